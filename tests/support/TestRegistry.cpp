@@ -1,0 +1,44 @@
+#include "TestRegistry.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <memory>
+
+std::vector<TestRegistry::Entry> &TestRegistry::entries()
+{
+    static std::vector<Entry> registered;
+    return registered;
+}
+
+void TestRegistry::add(const char *name, Factory factory)
+{
+    entries().push_back({name, std::move(factory)});
+}
+
+// "tst_area ClassName [qtest options]" runs one class; without a class name every class runs.
+int TestRegistry::runAll(int argc, char **argv)
+{
+    QString only;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {
+        only = arguments.takeAt(1);
+    }
+
+    int failures = 0;
+    int ran = 0;
+    for (const Entry &entry : entries()) {
+        if (!only.isEmpty() && only != QLatin1String(entry.name))
+            continue;
+        std::unique_ptr<QObject> test(entry.factory());
+        failures += QTest::qExec(test.get(), arguments);
+        ++ran;
+    }
+    if (ran == 0 && !only.isEmpty()) {
+        qCritical("No test class named %s", qPrintable(only));
+        return 1;
+    }
+    return failures;
+}
