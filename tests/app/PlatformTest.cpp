@@ -11,9 +11,11 @@ class PlatformTest : public QObject
 private slots:
     void pathToHonoursTheDataFolderVariable()
     {
+        const QByteArray saved = qgetenv("TELVARION_DATA_DIR");
         qputenv("TELVARION_DATA_DIR", "/opt/x");
-        QCOMPARE(Aurora::Application::pathTo(QStringLiteral("qml/a.qml")),
-                 QUrl::fromLocalFile(QStringLiteral("/opt/x/qml/a.qml")));
+        const QUrl path = Aurora::Application::pathTo(QStringLiteral("qml/a.qml"));
+        qputenv("TELVARION_DATA_DIR", saved);
+        QCOMPARE(path, QUrl::fromLocalFile(QStringLiteral("/opt/x/qml/a.qml")));
     }
 };
 

@@ -1,0 +1,86 @@
+#include "TestRegistry.h"
+
+#include "MessageCatcher.h"
+#include "app/CompositionRoot.h"
+
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+// The main QML file loaded into a real view, driven by the router.
+class MainViewTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QQuickItem *pageStack(QQuickView &view)
+    {
+        return view.rootObject() ? view.rootObject()->findChild<QQuickItem *>(QStringLiteral("pageStack")) : nullptr;
+    }
+
+    static QString currentPage(QQuickView &view)
+    {
+        auto *current = pageStack(view)->property("currentItem").value<QQuickItem *>();
+        return current ? current->property("pageName").toString() : QString();
+    }
+
+private slots:
+    void loadsWithoutWarningsAndFollowsTheRouter()
+    {
+        CompositionRoot root;
+        QQuickView view;
+        MessageCatcher catcher;
+        root.setupView(&view);
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.show();
+        QVERIFY(pageStack(view));
+
+        root.globalRouter()->clearAndPush(QStringLiteral("MAIN"));
+        QCOMPARE(pageStack(view)->property("depth").toInt(), 1);
+        QCOMPARE(currentPage(view), QStringLiteral("MAIN"));
+
+        root.globalRouter()->pushScreen(QStringLiteral("TASK_DETAILS"));
+        root.globalRouter()->pushScreen(QStringLiteral("TASK_PROGRESS"));
+        QCOMPARE(pageStack(view)->property("depth").toInt(), 3);
+        root.globalRouter()->popTaskDetails();
+        QTRY_COMPARE(pageStack(view)->property("depth").toInt(), 1);
+        QCOMPARE(currentPage(view), QStringLiteral("MAIN"));
+
+        root.globalRouter()->onAuthorizationFailed();
+        QCOMPARE(pageStack(view)->property("depth").toInt(), 1);
+        QCOMPARE(currentPage(view), QStringLiteral("login"));
+
+        emit root.globalRouter()->pushEvent(QStringLiteral("event"), QStringLiteral("2026-01-01"));
+        QCOMPARE(currentPage(view), QStringLiteral("activityEventPage"));
+
+        QVERIFY2(catcher.count(QtWarningMsg) == 0 && catcher.count(QtCriticalMsg) == 0,
+                 qPrintable(catcher.messages().isEmpty() ? QString() : catcher.messages().first().text));
+    }
+
+    void debugButtonsAreOffByDefault()
+    {
+        CompositionRoot root;
+        QQuickView view;
+        root.setupView(&view);
+        QQmlExpression expression(view.rootContext(), view.rootObject(), QStringLiteral("debugButtonsEnabled"));
+        QCOMPARE(expression.evaluate(), QVariant(false));
+    }
+
+    void aSecondViewIsSetUpAgain()
+    {
+        CompositionRoot root;
+        QQuickView first;
+        root.setupView(&first);
+        QQuickView second;
+        root.setupView(&second);
+        QCOMPARE(second.status(), QQuickView::Ready);
+        root.globalRouter()->clearAndPush(QStringLiteral("MAIN"));
+        QCOMPARE(currentPage(second), QStringLiteral("MAIN"));
+        QCOMPARE(currentPage(first), QStringLiteral("MAIN"));
+    }
+};
+
+TELVARION_TEST(MainViewTest)
+#include "MainViewTest.moc"

@@ -1,0 +1,112 @@
+#include "TestRegistry.h"
+
+#include "app/ControlService.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+// Starts the real program twice on this test's private session bus.
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void onShowGui() { ++m_shown; }
+
+private:
+    int m_shown = 0;
+
+    static std::unique_ptr<QProcess> start(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->start(QStringLiteral(TELVARION_BINARY), arguments);
+        return process;
+    }
+
+    static bool nameOwned()
+    {
+        return QDBusConnection::sessionBus().interface()->isServiceRegistered(ControlService::serviceName());
+    }
+
+    static void stop(QProcess *process)
+    {
+        if (process->state() == QProcess::NotRunning)
+            return;
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+        process->waitForFinished(5000);
+    }
+
+    // Runs a second start with the arguments, which must end at once with 0.
+    static void runSecond(const QStringList &arguments)
+    {
+        auto second = start(arguments);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second->exitCode(), 0);
+    }
+
+private slots:
+    void init()
+    {
+        m_shown = 0;
+        QVERIFY(QDBusConnection::sessionBus().connect(ControlService::serviceName(), ControlService::objectPath(),
+                                                      ControlService::interfaceName(), QStringLiteral("showGui"),
+                                                      this, SLOT(onShowGui())));
+    }
+
+    void cleanup()
+    {
+        QDBusConnection::sessionBus().disconnect(ControlService::serviceName(), ControlService::objectPath(),
+                                                 ControlService::interfaceName(), QStringLiteral("showGui"),
+                                                 this, SLOT(onShowGui()));
+    }
+
+    void secondStartForwardsItsArguments()
+    {
+        auto first = start({});
+        QTRY_VERIFY_WITH_TIMEOUT(nameOwned(), 10000);
+
+        runSecond({});
+        QTRY_COMPARE_WITH_TIMEOUT(m_shown, 1, 5000);
+
+        runSecond({QStringLiteral("/no-gui")});
+        QTest::qWait(300);
+        QCOMPARE(m_shown, 1);
+
+        runSecond({QStringLiteral("/NO-GUI")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_shown, 2, 5000);
+        QTest::qWait(300);
+        QCOMPARE(m_shown, 2);
+
+        QCOMPARE(first->state(), QProcess::Running);
+        stop(first.get());
+        const QString output = QString::fromLocal8Bit(first->readAll());
+        QVERIFY2(!output.contains(QLatin1String(".qml:")), qPrintable(output));
+        QTRY_VERIFY_WITH_TIMEOUT(!nameOwned(), 5000);
+    }
+
+    void twoStartsAtOnceLeaveOneInstance()
+    {
+        auto a = start({QStringLiteral("/no-gui")});
+        auto b = start({QStringLiteral("/no-gui")});
+        // Exactly one of them forwards its arguments and ends with 0; the other keeps running.
+        QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 10000);
+        QTest::qWait(500);
+        QProcess *ended = a->state() == QProcess::NotRunning ? a.get() : b.get();
+        QProcess *running = ended == a.get() ? b.get() : a.get();
+        QCOMPARE(running->state(), QProcess::Running);
+        QCOMPARE(ended->exitCode(), 0);
+        QVERIFY(nameOwned());
+        stop(running);
+    }
+};
+
+TELVARION_TEST(SingleInstanceTest)
+#include "SingleInstanceTest.moc"
