@@ -1,0 +1,94 @@
+#include "JsonUtils.h"
+
+#include "NumberUtils.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QVariant>
+
+namespace {
+
+QJsonDocument parseDocument(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (document.isNull())
+        qWarning() << "Wrong JSON\n" << text;
+    return document;
+}
+
+} // namespace
+
+QJsonObject jsonObjectFromString(const QString &text)
+{
+    const QJsonDocument document = parseDocument(text);
+    if (document.isNull())
+        return {};
+    if (!document.isObject()) {
+        qWarning() << "Document is not an QJsonObject";
+        return {};
+    }
+    return document.object();
+}
+
+QJsonArray jsonArrayFromString(const QString &text)
+{
+    const QJsonDocument document = parseDocument(text);
+    if (document.isNull())
+        return {};
+    if (!document.isArray()) {
+        qWarning() << "Document is not an QJsonArray";
+        return {};
+    }
+    return document.array();
+}
+
+QString jsonValueToString(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return exactNumberString(value.toDouble());
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QString();
+}
+
+qint64 jsonInt64Value(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue value = object.value(key);
+    bool ok = false;
+    if (value.isString()) {
+        // Texts such as "5.0" or "1e+06" still name a whole number.
+        const qint64 number = wholeNumberFromString(value.toString(), &ok);
+        if (ok)
+            return number;
+    }
+    const qint64 number = value.toVariant().toLongLong(&ok);
+    if (ok)
+        return number;
+    return value.toInt(0);
+}
+
+QList<QList<double>> jsonArrayToDoubleLists(const QJsonArray &array)
+{
+    QList<QList<double>> result;
+    result.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        QList<double> numbers;
+        const QJsonArray inner = element.toArray();
+        numbers.reserve(inner.size());
+        for (const QJsonValue &number : inner)
+            numbers.append(number.toDouble(0));
+        result.append(numbers);
+    }
+    return result;
+}

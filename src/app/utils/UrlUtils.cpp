@@ -1,0 +1,12 @@
+#include "UrlUtils.h"
+
+QString buildServerUrl(const QString &host, int port, bool https)
+{
+    const QString pattern = https ? QStringLiteral("https://%1:%2") : QStringLiteral("http://%1:%2");
+    return pattern.arg(host, QString::number(port));
+}
+
+QString buildHostUrl(const QString &host, bool https)
+{
+    return (https ? QStringLiteral("https://%1") : QStringLiteral("http://%1")).arg(host);
+}
