@@ -1,0 +1,23 @@
+#pragma once
+
+#include "api/replies/TaskData.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+/** One map-marker group of the task-list reply: a place with the tasks at it. */
+struct ServerMarkerData
+{
+    int id = 0;
+    QVector<double> coord;
+    QString name;
+    QString address;
+    QString marker;
+    bool research = false;
+    QVector<TaskData> tasks;
+
+    static ServerMarkerData fromJson(const QJsonObject &json);
+    static QVector<ServerMarkerData> listFromJson(const QJsonArray &array);
+};
