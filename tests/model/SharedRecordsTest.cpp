@@ -56,11 +56,11 @@ private slots:
 
     void paperTemplateJson()
     {
-        const PaperTemplateItem paper(4, QStringLiteral("https://h/t.docx"), 5000000000LL, false);
+        const PaperTemplateItem paper(4, QStringLiteral("files/t.docx"), 5000000000LL, false);
         QCOMPARE(QJsonDocument(paper.toJson()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"id":4,"size":5000000000,"url":"https://h/t.docx"})"));
+                 QByteArray(R"({"id":4,"size":5000000000,"url":"files/t.docx"})"));
         QCOMPARE(QJsonDocument(paper.toShortJson()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"id":4,"url":"https://h/t.docx"})"));
+                 QByteArray(R"({"id":4,"url":"files/t.docx"})"));
     }
 
     void rejectionReasonText()

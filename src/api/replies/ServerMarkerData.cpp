@@ -1,5 +1,7 @@
 #include "ServerMarkerData.h"
 
+#include "app/utils/JsonNumbers.h"
+
 #include <QJsonValue>
 
 ServerMarkerData ServerMarkerData::fromJson(const QJsonObject &json)

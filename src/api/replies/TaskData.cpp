@@ -1,6 +1,8 @@
 #include "TaskData.h"
 
+#include "app/constants/TaskKinds.h"
 #include "app/utils/JsonNumbers.h"
+#include "app/utils/JsonUtils.h"
 
 #include <QJsonValue>
 
@@ -63,7 +65,7 @@ TaskData TaskData::fromJson(const QJsonObject &json)
     if (!distance.isNull())
         task.distance = distance.isDouble() ? distance.toDouble() : 0.0;
 
-    task.cleaningType = value("cleaning_type").toString(QStringLiteral("visible"));
+    task.cleaningType = value("cleaning_type").toString(CleaningWords::visible);
     task.backup = value("backup").toBool(false);
 
     const QJsonObject media = objectAt(json, "media_connection_data");

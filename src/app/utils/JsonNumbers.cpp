@@ -1,5 +1,7 @@
 #include "JsonNumbers.h"
 
+#include <QVariant>
+
 #include <cmath>
 
 qint64 jsonTruncatedInt64(const QJsonValue &value)
@@ -12,4 +14,21 @@ qint64 jsonTruncatedInt64(const QJsonValue &value)
     if (!std::isfinite(number) || number >= limit || number < -limit)
         return 0;
     return static_cast<qint64>(number);
+}
+
+QList<double> jsonArrayToDoubleList(const QJsonArray &array)
+{
+    QList<double> values;
+    values.reserve(array.size());
+    for (const QJsonValue &element : array) {
+        if (element.isDouble()) {
+            values.append(element.toDouble());
+            continue;
+        }
+        bool ok = false;
+        const double value = element.toVariant().toDouble(&ok);
+        // A text such as "nan" converts too, but must not poison distances.
+        values.append(ok && std::isfinite(value) ? value : 0.0);
+    }
+    return values;
 }

@@ -1,15 +1,12 @@
 #include "MarkersDataItem.h"
 
+#include "app/constants/TaskKinds.h"
+#include "app/utils/GeoUtils.h"
+
 #include <QDateTime>
 #include <QStringList>
 
 namespace {
-// TODO-CONSTANTS
-const QString kindNew = QStringLiteral("new");
-const QString kindMy = QStringLiteral("my");
-const QString kindTestsNew = QStringLiteral("TYPE_TESTS_NEW");
-const QString kindTestsMy = QStringLiteral("TYPE_TESTS_MY");
-const QString kindExecuted = QStringLiteral("executed");
 
 void stampDistances(QList<TaskItem> &tasks, double latitude, double longitude)
 {
@@ -60,8 +57,8 @@ void MarkersDataItem::updateDistances(double latitude, double longitude)
 QList<TaskItem> MarkersDataItem::newTasks() const
 {
     QList<TaskItem> tasks;
-    appendWithType(tasks, tasksOfMarkers(availableMarkers), kindNew);
-    appendWithType(tasks, availableTests, kindTestsNew);
+    appendWithType(tasks, tasksOfMarkers(availableMarkers), TaskListKinds::newTask);
+    appendWithType(tasks, availableTests, TaskListKinds::testsNew);
     const qint64 createdAt = QDateTime::currentMSecsSinceEpoch();
     for (TaskItem &task : tasks)
         task.localCreatedAt = createdAt;
@@ -71,17 +68,17 @@ QList<TaskItem> MarkersDataItem::newTasks() const
 QList<TaskItem> MarkersDataItem::myTasks() const
 {
     QList<TaskItem> tasks;
-    appendWithType(tasks, tasksOfMarkers(assignedMarkers), kindMy);
-    appendWithType(tasks, assignedTests, kindTestsMy);
-    appendWithType(tasks, assignedButtons, kindMy);
+    appendWithType(tasks, tasksOfMarkers(assignedMarkers), TaskListKinds::my);
+    appendWithType(tasks, assignedTests, TaskListKinds::testsMy);
+    appendWithType(tasks, assignedButtons, TaskListKinds::my);
     return tasks;
 }
 
 QList<TaskItem> MarkersDataItem::executedTasks() const
 {
     QList<TaskItem> tasks;
-    appendWithType(tasks, tasksOfMarkers(assignedMarkers), kindExecuted);
-    appendWithType(tasks, assignedTests, kindExecuted);
+    appendWithType(tasks, tasksOfMarkers(assignedMarkers), TaskListKinds::executed);
+    appendWithType(tasks, assignedTests, TaskListKinds::executed);
     return tasks;
 }
 

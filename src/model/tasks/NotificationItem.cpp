@@ -1,15 +1,6 @@
 #include "NotificationItem.h"
 
-#include <QHash>
-
-namespace {
-// TODO-CONSTANTS
-const QHash<QString, int> activityKindNumbers = {
-    {QStringLiteral("КНМ"), 1}, {QStringLiteral("ПМ"), 2}, {QStringLiteral("ОС"), 3}};
-const QString activityKindDimension = QStringLiteral("Тип мероприятия");
-const QString conferenceDimension = QStringLiteral("ВКС");
-const QString yesWord = QStringLiteral("Да");
-}
+#include "app/constants/AccountKeys.h"
 
 NotificationItem::NotificationItem(int id, int stageId, int executionId, const QString &name,
                                    const QString &title, const QString &body, qint64 updatedAt,
@@ -50,10 +41,10 @@ void NotificationItem::resolveFlags()
     activityKind = 0;
     isVks = false;
     for (const DimensionItem &dimension : qAsConst(dimensions)) {
-        if (dimension.entityName == activityKindDimension)
-            activityKind = activityKindNumbers.value(dimension.entityValueName, 0);
-        else if (dimension.entityName == conferenceDimension)
-            isVks = dimension.entityValueName.compare(yesWord, Qt::CaseInsensitive) == 0;
+        if (dimension.entityName == NotificationWords::activityKindDimension)
+            activityKind = NotificationWords::activityKindNumbers.value(dimension.entityValueName, 0);
+        else if (dimension.entityName == NotificationWords::conferenceDimension)
+            isVks = dimension.entityValueName.compare(NotificationWords::yes, Qt::CaseInsensitive) == 0;
     }
 
     isCreateVcs = notificationGroupName == QLatin1String("create_vcs");

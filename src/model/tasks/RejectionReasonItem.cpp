@@ -1,6 +1,6 @@
 #include "RejectionReasonItem.h"
 
-// TODO-UTILS keyValueListToText
+#include "app/utils/FormatUtils.h"
 
 QList<QPair<QString, QVariant>> RejectionReasonItem::toKeyValueList() const
 {

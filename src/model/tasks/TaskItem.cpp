@@ -1,21 +1,12 @@
 #include "TaskItem.h"
 
+#include "app/constants/TaskKinds.h"
 #include "model/tasks/EventItem.h"
 
 #include <QTextStream>
 
-namespace {
-// TODO-CONSTANTS: replace with the shared task list kinds and sources.
-const QString kindNew = QStringLiteral("new");
-const QString kindInProgress = QStringLiteral("in_progress");
-const QString kindMy = QStringLiteral("my");
-const QString kindTestsNew = QStringLiteral("TYPE_TESTS_NEW");
-const QString kindTestsMy = QStringLiteral("TYPE_TESTS_MY");
-const QString kindTestsInProgress = QStringLiteral("TYPE_TESTS_IN_PROGRESS");
-const QString sourceOurTasks = QStringLiteral("OUR_TASKS");
-}
 
-TaskItem::TaskItem() : taskSource(sourceOurTasks) {}
+TaskItem::TaskItem() : taskSource(TaskSources::ourTasks) {}
 
 TaskItem::TaskItem(int executionId, const QString &header, const QString &type, int issueTaskId,
                    int actorId, const QList<double> &coord, const QList<QList<double>> &location,
@@ -121,17 +112,17 @@ bool TaskItem::isPlanned() const
 
 bool TaskItem::isTest() const
 {
-    return type == kindTestsNew || type == kindTestsMy || type == kindTestsInProgress;
+    return type == TaskListKinds::testsNew || type == TaskListKinds::testsMy || type == TaskListKinds::testsInProgress;
 }
 
 bool TaskItem::isOrdinaryTask() const
 {
-    return type == kindNew || type == kindMy || type == kindInProgress;
+    return type == TaskListKinds::newTask || type == TaskListKinds::my || type == TaskListKinds::inProgress;
 }
 
 bool TaskItem::isMyBackup() const
 {
-    return backup && (type == kindMy || type == kindTestsMy);
+    return backup && (type == TaskListKinds::my || type == TaskListKinds::testsMy);
 }
 
 void TaskItem::setDownloadedType(const QString &listType)
@@ -144,20 +135,20 @@ void TaskItem::resetToNew()
 {
     plannedStartTime = 0;
     plannedFinishTime = 0;
-    type = kindNew;
+    type = TaskListKinds::newTask;
     isDownloadedWithServer = false;
 }
 
 void TaskItem::markInProgress()
 {
-    type = kindInProgress;
+    type = TaskListKinds::inProgress;
 }
 
 void TaskItem::resetToMy()
 {
     plannedStartTime = 0;
     plannedFinishTime = 0;
-    type = kindMy;
+    type = TaskListKinds::my;
 }
 
 QString TaskItem::toString() const
@@ -215,5 +206,5 @@ bool TaskItem::operator==(const TaskItem &other) const
 
 QStringList newTaskListTypes()
 {
-    return {kindNew, kindTestsNew};
+    return {TaskListKinds::newTask, TaskListKinds::testsNew};
 }
