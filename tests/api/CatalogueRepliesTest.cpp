@@ -3,6 +3,7 @@
 #include "api/replies/RejectionReasonResponse.h"
 #include "api/replies/ServerDimensionData.h"
 #include "api/replies/ServerMeasureData.h"
+#include "model/content/ApiTaskUpdateFieldsData.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -53,6 +54,13 @@ private slots:
                      "id":1,"entity_id":2.5,"entity_name":"n","type":"t","entity_value_id":3,
                      "entity_value_name":"v","agg":7})"))),
                  MeasureItem(1, 0, QStringLiteral("n"), QStringLiteral("t"), 3, QStringLiteral("v"), QString()));
+    }
+
+    void cancellationReply()
+    {
+        QCOMPARE(ApiTaskUpdateFieldsData::fromJson(object(R"({"actor_id":7,"start_time":5,"reserve_time":"r"})")),
+                 ApiTaskUpdateFieldsData(7, QString(), QStringLiteral("r")));
+        QCOMPARE(ApiTaskUpdateFieldsData::fromJson(QJsonObject()).actorId(), 0);
     }
 };
 
