@@ -1,6 +1,6 @@
 #include "ServerMarkerData.h"
 
-#include "app/utils/JsonNumbers.h"
+#include "app/utils/JsonUtils.h"
 
 #include <QJsonValue>
 

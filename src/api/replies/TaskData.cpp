@@ -1,7 +1,6 @@
 #include "TaskData.h"
 
 #include "app/constants/TaskKinds.h"
-#include "app/utils/JsonNumbers.h"
 #include "app/utils/JsonUtils.h"
 
 #include <QJsonValue>
