@@ -1,0 +1,88 @@
+// Times parsing and evaluating one large condition against Qt's own JSON parser reading the same text,
+// and shows that the Evaluator's time grows linearly with the size of the condition.
+
+#include "business/task_progress/evaluator/Evaluator.h"
+#include "business/task_progress/evaluator/ExpressionContext.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// One group: an "&" of four comparisons of literals, 13 nodes.
+QByteArray group(int index)
+{
+    const QByteArray n = QByteArray::number(index);
+    return R"({"operator":"&","comparisons":[)"
+           R"({"operator":"==","operand":{"type":"value","value":[1,2,)" + n + R"(]},"other_operand":{"type":"value","value":[)" + n + R"(,2,1]}},)"
+           R"({"operator":"include?","operand":{"type":"value","value":[3,5,)" + n + R"(]},"other_operand":{"type":"value","value":)" + n + R"(}},)"
+           R"({"operator":"<","operand":{"type":"value","value":)" + n + R"(},"other_operand":{"type":"value","value":0.5}},)"
+           R"({"operator":"!=","operand":{"type":"value","value":"text )" + n + R"("},"other_operand":{"type":"value","value":"other"}}]})";
+}
+
+constexpr int nodesPerGroup = 13;
+
+// An "|" over the groups: every group is false, so the whole condition is, and all of it is evaluated.
+QByteArray condition(int groups)
+{
+    QByteArray text = R"({"operator":"|","comparisons":[)";
+    for (int index = 0; index < groups; ++index) {
+        if (index > 0)
+            text += ',';
+        text += group(index + 1);
+    }
+    return text + "]}";
+}
+
+// Best of several rounds, in microseconds per run.
+double bestMicroseconds(const std::function<void()> &work, int runs)
+{
+    std::vector<double> rounds;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int run = 0; run < runs; ++run)
+            work();
+        rounds.push_back(double(timer.nsecsElapsed()) / 1000.0 / runs);
+    }
+    return *std::min_element(rounds.begin(), rounds.end());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    const ExpressionContext context;
+    volatile bool sink = false; // keeps the timed work from being optimised away
+
+    out << "whole road = fromJson, toVariant and the Evaluator, as callers do it\n"
+           "nodes\tfromJson us\tevaluator us\tevaluator ns/node\tratio evaluator/fromJson\tratio whole road/fromJson\n";
+    for (int groups : {96, 192, 384, 769, 1538, 3076}) {
+        const QByteArray text = condition(groups);
+        const QVariant variant = QJsonDocument::fromJson(text).toVariant();
+        const int nodes = 1 + groups * nodesPerGroup;
+        const int runs = std::max(3, 200000 / nodes);
+
+        const double json = bestMicroseconds([&] { sink = QJsonDocument::fromJson(text).isNull(); }, runs);
+        const double evaluator = bestMicroseconds(
+            [&] { sink = Evaluator::parse(variant, context)->evaluate().toBool(); }, runs);
+        const double whole = bestMicroseconds(
+            [&] {
+                const QVariant parsed = QJsonDocument::fromJson(text).toVariant();
+                sink = Evaluator::parse(parsed, context)->evaluate().toBool();
+            },
+            runs);
+
+        out << nodes << '\t' << json << '\t' << evaluator << '\t' << evaluator * 1000.0 / nodes << '\t'
+            << evaluator / json << '\t' << whole / json << '\n';
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "Evaluator.h"
+
+#include "business/task_progress/evaluator/AnswerLeafFactory.h"
+#include "business/task_progress/evaluator/ExpressionKeys.h"
+#include "business/task_progress/evaluator/ExpressionValue.h"
+#include "business/task_progress/evaluator/Operator.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Quoted in the messages as the server-side tools know it.
+const QString sourcePath = QStringLiteral("./src/buissness/task_progress/evaluator/Evaluator");
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+} // namespace
+
+std::unique_ptr<Expression> Evaluator::parse(const QVariant &expression, const ExpressionContext &context,
+                                             int depth)
+{
+    if (depth > MaxDepth) {
+        fail(QStringLiteral("Expression is nested deeper than %1 levels. In %2 file.")
+                 .arg(QString::number(MaxDepth), sourcePath));
+    }
+    if (!expression.canConvert(QMetaType::QVariantMap))
+        fail(QStringLiteral("Expression %1 should be hash. In %2 file.").arg(expression.toString(), sourcePath));
+
+    const QVariantMap node = expression.toMap();
+    if (node.contains(ExpressionKeys::operatorKey))
+        return Operator::create(node, context, depth);
+    if (!node.contains(ExpressionKeys::type))
+        fail(QStringLiteral("Invalid hash structure: %1. In %2 file.").arg(expression.toString(), sourcePath));
+
+    const QString type = node.value(ExpressionKeys::type).toString();
+    if (type == ExpressionKeys::valueKind)
+        return std::make_unique<ExpressionValue>(node);
+    if (type == ExpressionKeys::answerKind)
+        return AnswerLeafFactory::create(AnswerLeafFactory::Kind::Answer, node, context);
+    if (type == ExpressionKeys::nonStrictAnswerKind)
+        return AnswerLeafFactory::create(AnswerLeafFactory::Kind::NonStrictAnswer, node, context);
+    if (type == ExpressionKeys::answerPathKind)
+        return AnswerLeafFactory::create(AnswerLeafFactory::Kind::AnswerPath, node, context);
+    if (type == ExpressionKeys::entityValuePathKind)
+        return AnswerLeafFactory::create(AnswerLeafFactory::Kind::EntityValuePath, node, context);
+    fail(QStringLiteral("Hash should have valid type, not %1. In %2 file.").arg(type, sourcePath));
+}

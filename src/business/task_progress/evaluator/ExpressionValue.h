@@ -1,0 +1,12 @@
+#pragma once
+
+#include "business/task_progress/evaluator/Expression.h"
+
+#include <QVariantMap>
+
+/** A literal of a condition: the node's "value", taken as it is. */
+class ExpressionValue : public Expression
+{
+public:
+    explicit ExpressionValue(const QVariantMap &node);
+};

@@ -1,0 +1,71 @@
+#include "Operator.h"
+
+#include "business/task_progress/evaluator/ExpressionKeys.h"
+#include "business/task_progress/evaluator/operators/logical/AndOperator.h"
+#include "business/task_progress/evaluator/operators/logical/NotOperator.h"
+#include "business/task_progress/evaluator/operators/logical/OrOperator.h"
+#include "business/task_progress/evaluator/operators/relational/EqualsOperator.h"
+#include "business/task_progress/evaluator/operators/relational/ExcludesOperator.h"
+#include "business/task_progress/evaluator/operators/relational/GreaterOperator.h"
+#include "business/task_progress/evaluator/operators/relational/GreaterOrEqualsOperator.h"
+#include "business/task_progress/evaluator/operators/relational/IncludesOperator.h"
+#include "business/task_progress/evaluator/operators/relational/LessOperator.h"
+#include "business/task_progress/evaluator/operators/relational/LessOrEqualsOperator.h"
+#include "business/task_progress/evaluator/operators/relational/NotEqualsOperator.h"
+
+#include <QtGlobal>
+
+#include <stdexcept>
+
+namespace {
+
+using Maker = std::unique_ptr<Operator> (*)(const QVariantMap &, const ExpressionContext &, int);
+
+template<typename Class>
+std::unique_ptr<Operator> make(const QVariantMap &node, const ExpressionContext &context, int depth)
+{
+    return std::make_unique<Class>(node, context, depth);
+}
+
+Maker makerOf(const QString &word)
+{
+    static const struct
+    {
+        QString word;
+        Maker maker;
+    } makers[] = {
+        {QStringLiteral("!"), &make<NotOperator>},
+        {QStringLiteral("&"), &make<AndOperator>},
+        {QStringLiteral("|"), &make<OrOperator>},
+        {QStringLiteral("=="), &make<EqualsOperator>},
+        {QStringLiteral("!="), &make<NotEqualsOperator>},
+        {QStringLiteral("<"), &make<LessOperator>},
+        {QStringLiteral("<="), &make<LessOrEqualsOperator>},
+        {QStringLiteral(">"), &make<GreaterOperator>},
+        {QStringLiteral(">="), &make<GreaterOrEqualsOperator>},
+        {QStringLiteral("include?"), &make<IncludesOperator>},
+        {QStringLiteral("exclude?"), &make<ExcludesOperator>},
+    };
+    for (const auto &entry : makers) {
+        if (entry.word == word)
+            return entry.maker;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<Operator> Operator::create(const QVariantMap &node, const ExpressionContext &context, int depth)
+{
+    const QString word = node.value(ExpressionKeys::operatorKey).toString();
+    const Maker maker = makerOf(word);
+    if (!maker)
+        throw std::invalid_argument(QStringLiteral("\"%1\" - unknown operator").arg(word).toStdString());
+
+    try {
+        return maker(node, context, depth);
+    } catch (const std::invalid_argument &error) {
+        qCritical("%s", error.what());
+        throw std::invalid_argument(QStringLiteral("Wrong data for \"%1\" operator").arg(word).toStdString());
+    }
+}

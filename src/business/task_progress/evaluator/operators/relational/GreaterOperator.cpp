@@ -1,0 +1,18 @@
+#include "GreaterOperator.h"
+
+QVariant GreaterOperator::evaluate() const
+{
+    const auto [left, right] = evaluateOperands();
+
+    if (left.isNull() || right.isNull())
+        return QVariant(false);
+    if (isNumber(left) && isNumber(right))
+        return QVariant(left.toDouble() > right.toDouble());
+    fail("Operands 1 and 2 should be numbers. In %1 file",
+         "src/buissness/task_progress/evaluator/operators/relational/GreaterOperator");
+}
+
+QString GreaterOperator::symbol() const
+{
+    return QStringLiteral(">");
+}

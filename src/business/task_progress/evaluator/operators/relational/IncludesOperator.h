@@ -1,0 +1,13 @@
+#pragma once
+
+#include "business/task_progress/evaluator/operators/relational/RelationalOperator.h"
+
+/** "include?": a list holds a number, two numbers are equal as integers, or a text contains another. */
+class IncludesOperator : public RelationalOperator
+{
+public:
+    using RelationalOperator::RelationalOperator;
+
+    QVariant evaluate() const override;
+    QString symbol() const override;
+};

@@ -1,0 +1,18 @@
+#include "LessOperator.h"
+
+QVariant LessOperator::evaluate() const
+{
+    const auto [left, right] = evaluateOperands();
+
+    if (left.isNull() || right.isNull())
+        return QVariant(false);
+    if (isNumber(left) && isNumber(right))
+        return QVariant(left.toDouble() < right.toDouble());
+    fail("Operands 1 and 2 should be numbers. In %1 file",
+         "src/buissness/task_progress/evaluator/operators/relational/LessOperator");
+}
+
+QString LessOperator::symbol() const
+{
+    return QStringLiteral("<");
+}

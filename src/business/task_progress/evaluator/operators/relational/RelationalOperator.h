@@ -1,0 +1,34 @@
+#pragma once
+
+#include "business/task_progress/evaluator/Operator.h"
+
+#include <utility>
+
+/** An operation that compares the values of its "operand" (left) and "other_operand" (right). */
+class RelationalOperator : public Operator
+{
+public:
+    /** Parses both operands one level below this operation. */
+    RelationalOperator(const QVariantMap &node, const ExpressionContext &context, int depth);
+
+    QString toString() const override;
+    virtual QString symbol() const = 0;
+
+protected:
+    /** Both operands are always evaluated, left first. */
+    std::pair<QVariant, QVariant> evaluateOperands() const;
+
+    static bool isNumber(const QVariant &value);
+    static bool isString(const QVariant &value);
+    /** Exactly a QVariantList. */
+    static bool isList(const QVariant &value);
+    /** A QVariantList or anything Qt converts to one, such as a QStringList. */
+    static bool isListLike(const QVariant &value);
+
+    /** Throws std::invalid_argument with the message, "%1" filled with the operator's source path. */
+    [[noreturn]] static void fail(const char *message, const char *sourcePath);
+
+    // Declared in this order so that the other operand is destroyed first.
+    std::unique_ptr<Expression> m_operand;
+    std::unique_ptr<Expression> m_otherOperand;
+};
