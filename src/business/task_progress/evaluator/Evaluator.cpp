@@ -1,7 +1,7 @@
 #include "Evaluator.h"
 
+#include "app/constants/ConditionKeys.h"
 #include "business/task_progress/evaluator/AnswerLeafFactory.h"
-#include "business/task_progress/evaluator/ExpressionKeys.h"
 #include "business/task_progress/evaluator/ExpressionValue.h"
 #include "business/task_progress/evaluator/Operator.h"
 
@@ -30,21 +30,21 @@ std::unique_ptr<Expression> Evaluator::parse(const QVariant &expression, const E
         fail(QStringLiteral("Expression %1 should be hash. In %2 file.").arg(expression.toString(), sourcePath));
 
     const QVariantMap node = expression.toMap();
-    if (node.contains(ExpressionKeys::operatorKey))
+    if (node.contains(ConditionKeys::operatorKey))
         return Operator::create(node, context, depth);
-    if (!node.contains(ExpressionKeys::type))
+    if (!node.contains(ConditionKeys::typeKey))
         fail(QStringLiteral("Invalid hash structure: %1. In %2 file.").arg(expression.toString(), sourcePath));
 
-    const QString type = node.value(ExpressionKeys::type).toString();
-    if (type == ExpressionKeys::valueKind)
+    const QString type = node.value(ConditionKeys::typeKey).toString();
+    if (type == ConditionKeys::valueKind)
         return std::make_unique<ExpressionValue>(node);
-    if (type == ExpressionKeys::answerKind)
+    if (type == ConditionKeys::answerKind)
         return AnswerLeafFactory::create(AnswerLeafFactory::Kind::Answer, node, context);
-    if (type == ExpressionKeys::nonStrictAnswerKind)
+    if (type == ConditionKeys::looseAnswerKind)
         return AnswerLeafFactory::create(AnswerLeafFactory::Kind::NonStrictAnswer, node, context);
-    if (type == ExpressionKeys::answerPathKind)
+    if (type == ConditionKeys::answerPathKind)
         return AnswerLeafFactory::create(AnswerLeafFactory::Kind::AnswerPath, node, context);
-    if (type == ExpressionKeys::entityValuePathKind)
+    if (type == ConditionKeys::entityValuePathKind)
         return AnswerLeafFactory::create(AnswerLeafFactory::Kind::EntityValuePath, node, context);
     fail(QStringLiteral("Hash should have valid type, not %1. In %2 file.").arg(type, sourcePath));
 }

@@ -1,8 +1,8 @@
 #include "ExpressionValue.h"
 
-#include "business/task_progress/evaluator/ExpressionKeys.h"
+#include "app/constants/ConditionKeys.h"
 
 ExpressionValue::ExpressionValue(const QVariantMap &node)
-    : Expression(node.value(ExpressionKeys::value))
+    : Expression(node.value(ConditionKeys::valueKey))
 {
 }

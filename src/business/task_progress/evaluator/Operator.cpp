@@ -1,6 +1,6 @@
 #include "Operator.h"
 
-#include "business/task_progress/evaluator/ExpressionKeys.h"
+#include "app/constants/ConditionKeys.h"
 #include "business/task_progress/evaluator/operators/logical/AndOperator.h"
 #include "business/task_progress/evaluator/operators/logical/NotOperator.h"
 #include "business/task_progress/evaluator/operators/logical/OrOperator.h"
@@ -57,7 +57,7 @@ Maker makerOf(const QString &word)
 
 std::unique_ptr<Operator> Operator::create(const QVariantMap &node, const ExpressionContext &context, int depth)
 {
-    const QString word = node.value(ExpressionKeys::operatorKey).toString();
+    const QString word = node.value(ConditionKeys::operatorKey).toString();
     const Maker maker = makerOf(word);
     if (!maker)
         throw std::invalid_argument(QStringLiteral("\"%1\" - unknown operator").arg(word).toStdString());

@@ -1,7 +1,7 @@
 #include "LogicalOperator.h"
 
 #include "business/task_progress/evaluator/Evaluator.h"
-#include "business/task_progress/evaluator/ExpressionKeys.h"
+#include "app/constants/ConditionKeys.h"
 
 #include <QStringList>
 
@@ -9,10 +9,10 @@
 
 LogicalOperator::LogicalOperator(const QVariantMap &node, const ExpressionContext &context, int depth)
 {
-    if (!node.contains(ExpressionKeys::comparisons))
+    if (!node.contains(ConditionKeys::comparisons))
         throw std::invalid_argument("Logical operator must have \"comparisons\" key");
 
-    const QVariantList comparisons = node.value(ExpressionKeys::comparisons).toList();
+    const QVariantList comparisons = node.value(ConditionKeys::comparisons).toList();
     for (const QVariant &comparison : comparisons)
         m_comparisons.push_back(Evaluator::parse(comparison, context, depth + 1));
 }

@@ -1,17 +1,17 @@
 #include "RelationalOperator.h"
 
 #include "business/task_progress/evaluator/Evaluator.h"
-#include "business/task_progress/evaluator/ExpressionKeys.h"
+#include "app/constants/ConditionKeys.h"
 
 #include <stdexcept>
 
 RelationalOperator::RelationalOperator(const QVariantMap &node, const ExpressionContext &context, int depth)
 {
-    if (!node.contains(ExpressionKeys::operand) || !node.contains(ExpressionKeys::otherOperand))
+    if (!node.contains(ConditionKeys::operand) || !node.contains(ConditionKeys::otherOperand))
         throw std::invalid_argument("Binary operator must have \"operand\" and \"other_operand\" keys");
 
-    m_operand = Evaluator::parse(node.value(ExpressionKeys::operand), context, depth + 1);
-    m_otherOperand = Evaluator::parse(node.value(ExpressionKeys::otherOperand), context, depth + 1);
+    m_operand = Evaluator::parse(node.value(ConditionKeys::operand), context, depth + 1);
+    m_otherOperand = Evaluator::parse(node.value(ConditionKeys::otherOperand), context, depth + 1);
 }
 
 QString RelationalOperator::toString() const
