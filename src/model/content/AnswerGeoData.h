@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/content/GeoStatus.h"
+
+#include <QVector>
+
+/** The position part of an answer and of every stored answer row. */
+struct AnswerGeoData
+{
+    /** In the order received; a point is [latitude, longitude]. */
+    QVector<double> coordinates;
+    /** Seconds since the epoch. */
+    qint64 timeline = 0;
+    float accuracy = 0;
+    float speed = 0;
+    GeoStatus status;
+
+    AnswerGeoData() = default;
+    explicit AnswerGeoData(const QVector<double> &coordinates)
+        : coordinates(coordinates)
+    {
+    }
+    AnswerGeoData(const QVector<double> &coordinates, qint64 timeline, float accuracy, float speed,
+                  const GeoStatus &status)
+        : coordinates(coordinates)
+        , timeline(timeline)
+        , accuracy(accuracy)
+        , speed(speed)
+        , status(status)
+    {
+    }
+
+    bool operator==(const AnswerGeoData &other) const
+    {
+        return coordinates == other.coordinates && timeline == other.timeline && accuracy == other.accuracy
+            && speed == other.speed && status == other.status;
+    }
+    bool operator!=(const AnswerGeoData &other) const { return !(*this == other); }
+};
