@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -110,6 +111,47 @@ QList<double> jsonArrayToDoubleList(const QJsonArray &array)
         values.append(ok && std::isfinite(value) ? value : 0.0);
     }
     return values;
+}
+
+namespace {
+
+int intFromJsonElement(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || number <= double(std::numeric_limits<int>::min()) - 0.5
+            || number >= double(std::numeric_limits<int>::max()) + 0.5)
+            return 0;
+        return qRound(number);
+    }
+    case QJsonValue::String: {
+        bool ok = false;
+        const qint64 number = wholeNumberFromString(value.toString(), &ok);
+        if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return 0;
+        return int(number);
+    }
+    case QJsonValue::Bool:
+        return value.toBool() ? 1 : 0;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+QVector<int> jsonArrayToIntVector(const QJsonArray &array)
+{
+    QVector<int> result;
+    result.reserve(array.size());
+    for (const QJsonValue &element : array)
+        result.append(intFromJsonElement(element));
+    return result;
 }
 
 qint64 jsonTruncatedInt64(const QJsonValue &value)

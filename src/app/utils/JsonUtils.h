@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 // Shared JSON helpers. Reading never fails: bad input gives an empty value and a warning.
 
@@ -25,6 +26,12 @@ QList<QList<double>> jsonArrayToDoubleLists(const QJsonArray &array);
  * anything else (non-finite values included) 0.
  */
 QList<double> jsonArrayToDoubleList(const QJsonArray &array);
+
+/**
+ * One int per element: a number rounded to the nearest whole value, a text naming a whole number
+ * ("5", "5.0", "1e+06") that number, true 1; anything else, and values beyond int, 0.
+ */
+QVector<int> jsonArrayToIntVector(const QJsonArray &array);
 
 /**
  * A time stamp or size sent as a JSON number, truncated toward zero to 64 bits. Anything but a

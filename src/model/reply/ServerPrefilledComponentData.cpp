@@ -1,0 +1,9 @@
+#include "ServerPrefilledComponentData.h"
+
+#include "app/utils/JsonUtils.h"
+
+ServerPrefilledComponentData ServerPrefilledComponentData::fromJson(const QJsonObject &json)
+{
+    return ServerPrefilledComponentData(json.value(QLatin1String("question_component_id")).toInt(0),
+                                        jsonValueToString(json.value(QLatin1String("value"))));
+}
