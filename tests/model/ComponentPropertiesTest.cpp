@@ -118,6 +118,18 @@ private slots:
         QCOMPARE(read.questionComponentId, questionComponentId);
     }
 
+    void labelsConvertToRowsWithoutOwners()
+    {
+        const ServerNotificationLabelData constant("t", "P", "S", "constant", QStringLiteral("V"),
+                                                   boost::none);
+        QCOMPARE(constant.toNotificationLabelData(),
+                 NotificationLabelData(0, 0, 0, 0, "t", "P", "S", "constant", "V", ""));
+        const ServerNotificationLabelData answer("t", "P", "S", "answer", boost::none, 42);
+        QCOMPARE(answer.toNotificationLabelData(),
+                 NotificationLabelData(0, 0, 0, 42, "t", "P", "S", "answer", "", ""));
+        QCOMPARE(ServerNotificationLabelData().toNotificationLabelData(), NotificationLabelData());
+    }
+
     void labelsAreReadInOrderFromSendNotification()
     {
         const ComponentPropertiesData properties = ComponentPropertiesData::fromJson(parse(

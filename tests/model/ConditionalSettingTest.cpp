@@ -97,6 +97,19 @@ private slots:
                                                               "color_settings", 31, "", "", ""));
     }
 
+    void convertsToCompactRow()
+    {
+        QJsonObject condition = parse(R"({ "operator" : "==",
+                                           "operand" : { "type" : "value", "value" : 1 } })");
+        ServerConditionalSettingData setting(3, 9, condition, QJsonObject(), "color_settings", 31,
+                                             "red", "i.png", "c1");
+        QCOMPARE(toComponentConditionData(setting),
+                 ComponentConditionData(3, 31, 9, R"({"operand":{"type":"value","value":1},"operator":"=="})",
+                                        "{}", "color_settings", "red", "i.png", "c1", ""));
+        QCOMPARE(toComponentConditionData(ServerConditionalSettingData()).conditionString,
+                 QStringLiteral("{}"));
+    }
+
     void producedChainSettingsMissingAtAnyLevelGiveNothing_data()
     {
         QTest::addColumn<QByteArray>("json");

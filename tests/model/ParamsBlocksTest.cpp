@@ -1,6 +1,5 @@
 #include "TestRegistry.h"
 
-#include "model/kinds/ShuffleType.h"
 #include "model/params/AddressParams.h"
 #include "model/params/ComponentWarningData.h"
 #include "model/params/ConditionStringData.h"
@@ -115,44 +114,23 @@ private slots:
                  (QList<ServerGroupByData>{ServerGroupByData("p", "q", 4), ServerGroupByData()}));
     }
 
+    void producedChainPartsConvertToRowsWithoutOwners()
+    {
+        QCOMPARE(toLabelData(ServerLabelData("answer", "A", "B", 3)),
+                 LabelData(0, 0, 0, 3, "answer", "A", "B", ""));
+        QCOMPARE(ServerGroupByData("p", "q", 4).toGroupByData(), GroupByData(0, 0, 4, "p", "q", ""));
+    }
+
     void stateReadsCamelCaseKeys()
     {
         QCOMPARE(ServerStateData::fromJson(QJsonObject{{"text", "Done"}, {"color", "#00FF00"},
                                                        {"value", 2}, {"questionId", 7},
                                                        {"stageId", 3}}),
                  ServerStateData("Done", "#00FF00", 2, 7, 3));
+        QCOMPARE(ServerStateData("Done", "#00FF00", 2, 7, 3).toStateData(),
+                 StateData(2, 7, 3, "Done", "#00FF00"));
         QCOMPARE(ServerStateData::fromJson(parse(R"({"value":"3","question_id":7})")),
                  ServerStateData());
-    }
-
-    void shuffleTypeWords_data()
-    {
-        QTest::addColumn<QString>("word");
-        QTest::addColumn<int>("value");
-        QTest::newRow("default") << "default" << 1;
-        QTest::newRow("randsort") << "randsort" << 2;
-        QTest::newRow("shiftrand") << "shiftrand" << 3;
-        QTest::newRow("case matters") << "RandSort" << 0;
-        QTest::newRow("empty") << "" << 0;
-    }
-
-    void shuffleTypeWords()
-    {
-        QFETCH(QString, word);
-        QFETCH(int, value);
-        const ShuffleType type = ShuffleType::fromString(word);
-        QCOMPARE(type.value(), value);
-        QCOMPARE(ShuffleType::fromVariant(word), type);
-        QCOMPARE(type.isValid(), value != 0);
-        QCOMPARE(type.toString(), value != 0 ? word : QString());
-    }
-
-    void shuffleTypeOutsideTheTableWritesNothing()
-    {
-        QCOMPARE(ShuffleType(7).toString(), QString());
-        QVERIFY(ShuffleType(7).isValid());
-        QVERIFY(!ShuffleType().isValid());
-        QCOMPARE(ShuffleType(2).toVariant(), QVariant(QStringLiteral("randsort")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "ServerConditionalSettingData.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
@@ -98,4 +99,14 @@ QList<ServerConditionalSettingData> projectParamColorSettingsFromJson(const QJso
             object.value(ImageKey).toString(), object.value(ImageCodeKey).toString()));
     }
     return settings;
+}
+
+ComponentConditionData toComponentConditionData(const ServerConditionalSettingData &setting)
+{
+    const auto compact = [](const QJsonObject &object) {
+        return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    };
+    return ComponentConditionData(setting.id, setting.executionId, setting.questionComponentId,
+                                  compact(setting.condition), compact(setting.setting), setting.type,
+                                  setting.color, setting.image, setting.imageCode, QString());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/ComponentConditionData.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -45,3 +47,6 @@ QList<ServerConditionalSettingData> componentConditionsFromJson(const QJsonArray
  * carries the element's ids, and their colours are taken unchecked.
  */
 QList<ServerConditionalSettingData> projectParamColorSettingsFromJson(const QJsonObject &json);
+
+/** The stored row: condition and setting as compact JSON text, no server execution id. */
+ComponentConditionData toComponentConditionData(const ServerConditionalSettingData &setting);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/GroupByData.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -19,6 +21,8 @@ struct ServerGroupByData
     }
 
     static ServerGroupByData fromJson(const QJsonObject &json);
+    /** The row without owner ids: the converter stamps execution and chain. */
+    GroupByData toGroupByData() const;
 
     bool operator==(const ServerGroupByData &other) const
     {

@@ -7,3 +7,9 @@ ServerLabelData ServerLabelData::fromJson(const QJsonObject &json)
                            json.value(QLatin1String("postfix")).toString(),
                            json.value(QLatin1String("question_component_id")).toInt());
 }
+
+LabelData toLabelData(const ServerLabelData &label)
+{
+    return LabelData(0, 0, 0, label.questionComponentId, label.type, label.prefix, label.postfix,
+                     QString());
+}

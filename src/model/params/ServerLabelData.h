@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/LabelData.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -30,3 +32,6 @@ struct ServerLabelData
     }
     bool operator!=(const ServerLabelData &other) const { return !(*this == other); }
 };
+
+/** The row without owner ids and position: the converter fills them. */
+LabelData toLabelData(const ServerLabelData &label);

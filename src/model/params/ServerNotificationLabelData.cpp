@@ -31,6 +31,12 @@ ServerNotificationLabelData ServerNotificationLabelData::fromJson(const QJsonObj
     return label;
 }
 
+NotificationLabelData ServerNotificationLabelData::toNotificationLabelData() const
+{
+    return NotificationLabelData(0, 0, 0, questionComponentId.value_or(0), type, prefix, postfix,
+                                 fillType, fillValue.value_or(QString()), QString());
+}
+
 bool ServerNotificationLabelData::operator==(const ServerNotificationLabelData &other) const
 {
     return type == other.type && prefix == other.prefix && postfix == other.postfix

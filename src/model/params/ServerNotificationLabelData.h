@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/NotificationLabelData.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QVector>
@@ -23,6 +25,8 @@ struct ServerNotificationLabelData
                                 const boost::optional<int> &questionComponentId);
 
     static ServerNotificationLabelData fromJson(const QJsonObject &json);
+    /** The row without owner ids and position; an absent reference or constant gives 0 or "". */
+    NotificationLabelData toNotificationLabelData() const;
 
     bool operator==(const ServerNotificationLabelData &other) const;
     bool operator!=(const ServerNotificationLabelData &other) const { return !(*this == other); }

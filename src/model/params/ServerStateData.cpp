@@ -19,6 +19,11 @@ ServerStateData ServerStateData::fromJson(const QJsonObject &json)
                            json.value(QLatin1String("stageId")).toInt());
 }
 
+StateData ServerStateData::toStateData() const
+{
+    return StateData(value, questionId, stageId, text, color);
+}
+
 bool ServerStateData::operator==(const ServerStateData &other) const
 {
     return text == other.text && color == other.color && value == other.value

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/structure/StateData.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -16,6 +18,7 @@ struct ServerStateData
     ServerStateData(const QString &text, const QString &color, int value, int questionId, int stageId);
 
     static ServerStateData fromJson(const QJsonObject &json);
+    StateData toStateData() const;
 
     bool operator==(const ServerStateData &other) const;
     bool operator!=(const ServerStateData &other) const { return !(*this == other); }
