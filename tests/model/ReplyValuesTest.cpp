@@ -148,6 +148,23 @@ private slots:
         QCOMPARE(answers.at(2), ServerReadOnlyAnswerData::fromJson(QJsonObject()));
     }
 
+    void conversionsCarryNoServerExecutionId()
+    {
+        const ServerPrefilledComponentData prefilled(8, QStringLiteral("42"));
+        QCOMPARE(makePrefilledComponentData(prefilled), PrefilledComponentData(8, QStringLiteral("42"), QString(), 0));
+
+        // The read-only answer's execution id text becomes the server execution id; its uid is dropped.
+        const ServerReadOnlyAnswerData answer(3, QJsonValue(5), QStringLiteral("5"), {31}, 12, QStringLiteral("e-15"),
+                                              QStringLiteral("accepted"));
+        QCOMPARE(makeReadOnlyAnswerData(answer),
+                 ReadOnlyAnswerData(QJsonValue(5), QStringLiteral("5"), {31}, 12, 0, QStringLiteral("e-15"),
+                                    QStringLiteral("accepted")));
+        const ReadOnlyAnswerData fromNumberId =
+            makeReadOnlyAnswerData(ServerReadOnlyAnswerData::fromJson(parseObject(R"({"execution_id": 15})")));
+        QVERIFY(fromNumberId.sExecutionId.isEmpty());
+        QCOMPARE(fromNumberId.executionId, 0);
+    }
+
     void updatedFieldsTakeOnlyTheirJsonTypes_data()
     {
         QTest::addColumn<QByteArray>("json");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/content/PrefilledComponentData.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -25,3 +27,6 @@ struct ServerPrefilledComponentData
     }
     bool operator!=(const ServerPrefilledComponentData &other) const { return !(*this == other); }
 };
+
+/** The stored row; the converters stamp the execution ids. */
+PrefilledComponentData makePrefilledComponentData(const ServerPrefilledComponentData &prefilled);

@@ -40,3 +40,9 @@ QList<ServerReadOnlyAnswerData> readOnlyAnswersFromJson(const QJsonArray &array)
         answers.append(ServerReadOnlyAnswerData::fromJson(element.toObject()));
     return answers;
 }
+
+ReadOnlyAnswerData makeReadOnlyAnswerData(const ServerReadOnlyAnswerData &answer)
+{
+    return ReadOnlyAnswerData(answer.value, answer.valueString, answer.galleryAnswer, answer.questionComponentId, 0,
+                              answer.executionId, answer.answerStatus);
+}

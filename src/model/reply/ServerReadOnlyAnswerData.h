@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/content/ReadOnlyAnswerData.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -30,3 +32,6 @@ struct ServerReadOnlyAnswerData
 
 /** Every element in order, a non-object one as `{}`. */
 QList<ServerReadOnlyAnswerData> readOnlyAnswersFromJson(const QJsonArray &array);
+
+/** The stored row: the reply's execution id text becomes the server execution id; the uid is dropped. */
+ReadOnlyAnswerData makeReadOnlyAnswerData(const ServerReadOnlyAnswerData &answer);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/kinds/ComponentPermission.h"
+#include "model/kinds/ServerComponentType.h"
+#include "model/reply/ServerGeoValueData.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+/** One component of a selected question with its answer, in the progress form of an execution. */
+struct ServerSelectedComponentData
+{
+    int id = 0;
+    QJsonValue rawAnswer;
+    ServerComponentType type;
+    ComponentPermission permission;
+    QString answerStatus; // null when never set
+    ServerGeoValueData geoValue;
+    QVector<int> galleryAnswer;
+    int selectedChainId = 0;
+    int executionId = 0;
+    int selectedQuestionId = 0;
+    int selectedPosition = 0;
+    qint64 startTime = 0;
+    qint64 endTime = 0;
+    bool required = false;
+    QString normalizedValue; // null when never set
+    QString uuid;            // null when never set
+    QVariant answer;
+    QJsonArray errors;
+
+    ServerSelectedComponentData() = default;
+    /** The outgoing form that the answered-chain builder makes; the kind comes as its server word. */
+    ServerSelectedComponentData(int id, const QString &typeWord, const ComponentPermission &permission,
+                                const QString &answerStatus, qint64 startTime, qint64 endTime, bool required,
+                                const QString &normalizedValue, const QString &uuid, const QVariant &answer,
+                                const QJsonArray &errors);
+
+    static ServerSelectedComponentData fromJson(const QJsonObject &json);
+
+    bool operator==(const ServerSelectedComponentData &other) const;
+    bool operator!=(const ServerSelectedComponentData &other) const { return !(*this == other); }
+};
+
+/** Reads every element, a non-object one as `{}`; "guid" components are kept here. */
+QVector<ServerSelectedComponentData> selectedComponentsFromJson(const QJsonArray &array);
