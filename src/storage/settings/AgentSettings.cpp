@@ -1,0 +1,194 @@
+#include "AgentSettings.h"
+
+#include "app/constants/NetworkConstants.h"
+#include "app/constants/SettingsKeys.h"
+#include "app/utils/NumberUtils.h"
+
+#include <QDebug>
+
+namespace Keys = SettingsKeys::Agent;
+using SettingsKeys::agentGroup;
+
+namespace {
+
+// Positions are written exactly: six digits would move a saved point by up to ~50 m.
+QStringList geoTexts(const QVector<double> &position)
+{
+    QStringList texts;
+    texts.reserve(position.size());
+    for (double value : position)
+        texts.append(exactNumberString(value));
+    return texts;
+}
+
+} // namespace
+
+void AgentSettings::setAgent(const AgentData &agent)
+{
+    auto settings = openGroup(agentGroup);
+    settings->setValue(Keys::id, agent.id);
+    settings->setValue(Keys::email, agent.email);
+    settings->setValue(Keys::firstName, agent.firstName);
+    settings->setValue(Keys::lastName, agent.lastName);
+    settings->setValue(Keys::middleName, agent.middleName);
+    settings->setValue(Keys::isSelfieRequired, agent.requireSelfieAfterSignIn);
+    settings->setValue(Keys::accountType, agent.accountType);
+    settings->setValue(Keys::esiaOid, agent.esiaOid);
+}
+
+boost::optional<AgentData> AgentSettings::agent() const
+{
+    auto settings = openGroup(agentGroup);
+    const int id = settings->value(Keys::id, -1).toInt();
+    if (id == -1)
+        return boost::none;
+    return AgentData(settings->value(Keys::email).toString(), id, QString(),
+                     settings->value(Keys::firstName).toString(), settings->value(Keys::lastName).toString(),
+                     settings->value(Keys::middleName).toString(), {},
+                     settings->value(Keys::isSelfieRequired, false).toBool(),
+                     settings->value(Keys::accountType).toString(), settings->value(Keys::esiaOid, 0).toInt());
+}
+
+void AgentSettings::setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
+{
+    auto settings = openGroup(agentGroup);
+    settings->setValue(Keys::id, id);
+    settings->setValue(Keys::email, email);
+    settings->setValue(Keys::firstName, firstName);
+    settings->setValue(Keys::lastName, lastName);
+}
+
+void AgentSettings::setAuthHeaders(const AgentDataHeader &headers)
+{
+    auto settings = openGroup(agentGroup);
+    settings->setValue(Keys::accessToken, headers.accessToken.toUtf8());
+    settings->setValue(Keys::client, headers.client.toUtf8());
+    settings->setValue(Keys::uid, headers.uid.toUtf8());
+}
+
+AgentDataHeader AgentSettings::authHeaders() const
+{
+    auto settings = openGroup(agentGroup);
+    return AgentDataHeader(QString::fromUtf8(settings->value(Keys::client).toByteArray()),
+                           QString::fromUtf8(settings->value(Keys::accessToken).toByteArray()),
+                           QString::fromUtf8(settings->value(Keys::uid).toByteArray()));
+}
+
+QByteArray AgentSettings::accessToken() const
+{
+    return authHeaders().accessToken.toUtf8();
+}
+
+QByteArray AgentSettings::client() const
+{
+    return authHeaders().client.toUtf8();
+}
+
+QByteArray AgentSettings::uid() const
+{
+    return authHeaders().uid.toUtf8();
+}
+
+bool AgentSettings::hasAuthHeaders() const
+{
+    const AgentDataHeader headers = authHeaders();
+    return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
+}
+
+void AgentSettings::clearCredentials()
+{
+    auto settings = openGroup(agentGroup);
+    for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::filterType, Keys::filterParam,
+                               Keys::login, Keys::password})
+        settings->setValue(key, QString());
+}
+
+LogHeaders AgentSettings::logHeaders() const
+{
+    const QString email = openFile()->value(Keys::emailPath).toString();
+    return LogHeaders(HeaderValues::appVersion, LogServer::uploadToken.toUtf8(), HeaderValues::platformName,
+                      email.toUtf8());
+}
+
+void AgentSettings::setLocation(double latitude, double longitude, double zoom)
+{
+    qInfo() << "Save location.";
+    {
+        auto settings = openGroup(agentGroup);
+        settings->setValue(Keys::latitude, latitude);
+        settings->setValue(Keys::longitude, longitude);
+        settings->setValue(Keys::zoom, zoom);
+    }
+    qInfo() << "Save location - done.";
+}
+
+std::tuple<double, double, double> AgentSettings::location() const
+{
+    auto settings = openGroup(agentGroup);
+    return {settings->value(Keys::latitude, 55.7542).toDouble(), settings->value(Keys::longitude, 37.6155).toDouble(),
+            settings->value(Keys::zoom, 1.0).toDouble()};
+}
+
+void AgentSettings::setHomeGeo(const QVector<double> &position)
+{
+    qInfo() << "Save home geo.";
+    setValue(agentGroup, Keys::homeGeo, geoTexts(position).join(QLatin1Char(' ')));
+}
+
+void AgentSettings::setWorkGeo(const QVector<double> &position)
+{
+    qInfo() << "Save work geo.";
+    // Each number is followed by a blank, as work_geo has always been stored.
+    QString text;
+    for (const QString &number : geoTexts(position))
+        text += number + QLatin1Char(' ');
+    setValue(agentGroup, Keys::workGeo, text);
+    qInfo() << "Save work geo - done.";
+}
+
+QVector<double> AgentSettings::homeGeo() const
+{
+    return readGeo(Keys::homeGeo);
+}
+
+QVector<double> AgentSettings::workGeo() const
+{
+    return readGeo(Keys::workGeo);
+}
+
+QVector<double> AgentSettings::readGeo(const QString &key) const
+{
+    qInfo() << "Get" << key;
+    const QString text = openFile()->value(QStringLiteral("%1/%2").arg(agentGroup, key)).toString();
+    QVector<double> position;
+    for (const QString &part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        position.append(part.toDouble());
+    if (position.isEmpty())
+        qWarning() << "Get empty" << key;
+    else
+        qInfo() << "Get" << key << position << "- done";
+    return position;
+}
+
+void AgentSettings::setAgentFilter(const QPair<QString, QString> &filter)
+{
+    auto settings = openGroup(agentGroup);
+    settings->setValue(Keys::filterType, filter.first);
+    settings->setValue(Keys::filterParam, filter.second);
+}
+
+QPair<QString, QString> AgentSettings::agentFilter() const
+{
+    auto settings = openGroup(agentGroup);
+    return {settings->value(Keys::filterType).toString(), settings->value(Keys::filterParam).toString()};
+}
+
+bool AgentSettings::isLightThemeOn() const
+{
+    return openFile()->value(Keys::lightThemeOnPath, true).toBool();
+}
+
+void AgentSettings::setLightThemeOn(bool on)
+{
+    setValue(agentGroup, Keys::lightThemeOn, on);
+}

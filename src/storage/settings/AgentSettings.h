@@ -1,0 +1,56 @@
+#pragma once
+
+#include "storage/settings/SettingsGroup.h"
+
+#include "model/account/AgentData.h"
+#include "model/account/AgentDataHeader.h"
+#include "model/account/LogHeaders.h"
+
+#include <QPair>
+#include <QVector>
+
+#include <boost/optional.hpp>
+
+#include <tuple>
+
+/** The signed-in user, the authentication values, the map position and the theme (group "agent"). */
+class AgentSettings : public SettingsGroup
+{
+public:
+    using SettingsGroup::SettingsGroup;
+
+    void setAgent(const AgentData &agent);
+    /** Empty when no user is stored (id -1). The uid and screens are not kept. */
+    boost::optional<AgentData> agent() const;
+    void setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName);
+
+    void setAuthHeaders(const AgentDataHeader &headers);
+    AgentDataHeader authHeaders() const;
+    QByteArray accessToken() const;
+    QByteArray client() const;
+    QByteArray uid() const;
+    bool hasAuthHeaders() const;
+    /** Empties the authentication values, the filter and the sign-in texts; the user stays. */
+    void clearCredentials();
+
+    LogHeaders logHeaders() const;
+
+    void setLocation(double latitude, double longitude, double zoom);
+    /** Latitude, longitude and zoom of the map. */
+    std::tuple<double, double, double> location() const;
+
+    void setHomeGeo(const QVector<double> &position);
+    void setWorkGeo(const QVector<double> &position);
+    QVector<double> homeGeo() const;
+    QVector<double> workGeo() const;
+
+    /** Type, then parameter. */
+    void setAgentFilter(const QPair<QString, QString> &filter);
+    QPair<QString, QString> agentFilter() const;
+
+    bool isLightThemeOn() const;
+    void setLightThemeOn(bool on);
+
+private:
+    QVector<double> readGeo(const QString &key) const;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "storage/settings/SettingsGroup.h"
+
+/** The device's unique id, written at start-up (group "device"). */
+class DeviceSettings : public SettingsGroup
+{
+public:
+    using SettingsGroup::SettingsGroup;
+
+    QByteArray uniqueDeviceId() const;
+    void setUniqueDeviceId(const QByteArray &id);
+};

@@ -1,0 +1,13 @@
+#include "PushMessageSettings.h"
+
+#include "app/constants/SettingsKeys.h"
+
+QByteArray PushMessageSettings::pushToken() const
+{
+    return value(SettingsKeys::pushMessageGroup, SettingsKeys::PushMessage::pushToken).toByteArray();
+}
+
+void PushMessageSettings::setPushToken(const QByteArray &token)
+{
+    setValue(SettingsKeys::pushMessageGroup, SettingsKeys::PushMessage::pushToken, token);
+}

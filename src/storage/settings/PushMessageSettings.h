@@ -1,0 +1,13 @@
+#pragma once
+
+#include "storage/settings/SettingsGroup.h"
+
+/** The push registration token (group "pushMessage"). */
+class PushMessageSettings : public SettingsGroup
+{
+public:
+    using SettingsGroup::SettingsGroup;
+
+    QByteArray pushToken() const;
+    void setPushToken(const QByteArray &token);
+};

@@ -1,0 +1,28 @@
+#include "ReadedIdsSettings.h"
+
+#include "app/constants/SettingsKeys.h"
+
+void ReadedIdsSettings::addReadedId(int id)
+{
+    auto settings = openFile();
+    const int size = settings->beginReadArray(SettingsKeys::readedIdsArray);
+    settings->endArray();
+    settings->beginWriteArray(SettingsKeys::readedIdsArray);
+    settings->setArrayIndex(size);
+    settings->setValue(SettingsKeys::ReadedIds::id, id);
+    settings->endArray();
+}
+
+QList<int> ReadedIdsSettings::readedIds() const
+{
+    auto settings = openFile();
+    const int size = settings->beginReadArray(SettingsKeys::readedIdsArray);
+    QList<int> ids;
+    ids.reserve(size);
+    for (int index = 0; index < size; ++index) {
+        settings->setArrayIndex(index);
+        ids.append(settings->value(SettingsKeys::ReadedIds::id, 0).toInt());
+    }
+    settings->endArray();
+    return ids;
+}

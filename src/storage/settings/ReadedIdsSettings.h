@@ -1,0 +1,15 @@
+#pragma once
+
+#include "storage/settings/SettingsGroup.h"
+
+#include <QList>
+
+/** The ids of the items the user has read (the array "readedIds" of the user file). */
+class ReadedIdsSettings : public SettingsGroup
+{
+public:
+    using SettingsGroup::SettingsGroup;
+
+    void addReadedId(int id);
+    QList<int> readedIds() const;
+};

@@ -1,0 +1,70 @@
+#include "SettingsStore.h"
+
+#include "platform/AuroraApplication.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+const QString userFileName = QStringLiteral("usersettings.ini");
+const QString deploymentFileName = QStringLiteral("config.ini");
+
+// Hosts that get a client key of their own; anything else, the platform host included, gets a blank.
+const QString platformHost = QStringLiteral("platform.vendrolix.example");
+const QString governmentHost = QStringLiteral("knd.gov.example");
+const QString governmentDemoHost = QStringLiteral("demo.knd.gov.example");
+const QString governmentClientKey = QStringLiteral("0c1b9e2f0a3d5c6b1f0e2a9d3c8b0f1e ");
+
+} // namespace
+
+SettingsStore::SettingsStore()
+    : SettingsStore(defaultUserFilePath(), defaultDeploymentFilePath())
+{
+}
+
+SettingsStore::SettingsStore(const QString &userFilePath, const QString &deploymentFilePath)
+    : m_agent(std::make_unique<AgentSettings>(userFilePath))
+    , m_execution(std::make_unique<ExecutionSettings>(userFilePath))
+    , m_help(std::make_unique<HelpSettings>(userFilePath))
+    , m_geo(std::make_unique<GeoSettings>(userFilePath))
+    , m_dailyTrack(std::make_unique<DailyTrackSettings>(userFilePath))
+    , m_pushMessage(std::make_unique<PushMessageSettings>(userFilePath))
+    , m_device(std::make_unique<DeviceSettings>(userFilePath))
+    , m_config(std::make_unique<ConfigSettings>(deploymentFilePath))
+    , m_readedIds(std::make_unique<ReadedIdsSettings>(userFilePath))
+    , m_vks(std::make_unique<VksSettings>(userFilePath))
+{
+}
+
+SettingsStore::~SettingsStore() = default;
+
+QString SettingsStore::defaultUserFilePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(userFileName);
+}
+
+QString SettingsStore::defaultDeploymentFilePath()
+{
+    return Aurora::Application::pathTo(deploymentFileName).toLocalFile();
+}
+
+QString SettingsStore::userFilePath() const
+{
+    return m_agent->filePath();
+}
+
+QString SettingsStore::deploymentFilePath() const
+{
+    return m_config->filePath();
+}
+
+QString serverClientKey(const SettingsStore *store)
+{
+    const QString serverUrl = store->serverUrl();
+    if (serverUrl == platformHost)
+        return QStringLiteral(" ");
+    if (serverUrl == governmentHost || serverUrl == governmentDemoHost)
+        return governmentClientKey;
+    return QStringLiteral(" ");
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "storage/settings/SettingsGroup.h"
+
+/**
+ * The video conference of the last started task and the two hint flags (group
+ * "lastStartedVksTaskId"). The hints are shown again after every start: building the group clears them.
+ */
+class VksSettings : public SettingsGroup
+{
+public:
+    explicit VksSettings(const QString &filePath);
+
+    QString lastStartedVksTaskId() const;
+    void setLastStartedVksTaskId(const QString &id);
+    bool isControlPersonAccepted() const;
+    void setControlPersonAccepted(bool accepted);
+    /** Removes the task id and the acceptance flag. */
+    void clearLastStartedVksTask();
+
+    bool isShowingFirstTip() const;
+    void setShowingFirstTip(bool showing);
+    bool isShowingSecondTip() const;
+    void setShowingSecondTip(bool showing);
+};

@@ -1,0 +1,387 @@
+#include "TestRegistry.h"
+#include "MessageCatcher.h"
+
+#include "storage/settings/SettingsStore.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SettingsStoreTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_store;
+
+    QString userFile() const { return m_dir->filePath(QStringLiteral("usersettings.ini")); }
+    QString deploymentFile() const { return m_dir->filePath(QStringLiteral("config.ini")); }
+
+    std::unique_ptr<SettingsStore> newStore() const
+    {
+        return std::make_unique<SettingsStore>(userFile(), deploymentFile());
+    }
+
+    /**
+     * A store on a copy of the user file: QSettings shares parsed files within a process, so only a
+     * new path shows what the file itself holds.
+     */
+    std::unique_ptr<SettingsStore> storeOnCopy()
+    {
+        static int copies = 0;
+        const QString copy = m_dir->filePath(QStringLiteral("copy%1.ini").arg(++copies));
+        QFile::copy(userFile(), copy);
+        return std::make_unique<SettingsStore>(copy, deploymentFile());
+    }
+
+    void writeDeploymentFile(const QByteArray &content)
+    {
+        QFile file(deploymentFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QVariant storedValue(const QString &path) const
+    {
+        return QSettings(userFile(), QSettings::IniFormat).value(path);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_store = newStore();
+    }
+
+    void cleanup()
+    {
+        m_store.reset();
+        m_dir.reset();
+    }
+
+    void freshStoreGivesTheDefaults()
+    {
+        SettingsStore &store = *m_store;
+        QVERIFY(!store.agent());
+        QCOMPARE(store.location(), std::make_tuple(55.7542, 37.6155, 1.0));
+        QCOMPARE(store.execution()->sorting(), qMakePair(-1, 0));
+        QVERIFY(store.execution()->hideOverdue());
+        QVERIFY(!store.execution()->showExecuted());
+        QCOMPARE(store.execution()->distanceFilter(), 0);
+        QVERIFY(store.execution()->priorityFilter().isEmpty());
+        QVERIFY(!store.lastPosition());
+        QVERIFY(store.isLightThemeOn());
+        QCOMPARE(store.dailyTrackId(), -1);
+        QVERIFY(!store.isDailyTrackEnabled());
+        QCOMPARE(store.maxLogDirSize(), qint64(15000000));
+        QCOMPARE(store.lastGeoStamp(), GeoStamp::defaultPosition());
+        QCOMPARE(store.lastGeoStamp().latitude, 55.7542);
+        QVERIFY(store.lastGpsSystemTimestamp().isNull());
+        QVERIFY(!store.hasAuthHeaders());
+        QVERIFY(store.pushToken().isEmpty());
+        QVERIFY(store.uniqueDeviceId().isEmpty());
+        QVERIFY(store.readedIds().isEmpty());
+        QCOMPARE(store.recordingTrackComponentId(), -1);
+        QVERIFY(store.recordingTracks().isEmpty());
+        QCOMPARE(store.guideState(), 0);
+        QVERIFY(!store.isOnlyWifiDownload());
+
+        QVERIFY(store.serverUrl().isEmpty());
+        QCOMPARE(store.port(), -1);
+        QVERIFY(store.isHttps());
+        QVERIFY(store.isInjunctionsEnabled());
+        QVERIFY(store.isNoticesEnabled());
+        QVERIFY(store.useAppealOffline());
+        QVERIFY(!store.isDebugButtonsEnabled());
+        QCOMPARE(store.quickInputTextCodes(), (QList<QStringList>{{}, {}}));
+        QCOMPARE(serverClientKey(&store), QStringLiteral(" "));
+    }
+
+    void valuesSurviveANewStoreOnTheSameFiles()
+    {
+        const QDateTime fix(QDate(2024, 3, 5), QTime(9, 7, 1, 500));
+        m_store->setAgent(AgentData("a@b.ru", 42, "uid-1", "Иван", "Петров", "Сергеевич", {ScreenData(1, "MAIN", "", "", "")},
+                                    true, "inspector", 777));
+        m_store->setAuthHeaders(AgentDataHeader("client-1", "token-1", "uid-1"));
+        m_store->setLocation(55.1, 37.2, 12.5);
+        m_store->setLastGeoStamp(GeoStamp(fix, 55.123456789, 37.987654321, 4.5, 1.25));
+        m_store->setLastCellSystemTimestamp(fix);
+        m_store->execution()->setSorting(2, 1);
+        m_store->execution()->setPriorityFilter({3});
+        m_store->execution()->setStateFilter({1, 2, 3});
+        m_store->execution()->setHideOverdue(false);
+        m_store->setLastPosition(qMakePair(QStringLiteral("chain"), 4));
+        m_store->setMaxLogDirSize(3000000000LL);
+        m_store->setDailyTrackId(9);
+        m_store->setPushToken("push");
+        m_store->setUniqueDeviceId("device");
+        m_store->setLightThemeOn(false);
+
+        for (const auto &store : {newStore(), storeOnCopy()}) {
+            const AgentData agent = *store->agent();
+            QCOMPARE(agent, AgentData("a@b.ru", 42, QString(), "Иван", "Петров", "Сергеевич", {}, true, "inspector", 777));
+            QCOMPARE(store->authHeaders(), AgentDataHeader("client-1", "token-1", "uid-1"));
+            QCOMPARE(store->accessToken(), QByteArray("token-1"));
+            QVERIFY(store->hasAuthHeaders());
+            QCOMPARE(store->location(), std::make_tuple(55.1, 37.2, 12.5));
+            QCOMPARE(store->lastGeoStamp(), GeoStamp(fix, 55.123456789, 37.987654321, 4.5, 1.25));
+            QCOMPARE(store->lastCellSystemTimestamp(), fix);
+            QCOMPARE(store->execution()->sorting(), qMakePair(2, 1));
+            QCOMPARE(store->execution()->priorityFilter(), QList<int>{3});
+            QCOMPARE(store->execution()->stateFilter(), (QList<int>{1, 2, 3}));
+            QVERIFY(!store->execution()->hideOverdue());
+            QCOMPARE(store->lastPosition(), boost::make_optional(qMakePair(QStringLiteral("chain"), 4)));
+            QCOMPARE(store->maxLogDirSize(), 3000000000LL);
+            QCOMPARE(store->dailyTrackId(), 9);
+            QCOMPARE(store->pushToken(), QByteArray("push"));
+            QCOMPARE(store->uniqueDeviceId(), QByteArray("device"));
+            QVERIFY(!store->isLightThemeOn());
+        }
+    }
+
+    void deploymentFileIsOnlyRead()
+    {
+        writeDeploymentFile("[debug]\nDEBUG_BUTTONS_ENABLED=true\n"
+                            "[backend]\nSERVER_URL=demo.knd.gov.example\nPORT=8443\nIS_HTTPS=false\n"
+                            "[US-249]\nquick_input\\TEXT_COMPONENT_CODE_FULLNAME=fio, фио\n"
+                            "quick_input\\TEXT_COMPONENT_CODE_OTHERNAME=other\n"
+                            "[activities]\nINJUNCTIONS_ENABLED=false\nNOTICES_ENABLED=false\n"
+                            "[offlinemode]\nUSE_APPEAL_OFFLINE=false\n");
+        const QByteArray before = fileBytes(deploymentFile());
+        const auto store = newStore();
+
+        QVERIFY(store->isDebugButtonsEnabled());
+        QCOMPARE(store->serverUrl(), QStringLiteral("demo.knd.gov.example"));
+        QCOMPARE(store->port(), 8443);
+        QVERIFY(!store->isHttps());
+        QCOMPARE(store->quickInputTextCodes(),
+                 (QList<QStringList>{{QStringLiteral("fio"), QStringLiteral("фио")}, {QStringLiteral("other")}}));
+        QVERIFY(!store->isInjunctionsEnabled());
+        QVERIFY(!store->isNoticesEnabled());
+        QVERIFY(!store->useAppealOffline());
+        QCOMPARE(serverClientKey(store.get()), QStringLiteral("0c1b9e2f0a3d5c6b1f0e2a9d3c8b0f1e "));
+
+        store->setAgent(AgentData());
+        store->setLocation(1, 2, 3);
+        store->execution()->clearFilters();
+        store->setUniqueDeviceId("x");
+        QCOMPARE(fileBytes(deploymentFile()), before);
+    }
+
+    void missingDeploymentFileIsNeverCreated()
+    {
+        m_store->setAgent(AgentData());
+        m_store->setPushToken("x");
+        m_store->isDebugButtonsEnabled();
+        QVERIFY(QFile::exists(userFile()));
+        QVERIFY(!QFile::exists(deploymentFile()));
+    }
+
+    void serverClientKeyComparesTheWholeHost_data()
+    {
+        QTest::addColumn<QByteArray>("serverUrl");
+        QTest::addColumn<QString>("key");
+
+        QTest::newRow("government host") << QByteArray("knd.gov.example") << "0c1b9e2f0a3d5c6b1f0e2a9d3c8b0f1e ";
+        QTest::newRow("other letter case") << QByteArray("Demo.knd.gov.example") << " ";
+        QTest::newRow("with a scheme") << QByteArray("https://demo.knd.gov.example") << " ";
+        QTest::newRow("platform host") << QByteArray("platform.vendrolix.example") << " ";
+    }
+
+    void serverClientKeyComparesTheWholeHost()
+    {
+        QFETCH(QByteArray, serverUrl);
+        QFETCH(QString, key);
+        writeDeploymentFile("[backend]\nSERVER_URL=" + serverUrl + "\n");
+        QCOMPARE(serverClientKey(newStore().get()), key);
+    }
+
+    void agentWithoutIdIsNoAgent()
+    {
+        AgentData agent;
+        agent.id = -1;
+        agent.email = QStringLiteral("a@b.ru");
+        m_store->setAgent(agent);
+        QVERIFY(!m_store->agent());
+
+        m_store->setAgentInfo(5, "c@d.ru", "Анна", "Смирнова");
+        QCOMPARE(m_store->agent()->id, 5);
+        QCOMPARE(m_store->agent()->firstName, QStringLiteral("Анна"));
+    }
+
+    void clearingCredentialsKeepsTheUser()
+    {
+        m_store->setAgent(AgentData("a@b.ru", 42, "", "", "", "", {}, false, "", 0));
+        m_store->setAuthHeaders(AgentDataHeader("client", "token", "uid"));
+        m_store->setAgentFilter(qMakePair(QStringLiteral("type"), QStringLiteral("param")));
+        m_store->clearCredentials();
+
+        QVERIFY(!m_store->hasAuthHeaders());
+        QCOMPARE(m_store->authHeaders(), AgentDataHeader());
+        QCOMPARE(m_store->agent()->id, 42);
+        QCOMPARE(m_store->agentFilter(), qMakePair(QString(), QString()));
+        // The keys stay in the file, emptied.
+        QCOMPARE(storedValue("agent/access-token").toString(), QString());
+        QVERIFY(QSettings(userFile(), QSettings::IniFormat).contains("agent/password"));
+    }
+
+    void logHeadersCarryTheStoredEmail()
+    {
+        m_store->setAgentInfo(1, "inspector@example.ru", "", "");
+        const LogHeaders headers = m_store->logHeaders();
+        QVERIFY(headers.appVersion.isEmpty());
+        QCOMPARE(headers.authToken.size(), 36);
+        QCOMPARE(headers.platform, QByteArray("SailfishOS"));
+        QCOMPARE(headers.userUid, QByteArray("inspector@example.ru"));
+    }
+
+    void emptyListFiltersRemoveTheirKey()
+    {
+        ExecutionSettings *execution = m_store->execution();
+        execution->setPlannedFilter({1, 2});
+        execution->setPlannedFilter({});
+        QVERIFY(!QSettings(userFile(), QSettings::IniFormat).contains("execution/FILTER_PLANNED"));
+        QVERIFY(execution->plannedFilter().isEmpty());
+
+        execution->setCompletedAtFilter({1});
+        execution->setCompletedAtDates("01.01.2024", "31.01.2024");
+        execution->setCompletedAtFilter({2});
+        QCOMPARE(execution->completedAtDates(), qMakePair(QStringLiteral("01.01.2024"), QStringLiteral("31.01.2024")));
+        execution->setCompletedAtFilter({});
+        QCOMPARE(execution->completedAtDates(), qMakePair(QString(), QString()));
+        QVERIFY(execution->completedAtFilter().isEmpty());
+    }
+
+    void clearingFiltersLeavesPositionAndRecording()
+    {
+        ExecutionSettings *execution = m_store->execution();
+        execution->setSorting(1, 1);
+        execution->setDistanceFilter(500);
+        execution->setHideOverdue(false);
+        execution->setNotificationIsVksFilter(1);
+        m_store->setLastPosition(qMakePair(QStringLiteral("question"), 2));
+        m_store->setTrackRecordingRunning(true);
+
+        execution->clearFilters();
+        const QSettings file(userFile(), QSettings::IniFormat);
+        QCOMPARE(file.allKeys().size(), 3);
+        QCOMPARE(execution->sorting(), qMakePair(-1, 0));
+        QCOMPARE(execution->distanceFilter(), 0);
+        QVERIFY(execution->hideOverdue());
+        QCOMPARE(m_store->lastPosition()->second, 2);
+        QVERIFY(m_store->isTrackRecordingRunning());
+
+        m_store->setLastPosition(boost::none);
+        QVERIFY(!m_store->lastPosition());
+    }
+
+    void sortingFromOddStoredLists_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+
+        QTest::newRow("empty list") << QVariant(QVariantList()) << -1 << 0;
+        QTest::newRow("empty text") << QVariant(QString()) << -1 << 0;
+        QTest::newRow("one entry") << QVariant(QVariantList{4}) << 4 << 4;
+        QTest::newRow("three entries") << QVariant(QVariantList{1, 2, 3}) << 1 << 3;
+    }
+
+    void sortingFromOddStoredLists()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QSettings(userFile(), QSettings::IniFormat).setValue("execution/FILTER_SORTING", stored);
+        QCOMPARE(storeOnCopy()->execution()->sorting(), qMakePair(first, second));
+    }
+
+    void homeAndWorkPositionsAreWrittenExactly()
+    {
+        m_store->setHomeGeo({55.123456, 37.654321});
+        m_store->setWorkGeo({55.123456789012, 37.6});
+        QCOMPARE(storedValue("agent/home_geo").toString(), QStringLiteral("55.123456 37.654321"));
+        QCOMPARE(storedValue("agent/work_geo").toString(), QStringLiteral("55.123456789012 37.6 "));
+
+        const auto copy = storeOnCopy();
+        QCOMPARE(copy->homeGeo(), (QVector<double>{55.123456, 37.654321}));
+        QCOMPARE(copy->workGeo(), (QVector<double>{55.123456789012, 37.6}));
+    }
+
+    void positionTextsReadTolerantly()
+    {
+        QSettings(userFile(), QSettings::IniFormat).setValue("agent/home_geo", "55.7  abc 37.6");
+        QCOMPARE(storeOnCopy()->homeGeo(), (QVector<double>{55.7, 0, 37.6}));
+
+        MessageCatcher catcher;
+        QVERIFY(m_store->workGeo().isEmpty());
+        QVERIFY(catcher.contains(QStringLiteral("Get empty")));
+    }
+
+    void positionNeedsAllFiveKeys()
+    {
+        m_store->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), 1, 2, 3, 4));
+        QSettings(userFile(), QSettings::IniFormat).remove("geo/groundSpeed");
+        QCOMPARE(storeOnCopy()->lastGeoStamp(), GeoStamp::defaultPosition());
+    }
+
+    void readIdsGrowByOne()
+    {
+        m_store->addReadedId(5);
+        m_store->addReadedId(7);
+        QCOMPARE(storeOnCopy()->readedIds(), (QList<int>{5, 7}));
+        QCOMPARE(storedValue("readedIds/size").toInt(), 2);
+        // QSettings numbers array entries from 1 in the file.
+        QCOMPARE(storedValue("readedIds/2/id").toInt(), 7);
+    }
+
+    void conferenceHintsAreClearedByANewStore()
+    {
+        m_store->setShowingFirstTip(true);
+        m_store->setShowingSecondTip(true);
+        m_store->setLastStartedVksTaskId("task-1");
+        m_store->setControlPersonAccepted(true);
+        QVERIFY(m_store->isShowingFirstTip());
+
+        const auto restarted = newStore();
+        QVERIFY(!restarted->isShowingFirstTip());
+        QVERIFY(!restarted->isShowingSecondTip());
+        QCOMPARE(restarted->lastStartedVksTaskId(), QStringLiteral("task-1"));
+
+        restarted->clearLastStartedVksTask();
+        QVERIFY(restarted->lastStartedVksTaskId().isEmpty());
+        QVERIFY(!restarted->isControlPersonAccepted());
+    }
+
+    void recordingTracksLiveInMemory()
+    {
+        const ComponentIdItem key(1, 2, 0, 3, 4);
+        m_store->addRecordingTrack(key);
+        m_store->addRecordingTrack(key);
+        m_store->addRecordingTrack(ComponentIdItem(1, 2, 0, 3, 4, "s-1"));
+        m_store->removeRecordingTrack(key);
+        QCOMPARE(m_store->recordingTracks(), (QList<ComponentIdItem>{key, ComponentIdItem(1, 2, 0, 3, 4, "s-1")}));
+        m_store->setRecordingTrackComponentId(4);
+        QCOMPARE(m_store->recordingTrackComponentId(), 4);
+        QVERIFY(newStore()->recordingTracks().isEmpty());
+    }
+};
+
+TELVARION_TEST(SettingsStoreTest)
+#include "SettingsStoreTest.moc"
