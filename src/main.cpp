@@ -24,6 +24,7 @@ void raise(QQuickView *view)
 int runFirstInstance(QGuiApplication *application, const QStringList &arguments)
 {
     CompositionRoot root;
+    root.storeUniqueDeviceId();
     std::unique_ptr<QQuickView> view(Aurora::Application::createView());
     root.setupView(view.get());
 

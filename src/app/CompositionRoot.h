@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/GlobalRouter.h"
+#include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "storage/settings/SettingsStore.h"
 
 #include <QDeviceInfo>
 
@@ -19,13 +21,22 @@ public:
     CompositionRoot(const CompositionRoot &) = delete;
     CompositionRoot &operator=(const CompositionRoot &) = delete;
 
+    /** Writes the device's unique id to the settings; called before a view is created. */
+    void storeUniqueDeviceId();
+
     /** Registers the QML interface on the view and loads the main QML file; callable for every new view. */
     void setupView(QQuickView *view);
+
+    Logger *logger() { return &m_logger; }
+    SettingsStore *settingsStore() { return &m_settingsStore; }
 
     StartScreenProvider *startScreenProvider() { return &m_startScreenProvider; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
 
 private:
+    SettingsStore m_settingsStore;
+    // Right after the settings, so that the start-up messages of every later member reach the file.
+    Logger m_logger;
     StartScreenProvider m_startScreenProvider;
     QDeviceInfo m_deviceInfo;
     // Held here until the view-model set owns it.
