@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "model/common/GeoStamp.h"
+#include "model/content/AnswerGeoData.h"
 #include "model/content/AnsweredChainData.h"
 #include "model/content/AnsweredComponentData.h"
 #include "model/content/AnsweredQuestionData.h"
@@ -7,6 +9,7 @@
 #include "model/content/GeoStatus.h"
 #include "model/content/QuestionProgressItem.h"
 
+#include <QDateTime>
 #include <QTest>
 
 /** Answer records: produced-chain styles, status words, debug texts and the progress-screen conversions. */
@@ -168,6 +171,18 @@ private slots:
                                             QStringLiteral("s-1"));
         QCOMPARE(QuestionProgressItem::fromAnsweredQuestion(question),
                  QuestionProgressItem(3, 4, 2, QStringLiteral("T"), QStringLiteral("D"), validComponents, 6));
+    }
+
+    void answerPositionIsTakenNow()
+    {
+        const GeoStamp stamp(QDateTime::fromSecsSinceEpoch(1000), 55.75, 37.61, 12.5, 1.25);
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const AnswerGeoData geo = AnswerGeoData::fromPosition(stamp, GeoStatus(GeoStatus::Valid));
+        QCOMPARE(geo.coordinates, QVector<double>({55.75, 37.61}));
+        QVERIFY(geo.timeline >= before && geo.timeline <= QDateTime::currentSecsSinceEpoch());
+        QCOMPARE(geo.accuracy, 12.5f);
+        QCOMPARE(geo.speed, 1.25f);
+        QCOMPARE(geo.status.value(), int(GeoStatus::Valid));
     }
 };
 

@@ -1,12 +1,13 @@
 #include "TestRegistry.h"
 
+#include "model/content/AnsweredGeoPointItem.h"
 #include "model/content/AttachmentItem.h"
 #include "model/content/AttachmentLocation.h"
 #include "model/content/FileAttachmentData.h"
 
 #include <QTest>
 
-/** Attachment records: the place-and-time tag, and the defaults of new and stored attachments. */
+/** Attachment records: the place-and-time tag, the defaults of new and stored attachments, stored points. */
 class AttachmentRecordsTest : public QObject
 {
     Q_OBJECT
@@ -68,6 +69,17 @@ private slots:
         QCOMPARE(copy.size(), qint64(2048));
         copy.setDistance(-1);
         QVERIFY(copy != item);
+    }
+
+    void geoPointRowGetsItsKey()
+    {
+        // Row members: id, executionId, chainId, answeredPosition, questionId, componentId, ...
+        const AnsweredGeoPointData row(7, 4, 2, 1, 3, 9, 55.5, 37.5, 0, 100, 200);
+        const AnsweredGeoPointItem point = AnsweredGeoPointItem::fromRow(row);
+        QCOMPARE(point.key, ComponentIdItem(9, 2, 1, 3, 4, QString()));
+        QCOMPARE(point.coordinate(), qMakePair(55.5, 37.5));
+        QCOMPARE(point.startTime, qint64(100));
+        QCOMPARE(point.endTime, qint64(200));
     }
 };
 

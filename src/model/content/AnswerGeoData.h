@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+struct GeoStamp;
+
 /** The position part of an answer and of every stored answer row. */
 struct AnswerGeoData
 {
@@ -29,6 +31,9 @@ struct AnswerGeoData
         , status(status)
     {
     }
+
+    /** A position sample stamped with the current time, not the sample's own. */
+    static AnswerGeoData fromPosition(const GeoStamp &position, const GeoStatus &status);
 
     bool operator==(const AnswerGeoData &other) const
     {
