@@ -30,4 +30,11 @@ struct ServerEntityData
                                 entityValuesFromJson(json.value(QLatin1String("entity_values")).toArray()),
                                 json.value(QLatin1String("executionId")).toInt(0));
     }
+
+    bool operator==(const ServerEntityData &other) const
+    {
+        return id == other.id && entityName == other.entityName && values == other.values
+            && executionId == other.executionId;
+    }
+    bool operator!=(const ServerEntityData &other) const { return !(*this == other); }
 };

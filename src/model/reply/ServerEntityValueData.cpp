@@ -48,3 +48,8 @@ QList<ServerEntityValueData> entityValuesFromJson(const QJsonArray &array)
         values.append(ServerEntityValueData::fromJson(element.toObject()));
     return values;
 }
+
+bool ServerEntityValueData::operator==(const ServerEntityValueData &other) const
+{
+    return uid == other.uid && id == other.id && name == other.name && entityId == other.entityId && entityName == other.entityName && position == other.position && isChecked == other.isChecked && executionId == other.executionId && code == other.code && value == other.value && complexValue == other.complexValue;
+}

@@ -31,6 +31,9 @@ struct ServerEntityValueData
                           const boost::optional<ServerComplexEntityValueData> &complexValue);
 
     static ServerEntityValueData fromJson(const QJsonObject &json);
+
+    bool operator==(const ServerEntityValueData &other) const;
+    bool operator!=(const ServerEntityValueData &other) const { return !(*this == other); }
 };
 
 QList<ServerEntityValueData> entityValuesFromJson(const QJsonArray &array);
