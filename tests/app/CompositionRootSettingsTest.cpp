@@ -50,6 +50,7 @@ private slots:
         CompositionRoot root;
         root.storeUniqueDeviceId();
         QCOMPARE(root.settingsStore()->uniqueDeviceId(), deviceUniqueId(QDeviceInfo()));
+        QVERIFY(QFile::exists(SettingsStore::defaultUserFilePath()));
         QCOMPARE(SettingsStore().uniqueDeviceId(), deviceUniqueId(QDeviceInfo()));
     }
 
