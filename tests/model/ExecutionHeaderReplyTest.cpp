@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+Q_DECLARE_METATYPE(boost::optional<int>)
+
 namespace {
 QJsonObject parseObject(const QByteArray &text)
 {
@@ -125,6 +127,92 @@ private slots:
             parseObject(R"({"executionId": 900, "questionComponentId": 12, "params": [1]})"));
         QCOMPARE(camelCase, ServerProjectComponentParamsData());
         QCOMPARE(camelCase.params, ServerComponentParamsData::fromJson(QJsonObject()));
+    }
+
+    void projectParamsConvertToTheStoredRow()
+    {
+        const ComponentParamsData row = ServerProjectComponentParamsData::fromJson(parseObject(
+            R"({"id": 3, "question_component_id": 12, "project_id": 8, "execution_id": 900, "params": {)"
+            R"( "validation": {"type": "between", "value": [1, 10], "component_value": 7,)"
+            R"( "validation_error_text": "От 1 до 10"}, "input_type": "number", "location_manual_input": true,)"
+            R"( "view_type": "ignored", "dynamic_list": {"view_type": "cards"},)"
+            R"( "date_filters": {"from_date": "2024-01-01", "to_date": "2024-12-31"},)"
+            R"( "properties": {"hint_text": "H", "placeholder": "P", "no_confirm": true, "force_send": true,)"
+            R"( "autostart": false, "distance_filter": 25, "has_input_dimension": true, "input_dimension_value": "м"},)"
+            R"( "confirm": {"type": "sms"}, "uin": {"kbk": "K"}, "sign_required": true,)"
+            R"( "document_file": {"with_print_form": true}, "collection": {"name": "c"}}})"))
+                                            .toComponentParamsData();
+        QCOMPARE(row.executionId, 900);
+        QCOMPARE(row.componentId, 12);
+        QCOMPARE(row.projectId, 8);
+        QCOMPARE(row.validationType.value(), int(ValidationType::Between));
+        QCOMPARE(row.validationValue, QJsonValue(QJsonArray{1, 10}));
+        QCOMPARE(row.validationComponentValue, QJsonValue(7));
+        QCOMPARE(row.errorMessage, QStringLiteral("От 1 до 10"));
+        QCOMPARE(row.inputType, QStringLiteral("number"));
+        QVERIFY(row.isLocationManualInput);
+        QCOMPARE(row.viewType, QStringLiteral("cards"));
+        QCOMPARE(row.dateFilters.dateFrom, QStringLiteral("2024-01-01"));
+        QCOMPARE(row.dateFilters.dateTo, QStringLiteral("2024-12-31"));
+        QCOMPARE(row.hintText, QStringLiteral("H"));
+        QCOMPARE(row.placeholder, QStringLiteral("P"));
+        QVERIFY(row.noConfirm);
+        QVERIFY(row.forceSend);
+        QCOMPARE(row.autostart, boost::optional<bool>(false));
+        QCOMPARE(row.distanceFilter, boost::optional<int>(25));
+        QVERIFY(row.hasInputDimension);
+        QCOMPARE(row.inputDimensionValue, QStringLiteral("м"));
+        QCOMPARE(row.confirm, parseObject(R"({"type": "sms"})"));
+        QCOMPARE(row.kbk, boost::optional<QString>(QStringLiteral("K")));
+        QVERIFY(!row.urn);
+        QVERIFY(row.isSignRequired);
+        QVERIFY(row.printSettings);
+        QVERIFY(row.printSettings->withPrintForm);
+        QVERIFY(row.collectionData);
+        QCOMPARE(row.collectionData->name, QStringLiteral("c"));
+        QVERIFY(!row.producedChainId);
+    }
+
+    void projectParamsConversionRules_data()
+    {
+        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<boost::optional<int>>("producedChainId");
+        QTest::addColumn<bool>("fixedSize");
+        QTest::addColumn<bool>("sourceGallery");
+        QTest::addColumn<bool>("signRequired");
+
+        QTest::newRow("empty") << QByteArray("{}") << boost::optional<int>() << false << true << false;
+        QTest::newRow("top-level fix size is not the chain's")
+            << QByteArray(R"({"fix_size": true})") << boost::optional<int>() << false << true << false;
+        QTest::newRow("produced chain with its fix size")
+            << QByteArray(R"({"produced_chain": {"question_chain_id": 42, "fix_size": true}})")
+            << boost::optional<int>(42) << true << true << false;
+        QTest::newRow("properties spelling overrides the parameters")
+            << QByteArray(R"({"source_gallery": true, "properties": {"sourse_gallery": false}})")
+            << boost::optional<int>() << false << false << false;
+        QTest::newRow("parameters spelling alone")
+            << QByteArray(R"({"source_gallery": false})") << boost::optional<int>() << false << false << false;
+        QTest::newRow("sign required null")
+            << QByteArray(R"({"sign_required": null})") << boost::optional<int>() << false << true << false;
+    }
+
+    void projectParamsConversionRules()
+    {
+        QFETCH(QByteArray, params);
+        QFETCH(boost::optional<int>, producedChainId);
+        QFETCH(bool, fixedSize);
+        QFETCH(bool, sourceGallery);
+        QFETCH(bool, signRequired);
+
+        QJsonObject entry;
+        entry.insert(QStringLiteral("params"), parseObject(params));
+        const ComponentParamsData row = ServerProjectComponentParamsData::fromJson(entry).toComponentParamsData();
+        QCOMPARE(row.producedChainId, producedChainId);
+        QCOMPARE(row.fixedSize, fixedSize);
+        QCOMPARE(row.isSourceGallery, sourceGallery);
+        QCOMPARE(row.isSignRequired, signRequired);
+        QVERIFY(!row.printSettings);
+        QVERIFY(!row.colorSettings);
     }
 };
 

@@ -30,6 +30,33 @@ ServerProjectComponentParamsData ServerProjectComponentParamsData::fromJson(cons
         json.value(QLatin1String("selected_chain_id")).toInt(0));
 }
 
+ComponentParamsData ServerProjectComponentParamsData::toComponentParamsData() const
+{
+    const ServerValidationData &validation = params.validation;
+    const ComponentPropertiesData &properties = params.properties;
+
+    // Only the produced chain's own "fix_size" counts, never the top-level one of the parameters.
+    boost::optional<int> producedChainId;
+    bool fixedSize = false;
+    if (params.producedChain) {
+        producedChainId = params.producedChain->questionChainId;
+        fixedSize = params.producedChain->fixSize;
+    }
+
+    // "sourse_gallery" of the properties, when sent, overrides the parameters' "source_gallery".
+    const bool isSourceGallery = properties.sourseGallery.value_or(params.sourceGallery);
+
+    return ComponentParamsData(executionId, questionComponentId, projectId, validation.type, validation.value,
+                               validation.componentValue, producedChainId, params.inputType,
+                               validation.validationErrorText, fixedSize, params.locationManualInput,
+                               params.collection, params.dateFilters, properties.hintText, properties.placeholder,
+                               params.hasInputDimension, params.inputDimensionValue, isSourceGallery, params.viewType,
+                               params.warning.toJson(), params.confirm.toJson(), params.address.toJson(),
+                               params.uin.kbk, params.uin.urn, params.signRequired.value_or(false),
+                               properties.noConfirm, properties.autostart, properties.distanceFilter,
+                               properties.forceSend, params.documentFile, properties.colorSettings);
+}
+
 bool ServerProjectComponentParamsData::operator==(const ServerProjectComponentParamsData &other) const
 {
     return id == other.id && questionComponentId == other.questionComponentId && projectId == other.projectId && params == other.params && attachments == other.attachments && executionId == other.executionId && questionId == other.questionId && selectedChainId == other.selectedChainId;

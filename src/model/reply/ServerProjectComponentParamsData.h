@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/content/ComponentParamsData.h"
 #include "model/params/ServerComponentParamsData.h"
 #include "model/reply/ServerEntityValueAttachmentsData.h"
 
@@ -26,6 +27,12 @@ struct ServerProjectComponentParamsData
                                      int questionId, int selectedChainId);
 
     static ServerProjectComponentParamsData fromJson(const QJsonObject &json);
+
+    /**
+     * The stored parameters row. The choice lists and attachments become entity rows elsewhere; the
+     * server ids stay empty.
+     */
+    ComponentParamsData toComponentParamsData() const;
 
     bool operator==(const ServerProjectComponentParamsData &other) const;
     bool operator!=(const ServerProjectComponentParamsData &other) const { return !(*this == other); }
