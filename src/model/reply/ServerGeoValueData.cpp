@@ -26,3 +26,9 @@ bool ServerGeoValueData::operator==(const ServerGeoValueData &other) const
     return coordinates == other.coordinates && timeline == other.timeline && accuracy == other.accuracy
         && speed == other.speed && status == other.status;
 }
+
+AnswerGeoData toAnswerGeoData(const ServerGeoValueData &geo)
+{
+    return AnswerGeoData(geo.coordinates.toVector(), geo.timeline, geo.accuracy, geo.speed,
+                         geoStatusFromString(geo.status));
+}

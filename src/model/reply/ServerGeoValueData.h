@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/content/AnswerGeoData.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -22,3 +24,6 @@ struct ServerGeoValueData
     bool operator==(const ServerGeoValueData &other) const;
     bool operator!=(const ServerGeoValueData &other) const { return !(*this == other); }
 };
+
+/** The position part of a stored answer; an unknown status word gives status 0. */
+AnswerGeoData toAnswerGeoData(const ServerGeoValueData &geo);

@@ -44,3 +44,28 @@ QVector<ServerSelectedChainData> selectedChainsFromJson(const QJsonArray &array)
         chains.append(ServerSelectedChainData::fromJson(element.toObject()));
     return chains;
 }
+
+QVariantMap selectedChainToVariantMap(const ServerSelectedChainData &chain)
+{
+    QVariantList questions;
+    questions.reserve(chain.questions.size());
+    for (const ServerSelectedQuestionData &question : chain.questions)
+        questions.append(selectedQuestionToVariantMap(question));
+
+    QVariantMap map;
+    map.insert(QStringLiteral("id"), chain.id);
+    map.insert(QStringLiteral("selected_chain_id"), chain.selectedChainId);
+    map.insert(QStringLiteral("position"), chain.position);
+    map.insert(QStringLiteral("execution_id"), chain.executionId.value_or(0));
+    map.insert(QStringLiteral("questions"), questions);
+    map.insert(QStringLiteral("name"), chain.name);
+    map.insert(QStringLiteral("uuid"), chain.uuid);
+    map.insert(QStringLiteral("isValid"), chain.isValid());
+    return map;
+}
+
+SelectedChainData toSelectedChainData(const ServerSelectedChainData &chain)
+{
+    return SelectedChainData(chain.id, chain.selectedChainId, chain.position, chain.executionId.value_or(0),
+                             chain.name, QString());
+}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/content/SelectedChainData.h"
 #include "model/reply/ServerSelectedQuestionData.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 
 #include <boost/optional.hpp>
@@ -38,3 +40,9 @@ struct ServerSelectedChainData
 
 /** Reads every element in order, a non-object one as `{}`. */
 QVector<ServerSelectedChainData> selectedChainsFromJson(const QJsonArray &array);
+
+/** The progress form of the data channel; an absent execution id is written as 0. */
+QVariantMap selectedChainToVariantMap(const ServerSelectedChainData &chain);
+
+/** The stored row, without its questions; an absent execution id gives 0. */
+SelectedChainData toSelectedChainData(const ServerSelectedChainData &chain);

@@ -1,6 +1,9 @@
 #include "ServerSelectedComponentData.h"
 
 #include "app/utils/JsonUtils.h"
+#include "app/utils/NumberUtils.h"
+
+#include <QJsonDocument>
 
 #include <cmath>
 
@@ -86,4 +89,60 @@ QVector<ServerSelectedComponentData> selectedComponentsFromJson(const QJsonArray
     for (const QJsonValue &element : array)
         components.append(ServerSelectedComponentData::fromJson(element.toObject()));
     return components;
+}
+
+QVariantMap selectedComponentToVariantMap(const ServerSelectedComponentData &component)
+{
+    // Null texts and a missing permission go out as JSON null, an empty text as "".
+    const auto nullable = [](const QString &text) { return text.isNull() ? QVariant() : QVariant(text); };
+
+    QVariantMap map;
+    map.insert(QStringLiteral("id"), component.id);
+    map.insert(QStringLiteral("type"), component.type.toString());
+    map.insert(QStringLiteral("permission"),
+               component.permission.isValid() ? QVariant(component.permission.toString()) : QVariant());
+    map.insert(QStringLiteral("answer_status"), nullable(component.answerStatus));
+    map.insert(QStringLiteral("start_time"), component.startTime);
+    map.insert(QStringLiteral("end_time"), component.endTime);
+    map.insert(QStringLiteral("required"), component.required);
+    map.insert(QStringLiteral("normalized_value"), nullable(component.normalizedValue));
+    map.insert(QStringLiteral("uuid"), component.uuid);
+    map.insert(QStringLiteral("answer"), component.answer);
+    map.insert(QStringLiteral("errors"), component.errors.toVariantList());
+    map.insert(QStringLiteral("isValid"), component.type.isValid());
+    return map;
+}
+
+QString answerText(const ServerSelectedComponentData &component)
+{
+    const QJsonValue &answer = component.rawAnswer;
+    switch (answer.type()) {
+    case QJsonValue::Double:
+        // Stored and compared later, so it must read back as the same number.
+        return exactNumberString(answer.toDouble());
+    case QJsonValue::String:
+        return answer.toString();
+    case QJsonValue::Array:
+        if (answer.toArray().isEmpty())
+            return QString();
+        return QString::fromUtf8(QJsonDocument(answer.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        if (answer.toObject().isEmpty())
+            return QString();
+        return QString::fromUtf8(QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Bool:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QString();
+}
+
+SelectedComponentData toSelectedComponentData(const ServerSelectedComponentData &component)
+{
+    const QString text = answerText(component);
+    return SelectedComponentData(component.id, text, component.type.toComponentType(), component.permission.value(),
+                                 text, component.galleryAnswer.toList(), component.selectedChainId,
+                                 component.selectedQuestionId, component.executionId, component.selectedPosition,
+                                 component.answerStatus, toAnswerGeoData(component.geoValue), QString());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/content/SelectedComponentData.h"
 #include "model/kinds/ComponentPermission.h"
 #include "model/kinds/ServerComponentType.h"
 #include "model/reply/ServerGeoValueData.h"
@@ -9,6 +10,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QVector>
 
 /** One component of a selected question with its answer, in the progress form of an execution. */
@@ -48,3 +50,18 @@ struct ServerSelectedComponentData
 
 /** Reads every element, a non-object one as `{}`; "guid" components are kept here. */
 QVector<ServerSelectedComponentData> selectedComponentsFromJson(const QJsonArray &array);
+
+/**
+ * The progress form of the data channel. Only what an outgoing record holds is written: the position
+ * ids, "geo_data" and "galleryAnswer" stay out, and "isValid" tells whether the kind is known.
+ */
+QVariantMap selectedComponentToVariantMap(const ServerSelectedComponentData &component);
+
+/**
+ * The answer as stored text: numbers exactly, texts as they are, arrays and objects as compact JSON;
+ * a null text for null, booleans, and empty arrays and objects.
+ */
+QString answerText(const ServerSelectedComponentData &component);
+
+/** The stored row: the database kind, the answer as text, no server execution id. */
+SelectedComponentData toSelectedComponentData(const ServerSelectedComponentData &component);

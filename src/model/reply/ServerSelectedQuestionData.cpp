@@ -49,3 +49,24 @@ QVector<ServerSelectedQuestionData> selectedQuestionsFromJson(const QJsonArray &
         questions.append(ServerSelectedQuestionData::fromJson(element.toObject()));
     return questions;
 }
+
+QVariantMap selectedQuestionToVariantMap(const ServerSelectedQuestionData &question)
+{
+    QVariantList components;
+    components.reserve(question.components.size());
+    for (const ServerSelectedComponentData &component : question.components)
+        components.append(selectedComponentToVariantMap(component));
+
+    QVariantMap map;
+    map.insert(QStringLiteral("id"), question.id);
+    map.insert(QStringLiteral("question_components"), components);
+    map.insert(QStringLiteral("uuid"), question.uuid);
+    map.insert(QStringLiteral("isValid"), true);
+    return map;
+}
+
+SelectedQuestionData toSelectedQuestionData(const ServerSelectedQuestionData &question)
+{
+    return SelectedQuestionData(question.id, question.selectedChainId, question.executionId,
+                                question.selectedPosition, question.title, QString());
+}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/content/SelectedQuestionData.h"
 #include "model/reply/ServerSelectedComponentData.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 
 /** One question of a selected chain with its answered components. */
@@ -30,3 +32,9 @@ struct ServerSelectedQuestionData
 };
 
 QVector<ServerSelectedQuestionData> selectedQuestionsFromJson(const QJsonArray &array);
+
+/** The progress form of the data channel; a question is always written as valid. */
+QVariantMap selectedQuestionToVariantMap(const ServerSelectedQuestionData &question);
+
+/** The stored row, without its components and without a server execution id. */
+SelectedQuestionData toSelectedQuestionData(const ServerSelectedQuestionData &question);
