@@ -68,3 +68,9 @@ QList<ServerPrefilledComponentData> prefilledComponentsFromJson(const QJsonArray
 
 /** The colour settings of the produced chains of every "project_component_params" entry, in order. */
 QList<ServerConditionalSettingData> producedChainColorSettingsFromJson(const QJsonObject &reply);
+
+/** The name the vask reply uses for the same gathering of its "project_component_params". */
+inline QList<ServerConditionalSettingData> projectComponentConditionsFromJson(const QJsonObject &reply)
+{
+    return producedChainColorSettingsFromJson(reply);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/content/ApiTaskUpdateFieldsData.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -31,3 +33,9 @@ struct ServerUpdatedFieldsData
     }
     bool operator!=(const ServerUpdatedFieldsData &other) const { return !(*this == other); }
 };
+
+/** The reservation values as the execution's content keeps them, the times still texts. */
+inline ApiTaskUpdateFieldsData toUpdatedFieldsData(const ServerUpdatedFieldsData &fields)
+{
+    return ApiTaskUpdateFieldsData(fields.actorId, fields.startTime, fields.reserveTime);
+}
