@@ -59,7 +59,10 @@ private slots:
         QTest::addColumn<QByteArray>("json");
 
         QTest::newRow("point with altitude") << QByteArray(R"({"coordinates":[37.6,55.7,140],"type":"Point"})");
+        QTest::newRow("multi point") << QByteArray(R"({"coordinates":[[37.6,55.7],[37.7,55.8]],"type":"MultiPoint"})");
         QTest::newRow("line string") << QByteArray(R"({"coordinates":[[37.6,55.7],[37.7,55.8]],"type":"LineString"})");
+        QTest::newRow("multi line string")
+            << QByteArray(R"({"coordinates":[[[37.6,55.7],[37.7,55.8]],[[1,2],[3,4]]],"type":"MultiLineString"})");
         QTest::newRow("polygon") << QByteArray(R"({"coordinates":[[[1,2],[3,4],[5,6],[1,2]]],"type":"Polygon"})");
         QTest::newRow("multi polygon") << QByteArray(R"({"coordinates":[[[[1,2],[3,4],[1,2]]]],"type":"MultiPolygon"})");
         QTest::newRow("default") << QByteArray(R"({"coordinates":[],"type":""})");
