@@ -1,11 +1,11 @@
 // Times parsing and evaluating one large condition against Qt's own JSON parser reading the same text,
 // and shows that the Evaluator's time grows linearly with the size of the condition.
 
+#include "BenchTiming.h"
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "business/task_progress/evaluator/ExpressionContext.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -40,18 +40,10 @@ QByteArray condition(int groups)
     return text + "]}";
 }
 
-// Best of several rounds, in microseconds per run.
+// In microseconds per run.
 double bestMicroseconds(const std::function<void()> &work, int runs)
 {
-    std::vector<double> rounds;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int run = 0; run < runs; ++run)
-            work();
-        rounds.push_back(double(timer.nsecsElapsed()) / 1000.0 / runs);
-    }
-    return *std::min_element(rounds.begin(), rounds.end());
+    return bestNanosecondsPerRun(work, runs) / 1000.0;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Times reading a large execution content reply (about 5,000 components) into ServerReserveData,
 // as a ratio to Qt's own JSON parser reading the same bytes.
 
+#include "BenchTiming.h"
 #include "model/reply/ServerReserveData.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -116,18 +116,10 @@ QByteArray reply(int chains, int questions, int components)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// Best of several rounds, in milliseconds per run.
+// In milliseconds per run.
 double bestMilliseconds(const std::function<void()> &work, int runs)
 {
-    std::vector<double> rounds;
-    for (int round = 0; round < 7; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int run = 0; run < runs; ++run)
-            work();
-        rounds.push_back(double(timer.nsecsElapsed()) / 1e6 / runs);
-    }
-    return *std::min_element(rounds.begin(), rounds.end());
+    return bestNanosecondsPerRun(work, runs) / 1e6;
 }
 
 } // namespace

@@ -84,7 +84,7 @@ private slots:
         QFETCH(bool, present);
         QFETCH(int, count);
 
-        for (const QByteArray key : {QByteArray("process_variables"), QByteArray("transfer_variables")}) {
+        for (const QByteArray &key : {QByteArray("process_variables"), QByteArray("transfer_variables")}) {
             const QByteArray json = value.isEmpty() ? QByteArray("{}") : "{\"" + key + "\": " + value + "}";
             const ServerVaskReserveData reply = ServerVaskReserveData::fromJson(parseObject(json));
             const auto &variables = key == "process_variables" ? reply.processVariables : reply.transferVariables;
