@@ -1,13 +1,13 @@
 #include "TestRegistry.h"
 
 #include "model/common/GeoStamp.h"
-#include "model/content/AnswerGeoData.h"
-#include "model/content/AnsweredChainData.h"
-#include "model/content/AnsweredComponentData.h"
-#include "model/content/AnsweredQuestionData.h"
-#include "model/content/ChainProgressItem.h"
-#include "model/content/GeoStatus.h"
-#include "model/content/QuestionProgressItem.h"
+#include "model/content/answers/AnswerGeoData.h"
+#include "model/content/answers/AnsweredChainData.h"
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/answers/AnsweredQuestionData.h"
+#include "model/content/answers/ChainProgressItem.h"
+#include "model/content/answers/GeoStatus.h"
+#include "model/content/answers/QuestionProgressItem.h"
 
 #include <QDateTime>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
-#include "model/content/AnsweredGeoPointItem.h"
-#include "model/content/AttachmentItem.h"
-#include "model/content/AttachmentLocation.h"
-#include "model/content/FileAttachmentData.h"
+#include "model/content/answers/AnsweredGeoPointItem.h"
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/attachments/AttachmentLocation.h"
+#include "model/content/attachments/FileAttachmentData.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/content/ServerComplexEntityValueData.h"
+#include "model/content/entities/ServerComplexEntityValueData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/content/ComponentIdItem.h"
+#include "model/content/attachments/ComponentIdItem.h"
 
 #include <QMap>
 #include <QSet>

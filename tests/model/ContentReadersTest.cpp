@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
-#include "model/content/AttachmentRef.h"
-#include "model/content/CheckInAnswer.h"
-#include "model/content/PhotoCheckData.h"
-#include "model/content/ServerComplexEntityValueData.h"
+#include "model/content/attachments/AttachmentRef.h"
+#include "model/content/answers/CheckInAnswer.h"
+#include "model/content/answers/PhotoCheckData.h"
+#include "model/content/entities/ServerComplexEntityValueData.h"
 
 #include <QJsonDocument>
 #include <QTest>

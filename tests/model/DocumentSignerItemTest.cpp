@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/tasks/DocumentSignerItem.h"
+#include "model/tasks/documents/DocumentSignerItem.h"
 
 #include <QTest>
 

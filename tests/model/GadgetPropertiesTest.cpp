@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "model/content/CheckInAnswer.h"
-#include "model/content/EntityValueItem.h"
+#include "model/content/answers/CheckInAnswer.h"
+#include "model/content/entities/EntityValueItem.h"
 
 #include <QJSEngine>
 #include <QMetaProperty>

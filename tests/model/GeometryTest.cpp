@@ -2,7 +2,7 @@
 
 #include "model/common/MapSearchDistance.h"
 #include "model/common/ServerGeometryData.h"
-#include "model/tasks/DocumentSignerDbItem.h"
+#include "model/tasks/documents/DocumentSignerDbItem.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/tasks/NotificationItem.h"
+#include "model/tasks/notifications/NotificationItem.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/tasks/NotificationDbItem.h"
+#include "model/tasks/notifications/NotificationDbItem.h"
 
 #include <QTest>
 

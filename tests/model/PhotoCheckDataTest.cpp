@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/content/PhotoCheckData.h"
+#include "model/content/answers/PhotoCheckData.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,11 +1,11 @@
 #include "TestRegistry.h"
 
 #include "model/account/ProfileData.h"
-#include "model/reply/ServerAnswerResponseData.h"
-#include "model/tasks/EventItem.h"
-#include "model/tasks/PaperTemplateItem.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
+#include "model/tasks/notifications/EventItem.h"
+#include "model/tasks/documents/PaperTemplateItem.h"
 #include "model/tasks/RejectionReasonItem.h"
-#include "model/tasks/TaskFileEntry.h"
+#include "model/tasks/documents/TaskFileEntry.h"
 
 #include <QJsonDocument>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "model/tasks/EventItem.h"
+#include "model/tasks/notifications/EventItem.h"
 #include "model/tasks/TaskItem.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/kinds/ValidationType.h"
-#include "model/params/DateFilters.h"
-#include "model/params/PrintFormsParams.h"
-#include "model/params/ServerCollectionData.h"
+#include "model/params/blocks/DateFilters.h"
+#include "model/params/blocks/PrintFormsParams.h"
+#include "model/params/blocks/ServerCollectionData.h"
 #include "model/params/ServerConditionalSettingData.h"
 
 #include <boost/optional.hpp>

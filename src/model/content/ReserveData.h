@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/content/ApiTaskUpdateFieldsData.h"
-#include "model/content/AttachmentEntityData.h"
+#include "model/content/entities/AttachmentEntityData.h"
 #include "model/content/ComponentParamsData.h"
-#include "model/content/EntityData.h"
-#include "model/content/EntityValueData.h"
+#include "model/content/entities/EntityData.h"
+#include "model/content/entities/EntityValueData.h"
 #include "model/content/ExecutionData.h"
 #include "model/content/PrefilledComponentData.h"
 #include "model/content/ReadOnlyAnswerData.h"

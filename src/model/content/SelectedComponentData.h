@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/content/AnswerGeoData.h"
+#include "model/content/answers/AnswerGeoData.h"
 #include "model/kinds/ComponentType.h"
 
 #include <QList>

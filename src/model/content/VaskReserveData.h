@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/content/AttachmentEntityData.h"
+#include "model/content/entities/AttachmentEntityData.h"
 #include "model/content/ExecutionData.h"
 #include "model/content/PrefilledComponentData.h"
 #include "model/content/ReadOnlyAnswerData.h"
@@ -10,8 +10,8 @@
 #include "model/content/StageData.h"
 #include "model/content/UpdatedFieldsData.h"
 #include "model/content/VaskComponentParamsData.h"
-#include "model/content/VaskEntityData.h"
-#include "model/content/VaskEntityValueData.h"
+#include "model/content/entities/VaskEntityData.h"
+#include "model/content/entities/VaskEntityValueData.h"
 #include "model/params/ServerVariableData.h"
 #include "model/structure/ChainData.h"
 #include "model/structure/ChainToChainData.h"

@@ -8,7 +8,7 @@
 #include "model/reply/ServerPrefilledComponentData.h"
 #include "model/reply/ServerReadOnlyAnswerData.h"
 #include "model/reply/ServerReserveAttachmentData.h"
-#include "model/reply/ServerSelectedChainData.h"
+#include "model/reply/progress/ServerSelectedChainData.h"
 #include "model/reply/ServerStageData.h"
 
 #include <QList>

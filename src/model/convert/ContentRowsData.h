@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/content/AttachmentEntityData.h"
+#include "model/content/entities/AttachmentEntityData.h"
 #include "model/content/PrefilledComponentData.h"
 #include "model/content/ReadOnlyAnswerData.h"
 #include "model/content/SelectedChainData.h"

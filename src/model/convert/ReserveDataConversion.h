@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/content/EntityData.h"
-#include "model/content/EntityValueData.h"
+#include "model/content/entities/EntityData.h"
+#include "model/content/entities/EntityValueData.h"
 #include "model/content/ReserveData.h"
 #include "model/params/ServerListParamsData.h"
 #include "model/reply/ServerReserveData.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/content/VaskEntityData.h"
-#include "model/content/VaskEntityValueData.h"
+#include "model/content/entities/VaskEntityData.h"
+#include "model/content/entities/VaskEntityValueData.h"
 #include "model/content/VaskReserveData.h"
 #include "model/params/ServerListParamsData.h"
-#include "model/reply/ServerVaskReserveData.h"
+#include "model/reply/vask/ServerVaskReserveData.h"
 
 #include <QList>
 #include <QString>

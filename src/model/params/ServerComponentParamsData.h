@@ -1,16 +1,16 @@
 #pragma once
 
-#include "model/params/AddressParams.h"
+#include "model/params/blocks/AddressParams.h"
 #include "model/params/ComponentPropertiesData.h"
-#include "model/params/ComponentWarningData.h"
-#include "model/params/ConfirmParams.h"
-#include "model/params/DateFilters.h"
-#include "model/params/PrintFormsParams.h"
-#include "model/params/ServerCollectionData.h"
+#include "model/params/blocks/ComponentWarningData.h"
+#include "model/params/blocks/ConfirmParams.h"
+#include "model/params/blocks/DateFilters.h"
+#include "model/params/blocks/PrintFormsParams.h"
+#include "model/params/blocks/ServerCollectionData.h"
 #include "model/params/ServerListParamsData.h"
 #include "model/params/ServerProducedChainData.h"
 #include "model/params/ServerValidationData.h"
-#include "model/params/UinParams.h"
+#include "model/params/blocks/UinParams.h"
 
 #include <QJsonObject>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "model/kinds/ComponentPermission.h"
 #include "model/kinds/ServerComponentType.h"
-#include "model/params/ConditionStringData.h"
+#include "model/params/blocks/ConditionStringData.h"
 #include "model/params/ServerComponentParamsData.h"
 #include "model/structure/ComponentData.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/content/ServerComplexEntityValueData.h"
+#include "model/content/entities/ServerComplexEntityValueData.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/content/ExecutionData.h"
-#include "model/reply/ServerAnsweredChainData.h"
+#include "model/reply/progress/ServerAnsweredChainData.h"
 #include "model/reply/ServerReadOnlyAnswerData.h"
-#include "model/reply/ServerSelectedChainData.h"
+#include "model/reply/progress/ServerSelectedChainData.h"
 
 #include <QJsonObject>
 #include <QList>

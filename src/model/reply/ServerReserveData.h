@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/params/ServerConditionalSettingData.h"
-#include "model/reply/ServerAnswersData.h"
+#include "model/reply/progress/ServerAnswersData.h"
 #include "model/reply/ServerChainData.h"
 #include "model/reply/ServerEntityData.h"
 #include "model/reply/ServerExecutionData.h"
@@ -9,7 +9,7 @@
 #include "model/reply/ServerProjectComponentParamsData.h"
 #include "model/reply/ServerReadOnlyAnswerData.h"
 #include "model/reply/ServerReserveAttachmentData.h"
-#include "model/reply/ServerSelectedChainData.h"
+#include "model/reply/progress/ServerSelectedChainData.h"
 #include "model/reply/ServerStageData.h"
 #include "model/reply/ServerUpdatedFieldsData.h"
 

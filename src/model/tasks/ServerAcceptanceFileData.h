@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/tasks/SubtitleItem.h"
+#include "model/tasks/documents/SubtitleItem.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

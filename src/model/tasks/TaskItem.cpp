@@ -1,7 +1,7 @@
 #include "TaskItem.h"
 
 #include "app/constants/TaskKinds.h"
-#include "model/tasks/EventItem.h"
+#include "model/tasks/notifications/EventItem.h"
 
 #include <QTextStream>
 

@@ -2,7 +2,7 @@
 
 #include "storage/settings/SettingsGroup.h"
 
-#include "model/content/ComponentIdItem.h"
+#include "model/content/attachments/ComponentIdItem.h"
 
 #include <QList>
 #include <QPair>
