@@ -96,6 +96,7 @@ private slots:
         QVERIFY(!task.isDownloadedWithServer);
         QCOMPARE(task.taskSource, QStringLiteral("OUR_TASKS"));
         QVERIFY(task.sExecutionId.isEmpty());
+        QCOMPARE(task.standardEntityId, 0);
     }
 
     void anEmptyTaskGivesTheDefaults()
@@ -120,6 +121,16 @@ private slots:
         QVERIFY(!task.deathTimeType.isValid());
         QCOMPARE(task.roomPin, 0);
         QCOMPARE(task.taskSource, QStringLiteral("OUR_TASKS"));
+        QCOMPARE(task.standardEntityId, 0);
+
+        // Every member at once: the server's 0 replaces the -1 of a default task throughout.
+        const TaskItem expected(0, QString(), QString(), 0, 0, {}, {}, {}, QString(), QString(), QString(),
+                                QString(), 0, 0, QString(), false, 0, 0, 0, DeathTimeType(), boost::none, 0, 0,
+                                QString(), 0, ServerAcceptanceData(), 0, false, {}, {}, qint64(0), 0, QString(),
+                                qint64(0), false, 0.0, QStringLiteral("visible"), false, QString(), QString(), 0,
+                                QString(), 0, 0, QString(), 0, QString(), VksMeetingRequest(),
+                                QStringLiteral("OUR_TASKS"), false, QString(), QString(), QString(), 0);
+        QCOMPARE(task, expected);
     }
 
     void readingRules_data()

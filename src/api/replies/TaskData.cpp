@@ -156,5 +156,7 @@ TaskItem toTaskItem(const TaskData &task)
     item.taskType = task.taskType;
     item.kind = task.kind;
     item.isDownloadedWithServer = false;
+    // Only the task cache knows a standard entity; a server task carries none.
+    item.standardEntityId = 0;
     return item;
 }
