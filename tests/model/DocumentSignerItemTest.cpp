@@ -35,6 +35,10 @@ private slots:
         QTest::newRow("both ids 0 from the search")
             << DocumentSignerItem(5, QStringLiteral("A"), QString())
             << DocumentSignerItem(6, QStringLiteral("B"), QString()) << false;
+        QTest::newRow("no documents, other ids") << signer(0, 0, 10) << signer(0, 0, 11) << false;
+        QTest::newRow("no documents, no ids") << signer(0, 0, 0) << signer(0, 0, 0) << false;
+        QTest::newRow("no documents, same id") << signer(0, 0, 10) << signer(0, 0, 10) << true;
+        QTest::newRow("series 0, same number") << signer(0, 5, 10) << signer(0, 5, 11) << true;
     }
 
     void isSameSigner()

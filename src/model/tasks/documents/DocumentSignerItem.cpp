@@ -34,7 +34,9 @@ DocumentSignerItem::DocumentSignerItem(int id, const QString &fullName,
 
 bool DocumentSignerItem::isSameSigner(const DocumentSignerItem &other) const
 {
-    if (docSeries == other.docSeries && docNumber == other.docNumber)
+    // A series and number of 0 mean "no document", like an identity id of 0: they never match.
+    const bool hasDocument = docSeries != 0 || docNumber != 0;
+    if (hasDocument && docSeries == other.docSeries && docNumber == other.docNumber)
         return true;
     return esiaOid > 0 && esiaOid == other.esiaOid;
 }
