@@ -104,6 +104,12 @@ private slots:
         QTest::newRow("array") << QByteArray(R"({"v":[1]})") << qint64(0);
         QTest::newRow("word") << QByteArray(R"({"v":"abc"})") << qint64(0);
         QTest::newRow("bool") << QByteArray(R"({"v":true})") << qint64(1);
+        QTest::newRow("fraction rounds") << QByteArray(R"({"v":2.5})") << qint64(3);
+        QTest::newRow("largest below 2^63") << QByteArray(R"({"v":9223372036854774784})")
+                                            << qint64(9223372036854774784LL);
+        QTest::newRow("2^63 as number") << QByteArray(R"({"v":9223372036854775808})") << qint64(0);
+        QTest::newRow("huge number") << QByteArray(R"({"v":1e300})") << qint64(0);
+        QTest::newRow("huge negative number") << QByteArray(R"({"v":-1e300})") << qint64(0);
     }
 
     void int64ValueAcceptsNumbersAndTexts()

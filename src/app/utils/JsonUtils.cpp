@@ -75,6 +75,12 @@ qint64 jsonInt64Value(const QJsonObject &object, const QString &key)
         if (ok)
             return number;
     }
+    if (value.isDouble()) {
+        // Qt rounds a double into 64 bits without a range check; beyond it nothing sensible fits.
+        const double number = value.toDouble();
+        if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0))
+            return 0;
+    }
     const qint64 number = value.toVariant().toLongLong(&ok);
     if (ok)
         return number;
