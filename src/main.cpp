@@ -23,12 +23,15 @@ void raise(QQuickView *view)
 // The first instance: builds every service, shows the view and runs the event loop.
 int runFirstInstance(QGuiApplication *application, const QStringList &arguments)
 {
+    // The adaptor is on the bus from the moment the name is ours: a second start during the build
+    // below is answered once the event loop runs, instead of being refused and lost.
+    auto *controlService = new ControlService(application);
+
     CompositionRoot root;
     root.storeUniqueDeviceId();
     std::unique_ptr<QQuickView> view(Aurora::Application::createView());
     root.setupView(view.get());
 
-    auto *controlService = new ControlService(application);
     if (!arguments.contains(ControlService::noGuiSwitch()))
         raise(view.get());
     QObject::connect(controlService, &ControlService::showGui, view.get(), [&view] { raise(view.get()); });

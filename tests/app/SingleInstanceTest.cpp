@@ -94,16 +94,19 @@ private slots:
 
     void twoStartsAtOnceLeaveOneInstance()
     {
-        auto a = start({QStringLiteral("/no-gui")});
-        auto b = start({QStringLiteral("/no-gui")});
-        // Exactly one of them forwards its arguments and ends with 0; the other keeps running.
+        auto a = start({});
+        auto b = start({});
+        // Exactly one of them forwards its arguments and ends with 0; the other keeps running and
+        // answers the forwarded start even when it arrived while it was still building itself.
         QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 10000);
         QTest::qWait(500);
         QProcess *ended = a->state() == QProcess::NotRunning ? a.get() : b.get();
         QProcess *running = ended == a.get() ? b.get() : a.get();
         QCOMPARE(running->state(), QProcess::Running);
+        QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
         QCOMPARE(ended->exitCode(), 0);
         QVERIFY(nameOwned());
+        QTRY_COMPARE_WITH_TIMEOUT(m_shown, 1, 5000);
         stop(running);
     }
 };
