@@ -28,6 +28,10 @@ private slots:
         QTest::newRow("altitude ignored") << QByteArray(R"({"type":"Point","coordinates":[37.6,55.7,140.0]})") << true << 55.7 << 37.6;
         QTest::newRow("numbers as texts") << QByteArray(R"({"type":"Point","coordinates":["37.6","55.7"]})") << true << 55.7 << 37.6;
         QTest::newRow("words count as zero") << QByteArray(R"({"type":"Point","coordinates":["a","b"]})") << true << 0.0 << 0.0;
+        QTest::newRow("non-finite texts count as zero")
+            << QByteArray(R"({"type":"Point","coordinates":["-inf","nan"]})") << true << 0.0 << 0.0;
+        QTest::newRow("overflowing text counts as zero")
+            << QByteArray(R"({"type":"Point","coordinates":["1e999","55.7"]})") << true << 55.7 << 0.0;
         QTest::newRow("one number") << QByteArray(R"({"type":"Point","coordinates":[37.6]})") << false << 0.0 << 0.0;
         QTest::newRow("empty") << QByteArray(R"({"type":"Point","coordinates":[]})") << false << 0.0 << 0.0;
         QTest::newRow("lower-case type") << QByteArray(R"({"type":"point","coordinates":[37.6,55.7]})") << false << 0.0 << 0.0;

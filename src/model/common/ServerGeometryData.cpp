@@ -2,10 +2,21 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace {
 const QString kCoordinates = QStringLiteral("coordinates");
 const QString kType = QStringLiteral("type");
 const QString kPoint = QStringLiteral("Point");
+
+// A text such as "nan", "-inf" or "1e999" converts to a non-finite number, which would poison
+// positions and distances: only a finite number counts, anything else is 0.
+double coordinateNumber(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && std::isfinite(number) ? number : 0.0;
+}
 } // namespace
 
 ServerGeometryData::ServerGeometryData(const QList<double> &numbers, const QString &type)
@@ -44,14 +55,14 @@ QGeoCoordinate ServerGeometryData::toCoordinate() const
 {
     if (!isPoint())
         return QGeoCoordinate();
-    return QGeoCoordinate(coordinates.at(1).toDouble(), coordinates.at(0).toDouble());
+    return QGeoCoordinate(coordinateNumber(coordinates.at(1)), coordinateNumber(coordinates.at(0)));
 }
 
 QList<double> ServerGeometryData::toCoordinateList() const
 {
     if (!isPoint())
         return {};
-    return {coordinates.at(1).toDouble(), coordinates.at(0).toDouble()};
+    return {coordinateNumber(coordinates.at(1)), coordinateNumber(coordinates.at(0))};
 }
 
 bool ServerGeometryData::operator==(const ServerGeometryData &other) const
