@@ -129,7 +129,7 @@ int intFromJsonElement(const QJsonValue &value)
         if (!std::isfinite(number) || number <= double(std::numeric_limits<int>::min()) - 0.5
             || number >= double(std::numeric_limits<int>::max()) + 0.5)
             return 0;
-        return qRound(number);
+        return int(qRound64(number)); // qRound itself overflows at the lowest int
     }
     case QJsonValue::String: {
         bool ok = false;
