@@ -4,6 +4,7 @@
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "business/task_progress/evaluator/ExpressionContext.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -110,6 +111,15 @@ private slots:
         row("lists of other sizes",
             R"({"operator":"==","operand":{"type":"value","value":[1]},"other_operand":{"type":"value","value":[1,1]}})",
             no);
+        row("text lists in any order",
+            R"({"operator":"==","operand":{"type":"value","value":["b","a","b"]},"other_operand":{"type":"value","value":["b","b","a"]}})",
+            yes);
+        row("text lists with other repeats are not equal",
+            R"({"operator":"==","operand":{"type":"value","value":["a","a","b"]},"other_operand":{"type":"value","value":["a","b","b"]}})",
+            no);
+        row("text lists compare case-sensitively",
+            R"({"operator":"==","operand":{"type":"value","value":["a","B"]},"other_operand":{"type":"value","value":["b","a"]}})",
+            no);
         row("mixed lists in any order",
             R"({"operator":"==","operand":{"type":"value","value":[{"a":1},"x",true,2]},"other_operand":{"type":"value","value":[2,true,"x",{"a":1}]}})",
             yes);
@@ -180,6 +190,43 @@ private slots:
             QCOMPARE(value.userType(), int(QMetaType::Bool));
             QCOMPARE(value.toBool(), expected.toBool());
         }
+    }
+
+    void listsOfIntegerAnswersEqualListsOfJsonNumbers()
+    {
+        // Choice answers hold ints, literals from JSON hold doubles.
+        const QVariant condition = QVariantMap{
+            {QStringLiteral("operator"), QStringLiteral("==")},
+            {QStringLiteral("operand"),
+             QVariantMap{{QStringLiteral("type"), QStringLiteral("value")}, {QStringLiteral("value"), QVariantList{5, 3, 5}}}},
+            {QStringLiteral("other_operand"), conditionFrom(R"({"type":"value","value":[5.0,5,3.0]})")}};
+        QCOMPARE(evaluate(condition), QVariant(true));
+    }
+
+    void longListsCompareInLessThanQuadraticTime()
+    {
+        // Matching element by element would take minutes here; sorting takes milliseconds.
+        const int size = 200000;
+        QVariantList numbers, reversedNumbers, texts, reversedTexts;
+        for (int index = 0; index < size; ++index) {
+            numbers.append(double(index));
+            reversedNumbers.append(double(size - 1 - index));
+            texts.append(QString::number(index));
+            reversedTexts.append(QString::number(size - 1 - index));
+        }
+        const auto equals = [](const QVariantList &left, const QVariantList &right) {
+            return QVariantMap{
+                {QStringLiteral("operator"), QStringLiteral("==")},
+                {QStringLiteral("operand"), QVariantMap{{QStringLiteral("type"), QStringLiteral("value")}, {QStringLiteral("value"), left}}},
+                {QStringLiteral("other_operand"),
+                 QVariantMap{{QStringLiteral("type"), QStringLiteral("value")}, {QStringLiteral("value"), right}}}};
+        };
+
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(evaluate(equals(numbers, reversedNumbers)), QVariant(true));
+        QCOMPARE(evaluate(equals(texts, reversedTexts)), QVariant(true));
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
     }
 
     void fails_data()

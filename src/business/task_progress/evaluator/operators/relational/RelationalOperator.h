@@ -14,12 +14,14 @@ public:
     QString toString() const override;
     virtual QString symbol() const = 0;
 
+    /** Int, UInt, LongLong, ULongLong or Double; a bool, a float or a numeric text is none. */
+    static bool isNumber(const QVariant &value);
+    static bool isString(const QVariant &value);
+
 protected:
     /** Both operands are always evaluated, left first. */
     std::pair<QVariant, QVariant> evaluateOperands() const;
 
-    static bool isNumber(const QVariant &value);
-    static bool isString(const QVariant &value);
     /** Exactly a QVariantList. */
     static bool isList(const QVariant &value);
     /** A QVariantList or anything Qt converts to one, such as a QStringList. */
