@@ -40,6 +40,22 @@ QByteArray condition(int groups)
     return text + "]}";
 }
 
+// One "==" of two literal lists of the given length, the second in reverse order.
+QByteArray listComparison(int length)
+{
+    QByteArray forward, backward;
+    for (int index = 0; index < length; ++index) {
+        if (index > 0) {
+            forward += ',';
+            backward += ',';
+        }
+        forward += QByteArray::number(index);
+        backward += QByteArray::number(length - 1 - index);
+    }
+    return R"({"operator":"==","operand":{"type":"value","value":[)" + forward
+           + R"(]},"other_operand":{"type":"value","value":[)" + backward + "]}}";
+}
+
 // In microseconds per run.
 double bestMicroseconds(const std::function<void()> &work, int runs)
 {
@@ -75,6 +91,20 @@ int main(int argc, char **argv)
 
         out << nodes << '\t' << json << '\t' << evaluator << '\t' << evaluator * 1000.0 / nodes << '\t'
             << evaluator / json << '\t' << whole / json << '\n';
+    }
+
+    // Long literal lists: "==" ignores the order of the elements, and must stay close to linear too.
+    out << "\nlist length\tfromJson us\tevaluator us\tevaluator ns/element\tratio evaluator/fromJson\n";
+    for (int length : {1000, 4000, 16000, 64000}) {
+        const QByteArray text = listComparison(length);
+        const QVariant variant = QJsonDocument::fromJson(text).toVariant();
+        const int runs = std::max(3, 400000 / length);
+
+        const double json = bestMicroseconds([&] { sink = QJsonDocument::fromJson(text).isNull(); }, runs);
+        const double evaluator = bestMicroseconds(
+            [&] { sink = Evaluator::parse(variant, context)->evaluate().toBool(); }, runs);
+        out << length << '\t' << json << '\t' << evaluator << '\t' << evaluator * 1000.0 / (2 * length) << '\t'
+            << evaluator / json << '\n';
     }
     return 0;
 }
