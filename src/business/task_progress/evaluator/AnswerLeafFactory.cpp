@@ -1,29 +1,23 @@
 #include "AnswerLeafFactory.h"
 
+#include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
+#include "business/task_progress/evaluator/leaves/ExpressionAnswerPath.h"
+#include "business/task_progress/evaluator/leaves/ExpressionEntityValuePath.h"
+#include "business/task_progress/evaluator/leaves/ExpressionNonStrictAnswer.h"
+
 #include <stdexcept>
 
-namespace {
-
-const char *wordOf(AnswerLeafFactory::Kind kind)
+std::unique_ptr<Expression> AnswerLeafFactory::create(Kind kind, const QVariantMap &node, const ExpressionContext &context)
 {
     switch (kind) {
-    case AnswerLeafFactory::Kind::Answer:
-        return "answer";
-    case AnswerLeafFactory::Kind::NonStrictAnswer:
-        return "non_strict_answer";
-    case AnswerLeafFactory::Kind::AnswerPath:
-        return "answer_path";
-    case AnswerLeafFactory::Kind::EntityValuePath:
-        return "entity_value_path";
+    case Kind::Answer:
+        return std::make_unique<ExpressionAnswer>(node, context);
+    case Kind::NonStrictAnswer:
+        return std::make_unique<ExpressionNonStrictAnswer>(node, context);
+    case Kind::AnswerPath:
+        return std::make_unique<ExpressionAnswerPath>(node, context);
+    case Kind::EntityValuePath:
+        return std::make_unique<ExpressionEntityValuePath>(node, context);
     }
-    return "";
-}
-
-} // namespace
-
-std::unique_ptr<Expression> AnswerLeafFactory::create(Kind kind, const QVariantMap &, const ExpressionContext &)
-{
-    // The leaves come with the answer records; until then a condition on answers cannot be decided and
-    // counts as not met, like any condition that fails to parse.
-    throw std::invalid_argument(std::string("No reader of answers for \"") + wordOf(kind) + "\" expressions");
+    throw std::invalid_argument("Unknown kind of answer expression");
 }

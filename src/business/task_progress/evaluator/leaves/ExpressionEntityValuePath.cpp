@@ -1,0 +1,62 @@
+#include "ExpressionEntityValuePath.h"
+
+#include "business/task_progress/evaluator/ExpressionContext.h"
+#include "business/task_progress/evaluator/leaves/AnswerReference.h"
+#include "business/task_progress/state/TaskProgressState.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <stdexcept>
+
+ExpressionEntityValuePath::ExpressionEntityValuePath(const QVariantMap &node, const ExpressionContext &context)
+{
+    const AnswerReference reference = AnswerReference::fromNode(node, true);
+    m_path = reference.path;
+    const auto component = reference.findAnswer(context);
+    // Only the content of a platform activity or notice carries complex entity values.
+    const TaskProgressState *state = context.progressState();
+    if (component && state && state->vaskReserveData)
+        parseComponent(*component, state->vaskReserveData->entityValues);
+}
+
+void ExpressionEntityValuePath::parseComponent(const AnsweredComponentData &component,
+                                               const QList<VaskEntityValueData> &entityValues)
+{
+    if (component.componentType.value() != ComponentType::ListSingleChoice) {
+        qWarning().noquote()
+            << "Can not parse component. Component type not supported with entity value path expression. Unknow type:"
+            << component.componentType.toString();
+        return;
+    }
+    if (!component.listAnswer.isEmpty())
+        m_value = resolvePath(component.listAnswer.first(), m_path, entityValues);
+}
+
+QVariant ExpressionEntityValuePath::resolvePath(const QVariant &id, QVariantList path,
+                                                const QList<VaskEntityValueData> &entityValues)
+{
+    if (id.isNull())
+        return QVariant();
+    const auto found = std::find_if(entityValues.cbegin(), entityValues.cend(), [&id](const VaskEntityValueData &value) {
+        return value.id == id && value.complexValue;
+    });
+    if (found == entityValues.cend())
+        return id;
+
+    QJsonObject object = found->complexValue->toJson();
+    QJsonValue current;
+    while (!path.isEmpty()) {
+        const QString key = path.takeFirst().toString();
+        if (!object.contains(key))
+            throw std::invalid_argument(QStringLiteral("Invalid path key: %1").arg(key).toStdString());
+        current = object.value(key);
+        // A value that is no object ends the walk; the rest of the path is not for it.
+        if (!current.isObject())
+            break;
+        object = current.toObject();
+    }
+    return current.toVariant();
+}
