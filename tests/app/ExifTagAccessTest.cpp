@@ -1,0 +1,266 @@
+#include "TestRegistry.h"
+#include "MessageCatcher.h"
+
+#include "app/media/ExifTagAccess.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <libexif/exif-data.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QSize imageSize(16, 8);
+const char *const noExifWarning = "is not readable or does not contain EXIF data!";
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray plainJpeg()
+{
+    QImage image(imageSize, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return jpeg;
+}
+
+// Qt's JPEG (SOI, the JFIF APP0 segment, ...) with libexif's minimal EXIF block placed after the APP0.
+QByteArray jpegWithExif()
+{
+    ExifData *data = exif_data_new();
+    exif_data_fix(data);
+    unsigned char *block = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(data, &block, &size);
+    const QByteArray payload(reinterpret_cast<const char *>(block), int(size));
+    std::free(block);
+    exif_data_unref(data);
+
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
+    QByteArray jpeg = plainJpeg();
+    const int app0Length = (uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5));
+    return jpeg.insert(4 + app0Length, segment);
+}
+
+// The value libexif reads for the tag, or a null text when the file has no such entry.
+QString exifValue(const QString &path, ExifIfd ifd, ExifTag tag)
+{
+    ExifData *data = exif_data_new_from_file(QFile::encodeName(path).constData());
+    if (!data)
+        return QString();
+    QString value;
+    if (ExifEntry *entry = exif_content_get_entry(data->ifd[ifd], tag)) {
+        char text[1024] = {};
+        value = QString::fromUtf8(exif_entry_get_value(entry, text, sizeof text));
+    }
+    exif_data_unref(data);
+    return value;
+}
+
+QByteArray imageData(const QByteArray &jpeg)
+{
+    return jpeg.mid(jpeg.indexOf(QByteArray("\xff\xda", 2)));
+}
+
+} // namespace
+
+class ExifTagAccessTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString fixture(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        writeAll(path, bytes);
+        return path;
+    }
+
+private slots:
+    void writeAndRemoveRewriteTheFileInPlace()
+    {
+        const QByteArray original = jpegWithExif();
+        const QString path = fixture(QStringLiteral("photo.jpg"), original);
+
+        QVERIFY(writeExifTag(path, "EXIF", "UserComment", "stamp-1", QString()));
+        QCOMPARE(exifValue(path, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT), QStringLiteral("stamp-1"));
+        const QByteArray written = readAll(path);
+        QCOMPARE(QImage(path).size(), imageSize);
+        // The JFIF segment and the image data are copied as they were; one EXIF block remains.
+        QVERIFY(written.contains(original.mid(2, 18)));
+        QCOMPARE(imageData(written), imageData(original));
+        QCOMPARE(written.count(QByteArray("Exif\0\0", 6)), 1);
+
+        QVERIFY(removeExifTag(path, "EXIF", "UserComment", QString()));
+        QVERIFY(exifValue(path, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isNull());
+        QCOMPARE(QImage(path).size(), imageSize);
+
+        // An absent tag is no failure, and the file is saved again all the same.
+        const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        QVERIFY(removeExifTag(path, "EXIF", "UserComment", QString()));
+        QVERIFY(QFileInfo(path).lastModified() > longAgo.addSecs(60));
+        QCOMPARE(QImage(path).size(), imageSize);
+    }
+
+    void separateOutputLeavesTheInputAlone()
+    {
+        const QByteArray original = jpegWithExif();
+        const QString input = fixture(QStringLiteral("input.jpg"), original);
+        const QString output = m_dir.filePath(QStringLiteral("output.jpg"));
+
+        QVERIFY(writeExifTag(input, "EXIF", "UserComment", "stamp-2", output));
+        QCOMPARE(readAll(input), original);
+        QCOMPARE(exifValue(output, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT), QStringLiteral("stamp-2"));
+
+        const QString removed = m_dir.filePath(QStringLiteral("removed.jpg"));
+        QVERIFY(removeExifTag(output, "EXIF", "UserComment", removed));
+        QCOMPARE(exifValue(output, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT), QStringLiteral("stamp-2"));
+        QVERIFY(exifValue(removed, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isNull());
+    }
+
+    void valuesAreWrittenInTheTagsFormat_data()
+    {
+        QTest::addColumn<QByteArray>("ifd");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("ifdIndex");
+        QTest::addColumn<int>("tagId");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("text") << QByteArray("0") << QByteArray("ImageDescription") << QByteArray("Fence at gate 4")
+                              << int(EXIF_IFD_0) << int(EXIF_TAG_IMAGE_DESCRIPTION) << QStringLiteral("Fence at gate 4");
+        QTest::newRow("short") << QByteArray("0") << QByteArray("Orientation") << QByteArray("6") << int(EXIF_IFD_0)
+                               << int(EXIF_TAG_ORIENTATION) << QStringLiteral("Right-top");
+        QTest::newRow("rational") << QByteArray("0") << QByteArray("XResolution") << QByteArray("300")
+                                  << int(EXIF_IFD_0) << int(EXIF_TAG_X_RESOLUTION) << QStringLiteral("300");
+        QTest::newRow("fraction") << QByteArray("EXIF") << QByteArray("ExposureTime") << QByteArray("1/250")
+                                  << int(EXIF_IFD_EXIF) << int(EXIF_TAG_EXPOSURE_TIME) << QStringLiteral("1/250 sec.");
+        QTest::newRow("not yet present") << QByteArray("EXIF") << QByteArray("ISOSpeedRatings") << QByteArray("400")
+                                         << int(EXIF_IFD_EXIF) << int(EXIF_TAG_ISO_SPEED_RATINGS)
+                                         << QStringLiteral("400");
+    }
+
+    void valuesAreWrittenInTheTagsFormat()
+    {
+        QFETCH(QByteArray, ifd);
+        QFETCH(QByteArray, tag);
+        QFETCH(QByteArray, value);
+        QFETCH(int, ifdIndex);
+        QFETCH(int, tagId);
+        QFETCH(QString, expected);
+        const QString path = fixture(QStringLiteral("format.jpg"), jpegWithExif());
+
+        QVERIFY(writeExifTag(path, ifd.constData(), tag.constData(), value.constData(), QString()));
+        QCOMPARE(exifValue(path, ExifIfd(ifdIndex), ExifTag(tagId)), expected);
+    }
+
+    void unreadableFilesAreRefused_data()
+    {
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("JPEG without EXIF") << true;
+        QTest::newRow("missing file") << false;
+    }
+
+    void unreadableFilesAreRefused()
+    {
+        QFETCH(bool, exists);
+        const QByteArray original = plainJpeg();
+        const QString path = exists ? fixture(QStringLiteral("plain.jpg"), original)
+                                    : m_dir.filePath(QStringLiteral("missing.jpg"));
+
+        MessageCatcher catcher;
+        QVERIFY(!writeExifTag(path, "EXIF", "UserComment", "stamp", QString()));
+        QVERIFY(catcher.contains(QLatin1String(noExifWarning)));
+        catcher.clear();
+        QVERIFY(!removeExifTag(path, "EXIF", "UserComment", QString()));
+        QVERIFY(catcher.contains(QLatin1String(noExifWarning)));
+
+        QCOMPARE(QFileInfo::exists(path), exists);
+        if (exists)
+            QCOMPARE(readAll(path), original);
+    }
+
+    // Every failure after loading leaves the photo as it was and writes no output.
+    void failedRunsLeaveTheFileAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<QByteArray>("ifd");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("warning");
+
+        const QByteArray good = jpegWithExif();
+        QTest::newRow("unknown IFD") << good << QByteArray("Maker") << QByteArray("UserComment")
+                                     << QByteArray("x") << QString() << QStringLiteral("Unknown EXIF IFD or tag");
+        QTest::newRow("unknown tag") << good << QByteArray("EXIF") << QByteArray("Stamp") << QByteArray("x")
+                                     << QString() << QStringLiteral("Unknown EXIF IFD or tag");
+        QTest::newRow("value unfit for the tag") << good << QByteArray("0") << QByteArray("Orientation")
+                                                 << QByteArray("sideways") << QString()
+                                                 << QStringLiteral("does not suit tag 'Orientation'");
+        QTest::newRow("block larger than a segment")
+            << good << QByteArray("EXIF") << QByteArray("UserComment") << QByteArray(70000, 'x') << QString()
+            << QStringLiteral("do not fit into one JPEG segment");
+        QTest::newRow("segment cut short") << good.left(good.indexOf(QByteArray("\xff\xdb", 2)) + 8)
+                                           << QByteArray("EXIF") << QByteArray("UserComment") << QByteArray("x")
+                                           << QString() << QStringLiteral("is not a well-formed JPEG file");
+        QByteArray corrupt = plainJpeg();
+        // A byte order that is neither "II" nor "MM".
+        corrupt.insert(2, QByteArray("\xff\xe1\x00\x10" "Exif\0\0" "XX*\0" "\0\0\0\x08", 18));
+        QTest::newRow("corrupt EXIF block") << corrupt << QByteArray("EXIF") << QByteArray("UserComment")
+                                            << QByteArray("x") << QString() << QStringLiteral("Corrupt data");
+        QTest::newRow("output folder missing") << good << QByteArray("EXIF") << QByteArray("UserComment")
+                                               << QByteArray("x") << QStringLiteral("no/such/folder/out.jpg")
+                                               << QStringLiteral("could not be written");
+    }
+
+    void failedRunsLeaveTheFileAsItWas()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(QByteArray, ifd);
+        QFETCH(QByteArray, tag);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, output);
+        QFETCH(QString, warning);
+        const QString path = fixture(QStringLiteral("failing.jpg"), jpeg);
+        const QString outputPath = output.isEmpty() ? QString() : m_dir.filePath(output);
+
+        MessageCatcher catcher;
+        QVERIFY(!writeExifTag(path, ifd.constData(), tag.constData(), value.constData(), outputPath));
+        QVERIFY2(catcher.contains(warning), qPrintable(warning));
+        QCOMPARE(readAll(path), jpeg);
+        if (!outputPath.isEmpty())
+            QVERIFY(!QFileInfo::exists(outputPath));
+    }
+};
+
+TELVARION_TEST(ExifTagAccessTest)
+#include "ExifTagAccessTest.moc"
