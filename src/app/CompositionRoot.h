@@ -3,6 +3,7 @@
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "storage/database/DatabaseManager.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QDeviceInfo>
@@ -31,6 +32,7 @@ public:
     SettingsStore *settingsStore() { return &m_settingsStore; }
 
     StartScreenProvider *startScreenProvider() { return &m_startScreenProvider; }
+    DatabaseManager *databaseManager() { return &m_databaseManager; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
 
 private:
@@ -39,6 +41,8 @@ private:
     Logger m_logger;
     StartScreenProvider m_startScreenProvider;
     QDeviceInfo m_deviceInfo;
+    // Opens and migrates the database while it is built, before any repository reads it.
+    DatabaseManager m_databaseManager;
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/constants/DatabaseNames.h"
+#include "storage/database/ExecutionTableStatements.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,19 +15,6 @@
 namespace {
 
 const QString connectionName = QStringLiteral("answered-component-statements");
-
-// The table as the first migration creates it.
-const QString createTable = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS answeredcomponentdata (id\tINTEGER, chainId\tINTEGER, answeredPosition\tINTEGER, "
-    "questionId\tINTEGER, executionId\tINTEGER, header\tTEXT, isRequired\tBOOLEAN, componentType\tTEXT, "
-    "startTime\tBIGINT, endTime\tBIGINT, numericAnswer\tDOUBLE, stringAnswer\tTEXT, listAnswer\tTEXT, "
-    "enabledElements\tTEXT, isChainCheckedAnswer\tTEXT, isManual\tBOOLEAN, latitude\tDOUBLE, longitude\tDOUBLE, "
-    "radius\tFLOAT, isPreAnswered\tBOOLEAN, position\tINTEGER, isVisible\tBOOLEAN, isNeedGeo\tBOOLEAN, "
-    "answerStatus\tTEXT, geoValue\tTEXT, timeline\tBIGINT, accuracy\tFLOAT, speed\tFLOAT, status\tTEXT, "
-    "minDurationMSec\tBIGINT, maxDurationMSec\tBIGINT, subChainsColors\tTEXT, subChainsImages\tTEXT, "
-    "subChainsImagesCodes\tTEXT, suspect\tTEXT, code\tTEXT, sExecutionId\tTEXT, uuid\tTEXT, "
-    "PRIMARY KEY(id,chainId,questionId,executionId,answeredPosition), "
-    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
 
 QString indentedList(const QJsonArray &list)
 {
@@ -105,7 +93,7 @@ private slots:
     {
         QSqlQuery query(database());
         QVERIFY(query.exec(QStringLiteral("DROP TABLE IF EXISTS answeredcomponentdata")));
-        QVERIFY2(query.exec(createTable), qPrintable(query.lastError().text()));
+        QVERIFY2(query.exec(ExecutionTableStatements::answeredcomponentdata), qPrintable(query.lastError().text()));
         QVERIFY(run(QStringLiteral("INSERT OR REPLACE") + DatabaseNames::answeredComponentBody,
                     [] {
                         QVariantMap row = blankRow(QStringLiteral("stored"), QStringLiteral("uuid-stored"));

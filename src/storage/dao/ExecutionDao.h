@@ -1,0 +1,6 @@
+#pragma once
+
+/** The statements of its tables on the default connection; it holds no data. */
+class ExecutionDao
+{
+};

@@ -1,0 +1,103 @@
+#include "DatabaseManager.h"
+
+#include "app/utils/FileUtils.h"
+#include "storage/database/MigrationManager.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const QString driverName = QStringLiteral("QSQLITE");
+const QString dataFolder = QStringLiteral("Vendrolix");
+const QString fileName = QStringLiteral("db_name.sqlite");
+constexpr int columnWidth = 20;
+
+} // namespace
+
+DatabaseManager::DatabaseManager()
+{
+    openDatabase();
+}
+
+QString DatabaseManager::databasePath()
+{
+    return writableDataDir(dataFolder).path() + QLatin1Char('/') + fileName;
+}
+
+void DatabaseManager::openDatabase()
+{
+    const QString path = databasePath();
+    {
+        // Replaces the connection left by an earlier opening (after a removal, say).
+        if (QSqlDatabase::contains(QSqlDatabase::defaultConnection))
+            QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+        QSqlDatabase database = QSqlDatabase::addDatabase(driverName);
+        database.setDatabaseName(path);
+        if (!database.open()) {
+            qCritical().noquote() << "Database is not opened, lastError:" << database.lastError().text()
+                                  << ", path:" << path;
+            return;
+        }
+        QSqlQuery pragma(database);
+        pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        pragma.exec(QStringLiteral("PRAGMA cache_size = 100000"));
+        if (!database.driver()->hasFeature(QSqlDriver::Transactions))
+            qCritical() << "Database does not support transactions";
+    }
+
+    QString error;
+    if (!MigrationManager::migrate(&error))
+        qInfo().noquote() << error;
+}
+
+void DatabaseManager::removeDatabase()
+{
+    QFile::remove(databasePath());
+}
+
+bool DatabaseManager::executeQuery(const QString &statement)
+{
+    QSqlQuery query;
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = query.exec(statement);
+    const qint64 elapsed = timer.nsecsElapsed();
+    printQueryResult(query);
+    qInfo() << "Elapsed time:" << float(elapsed) / 1000000000.0f;
+    if (!ok)
+        qWarning().noquote() << "Query error:" << query.lastError().text();
+    return ok;
+}
+
+void DatabaseManager::printQueryResult(QSqlQuery &query)
+{
+    if (!query.isSelect())
+        return;
+    QTextStream out(stdout);
+    const QSqlRecord record = query.record();
+    out << '\n';
+    for (int column = 0; column < record.count(); ++column)
+        out << record.fieldName(column).leftJustified(columnWidth) << '|';
+    out << '\n';
+    out << QStringLiteral("- ").repeated(30) << "-\n\n";
+    int rows = 0;
+    while (query.next()) {
+        for (int column = 0; column < record.count(); ++column)
+            out << query.value(column).toString().leftJustified(columnWidth) << '|';
+        out << '\n';
+        ++rows;
+    }
+    out.flush();
+    qInfo() << "Number of Rows:" << rows;
+    qInfo() << "Number of columns:" << record.count();
+}

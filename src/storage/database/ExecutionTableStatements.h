@@ -1,0 +1,510 @@
+#pragma once
+
+#include <QString>
+
+// The statements that create the tables of execution content, answers, signatures and the
+// identifiers and variables of activity executions.
+// Declared types decide each column's affinity: keep them exactly as written.
+
+namespace ExecutionTableStatements {
+
+inline const QString stagedata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS stagedata ("
+    "id\tINTEGER, "
+    "name\tTEXT, "
+    "issueTypeId\tINTEGER, "
+    "kind\tTEXT, "
+    "state\tTEXT, "
+    "deadline\tTEXT, "
+    "platform\tTEXT, "
+    "PRIMARY KEY(id));");
+
+inline const QString executiondata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS executiondata ("
+    "id\tINTEGER, "
+    "issueTaskId\tINTEGER, "
+    "stageId\tINTEGER, "
+    "projectId\tINTEGER, "
+    "actorId\tINTEGER, "
+    "firstChainId\tINTEGER, "
+    "firstAnsweredChainId\tINTEGER, "
+    "isStale\tBOOLEAN, "
+    "isReadyToSend\tBOOLEAN, "
+    "backup\tBOOLEAN, "
+    "sId\tTEXT NOT NULL, "
+    "status\tTEXT, "
+    "createdAt\tTEXT, "
+    "sActorId\tTEXT, "
+    "sProjectId\tTEXT, "
+    "completedAt\tBIGINT, "
+    "rollbackable\tBOOLEAN, "
+    "isCanCancel\tBOOLEAN, "
+    "standardEntityId\tINTEGER, "
+    "isReadyToSendAt\tBIGINT NULL, "
+    "PRIMARY KEY(id,sId));");
+
+inline const QString chaindata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS chaindata ("
+    "id\tINTEGER NOT NULL, "
+    "name\tTEXT, "
+    "stageId\tINTEGER, "
+    "position\tINTEGER, "
+    "executionId\tINTEGER, "
+    "viewType\tTEXT, "
+    "color\tTEXT, "
+    "shuffleType\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString questiondata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS questiondata ("
+    "id\tINTEGER, "
+    "title\tTEXT, "
+    "description\tTEXT, "
+    "position\tINTEGER, "
+    "chainId\tINTEGER, "
+    "stageId\tINTEGER, "
+    "executionId\tINTEGER NOT NULL, "
+    "questionChainId\tINTEGER, "
+    "name\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,chainId,stageId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString chaintochaindata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS chaintochaindata ("
+    "id\tINTEGER, "
+    "currentChainId\tINTEGER, "
+    "nextChainId\tINTEGER, "
+    "conditionString\tTEXT, "
+    "position\tINTEGER, "
+    "executionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString componentconditiondata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS componentconditiondata ("
+    "id\tINTEGER, "
+    "executionId\tINTEGER, "
+    "questionComponentId\tINTEGER, "
+    "conditionString\tTEXT, "
+    "settingsString\tTEXT, "
+    "type\tTEXT, "
+    "color\tTEXT, "
+    "image\tTEXT, "
+    "imageCode\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,executionId,type), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString componentdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS componentdata ("
+    "id\tINTEGER NOT NULL, "
+    "componentType\tTEXT, "
+    "position\tINTEGER, "
+    "header\tTEXT, "
+    "isRequired\tBOOLEAN, "
+    "isVisible\tBOOLEAN, "
+    "isNeedGeo\tBOOLEAN, "
+    "permission\tTEXT, "
+    "chainId\tINTEGER NOT NULL, "
+    "stageId\tINTEGER, "
+    "questionId\tINTEGER NOT NULL, "
+    "executionId\tINTEGER NOT NULL, "
+    "coordX\tDOUBLE, "
+    "coordY\tDOUBLE, "
+    "notificationLabelPosition\tINTEGER, "
+    "code\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,chainId,questionId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString componentparamsdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS componentparamsdata ("
+    "executionId\tINTEGER NOT NULL, "
+    "componentId\tINTEGER NOT NULL, "
+    "projectId\tINTEGER, "
+    "validationType\tTEXT, "
+    "validationValue\tTEXT, "
+    "validationComponentValue\tTEXT, "
+    "producedChainId\tINTEGER, "
+    "inputType\tTEXT, "
+    "errorMessage\tTEXT, "
+    "fixedSize\tBOOLEAN, "
+    "isLocationManualInput\tBOOLEAN, "
+    "collectionData\tTEXT, "
+    "dateFrom\tTEXT, "
+    "dateTo\tTEXT, "
+    "hintText\tTEXT, "
+    "placeholder\tTEXT, "
+    "hasInputDimension\tBOOLEAN, "
+    "inputDimensionValue\tTEXT, "
+    "isSourceGallery\tBOOLEAN, "
+    "viewType\tTEXT, "
+    "warning\tTEXT, "
+    "confirm\tTEXT, "
+    "address\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "sActorId\tTEXT, "
+    "sProjectId\tTEXT, "
+    "kbk\tTEXT, "
+    "urn\tTEXT, "
+    "isSignRequired\tBOOLEAN, "
+    "noConfirm\tBOOLEAN, "
+    "autostart\tBOOL, "
+    "distanceFilter\tINTEGER, "
+    "forceSend\tBOOL, "
+    "documentFormats\tTEXT, "
+    "printForms\tTEXT, "
+    "withPrintForm\tBOOL, "
+    "colorSettings\tTEXT, "
+    "PRIMARY KEY(componentId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString entitydata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS entitydata ("
+    "id\tINTEGER, "
+    "componentId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "name\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,componentId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString entityvaluedata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS entityvaluedata ("
+    "id\tTEXT, "
+    "entityId\tINTEGER, "
+    "componentId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "name\tTEXT, "
+    "entityName\tTEXT, "
+    "position\tINTEGER, "
+    "isChecked\tBOOLEAN, "
+    "code\tTEXT, "
+    "value\tTEXT, "
+    "valueGuid\tTEXT, "
+    "valueName\tTEXT, "
+    "valueXsdData\tTEXT, "
+    "valueObject\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,entityId,componentId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString attachmententitydata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS attachmententitydata ("
+    "id\tINTEGER, "
+    "url\tTEXT, "
+    "executionId\tINTEGER, "
+    "componentId\tINTEGER, "
+    "entityValueId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,executionId,componentId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString selectedchaindata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS selectedchaindata ("
+    "id\tINTEGER, "
+    "selectedChainId\tINTEGER, "
+    "position\tINTEGER, "
+    "executionId\tINTEGER, "
+    "name\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,executionId,position), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString selectedquestiondata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS selectedquestiondata ("
+    "id\tINTEGER, "
+    "selectedChainId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "position\tINTEGER, "
+    "title\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,selectedChainId,executionId,position), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString selectedcomponentdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS selectedcomponentdata ("
+    "id\tINTEGER, "
+    "value\tTEXT, "
+    "type\tTEXT, "
+    "permission\tTEXT, "
+    "selectedValueString\tTEXT, "
+    "galleryAnswer\tTEXT, "
+    "selectedChainId\tINTEGER, "
+    "selectedQuestionId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "position\tINTEGER, "
+    "answerStatus\tTEXT, "
+    "geoValue\tTEXT, "
+    "timeline\tBIGINT, "
+    "accuracy\tFLOAT, "
+    "speed\tFLOAT, "
+    "status\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,selectedChainId,selectedQuestionId,executionId,position), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString readonlyanswerdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS readonlyanswerdata ("
+    "value\tTEXT, "
+    "valueString\tTEXT, "
+    "galleryAnswer\tTEXT, "
+    "componentId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "answerStatus\tTEXT, "
+    "PRIMARY KEY(componentId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString labeldata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS labeldata ("
+    "executionId\tINTEGER, "
+    "chainId\tINTEGER, "
+    "position\tINTEGER, "
+    "questionComponentId\tINTEGER, "
+    "type\tTEXT, "
+    "prefix\tTEXT, "
+    "postfix\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(chainId,executionId,position), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString groupbydata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS groupbydata ("
+    "executionId\tINTEGER, "
+    "chainId\tINTEGER, "
+    "questionComponentId\tINTEGER, "
+    "prefix\tTEXT, "
+    "postfix\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(chainId,executionId), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString notificationLabeldata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS notificationLabeldata ("
+    "executionId\tINTEGER, "
+    "chainId\tINTEGER, "
+    "position\tINTEGER, "
+    "questionComponentId\tINTEGER, "
+    "type\tTEXT, "
+    "prefix\tTEXT, "
+    "postfix\tTEXT, "
+    "fillType\tTEXT, "
+    "fillValue\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(chainId,executionId,position), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString answeredtrackpointdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS answeredtrackpointdata ("
+    "id\tINTEGER NOT NULL, "
+    "executionId\tINTEGER, "
+    "chainId\tINTEGER, "
+    "answeredPosition\tINTEGER, "
+    "questionId\tINTEGER, "
+    "componentId\tINTEGER, "
+    "latitude\tDOUBLE, "
+    "longitude\tDOUBLE, "
+    "time\tBIGINT, "
+    "speed\tFLOAT, "
+    "accuracy\tFLOAT, "
+    "isMatched\tBOOLEAN, "
+    "sExecutionId\tTEXT NULL, "
+    "PRIMARY KEY(id AUTOINCREMENT), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString updatedfieldsdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS updatedfieldsdata ("
+    "executionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "actorId\tTEXT, "
+    "startTime\tBIGINT, "
+    "reserveTime\tBIGINT, "
+    "PRIMARY KEY(executionId));");
+
+inline const QString prefilledcomponentdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS prefilledcomponentdata ("
+    "executionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "questionComponentId\tINTEGER, "
+    "value\tTEXT, "
+    "PRIMARY KEY(executionId,questionComponentId));");
+
+inline const QString stateData = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS StateData ("
+    "value\tINTEGER, "
+    "questionId\tINTEGER, "
+    "stageId\tINTEGER, "
+    "text\tTEXT, "
+    "color\tTEXT, "
+    "PRIMARY KEY(value,questionId,stageId));");
+
+inline const QString answeredchaindata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS answeredchaindata ("
+    "id\tINTEGER, "
+    "answeredPosition\tINTEGER, "
+    "position\tINTEGER, "
+    "executionId\tINTEGER, "
+    "name\tTEXT, "
+    "viewType\tTEXT, "
+    "color\tTEXT, "
+    "shuffleType\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,executionId,answeredPosition), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString answeredquestiondata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS answeredquestiondata ("
+    "id\tINTEGER, "
+    "chainId\tINTEGER, "
+    "answeredPosition\tINTEGER, "
+    "executionId\tINTEGER, "
+    "title\tTEXT, "
+    "description\tTEXT, "
+    "validComponents\tBOOLEAN, "
+    "position\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id,chainId,executionId,answeredPosition), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString answeredcomponentdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS answeredcomponentdata ("
+    "id\tINTEGER, "
+    "chainId\tINTEGER, "
+    "answeredPosition\tINTEGER, "
+    "questionId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "header\tTEXT, "
+    "isRequired\tBOOLEAN, "
+    "componentType\tTEXT, "
+    "startTime\tBIGINT, "
+    "endTime\tBIGINT, "
+    "numericAnswer\tDOUBLE, "
+    "stringAnswer\tTEXT, "
+    "listAnswer\tTEXT, "
+    "enabledElements\tTEXT, "
+    "isChainCheckedAnswer\tTEXT, "
+    "isManual\tBOOLEAN, "
+    "latitude\tDOUBLE, "
+    "longitude\tDOUBLE, "
+    "radius\tFLOAT, "
+    "isPreAnswered\tBOOLEAN, "
+    "position\tINTEGER, "
+    "isVisible\tBOOLEAN, "
+    "isNeedGeo\tBOOLEAN, "
+    "answerStatus\tTEXT, "
+    "geoValue\tTEXT, "
+    "timeline\tBIGINT, "
+    "accuracy\tFLOAT, "
+    "speed\tFLOAT, "
+    "status\tTEXT, "
+    "minDurationMSec\tBIGINT, "
+    "maxDurationMSec\tBIGINT, "
+    "subChainsColors\tTEXT, "
+    "subChainsImages\tTEXT, "
+    "subChainsImagesCodes\tTEXT, "
+    "suspect\tTEXT, "
+    "code\tTEXT, "
+    "sExecutionId\tTEXT, "
+    "uuid\tTEXT, "
+    "PRIMARY KEY(id,chainId,questionId,executionId,answeredPosition), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString fileattachmentdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS fileattachmentdata ("
+    "id\tINTEGER, "
+    "componentId\tINTEGER, "
+    "fileUrl\tTEXT, "
+    "serverUrl\tTEXT, "
+    "type\tTEXT, "
+    "serverId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "uploaded\tBOOLEAN, "
+    "fromServer\tBOOLEAN, "
+    "latitude\tDOUBLE, "
+    "longitude\tDOUBLE, "
+    "creationDateTime\tBIGINT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
+inline const QString documentsigners = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS documentsigners ("
+    "id\tINTEGER, "
+    "docSeries\tINTEGER, "
+    "docNumber\tINTEGER, "
+    "esiaOid\tINTEGER, "
+    "fullName\tTEXT, "
+    "signType\tTEXT, "
+    "searchRequestId\tINTEGER, "
+    "searchStatus\tINTEGER, "
+    "executionId\tINTEGER NULL, "
+    "sExecutionId\tTEXT NULL, "
+    "appealId\tTEXT NULL, "
+    "snils\tTEXT NULL, "
+    "addedManually\tBOOLEAN, "
+    "PRIMARY KEY(id AUTOINCREMENT), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE, "
+    "FOREIGN KEY(appealId) REFERENCES activitydbitem(vaskId) ON DELETE CASCADE);");
+
+inline const QString signrequests = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS signrequests ("
+    "id\tINTEGER NOT NULL, "
+    "executionId\tINTEGER NULL, "
+    "appealId\tTEXT NULL, "
+    "journalId\tINTEGER NULL, "
+    "componentId\tINTEGER NULL, "
+    "chainId\tINTEGER NULL, "
+    "answeredPosition\tINTEGER NULL, "
+    "questionId\tINTEGER NULL, "
+    "status\tTEXT NOT NULL, "
+    "PRIMARY KEY(id), "
+    "FOREIGN KEY(executionId,componentId,chainId,answeredPosition,questionId) REFERENCES AnsweredComponentData(executionId,id,chainId,answeredPosition,questionId), "
+    "FOREIGN KEY(appealId,journalId) REFERENCES mediafiledbitem(vaskId,id), "
+    "FOREIGN KEY(appealId) REFERENCES activitydbitem(vaskId) ON DELETE CASCADE);");
+
+inline const QString quickInputComponentData = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS quickInputComponentData ("
+    "appealId\tTEXT, "
+    "executionId\tINTEGER, "
+    "componentId\tINTEGER, "
+    "chainId\tINTEGER, "
+    "answeredPosition\tINTEGER, "
+    "questionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "stringAnswer\tTEXT, "
+    "answerTime\tBIGINT, "
+    "PRIMARY KEY(appealId,componentId,stringAnswer));");
+
+inline const QString vaskReserveDataIds = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS vaskReserveDataIds ("
+    "id\tINTEGER NOT NULL, "
+    "vaskReserveDataType\tTEXT, "
+    "vaskReserveDataId\tINTEGER, "
+    "vaskReserveDataGuid\tTEXT, "
+    "vaskReserveDataStandardEntityId\tINTEGER, "
+    "eventId\tTEXT, "
+    "executionId\tTEXT, "
+    "PRIMARY KEY(id AUTOINCREMENT));");
+
+inline const QString processvariablesdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS processvariablesdata ("
+    "executionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "name\tTEXT, "
+    "type\tTEXT, "
+    "PRIMARY KEY(executionId,name));");
+
+inline const QString transfervariablesdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS transfervariablesdata ("
+    "executionId\tINTEGER, "
+    "sExecutionId\tTEXT, "
+    "name\tTEXT, "
+    "type\tTEXT, "
+    "PRIMARY KEY(executionId,name));");
+
+} // namespace ExecutionTableStatements

@@ -1,0 +1,165 @@
+#include "MigrationManager.h"
+
+#include "storage/database/CacheTableStatements.h"
+#include "storage/database/MigrationInit.h"
+#include "storage/database/Migration_MediaServerUrl.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
+    QSharedPointer<MigrationInterface>(new MigrationInit),
+    QSharedPointer<MigrationInterface>(new Migration_MediaServerUrl),
+};
+
+namespace {
+
+enum class TransactionStep { None, Begins, Ends };
+
+// Only what a statement list itself says about transactions: BEGIN opens one; COMMIT, END and a
+// plain ROLLBACK (not ROLLBACK TO a savepoint) close it.
+TransactionStep transactionStep(const QString &statement)
+{
+    static const QRegularExpression begins(QStringLiteral("^\\s*BEGIN\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ends(QStringLiteral("^\\s*(COMMIT|END|ROLLBACK(?!\\s+(TRANSACTION\\s+)?TO\\b))\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (begins.match(statement).hasMatch())
+        return TransactionStep::Begins;
+    if (ends.match(statement).hasMatch())
+        return TransactionStep::Ends;
+    return TransactionStep::None;
+}
+
+} // namespace
+
+bool MigrationManager::migrate(QString *error)
+{
+    const int current = currentVersion();
+    if (current == -1) {
+        *error = QStringLiteral("Migration manager can not create version table.");
+        return false;
+    }
+    for (const QSharedPointer<MigrationInterface> &migration : migrations) {
+        if (migration->version() <= current)
+            continue;
+        if (!up(error, *migration))
+            return false;
+        insertVersion(error, migration->version());
+    }
+    return true;
+}
+
+int MigrationManager::currentVersion()
+{
+    QSqlQuery create;
+    if (!create.exec(CacheTableStatements::dbVersion)) {
+        qCritical() << "Can not create DbVersion table!";
+        return -1;
+    }
+    // The row added last, not the greatest time: two versions recorded in one millisecond, or a
+    // clock set back, must not bring back an older version. Rows are only ever added.
+    QSqlQuery query;
+    if (query.exec(QStringLiteral("SELECT version FROM DbVersion ORDER BY rowid DESC LIMIT 1")) && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+bool MigrationManager::insertVersion(QString *error, int version)
+{
+    Q_UNUSED(error)
+    QSqlQuery query;
+    query.prepare(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (:version, :insertedAt)"));
+    query.bindValue(QStringLiteral(":version"), version);
+    query.bindValue(QStringLiteral(":insertedAt"), QDateTime::currentDateTime().toMSecsSinceEpoch());
+    if (!query.exec()) {
+        qCritical() << "Can not insert into DbVersion!";
+        return false;
+    }
+    qInfo() << "DbVersion now is" << version;
+    return true;
+}
+
+bool MigrationManager::up(QString *error, const MigrationInterface &migration)
+{
+    qInfo().noquote() << QStringLiteral("Up to migration %1 start.").arg(migration.version());
+    const bool ok = runStatements(error, migration.statements(), false);
+    qInfo().noquote() << QStringLiteral("Up to migration %1 done. Success:").arg(migration.version()) << ok;
+    return ok;
+}
+
+bool MigrationManager::unroll(QString *error, const MigrationInterface &migration)
+{
+    qInfo().noquote() << QStringLiteral("Unroll migration %1 start.").arg(migration.version());
+    const bool ok = runStatements(error, migration.statements(), true);
+    qInfo().noquote() << QStringLiteral("Unroll migration %1 done. Success:").arg(migration.version()) << ok;
+    return ok;
+}
+
+bool MigrationManager::runStatements(QString *error, const MigrationStatements &statements, bool down)
+{
+    const QStringList &list = down ? statements.second : statements.first;
+    bool inTransaction = false;
+    for (int index = 0; index < list.size(); ++index) {
+        const QString &statement = list.at(index);
+        QSqlQuery query;
+        if (!query.exec(statement)) {
+            *error = QStringLiteral("Error on %1 iteration\nstatement: '%2'\nmessage: '%3'")
+                         .arg(index + 1)
+                         .arg(statement, query.lastError().text());
+            qWarning().noquote() << *error;
+            // Left open, the transaction would hold the half-built schema on the shared connection
+            // until some later write committed it.
+            if (inTransaction) {
+                QSqlQuery rollback;
+                if (!rollback.exec(QStringLiteral("ROLLBACK")))
+                    qWarning().noquote() << "Can not roll back the migration:" << rollback.lastError().text();
+            }
+            return false;
+        }
+        const TransactionStep step = transactionStep(statement);
+        if (step == TransactionStep::Begins)
+            inTransaction = true;
+        else if (step == TransactionStep::Ends)
+            inTransaction = false;
+    }
+    return true;
+}
+
+bool MigrationManager::unrollTo(QString *error, int target)
+{
+    bool ok = true;
+    int reached = target;
+    for (auto it = migrations.crbegin(); it != migrations.crend(); ++it) {
+        const MigrationInterface &migration = **it;
+        if (migration.version() == target)
+            break;
+        if (!unroll(error, migration)) {
+            // The schema still holds this migration, or part of it: recording the target would make
+            // the next start apply the newer migrations on top of what is still there.
+            ok = false;
+            reached = migration.version();
+            break;
+        }
+    }
+    insertVersion(error, reached);
+    return ok;
+}
+
+int MigrationManager::latestVersion()
+{
+    if (migrations.isEmpty())
+        return -1;
+    const auto newest = std::max_element(migrations.cbegin(), migrations.cend(),
+                                         [](const QSharedPointer<MigrationInterface> &left,
+                                            const QSharedPointer<MigrationInterface> &right) {
+                                             return left->version() < right->version();
+                                         });
+    return (*newest)->version();
+}

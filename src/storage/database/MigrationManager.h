@@ -1,0 +1,41 @@
+#pragma once
+
+#include "storage/database/MigrationInterface.h"
+
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+
+/**
+ * Brings the schema of the database on the default connection to the newest version and records
+ * each applied version in DbVersion. Keeps no state of its own.
+ */
+class MigrationManager
+{
+public:
+    /** Every migration, oldest first; a new one is appended with the next version number. */
+    static const QList<QSharedPointer<MigrationInterface>> migrations;
+
+    /** Applies every migration newer than the stored version; on failure fills error and stops. */
+    static bool migrate(QString *error);
+
+    /** The version recorded last; 0 when none is recorded, -1 when DbVersion cannot be created. */
+    static int currentVersion();
+
+    static bool insertVersion(QString *error, int version);
+
+    static bool up(QString *error, const MigrationInterface &migration);
+    static bool unroll(QString *error, const MigrationInterface &migration);
+
+    /**
+     * Runs the up list, or the down list when down is set, and stops at the first failing statement.
+     * A transaction that the list opened and has not closed is rolled back before returning false.
+     */
+    static bool runStatements(QString *error, const MigrationStatements &statements, bool down);
+
+    /** Takes the schema back, newest first, until the migration of version target. */
+    static bool unrollTo(QString *error, int target);
+
+    /** The greatest listed version, -1 for an empty list. */
+    static int latestVersion();
+};

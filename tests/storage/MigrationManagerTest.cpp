@@ -1,0 +1,243 @@
+#include "DatabaseFixture.h"
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "storage/database/MigrationInit.h"
+#include "storage/database/MigrationManager.h"
+#include "storage/database/Migration_MediaServerUrl.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace DatabaseFixture;
+
+namespace {
+
+const QString addMediaServerUrl = QStringLiteral("ALTER TABLE activitydbitem              ADD mediaServerUrl text");
+
+// A migration whose third statement is broken after its transaction has begun.
+class BrokenMigration : public MigrationInterface
+{
+public:
+    int version() const override { return 99; }
+    MigrationStatements statements() const override
+    {
+        return {{QStringLiteral("BEGIN TRANSACTION;"), QStringLiteral("CREATE TABLE made_before_failure (a INTEGER);"),
+                 QStringLiteral("CREATE TABLE broken ("), QStringLiteral("COMMIT; ")},
+                {}};
+    }
+};
+
+QList<int> storedVersions()
+{
+    QList<int> versions;
+    for (const QVariant &version : column(QStringLiteral("SELECT version FROM DbVersion ORDER BY rowid")))
+        versions.append(version.toInt());
+    return versions;
+}
+
+} // namespace
+
+class MigrationManagerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { freshDatabase(); }
+    void cleanupTestCase() { freshDatabase(); }
+
+    void listsTheInitialMigrationFirst()
+    {
+        const auto &migrations = MigrationManager::migrations;
+        QCOMPARE(migrations.size(), 2);
+        QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
+        QCOMPARE(migrations.at(0)->version(), 1);
+        QCOMPARE(migrations.at(1)->version(), 2);
+        QCOMPARE(migrations.at(1)->statements().first, QStringList{addMediaServerUrl});
+        QCOMPARE(MigrationManager::latestVersion(), 2);
+
+        // Iteration numbers of error texts follow these positions.
+        const QStringList init = migrations.at(0)->statements().first;
+        QCOMPARE(init.size(), 64);
+        QCOMPARE(init.first(), QStringLiteral("BEGIN TRANSACTION;"));
+        QVERIFY(init.at(1).contains(QLatin1String(" DbVersion ")));
+        QVERIFY(init.at(19).contains(QLatin1String(" componentdata ")));
+        QVERIFY(init.at(62).contains(QLatin1String(" ProfileSchema ")));
+        QCOMPARE(init.last(), QStringLiteral("COMMIT; "));
+    }
+
+    void freshDatabaseRunsEveryMigrationInOrder()
+    {
+        MessageCatcher catcher;
+        freshDatabase();
+
+        QCOMPARE(storedVersions(), (QList<int>{1, 2}));
+        QCOMPARE(MigrationManager::currentVersion(), 2);
+        const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
+        QCOMPARE(activityColumns.size(), 27);
+        QCOMPARE(activityColumns.last(), QStringLiteral("mediaServerUrl"));
+
+        QStringList lines;
+        for (const MessageCatcher::Message &message : catcher.messagesOfType(QtInfoMsg))
+            lines.append(message.text);
+        const QStringList expected = {
+            QStringLiteral("Up to migration 1 start."), QStringLiteral("Up to migration 1 done. Success: true"),
+            QStringLiteral("DbVersion now is 1"),       QStringLiteral("Up to migration 2 start."),
+            QStringLiteral("Up to migration 2 done. Success: true"), QStringLiteral("DbVersion now is 2"),
+        };
+        QCOMPARE(lines, expected);
+    }
+
+    void reopeningRunsNoMigration()
+    {
+        MessageCatcher catcher;
+        DatabaseManager::openDatabase();
+        QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2}));
+    }
+
+    void storedOneRunsOnlyTheSecond()
+    {
+        QVERIFY(exec(QStringLiteral("ALTER TABLE activitydbitem DROP COLUMN mediaServerUrl")));
+        QString error;
+        QVERIFY(MigrationManager::insertVersion(&error, 1));
+
+        MessageCatcher catcher;
+        QVERIFY(MigrationManager::migrate(&error));
+        QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 1, 2}));
+        QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
+    }
+
+    // The version is that of the row recorded last, whatever the times say.
+    void currentVersionIsTheRowRecordedLast_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("no row") << QString() << 0;
+        QTest::newRow("same millisecond") << QStringLiteral("(1, 1000), (2, 1000)") << 2;
+        QTest::newRow("clock set back") << QStringLiteral("(1, 2000), (2, 1000)") << 2;
+        QTest::newRow("rolled back to 1") << QStringLiteral("(1, 1000), (2, 1001), (1, 1002)") << 1;
+    }
+
+    void currentVersionIsTheRowRecordedLast()
+    {
+        QFETCH(QString, rows);
+        QFETCH(int, expected);
+
+        QVERIFY(exec(QStringLiteral("DELETE FROM DbVersion")));
+        if (!rows.isEmpty())
+            QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion VALUES ") + rows));
+        QCOMPARE(MigrationManager::currentVersion(), expected);
+    }
+
+    void sameMillisecondRecordsDoNotRerunTheSecondMigration()
+    {
+        QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2}));
+    }
+
+    void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
+    {
+        // Stored 1 while the column of 2 is already there.
+        QString error;
+        QVERIFY(MigrationManager::insertVersion(&error, 1));
+
+        MessageCatcher catcher;
+        QVERIFY(!MigrationManager::migrate(&error));
+        QVERIFY2(error.startsWith(QStringLiteral("Error on 1 iteration\nstatement: '") + addMediaServerUrl
+                                  + QStringLiteral("'\nmessage: '")),
+                 qPrintable(error));
+        QVERIFY(error.contains(QLatin1String("duplicate column")));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 1}));
+        QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
+
+        // The manager logs the same text at info level and goes on with the database as it is.
+        catcher.clear();
+        DatabaseManager::openDatabase();
+        bool logged = false;
+        for (const MessageCatcher::Message &message : catcher.messagesOfType(QtInfoMsg))
+            logged = logged || message.text == error;
+        QVERIFY(logged);
+        QVERIFY(exec(QStringLiteral("INSERT INTO TaskState VALUES (1, 2, 3)")));
+        QCOMPARE(rowCount(QStringLiteral("TaskState")), 1);
+    }
+
+    void failedStatementRollsBackTheOpenTransaction()
+    {
+        QString error;
+        QVERIFY(!MigrationManager::up(&error, BrokenMigration()));
+        QVERIFY2(error.startsWith(QStringLiteral("Error on 3 iteration\nstatement: 'CREATE TABLE broken ('\nmessage: '")),
+                 qPrintable(error));
+        QVERIFY(!tableNames().contains(QStringLiteral("made_before_failure")));
+
+        QSqlDatabase database = QSqlDatabase::database();
+        QVERIFY(database.transaction());
+        QVERIFY(exec(QStringLiteral("INSERT INTO TaskState VALUES (1, 2, 3)")));
+        QVERIFY(database.commit());
+        QCOMPARE(rowCount(QStringLiteral("TaskState")), 1);
+    }
+
+    void failureOutsideATransactionRollsNothingBack()
+    {
+        // Statements before the failing one stay, and no stray ROLLBACK complains.
+        const MigrationStatements statements = {
+            {QStringLiteral("CREATE TABLE kept (a INTEGER)"), QStringLiteral("CREATE TABLE broken (")}, {}};
+        MessageCatcher catcher;
+        QString error;
+        QVERIFY(!MigrationManager::runStatements(&error, statements, false));
+        QVERIFY(error.startsWith(QLatin1String("Error on 2 iteration")));
+        QVERIFY(tableNames().contains(QStringLiteral("kept")));
+        QVERIFY(!catcher.contains(QStringLiteral("roll back")));
+    }
+
+    void unrollToOneTakesTheSecondBack()
+    {
+        QString error;
+        QVERIFY2(MigrationManager::unrollTo(&error, 1), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 1);
+        QVERIFY(!columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
+
+        // The next start applies it again.
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 2);
+        QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
+    }
+
+    void failedUnrollRecordsTheVersionStillApplied()
+    {
+        QVERIFY(exec(QStringLiteral("ALTER TABLE activitydbitem DROP COLUMN mediaServerUrl")));
+        QString error;
+        QVERIFY(!MigrationManager::unrollTo(&error, 1));
+        QVERIFY(error.startsWith(QLatin1String("Error on 1 iteration")));
+        QCOMPARE(MigrationManager::currentVersion(), 2);
+    }
+
+    void unwritableVersionTableStopsTheMigration()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("read-only.sqlite"));
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+            database.setDatabaseName(path);
+            database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            QVERIFY(database.open());
+        }
+
+        MessageCatcher catcher;
+        QString error;
+        QVERIFY(!MigrationManager::migrate(&error));
+        QCOMPARE(error, QStringLiteral("Migration manager can not create version table."));
+        QVERIFY(catcher.contains(QStringLiteral("Can not create DbVersion table!")));
+        QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
+    }
+};
+
+TELVARION_TEST(MigrationManagerTest)
+#include "MigrationManagerTest.moc"
