@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/constants/DatabaseNames.h"
+
 #include <QString>
 
 // The statements that create the tables of data kept for offline use: task lists, activities,
@@ -308,8 +310,8 @@ inline const QString vksmeetingrequestdbitem = QStringLiteral(
     "PRIMARY KEY(executionId), "
     "FOREIGN KEY(executionId) REFERENCES taskdbitem(executionId) ON DELETE CASCADE);");
 
-inline const QString notificationdbitem = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS notificationdbitem ("
+// The history and the received pushes keep the same columns.
+inline const QString notificationColumns = QStringLiteral(
     "notificationId\tINTEGER, "
     "stageId\tINTEGER, "
     "executionId\tINTEGER, "
@@ -332,33 +334,14 @@ inline const QString notificationdbitem = QStringLiteral(
     "isEventTimeChange\tBOOLEAN, "
     "isEventReminder\tBOOLEAN, "
     "isVks\tBOOLEAN, "
-    "PRIMARY KEY(notificationId));");
+    "PRIMARY KEY(notificationId)");
 
-inline const QString pushnotificationdbitem = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS pushnotificationdbitem ("
-    "notificationId\tINTEGER, "
-    "stageId\tINTEGER, "
-    "executionId\tINTEGER, "
-    "name\tTEXT, "
-    "title\tTEXT, "
-    "body\tTEXT, "
-    "updatedAt\tBIGINT, "
-    "actorId\tINTEGER, "
-    "groupName\tTEXT, "
-    "appealId\tTEXT, "
-    "activityType\tTEXT, "
-    "noticeKey\tTEXT, "
-    "submissionId\tTEXT, "
-    "activityTypeId\tINTEGER, "
-    "coordX\tDOUBLE, "
-    "coordY\tDOUBLE, "
-    "isUnseen\tBOOLEAN, "
-    "type\tINTEGER, "
-    "isEventAssigment\tBOOLEAN, "
-    "isEventTimeChange\tBOOLEAN, "
-    "isEventReminder\tBOOLEAN, "
-    "isVks\tBOOLEAN, "
-    "PRIMARY KEY(notificationId));");
+inline const QString notificationdbitem = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + DatabaseNames::notificationTable
+                                          + QStringLiteral(" (") + notificationColumns + QStringLiteral(");");
+
+inline const QString pushnotificationdbitem = QStringLiteral("CREATE TABLE IF NOT EXISTS ")
+                                              + DatabaseNames::pushNotificationTable + QStringLiteral(" (")
+                                              + notificationColumns + QStringLiteral(");");
 
 inline const QString notificationdimensiondbitem = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS notificationdimensiondbitem ("
