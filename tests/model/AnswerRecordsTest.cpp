@@ -8,6 +8,7 @@
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/content/answers/GeoStatus.h"
 #include "model/content/answers/QuestionProgressItem.h"
+#include "model/content/answers/TrackPoint.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -171,6 +172,15 @@ private slots:
                                             QStringLiteral("s-1"));
         QCOMPARE(QuestionProgressItem::fromAnsweredQuestion(question),
                  QuestionProgressItem(3, 4, 2, QStringLiteral("T"), QStringLiteral("D"), validComponents, 6));
+    }
+
+    void storedTrackPointBecomesTrackPoint()
+    {
+        // The row lists execution before chain; the key lists component first.
+        const AnsweredTrackPointData row(11, 9, 3, 2, 4, 5, 55.75, 37.62, 1700000000, 1.5f, 4.25f, true,
+                                         QStringLiteral("s-1"));
+        QCOMPARE(TrackPoint::fromRow(row), TrackPoint(11, ComponentIdItem(5, 3, 2, 4, 9, QStringLiteral("s-1")), 55.75,
+                                                      37.62, 1700000000, 1.5f, 4.25f, true));
     }
 
     void answerPositionIsTakenNow()

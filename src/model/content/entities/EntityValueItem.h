@@ -15,8 +15,8 @@ struct EntityValueItem
     Q_PROPERTY(bool readOnly MEMBER readOnly)
 
 public:
-    /** A number or a text, as the server sent it. */
-    QVariant id;
+    /** A number or a text, as the server sent it; the int 0 by default, never an invalid variant. */
+    QVariant id = QVariant(0);
     QString title;
     int position = 0;
     bool isChecked = false;
@@ -31,6 +31,10 @@ public:
         , readOnly(readOnly)
     {
     }
+    // Photo values share a list with plain ones through base pointers.
+    virtual ~EntityValueItem() = default;
+    EntityValueItem(const EntityValueItem &) = default;
+    EntityValueItem &operator=(const EntityValueItem &) = default;
 
     bool operator==(const EntityValueItem &other) const
     {

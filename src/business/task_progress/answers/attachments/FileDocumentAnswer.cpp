@@ -1,0 +1,6 @@
+#include "business/task_progress/answers/attachments/FileDocumentAnswer.h"
+
+FileDocumentAnswer::FileDocumentAnswer(const QList<int> &attachmentIds)
+    : BaseAttachmentAnswer(attachmentIds)
+{
+}

@@ -1,0 +1,6 @@
+#include "business/task_progress/answers/choice/MultiChoiceAnswer.h"
+
+MultiChoiceAnswer::MultiChoiceAnswer(const QVariantList &selectedIds, const QList<EntityValueData> &options)
+    : BaseChoiceAnswer(selectedIds, options, QMap<int, QString>())
+{
+}

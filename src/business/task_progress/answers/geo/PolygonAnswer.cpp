@@ -1,0 +1,6 @@
+#include "business/task_progress/answers/geo/PolygonAnswer.h"
+
+PolygonAnswer::PolygonAnswer(const QList<AnsweredGeoPointItem> &points)
+    : points(points)
+{
+}

@@ -1,0 +1,6 @@
+#include "business/task_progress/answers/geo/TrackAnswer.h"
+
+TrackAnswer::TrackAnswer(const QList<TrackPoint> &points)
+    : WriteTrackAnswer(points)
+{
+}

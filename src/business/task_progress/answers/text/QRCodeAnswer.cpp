@@ -1,0 +1,6 @@
+#include "business/task_progress/answers/text/QRCodeAnswer.h"
+
+QRCodeAnswer::QRCodeAnswer(const QString &text, const ValidationItem &validation)
+    : StringAnswer(text, validation)
+{
+}
