@@ -8,7 +8,16 @@
 
 CompositionRoot::CompositionRoot()
     : m_logger(Logger::defaultMessageTypes)
+    , m_authRequestInterceptor(&m_settingsStore)
+    , m_headersInterceptor(&m_settingsStore)
+    , m_logHeadersInterceptor(&m_settingsStore)
 {
+    // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
+    m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);
+    m_jsonNetworkManager.addInterceptor(&m_headersInterceptor);
+    m_uploadNetworkManager.addInterceptor(&m_authRequestInterceptor);
+    m_uploadNetworkManager.addInterceptor(&m_headersInterceptor);
+    m_logUploadNetworkManager.addInterceptor(&m_logHeadersInterceptor);
 }
 
 CompositionRoot::~CompositionRoot() = default;

@@ -3,6 +3,12 @@
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "network/AuthRequestInterceptor.h"
+#include "network/Downloader.h"
+#include "network/HeadersInterceptor.h"
+#include "network/JsonNetworkManager.h"
+#include "network/LogHeadersInterceptor.h"
+#include "network/MultiPartNetworkManager.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -29,6 +35,7 @@ public:
     void setupView(QQuickView *view);
 
     Logger *logger() { return &m_logger; }
+    Downloader *downloader() { return &m_downloader; }
     SettingsStore *settingsStore() { return &m_settingsStore; }
 
     StartScreenProvider *startScreenProvider() { return &m_startScreenProvider; }
@@ -36,6 +43,10 @@ public:
     GlobalRouter *globalRouter() { return &m_globalRouter; }
 
 private:
+    // The transports hold no pointers to later members; they go last, after everything that sends.
+    JsonNetworkManager m_jsonNetworkManager;
+    MultiPartNetworkManager m_uploadNetworkManager;
+    MultiPartNetworkManager m_logUploadNetworkManager;
     SettingsStore m_settingsStore;
     // Right after the settings, so that the start-up messages of every later member reach the file.
     Logger m_logger;
@@ -43,6 +54,10 @@ private:
     QDeviceInfo m_deviceInfo;
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
+    Downloader m_downloader;
+    AuthRequestInterceptor m_authRequestInterceptor;
+    HeadersInterceptor m_headersInterceptor;
+    LogHeadersInterceptor m_logHeadersInterceptor;
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };

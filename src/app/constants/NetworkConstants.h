@@ -43,7 +43,7 @@ inline const QString host = QStringLiteral("logs.vendrolix.example");
 inline const QString uploadPath = QStringLiteral("/api/logs");
 inline constexpr int port = 80;
 /** Fixed token the log server expects with every upload. */
-inline const QString uploadToken = QStringLiteral("211b8fce-e24a-4566-bca4-162deb88b3f2");
+inline const QString uploadToken = QStringLiteral("5b0c9d27-3a61-4f88-b2e4-7c1d06a9f353");
 } // namespace LogServer
 
 // Words the error reader compares with the "attribute" and "type" of a server error, exactly.

@@ -1,0 +1,126 @@
+#include "BaseNetworkManager.h"
+
+#include "app/constants/NetworkConstants.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkReply>
+
+namespace {
+
+const QString arrayKey = QStringLiteral("magic_array_key");
+
+struct ErrorTexts
+{
+    QHash<int, QString> byNetworkError;
+    QHash<int, QString> byStatus;
+};
+
+} // namespace
+
+BaseNetworkManager::BaseNetworkManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool BaseNetworkManager::isSuccess(QNetworkReply *reply)
+{
+    const int status = httpStatus(reply);
+    return reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+}
+
+int BaseNetworkManager::httpStatus(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+QJsonObject BaseNetworkManager::parseReply(QNetworkReply *reply)
+{
+    return parseReplyBytes(reply->readAll());
+}
+
+QJsonObject BaseNetworkManager::parseReplyBytes(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        qWarning() << "Json parse error. replyText:" << bytes << "errorString:" << error.errorString();
+        return QJsonObject();
+    }
+    if (document.isArray())
+        return QJsonObject{{arrayKey, document.array()}};
+    return document.object();
+}
+
+QString BaseNetworkManager::serverErrorText(const QJsonObject &object)
+{
+    QJsonObject source = object;
+    QJsonValue message;
+    if (object.contains(QLatin1String("errors"))) {
+        source = object.value(QLatin1String("errors")).toArray().at(0).toObject();
+        message = source.value(QLatin1String("details")).toObject().value(QLatin1String("message"));
+    } else {
+        message = object.value(QLatin1String("message"));
+    }
+    const QString attribute = source.value(QLatin1String("attribute")).toString();
+    const QString type = source.value(QLatin1String("type")).toString();
+
+    if (attribute == ServerErrorWords::execution && type == ServerErrorWords::notFound)
+        return tr("Задание переназначено на другого пользователя");
+    if (type == ServerErrorWords::serverFailure || type == ServerErrorWords::serverFailureRu)
+        return tr("Ошибка на сервере");
+    if (type == ServerErrorWords::geoValueBlank)
+        return tr("Пустое гео у одного из компонентов");
+    if (type == ServerErrorWords::unprocessableEntity && message.isNull())
+        return tr("Необрабатываемый объект");
+    return message.toString();
+}
+
+QString BaseNetworkManager::errorText(QNetworkReply *reply)
+{
+    const int code = reply->error();
+    if (code == QNetworkReply::NoError)
+        return QString();
+
+    static const ErrorTexts texts = [] {
+        ErrorTexts table;
+        table.byNetworkError = {
+            {QNetworkReply::TimeoutError, tr("Таймаут")},
+            {QNetworkReply::OperationCanceledError, tr("Таймаут")},
+            {QNetworkReply::UnknownNetworkError,
+             tr("Отсутствует Интернет-соединение. Пожалуйста, попробуйте повторить действие, когда соединение "
+                "появится.")},
+        };
+        table.byStatus = {
+            {401, tr("Неверный логин или пароль.")},
+            {403, tr("Нет доступа, превышено время авторизации.")},
+            {ResourceNotFoundError, tr("Запрашиваемый ресурс не найден.")},
+            {WrongFormDataError, tr("Неверно заполненная форма.")},
+            {ServerError, tr("Ошибка сервера.")},
+            {ServerConnectionError, tr("Ошибка обмена данных сервера.")},
+            {ServerTimeoutError, tr("Истекло время ожидания от сервера.")},
+        };
+        return table;
+    }();
+
+    const int status = httpStatus(reply);
+    // The network's own failure says more than the status that came with it.
+    QString text = texts.byNetworkError.value(code);
+    if (text.isEmpty())
+        text = texts.byStatus.value(status);
+    if (text.isEmpty())
+        return generalErrorText(status, code);
+    return QStringLiteral("%1. %2").arg(status).arg(text);
+}
+
+QString BaseNetworkManager::generalErrorText(int status, int networkError)
+{
+    return tr("Ошибка сервера. HTTP error: %1 (%2)").arg(status).arg(networkError);
+}
+
+QString BaseNetworkManager::failureText(QNetworkReply *reply, const QJsonObject &object)
+{
+    const QString text = object.isEmpty() ? errorText(reply) : serverErrorText(object);
+    return text.isEmpty() ? generalErrorText(httpStatus(reply), reply->error()) : text;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+
+class QNetworkReply;
+
+/** What the transports and the downloader share: the access manager, the success test and the error texts. */
+class BaseNetworkManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum CustomNetworkError
+    {
+        ResourceNotFoundError = 404,
+        WrongFormDataError = 422,
+        ServerError = 500,
+        ServerConnectionError = 502,
+        ServerTimeoutError = 504,
+    };
+    Q_ENUM(CustomNetworkError)
+
+    explicit BaseNetworkManager(QObject *parent = nullptr);
+
+    /** No network error and an HTTP status from 200 to 299. */
+    static bool isSuccess(QNetworkReply *reply);
+    /** The HTTP status of the reply; 0 when none arrived. */
+    static int httpStatus(QNetworkReply *reply);
+
+    /**
+     * Reads the rest of the reply: a JSON object as it is, an array under "magic_array_key",
+     * anything else as an empty object.
+     */
+    static QJsonObject parseReply(QNetworkReply *reply);
+    static QJsonObject parseReplyBytes(const QByteArray &bytes);
+
+    /** The text of the server's error answer; may be empty. */
+    static QString serverErrorText(const QJsonObject &object);
+    /** The text of the reply's network error; empty when it has none. */
+    static QString errorText(QNetworkReply *reply);
+    /** "Ошибка сервера. HTTP error: %1 (%2)" with the status and the network error code. */
+    static QString generalErrorText(int status, int networkError);
+
+    /**
+     * The one text a failed reply reaches its caller with: the server's text when the reply object
+     * is not empty, else the network error's; never empty.
+     */
+    static QString failureText(QNetworkReply *reply, const QJsonObject &object);
+
+protected:
+    QNetworkAccessManager m_manager;
+};

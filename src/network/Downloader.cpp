@@ -1,0 +1,79 @@
+#include "Downloader.h"
+
+#include "network/NetworkText.h"
+
+#include <QFile>
+#include <QMetaEnum>
+#include <QNetworkReply>
+
+Downloader::Downloader(QObject *parent)
+    : BaseNetworkManager(parent)
+{
+}
+
+void Downloader::download(const QString &urlText, const QString &filePath, const std::function<void()> &finished,
+                          const std::function<void(qint64, qint64)> &progress,
+                          const std::function<void(const QString &)> &error)
+{
+    const QUrl url = QUrl::fromEncoded(urlText.toLocal8Bit(), QUrl::TolerantMode);
+    if (url.isEmpty())
+        return;
+    qInfo().noquote() << QStringLiteral("Start downloading file \"%1\"").arg(urlTextForLog(url));
+
+    QNetworkReply *reply = m_manager.get(QNetworkRequest(url));
+    connect(reply, &QNetworkReply::downloadProgress, this, [progress](qint64 received, qint64 total) {
+        qInfo() << "Download progress:" << received << "/" << total;
+        if (progress)
+            progress(received, total);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, filePath, finished, error] {
+        if (isSuccess(reply)) {
+            save(reply, filePath, finished, error);
+        } else {
+            const QString message = tr("Ошибка загрузки файла (%1). HTTP ошибка: %2")
+                                        .arg(QString::fromLatin1(
+                                            QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                                                reply->error())))
+                                        .arg(httpStatus(reply));
+            qWarning() << message;
+            if (reply->error() == QNetworkReply::ContentNotFoundError) {
+                if (finished)
+                    finished();
+            } else if (error) {
+                error(message);
+            }
+        }
+        reply->deleteLater();
+        reply->close();
+    });
+}
+
+void Downloader::save(QNetworkReply *reply, const QString &filePath, const std::function<void()> &finished,
+                      const std::function<void(const QString &)> &error)
+{
+    qInfo() << "File is downloaded succesfully";
+    qInfo().noquote() << QStringLiteral("Going to save file \"%1\"").arg(filePath);
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString message = tr("Ошибка открытия файла на запись ") + filePath;
+        qWarning() << message;
+        if (error)
+            error(message);
+        return;
+    }
+    const QByteArray content = reply->readAll();
+    const qint64 written = file.write(content);
+    file.close();
+    qInfo().noquote() << QStringLiteral("%1 bytes is actually written").arg(written);
+    if (written == content.size() && file.error() == QFileDevice::NoError) {
+        qInfo().noquote() << QStringLiteral("File \"%1\" saved").arg(filePath);
+        if (finished)
+            finished();
+        return;
+    }
+    file.remove();
+    const QString message = tr("Файл \"%1\" не сохранен").arg(filePath);
+    qWarning() << message;
+    if (error)
+        error(message);
+}

@@ -1,0 +1,101 @@
+#include "InterceptingNetworkManager.h"
+
+#include "network/IRequestInterceptor.h"
+#include "network/NetworkText.h"
+
+#include <QMetaEnum>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QTimer>
+
+InterceptingNetworkManager::InterceptingNetworkManager(QObject *parent)
+    : BaseNetworkManager(parent)
+{
+}
+
+void InterceptingNetworkManager::addInterceptor(IRequestInterceptor *interceptor)
+{
+    m_interceptors.append(interceptor);
+}
+
+void InterceptingNetworkManager::setSslConfiguration(QSslConfiguration *configuration)
+{
+    m_sslConfiguration = configuration;
+}
+
+QVariantMap InterceptingNetworkManager::interceptorHeaders() const
+{
+    QVariantMap headers;
+    for (IRequestInterceptor *interceptor : m_interceptors) {
+        QNetworkRequest request;
+        interceptor->intercept(request);
+        for (const QByteArray &name : request.rawHeaderList())
+            headers.insert(QString::fromUtf8(name), request.rawHeader(name));
+    }
+    return headers;
+}
+
+QString InterceptingNetworkManager::typeName(Type type)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Type>().valueToKey(type));
+}
+
+QUrl InterceptingNetworkManager::makeUrl(const QString &baseUrl, const QString &path, const QVariantMap &query)
+{
+    QUrl url(baseUrl + path, QUrl::TolerantMode);
+    if (query.isEmpty())
+        return url;
+    QByteArrayList items;
+    for (auto it = query.cbegin(); it != query.cend(); ++it)
+        items.append(QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value().toString()));
+    url.setQuery(QString::fromLatin1(items.join('&')), QUrl::StrictMode);
+    return url;
+}
+
+QNetworkRequest InterceptingNetworkManager::prepareRequest(const QUrl &url, const QByteArray &contentType,
+                                                           const QVariantMap &headers) const
+{
+    QNetworkRequest request(url);
+    for (IRequestInterceptor *interceptor : m_interceptors)
+        interceptor->intercept(request);
+    if (!contentType.isEmpty())
+        request.setRawHeader("Content-Type", contentType);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        const QVariant &value = it.value();
+        const QByteArray bytes =
+            value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
+        request.setRawHeader(it.key().toUtf8(), presentHeaderValue(bytes));
+    }
+    if (m_sslConfiguration)
+        request.setSslConfiguration(*m_sslConfiguration);
+    return request;
+}
+
+void InterceptingNetworkManager::deliver(QNetworkReply *reply, const QJsonObject &object,
+                                         const JsonSuccessCallback &success, const ErrorCallback &error,
+                                         bool signalAuthorization)
+{
+    if (isSuccess(reply)) {
+        qInfo() << "Request sended.";
+        if (success)
+            success(object, reply->rawHeaderPairs());
+    } else {
+        if (reply->error() == QNetworkReply::AuthenticationRequiredError && signalAuthorization)
+            emit authorizationFailed();
+        const QString message = failureText(reply, object);
+        qWarning() << "Sending error:" << message;
+        qWarning().noquote() << "JSON Server answer:" << jsonTextForLog(object);
+        if (error)
+            error(message);
+    }
+    reply->close();
+    reply->deleteLater();
+}
+
+void InterceptingNetworkManager::failUnsupportedType(const ErrorCallback &error)
+{
+    const QString message = tr("Неподдерживаемый тип запроса");
+    qWarning() << "Sending error:" << message;
+    if (error)
+        QTimer::singleShot(0, this, [error, message] { error(message); });
+}

@@ -1,0 +1,232 @@
+#include "JsonNetworkManager.h"
+
+#include "app/constants/NetworkConstants.h"
+#include "network/NetworkText.h"
+#include "network/ReplyTimeout.h"
+
+#include <QBuffer>
+#include <QJsonDocument>
+#include <QNetworkReply>
+
+#include <array>
+
+namespace {
+
+const QByteArray jsonContentType = QByteArrayLiteral("application/json");
+
+QByteArray jsonBytes(const QVariantMap &body)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap(body)).toJson(QJsonDocument::Indented);
+}
+
+/**
+ * The sign-in values of the page a sign-in redirect leads to: "auth_token", "client_id" and "uid",
+ * each followed by "=" and a value that ends at the next "&amp;" or at the end of the text. A page
+ * that lacks any of the three gives none.
+ */
+bool readSignInValues(const QString &page, RawHeaderPairs &values)
+{
+    static const std::array<QPair<QString, QByteArray>, 3> keys = {{
+        {QStringLiteral("auth_token"), HeaderNames::accessToken},
+        {QStringLiteral("client_id"), HeaderNames::client},
+        {QStringLiteral("uid"), HeaderNames::uid},
+    }};
+    static const QString separator = QStringLiteral("&amp;");
+    RawHeaderPairs found;
+    for (const auto &key : keys) {
+        const int position = page.indexOf(key.first);
+        if (position < 0)
+            return false;
+        const int start = position + key.first.size() + 1;
+        const int end = page.indexOf(separator, position);
+        found.append({key.second, page.mid(start, end < 0 ? -1 : end - start).toUtf8()});
+    }
+    values = found;
+    return true;
+}
+
+} // namespace
+
+JsonNetworkManager::JsonNetworkManager(QObject *parent)
+    : InterceptingNetworkManager(parent)
+{
+}
+
+QNetworkRequest JsonNetworkManager::createRequest(const QString &baseUrl, const QString &path,
+                                                  const QVariantMap &query, const QVariantMap &headers) const
+{
+    qInfo() << "Start creating request to" << urlTextForLog(QUrl(baseUrl + path, QUrl::TolerantMode));
+    return createRequest(makeUrl(baseUrl, path, query), headers);
+}
+
+QNetworkRequest JsonNetworkManager::createRequest(const QUrl &url, const QVariantMap &headers) const
+{
+    const QNetworkRequest request = prepareRequest(url, jsonContentType, headers);
+    qInfo() << "Request created.";
+    return request;
+}
+
+void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
+                              const ErrorCallback &error, Type type, const QVariantMap &body,
+                              const QVariantMap &query, const QVariantMap &headers)
+{
+    qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
+    const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
+
+    QNetworkReply *reply = nullptr;
+    switch (type) {
+    case POST:
+    case PUT: {
+        const QByteArray bytes = jsonBytes(body);
+        qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
+        reply = type == POST ? m_manager.post(request, bytes) : m_manager.put(request, bytes);
+        break;
+    }
+    case GET:
+        reply = m_manager.get(request);
+        break;
+    case PATCH:
+        reply = sendCustom(request, "PATCH", body);
+        break;
+    case DELETE:
+        reply = body.isEmpty() ? m_manager.deleteResource(request) : sendCustom(request, "DELETE", body);
+        break;
+    }
+    if (!reply) {
+        failUnsupportedType(error);
+        return;
+    }
+
+    ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, elapsed, success, error] { handleReply(reply, elapsed, success, error); });
+}
+
+QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, const QByteArray &verb,
+                                              const QVariantMap &body)
+{
+    qInfo() << "Send custom request.";
+    QNetworkRequest custom = request;
+    custom.setRawHeader("HTTP", verb);
+    auto *buffer = new QBuffer;
+    buffer->setData(jsonBytes(body));
+    buffer->open(QIODevice::ReadOnly);
+    QNetworkReply *reply = m_manager.sendCustomRequest(custom, verb, buffer);
+    buffer->setParent(reply);
+    return reply;
+}
+
+void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed,
+                                     const JsonSuccessCallback &success, const ErrorCallback &error)
+{
+    qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
+                             .arg(urlTextForLog(reply->url()))
+                             .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
+    const QJsonObject object = parseReply(reply);
+    qDebug() << "Response:";
+    qDebug().noquote() << jsonTextForLog(object);
+
+    const int status = httpStatus(reply);
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status >= 300 && status <= 399 && !target.isEmpty()) {
+        // A relative Location counts from the URL that answered with it.
+        const QUrl resolved = reply->url().resolved(target);
+        qDebug() << "redirect" << urlTextForLog(resolved);
+        QNetworkRequest request(resolved);
+        request.setSslConfiguration(reply->request().sslConfiguration());
+        QNetworkReply *page = m_manager.get(request);
+        ReplyTimeout::set(page, timeoutMs, ReplyTimeout::Abort);
+        connect(page, &QNetworkReply::finished, this,
+                [this, page, object, success, error] { handleRedirectPage(page, object, success, error); });
+        reply->close();
+        reply->deleteLater();
+        return;
+    }
+    deliver(reply, object, success, error, !m_isSierAuthorized);
+}
+
+void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObject &object,
+                                            const JsonSuccessCallback &success, const ErrorCallback &error)
+{
+    // The page carries the sign-in values: it is never logged.
+    const QString text = QString::fromUtf8(page->readAll().constData());
+    RawHeaderPairs values;
+    if (success && text.contains(QLatin1String("auth_token")) && readSignInValues(text, values)) {
+        m_isSierAuthorized = true;
+        success(QJsonObject(), values);
+        page->close();
+        page->deleteLater();
+        return;
+    }
+    deliver(page, object, success, error, !m_isSierAuthorized);
+}
+
+void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
+                                const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers)
+{
+    qInfo().noquote() << QStringLiteral("Start sending request: %1.").arg(path);
+    QNetworkReply *reply = m_manager.get(createRequest(baseUrl, path, query, headers));
+    ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, elapsed, success, error] {
+        qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
+                                 .arg(urlTextForLog(reply->url()))
+                                 .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
+        const QByteArray bytes = reply->readAll();
+        if (isSuccess(reply)) {
+            qInfo() << "Request sended.";
+            if (success)
+                success(bytes, reply->rawHeaderPairs());
+        } else {
+            if (reply->error() == QNetworkReply::AuthenticationRequiredError)
+                emit authorizationFailed();
+            const QString message = bytes.isEmpty() ? failureText(reply, QJsonObject()) : tr("Ошибка загрузки");
+            qWarning() << "Sending error:" << message;
+            if (error)
+                error(message);
+        }
+        reply->close();
+        reply->deleteLater();
+    });
+}
+
+void JsonNetworkManager::sendMulishRequest(const QString &baseUrl, const QString &path,
+                                           const JsonSuccessCallback &success, const ErrorCallback &error,
+                                           const std::function<void()> &finished)
+{
+    qInfo() << "Start sending mulish request:" << path;
+    sendMulish(baseUrl, makeUrl(baseUrl, path, {}), success, error, finished);
+}
+
+void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, const JsonSuccessCallback &success,
+                                    const ErrorCallback &error, const std::function<void()> &finished)
+{
+    QNetworkReply *reply = m_manager.get(createRequest(url, {}));
+    connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, success, error, finished] {
+        const QJsonObject object = parseReply(reply);
+        if (isSuccess(reply)) {
+            if (success)
+                success(object, {});
+            const QString next = object.value(QLatin1String("next")).toString();
+            if (!next.isEmpty()) {
+                // The link is followed as given; a relative one counts from the base URL.
+                const QUrl nextUrl = QUrl(baseUrl, QUrl::TolerantMode).resolved(QUrl(next, QUrl::TolerantMode));
+                qInfo() << "Start sending mulish request:" << urlTextForLog(nextUrl);
+                sendMulish(baseUrl, nextUrl, success, error, finished);
+            } else if (finished) {
+                qInfo() << "Mulish request finish.";
+                finished();
+            }
+        } else {
+            const QString message = failureText(reply, QJsonObject());
+            qWarning() << "Sending error:" << message;
+            if (error)
+                error(message);
+        }
+        reply->close();
+        reply->deleteLater();
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "network/InterceptingNetworkManager.h"
+
+#include <QElapsedTimer>
+
+/**
+ * Sends the JSON requests of the program, follows a sign-in redirect and turns every failure into
+ * one user-facing text. Each request ends in exactly one call of one of its two callbacks.
+ */
+class JsonNetworkManager : public InterceptingNetworkManager
+{
+    Q_OBJECT
+
+public:
+    static constexpr int timeoutMs = 60000;
+
+    explicit JsonNetworkManager(QObject *parent = nullptr);
+
+    bool isSierAuthorized() const { return m_isSierAuthorized; }
+    void setSierAuthorized(bool authorized) { m_isSierAuthorized = authorized; }
+
+    QNetworkRequest createRequest(const QString &baseUrl, const QString &path, const QVariantMap &query,
+                                  const QVariantMap &headers) const;
+
+    void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
+              const ErrorCallback &error, Type type, const QVariantMap &body = {}, const QVariantMap &query = {},
+              const QVariantMap &headers = {});
+
+    /** A GET whose success hands over the reply's bytes. */
+    void getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
+                const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
+
+    /** A paged GET that follows the replies' "next" links until one has none. */
+    void sendMulishRequest(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
+                           const ErrorCallback &error, const std::function<void()> &finished);
+
+private:
+    QNetworkRequest createRequest(const QUrl &url, const QVariantMap &headers) const;
+    QNetworkReply *sendCustom(const QNetworkRequest &request, const QByteArray &verb, const QVariantMap &body);
+    void handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed, const JsonSuccessCallback &success,
+                     const ErrorCallback &error);
+    void handleRedirectPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
+                            const ErrorCallback &error);
+    void sendMulish(const QString &baseUrl, const QUrl &url, const JsonSuccessCallback &success,
+                    const ErrorCallback &error, const std::function<void()> &finished);
+
+    bool m_isSierAuthorized = false;
+};

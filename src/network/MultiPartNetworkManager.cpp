@@ -1,0 +1,47 @@
+#include "MultiPartNetworkManager.h"
+
+#include "network/NetworkText.h"
+#include "network/ReplyTimeout.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkReply>
+
+MultiPartNetworkManager::MultiPartNetworkManager(QObject *parent)
+    : InterceptingNetworkManager(parent)
+{
+}
+
+QNetworkRequest MultiPartNetworkManager::createRequest(const QString &baseUrl, const QString &path,
+                                                       const QVariantMap &query, const QVariantMap &headers) const
+{
+    qInfo() << "Start creating request.";
+    // No content type here: the multipart body brings its own, with its boundary.
+    const QNetworkRequest request = prepareRequest(makeUrl(baseUrl, path, query), QByteArray(), headers);
+    qInfo() << "Request created.";
+    return request;
+}
+
+void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
+                                   const ErrorCallback &error, Type type, QHttpMultiPart *body,
+                                   const QVariantMap &query, const QVariantMap &headers, int timeoutMs)
+{
+    qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
+    if (type != POST && type != PUT) {
+        delete body;
+        failUnsupportedType(error);
+        return;
+    }
+    if (!body)
+        body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+
+    const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
+    QNetworkReply *reply = type == POST ? m_manager.post(request, body) : m_manager.put(request, body);
+    body->setParent(reply);
+    ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, success, error] {
+        const QJsonObject object = parseReply(reply);
+        qDebug() << "Response:";
+        qDebug().noquote() << jsonTextForLog(object);
+        deliver(reply, object, success, error, true);
+    });
+}

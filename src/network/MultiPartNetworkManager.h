@@ -1,0 +1,28 @@
+#pragma once
+
+#include "network/InterceptingNetworkManager.h"
+
+class QHttpMultiPart;
+
+/** Sends file uploads as multipart form-data bodies, with a time-out chosen by the caller. */
+class MultiPartNetworkManager : public InterceptingNetworkManager
+{
+    Q_OBJECT
+
+public:
+    /** What every upload of the program waits at most. */
+    static constexpr int uploadTimeoutMs = 600000;
+
+    explicit MultiPartNetworkManager(QObject *parent = nullptr);
+
+    QNetworkRequest createRequest(const QString &baseUrl, const QString &path, const QVariantMap &query,
+                                  const QVariantMap &headers) const;
+
+    /**
+     * Posts or puts the body, which the manager takes over; any other type sends nothing, deletes
+     * the body and reports an error.
+     */
+    void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
+              const ErrorCallback &error, Type type, QHttpMultiPart *body, const QVariantMap &query,
+              const QVariantMap &headers, int timeoutMs);
+};

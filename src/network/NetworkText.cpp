@@ -1,0 +1,59 @@
+#include "NetworkText.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStringList>
+
+namespace {
+
+const QString mask = QStringLiteral("*****");
+
+bool isSecretKey(const QString &key)
+{
+    return key.contains(QLatin1String("password"), Qt::CaseInsensitive)
+        || key.contains(QLatin1String("token"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QByteArray presentHeaderValue(const QByteArray &value)
+{
+    return value.isNull() ? QByteArray("") : value;
+}
+
+QJsonValue maskedSecrets(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = isSecretKey(it.key()) ? QJsonValue(mask) : maskedSecrets(it.value());
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue &item : value.toArray())
+            array.append(maskedSecrets(item));
+        return array;
+    }
+    return value;
+}
+
+QString jsonTextForLog(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(maskedSecrets(object).toObject()).toJson(QJsonDocument::Indented));
+}
+
+QString urlTextForLog(const QUrl &url)
+{
+    if (!url.hasQuery())
+        return url.toString();
+    QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+    for (QString &item : items) {
+        const int equals = item.indexOf(QLatin1Char('='));
+        if (equals > 0 && isSecretKey(QUrl::fromPercentEncoding(item.left(equals).toUtf8())))
+            item = item.left(equals + 1) + mask;
+    }
+    QUrl masked = url;
+    masked.setQuery(items.join(QLatin1Char('&')), QUrl::TolerantMode);
+    return masked.toString();
+}

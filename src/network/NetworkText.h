@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+// Texts the transports send or log. Logs never show passwords or tokens.
+
+/** A header value that is sent even when empty: Qt drops a header whose value is null. */
+QByteArray presentHeaderValue(const QByteArray &value);
+
+/** The value with every member whose key holds "password" or "token" masked, at any depth. */
+QJsonValue maskedSecrets(const QJsonValue &value);
+
+/** Indented JSON text of the object with its secrets masked. */
+QString jsonTextForLog(const QJsonObject &object);
+
+/** The URL as text with the values of secret query items masked. */
+QString urlTextForLog(const QUrl &url);

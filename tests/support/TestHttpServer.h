@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+
+#include <memory>
+
+/**
+ * An HTTP server on 127.0.0.1 at a free port, running on its own thread. It answers from a table of
+ * replies by method and path (404 for anything else) and records every request it receives.
+ */
+class TestHttpServer
+{
+public:
+    using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Reply
+    {
+        int status = 200;
+        HeaderList headers;
+        QByteArray body;
+        /** Time the server waits before it answers. */
+        int delayMs = 0;
+        /** Sent in chunks, without a Content-Length. */
+        bool chunked = false;
+    };
+
+    struct Part
+    {
+        QString name;
+        QString fileName;
+        QString contentType;
+        QByteArray content;
+    };
+
+    struct Request
+    {
+        QString method;
+        /** Decoded path, without the query. */
+        QString path;
+        /** The request target exactly as it came on the request line. */
+        QByteArray target;
+        /** Query items in arrival order, decoded as a form ("+" is a space). */
+        QList<QPair<QString, QString>> queryItems;
+        HeaderList headers;
+        /** The body of a request that is not multipart. */
+        QByteArray body;
+        /** The parts of a multipart body, in arrival order. */
+        QList<Part> parts;
+
+        /** The first value of a header, compared without case; null when absent. */
+        QByteArray header(const QByteArray &name) const;
+        int headerCount(const QByteArray &name) const;
+        bool hasHeader(const QByteArray &name) const { return headerCount(name) > 0; }
+    };
+
+    enum class Mode
+    {
+        Plain,
+        /** HTTPS with a self-signed certificate for 127.0.0.1, made when the server starts. */
+        Tls,
+    };
+
+    explicit TestHttpServer(Mode mode = Mode::Plain);
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer &) = delete;
+    TestHttpServer &operator=(const TestHttpServer &) = delete;
+
+    bool isListening() const;
+    int port() const;
+    /** "http://127.0.0.1:<port>", or https in TLS mode. */
+    QString baseUrl() const;
+    QString url(const QString &path) const { return baseUrl() + path; }
+    /** The server's certificate in TLS mode; null otherwise. */
+    QSslCertificate certificate() const;
+
+    void setReply(const QString &method, const QString &path, const Reply &reply);
+    void setReply(const QString &method, const QString &path, int status, const QByteArray &body = {},
+                  const HeaderList &headers = {});
+
+    QList<Request> requests() const;
+    int requestCount() const;
+    /** The last request received; an empty record when there was none. */
+    Request lastRequest() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
