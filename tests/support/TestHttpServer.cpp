@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -194,11 +195,15 @@ struct TestHttpServer::Private
         }
         const std::string body = reply.body.toStdString();
         if (reply.chunked) {
+            // Small chunks with pauses between them, so that the client sees the body arrive in steps.
             response.set_chunked_content_provider(contentType, [body](size_t offset, httplib::DataSink &sink) {
-                if (offset < body.size())
-                    sink.write(body.data() + offset, body.size() - offset);
-                else
+                if (offset >= body.size()) {
                     sink.done();
+                    return true;
+                }
+                if (offset > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                sink.write(body.data() + offset, std::min<size_t>(8, body.size() - offset));
                 return true;
             });
         } else if (!body.empty()) {

@@ -24,7 +24,7 @@ public:
         QByteArray body;
         /** Time the server waits before it answers. */
         int delayMs = 0;
-        /** Sent in chunks, without a Content-Length. */
+        /** Sent in chunks of 8 bytes, 20 ms apart, without a Content-Length. */
         bool chunked = false;
     };
 

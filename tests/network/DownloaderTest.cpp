@@ -1,0 +1,139 @@
+#include "MessageCatcher.h"
+#include "NetworkTestSupport.h"
+#include "TestHttpServer.h"
+#include "TestRegistry.h"
+
+#include "network/Downloader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct DownloadOutcome
+{
+    int finished = 0;
+    int errors = 0;
+    QString message;
+    QList<QPair<qint64, qint64>> progress;
+
+    int calls() const { return finished + errors; }
+};
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class DownloaderTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+    QTemporaryDir m_dir;
+    Downloader m_downloader;
+
+    DownloadOutcome download(const QString &url, const QString &path)
+    {
+        DownloadOutcome outcome;
+        m_downloader.download(
+            url, path, [&] { ++outcome.finished; },
+            [&](qint64 received, qint64 total) { outcome.progress.append({received, total}); },
+            [&](const QString &message) {
+                ++outcome.errors;
+                outcome.message = message;
+            });
+        if (!settlesOnce([&] { return outcome.calls(); }))
+            qWarning() << "download of" << url << "ended" << outcome.calls() << "times";
+        return outcome;
+    }
+
+private slots:
+    void writesTheFileReplacingAnOldOne()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("avatar.jpg"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older and longer content");
+        old.close();
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/files/a.jpg"), 200, "new image");
+
+        const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/files/a.jpg")), path);
+        QCOMPARE(outcome.finished, 1);
+        QCOMPARE(fileContent(path), QByteArray("new image"));
+        QVERIFY(!outcome.progress.isEmpty());
+        QCOMPARE(outcome.progress.last(), qMakePair(qint64(9), qint64(9)));
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("finishes");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("missing file finishes") << 404 << QStringLiteral("f.bin") << true << QString();
+        QTest::newRow("server error") << 500 << QStringLiteral("f.bin") << false
+                                      << QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500");
+        QTest::newRow("redirect not followed") << 302 << QStringLiteral("f.bin") << false
+                                               << QStringLiteral("Ошибка загрузки файла (NoError). HTTP ошибка: 302");
+        QTest::newRow("missing folder") << 200 << QStringLiteral("no/such/folder/f.bin") << false
+                                        << QStringLiteral("Ошибка открытия файла на запись ");
+    }
+
+    void failures()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, fileName);
+        QFETCH(bool, finishes);
+        QFETCH(QString, message);
+
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/f"), status, "body",
+                          {{"Location", "/elsewhere"}});
+        const QString path = m_dir.filePath(fileName);
+        MessageCatcher catcher;
+        const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/f")), path);
+
+        QCOMPARE(outcome.finished, finishes ? 1 : 0);
+        if (!finishes)
+            QCOMPARE(outcome.message, message.endsWith(u' ') ? message + path : message);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(catcher.count(QtWarningMsg), 1);
+    }
+
+    void chunkedReplyReportsUnknownTotal()
+    {
+        TestHttpServer::Reply chunked;
+        // Long enough to arrive over more than Qt's 100 ms between two progress reports.
+        chunked.body = QByteArray(160, 'c');
+        chunked.chunked = true;
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/chunked"), chunked);
+        const QString path = m_dir.filePath(QStringLiteral("chunked.bin"));
+
+        const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/chunked")), path);
+        QCOMPARE(outcome.finished, 1);
+        QVERIFY(!outcome.progress.isEmpty());
+        QCOMPARE(outcome.progress.first().second, qint64(-1));
+        QCOMPARE(fileContent(path), chunked.body);
+    }
+
+    void emptyUrlDoesNothing()
+    {
+        const int before = m_server.requestCount();
+        int calls = 0;
+        m_downloader.download(
+            QString(), m_dir.filePath(QStringLiteral("x")), [&] { ++calls; }, [&](qint64, qint64) { ++calls; },
+            [&](const QString &) { ++calls; });
+        QTest::qWait(100);
+        QCOMPARE(calls, 0);
+        QCOMPARE(m_server.requestCount(), before);
+    }
+};
+
+TELVARION_TEST(DownloaderTest)
+#include "DownloaderTest.moc"
