@@ -1,10 +1,7 @@
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
-#include "TestHttpServer.h"
 #include "TestRegistry.h"
 
-#include "network/AuthRequestInterceptor.h"
-#include "network/HeadersInterceptor.h"
 #include "network/JsonNetworkManager.h"
 
 #include <QJsonDocument>
@@ -17,11 +14,10 @@ class JsonNetworkManagerTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<TemporarySettings> m_settings;
-    std::unique_ptr<AuthRequestInterceptor> m_auth;
-    std::unique_ptr<HeadersInterceptor> m_headers;
-    std::unique_ptr<JsonNetworkManager> m_manager;
+    std::unique_ptr<PlatformTransport<JsonNetworkManager>> m_transport;
+    TestHttpServer *m_server = nullptr;
+    TemporarySettings *m_settings = nullptr;
+    JsonNetworkManager *m_manager = nullptr;
 
     JsonOutcome send(const QString &path, JsonNetworkManager::Type type, const QVariantMap &body = {},
                      const QVariantMap &query = {}, const QVariantMap &headers = {})
@@ -43,20 +39,16 @@ private:
 private slots:
     void init()
     {
-        m_server = std::make_unique<TestHttpServer>();
+        m_transport = std::make_unique<PlatformTransport<JsonNetworkManager>>();
+        m_server = &m_transport->server;
         QVERIFY(m_server->isListening());
-        m_settings = std::make_unique<TemporarySettings>();
-        m_auth = std::make_unique<AuthRequestInterceptor>(m_settings->store.get());
-        m_headers = std::make_unique<HeadersInterceptor>(m_settings->store.get());
-        m_manager = std::make_unique<JsonNetworkManager>();
-        m_manager->addInterceptor(m_auth.get());
-        m_manager->addInterceptor(m_headers.get());
+        m_settings = &m_transport->settings;
+        m_manager = &m_transport->manager;
     }
 
     void cleanup()
     {
-        m_manager.reset();
-        m_server.reset();
+        m_transport.reset();
     }
 
     void outcomeOfReply_data()
@@ -132,7 +124,7 @@ private slots:
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/expired"), 401,
                            R"({"errors":[{"details":{"message":"Сессия истекла"}}]})");
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/forbidden"), 403);
-        QSignalSpy spy(m_manager.get(), &JsonNetworkManager::authorizationFailed);
+        QSignalSpy spy(m_manager, &JsonNetworkManager::authorizationFailed);
 
         const JsonOutcome expired = send(QStringLiteral("/expired"), JsonNetworkManager::GET);
         QCOMPARE(expired.message, QStringLiteral("Сессия истекла"));
@@ -279,7 +271,7 @@ private slots:
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/omniauth/sier/done"), 200,
                            "auth_token=Tq7&amp;client_id=Cz4&amp;uid=Uy2");
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/profile"), 401);
-        QSignalSpy spy(m_manager.get(), &JsonNetworkManager::authorizationFailed);
+        QSignalSpy spy(m_manager, &JsonNetworkManager::authorizationFailed);
         MessageCatcher catcher;
 
         const JsonOutcome outcome = send(QStringLiteral("/omniauth/sier/callback"), JsonNetworkManager::GET);

@@ -1,9 +1,6 @@
 #include "NetworkTestSupport.h"
-#include "TestHttpServer.h"
 #include "TestRegistry.h"
 
-#include "network/AuthRequestInterceptor.h"
-#include "network/HeadersInterceptor.h"
 #include "network/LogHeadersInterceptor.h"
 #include "network/MultiPartNetworkManager.h"
 
@@ -39,11 +36,10 @@ class MultiPartNetworkManagerTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestHttpServer> m_server;
-    std::unique_ptr<TemporarySettings> m_settings;
-    std::unique_ptr<AuthRequestInterceptor> m_auth;
-    std::unique_ptr<HeadersInterceptor> m_headers;
-    std::unique_ptr<MultiPartNetworkManager> m_manager;
+    std::unique_ptr<PlatformTransport<MultiPartNetworkManager>> m_transport;
+    TestHttpServer *m_server = nullptr;
+    TemporarySettings *m_settings = nullptr;
+    MultiPartNetworkManager *m_manager = nullptr;
 
     JsonOutcome upload(MultiPartNetworkManager &manager, const QString &path, MultiPartNetworkManager::Type type,
                        QHttpMultiPart *body, int timeoutMs = MultiPartNetworkManager::uploadTimeoutMs)
@@ -59,21 +55,18 @@ private:
 private slots:
     void init()
     {
-        m_server = std::make_unique<TestHttpServer>();
-        m_settings = std::make_unique<TemporarySettings>();
+        m_transport = std::make_unique<PlatformTransport<MultiPartNetworkManager>>();
+        m_server = &m_transport->server;
+        QVERIFY(m_server->isListening());
+        m_settings = &m_transport->settings;
+        m_manager = &m_transport->manager;
         m_settings->store->setAuthHeaders(AgentDataHeader(QStringLiteral("cl"), QStringLiteral("tok"),
                                                           QStringLiteral("u")));
-        m_auth = std::make_unique<AuthRequestInterceptor>(m_settings->store.get());
-        m_headers = std::make_unique<HeadersInterceptor>(m_settings->store.get());
-        m_manager = std::make_unique<MultiPartNetworkManager>();
-        m_manager->addInterceptor(m_auth.get());
-        m_manager->addInterceptor(m_headers.get());
     }
 
     void cleanup()
     {
-        m_manager.reset();
-        m_server.reset();
+        m_transport.reset();
     }
 
     void postsPartsWithTheirOwnContentType()
@@ -153,7 +146,7 @@ private slots:
 
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/up"), status, body,
                            {{"Location", "/elsewhere"}});
-        QSignalSpy spy(m_manager.get(), &MultiPartNetworkManager::authorizationFailed);
+        QSignalSpy spy(m_manager, &MultiPartNetworkManager::authorizationFailed);
         const JsonOutcome outcome =
             upload(*m_manager, QStringLiteral("/up"), MultiPartNetworkManager::POST, formWithFile());
         QCOMPARE(outcome.errors, 1);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "TestHttpServer.h"
+
+#include "network/AuthRequestInterceptor.h"
+#include "network/HeadersInterceptor.h"
 #include "network/NetworkCallbacks.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -59,3 +63,20 @@ inline bool settlesOnce(const JsonOutcome &outcome)
 {
     return settlesOnce([&] { return outcome.calls(); });
 }
+
+/** A local server and a transport with the platform server's interceptors on temporary settings. */
+template <typename Manager>
+struct PlatformTransport
+{
+    TestHttpServer server;
+    TemporarySettings settings;
+    AuthRequestInterceptor auth{settings.store.get()};
+    HeadersInterceptor headers{settings.store.get()};
+    Manager manager;
+
+    PlatformTransport()
+    {
+        manager.addInterceptor(&auth);
+        manager.addInterceptor(&headers);
+    }
+};
