@@ -38,3 +38,6 @@ QVector<int> jsonArrayToIntVector(const QJsonArray &array);
  * finite number inside the 64-bit range gives 0, so a hostile value never reaches an undefined cast.
  */
 qint64 jsonTruncatedInt64(const QJsonValue &value);
+
+/** A JSON number with a whole value inside 64 bits; texts, fractions and anything else give 0. */
+qint64 jsonWholeInt64(const QJsonValue &value);

@@ -23,14 +23,12 @@ ServerAddressObjectData ServerAddressObjectData::fromJson(const QJsonObject &jso
 
 QVariantMap ServerAddressObjectData::toVariantMap() const
 {
-    // QString() would become JSON null; the server expects "" in a part.
-    const auto text = [](const QString &value) { return value.isNull() ? QStringLiteral("") : value; };
     return QVariantMap{
-        {aoGuidKey, text(aoGuid)},
+        {aoGuidKey, aoGuid},
         {aoIdKey, aoId},
-        {aoLevelKey, text(aoLevel)},
-        {offNameKey, text(offName)},
-        {shortNameKey, text(shortName)},
+        {aoLevelKey, aoLevel},
+        {offNameKey, offName},
+        {shortNameKey, shortName},
         {codesKey, codes.toVariantMap()},
     };
 }

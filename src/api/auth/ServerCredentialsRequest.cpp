@@ -1,0 +1,6 @@
+#include "api/auth/ServerCredentialsRequest.h"
+
+QVariantMap ServerCredentialsRequest::toVariant() const
+{
+    return {{QStringLiteral("email"), email}, {QStringLiteral("password"), password}};
+}
