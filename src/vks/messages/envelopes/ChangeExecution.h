@@ -1,0 +1,33 @@
+#pragma once
+
+#include "vks/messages/parts/ExecutionAction.h"
+#include "vks/messages/parts/Participant.h"
+#include "vks/messages/json/JsonWriters.h"
+
+#include <optional>
+#include <string>
+
+namespace DataChannelMessage {
+
+/** Moves the peer to another execution. */
+class ChangeExecution
+{
+public:
+    std::optional<std::string> type = std::string("change-execution");
+    std::optional<ExecutionAction> action;
+    std::optional<Participant> participant;
+
+    virtual std::string toJson() const;
+    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+
+    /** Every field with its key, in the order of the wire text. */
+    template<typename Self, typename Visit>
+    static void fields(Self &self, Visit &&visit)
+    {
+        visit("type", self.type);
+        visit("action", self.action);
+        visit("participant", self.participant);
+    }
+};
+
+} // namespace DataChannelMessage

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "vks/messages/parts/Action.h"
+#include "vks/messages/parts/Participant.h"
+#include "vks/messages/json/JsonWriters.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace DataChannelMessage {
+
+/** An answer set on the far side, to be set here too. */
+class ExecutionSetAnswer
+{
+public:
+    std::optional<std::string> type = std::string("execution-set-answer");
+    std::optional<Action> action;
+    std::optional<Participant> participant;
+
+    virtual std::string toJson() const;
+    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+
+    /** Never null and never throws: a failure sets `error` and keeps what was read before it. */
+    static std::shared_ptr<ExecutionSetAnswer> fromJson(const std::string &text, std::string &error);
+
+    /** Every field with its key, in the order of the wire text. */
+    template<typename Self, typename Visit>
+    static void fields(Self &self, Visit &&visit)
+    {
+        visit("type", self.type);
+        visit("action", self.action);
+        visit("participant", self.participant);
+    }
+};
+
+} // namespace DataChannelMessage

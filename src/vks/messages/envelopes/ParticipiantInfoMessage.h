@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vks/messages/parts/Participant.h"
+#include "vks/messages/json/JsonWriters.h"
+
+#include <optional>
+#include <string>
+
+namespace DataChannelMessage {
+
+/** Tells the peer who the sender is and where. */
+class ParticipiantInfoMessage
+{
+public:
+    std::optional<std::string> type = std::string("participant-info");
+    std::optional<Participant> participant;
+
+    virtual std::string toJson() const;
+    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+
+    /** Every field with its key, in the order of the wire text. */
+    template<typename Self, typename Visit>
+    static void fields(Self &self, Visit &&visit)
+    {
+        visit("type", self.type);
+        visit("participant", self.participant);
+    }
+};
+
+} // namespace DataChannelMessage

@@ -1,0 +1,28 @@
+#include "vks/messages/log/Disconnect.h"
+
+namespace DataChannelMessage {
+
+std::string Disconnect::toJson() const
+{
+    return recordJsonText(*this);
+}
+
+JsonDocument Disconnect::toJsonValue(JsonAllocator *allocator) const
+{
+    return recordJsonValue(*this, allocator);
+}
+
+Disconnect Disconnect::make(const std::string &fio, const std::string &accountType, std::int64_t actorId,
+                            std::int64_t lostAtMs)
+{
+    Data payload;
+    payload.fio = fio;
+    payload.type = accountType;
+    payload.actorId = actorId;
+    payload.timestamp = lostAtMs;
+    Disconnect event;
+    event.data = payload;
+    return event;
+}
+
+} // namespace DataChannelMessage
