@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string AllowEnterMessage::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument AllowEnterMessage::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(AllowEnterMessage)
 
 } // namespace DataChannelMessage

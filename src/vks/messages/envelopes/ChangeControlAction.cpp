@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string ChangeControlAction::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument ChangeControlAction::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(ChangeControlAction)
 
 std::shared_ptr<ChangeControlAction> ChangeControlAction::fromJson(const std::string &text, std::string &error)
 {

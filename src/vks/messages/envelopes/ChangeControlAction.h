@@ -18,8 +18,7 @@ public:
     std::optional<ControlAction> action;
     std::optional<Participant> participant;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Never null and never throws: a failure sets `error` and keeps what was read before it. */
     static std::shared_ptr<ChangeControlAction> fromJson(const std::string &text, std::string &error);

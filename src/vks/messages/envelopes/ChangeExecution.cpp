@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string ChangeExecution::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument ChangeExecution::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(ChangeExecution)
 
 } // namespace DataChannelMessage

@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string CompleteMessage::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument CompleteMessage::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(CompleteMessage)
 
 } // namespace DataChannelMessage

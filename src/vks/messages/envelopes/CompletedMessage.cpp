@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string CompletedMessage::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument CompletedMessage::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(CompletedMessage)
 
 } // namespace DataChannelMessage

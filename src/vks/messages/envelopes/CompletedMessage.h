@@ -13,8 +13,7 @@ class CompletedMessage
 public:
     std::optional<std::string> type = std::string("completed-execution");
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Every field with its key, in the order of the wire text. */
     template<typename Self, typename Visit>

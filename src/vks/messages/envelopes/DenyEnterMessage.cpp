@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string DenyEnterMessage::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument DenyEnterMessage::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(DenyEnterMessage)
 
 } // namespace DataChannelMessage

@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string ExecutionSetAnswer::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument ExecutionSetAnswer::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(ExecutionSetAnswer)
 
 std::shared_ptr<ExecutionSetAnswer> ExecutionSetAnswer::fromJson(const std::string &text, std::string &error)
 {

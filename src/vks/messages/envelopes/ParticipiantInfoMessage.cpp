@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string ParticipiantInfoMessage::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument ParticipiantInfoMessage::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(ParticipiantInfoMessage)
 
 } // namespace DataChannelMessage

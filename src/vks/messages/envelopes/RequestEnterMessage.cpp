@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string RequestEnterMessage::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument RequestEnterMessage::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(RequestEnterMessage)
 
 } // namespace DataChannelMessage

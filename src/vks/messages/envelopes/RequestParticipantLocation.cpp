@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string RequestParticipantLocation::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument RequestParticipantLocation::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(RequestParticipantLocation)
 
 } // namespace DataChannelMessage

@@ -59,3 +59,19 @@ std::string recordJsonText(const Record &record)
 }
 
 } // namespace DataChannelMessage
+
+// Every record has these two virtual operations, in this order, written from its `fields`.
+#define DATA_CHANNEL_RECORD_OPERATIONS                                                              \
+    virtual std::string toJson() const;                                                             \
+    virtual DataChannelMessage::JsonDocument toJsonValue(DataChannelMessage::JsonAllocator *allocator \
+                                                         = nullptr) const;
+
+#define DATA_CHANNEL_RECORD_DEFINITIONS(Record)                                                     \
+    std::string Record::toJson() const                                                              \
+    {                                                                                               \
+        return recordJsonText(*this);                                                               \
+    }                                                                                               \
+    JsonDocument Record::toJsonValue(JsonAllocator *allocator) const                                \
+    {                                                                                               \
+        return recordJsonValue(*this, allocator);                                                   \
+    }

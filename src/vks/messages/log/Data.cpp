@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string Data::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Data::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Data)
 
 } // namespace DataChannelMessage

@@ -2,15 +2,7 @@
 
 namespace DataChannelMessage {
 
-std::string Disconnect::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Disconnect::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Disconnect)
 
 Disconnect Disconnect::make(const std::string &fio, const std::string &accountType, std::int64_t actorId,
                             std::int64_t lostAtMs)

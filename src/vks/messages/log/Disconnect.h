@@ -16,8 +16,7 @@ public:
     std::optional<std::string> type = std::string("disconnect");
     std::optional<Data> data;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** `lostAtMs`: when the loss was found, in milliseconds since 1970-01-01 UTC. */
     static Disconnect make(const std::string &fio, const std::string &accountType, std::int64_t actorId,

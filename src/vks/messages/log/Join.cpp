@@ -2,15 +2,7 @@
 
 namespace DataChannelMessage {
 
-std::string Join::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Join::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Join)
 
 Join Join::make(const std::string &fio, int pin, const std::string &room, const std::string &accountType,
                 std::int64_t actorId, std::int64_t connectionQuality)

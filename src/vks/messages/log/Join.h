@@ -16,8 +16,7 @@ public:
     std::optional<std::string> type = std::string("join");
     std::optional<Data> data;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** The PIN is written in decimal, so leading zeros of a PIN typed as text are lost. */
     static Join make(const std::string &fio, int pin, const std::string &room, const std::string &accountType,

@@ -2,15 +2,7 @@
 
 namespace DataChannelMessage {
 
-std::string Leave::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Leave::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Leave)
 
 Leave Leave::make(const std::string &fio, const std::string &accountType, std::int64_t actorId)
 {

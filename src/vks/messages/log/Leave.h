@@ -16,8 +16,7 @@ public:
     std::optional<std::string> type = std::string("leave");
     std::optional<Data> data;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     static Leave make(const std::string &fio, const std::string &accountType, std::int64_t actorId);
 

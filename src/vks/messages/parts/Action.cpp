@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string Action::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Action::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Action)
 
 void Action::readFields(const rapidjson::Value &value)
 {

@@ -18,8 +18,7 @@ public:
     std::optional<std::string> uuid;
     std::optional<std::int64_t> endTime;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Reads the fields from a received object, each optional. */
     void readFields(const rapidjson::Value &value);

@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string ControlAction::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument ControlAction::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(ControlAction)
 
 void ControlAction::readFields(const rapidjson::Value &value)
 {

@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string DeviceInfo::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument DeviceInfo::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(DeviceInfo)
 
 void DeviceInfo::readFields(const rapidjson::Value &value)
 {

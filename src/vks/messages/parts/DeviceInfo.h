@@ -17,8 +17,7 @@ public:
     std::optional<std::string> batteryState = std::string("unknown");
     std::optional<bool> isLocationEnabled = true;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Reads the fields from a received object, each optional. */
     void readFields(const rapidjson::Value &value);

@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string ExecutionAction::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument ExecutionAction::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(ExecutionAction)
 
 } // namespace DataChannelMessage

@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string Geometry::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Geometry::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Geometry)
 
 void Geometry::readFields(const rapidjson::Value &value)
 {

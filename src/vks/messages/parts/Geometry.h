@@ -16,8 +16,7 @@ public:
     std::optional<std::vector<double>> coordinates;
     std::optional<std::string> type = std::string("Point");
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Reads the fields from a received object, each optional. */
     void readFields(const rapidjson::Value &value);

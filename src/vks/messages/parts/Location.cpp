@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string Location::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Location::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Location)
 
 void Location::readFields(const rapidjson::Value &value)
 {

@@ -19,8 +19,7 @@ public:
     std::optional<Geometry> geometry;
     std::optional<PropertiesFloat> properties;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Reads the fields from a received object, each optional. */
     void readFields(const rapidjson::Value &value);

@@ -2,14 +2,6 @@
 
 namespace DataChannelMessage {
 
-std::string Object::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Object::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Object)
 
 } // namespace DataChannelMessage

@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string Participant::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument Participant::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(Participant)
 
 void Participant::readFields(const rapidjson::Value &value)
 {

@@ -4,15 +4,7 @@
 
 namespace DataChannelMessage {
 
-std::string PropertiesFloat::toJson() const
-{
-    return recordJsonText(*this);
-}
-
-JsonDocument PropertiesFloat::toJsonValue(JsonAllocator *allocator) const
-{
-    return recordJsonValue(*this, allocator);
-}
+DATA_CHANNEL_RECORD_DEFINITIONS(PropertiesFloat)
 
 void PropertiesFloat::readFields(const rapidjson::Value &value)
 {

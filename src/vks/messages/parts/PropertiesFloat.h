@@ -21,8 +21,7 @@ public:
     std::optional<double> altitude;
     std::optional<double> altitudeAccuracy;
 
-    virtual std::string toJson() const;
-    virtual JsonDocument toJsonValue(JsonAllocator *allocator = nullptr) const;
+    DATA_CHANNEL_RECORD_OPERATIONS
 
     /** Reads the fields from a received object, each optional. */
     void readFields(const rapidjson::Value &value);
