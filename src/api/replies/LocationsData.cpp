@@ -16,3 +16,35 @@ LocationsData LocationsData::fromJson(const QJsonObject &json)
     locations.assignedButtons = TaskData::listFromJson(array("buttons_assigned"));
     return locations;
 }
+
+namespace {
+
+QList<MarkerItem> numberedMarkers(const QVector<ServerMarkerData> &groups)
+{
+    QList<MarkerItem> markers;
+    for (int index = 0; index < groups.size(); ++index) {
+        ServerMarkerData group = groups.at(index);
+        group.id = index;
+        markers.append(toMarkerItem(group));
+    }
+    return markers;
+}
+
+QList<TaskItem> taskItems(const QVector<TaskData> &tasks)
+{
+    QList<TaskItem> items;
+    for (const TaskData &task : tasks)
+        items.append(toTaskItem(task));
+    return items;
+}
+
+} // namespace
+
+MarkersDataItem toMarkersDataItem(const LocationsData &locations)
+{
+    return MarkersDataItem(numberedMarkers(locations.availableExecutions),
+                           numberedMarkers(locations.assignedExecutions),
+                           taskItems(locations.availableTests), taskItems(locations.assignedTests),
+                           taskItems(locations.availableButtons),
+                           taskItems(locations.assignedButtons));
+}

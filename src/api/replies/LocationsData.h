@@ -2,6 +2,7 @@
 
 #include "api/replies/ServerMarkerData.h"
 #include "api/replies/TaskData.h"
+#include "model/tasks/MarkersDataItem.h"
 
 #include <QJsonObject>
 #include <QVector>
@@ -18,3 +19,9 @@ struct LocationsData
 
     static LocationsData fromJson(const QJsonObject &json);
 };
+
+/**
+ * The markers and task lists of a reply. Markers are numbered by their place in their own list
+ * (both lists from 0); the server's group ids are not kept.
+ */
+MarkersDataItem toMarkersDataItem(const LocationsData &locations);

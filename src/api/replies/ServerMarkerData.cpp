@@ -1,5 +1,6 @@
 #include "ServerMarkerData.h"
 
+#include "app/constants/MediaPaths.h"
 #include "app/utils/JsonUtils.h"
 
 #include <QJsonValue>
@@ -24,4 +25,28 @@ QVector<ServerMarkerData> ServerMarkerData::listFromJson(const QJsonArray &array
     for (const QJsonValue &element : array)
         markers.append(fromJson(element.toObject()));
     return markers;
+}
+
+MarkerItem toMarkerItem(const ServerMarkerData &group)
+{
+    const QList<double> place = group.coord.toList();
+    QList<TaskItem> tasks;
+    for (const TaskData &data : group.tasks) {
+        TaskItem task = toTaskItem(data);
+        task.markerId = group.id;
+        task.coord = place;
+        tasks.append(task);
+    }
+
+    QString image = MediaFiles::defaultMarkerImage;
+    int priority = 0;
+    for (const TaskItem &task : tasks) {
+        // Strictly greater: on equal priorities the earlier task keeps the marker.
+        if (task.markerPriority > priority && !task.markerImage.isEmpty()) {
+            image = task.markerImage;
+            priority = task.markerPriority;
+        }
+    }
+    return MarkerItem(group.id, group.coord, group.name, group.address, group.marker, image,
+                      priority, group.research, tasks);
 }

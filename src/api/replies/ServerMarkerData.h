@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/replies/TaskData.h"
+#include "model/tasks/MarkerItem.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,3 +22,9 @@ struct ServerMarkerData
     static ServerMarkerData fromJson(const QJsonObject &json);
     static QVector<ServerMarkerData> listFromJson(const QJsonArray &array);
 };
+
+/**
+ * The map marker of a group. Its tasks take the group's id as marker id and the group's place as
+ * their own; the marker shows the image of the task with the highest positive priority.
+ */
+MarkerItem toMarkerItem(const ServerMarkerData &group);

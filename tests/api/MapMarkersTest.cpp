@@ -1,0 +1,118 @@
+#include "TestRegistry.h"
+
+#include "api/replies/LocationsData.h"
+#include "app/constants/MediaPaths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+QJsonObject object(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+QList<int> markerIdsOf(const QList<TaskItem> &tasks)
+{
+    QList<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.markerId);
+    return ids;
+}
+
+QList<int> executionIdsOf(const QList<TaskItem> &tasks)
+{
+    QList<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.executionId);
+    return ids;
+}
+
+} // namespace
+
+class MapMarkersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void markerTakesTheImageOfTheHighestPriority_data()
+    {
+        QTest::addColumn<QByteArray>("tasks");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<int>("priority");
+
+        const QString placeholder = MediaFiles::defaultMarkerImage;
+        QTest::newRow("a task without an image never wins")
+            << QByteArray(R"([{"marker_priority":3,"marker_image":"a"},{"marker_priority":7},)"
+                          R"({"marker_priority":5,"marker_image":"c"}])")
+            << "c" << 5;
+        QTest::newRow("zero and negative priorities never win")
+            << QByteArray(R"([{"marker_priority":0,"marker_image":"a"},{"marker_priority":-2,"marker_image":"b"}])")
+            << placeholder << 0;
+        QTest::newRow("the earlier of equal priorities keeps it")
+            << QByteArray(R"([{"marker_priority":2,"marker_image":"a"},{"marker_priority":5,"marker_image":"b"},)"
+                          R"({"marker_priority":5,"marker_image":"c"}])")
+            << "b" << 5;
+        QTest::newRow("no tasks") << QByteArray("[]") << placeholder << 0;
+    }
+
+    void markerTakesTheImageOfTheHighestPriority()
+    {
+        QFETCH(QByteArray, tasks);
+        QFETCH(QString, image);
+        QFETCH(int, priority);
+
+        ServerMarkerData group;
+        group.tasks = TaskData::listFromJson(QJsonDocument::fromJson(tasks).array());
+        const MarkerItem marker = toMarkerItem(group);
+        QCOMPARE(marker.markerImage, image);
+        QCOMPARE(marker.markerPriority, priority);
+        QCOMPARE(marker.tasks.size(), group.tasks.size());
+    }
+
+    void markersAreNumberedByTheirPlaceInTheirList()
+    {
+        const MarkersDataItem markers = toMarkersDataItem(LocationsData::fromJson(object(R"({
+            "executions_available": [
+                {"id": 57, "coord": [1, 2], "name": "A", "address": "a", "marker": "m", "research": true,
+                 "tasks": [{"execution_id": 1, "coord": [30, 40]}]},
+                {"id": 12, "coord": [10, 20], "tasks": [{"execution_id": 2, "coord": [30, 40]},
+                                                        {"execution_id": 3}]}],
+            "executions_assigned": [{"id": 33, "coord": [5, 6], "tasks": [{"execution_id": 4}]}],
+            "tests_available": [{"execution_id": 5, "coord": [7, 8]}],
+            "tests_assigned": [{"execution_id": 6}],
+            "buttons_available": [{"execution_id": 7}],
+            "buttons_assigned": [{"execution_id": 8}]})")));
+
+        QCOMPARE(markers.availableMarkers.size(), 2);
+        const MarkerItem &first = markers.availableMarkers[0];
+        QCOMPARE(first.id, 0);
+        QCOMPARE(first.coord, QVector<double>({1, 2}));
+        QCOMPARE(first.name, QStringLiteral("A"));
+        QCOMPARE(first.address, QStringLiteral("a"));
+        QCOMPARE(first.marker, QStringLiteral("m"));
+        QVERIFY(first.research);
+        QCOMPARE(markers.availableMarkers[1].id, 1);
+        QCOMPARE(markerIdsOf(markers.availableMarkers[1].tasks), QList<int>({1, 1}));
+        // A task inside a group stands at the group's place, not at its own.
+        QCOMPARE(markers.availableMarkers[1].tasks[0].coord, QList<double>({10, 20}));
+        QCOMPARE(markers.availableMarkers[1].tasks[1].coord, QList<double>({10, 20}));
+
+        QCOMPARE(markers.assignedMarkers.size(), 1);
+        QCOMPARE(markers.assignedMarkers[0].id, 0);
+        QCOMPARE(markerIdsOf(markers.assignedMarkers[0].tasks), QList<int>({0}));
+
+        QCOMPARE(executionIdsOf(markers.availableTests), QList<int>({5}));
+        QCOMPARE(markers.availableTests[0].coord, QList<double>({7, 8}));
+        QCOMPARE(markers.availableTests[0].markerId, 0);
+        QCOMPARE(executionIdsOf(markers.assignedTests), QList<int>({6}));
+        QCOMPARE(executionIdsOf(markers.availableButtons), QList<int>({7}));
+        QCOMPARE(executionIdsOf(markers.assignedButtons), QList<int>({8}));
+    }
+};
+
+TELVARION_TEST(MapMarkersTest)
+
+#include "MapMarkersTest.moc"
