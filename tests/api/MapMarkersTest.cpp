@@ -14,20 +14,13 @@ QJsonObject object(const QByteArray &json)
     return QJsonDocument::fromJson(json).object();
 }
 
-QList<int> markerIdsOf(const QList<TaskItem> &tasks)
+/** One integer member of every task, in order. */
+QList<int> valuesOf(const QList<TaskItem> &tasks, int TaskItem::*member)
 {
-    QList<int> ids;
+    QList<int> values;
     for (const TaskItem &task : tasks)
-        ids.append(task.markerId);
-    return ids;
-}
-
-QList<int> executionIdsOf(const QList<TaskItem> &tasks)
-{
-    QList<int> ids;
-    for (const TaskItem &task : tasks)
-        ids.append(task.executionId);
-    return ids;
+        values.append(task.*member);
+    return values;
 }
 
 } // namespace
@@ -95,21 +88,21 @@ private slots:
         QCOMPARE(first.marker, QStringLiteral("m"));
         QVERIFY(first.research);
         QCOMPARE(markers.availableMarkers[1].id, 1);
-        QCOMPARE(markerIdsOf(markers.availableMarkers[1].tasks), QList<int>({1, 1}));
+        QCOMPARE(valuesOf(markers.availableMarkers[1].tasks, &TaskItem::markerId), QList<int>({1, 1}));
         // A task inside a group stands at the group's place, not at its own.
         QCOMPARE(markers.availableMarkers[1].tasks[0].coord, QList<double>({10, 20}));
         QCOMPARE(markers.availableMarkers[1].tasks[1].coord, QList<double>({10, 20}));
 
         QCOMPARE(markers.assignedMarkers.size(), 1);
         QCOMPARE(markers.assignedMarkers[0].id, 0);
-        QCOMPARE(markerIdsOf(markers.assignedMarkers[0].tasks), QList<int>({0}));
+        QCOMPARE(valuesOf(markers.assignedMarkers[0].tasks, &TaskItem::markerId), QList<int>({0}));
 
-        QCOMPARE(executionIdsOf(markers.availableTests), QList<int>({5}));
+        QCOMPARE(valuesOf(markers.availableTests, &TaskItem::executionId), QList<int>({5}));
         QCOMPARE(markers.availableTests[0].coord, QList<double>({7, 8}));
         QCOMPARE(markers.availableTests[0].markerId, 0);
-        QCOMPARE(executionIdsOf(markers.assignedTests), QList<int>({6}));
-        QCOMPARE(executionIdsOf(markers.availableButtons), QList<int>({7}));
-        QCOMPARE(executionIdsOf(markers.assignedButtons), QList<int>({8}));
+        QCOMPARE(valuesOf(markers.assignedTests, &TaskItem::executionId), QList<int>({6}));
+        QCOMPARE(valuesOf(markers.availableButtons, &TaskItem::executionId), QList<int>({7}));
+        QCOMPARE(valuesOf(markers.assignedButtons, &TaskItem::executionId), QList<int>({8}));
     }
 };
 
