@@ -1,0 +1,58 @@
+#pragma once
+
+#include "vks/channel/ChannelSettingsData.h"
+#include "vks/channel/GzipCompressor.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QTimer>
+
+class ChannelTransport;
+
+/** Compresses, hashes and cuts outgoing texts into data frames and resends them until acknowledged. */
+class Sender : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DigestLength = 20;
+    static constexpr int MaxPieces = 255;
+
+    Sender(ChannelTransport *transport, const ChannelSettingsData &settings);
+
+    void zipFromQByteArray(const QByteArray &message);
+    void onAcknowledge(const QByteArray &frame);
+    void clear();
+    int pendingCount() const;
+
+    /**
+     * The data frames of one compressed message: at least one piece per `chunkSize` bytes, all of equal
+     * size but the last, which takes the rest. None when there is nothing to cut or the count would not
+     * fit its single byte.
+     */
+    static QList<QByteArray> cutFrames(const QByteArray &compressed, const QByteArray &digest, int chunkSize);
+
+private slots:
+    void resendMessageSlot();
+
+private:
+    struct PendingEntry
+    {
+        QList<QByteArray> frames;
+        // Monotonic, so a message pending across midnight or a clock change keeps its period.
+        QDeadlineTimer deadline;
+        int attempts = 0;
+    };
+
+    void sendFrames(const QList<QByteArray> &frames);
+    void armTimer();
+
+    ChannelTransport *m_transport;
+    ChannelSettingsData m_settings;
+    GzipCompressor m_compressor;
+    QMap<QByteArray, PendingEntry> m_pending;
+    QTimer m_resendTimer;
+};
