@@ -8,6 +8,8 @@
 
 CompositionRoot::CompositionRoot()
     : m_logger(Logger::defaultMessageTypes)
+    , m_geoManager(&m_settingsStore)
+    , m_positionRepository(&m_geoManager)
     , m_authRequestInterceptor(&m_settingsStore)
     , m_headersInterceptor(&m_settingsStore)
     , m_logHeadersInterceptor(&m_settingsStore)

@@ -3,6 +3,7 @@
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "device/position/GeoManager.h"
 #include "network/AuthRequestInterceptor.h"
 #include "network/Downloader.h"
 #include "network/HeadersInterceptor.h"
@@ -10,6 +11,7 @@
 #include "network/LogHeadersInterceptor.h"
 #include "network/MultiPartNetworkManager.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/repositories/PositionRepository.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QDeviceInfo>
@@ -38,8 +40,10 @@ public:
     Downloader *downloader() { return &m_downloader; }
     SettingsStore *settingsStore() { return &m_settingsStore; }
 
+    GeoManager *geoManager() { return &m_geoManager; }
     StartScreenProvider *startScreenProvider() { return &m_startScreenProvider; }
     DatabaseManager *databaseManager() { return &m_databaseManager; }
+    PositionRepository *positionRepository() { return &m_positionRepository; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
 
 private:
@@ -50,11 +54,14 @@ private:
     SettingsStore m_settingsStore;
     // Right after the settings, so that the start-up messages of every later member reach the file.
     Logger m_logger;
+    // Starts positioning and restores the last position before anything asks for it.
+    GeoManager m_geoManager;
     StartScreenProvider m_startScreenProvider;
     QDeviceInfo m_deviceInfo;
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
     Downloader m_downloader;
+    PositionRepository m_positionRepository;
     AuthRequestInterceptor m_authRequestInterceptor;
     HeadersInterceptor m_headersInterceptor;
     LogHeadersInterceptor m_logHeadersInterceptor;

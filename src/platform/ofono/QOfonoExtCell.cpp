@@ -1,0 +1,7 @@
+#include "QOfonoExtCell.h"
+
+QOfonoExtCell::QOfonoExtCell(const Values &values, QObject *parent)
+    : QObject(parent)
+    , m_values(values)
+{
+}
