@@ -4,6 +4,7 @@
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
+#include "device/track/TrackManager.h"
 #include "network/AuthRequestInterceptor.h"
 #include "network/Downloader.h"
 #include "network/HeadersInterceptor.h"
@@ -42,6 +43,7 @@ public:
 
     GeoManager *geoManager() { return &m_geoManager; }
     StartScreenProvider *startScreenProvider() { return &m_startScreenProvider; }
+    TrackManager *trackManager() { return &m_trackManager; }
     DatabaseManager *databaseManager() { return &m_databaseManager; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
@@ -58,6 +60,7 @@ private:
     GeoManager m_geoManager;
     StartScreenProvider m_startScreenProvider;
     QDeviceInfo m_deviceInfo;
+    TrackManager m_trackManager;
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
     Downloader m_downloader;

@@ -5,6 +5,8 @@
 InfoConnectionsModel::InfoConnectionsModel(QObject *parent)
     : QObject(parent)
 {
+    // The kind travels in queued connections and signal spies too.
+    qRegisterMetaType<InfoConnectionsModel::MessageType>();
     connect(this, &InfoConnectionsModel::showMessage, this,
             [](const QString &message) { qWarning() << "message:" << message; });
     connect(this, &InfoConnectionsModel::showVksMessage, this,

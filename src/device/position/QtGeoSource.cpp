@@ -77,7 +77,14 @@ void QtGeoSource::updatePositionByInfo(const QGeoPositionInfo &info)
     }
     emit restartCheckTimer();
     const QGeoCoordinate raw(info.coordinate().latitude(), info.coordinate().longitude());
-    QGeoCoordinate smoothed = m_filter.filter(raw.latitude(), raw.longitude());
+    QGeoCoordinate smoothed;
+    try {
+        smoothed = m_filter.filter(raw.latitude(), raw.longitude());
+    } catch (const cv::Exception &error) {
+        // The raw path still publishes this fix.
+        qWarning() << "GPS smoothing failed:" << error.what();
+        return;
+    }
     if (raw.distanceTo(smoothed) > maxSmoothingLagMetres)
         smoothed = raw;
     if (!(m_lastCoordinate.distanceTo(smoothed) > qreal(m_minDistance)))

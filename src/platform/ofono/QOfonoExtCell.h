@@ -42,6 +42,9 @@ public:
     int signalStrength() const { return m_values.signalStrength; }
     int signalLevelDbm() const { return m_values.signalLevelDbm; }
 
+    /** The modem changes a cell's signal in place, without a change of the cell list. */
+    void setSignal(int signalStrength, int signalLevelDbm);
+
 private:
     Values m_values;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "device/track/IGeoTrackModel.h"
+#include "model/content/attachments/ComponentIdItem.h"
+
+#include <QMap>
+#include <utility>
+
+/** Hands every new position to the track components and the free-standing track models recording. */
+class TrackManager
+{
+public:
+    TrackManager() = default;
+
+    void subscribeComponent(const ComponentIdItem &key, IGeoTrackModel *model);
+    void unsubscribeComponent(const ComponentIdItem &key);
+    void unsubscribeAllComponents();
+    bool isSubscribed(const ComponentIdItem &key) const;
+
+    /** The id to unsubscribe with, or -1 when the model is already subscribed. */
+    int subscribeTrackModel(IGeoTrackModel *model);
+    void unsubscribeTrackModel(int id);
+    void unsubscribeAll();
+    bool hasTrackModel(int id) const;
+
+    void addPoint(const std::pair<float, float> &position, double accuracy);
+
+private:
+    int subscriberCount() const { return m_trackModels.size() + m_components.size(); }
+
+    QMap<ComponentIdItem, IGeoTrackModel *> m_components;
+    QMap<int, IGeoTrackModel *> m_trackModels;
+    int m_lastTrackModelId = 0;
+};

@@ -1,0 +1,179 @@
+#include "TestRegistry.h"
+
+#include "CellFiles.h"
+#include "TestPositionSource.h"
+#include "device/position/GeoManager.h"
+#include "storage/repositories/PositionRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+QSharedPointer<QOfonoExtCell> lteCell(int ci, int strength)
+{
+    QOfonoExtCell::Values values;
+    values.type = QOfonoExtCell::LTE;
+    values.mcc = 250;
+    values.mnc = 1;
+    values.tac = 10;
+    values.ci = ci;
+    values.signalStrength = strength;
+    return QSharedPointer<QOfonoExtCell>::create(values);
+}
+} // namespace
+
+class GeoManagerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SettingsStore> m_settings;
+    QPointer<TestPositionSource> m_source;
+    QStringList m_events;
+
+    GeoManagerOptions options(int gpsCheckMs = 60000, int cellMs = 60000)
+    {
+        GeoManagerOptions options;
+        options.sourceFactory = [this](QObject *parent) {
+            m_source = new TestPositionSource(parent);
+            return m_source.data();
+        };
+        options.cellDataDir = m_dir->filePath(QStringLiteral("mls_data"));
+        options.gpsCheckIntervalMs = gpsCheckMs;
+        options.cellIntervalMs = cellMs;
+        options.cellTiming = CellManagerTiming{30000, 3600000, 3600000};
+        return options;
+    }
+
+    void record(GeoManager *manager)
+    {
+        connect(manager, &GeoManager::isActualChanged, this,
+                [this](bool actual) { m_events << (actual ? "actual" : "not actual"); });
+        connect(manager, &GeoManager::positionChanged, this, [this] { m_events << "position"; });
+        connect(manager, &GeoManager::latitudeChanged, this, [this] { m_events << "latitude"; });
+        connect(manager, &GeoManager::longitudeChanged, this, [this] { m_events << "longitude"; });
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("mls_data")));
+        m_settings = std::make_unique<SettingsStore>(m_dir->filePath(QStringLiteral("user.ini")),
+                                                     m_dir->filePath(QStringLiteral("config.ini")));
+        m_events.clear();
+    }
+
+    void cleanup() { QOfonoExtCellWatcher::setCells({}); }
+
+    void placesThePhoneByTheCellsWhenTheSatellitesFallSilent()
+    {
+        QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")),
+                                 CellFiles::header() + CellFiles::record(0, 250, 1, 10, 1, 37.0, 55.0)
+                                     + CellFiles::record(0, 250, 1, 10, 2, 38.0, 56.0)
+                                     + CellFiles::record(0, 250, 1, 10, 3, 30.0, 50.0)));
+        GeoManager manager(m_settings.get(), nullptr, options(50, 150));
+        QVERIFY(manager.isGpsStarted());
+        record(&manager);
+        QOfonoExtCellWatcher::setCells({lteCell(1, 20), lteCell(2, 60), lteCell(3, -7)});
+
+        m_source->deliver(TestPositionSource::fix(54.0, 36.0));
+        QCOMPARE(m_events, QStringList({"actual", "position", "position"}));
+        QVERIFY(manager.isActual());
+        m_events.clear();
+
+        QTRY_VERIFY(m_events.contains("longitude"));
+        QCOMPARE(m_events, QStringList({"not actual", "actual", "position", "latitude", "longitude"}));
+        QCOMPARE(manager.latitude(), 55.75);
+        QCOMPARE(manager.longitude(), 37.75);
+        QCOMPARE(manager.horizontalAccuracy(), 0.0);
+        QCOMPARE(manager.groundSpeed(), 0.0);
+        QVERIFY(manager.isActual());
+
+        // Cell estimates repeat until the next fix, then stop.
+        QTRY_VERIFY(m_events.count("position") > 1);
+        m_source->deliver(TestPositionSource::fix(54.0, 36.0));
+        m_events.clear();
+        QTest::qWait(40);
+        QVERIFY(!m_events.contains("latitude"));
+        QCOMPARE(manager.latitude(), 54.0);
+    }
+
+    void cellsOutsideTheTableLeaveThePosition()
+    {
+        QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")), CellFiles::header()));
+        GeoManager manager(m_settings.get(), nullptr, options(20));
+        QOfonoExtCellWatcher::setCells({lteCell(1, 20)});
+        m_source->deliver(TestPositionSource::fix(54.0, 36.0));
+        QTRY_VERIFY(!manager.isActual());
+        QCOMPARE(manager.latitude(), 54.0);
+    }
+
+    void restoresTheLastPositionOfTheRunBefore()
+    {
+        GeoStamp saved;
+        {
+            GeoManager manager(m_settings.get(), nullptr, options());
+            QCOMPARE(manager.geoStamp(), GeoStamp::defaultPosition());
+            QVERIFY(!manager.isActual());
+            m_source->deliver(TestPositionSource::fix(54.5, 36.5));
+            saved = manager.geoStamp();
+            QVERIFY(saved.gpsTimestamp.isValid());
+        }
+        QVERIFY(m_settings->lastGpsSystemTimestamp().isValid());
+
+        GeoManager manager(m_settings.get(), nullptr, options());
+        QCOMPARE(manager.geoStamp(), saved);
+        QVERIFY(!manager.isActual());
+        PositionRepository repository(&manager);
+        const DevicePosition position = repository.currentPosition();
+        QCOMPARE(position.latitude, 54.5);
+        QCOMPARE(position.longitude, 36.5);
+        QCOMPARE(position.horizontalAccuracy, 12.5);
+        QCOMPARE(position.groundSpeed, 1.5);
+        QVERIFY(!position.isActual);
+    }
+
+    void keepsBothSystemTimesAcrossRuns()
+    {
+        const QDateTime gpsTime = QDateTime::currentDateTime().addSecs(-200);
+        const QDateTime cellTime = QDateTime::currentDateTime().addSecs(-100);
+        m_settings->setLastGpsSystemTimestamp(gpsTime);
+        m_settings->setLastCellSystemTimestamp(cellTime);
+        { GeoManager manager(m_settings.get(), nullptr, options()); }
+        QCOMPARE(m_settings->lastGpsSystemTimestamp(), gpsTime);
+        QCOMPARE(m_settings->lastCellSystemTimestamp(), cellTime);
+    }
+
+    void stopTurnsBothFlagsOffOneAfterTheOther()
+    {
+        QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")),
+                                 CellFiles::header() + CellFiles::record(0, 250, 1, 10, 1, 37.0, 55.0)));
+        GeoManager manager(m_settings.get(), nullptr, options(60000, 60000));
+        QOfonoExtCellWatcher::setCells({lteCell(1, 20)});
+        QSignalSpy started(&manager, &GeoManager::isGpsStartedChanged);
+        m_source->deliver(TestPositionSource::fix(54.0, 36.0));
+        QMetaObject::invokeMethod(&manager, "updateCellGeoData");
+        record(&manager);
+
+        manager.stopGps();
+        QCOMPARE(m_events, QStringList({"actual", "not actual"}));
+        QVERIFY(!manager.isGpsStarted());
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(started.first().first().toBool(), false);
+
+        manager.startGps();
+        QCOMPARE(started.count(), 2);
+        manager.startGps();
+        QCOMPARE(started.count(), 2);
+    }
+};
+
+TELVARION_TEST(GeoManagerTest)
+#include "GeoManagerTest.moc"
