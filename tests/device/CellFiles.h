@@ -1,14 +1,30 @@
 #pragma once
 
+#include "platform/ofono/QOfonoExtCell.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QSharedPointer>
 #include <QString>
 #include <QtEndian>
 
 #include <cstring>
 
-/** Builds binary cell files byte by byte, in the layout the program reads. */
+/** Builds binary cell files byte by byte, in the layout the program reads, and the cells the phone sees. */
 namespace CellFiles {
+
+/** A visible LTE cell of network 250-1. */
+inline QSharedPointer<QOfonoExtCell> lteCell(int ci, int strength, int tac = 10)
+{
+    QOfonoExtCell::Values values;
+    values.type = QOfonoExtCell::LTE;
+    values.mcc = 250;
+    values.mnc = 1;
+    values.tac = tac;
+    values.ci = ci;
+    values.signalStrength = strength;
+    return QSharedPointer<QOfonoExtCell>::create(values);
+}
 
 inline QByteArray header(const QByteArray &magic = QByteArrayLiteral("Zuvo"), quint32 kind = 2)
 {

@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "CellFiles.h"
 #include "device/position/CellManager.h"
 
 #include <QTest>
@@ -7,18 +8,6 @@
 namespace {
 using Values = QOfonoExtCell::Values;
 constexpr int none = QOfonoExtCell::InvalidValue;
-
-QSharedPointer<QOfonoExtCell> lteCell(int ci, int strength)
-{
-    Values values;
-    values.type = QOfonoExtCell::LTE;
-    values.mcc = 250;
-    values.mnc = 1;
-    values.tac = 77;
-    values.ci = ci;
-    values.signalStrength = strength;
-    return QSharedPointer<QOfonoExtCell>::create(values);
-}
 } // namespace
 
 Q_DECLARE_METATYPE(QOfonoExtCell::Values)
@@ -75,10 +64,10 @@ private slots:
         // Timers far off: the test runs the expiry itself.
         CellManager manager([&now] { return now; }, CellManagerTiming{30000, 3600000, 3600000});
 
-        QOfonoExtCellWatcher::setCells({lteCell(1, 10), lteCell(2, 20)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 10, 77), CellFiles::lteCell(2, 20, 77)});
         QCOMPARE(manager.cells().size(), 2);
 
-        QOfonoExtCellWatcher::setCells({lteCell(1, 15)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 15, 77)});
         QCOMPARE(manager.cells().size(), 2);
 
         now = now.addMSecs(30000);
@@ -98,10 +87,10 @@ private slots:
         QDateTime now = QDateTime::currentDateTime();
         CellManager manager([&now] { return now; }, CellManagerTiming{30000, 3600000, 3600000});
 
-        QOfonoExtCellWatcher::setCells({lteCell(1, 10), lteCell(2, 20)});
-        QOfonoExtCellWatcher::setCells({lteCell(1, 10)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 10, 77), CellFiles::lteCell(2, 20, 77)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 10, 77)});
         now = now.addMSecs(10000);
-        QOfonoExtCellWatcher::setCells({lteCell(1, 10), lteCell(2, 25)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 10, 77), CellFiles::lteCell(2, 25, 77)});
         now = now.addMSecs(60000);
         QMetaObject::invokeMethod(&manager, "expireMissingCells");
 
@@ -115,7 +104,7 @@ private slots:
     void refreshTakesTheSignalOfKnownCells()
     {
         CellManager manager(systemLocalTime, CellManagerTiming{30000, 3600000, 3600000});
-        const auto cell = lteCell(1, 10);
+        const auto cell = CellFiles::lteCell(1, 10, 77);
         QOfonoExtCellWatcher::setCells({cell});
         cell->setSignal(50, -70);
         QMetaObject::invokeMethod(&manager, "refreshCells");

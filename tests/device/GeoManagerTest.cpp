@@ -13,19 +13,6 @@
 
 #include <memory>
 
-namespace {
-QSharedPointer<QOfonoExtCell> lteCell(int ci, int strength)
-{
-    QOfonoExtCell::Values values;
-    values.type = QOfonoExtCell::LTE;
-    values.mcc = 250;
-    values.mnc = 1;
-    values.tac = 10;
-    values.ci = ci;
-    values.signalStrength = strength;
-    return QSharedPointer<QOfonoExtCell>::create(values);
-}
-} // namespace
 
 class GeoManagerTest : public QObject
 {
@@ -81,7 +68,8 @@ private slots:
         GeoManager manager(m_settings.get(), nullptr, options(50, 150));
         QVERIFY(manager.isGpsStarted());
         record(&manager);
-        QOfonoExtCellWatcher::setCells({lteCell(1, 20), lteCell(2, 60), lteCell(3, -7)});
+        QOfonoExtCellWatcher::setCells(
+            {CellFiles::lteCell(1, 20), CellFiles::lteCell(2, 60), CellFiles::lteCell(3, -7)});
 
         m_source->deliver(TestPositionSource::fix(54.0, 36.0));
         QCOMPARE(m_events, QStringList({"actual", "position", "position"}));
@@ -109,7 +97,7 @@ private slots:
     {
         QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")), CellFiles::header()));
         GeoManager manager(m_settings.get(), nullptr, options(20));
-        QOfonoExtCellWatcher::setCells({lteCell(1, 20)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 20)});
         m_source->deliver(TestPositionSource::fix(54.0, 36.0));
         QTRY_VERIFY(!manager.isActual());
         QCOMPARE(manager.latitude(), 54.0);
@@ -156,7 +144,7 @@ private slots:
         QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")),
                                  CellFiles::header() + CellFiles::record(0, 250, 1, 10, 1, 37.0, 55.0)));
         GeoManager manager(m_settings.get(), nullptr, options(60000, 60000));
-        QOfonoExtCellWatcher::setCells({lteCell(1, 20)});
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 20)});
         QSignalSpy started(&manager, &GeoManager::isGpsStartedChanged);
         m_source->deliver(TestPositionSource::fix(54.0, 36.0));
         QMetaObject::invokeMethod(&manager, "updateCellGeoData");

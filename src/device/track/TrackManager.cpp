@@ -15,12 +15,20 @@ void TrackManager::unsubscribeComponent(const ComponentIdItem &key)
     qInfo() << "Component track view model unsubscribe from TrackManager. Subscribers count:" << subscriberCount();
 }
 
-void TrackManager::unsubscribeAllComponents()
+namespace {
+template <typename Key>
+void disableAndClear(QMap<Key, IGeoTrackModel *> &subscribers)
 {
-    const auto models = m_components.values();
+    const auto models = subscribers.values();
     for (IGeoTrackModel *model : models)
         model->onUpdateDisabled();
-    m_components.clear();
+    subscribers.clear();
+}
+} // namespace
+
+void TrackManager::unsubscribeAllComponents()
+{
+    disableAndClear(m_components);
     qInfo() << "All component track models are unsubscribe from TrackManager.";
 }
 
@@ -50,14 +58,8 @@ void TrackManager::unsubscribeTrackModel(int id)
 
 void TrackManager::unsubscribeAll()
 {
-    const auto components = m_components.values();
-    for (IGeoTrackModel *model : components)
-        model->onUpdateDisabled();
-    m_components.clear();
-    const auto models = m_trackModels.values();
-    for (IGeoTrackModel *model : models)
-        model->onUpdateDisabled();
-    m_trackModels.clear();
+    disableAndClear(m_components);
+    disableAndClear(m_trackModels);
     qInfo() << "All models are unsubscribe from TrackManager.";
 }
 
