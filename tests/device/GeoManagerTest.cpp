@@ -93,6 +93,31 @@ private slots:
         QCOMPARE(manager.latitude(), 54.0);
     }
 
+    void aCellEstimateStaysActualForItsPeriod()
+    {
+        QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")),
+                                 CellFiles::header() + CellFiles::record(0, 250, 1, 10, 1, 37.0, 55.0)));
+        QDateTime now = QDateTime::currentDateTime();
+        GeoManagerOptions settings = options();
+        settings.clock = [&now] { return now; };
+        GeoManager manager(m_settings.get(), nullptr, settings);
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 20)});
+        QMetaObject::invokeMethod(&manager, "updateCellGeoData");
+        QVERIFY(manager.isActual());
+
+        // The cell stays in sight with no signal: nothing to place the phone by.
+        QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 0)});
+        QSignalSpy actual(&manager, &GeoManager::isActualChanged);
+        now = now.addMSecs(30000);
+        QMetaObject::invokeMethod(&manager, "updateCellGeoData");
+        QVERIFY(manager.isActual());
+        now = now.addMSecs(1);
+        QMetaObject::invokeMethod(&manager, "updateCellGeoData");
+        QVERIFY(!manager.isActual());
+        QCOMPARE(actual.count(), 1);
+        QCOMPARE(manager.latitude(), 55.0);
+    }
+
     void cellsOutsideTheTableLeaveThePosition()
     {
         QVERIFY(CellFiles::write(m_dir->filePath(QStringLiteral("mls_data/cells.bin")), CellFiles::header()));
