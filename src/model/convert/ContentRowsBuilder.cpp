@@ -51,6 +51,51 @@ void ContentRowsBuilder::addCondition(const ComponentConditionData &condition)
     m_rows.componentConditions.append(condition);
 }
 
+int ContentRowsBuilder::freeConditionId(int after, const QString &type) const
+{
+    QSet<int> taken;
+    for (const ComponentConditionData &condition : m_rows.componentConditions) {
+        if (condition.type == type)
+            taken.insert(condition.id);
+    }
+    int id = after + 1;
+    while (taken.contains(id) || m_settingKeys.contains(qMakePair(id, type)))
+        ++id;
+    return id;
+}
+
+// Rows are stored under (id, executionId, type) with replacement. A chain setting keeps its server
+// id, so a component's own rule that would share its key moves to a free id, whichever came first.
+void ContentRowsBuilder::relocateComponentRule(const QPair<int, QString> &key)
+{
+    const auto held = m_componentRules.find(key);
+    if (held == m_componentRules.end())
+        return;
+    const int index = held.value();
+    m_componentRules.erase(held);
+    ComponentConditionData &moved = m_rows.componentConditions[index];
+    moved.id = freeConditionId(moved.id, moved.type);
+    m_componentRules.insert(qMakePair(moved.id, moved.type), index);
+}
+
+void ContentRowsBuilder::addChainSetting(const ComponentConditionData &setting)
+{
+    const QPair<int, QString> key(setting.id, setting.type);
+    m_settingKeys.insert(key);
+    relocateComponentRule(key);
+    addCondition(setting);
+}
+
+void ContentRowsBuilder::addComponentRule(ComponentConditionData rule)
+{
+    if (m_settingKeys.contains(qMakePair(rule.id, rule.type)))
+        rule.id = freeConditionId(rule.id, rule.type);
+    else
+        relocateComponentRule(qMakePair(rule.id, rule.type)); // a rule moved here earlier moves on
+    m_componentRules.insert(qMakePair(rule.id, rule.type), m_rows.componentConditions.size());
+    addCondition(rule);
+}
+
 void ContentRowsBuilder::addProducedChainLabels(const ServerProducedChainData &produced)
 {
     for (int index = 0; index < produced.labels.size(); ++index) {
@@ -92,11 +137,11 @@ void ContentRowsBuilder::addComponent(ServerComponentData component, const Serve
     if (!visible.isEmpty()) {
         // A conditional setting of the chain may already rule this component's visibility.
         if (!m_ruledComponents.contains(qMakePair(component.id, component.visibleCondition.type)))
-            addCondition(componentConditionRow(component.id, m_executionId, visible, visibleType));
+            addComponentRule(componentConditionRow(component.id, m_executionId, visible, visibleType));
     }
     const QString &required = component.requiredCondition.conditionString;
     if (!required.isEmpty())
-        addCondition(componentConditionRow(component.id, m_executionId, required, requiredType));
+        addComponentRule(componentConditionRow(component.id, m_executionId, required, requiredType));
 }
 
 void ContentRowsBuilder::addChains(const QList<ServerChainData> &chains, ComponentLabels labels)
@@ -111,7 +156,7 @@ void ContentRowsBuilder::addChains(const QList<ServerChainData> &chains, Compone
 
         for (ServerConditionalSettingData setting : chain.conditionalSettings) {
             setting.executionId = m_executionId;
-            addCondition(toComponentConditionData(setting));
+            addChainSetting(toComponentConditionData(setting));
         }
 
         for (ServerQuestionData question : chain.questions) {

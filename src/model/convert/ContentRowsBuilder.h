@@ -11,6 +11,7 @@
 #include "model/reply/progress/ServerSelectedChainData.h"
 #include "model/reply/ServerStageData.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -62,6 +63,10 @@ private:
                       const ServerChainData &chain, ComponentLabels labels);
     void addProducedChainLabels(const ServerProducedChainData &produced);
     void addCondition(const ComponentConditionData &condition);
+    void addChainSetting(const ComponentConditionData &setting);
+    void addComponentRule(ComponentConditionData rule);
+    void relocateComponentRule(const QPair<int, QString> &key);
+    int freeConditionId(int after, const QString &type) const;
 
     int m_executionId;
     ContentRowsData m_rows;
@@ -69,4 +74,7 @@ private:
     int m_notificationLabelCounter = 0;
     // Component id and type of every condition gathered so far, so that a visibility rule is found fast.
     QSet<QPair<int, QString>> m_ruledComponents;
+    // Id and type of every chain setting, and where each component's own rule sits among the rows.
+    QSet<QPair<int, QString>> m_settingKeys;
+    QHash<QPair<int, QString>, int> m_componentRules;
 };

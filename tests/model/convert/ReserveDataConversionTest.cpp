@@ -252,6 +252,42 @@ private slots:
                                             QStringLiteral("required"), {}, {}, {}, {})}));
     }
 
+    // Rows are stored under (id, execution, type), and a chain setting keeps its server id: a
+    // component's own rule that would share that key moves to the next id its type leaves free.
+    void componentRuleStepsOffAChainSettingsKey_data()
+    {
+        QTest::addColumn<QByteArray>("chains");
+        QTest::addColumn<QVector<int>>("ruleIds");
+
+        const QByteArray setting = R"({"id": 1, "conditional_settings": [{"id": 7, "question_component_id": 3,
+                                       "type": "visible"}]})";
+        const QByteArray rules = R"({"id": 2, "questions": [{"id": 4, "question_components": [
+                                     {"id": 7, "visible_condition": {"c": 7}}, {"id": 8, "visible_condition": {"c": 8}},
+                                     {"id": 9, "required_condition": {"c": 9}}]}]})";
+        QTest::newRow("setting in an earlier chain") << setting + ", " + rules << QVector<int>{9, 8, 9};
+        QTest::newRow("setting in a later chain") << rules + ", " + setting << QVector<int>{9, 8, 9};
+    }
+
+    void componentRuleStepsOffAChainSettingsKey()
+    {
+        QFETCH(QByteArray, chains);
+        QFETCH(QVector<int>, ruleIds);
+
+        const ReserveData data =
+            makeReserveData(readReply(R"({"execution": {"id": 5}, "question_chains": [)" + chains + "]}"));
+        QVector<int> ids;
+        QSet<QPair<int, QString>> keys;
+        for (const ComponentConditionData &condition : data.componentConditions) {
+            keys.insert(qMakePair(condition.id, condition.type));
+            if (condition.questionComponentId == 3)
+                QCOMPARE(condition.id, 7);
+            else
+                ids.append(condition.id);
+        }
+        QCOMPARE(keys.size(), data.componentConditions.size());
+        QCOMPARE(ids, ruleIds);
+    }
+
     void producedChainColorSettingIds_data()
     {
         QTest::addColumn<QString>("chainSettingType");

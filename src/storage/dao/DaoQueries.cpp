@@ -1,0 +1,126 @@
+#include "DaoQueries.h"
+
+#include "app/utils/SqlUtils.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+namespace DaoQueries {
+
+namespace {
+
+void bindAll(QSqlQuery &query, const QVariantMap &binds)
+{
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+}
+
+void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &query)
+{
+    qWarning().noquote() << warning;
+    qWarning().noquote() << prefix << query.lastError().text();
+}
+
+} // namespace
+
+QString insertVerb(bool replace)
+{
+    return replace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
+}
+
+QString insertStatement(bool replace, const QString &table, const QStringList &columns, const QString &tail)
+{
+    QStringList names;
+    QStringList binds;
+    for (const QString &column : columns) {
+        names.append(QLatin1Char('`') + column + QLatin1Char('`'));
+        binds.append(QLatin1Char(':') + column);
+    }
+    return insertVerb(replace) + QStringLiteral(" INTO ") + table + QStringLiteral(" (")
+           + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + binds.join(QStringLiteral(", "))
+           + QStringLiteral(") ") + tail;
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
+}
+
+void insertRows(const QString &create, const QString &statement, int count,
+                const std::function<QVariantMap(int)> &rowAt, const QString &warning)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    QSqlQuery query(database);
+    query.exec(create);
+    query.prepare(statement);
+    for (int index = 0; index < count; ++index) {
+        bindAll(query, rowAt(index));
+        if (!query.exec()) {
+            logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
+            break;
+        }
+    }
+    query.finish();
+    database.commit();
+}
+
+bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow)
+{
+    QSqlQuery query;
+    query.prepare(statement);
+    bindAll(query, binds);
+    const bool ok = query.exec();
+    while (query.next())
+        onRow(query);
+    if (!ok)
+        logFailure(warning, QStringLiteral("SELECT ERROR:"), query);
+    return ok;
+}
+
+bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList &values, const QString &warning,
+              const RowReader &onRow)
+{
+    for (const QVariantList &chunk : sqlBindChunks(values, sqlMaxBoundValues - fixed.size())) {
+        QSqlQuery query;
+        query.prepare(head + sqlPlaceholders(chunk.size()) + QLatin1Char(')'));
+        for (const QVariant &value : fixed)
+            query.addBindValue(value);
+        for (const QVariant &value : chunk)
+            query.addBindValue(value);
+        if (!query.exec()) {
+            logFailure(warning, QStringLiteral("SELECT ERROR:"), query);
+            return false;
+        }
+        while (query.next())
+            onRow(query);
+    }
+    return true;
+}
+
+bool change(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    QSqlQuery query(database);
+    query.prepare(statement);
+    bindAll(query, binds);
+    const bool ok = query.exec();
+    if (!ok)
+        logFailure(warning, errorPrefix, query);
+    query.finish();
+    database.commit();
+    return ok;
+}
+
+QVariantList intsToVariants(const QList<int> &values)
+{
+    QVariantList variants;
+    variants.reserve(values.size());
+    for (const int value : values)
+        variants.append(value);
+    return variants;
+}
+
+} // namespace DaoQueries

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <boost/optional.hpp>
+
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+// The shapes every data-access object shares on the default connection: list writers that stop at
+// the first failed row, readers that walk rows by column name, IN lists bound in chunks. Values are
+// always bound, never written into a statement.
+
+namespace DaoQueries {
+
+using RowReader = std::function<void(const QSqlQuery &)>;
+
+/** "INSERT OR REPLACE" when replace is set, "INSERT" otherwise. */
+QString insertVerb(bool replace);
+
+/** "<verb> INTO table (`a`, `b`) VALUES (:a, :b)" followed by tail. */
+QString insertStatement(bool replace, const QString &table, const QStringList &columns,
+                        const QString &tail = QStringLiteral(";"));
+
+/** NULL for an empty text: an empty server execution id would name a header that never exists. */
+QVariant textOrNull(const QString &text);
+
+template<typename T>
+QVariant optionalOrNull(const boost::optional<T> &value, QVariant::Type nullType)
+{
+    return value ? QVariant::fromValue(*value) : QVariant(nullType);
+}
+
+/**
+ * In one transaction: runs create, then statement once per row with the row's named binds. The first
+ * failed row logs warning and the driver's text and ends the list; the rows before it stay.
+ */
+void insertRows(const QString &create, const QString &statement, int count,
+                const std::function<QVariantMap(int)> &rowAt, const QString &warning);
+
+/** Writes records into table, each turned into its named binds by toRow; the columns are its keys. */
+template<typename Record, typename ToRow>
+void insertRecords(const QString &create, bool replace, const QString &table, const QList<Record> &records,
+                   ToRow toRow, const QString &warning, const QString &tail = QStringLiteral(";"))
+{
+    const QString statement = insertStatement(replace, table, toRow(Record()).keys(), tail);
+    insertRows(create, statement, records.size(), [&](int index) { return toRow(records.at(index)); }, warning);
+}
+
+/** Runs one statement with named binds and hands every row over; a failure logs warning and gives no row. */
+bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow);
+
+/**
+ * head + one "?" per value + ")", with fixed bound first and then the values, in chunks below SQLite's
+ * limit of bound values. An empty list runs nothing, logs nothing and gives no row.
+ */
+bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList &values, const QString &warning,
+              const RowReader &onRow);
+
+template<typename Record, typename FromRow>
+QList<Record> selectList(const QString &statement, const QVariantMap &binds, const QString &warning,
+                         FromRow fromRow)
+{
+    QList<Record> records;
+    select(statement, binds, warning, [&](const QSqlQuery &query) { records.append(fromRow(query)); });
+    return records;
+}
+
+/** Runs an UPDATE or DELETE in a transaction of its own; a failure logs warning and the driver's text. */
+bool change(const QString &statement, const QVariantMap &binds, const QString &warning,
+            const QString &errorPrefix);
+
+QVariantList intsToVariants(const QList<int> &values);
+
+} // namespace DaoQueries

@@ -1,0 +1,1458 @@
+#include "ExecutionDao.h"
+
+#include "app/utils/JsonUtils.h"
+#include "app/utils/ListUtils.h"
+#include "storage/dao/DaoQueries.h"
+#include "storage/dao/JsonTextColumns.h"
+#include "storage/database/ExecutionTableStatements.h"
+
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+using namespace DaoQueries;
+
+namespace {
+
+// The header of an execution without a server id is stored under this one.
+const QString noServerId = QStringLiteral("-");
+
+int intOf(const QSqlQuery &query, const char *column)
+{
+    return query.value(QLatin1String(column)).toInt();
+}
+
+qint64 int64Of(const QSqlQuery &query, const char *column)
+{
+    return query.value(QLatin1String(column)).toLongLong();
+}
+
+bool boolOf(const QSqlQuery &query, const char *column)
+{
+    return query.value(QLatin1String(column)).toBool();
+}
+
+QString textOf(const QSqlQuery &query, const char *column)
+{
+    return query.value(QLatin1String(column)).toString();
+}
+
+QVariant valueOf(const QSqlQuery &query, const char *column)
+{
+    return query.value(QLatin1String(column));
+}
+
+template<typename T>
+boost::optional<T> optionalOf(const QSqlQuery &query, const char *column)
+{
+    const QVariant value = valueOf(query, column);
+    if (value.isNull())
+        return boost::none;
+    return value.value<T>();
+}
+
+QString compactJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString compactJson(const QJsonArray &array)
+{
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+// Empty objects store NULL; others their compact text as bytes, as the column always held them.
+QVariant jsonObjectBytes(const QJsonObject &object)
+{
+    return object.isEmpty() ? QVariant(QVariant::ByteArray) : QVariant(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// An empty text is an empty object, without the warning that parsing it would log.
+QJsonObject jsonObjectOf(const QSqlQuery &query, const char *column)
+{
+    const QString text = textOf(query, column);
+    return text.isEmpty() ? QJsonObject() : jsonObjectFromString(text);
+}
+
+QVariantMap binds(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto &value : values)
+        map.insert(QLatin1String(value.first), value.second);
+    return map;
+}
+
+QVariantMap byExecution(int executionId)
+{
+    return binds({{"executionId", executionId}});
+}
+
+QVariantMap byExecutionAndSId(int executionId, const QString &sExecutionId)
+{
+    return binds({{"executionId", executionId}, {"sExecutionId", sExecutionId}});
+}
+
+QString readingFailure(const QString &head, const QVariant &value)
+{
+    return head + QLatin1Char(' ') + value.toString() + QStringLiteral(" from local DB");
+}
+
+// --- Header and structure rows ---
+
+QVariantMap executionRow(const ExecutionData &execution)
+{
+    return binds({
+        {"id", execution.id},
+        {"issueTaskId", execution.issueTaskId},
+        {"stageId", execution.stageId},
+        {"projectId", execution.projectId},
+        {"actorId", execution.actorId},
+        {"firstChainId", execution.firstChainId},
+        {"firstAnsweredChainId", execution.firstAnsweredChainId},
+        {"isStale", execution.isStale},
+        {"isReadyToSend", execution.isReadyToSend},
+        {"backup", execution.backup},
+        {"sId", execution.sId.isEmpty() ? noServerId : execution.sId},
+        {"status", execution.status},
+        {"createdAt", execution.createdAt},
+        {"sActorId", execution.sActorId},
+        {"sProjectId", execution.sProjectId},
+        {"completedAt", execution.completedAt},
+        {"rollbackable", execution.rollbackable},
+        {"isCanCancel", execution.isCanCancel},
+        {"standardEntityId", execution.standardEntityId},
+        {"isReadyToSendAt", optionalOrNull(execution.isReadyToSendAt, QVariant::LongLong)},
+    });
+}
+
+ExecutionData executionFromRow(const QSqlQuery &query)
+{
+    return ExecutionData(intOf(query, "id"), intOf(query, "issueTaskId"), intOf(query, "stageId"),
+                         intOf(query, "projectId"), intOf(query, "actorId"), intOf(query, "firstChainId"),
+                         intOf(query, "firstAnsweredChainId"), boolOf(query, "isStale"),
+                         boolOf(query, "isReadyToSend"), textOf(query, "sId"), boolOf(query, "backup"),
+                         textOf(query, "status"), textOf(query, "createdAt"), textOf(query, "sActorId"),
+                         textOf(query, "sProjectId"), int64Of(query, "completedAt"), boolOf(query, "rollbackable"),
+                         boolOf(query, "isCanCancel"), intOf(query, "standardEntityId"),
+                         optionalOf<qint64>(query, "isReadyToSendAt"));
+}
+
+QVariantMap stageRow(const StageData &stage)
+{
+    return binds({
+        {"id", stage.id},
+        {"name", stage.name},
+        {"issueTypeId", stage.issueTypeId},
+        {"kind", stage.kind},
+        {"state", stage.state},
+        {"deadline", optionalOrNull(stage.deadline, QVariant::String)},
+        {"platform", stage.platform},
+    });
+}
+
+QVariantMap chainRow(const ChainData &chain)
+{
+    return binds({
+        {"id", chain.id},
+        {"name", chain.name},
+        {"stageId", chain.stageId},
+        {"position", chain.position},
+        {"executionId", chain.executionId},
+        {"viewType", chain.viewType},
+        {"color", chain.color},
+        {"shuffleType", chain.shuffleType.toString()},
+        {"sExecutionId", textOrNull(chain.sExecutionId)},
+    });
+}
+
+ChainData chainFromRow(const QSqlQuery &query)
+{
+    return ChainData(intOf(query, "id"), textOf(query, "name"), intOf(query, "stageId"), intOf(query, "position"),
+                     intOf(query, "executionId"), textOf(query, "viewType"), textOf(query, "color"),
+                     ShuffleType::fromString(textOf(query, "shuffleType")), textOf(query, "sExecutionId"));
+}
+
+QVariantMap chainToChainRow(const ChainToChainData &link)
+{
+    return binds({
+        {"id", link.id},
+        {"currentChainId", link.currentChainId},
+        {"nextChainId", link.nextChainId},
+        {"conditionString", link.conditionString},
+        {"position", link.position},
+        {"executionId", link.executionId},
+        {"sExecutionId", textOrNull(link.sExecutionId)},
+    });
+}
+
+ChainToChainData chainToChainFromRow(const QSqlQuery &query)
+{
+    return ChainToChainData(intOf(query, "id"), intOf(query, "currentChainId"), intOf(query, "nextChainId"),
+                            textOf(query, "conditionString"), intOf(query, "position"), intOf(query, "executionId"),
+                            textOf(query, "sExecutionId"));
+}
+
+QVariantMap questionRow(const QuestionData &question)
+{
+    return binds({
+        {"id", question.id},
+        {"title", question.title},
+        {"description", question.description},
+        {"position", question.position},
+        {"chainId", question.chainId},
+        {"stageId", question.stageId},
+        {"executionId", question.executionId},
+        {"questionChainId", question.questionChainId},
+        {"name", optionalOrNull(question.name, QVariant::String)},
+        {"sExecutionId", textOrNull(question.sExecutionId)},
+    });
+}
+
+QuestionData questionFromRow(const QSqlQuery &query)
+{
+    return QuestionData(intOf(query, "id"), textOf(query, "title"), textOf(query, "description"),
+                        intOf(query, "position"), intOf(query, "chainId"), intOf(query, "stageId"),
+                        intOf(query, "executionId"), intOf(query, "questionChainId"),
+                        optionalOf<QString>(query, "name"), textOf(query, "sExecutionId"));
+}
+
+QVariantMap componentRow(const ComponentData &component)
+{
+    const bool hasPoint = component.coordinates.size() > 1;
+    return binds({
+        {"id", component.id},
+        {"componentType", component.componentType.toString()},
+        {"position", component.position},
+        {"header", component.header},
+        {"isRequired", component.isRequired},
+        {"isVisible", component.isVisible},
+        {"isNeedGeo", component.isNeedGeo},
+        {"permission", component.permission.toString()},
+        {"chainId", component.chainId},
+        {"stageId", component.stageId},
+        {"questionId", component.questionId},
+        {"executionId", component.executionId},
+        {"coordX", hasPoint ? QVariant(component.coordinates.at(0)) : QVariant(QVariant::Double)},
+        {"coordY", hasPoint ? QVariant(component.coordinates.at(1)) : QVariant(QVariant::Double)},
+        {"notificationLabelPosition",
+         component.notificationLabelPosition >= 0 ? QVariant(component.notificationLabelPosition)
+                                                  : QVariant(QVariant::Int)},
+        {"code", joinByComma(component.code)},
+        {"sExecutionId", textOrNull(component.sExecutionId)},
+    });
+}
+
+ComponentData componentFromRow(const QSqlQuery &query)
+{
+    const QVector<double> coordinates = {valueOf(query, "coordX").toDouble(), valueOf(query, "coordY").toDouble()};
+    return ComponentData(intOf(query, "id"), ComponentType::fromString(textOf(query, "componentType")),
+                         intOf(query, "position"), textOf(query, "header"), boolOf(query, "isRequired"),
+                         boolOf(query, "isVisible"), boolOf(query, "isNeedGeo"),
+                         ComponentPermission::fromString(textOf(query, "permission")), intOf(query, "chainId"),
+                         intOf(query, "stageId"), intOf(query, "questionId"), intOf(query, "executionId"),
+                         coordinates, intOf(query, "notificationLabelPosition"),
+                         splitByComma(textOf(query, "code")), textOf(query, "sExecutionId"));
+}
+
+QVariantMap conditionRow(const ComponentConditionData &condition)
+{
+    return binds({
+        {"id", condition.id},
+        {"executionId", condition.executionId},
+        {"questionComponentId", condition.questionComponentId},
+        {"conditionString", condition.conditionString},
+        {"settingsString", condition.settingsString},
+        {"type", condition.type},
+        {"color", condition.color},
+        {"image", condition.image},
+        {"imageCode", condition.imageCode},
+        {"sExecutionId", textOrNull(condition.sExecutionId)},
+    });
+}
+
+ComponentConditionData conditionFromRow(const QSqlQuery &query)
+{
+    return ComponentConditionData(intOf(query, "id"), intOf(query, "executionId"),
+                                  intOf(query, "questionComponentId"), textOf(query, "conditionString"),
+                                  textOf(query, "settingsString"), textOf(query, "type"), textOf(query, "color"),
+                                  textOf(query, "image"), textOf(query, "imageCode"),
+                                  textOf(query, "sExecutionId"));
+}
+
+// --- Parameters, entities, entity values, attachments ---
+
+QVariantMap paramsRow(const VaskComponentParamsData &params)
+{
+    QVariantMap row = binds({
+        {"executionId", params.executionId},
+        {"componentId", params.componentId},
+        {"projectId", params.projectId},
+        {"validationType", params.validationType.toString()},
+        {"validationValue", jsonValueToString(params.validationValue)},
+        {"validationComponentValue", jsonValueToString(params.validationComponentValue)},
+        {"producedChainId", optionalOrNull(params.producedChainId, QVariant::Int)},
+        {"inputType", params.inputType},
+        {"errorMessage", params.errorMessage},
+        {"fixedSize", params.fixedSize},
+        {"isLocationManualInput", params.isLocationManualInput},
+        {"collectionData",
+         params.collectionData ? QVariant(compactJson(params.collectionData->toJson())) : QVariant(QVariant::String)},
+        {"dateFrom", params.dateFilters.dateFrom},
+        {"dateTo", params.dateFilters.dateTo},
+        {"hintText", params.hintText},
+        {"placeholder", params.placeholder},
+        {"hasInputDimension", params.hasInputDimension},
+        {"inputDimensionValue", params.inputDimensionValue},
+        {"isSourceGallery", params.isSourceGallery},
+        {"viewType", params.viewType},
+        {"warning", jsonObjectBytes(params.warning)},
+        {"confirm", jsonObjectBytes(params.confirm)},
+        {"address", jsonObjectBytes(params.address)},
+        {"sExecutionId", textOrNull(params.sExecutionId)},
+        {"sActorId", textOrNull(params.sActorId)},
+        {"sProjectId", textOrNull(params.sProjectId)},
+        {"kbk", optionalOrNull(params.kbk, QVariant::String)},
+        {"urn", optionalOrNull(params.urn, QVariant::String)},
+        {"isSignRequired", params.isSignRequired},
+        {"noConfirm", params.noConfirm},
+        {"autostart", optionalOrNull(params.autostart, QVariant::Bool)},
+        {"distanceFilter", optionalOrNull(params.distanceFilter, QVariant::Int)},
+        {"forceSend", params.forceSend},
+        {"documentFormats", QVariant(QVariant::String)},
+        {"printForms", QVariant(QVariant::String)},
+        {"withPrintForm", QVariant(QVariant::Bool)},
+        {"colorSettings", QVariant(QVariant::String)},
+    });
+    if (params.printSettings) {
+        row[QStringLiteral("documentFormats")] = params.printSettings->formats;
+        row[QStringLiteral("printForms")] = params.printSettings->printForms;
+        row[QStringLiteral("withPrintForm")] = params.printSettings->withPrintForm;
+    }
+    if (params.colorSettings) {
+        QJsonArray settings;
+        for (const ServerConditionalSettingData &setting : *params.colorSettings)
+            settings.append(setting.toJson());
+        row[QStringLiteral("colorSettings")] = compactJson(settings);
+    }
+    return row;
+}
+
+ComponentParamsData paramsFromRow(const QSqlQuery &query)
+{
+    ComponentParamsData params;
+    params.executionId = intOf(query, "executionId");
+    params.componentId = intOf(query, "componentId");
+    params.projectId = intOf(query, "projectId");
+    params.validationType = ValidationType::fromString(textOf(query, "validationType"));
+    // Kept as text whatever the server sent; consumers compare it as text.
+    params.validationValue = QJsonValue(textOf(query, "validationValue"));
+    params.validationComponentValue = QJsonValue(textOf(query, "validationComponentValue"));
+    params.producedChainId = optionalOf<int>(query, "producedChainId");
+    params.inputType = textOf(query, "inputType");
+    params.errorMessage = textOf(query, "errorMessage");
+    params.fixedSize = boolOf(query, "fixedSize");
+    params.isLocationManualInput = boolOf(query, "isLocationManualInput");
+    const QJsonObject collection = jsonObjectOf(query, "collectionData");
+    if (!collection.isEmpty())
+        params.collectionData = ServerCollectionData::fromJson(collection);
+    params.dateFilters = DateFilters(textOf(query, "dateFrom"), textOf(query, "dateTo"));
+    params.hintText = textOf(query, "hintText");
+    params.placeholder = textOf(query, "placeholder");
+    params.hasInputDimension = boolOf(query, "hasInputDimension");
+    params.inputDimensionValue = textOf(query, "inputDimensionValue");
+    params.isSourceGallery = boolOf(query, "isSourceGallery");
+    params.viewType = textOf(query, "viewType");
+    params.warning = jsonObjectOf(query, "warning");
+    params.confirm = jsonObjectOf(query, "confirm");
+    params.address = jsonObjectOf(query, "address");
+    params.kbk = optionalOf<QString>(query, "kbk");
+    params.urn = optionalOf<QString>(query, "urn");
+    params.isSignRequired = boolOf(query, "isSignRequired");
+    params.noConfirm = boolOf(query, "noConfirm");
+    params.autostart = optionalOf<bool>(query, "autostart");
+    params.distanceFilter = optionalOf<int>(query, "distanceFilter");
+    params.forceSend = boolOf(query, "forceSend");
+    if (!valueOf(query, "withPrintForm").isNull()) {
+        params.printSettings = PrintFormsParams(textOf(query, "documentFormats"), textOf(query, "printForms"),
+                                                boolOf(query, "withPrintForm"));
+    }
+    const QString colorText = textOf(query, "colorSettings");
+    const QJsonArray colors = colorText.isEmpty() ? QJsonArray() : jsonArrayFromString(colorText);
+    if (!colors.isEmpty())
+        params.colorSettings = componentConditionsFromJson(colors);
+    return params;
+}
+
+VaskComponentParamsData storedParamsFromRow(const QSqlQuery &query)
+{
+    return VaskComponentParamsData(paramsFromRow(query), textOf(query, "sExecutionId"), textOf(query, "sActorId"),
+                                   textOf(query, "sProjectId"));
+}
+
+QVariantMap entityRow(const VaskEntityData &entity)
+{
+    return binds({
+        {"id", entity.id},
+        {"componentId", entity.componentId},
+        {"executionId", entity.executionId},
+        {"name", entity.name},
+        {"sExecutionId", textOrNull(entity.sExecutionId)},
+    });
+}
+
+EntityData entityFromRow(const QSqlQuery &query)
+{
+    return EntityData(intOf(query, "id"), intOf(query, "componentId"), intOf(query, "executionId"),
+                      textOf(query, "name"));
+}
+
+VaskEntityData storedEntityFromRow(const QSqlQuery &query)
+{
+    return VaskEntityData(entityFromRow(query), textOf(query, "sExecutionId"));
+}
+
+QVariantMap entityValueRow(const VaskEntityValueData &value)
+{
+    QVariantMap row = binds({
+        {"id", value.id},
+        {"entityId", value.entityId},
+        {"componentId", value.componentId},
+        {"executionId", value.executionId},
+        {"name", value.name},
+        {"entityName", value.entityName},
+        {"position", value.position},
+        {"isChecked", value.isChecked},
+        {"code", value.code},
+        {"value", value.value},
+        {"valueGuid", QVariant(QVariant::String)},
+        {"valueName", QVariant(QVariant::String)},
+        {"valueXsdData", QVariant(QVariant::String)},
+        {"valueObject", QVariant(QVariant::String)},
+        {"sExecutionId", textOrNull(value.sExecutionId)},
+    });
+    if (value.complexValue) {
+        const ServerComplexEntityValueData complex = *value.complexValue;
+        row[QStringLiteral("valueGuid")] = complex.guid;
+        row[QStringLiteral("valueName")] = complex.name;
+        if (complex.xsdData)
+            row[QStringLiteral("valueXsdData")] = compactJson(complex.xsdData->toJson());
+        row[QStringLiteral("valueObject")] = compactJson(complex.toJson());
+    }
+    return row;
+}
+
+EntityValueData entityValueFromRow(const QSqlQuery &query)
+{
+    QVariant id = valueOf(query, "id");
+    convertVariantToInt(id);
+    return EntityValueData(id, intOf(query, "entityId"), intOf(query, "componentId"), intOf(query, "executionId"),
+                           textOf(query, "name"), textOf(query, "entityName"), intOf(query, "position"),
+                           boolOf(query, "isChecked"));
+}
+
+// The whole value is kept in valueObject; rows written before it was stored there have only the
+// guid, the name and the xsd part.
+boost::optional<ServerComplexEntityValueData> complexValueFromRow(const QSqlQuery &query)
+{
+    const QJsonObject object = jsonObjectOf(query, "valueObject");
+    if (!object.isEmpty())
+        return ServerComplexEntityValueData::fromJson(object);
+    const QJsonObject xsd = jsonObjectOf(query, "valueXsdData");
+    if (!xsd.isEmpty()) {
+        return ServerComplexEntityValueData(textOf(query, "valueGuid"), textOf(query, "valueName"),
+                                            ServerComplexEntityValueXsdData::fromJson(xsd), QVariant(), QString(),
+                                            QString(), QString());
+    }
+    return boost::none;
+}
+
+VaskEntityValueData storedEntityValueFromRow(const QSqlQuery &query)
+{
+    return VaskEntityValueData(entityValueFromRow(query), textOf(query, "code"), textOf(query, "value"),
+                               textOf(query, "sExecutionId"), complexValueFromRow(query));
+}
+
+QVariantMap attachmentRow(const AttachmentEntityData &attachment)
+{
+    return binds({
+        {"id", attachment.id},
+        {"url", attachment.url},
+        {"executionId", attachment.executionId},
+        {"componentId", attachment.componentId},
+        {"entityValueId", attachment.entityValueId},
+        {"sExecutionId", textOrNull(attachment.sExecutionId)},
+    });
+}
+
+AttachmentEntityData attachmentFromRow(const QSqlQuery &query)
+{
+    return AttachmentEntityData(valueOf(query, "id"), textOf(query, "url"), intOf(query, "executionId"),
+                                intOf(query, "componentId"), intOf(query, "entityValueId"),
+                                textOf(query, "sExecutionId"));
+}
+
+// --- Labels and grouping ---
+
+QVariantMap labelRow(const LabelData &label)
+{
+    return binds({
+        {"executionId", label.executionId},
+        {"chainId", label.chainId},
+        {"position", label.position},
+        {"questionComponentId", label.questionComponentId},
+        {"type", label.type},
+        {"prefix", label.prefix},
+        {"postfix", label.postfix},
+        {"sExecutionId", textOrNull(label.sExecutionId)},
+    });
+}
+
+LabelData labelFromRow(const QSqlQuery &query)
+{
+    return LabelData(intOf(query, "executionId"), intOf(query, "chainId"), intOf(query, "position"),
+                     intOf(query, "questionComponentId"), textOf(query, "type"), textOf(query, "prefix"),
+                     textOf(query, "postfix"), textOf(query, "sExecutionId"));
+}
+
+QVariantMap groupByRow(const GroupByData &groupBy)
+{
+    return binds({
+        {"executionId", groupBy.executionId},
+        {"chainId", groupBy.chainId},
+        {"questionComponentId", groupBy.questionComponentId},
+        {"prefix", groupBy.prefix},
+        {"postfix", groupBy.postfix},
+        {"sExecutionId", textOrNull(groupBy.sExecutionId)},
+    });
+}
+
+GroupByData groupByFromRow(const QSqlQuery &query)
+{
+    return GroupByData(intOf(query, "executionId"), intOf(query, "chainId"), intOf(query, "questionComponentId"),
+                       textOf(query, "prefix"), textOf(query, "postfix"), textOf(query, "sExecutionId"));
+}
+
+QVariantMap notificationLabelRow(const NotificationLabelData &label)
+{
+    return binds({
+        {"executionId", label.executionId},
+        {"chainId", label.chainId},
+        {"position", label.position},
+        {"questionComponentId", label.questionComponentId},
+        {"type", label.type},
+        {"prefix", label.prefix},
+        {"postfix", label.postfix},
+        {"fillType", label.fillType},
+        {"fillValue", label.fillValue},
+        {"sExecutionId", textOrNull(label.sExecutionId)},
+    });
+}
+
+NotificationLabelData notificationLabelFromRow(const QSqlQuery &query)
+{
+    NotificationLabelData label;
+    label.executionId = intOf(query, "executionId");
+    label.chainId = intOf(query, "chainId");
+    label.position = intOf(query, "position");
+    label.questionComponentId = intOf(query, "questionComponentId");
+    label.type = textOf(query, "type");
+    label.prefix = textOf(query, "prefix");
+    label.postfix = textOf(query, "postfix");
+    label.fillType = textOf(query, "fillType");
+    label.fillValue = textOf(query, "fillValue");
+    label.sExecutionId = textOf(query, "sExecutionId");
+    return label;
+}
+
+// --- Selections, read-only answers, prefilled components, updated fields ---
+
+QString intListText(const QList<int> &values)
+{
+    return jsonArrayToText(intVectorToJsonArray(values.toVector()));
+}
+
+QList<int> intListOf(const QSqlQuery &query, const char *column)
+{
+    return jsonArrayToIntVector(textToJsonArray(textOf(query, column))).toList();
+}
+
+QVariantMap selectedChainRow(const SelectedChainData &chain)
+{
+    return binds({
+        {"id", chain.id},
+        {"selectedChainId", chain.selectedChainId},
+        {"position", chain.position},
+        {"executionId", chain.executionId},
+        {"name", chain.name},
+        {"sExecutionId", textOrNull(chain.sExecutionId)},
+    });
+}
+
+SelectedChainData selectedChainFromRow(const QSqlQuery &query)
+{
+    return SelectedChainData(intOf(query, "id"), intOf(query, "selectedChainId"), intOf(query, "position"),
+                             intOf(query, "executionId"), textOf(query, "name"), textOf(query, "sExecutionId"));
+}
+
+QVariantMap selectedQuestionRow(const SelectedQuestionData &question)
+{
+    return binds({
+        {"id", question.id},
+        {"selectedChainId", question.selectedChainId},
+        {"executionId", question.executionId},
+        {"position", question.position},
+        {"title", question.title},
+        {"sExecutionId", textOrNull(question.sExecutionId)},
+    });
+}
+
+SelectedQuestionData selectedQuestionFromRow(const QSqlQuery &query)
+{
+    return SelectedQuestionData(intOf(query, "id"), intOf(query, "selectedChainId"), intOf(query, "executionId"),
+                                intOf(query, "position"), textOf(query, "title"), textOf(query, "sExecutionId"));
+}
+
+QVariantMap selectedComponentRow(const SelectedComponentData &component)
+{
+    return binds({
+        {"id", component.id},
+        {"value", component.value},
+        {"type", component.type.toString()},
+        {"permission", ComponentPermission(component.permission).toString()},
+        {"selectedValueString", component.selectedValueString},
+        {"galleryAnswer", intListText(component.galleryAnswer)},
+        {"selectedChainId", component.selectedChainId},
+        {"selectedQuestionId", component.selectedQuestionId},
+        {"executionId", component.executionId},
+        {"position", component.position},
+        {"answerStatus", component.answerStatus},
+        {"geoValue", jsonArrayToText(doubleVectorToJsonArray(component.geoValue.coordinates))},
+        {"timeline", component.geoValue.timeline},
+        {"accuracy", double(component.geoValue.accuracy)},
+        {"speed", double(component.geoValue.speed)},
+        {"status", geoStatusToString(component.geoValue.status)},
+        {"sExecutionId", textOrNull(component.sExecutionId)},
+    });
+}
+
+SelectedComponentData selectedComponentFromRow(const QSqlQuery &query)
+{
+    const AnswerGeoData geo(QVector<double>::fromList(jsonArrayToDoubleList(textToJsonArray(textOf(query, "geoValue")))),
+                            int64Of(query, "timeline"), valueOf(query, "accuracy").toFloat(),
+                            valueOf(query, "speed").toFloat(), geoStatusFromString(textOf(query, "status")));
+    return SelectedComponentData(intOf(query, "id"), textOf(query, "value"),
+                                 ComponentType::fromString(textOf(query, "type")),
+                                 ComponentPermission::fromString(textOf(query, "permission")).value(),
+                                 textOf(query, "selectedValueString"), intListOf(query, "galleryAnswer"),
+                                 intOf(query, "selectedChainId"), intOf(query, "selectedQuestionId"),
+                                 intOf(query, "executionId"), intOf(query, "position"), textOf(query, "answerStatus"),
+                                 geo, textOf(query, "sExecutionId"));
+}
+
+QVariantMap readOnlyAnswerRow(const ReadOnlyAnswerData &answer)
+{
+    return binds({
+        {"value", jsonValueToString(answer.value)},
+        {"valueString", answer.valueString},
+        {"galleryAnswer", intListText(answer.galleryAnswer)},
+        {"componentId", answer.componentId},
+        {"executionId", answer.executionId},
+        {"sExecutionId", textOrNull(answer.sExecutionId)},
+        {"answerStatus", answer.answerStatus},
+    });
+}
+
+ReadOnlyAnswerData readOnlyAnswerFromRow(const QSqlQuery &query)
+{
+    return ReadOnlyAnswerData(QJsonValue(textOf(query, "value")), textOf(query, "valueString"),
+                              intListOf(query, "galleryAnswer"), intOf(query, "componentId"),
+                              intOf(query, "executionId"), textOf(query, "sExecutionId"),
+                              textOf(query, "answerStatus"));
+}
+
+QVariantMap prefilledRow(const PrefilledComponentData &prefilled)
+{
+    return binds({
+        {"executionId", prefilled.executionId},
+        {"sExecutionId", prefilled.sExecutionId},
+        {"questionComponentId", prefilled.questionComponentId},
+        {"value", prefilled.value},
+    });
+}
+
+PrefilledComponentData prefilledFromRow(const QSqlQuery &query)
+{
+    PrefilledComponentData prefilled;
+    prefilled.executionId = intOf(query, "executionId");
+    prefilled.sExecutionId = textOf(query, "sExecutionId");
+    prefilled.questionComponentId = intOf(query, "questionComponentId");
+    prefilled.value = textOf(query, "value");
+    return prefilled;
+}
+
+QVariantMap updatedFieldsRow(const UpdatedFieldsData &fields)
+{
+    return binds({
+        {"executionId", fields.executionId},
+        {"sExecutionId", fields.sExecutionId},
+        {"actorId", fields.actorId},
+        {"startTime", fields.startTime},
+        {"reserveTime", fields.reserveTime},
+    });
+}
+
+UpdatedFieldsData updatedFieldsFromRow(const QSqlQuery &query)
+{
+    UpdatedFieldsData fields;
+    fields.executionId = intOf(query, "executionId");
+    fields.sExecutionId = textOf(query, "sExecutionId");
+    fields.actorId = textOf(query, "actorId");
+    fields.startTime = int64Of(query, "startTime");
+    fields.reserveTime = int64Of(query, "reserveTime");
+    return fields;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- header and structure
+
+void ExecutionDao::saveExecution(const ExecutionData &execution, bool replace)
+{
+    // Content received again must not take an execution out of the sending queue: only
+    // updateExecutionReadyToSend changes the ready-to-send columns of a stored header.
+    QStringList assignments;
+    for (const QString &column : executionRow(ExecutionData()).keys()) {
+        if (column != QLatin1String("id") && column != QLatin1String("sId") && column != QLatin1String("isReadyToSend")
+            && column != QLatin1String("isReadyToSendAt"))
+            assignments.append(column + QStringLiteral("=excluded.") + column);
+    }
+    insertRecords(ExecutionTableStatements::executiondata, replace, QStringLiteral("executiondata"),
+                  QList<ExecutionData>{execution}, executionRow, QStringLiteral("Inserting executiondata"),
+                  QStringLiteral("ON CONFLICT(id, sId) DO UPDATE SET ") + assignments.join(QStringLiteral(", "))
+                      + QStringLiteral(" ;"));
+}
+
+void ExecutionDao::updateExecutionReadyToSend(const ExecutionData &execution)
+{
+    change(QStringLiteral("UPDATE executiondata SET isReadyToSend=:isReadyToSend , "
+                          "isReadyToSendAt=:isReadyToSendAt WHERE id=:id;"),
+           binds({{"isReadyToSend", execution.isReadyToSend},
+                  {"isReadyToSendAt", optionalOrNull(execution.isReadyToSendAt, QVariant::LongLong)},
+                  {"id", execution.id}}),
+           QStringLiteral("Update execution"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionDao::saveStages(const QList<StageData> &stages, bool replace)
+{
+    insertRecords(ExecutionTableStatements::stagedata, replace, QStringLiteral("stagedata"), stages, stageRow,
+                  QStringLiteral("Inserting stagedata"));
+}
+
+void ExecutionDao::saveChains(const QList<ChainData> &chains, bool replace)
+{
+    insertRecords(ExecutionTableStatements::chaindata, replace, QStringLiteral("chaindata"), chains, chainRow,
+                  QStringLiteral("Inserting chaindata"));
+}
+
+void ExecutionDao::saveChainToChains(const QList<ChainToChainData> &links, bool replace)
+{
+    insertRecords(ExecutionTableStatements::chaintochaindata, replace, QStringLiteral("chaintochaindata"), links,
+                  chainToChainRow, QStringLiteral("Inserting ChainToChainData"));
+}
+
+void ExecutionDao::saveQuestions(const QList<QuestionData> &questions, bool replace)
+{
+    insertRecords(ExecutionTableStatements::questiondata, replace, QStringLiteral("questiondata"), questions,
+                  questionRow, QStringLiteral("Inserting questiondata"));
+}
+
+void ExecutionDao::saveComponents(const QList<ComponentData> &components, bool replace)
+{
+    insertRecords(ExecutionTableStatements::componentdata, replace, QStringLiteral("componentdata"), components,
+                  componentRow, QStringLiteral("Inserting componentdata"));
+}
+
+void ExecutionDao::saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace)
+{
+    insertRecords(ExecutionTableStatements::componentconditiondata, replace, QStringLiteral("componentconditiondata"),
+                  conditions, conditionRow, QStringLiteral("Inserting componentconditiondata"));
+}
+
+namespace {
+const QString readingExecution = QStringLiteral("Reading ExecutionData from local DB");
+const QString readingChain = QStringLiteral("Reading ChainData from local DB");
+const QString readingChainToChain = QStringLiteral("Reading ChainToChainData from local DB");
+const QString readingQuestion = QStringLiteral("Reading QuestionData from local DB");
+const QString readingComponent = QStringLiteral("Reading ComponentData from local DB");
+const QString readingCondition = QStringLiteral("Reading ComponentConditionData from local DB");
+const QString readingPermission = QStringLiteral("Reading ComponentData.permission from local DB");
+const QString readingParams = QStringLiteral("Reading ComponentParamsData from local DB");
+const QString readingEntity = QStringLiteral("Reading EntityData from local DB");
+const QString readingEntityValue = QStringLiteral("Reading EntityValueData from local DB");
+const QString readingAttachment = QStringLiteral("Reading AttachmentEntityData from local DB");
+const QString readingLabel = QStringLiteral("Reading label from local DB");
+const QString readingNotificationLabel = QStringLiteral("Reading notificationLabel from local DB");
+} // namespace
+
+QList<ExecutionData> ExecutionDao::getExecutionsById(int executionId) const
+{
+    return selectList<ExecutionData>(QStringLiteral("SELECT * FROM executiondata WHERE id=:executionId"),
+                                     byExecution(executionId), readingExecution, executionFromRow);
+}
+
+QList<ExecutionData> ExecutionDao::getExecutionsBySIdAndStandardEntity(const QString &sExecutionId,
+                                                                       int standardEntityId) const
+{
+    return selectList<ExecutionData>(
+        QStringLiteral("SELECT * FROM executiondata WHERE sId=:sExecutionId AND standardEntityId=:standardEntityId"),
+        binds({{"sExecutionId", sExecutionId}, {"standardEntityId", standardEntityId}}), readingExecution,
+        executionFromRow);
+}
+
+QList<ExecutionData> ExecutionDao::getExecutionsReadyToSend() const
+{
+    return selectList<ExecutionData>(QStringLiteral("SELECT * FROM executiondata WHERE isReadyToSend=true"), {},
+                                     readingExecution, executionFromRow);
+}
+
+QList<ChainData> ExecutionDao::getChainsByIdAndStage(int chainId, int stageId) const
+{
+    return selectList<ChainData>(QStringLiteral("SELECT * FROM chaindata WHERE id=:chainId AND stageId=:stageId"),
+                                 binds({{"chainId", chainId}, {"stageId", stageId}}), readingChain, chainFromRow);
+}
+
+QList<ChainData> ExecutionDao::getChainsByStage(int stageId) const
+{
+    return selectList<ChainData>(QStringLiteral("SELECT * FROM chaindata WHERE stageId=:stageId"),
+                                 binds({{"stageId", stageId}}), readingChain, chainFromRow);
+}
+
+QList<ChainData> ExecutionDao::getChainsByExecution(int executionId) const
+{
+    return selectList<ChainData>(QStringLiteral("SELECT * FROM chaindata WHERE executionId=:executionId"),
+                                 byExecution(executionId), readingChain, chainFromRow);
+}
+
+QList<ChainData> ExecutionDao::getChainsByExecutionAndId(int executionId, int chainId) const
+{
+    return selectList<ChainData>(
+        QStringLiteral("SELECT * FROM chaindata WHERE executionId=:executionId AND id=:chainId"),
+        binds({{"executionId", executionId}, {"chainId", chainId}}), readingChain, chainFromRow);
+}
+
+QList<ChainData> ExecutionDao::getChainsAtPositions(int executionId, int chainId, const QList<int> &positions) const
+{
+    QList<ChainData> chains;
+    selectIn(QStringLiteral("SELECT * FROM chaindata WHERE executionId=? AND id=? AND position IN ("),
+             {executionId, chainId}, intsToVariants(positions), readingChain,
+             [&](const QSqlQuery &query) { chains.append(chainFromRow(query)); });
+    return chains;
+}
+
+QList<ChainData> ExecutionDao::getChainsByExecutionAndSId(int executionId, const QString &sExecutionId) const
+{
+    return selectList<ChainData>(
+        QStringLiteral("SELECT * FROM chaindata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId), readingChain, chainFromRow);
+}
+
+QList<ChainToChainData> ExecutionDao::getChainToChainsByCurrentChain(int chainId) const
+{
+    return selectList<ChainToChainData>(QStringLiteral("SELECT * FROM chaintochaindata WHERE currentChainId=:chainId"),
+                                        binds({{"chainId", chainId}}), readingChainToChain, chainToChainFromRow);
+}
+
+QList<ChainToChainData> ExecutionDao::getChainToChainsByExecution(int executionId) const
+{
+    return selectList<ChainToChainData>(QStringLiteral("SELECT * FROM chaintochaindata WHERE executionId=:executionId"),
+                                        byExecution(executionId), readingChainToChain, chainToChainFromRow);
+}
+
+QList<ChainToChainData> ExecutionDao::getChainToChainsByExecutionAndSId(int executionId,
+                                                                        const QString &sExecutionId) const
+{
+    return selectList<ChainToChainData>(
+        QStringLiteral("SELECT * FROM chaintochaindata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId), readingChainToChain, chainToChainFromRow);
+}
+
+QList<QuestionData> ExecutionDao::getQuestionsByExecution(int executionId) const
+{
+    return selectList<QuestionData>(QStringLiteral("SELECT * FROM questiondata WHERE executionId=:executionId"),
+                                    byExecution(executionId), readingQuestion, questionFromRow);
+}
+
+QList<QuestionData> ExecutionDao::getQuestionsByChain(int executionId, int chainId) const
+{
+    return selectList<QuestionData>(
+        QStringLiteral("SELECT * FROM questiondata WHERE executionId=:executionId AND chainId=:chainId"),
+        binds({{"executionId", executionId}, {"chainId", chainId}}), readingQuestion, questionFromRow);
+}
+
+QList<QuestionData> ExecutionDao::getQuestionsBySIdAndChain(const QString &sExecutionId, int chainId) const
+{
+    return selectList<QuestionData>(
+        QStringLiteral("SELECT * FROM questiondata WHERE sExecutionId=:sExecutionId AND chainId=:chainId"),
+        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}), readingQuestion, questionFromRow);
+}
+
+QList<QuestionData> ExecutionDao::getQuestionsByExecutionAndSId(int executionId, const QString &sExecutionId) const
+{
+    return selectList<QuestionData>(
+        QStringLiteral("SELECT * FROM questiondata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId), readingQuestion, questionFromRow);
+}
+
+QList<ComponentData> ExecutionDao::getComponentsByChain(int chainId) const
+{
+    return selectList<ComponentData>(QStringLiteral("SELECT * FROM componentdata WHERE chainId=:chainId"),
+                                     binds({{"chainId", chainId}}), readingLabel, componentFromRow);
+}
+
+QList<ComponentData> ExecutionDao::getComponentsByExecution(int executionId) const
+{
+    return selectList<ComponentData>(QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId"),
+                                     byExecution(executionId), readingComponent, componentFromRow);
+}
+
+QList<ComponentData> ExecutionDao::getComponentsByExecutionAndChain(int executionId, int chainId) const
+{
+    return selectList<ComponentData>(
+        QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId AND chainId=:chainId"),
+        binds({{"executionId", executionId}, {"chainId", chainId}}), readingComponent, componentFromRow);
+}
+
+QList<ComponentData> ExecutionDao::getComponentsByExecutionChainAndId(int executionId, int chainId,
+                                                                      int componentId) const
+{
+    return selectList<ComponentData>(QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId AND "
+                                                    "chainId=:chainId AND id=:componentId"),
+                                     binds({{"executionId", executionId}, {"chainId", chainId},
+                                            {"componentId", componentId}}),
+                                     readingComponent, componentFromRow);
+}
+
+QList<ComponentData> ExecutionDao::getComponentsByExecutionAndSId(int executionId, const QString &sExecutionId) const
+{
+    return selectList<ComponentData>(
+        QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId), readingComponent, componentFromRow);
+}
+
+bool ExecutionDao::getNotificationLabelPosition(int executionId, int chainId, int componentId, int &position) const
+{
+    bool found = false;
+    select(QStringLiteral("SELECT notificationLabelPosition FROM componentdata WHERE executionId=:executionId AND "
+                          "chainId=:chainId AND id=:componentId"),
+           binds({{"executionId", executionId}, {"chainId", chainId}, {"componentId", componentId}}),
+           readingComponent, [&](const QSqlQuery &query) {
+               if (!found)
+                   position = query.value(0).toInt();
+               found = true;
+           });
+    return found;
+}
+
+QMap<int, ComponentPermission> ExecutionDao::getComponentPermissions(int executionId, int chainId, int questionId,
+                                                                     const QList<int> &componentIds) const
+{
+    QMap<int, ComponentPermission> permissions;
+    selectIn(QStringLiteral("SELECT id, permission FROM componentdata WHERE executionId=? AND chainId=? AND "
+                            "questionId=? AND id IN ("),
+             {executionId, chainId, questionId}, intsToVariants(componentIds), readingPermission,
+             [&](const QSqlQuery &query) {
+                 permissions.insert(intOf(query, "id"), ComponentPermission::fromString(textOf(query, "permission")));
+             });
+    return permissions;
+}
+
+QMap<int, ComponentPermission> ExecutionDao::getComponentPermissionsBySId(const QString &sExecutionId, int chainId,
+                                                                          int questionId,
+                                                                          const QList<int> &componentIds) const
+{
+    QMap<int, ComponentPermission> permissions;
+    selectIn(QStringLiteral("SELECT id, permission FROM componentdata WHERE sExecutionId=? AND chainId=? AND "
+                            "questionId=? AND id IN ("),
+             {sExecutionId, chainId, questionId}, intsToVariants(componentIds), readingPermission,
+             [&](const QSqlQuery &query) {
+                 permissions.insert(intOf(query, "id"), ComponentPermission::fromString(textOf(query, "permission")));
+             });
+    return permissions;
+}
+
+QList<ComponentConditionData> ExecutionDao::getComponentConditionsByExecution(int executionId) const
+{
+    return selectList<ComponentConditionData>(
+        QStringLiteral("SELECT * FROM componentconditiondata WHERE executionId=:executionId"),
+        byExecution(executionId), readingCondition, conditionFromRow);
+}
+
+QList<ComponentConditionData> ExecutionDao::getComponentConditionsByExecutionAndSId(int executionId,
+                                                                                    const QString &sExecutionId) const
+{
+    return selectList<ComponentConditionData>(QStringLiteral("SELECT * FROM componentconditiondata WHERE "
+                                                             "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                              byExecutionAndSId(executionId, sExecutionId), readingCondition,
+                                              conditionFromRow);
+}
+
+// ---------------------------------------------------------------- parameters and entities
+
+void ExecutionDao::saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace)
+{
+    insertRecords(ExecutionTableStatements::componentparamsdata, replace, QStringLiteral("componentparamsdata"),
+                  params, paramsRow, QStringLiteral("Inserting componentparamsdata"));
+}
+
+void ExecutionDao::saveComponentParams(const QList<ComponentParamsData> &params, bool replace)
+{
+    QList<VaskComponentParamsData> stored;
+    stored.reserve(params.size());
+    for (const ComponentParamsData &one : params)
+        stored.append(VaskComponentParamsData(one, QString(), QString(), QString()));
+    saveComponentParams(stored, replace);
+}
+
+void ExecutionDao::saveEntities(const QList<VaskEntityData> &entities, bool replace)
+{
+    insertRecords(ExecutionTableStatements::entitydata, replace, QStringLiteral("entitydata"), entities, entityRow,
+                  QStringLiteral("Inserting entitydata"));
+}
+
+void ExecutionDao::saveEntities(const ReserveData &reserve, bool replace)
+{
+    QList<VaskEntityData> stored;
+    stored.reserve(reserve.entities.size());
+    for (const EntityData &entity : reserve.entities)
+        stored.append(VaskEntityData(entity, QString()));
+    saveEntities(stored, replace);
+}
+
+void ExecutionDao::saveEntityValues(const QList<VaskEntityValueData> &values, bool replace)
+{
+    insertRecords(ExecutionTableStatements::entityvaluedata, replace, QStringLiteral("entityvaluedata"), values,
+                  entityValueRow, QStringLiteral("Inserting entityvaluedata"));
+}
+
+void ExecutionDao::saveEntityValues(const QList<EntityValueData> &values, bool replace)
+{
+    QList<VaskEntityValueData> stored;
+    stored.reserve(values.size());
+    for (const EntityValueData &value : values)
+        stored.append(VaskEntityValueData(value, QString(), QString(), QString(), boost::none));
+    saveEntityValues(stored, replace);
+}
+
+void ExecutionDao::saveAttachmentEntities(const QList<AttachmentEntityData> &attachments, bool replace)
+{
+    insertRecords(ExecutionTableStatements::attachmententitydata, replace, QStringLiteral("attachmententitydata"),
+                  attachments, attachmentRow, QStringLiteral("Inserting attachmententitydata"));
+}
+
+QList<ComponentParamsData> ExecutionDao::getComponentParamsByExecution(int executionId) const
+{
+    return selectList<ComponentParamsData>(
+        QStringLiteral("SELECT * FROM componentparamsdata WHERE executionId=:executionId"), byExecution(executionId),
+        readingParams, paramsFromRow);
+}
+
+QList<ComponentParamsData> ExecutionDao::getComponentParamsByExecutionAndComponent(int executionId,
+                                                                                   int componentId) const
+{
+    return selectList<ComponentParamsData>(
+        QStringLiteral("SELECT * FROM componentparamsdata WHERE executionId=:executionId AND componentId=:componentId"),
+        binds({{"executionId", executionId}, {"componentId", componentId}}), readingParams, paramsFromRow);
+}
+
+QList<ComponentParamsData> ExecutionDao::getComponentParamsForComponents(int executionId,
+                                                                         const QList<int> &componentIds) const
+{
+    QList<ComponentParamsData> params;
+    selectIn(QStringLiteral("SELECT * FROM componentparamsdata WHERE executionId=? AND componentId IN ("),
+             {executionId}, intsToVariants(componentIds), readingParams,
+             [&](const QSqlQuery &query) { params.append(paramsFromRow(query)); });
+    return params;
+}
+
+QList<VaskComponentParamsData> ExecutionDao::getComponentParamsByExecutionAndSId(int executionId,
+                                                                                 const QString &sExecutionId) const
+{
+    return selectList<VaskComponentParamsData>(QStringLiteral("SELECT * FROM componentparamsdata WHERE "
+                                                              "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                               byExecutionAndSId(executionId, sExecutionId), readingParams,
+                                               storedParamsFromRow);
+}
+
+QList<EntityData> ExecutionDao::getEntitiesByExecution(int executionId) const
+{
+    QMap<int, EntityData> entities;
+    select(QStringLiteral("SELECT * FROM entitydata WHERE executionId=:executionId"), byExecution(executionId),
+           readingEntity, [&](const QSqlQuery &query) {
+               const EntityData entity = entityFromRow(query);
+               entities.insert(entity.componentId, entity);
+           });
+    return entities.values();
+}
+
+QMap<int, EntityData> ExecutionDao::getEntitiesForComponents(int executionId, const QList<int> &componentIds) const
+{
+    QMap<int, EntityData> entities;
+    selectIn(QStringLiteral("SELECT * FROM entitydata WHERE executionId=? AND componentId IN ("), {executionId},
+             intsToVariants(componentIds), readingEntity, [&](const QSqlQuery &query) {
+                 const EntityData entity = entityFromRow(query);
+                 entities.insert(entity.componentId, entity);
+             });
+    return entities;
+}
+
+QMap<int, VaskEntityData> ExecutionDao::getEntitiesBySIdForComponents(const QString &sExecutionId,
+                                                                      const QList<int> &componentIds) const
+{
+    QMap<int, VaskEntityData> entities;
+    selectIn(QStringLiteral("SELECT * FROM entitydata WHERE sExecutionId=? AND componentId IN ("), {sExecutionId},
+             intsToVariants(componentIds), readingEntity, [&](const QSqlQuery &query) {
+                 const VaskEntityData entity = storedEntityFromRow(query);
+                 entities.insert(entity.componentId, entity);
+             });
+    return entities;
+}
+
+QList<VaskEntityData> ExecutionDao::getEntitiesByExecutionAndSId(int executionId, const QString &sExecutionId) const
+{
+    QMap<int, VaskEntityData> entities;
+    select(QStringLiteral("SELECT * FROM entitydata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+           byExecutionAndSId(executionId, sExecutionId), readingEntity, [&](const QSqlQuery &query) {
+               const VaskEntityData entity = storedEntityFromRow(query);
+               entities.insert(entity.componentId, entity);
+           });
+    return entities.values();
+}
+
+QList<EntityValueData> ExecutionDao::getEntityValuesByExecution(int executionId) const
+{
+    QMultiMap<int, EntityValueData> values;
+    select(QStringLiteral("SELECT * FROM entityvaluedata WHERE executionId=:executionId"), byExecution(executionId),
+           readingEntityValue, [&](const QSqlQuery &query) {
+               const EntityValueData value = entityValueFromRow(query);
+               values.insert(value.componentId, value);
+           });
+    return values.values();
+}
+
+QMultiMap<int, VaskEntityValueData> ExecutionDao::getEntityValuesForComponents(int executionId,
+                                                                               const QList<int> &componentIds) const
+{
+    QMultiMap<int, VaskEntityValueData> values;
+    selectIn(QStringLiteral("SELECT * FROM entityvaluedata WHERE executionId=? AND componentId IN ("), {executionId},
+             intsToVariants(componentIds), readingEntityValue, [&](const QSqlQuery &query) {
+                 const VaskEntityValueData value = storedEntityValueFromRow(query);
+                 values.insert(value.componentId, value);
+             });
+    return values;
+}
+
+QMultiMap<int, VaskEntityValueData> ExecutionDao::getEntityValuesBySIdForComponents(
+    const QString &sExecutionId, const QList<int> &componentIds) const
+{
+    QMultiMap<int, VaskEntityValueData> values;
+    selectIn(QStringLiteral("SELECT * FROM entityvaluedata WHERE sExecutionId=? AND componentId IN ("),
+             {sExecutionId}, intsToVariants(componentIds), readingEntityValue, [&](const QSqlQuery &query) {
+                 const VaskEntityValueData value = storedEntityValueFromRow(query);
+                 values.insert(value.componentId, value);
+             });
+    return values;
+}
+
+QList<VaskEntityValueData> ExecutionDao::getEntityValuesByExecutionAndSId(int executionId,
+                                                                          const QString &sExecutionId) const
+{
+    QMultiMap<int, VaskEntityValueData> values;
+    select(QStringLiteral("SELECT * FROM entityvaluedata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+           byExecutionAndSId(executionId, sExecutionId), readingEntityValue, [&](const QSqlQuery &query) {
+               const VaskEntityValueData value = storedEntityValueFromRow(query);
+               values.insert(value.componentId, value);
+           });
+    return values.values();
+}
+
+QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByExecution(int executionId) const
+{
+    return selectList<AttachmentEntityData>(
+        QStringLiteral("SELECT * FROM attachmententitydata WHERE executionId=:executionId"), byExecution(executionId),
+        readingAttachment, attachmentFromRow);
+}
+
+QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByExecutionAndSId(int executionId,
+                                                                                 const QString &sExecutionId) const
+{
+    return selectList<AttachmentEntityData>(QStringLiteral("SELECT * FROM attachmententitydata WHERE "
+                                                           "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                            byExecutionAndSId(executionId, sExecutionId), readingAttachment,
+                                            attachmentFromRow);
+}
+
+QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByComponentAndValue(int executionId, int componentId,
+                                                                                   const QVariant &entityValueId) const
+{
+    return selectList<AttachmentEntityData>(
+        QStringLiteral("SELECT * FROM attachmententitydata WHERE executionId=:executionId AND "
+                       "componentId=:componentId AND entityValueId=:entityValueId"),
+        binds({{"executionId", executionId}, {"componentId", componentId}, {"entityValueId", entityValueId}}),
+        readingAttachment, attachmentFromRow);
+}
+
+QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByValueAndComponent(int executionId, int componentId,
+                                                                                   const QVariant &entityValueId) const
+{
+    return selectList<AttachmentEntityData>(
+        QStringLiteral("SELECT * FROM attachmententitydata WHERE executionId=:executionId AND "
+                       "entityValueId=:entityValueId AND componentId=:componentId"),
+        binds({{"executionId", executionId}, {"componentId", componentId}, {"entityValueId", entityValueId}}),
+        readingAttachment, attachmentFromRow);
+}
+
+// ---------------------------------------------------------------- labels and grouping
+
+void ExecutionDao::saveLabels(const QList<LabelData> &labels, bool replace)
+{
+    insertRecords(ExecutionTableStatements::labeldata, replace, QStringLiteral("labeldata"), labels, labelRow,
+                  QStringLiteral("Inserting labeldata"));
+}
+
+void ExecutionDao::saveGroupBy(const QList<GroupByData> &groupBys, bool replace)
+{
+    insertRecords(ExecutionTableStatements::groupbydata, replace, QStringLiteral("groupbydata"), groupBys, groupByRow,
+                  QStringLiteral("Inserting groupbydata"));
+}
+
+void ExecutionDao::saveNotificationLabels(const QList<NotificationLabelData> &labels, bool replace)
+{
+    insertRecords(ExecutionTableStatements::notificationLabeldata, replace, QStringLiteral("notificationLabeldata"),
+                  labels, notificationLabelRow, QStringLiteral("Inserting notificationLabeldata"));
+}
+
+QList<LabelData> ExecutionDao::getLabelsByExecution(int executionId) const
+{
+    return selectList<LabelData>(QStringLiteral("SELECT * FROM labeldata WHERE executionId=:executionId"),
+                                 byExecution(executionId),
+                                 readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId),
+                                 labelFromRow);
+}
+
+QList<LabelData> ExecutionDao::getLabelsByExecutionAndSId(int executionId, const QString &sExecutionId) const
+{
+    return selectList<LabelData>(
+        QStringLiteral("SELECT * FROM labeldata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId),
+        readingFailure(QStringLiteral("Reading label WHERE executionId="), sExecutionId), labelFromRow);
+}
+
+QList<LabelData> ExecutionDao::getLabelsByChain(int executionId, int chainId) const
+{
+    return selectList<LabelData>(
+        QStringLiteral("SELECT * FROM labeldata WHERE executionId=:executionId AND chainId=:chainId"),
+        binds({{"executionId", executionId}, {"chainId", chainId}}), readingLabel, labelFromRow);
+}
+
+QList<LabelData> ExecutionDao::getLabelsBySIdAndChain(const QString &sExecutionId, int chainId) const
+{
+    return selectList<LabelData>(
+        QStringLiteral("SELECT * FROM labeldata WHERE sExecutionId=:sExecutionId AND chainId=:chainId"),
+        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}), readingLabel, labelFromRow);
+}
+
+QList<GroupByData> ExecutionDao::getGroupByByExecution(int executionId) const
+{
+    return selectList<GroupByData>(QStringLiteral("SELECT * FROM groupbydata WHERE executionId=:executionId"),
+                                   byExecution(executionId),
+                                   readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId),
+                                   groupByFromRow);
+}
+
+QList<GroupByData> ExecutionDao::getGroupByByExecutionAndSId(int executionId, const QString &sExecutionId) const
+{
+    return selectList<GroupByData>(
+        QStringLiteral("SELECT * FROM groupbydata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId),
+        readingFailure(QStringLiteral("Reading groupby WHERE executionId="), sExecutionId), groupByFromRow);
+}
+
+QList<GroupByData> ExecutionDao::getGroupByByChain(int executionId, int chainId) const
+{
+    return selectList<GroupByData>(
+        QStringLiteral("SELECT * FROM groupbydata WHERE executionId=:executionId AND chainId=:chainId"),
+        binds({{"executionId", executionId}, {"chainId", chainId}}), readingLabel, groupByFromRow);
+}
+
+QList<GroupByData> ExecutionDao::getGroupByBySIdAndChain(const QString &sExecutionId, int chainId) const
+{
+    return selectList<GroupByData>(
+        QStringLiteral("SELECT * FROM groupbydata WHERE sExecutionId=:sExecutionId AND chainId=:chainId"),
+        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}), readingLabel, groupByFromRow);
+}
+
+QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByExecution(int executionId) const
+{
+    return selectList<NotificationLabelData>(
+        QStringLiteral("SELECT * FROM notificationLabeldata WHERE executionId=:executionId"), byExecution(executionId),
+        readingFailure(QStringLiteral("Reading notificationLabel WHERE executionId="), executionId),
+        notificationLabelFromRow);
+}
+
+QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByExecutionAndSId(int executionId,
+                                                                                  const QString &sExecutionId) const
+{
+    return selectList<NotificationLabelData>(
+        QStringLiteral(
+            "SELECT * FROM notificationLabeldata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSId(executionId, sExecutionId),
+        readingFailure(QStringLiteral("Reading notificationLabel WHERE sExecutionId="), sExecutionId),
+        notificationLabelFromRow);
+}
+
+QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByPosition(int executionId, int chainId,
+                                                                           int position) const
+{
+    return selectList<NotificationLabelData>(QStringLiteral("SELECT * FROM notificationLabeldata WHERE "
+                                                            "executionId=:executionId AND chainId=:chainId AND "
+                                                            "position=:position"),
+                                             binds({{"executionId", executionId}, {"chainId", chainId},
+                                                    {"position", position}}),
+                                             readingNotificationLabel, notificationLabelFromRow);
+}
+
+// ---------------------------------------------------------------- selections and server-filled values
+
+void ExecutionDao::saveSelectedChains(const QList<SelectedChainData> &chains, bool replace)
+{
+    insertRecords(ExecutionTableStatements::selectedchaindata, replace, QStringLiteral("selectedchaindata"), chains,
+                  selectedChainRow, QStringLiteral("Inserting selectedchaindata"),
+                  QStringLiteral("ON CONFLICT(id, executionId, position) DO UPDATE SET "
+                                 "selectedChainId=excluded.selectedChainId, name=excluded.name, "
+                                 "sExecutionId=excluded.sExecutionId ;"));
+}
+
+void ExecutionDao::saveSelectedQuestions(const QList<SelectedQuestionData> &questions, bool replace)
+{
+    insertRecords(ExecutionTableStatements::selectedquestiondata, replace, QStringLiteral("selectedquestiondata"),
+                  questions, selectedQuestionRow, QStringLiteral("Inserting selectedquestiondata"));
+}
+
+void ExecutionDao::saveSelectedComponents(const QList<SelectedComponentData> &components, bool replace)
+{
+    insertRecords(ExecutionTableStatements::selectedcomponentdata, replace, QStringLiteral("selectedcomponentdata"),
+                  components, selectedComponentRow, QStringLiteral("Inserting selectedcomponentdata"));
+}
+
+void ExecutionDao::saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace)
+{
+    insertRecords(ExecutionTableStatements::readonlyanswerdata, replace, QStringLiteral("readonlyanswerdata"), answers,
+                  readOnlyAnswerRow, QStringLiteral("Inserting readonlyanswerdata"));
+}
+
+void ExecutionDao::savePrefilledComponents(const QList<PrefilledComponentData> &components, bool replace)
+{
+    insertRecords(ExecutionTableStatements::prefilledcomponentdata, replace, QStringLiteral("prefilledcomponentdata"),
+                  components, prefilledRow, QStringLiteral("Inserting prefilledcomponentdata"));
+}
+
+void ExecutionDao::saveUpdatedFields(const UpdatedFieldsData &fields, bool replace)
+{
+    insertRecords(ExecutionTableStatements::updatedfieldsdata, replace, QStringLiteral("updatedfieldsdata"),
+                  QList<UpdatedFieldsData>{fields}, updatedFieldsRow, QStringLiteral("Inserting updatedfieldsdata"));
+}
+
+QList<SelectedChainData> ExecutionDao::getSelectedChainsByExecution(int executionId) const
+{
+    return selectList<SelectedChainData>(QStringLiteral("SELECT * FROM selectedchaindata WHERE executionId=:executionId"),
+                                         byExecution(executionId),
+                                         QStringLiteral("Reading SelectedChainData from local DB"),
+                                         selectedChainFromRow);
+}
+
+QList<SelectedChainData> ExecutionDao::getSelectedChainsByExecutionAndSId(int executionId,
+                                                                          const QString &sExecutionId) const
+{
+    return selectList<SelectedChainData>(QStringLiteral("SELECT * FROM selectedchaindata WHERE executionId=:executionId "
+                                                        "AND sExecutionId=:sExecutionId ORDER BY position"),
+                                         byExecutionAndSId(executionId, sExecutionId),
+                                         QStringLiteral("Reading SelectedChainData from local DB"),
+                                         selectedChainFromRow);
+}
+
+QList<SelectedQuestionData> ExecutionDao::getSelectedQuestionsByExecution(int executionId) const
+{
+    return selectList<SelectedQuestionData>(
+        QStringLiteral("SELECT * FROM selectedquestiondata WHERE executionId=:executionId"), byExecution(executionId),
+        QStringLiteral("Reading SelectedQuestionData from local DB"), selectedQuestionFromRow);
+}
+
+QList<SelectedQuestionData> ExecutionDao::getSelectedQuestionsByExecutionAndSId(int executionId,
+                                                                                const QString &sExecutionId) const
+{
+    return selectList<SelectedQuestionData>(QStringLiteral("SELECT * FROM selectedquestiondata WHERE "
+                                                           "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                            byExecutionAndSId(executionId, sExecutionId),
+                                            QStringLiteral("Reading SelectedQuestionData from local DB"),
+                                            selectedQuestionFromRow);
+}
+
+QList<SelectedComponentData> ExecutionDao::getSelectedComponentsByExecution(int executionId) const
+{
+    return selectList<SelectedComponentData>(
+        QStringLiteral("SELECT * FROM selectedcomponentdata WHERE executionId=:executionId"), byExecution(executionId),
+        QStringLiteral("Reading SelectedComponentData from local DB"), selectedComponentFromRow);
+}
+
+QList<SelectedComponentData> ExecutionDao::getSelectedComponentsByExecutionAndSId(int executionId,
+                                                                                  const QString &sExecutionId) const
+{
+    return selectList<SelectedComponentData>(QStringLiteral("SELECT * FROM selectedcomponentdata WHERE "
+                                                            "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                             byExecutionAndSId(executionId, sExecutionId),
+                                             QStringLiteral("Reading SelectedComponentData from local DB"),
+                                             selectedComponentFromRow);
+}
+
+QList<ReadOnlyAnswerData> ExecutionDao::getReadOnlyAnswersByExecution(int executionId) const
+{
+    return selectList<ReadOnlyAnswerData>(
+        QStringLiteral("SELECT * FROM readonlyanswerdata WHERE executionId=:executionId"), byExecution(executionId),
+        QStringLiteral("Reading ReadOnlyAnswerData from local DB"), readOnlyAnswerFromRow);
+}
+
+QList<ReadOnlyAnswerData> ExecutionDao::getReadOnlyAnswersByExecutionAndSId(int executionId,
+                                                                            const QString &sExecutionId) const
+{
+    return selectList<ReadOnlyAnswerData>(QStringLiteral("SELECT * FROM readonlyanswerdata WHERE "
+                                                         "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                          byExecutionAndSId(executionId, sExecutionId),
+                                          QStringLiteral("Reading ReadOnlyAnswerData from local DB"),
+                                          readOnlyAnswerFromRow);
+}
+
+QList<PrefilledComponentData> ExecutionDao::getPrefilledComponentsByExecution(int executionId) const
+{
+    return selectList<PrefilledComponentData>(
+        QStringLiteral("SELECT * FROM prefilledcomponentdata WHERE executionId=:executionId"),
+        byExecution(executionId), QStringLiteral("Reading PrefilledComponentData from local DB"), prefilledFromRow);
+}
+
+QList<PrefilledComponentData> ExecutionDao::getPrefilledComponentsByExecutionAndSId(int executionId,
+                                                                                    const QString &sExecutionId) const
+{
+    return selectList<PrefilledComponentData>(QStringLiteral("SELECT * FROM prefilledcomponentdata WHERE "
+                                                             "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                              byExecutionAndSId(executionId, sExecutionId),
+                                              QStringLiteral("Reading PrefilledComponentData from local DB"),
+                                              prefilledFromRow);
+}
+
+QList<UpdatedFieldsData> ExecutionDao::getUpdatedFieldsByExecutionAndSId(int executionId,
+                                                                         const QString &sExecutionId) const
+{
+    return selectList<UpdatedFieldsData>(QStringLiteral("SELECT * FROM updatedfieldsdata WHERE "
+                                                        "executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                         byExecutionAndSId(executionId, sExecutionId),
+                                         QStringLiteral("Reading UpdatedFieldsData from local DB"),
+                                         updatedFieldsFromRow);
+}
