@@ -71,6 +71,35 @@ QList<Record> selectList(const QString &statement, const QVariantMap &binds, con
     return records;
 }
 
+/** "SELECT * FROM table WHERE ..." readers of one table, each row made into a record by fromRow. */
+template<typename Record>
+struct TableReader
+{
+    QString table;
+    QString warning;
+    Record (*fromRow)(const QSqlQuery &);
+
+    QList<Record> where(const QString &condition, const QVariantMap &binds) const
+    {
+        return where(condition, binds, warning);
+    }
+
+    QList<Record> where(const QString &condition, const QVariantMap &binds, const QString &failureWarning) const
+    {
+        return selectList<Record>(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + condition,
+                                  binds, failureWarning, fromRow);
+    }
+
+    /** condition ends in "IN (": the values are bound after fixed, in chunks. */
+    QList<Record> whereIn(const QString &condition, const QVariantList &fixed, const QVariantList &values) const
+    {
+        QList<Record> records;
+        selectIn(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + condition, fixed, values,
+                 warning, [&](const QSqlQuery &query) { records.append(fromRow(query)); });
+        return records;
+    }
+};
+
 /** Runs an UPDATE or DELETE in a transaction of its own; a failure logs warning and the driver's text. */
 bool change(const QString &statement, const QVariantMap &binds, const QString &warning,
             const QString &errorPrefix);

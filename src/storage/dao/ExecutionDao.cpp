@@ -81,12 +81,12 @@ QVariantMap binds(std::initializer_list<std::pair<const char *, QVariant>> value
     return map;
 }
 
-QVariantMap byExecution(int executionId)
+QVariantMap byExecutionBinds(int executionId)
 {
     return binds({{"executionId", executionId}});
 }
 
-QVariantMap byExecutionAndSId(int executionId, const QString &sExecutionId)
+QVariantMap byExecutionAndSIdBinds(int executionId, const QString &sExecutionId)
 {
     return binds({{"executionId", executionId}, {"sExecutionId", sExecutionId}});
 }
@@ -713,6 +713,124 @@ UpdatedFieldsData updatedFieldsFromRow(const QSqlQuery &query)
 
 } // namespace
 
+
+namespace {
+
+template<typename Record>
+QList<Record> byExecution(const TableReader<Record> &reader, int executionId)
+{
+    return reader.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId));
+}
+
+template<typename Record>
+QList<Record> byExecutionAndSId(const TableReader<Record> &reader, int executionId, const QString &sExecutionId)
+{
+    return reader.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
+                        binds({{"executionId", executionId}, {"sExecutionId", sExecutionId}}));
+}
+
+template<typename Record>
+QList<Record> byExecutionAndChain(const TableReader<Record> &reader, int executionId, int chainId)
+{
+    return reader.where(QStringLiteral("executionId=:executionId AND chainId=:chainId"),
+                        binds({{"executionId", executionId}, {"chainId", chainId}}));
+}
+
+template<typename Record>
+QList<Record> bySIdAndChain(const TableReader<Record> &reader, const QString &sExecutionId, int chainId)
+{
+    return reader.where(QStringLiteral("sExecutionId=:sExecutionId AND chainId=:chainId"),
+                        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}));
+}
+
+const QString readingLabel = QStringLiteral("Reading label from local DB");
+
+const TableReader<ExecutionData> executions{QStringLiteral("executiondata"),
+                                            QStringLiteral("Reading ExecutionData from local DB"), executionFromRow};
+const TableReader<ChainData> chains{QStringLiteral("chaindata"), QStringLiteral("Reading ChainData from local DB"),
+                                    chainFromRow};
+const TableReader<ChainToChainData> chainLinks{QStringLiteral("chaintochaindata"),
+                                               QStringLiteral("Reading ChainToChainData from local DB"),
+                                               chainToChainFromRow};
+const TableReader<QuestionData> questions{QStringLiteral("questiondata"),
+                                          QStringLiteral("Reading QuestionData from local DB"), questionFromRow};
+const TableReader<ComponentData> components{QStringLiteral("componentdata"),
+                                            QStringLiteral("Reading ComponentData from local DB"), componentFromRow};
+const TableReader<ComponentConditionData> conditions{QStringLiteral("componentconditiondata"),
+                                                     QStringLiteral("Reading ComponentConditionData from local DB"),
+                                                     conditionFromRow};
+const TableReader<ComponentParamsData> parameters{QStringLiteral("componentparamsdata"),
+                                                  QStringLiteral("Reading ComponentParamsData from local DB"),
+                                                  paramsFromRow};
+const TableReader<VaskComponentParamsData> storedParameters{parameters.table, parameters.warning, storedParamsFromRow};
+const TableReader<EntityData> entities{QStringLiteral("entitydata"), QStringLiteral("Reading EntityData from local DB"),
+                                       entityFromRow};
+const TableReader<VaskEntityData> storedEntities{entities.table, entities.warning, storedEntityFromRow};
+const TableReader<EntityValueData> entityValues{QStringLiteral("entityvaluedata"),
+                                                QStringLiteral("Reading EntityValueData from local DB"),
+                                                entityValueFromRow};
+const TableReader<VaskEntityValueData> storedEntityValues{entityValues.table, entityValues.warning,
+                                                          storedEntityValueFromRow};
+const TableReader<AttachmentEntityData> attachments{QStringLiteral("attachmententitydata"),
+                                                    QStringLiteral("Reading AttachmentEntityData from local DB"),
+                                                    attachmentFromRow};
+const TableReader<LabelData> labels{QStringLiteral("labeldata"), readingLabel, labelFromRow};
+const TableReader<GroupByData> groupBys{QStringLiteral("groupbydata"), readingLabel, groupByFromRow};
+const TableReader<NotificationLabelData> notificationLabels{QStringLiteral("notificationLabeldata"),
+                                                            QStringLiteral("Reading notificationLabel from local DB"),
+                                                            notificationLabelFromRow};
+const TableReader<SelectedChainData> selectedChains{QStringLiteral("selectedchaindata"),
+                                                    QStringLiteral("Reading SelectedChainData from local DB"),
+                                                    selectedChainFromRow};
+const TableReader<SelectedQuestionData> selectedQuestions{QStringLiteral("selectedquestiondata"),
+                                                          QStringLiteral("Reading SelectedQuestionData from local DB"),
+                                                          selectedQuestionFromRow};
+const TableReader<SelectedComponentData> selectedComponents{
+    QStringLiteral("selectedcomponentdata"), QStringLiteral("Reading SelectedComponentData from local DB"),
+    selectedComponentFromRow};
+const TableReader<ReadOnlyAnswerData> readOnlyAnswers{QStringLiteral("readonlyanswerdata"),
+                                                      QStringLiteral("Reading ReadOnlyAnswerData from local DB"),
+                                                      readOnlyAnswerFromRow};
+const TableReader<PrefilledComponentData> prefilledComponents{
+    QStringLiteral("prefilledcomponentdata"), QStringLiteral("Reading PrefilledComponentData from local DB"),
+    prefilledFromRow};
+const TableReader<UpdatedFieldsData> updatedFields{QStringLiteral("updatedfieldsdata"),
+                                                   QStringLiteral("Reading UpdatedFieldsData from local DB"),
+                                                   updatedFieldsFromRow};
+
+// One entity per component: a later row replaces an earlier one.
+template<typename Entity>
+QMap<int, Entity> byComponent(const QList<Entity> &rows)
+{
+    QMap<int, Entity> map;
+    for (const Entity &row : rows)
+        map.insert(row.componentId, row);
+    return map;
+}
+
+// Every value of a component, the one read last first.
+template<typename Value>
+QMultiMap<int, Value> allByComponent(const QList<Value> &rows)
+{
+    QMultiMap<int, Value> map;
+    for (const Value &row : rows)
+        map.insert(row.componentId, row);
+    return map;
+}
+
+QMap<int, ComponentPermission> permissionsWhere(const QString &head, const QVariantList &fixed,
+                                                const QList<int> &componentIds)
+{
+    QMap<int, ComponentPermission> permissions;
+    selectIn(head, fixed, intsToVariants(componentIds), QStringLiteral("Reading ComponentData.permission from local DB"),
+             [&](const QSqlQuery &query) {
+                 permissions.insert(intOf(query, "id"), ComponentPermission::fromString(textOf(query, "permission")));
+             });
+    return permissions;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- header and structure
 
 void ExecutionDao::saveExecution(const ExecutionData &execution, bool replace)
@@ -747,195 +865,147 @@ void ExecutionDao::saveStages(const QList<StageData> &stages, bool replace)
                   QStringLiteral("Inserting stagedata"));
 }
 
-void ExecutionDao::saveChains(const QList<ChainData> &chains, bool replace)
+void ExecutionDao::saveChains(const QList<ChainData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::chaindata, replace, QStringLiteral("chaindata"), chains, chainRow,
+    insertRecords(ExecutionTableStatements::chaindata, replace, chains.table, rows, chainRow,
                   QStringLiteral("Inserting chaindata"));
 }
 
 void ExecutionDao::saveChainToChains(const QList<ChainToChainData> &links, bool replace)
 {
-    insertRecords(ExecutionTableStatements::chaintochaindata, replace, QStringLiteral("chaintochaindata"), links,
-                  chainToChainRow, QStringLiteral("Inserting ChainToChainData"));
+    insertRecords(ExecutionTableStatements::chaintochaindata, replace, chainLinks.table, links, chainToChainRow,
+                  QStringLiteral("Inserting ChainToChainData"));
 }
 
-void ExecutionDao::saveQuestions(const QList<QuestionData> &questions, bool replace)
+void ExecutionDao::saveQuestions(const QList<QuestionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::questiondata, replace, QStringLiteral("questiondata"), questions,
-                  questionRow, QStringLiteral("Inserting questiondata"));
+    insertRecords(ExecutionTableStatements::questiondata, replace, questions.table, rows, questionRow,
+                  QStringLiteral("Inserting questiondata"));
 }
 
-void ExecutionDao::saveComponents(const QList<ComponentData> &components, bool replace)
+void ExecutionDao::saveComponents(const QList<ComponentData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::componentdata, replace, QStringLiteral("componentdata"), components,
-                  componentRow, QStringLiteral("Inserting componentdata"));
+    insertRecords(ExecutionTableStatements::componentdata, replace, components.table, rows, componentRow,
+                  QStringLiteral("Inserting componentdata"));
 }
 
-void ExecutionDao::saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace)
+void ExecutionDao::saveComponentConditions(const QList<ComponentConditionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::componentconditiondata, replace, QStringLiteral("componentconditiondata"),
-                  conditions, conditionRow, QStringLiteral("Inserting componentconditiondata"));
+    insertRecords(ExecutionTableStatements::componentconditiondata, replace, conditions.table, rows, conditionRow,
+                  QStringLiteral("Inserting componentconditiondata"));
 }
-
-namespace {
-const QString readingExecution = QStringLiteral("Reading ExecutionData from local DB");
-const QString readingChain = QStringLiteral("Reading ChainData from local DB");
-const QString readingChainToChain = QStringLiteral("Reading ChainToChainData from local DB");
-const QString readingQuestion = QStringLiteral("Reading QuestionData from local DB");
-const QString readingComponent = QStringLiteral("Reading ComponentData from local DB");
-const QString readingCondition = QStringLiteral("Reading ComponentConditionData from local DB");
-const QString readingPermission = QStringLiteral("Reading ComponentData.permission from local DB");
-const QString readingParams = QStringLiteral("Reading ComponentParamsData from local DB");
-const QString readingEntity = QStringLiteral("Reading EntityData from local DB");
-const QString readingEntityValue = QStringLiteral("Reading EntityValueData from local DB");
-const QString readingAttachment = QStringLiteral("Reading AttachmentEntityData from local DB");
-const QString readingLabel = QStringLiteral("Reading label from local DB");
-const QString readingNotificationLabel = QStringLiteral("Reading notificationLabel from local DB");
-} // namespace
 
 QList<ExecutionData> ExecutionDao::getExecutionsById(int executionId) const
 {
-    return selectList<ExecutionData>(QStringLiteral("SELECT * FROM executiondata WHERE id=:executionId"),
-                                     byExecution(executionId), readingExecution, executionFromRow);
+    return executions.where(QStringLiteral("id=:executionId"), binds({{"executionId", executionId}}));
 }
 
 QList<ExecutionData> ExecutionDao::getExecutionsBySIdAndStandardEntity(const QString &sExecutionId,
                                                                        int standardEntityId) const
 {
-    return selectList<ExecutionData>(
-        QStringLiteral("SELECT * FROM executiondata WHERE sId=:sExecutionId AND standardEntityId=:standardEntityId"),
-        binds({{"sExecutionId", sExecutionId}, {"standardEntityId", standardEntityId}}), readingExecution,
-        executionFromRow);
+    return executions.where(QStringLiteral("sId=:sExecutionId AND standardEntityId=:standardEntityId"),
+                            binds({{"sExecutionId", sExecutionId}, {"standardEntityId", standardEntityId}}));
 }
 
 QList<ExecutionData> ExecutionDao::getExecutionsReadyToSend() const
 {
-    return selectList<ExecutionData>(QStringLiteral("SELECT * FROM executiondata WHERE isReadyToSend=true"), {},
-                                     readingExecution, executionFromRow);
+    return executions.where(QStringLiteral("isReadyToSend=true"), {});
 }
 
 QList<ChainData> ExecutionDao::getChainsByIdAndStage(int chainId, int stageId) const
 {
-    return selectList<ChainData>(QStringLiteral("SELECT * FROM chaindata WHERE id=:chainId AND stageId=:stageId"),
-                                 binds({{"chainId", chainId}, {"stageId", stageId}}), readingChain, chainFromRow);
+    return chains.where(QStringLiteral("id=:chainId AND stageId=:stageId"),
+                        binds({{"chainId", chainId}, {"stageId", stageId}}));
 }
 
 QList<ChainData> ExecutionDao::getChainsByStage(int stageId) const
 {
-    return selectList<ChainData>(QStringLiteral("SELECT * FROM chaindata WHERE stageId=:stageId"),
-                                 binds({{"stageId", stageId}}), readingChain, chainFromRow);
+    return chains.where(QStringLiteral("stageId=:stageId"), binds({{"stageId", stageId}}));
 }
 
 QList<ChainData> ExecutionDao::getChainsByExecution(int executionId) const
 {
-    return selectList<ChainData>(QStringLiteral("SELECT * FROM chaindata WHERE executionId=:executionId"),
-                                 byExecution(executionId), readingChain, chainFromRow);
+    return byExecution(chains, executionId);
 }
 
 QList<ChainData> ExecutionDao::getChainsByExecutionAndId(int executionId, int chainId) const
 {
-    return selectList<ChainData>(
-        QStringLiteral("SELECT * FROM chaindata WHERE executionId=:executionId AND id=:chainId"),
-        binds({{"executionId", executionId}, {"chainId", chainId}}), readingChain, chainFromRow);
+    return chains.where(QStringLiteral("executionId=:executionId AND id=:chainId"),
+                        binds({{"executionId", executionId}, {"chainId", chainId}}));
 }
 
 QList<ChainData> ExecutionDao::getChainsAtPositions(int executionId, int chainId, const QList<int> &positions) const
 {
-    QList<ChainData> chains;
-    selectIn(QStringLiteral("SELECT * FROM chaindata WHERE executionId=? AND id=? AND position IN ("),
-             {executionId, chainId}, intsToVariants(positions), readingChain,
-             [&](const QSqlQuery &query) { chains.append(chainFromRow(query)); });
-    return chains;
+    return chains.whereIn(QStringLiteral("executionId=? AND id=? AND position IN ("), {executionId, chainId},
+                          intsToVariants(positions));
 }
 
 QList<ChainData> ExecutionDao::getChainsByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return selectList<ChainData>(
-        QStringLiteral("SELECT * FROM chaindata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId), readingChain, chainFromRow);
+    return byExecutionAndSId(chains, executionId, sExecutionId);
 }
 
 QList<ChainToChainData> ExecutionDao::getChainToChainsByCurrentChain(int chainId) const
 {
-    return selectList<ChainToChainData>(QStringLiteral("SELECT * FROM chaintochaindata WHERE currentChainId=:chainId"),
-                                        binds({{"chainId", chainId}}), readingChainToChain, chainToChainFromRow);
+    return chainLinks.where(QStringLiteral("currentChainId=:chainId"), binds({{"chainId", chainId}}));
 }
 
 QList<ChainToChainData> ExecutionDao::getChainToChainsByExecution(int executionId) const
 {
-    return selectList<ChainToChainData>(QStringLiteral("SELECT * FROM chaintochaindata WHERE executionId=:executionId"),
-                                        byExecution(executionId), readingChainToChain, chainToChainFromRow);
+    return byExecution(chainLinks, executionId);
 }
 
 QList<ChainToChainData> ExecutionDao::getChainToChainsByExecutionAndSId(int executionId,
                                                                         const QString &sExecutionId) const
 {
-    return selectList<ChainToChainData>(
-        QStringLiteral("SELECT * FROM chaintochaindata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId), readingChainToChain, chainToChainFromRow);
+    return byExecutionAndSId(chainLinks, executionId, sExecutionId);
 }
 
 QList<QuestionData> ExecutionDao::getQuestionsByExecution(int executionId) const
 {
-    return selectList<QuestionData>(QStringLiteral("SELECT * FROM questiondata WHERE executionId=:executionId"),
-                                    byExecution(executionId), readingQuestion, questionFromRow);
+    return byExecution(questions, executionId);
 }
 
 QList<QuestionData> ExecutionDao::getQuestionsByChain(int executionId, int chainId) const
 {
-    return selectList<QuestionData>(
-        QStringLiteral("SELECT * FROM questiondata WHERE executionId=:executionId AND chainId=:chainId"),
-        binds({{"executionId", executionId}, {"chainId", chainId}}), readingQuestion, questionFromRow);
+    return byExecutionAndChain(questions, executionId, chainId);
 }
 
 QList<QuestionData> ExecutionDao::getQuestionsBySIdAndChain(const QString &sExecutionId, int chainId) const
 {
-    return selectList<QuestionData>(
-        QStringLiteral("SELECT * FROM questiondata WHERE sExecutionId=:sExecutionId AND chainId=:chainId"),
-        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}), readingQuestion, questionFromRow);
+    return bySIdAndChain(questions, sExecutionId, chainId);
 }
 
 QList<QuestionData> ExecutionDao::getQuestionsByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return selectList<QuestionData>(
-        QStringLiteral("SELECT * FROM questiondata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId), readingQuestion, questionFromRow);
+    return byExecutionAndSId(questions, executionId, sExecutionId);
 }
 
 QList<ComponentData> ExecutionDao::getComponentsByChain(int chainId) const
 {
-    return selectList<ComponentData>(QStringLiteral("SELECT * FROM componentdata WHERE chainId=:chainId"),
-                                     binds({{"chainId", chainId}}), readingLabel, componentFromRow);
+    return components.where(QStringLiteral("chainId=:chainId"), binds({{"chainId", chainId}}), readingLabel);
 }
 
 QList<ComponentData> ExecutionDao::getComponentsByExecution(int executionId) const
 {
-    return selectList<ComponentData>(QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId"),
-                                     byExecution(executionId), readingComponent, componentFromRow);
+    return byExecution(components, executionId);
 }
 
 QList<ComponentData> ExecutionDao::getComponentsByExecutionAndChain(int executionId, int chainId) const
 {
-    return selectList<ComponentData>(
-        QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId AND chainId=:chainId"),
-        binds({{"executionId", executionId}, {"chainId", chainId}}), readingComponent, componentFromRow);
+    return byExecutionAndChain(components, executionId, chainId);
 }
 
 QList<ComponentData> ExecutionDao::getComponentsByExecutionChainAndId(int executionId, int chainId,
                                                                       int componentId) const
 {
-    return selectList<ComponentData>(QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId AND "
-                                                    "chainId=:chainId AND id=:componentId"),
-                                     binds({{"executionId", executionId}, {"chainId", chainId},
-                                            {"componentId", componentId}}),
-                                     readingComponent, componentFromRow);
+    return components.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND id=:componentId"),
+                            binds({{"executionId", executionId}, {"chainId", chainId}, {"componentId", componentId}}));
 }
 
 QList<ComponentData> ExecutionDao::getComponentsByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return selectList<ComponentData>(
-        QStringLiteral("SELECT * FROM componentdata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId), readingComponent, componentFromRow);
+    return byExecutionAndSId(components, executionId, sExecutionId);
 }
 
 bool ExecutionDao::getNotificationLabelPosition(int executionId, int chainId, int componentId, int &position) const
@@ -944,7 +1014,7 @@ bool ExecutionDao::getNotificationLabelPosition(int executionId, int chainId, in
     select(QStringLiteral("SELECT notificationLabelPosition FROM componentdata WHERE executionId=:executionId AND "
                           "chainId=:chainId AND id=:componentId"),
            binds({{"executionId", executionId}, {"chainId", chainId}, {"componentId", componentId}}),
-           readingComponent, [&](const QSqlQuery &query) {
+           components.warning, [&](const QSqlQuery &query) {
                if (!found)
                    position = query.value(0).toInt();
                found = true;
@@ -955,52 +1025,37 @@ bool ExecutionDao::getNotificationLabelPosition(int executionId, int chainId, in
 QMap<int, ComponentPermission> ExecutionDao::getComponentPermissions(int executionId, int chainId, int questionId,
                                                                      const QList<int> &componentIds) const
 {
-    QMap<int, ComponentPermission> permissions;
-    selectIn(QStringLiteral("SELECT id, permission FROM componentdata WHERE executionId=? AND chainId=? AND "
-                            "questionId=? AND id IN ("),
-             {executionId, chainId, questionId}, intsToVariants(componentIds), readingPermission,
-             [&](const QSqlQuery &query) {
-                 permissions.insert(intOf(query, "id"), ComponentPermission::fromString(textOf(query, "permission")));
-             });
-    return permissions;
+    return permissionsWhere(QStringLiteral("SELECT id, permission FROM componentdata WHERE executionId=? AND "
+                                           "chainId=? AND questionId=? AND id IN ("),
+                            {executionId, chainId, questionId}, componentIds);
 }
 
 QMap<int, ComponentPermission> ExecutionDao::getComponentPermissionsBySId(const QString &sExecutionId, int chainId,
                                                                           int questionId,
                                                                           const QList<int> &componentIds) const
 {
-    QMap<int, ComponentPermission> permissions;
-    selectIn(QStringLiteral("SELECT id, permission FROM componentdata WHERE sExecutionId=? AND chainId=? AND "
-                            "questionId=? AND id IN ("),
-             {sExecutionId, chainId, questionId}, intsToVariants(componentIds), readingPermission,
-             [&](const QSqlQuery &query) {
-                 permissions.insert(intOf(query, "id"), ComponentPermission::fromString(textOf(query, "permission")));
-             });
-    return permissions;
+    return permissionsWhere(QStringLiteral("SELECT id, permission FROM componentdata WHERE sExecutionId=? AND "
+                                           "chainId=? AND questionId=? AND id IN ("),
+                            {sExecutionId, chainId, questionId}, componentIds);
 }
 
 QList<ComponentConditionData> ExecutionDao::getComponentConditionsByExecution(int executionId) const
 {
-    return selectList<ComponentConditionData>(
-        QStringLiteral("SELECT * FROM componentconditiondata WHERE executionId=:executionId"),
-        byExecution(executionId), readingCondition, conditionFromRow);
+    return byExecution(conditions, executionId);
 }
 
 QList<ComponentConditionData> ExecutionDao::getComponentConditionsByExecutionAndSId(int executionId,
                                                                                     const QString &sExecutionId) const
 {
-    return selectList<ComponentConditionData>(QStringLiteral("SELECT * FROM componentconditiondata WHERE "
-                                                             "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                              byExecutionAndSId(executionId, sExecutionId), readingCondition,
-                                              conditionFromRow);
+    return byExecutionAndSId(conditions, executionId, sExecutionId);
 }
 
 // ---------------------------------------------------------------- parameters and entities
 
 void ExecutionDao::saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace)
 {
-    insertRecords(ExecutionTableStatements::componentparamsdata, replace, QStringLiteral("componentparamsdata"),
-                  params, paramsRow, QStringLiteral("Inserting componentparamsdata"));
+    insertRecords(ExecutionTableStatements::componentparamsdata, replace, parameters.table, params, paramsRow,
+                  QStringLiteral("Inserting componentparamsdata"));
 }
 
 void ExecutionDao::saveComponentParams(const QList<ComponentParamsData> &params, bool replace)
@@ -1012,9 +1067,9 @@ void ExecutionDao::saveComponentParams(const QList<ComponentParamsData> &params,
     saveComponentParams(stored, replace);
 }
 
-void ExecutionDao::saveEntities(const QList<VaskEntityData> &entities, bool replace)
+void ExecutionDao::saveEntities(const QList<VaskEntityData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::entitydata, replace, QStringLiteral("entitydata"), entities, entityRow,
+    insertRecords(ExecutionTableStatements::entitydata, replace, entities.table, rows, entityRow,
                   QStringLiteral("Inserting entitydata"));
 }
 
@@ -1029,8 +1084,8 @@ void ExecutionDao::saveEntities(const ReserveData &reserve, bool replace)
 
 void ExecutionDao::saveEntityValues(const QList<VaskEntityValueData> &values, bool replace)
 {
-    insertRecords(ExecutionTableStatements::entityvaluedata, replace, QStringLiteral("entityvaluedata"), values,
-                  entityValueRow, QStringLiteral("Inserting entityvaluedata"));
+    insertRecords(ExecutionTableStatements::entityvaluedata, replace, entityValues.table, values, entityValueRow,
+                  QStringLiteral("Inserting entityvaluedata"));
 }
 
 void ExecutionDao::saveEntityValues(const QList<EntityValueData> &values, bool replace)
@@ -1042,417 +1097,300 @@ void ExecutionDao::saveEntityValues(const QList<EntityValueData> &values, bool r
     saveEntityValues(stored, replace);
 }
 
-void ExecutionDao::saveAttachmentEntities(const QList<AttachmentEntityData> &attachments, bool replace)
+void ExecutionDao::saveAttachmentEntities(const QList<AttachmentEntityData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::attachmententitydata, replace, QStringLiteral("attachmententitydata"),
-                  attachments, attachmentRow, QStringLiteral("Inserting attachmententitydata"));
+    insertRecords(ExecutionTableStatements::attachmententitydata, replace, attachments.table, rows, attachmentRow,
+                  QStringLiteral("Inserting attachmententitydata"));
 }
 
 QList<ComponentParamsData> ExecutionDao::getComponentParamsByExecution(int executionId) const
 {
-    return selectList<ComponentParamsData>(
-        QStringLiteral("SELECT * FROM componentparamsdata WHERE executionId=:executionId"), byExecution(executionId),
-        readingParams, paramsFromRow);
+    return byExecution(parameters, executionId);
 }
 
 QList<ComponentParamsData> ExecutionDao::getComponentParamsByExecutionAndComponent(int executionId,
                                                                                    int componentId) const
 {
-    return selectList<ComponentParamsData>(
-        QStringLiteral("SELECT * FROM componentparamsdata WHERE executionId=:executionId AND componentId=:componentId"),
-        binds({{"executionId", executionId}, {"componentId", componentId}}), readingParams, paramsFromRow);
+    return parameters.where(QStringLiteral("executionId=:executionId AND componentId=:componentId"),
+                            binds({{"executionId", executionId}, {"componentId", componentId}}));
 }
 
 QList<ComponentParamsData> ExecutionDao::getComponentParamsForComponents(int executionId,
                                                                          const QList<int> &componentIds) const
 {
-    QList<ComponentParamsData> params;
-    selectIn(QStringLiteral("SELECT * FROM componentparamsdata WHERE executionId=? AND componentId IN ("),
-             {executionId}, intsToVariants(componentIds), readingParams,
-             [&](const QSqlQuery &query) { params.append(paramsFromRow(query)); });
-    return params;
+    return parameters.whereIn(QStringLiteral("executionId=? AND componentId IN ("), {executionId},
+                              intsToVariants(componentIds));
 }
 
 QList<VaskComponentParamsData> ExecutionDao::getComponentParamsByExecutionAndSId(int executionId,
                                                                                  const QString &sExecutionId) const
 {
-    return selectList<VaskComponentParamsData>(QStringLiteral("SELECT * FROM componentparamsdata WHERE "
-                                                              "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                               byExecutionAndSId(executionId, sExecutionId), readingParams,
-                                               storedParamsFromRow);
+    return byExecutionAndSId(storedParameters, executionId, sExecutionId);
 }
 
 QList<EntityData> ExecutionDao::getEntitiesByExecution(int executionId) const
 {
-    QMap<int, EntityData> entities;
-    select(QStringLiteral("SELECT * FROM entitydata WHERE executionId=:executionId"), byExecution(executionId),
-           readingEntity, [&](const QSqlQuery &query) {
-               const EntityData entity = entityFromRow(query);
-               entities.insert(entity.componentId, entity);
-           });
-    return entities.values();
+    return byComponent(byExecution(entities, executionId)).values();
 }
 
 QMap<int, EntityData> ExecutionDao::getEntitiesForComponents(int executionId, const QList<int> &componentIds) const
 {
-    QMap<int, EntityData> entities;
-    selectIn(QStringLiteral("SELECT * FROM entitydata WHERE executionId=? AND componentId IN ("), {executionId},
-             intsToVariants(componentIds), readingEntity, [&](const QSqlQuery &query) {
-                 const EntityData entity = entityFromRow(query);
-                 entities.insert(entity.componentId, entity);
-             });
-    return entities;
+    return byComponent(
+        entities.whereIn(QStringLiteral("executionId=? AND componentId IN ("), {executionId}, intsToVariants(componentIds)));
 }
 
 QMap<int, VaskEntityData> ExecutionDao::getEntitiesBySIdForComponents(const QString &sExecutionId,
                                                                       const QList<int> &componentIds) const
 {
-    QMap<int, VaskEntityData> entities;
-    selectIn(QStringLiteral("SELECT * FROM entitydata WHERE sExecutionId=? AND componentId IN ("), {sExecutionId},
-             intsToVariants(componentIds), readingEntity, [&](const QSqlQuery &query) {
-                 const VaskEntityData entity = storedEntityFromRow(query);
-                 entities.insert(entity.componentId, entity);
-             });
-    return entities;
+    return byComponent(storedEntities.whereIn(QStringLiteral("sExecutionId=? AND componentId IN ("), {sExecutionId},
+                                              intsToVariants(componentIds)));
 }
 
 QList<VaskEntityData> ExecutionDao::getEntitiesByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    QMap<int, VaskEntityData> entities;
-    select(QStringLiteral("SELECT * FROM entitydata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-           byExecutionAndSId(executionId, sExecutionId), readingEntity, [&](const QSqlQuery &query) {
-               const VaskEntityData entity = storedEntityFromRow(query);
-               entities.insert(entity.componentId, entity);
-           });
-    return entities.values();
+    return byComponent(byExecutionAndSId(storedEntities, executionId, sExecutionId)).values();
 }
 
 QList<EntityValueData> ExecutionDao::getEntityValuesByExecution(int executionId) const
 {
-    QMultiMap<int, EntityValueData> values;
-    select(QStringLiteral("SELECT * FROM entityvaluedata WHERE executionId=:executionId"), byExecution(executionId),
-           readingEntityValue, [&](const QSqlQuery &query) {
-               const EntityValueData value = entityValueFromRow(query);
-               values.insert(value.componentId, value);
-           });
-    return values.values();
+    return allByComponent(byExecution(entityValues, executionId)).values();
 }
 
 QMultiMap<int, VaskEntityValueData> ExecutionDao::getEntityValuesForComponents(int executionId,
                                                                                const QList<int> &componentIds) const
 {
-    QMultiMap<int, VaskEntityValueData> values;
-    selectIn(QStringLiteral("SELECT * FROM entityvaluedata WHERE executionId=? AND componentId IN ("), {executionId},
-             intsToVariants(componentIds), readingEntityValue, [&](const QSqlQuery &query) {
-                 const VaskEntityValueData value = storedEntityValueFromRow(query);
-                 values.insert(value.componentId, value);
-             });
-    return values;
+    return allByComponent(storedEntityValues.whereIn(QStringLiteral("executionId=? AND componentId IN ("),
+                                                     {executionId}, intsToVariants(componentIds)));
 }
 
 QMultiMap<int, VaskEntityValueData> ExecutionDao::getEntityValuesBySIdForComponents(
     const QString &sExecutionId, const QList<int> &componentIds) const
 {
-    QMultiMap<int, VaskEntityValueData> values;
-    selectIn(QStringLiteral("SELECT * FROM entityvaluedata WHERE sExecutionId=? AND componentId IN ("),
-             {sExecutionId}, intsToVariants(componentIds), readingEntityValue, [&](const QSqlQuery &query) {
-                 const VaskEntityValueData value = storedEntityValueFromRow(query);
-                 values.insert(value.componentId, value);
-             });
-    return values;
+    return allByComponent(storedEntityValues.whereIn(QStringLiteral("sExecutionId=? AND componentId IN ("),
+                                                     {sExecutionId}, intsToVariants(componentIds)));
 }
 
 QList<VaskEntityValueData> ExecutionDao::getEntityValuesByExecutionAndSId(int executionId,
                                                                           const QString &sExecutionId) const
 {
-    QMultiMap<int, VaskEntityValueData> values;
-    select(QStringLiteral("SELECT * FROM entityvaluedata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-           byExecutionAndSId(executionId, sExecutionId), readingEntityValue, [&](const QSqlQuery &query) {
-               const VaskEntityValueData value = storedEntityValueFromRow(query);
-               values.insert(value.componentId, value);
-           });
-    return values.values();
+    return allByComponent(byExecutionAndSId(storedEntityValues, executionId, sExecutionId)).values();
 }
 
 QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByExecution(int executionId) const
 {
-    return selectList<AttachmentEntityData>(
-        QStringLiteral("SELECT * FROM attachmententitydata WHERE executionId=:executionId"), byExecution(executionId),
-        readingAttachment, attachmentFromRow);
+    return byExecution(attachments, executionId);
 }
 
 QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByExecutionAndSId(int executionId,
                                                                                  const QString &sExecutionId) const
 {
-    return selectList<AttachmentEntityData>(QStringLiteral("SELECT * FROM attachmententitydata WHERE "
-                                                           "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                            byExecutionAndSId(executionId, sExecutionId), readingAttachment,
-                                            attachmentFromRow);
+    return byExecutionAndSId(attachments, executionId, sExecutionId);
 }
 
 QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByComponentAndValue(int executionId, int componentId,
                                                                                    const QVariant &entityValueId) const
 {
-    return selectList<AttachmentEntityData>(
-        QStringLiteral("SELECT * FROM attachmententitydata WHERE executionId=:executionId AND "
-                       "componentId=:componentId AND entityValueId=:entityValueId"),
-        binds({{"executionId", executionId}, {"componentId", componentId}, {"entityValueId", entityValueId}}),
-        readingAttachment, attachmentFromRow);
+    return attachments.where(
+        QStringLiteral("executionId=:executionId AND componentId=:componentId AND entityValueId=:entityValueId"),
+        binds({{"executionId", executionId}, {"componentId", componentId}, {"entityValueId", entityValueId}}));
 }
 
 QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByValueAndComponent(int executionId, int componentId,
                                                                                    const QVariant &entityValueId) const
 {
-    return selectList<AttachmentEntityData>(
-        QStringLiteral("SELECT * FROM attachmententitydata WHERE executionId=:executionId AND "
-                       "entityValueId=:entityValueId AND componentId=:componentId"),
-        binds({{"executionId", executionId}, {"componentId", componentId}, {"entityValueId", entityValueId}}),
-        readingAttachment, attachmentFromRow);
+    return attachments.where(
+        QStringLiteral("executionId=:executionId AND entityValueId=:entityValueId AND componentId=:componentId"),
+        binds({{"executionId", executionId}, {"componentId", componentId}, {"entityValueId", entityValueId}}));
 }
 
 // ---------------------------------------------------------------- labels and grouping
 
-void ExecutionDao::saveLabels(const QList<LabelData> &labels, bool replace)
+void ExecutionDao::saveLabels(const QList<LabelData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::labeldata, replace, QStringLiteral("labeldata"), labels, labelRow,
+    insertRecords(ExecutionTableStatements::labeldata, replace, labels.table, rows, labelRow,
                   QStringLiteral("Inserting labeldata"));
 }
 
-void ExecutionDao::saveGroupBy(const QList<GroupByData> &groupBys, bool replace)
+void ExecutionDao::saveGroupBy(const QList<GroupByData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::groupbydata, replace, QStringLiteral("groupbydata"), groupBys, groupByRow,
+    insertRecords(ExecutionTableStatements::groupbydata, replace, groupBys.table, rows, groupByRow,
                   QStringLiteral("Inserting groupbydata"));
 }
 
-void ExecutionDao::saveNotificationLabels(const QList<NotificationLabelData> &labels, bool replace)
+void ExecutionDao::saveNotificationLabels(const QList<NotificationLabelData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::notificationLabeldata, replace, QStringLiteral("notificationLabeldata"),
-                  labels, notificationLabelRow, QStringLiteral("Inserting notificationLabeldata"));
+    insertRecords(ExecutionTableStatements::notificationLabeldata, replace, notificationLabels.table, rows,
+                  notificationLabelRow, QStringLiteral("Inserting notificationLabeldata"));
 }
 
 QList<LabelData> ExecutionDao::getLabelsByExecution(int executionId) const
 {
-    return selectList<LabelData>(QStringLiteral("SELECT * FROM labeldata WHERE executionId=:executionId"),
-                                 byExecution(executionId),
-                                 readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId),
-                                 labelFromRow);
+    return labels.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId),
+                        readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId));
 }
 
 QList<LabelData> ExecutionDao::getLabelsByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return selectList<LabelData>(
-        QStringLiteral("SELECT * FROM labeldata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId),
-        readingFailure(QStringLiteral("Reading label WHERE executionId="), sExecutionId), labelFromRow);
+    return labels.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
+                        byExecutionAndSIdBinds(executionId, sExecutionId),
+                        readingFailure(QStringLiteral("Reading label WHERE executionId="), sExecutionId));
 }
 
 QList<LabelData> ExecutionDao::getLabelsByChain(int executionId, int chainId) const
 {
-    return selectList<LabelData>(
-        QStringLiteral("SELECT * FROM labeldata WHERE executionId=:executionId AND chainId=:chainId"),
-        binds({{"executionId", executionId}, {"chainId", chainId}}), readingLabel, labelFromRow);
+    return byExecutionAndChain(labels, executionId, chainId);
 }
 
 QList<LabelData> ExecutionDao::getLabelsBySIdAndChain(const QString &sExecutionId, int chainId) const
 {
-    return selectList<LabelData>(
-        QStringLiteral("SELECT * FROM labeldata WHERE sExecutionId=:sExecutionId AND chainId=:chainId"),
-        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}), readingLabel, labelFromRow);
+    return bySIdAndChain(labels, sExecutionId, chainId);
 }
 
 QList<GroupByData> ExecutionDao::getGroupByByExecution(int executionId) const
 {
-    return selectList<GroupByData>(QStringLiteral("SELECT * FROM groupbydata WHERE executionId=:executionId"),
-                                   byExecution(executionId),
-                                   readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId),
-                                   groupByFromRow);
+    return groupBys.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId),
+                          readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId));
 }
 
 QList<GroupByData> ExecutionDao::getGroupByByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return selectList<GroupByData>(
-        QStringLiteral("SELECT * FROM groupbydata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId),
-        readingFailure(QStringLiteral("Reading groupby WHERE executionId="), sExecutionId), groupByFromRow);
+    return groupBys.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
+                          byExecutionAndSIdBinds(executionId, sExecutionId),
+                          readingFailure(QStringLiteral("Reading groupby WHERE executionId="), sExecutionId));
 }
 
 QList<GroupByData> ExecutionDao::getGroupByByChain(int executionId, int chainId) const
 {
-    return selectList<GroupByData>(
-        QStringLiteral("SELECT * FROM groupbydata WHERE executionId=:executionId AND chainId=:chainId"),
-        binds({{"executionId", executionId}, {"chainId", chainId}}), readingLabel, groupByFromRow);
+    return byExecutionAndChain(groupBys, executionId, chainId);
 }
 
 QList<GroupByData> ExecutionDao::getGroupByBySIdAndChain(const QString &sExecutionId, int chainId) const
 {
-    return selectList<GroupByData>(
-        QStringLiteral("SELECT * FROM groupbydata WHERE sExecutionId=:sExecutionId AND chainId=:chainId"),
-        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}}), readingLabel, groupByFromRow);
+    return bySIdAndChain(groupBys, sExecutionId, chainId);
 }
 
 QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByExecution(int executionId) const
 {
-    return selectList<NotificationLabelData>(
-        QStringLiteral("SELECT * FROM notificationLabeldata WHERE executionId=:executionId"), byExecution(executionId),
-        readingFailure(QStringLiteral("Reading notificationLabel WHERE executionId="), executionId),
-        notificationLabelFromRow);
+    return notificationLabels.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId),
+                                    readingFailure(QStringLiteral("Reading notificationLabel WHERE executionId="),
+                                                   executionId));
 }
 
 QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByExecutionAndSId(int executionId,
                                                                                   const QString &sExecutionId) const
 {
-    return selectList<NotificationLabelData>(
-        QStringLiteral(
-            "SELECT * FROM notificationLabeldata WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
-        byExecutionAndSId(executionId, sExecutionId),
-        readingFailure(QStringLiteral("Reading notificationLabel WHERE sExecutionId="), sExecutionId),
-        notificationLabelFromRow);
+    return notificationLabels.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
+                                    byExecutionAndSIdBinds(executionId, sExecutionId),
+                                    readingFailure(QStringLiteral("Reading notificationLabel WHERE sExecutionId="),
+                                                   sExecutionId));
 }
 
 QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByPosition(int executionId, int chainId,
                                                                            int position) const
 {
-    return selectList<NotificationLabelData>(QStringLiteral("SELECT * FROM notificationLabeldata WHERE "
-                                                            "executionId=:executionId AND chainId=:chainId AND "
-                                                            "position=:position"),
-                                             binds({{"executionId", executionId}, {"chainId", chainId},
-                                                    {"position", position}}),
-                                             readingNotificationLabel, notificationLabelFromRow);
+    return notificationLabels.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND position=:position"),
+                                    binds({{"executionId", executionId}, {"chainId", chainId}, {"position", position}}));
 }
 
 // ---------------------------------------------------------------- selections and server-filled values
 
-void ExecutionDao::saveSelectedChains(const QList<SelectedChainData> &chains, bool replace)
+void ExecutionDao::saveSelectedChains(const QList<SelectedChainData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::selectedchaindata, replace, QStringLiteral("selectedchaindata"), chains,
-                  selectedChainRow, QStringLiteral("Inserting selectedchaindata"),
+    insertRecords(ExecutionTableStatements::selectedchaindata, replace, selectedChains.table, rows, selectedChainRow,
+                  QStringLiteral("Inserting selectedchaindata"),
                   QStringLiteral("ON CONFLICT(id, executionId, position) DO UPDATE SET "
                                  "selectedChainId=excluded.selectedChainId, name=excluded.name, "
                                  "sExecutionId=excluded.sExecutionId ;"));
 }
 
-void ExecutionDao::saveSelectedQuestions(const QList<SelectedQuestionData> &questions, bool replace)
+void ExecutionDao::saveSelectedQuestions(const QList<SelectedQuestionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::selectedquestiondata, replace, QStringLiteral("selectedquestiondata"),
-                  questions, selectedQuestionRow, QStringLiteral("Inserting selectedquestiondata"));
+    insertRecords(ExecutionTableStatements::selectedquestiondata, replace, selectedQuestions.table, rows,
+                  selectedQuestionRow, QStringLiteral("Inserting selectedquestiondata"));
 }
 
-void ExecutionDao::saveSelectedComponents(const QList<SelectedComponentData> &components, bool replace)
+void ExecutionDao::saveSelectedComponents(const QList<SelectedComponentData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::selectedcomponentdata, replace, QStringLiteral("selectedcomponentdata"),
-                  components, selectedComponentRow, QStringLiteral("Inserting selectedcomponentdata"));
+    insertRecords(ExecutionTableStatements::selectedcomponentdata, replace, selectedComponents.table, rows,
+                  selectedComponentRow, QStringLiteral("Inserting selectedcomponentdata"));
 }
 
-void ExecutionDao::saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace)
+void ExecutionDao::saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::readonlyanswerdata, replace, QStringLiteral("readonlyanswerdata"), answers,
+    insertRecords(ExecutionTableStatements::readonlyanswerdata, replace, readOnlyAnswers.table, rows,
                   readOnlyAnswerRow, QStringLiteral("Inserting readonlyanswerdata"));
 }
 
-void ExecutionDao::savePrefilledComponents(const QList<PrefilledComponentData> &components, bool replace)
+void ExecutionDao::savePrefilledComponents(const QList<PrefilledComponentData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::prefilledcomponentdata, replace, QStringLiteral("prefilledcomponentdata"),
-                  components, prefilledRow, QStringLiteral("Inserting prefilledcomponentdata"));
+    insertRecords(ExecutionTableStatements::prefilledcomponentdata, replace, prefilledComponents.table, rows,
+                  prefilledRow, QStringLiteral("Inserting prefilledcomponentdata"));
 }
 
 void ExecutionDao::saveUpdatedFields(const UpdatedFieldsData &fields, bool replace)
 {
-    insertRecords(ExecutionTableStatements::updatedfieldsdata, replace, QStringLiteral("updatedfieldsdata"),
+    insertRecords(ExecutionTableStatements::updatedfieldsdata, replace, updatedFields.table,
                   QList<UpdatedFieldsData>{fields}, updatedFieldsRow, QStringLiteral("Inserting updatedfieldsdata"));
 }
 
 QList<SelectedChainData> ExecutionDao::getSelectedChainsByExecution(int executionId) const
 {
-    return selectList<SelectedChainData>(QStringLiteral("SELECT * FROM selectedchaindata WHERE executionId=:executionId"),
-                                         byExecution(executionId),
-                                         QStringLiteral("Reading SelectedChainData from local DB"),
-                                         selectedChainFromRow);
+    return byExecution(selectedChains, executionId);
 }
 
 QList<SelectedChainData> ExecutionDao::getSelectedChainsByExecutionAndSId(int executionId,
                                                                           const QString &sExecutionId) const
 {
-    return selectList<SelectedChainData>(QStringLiteral("SELECT * FROM selectedchaindata WHERE executionId=:executionId "
-                                                        "AND sExecutionId=:sExecutionId ORDER BY position"),
-                                         byExecutionAndSId(executionId, sExecutionId),
-                                         QStringLiteral("Reading SelectedChainData from local DB"),
-                                         selectedChainFromRow);
+    return selectedChains.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId ORDER BY position"),
+                                byExecutionAndSIdBinds(executionId, sExecutionId));
 }
 
 QList<SelectedQuestionData> ExecutionDao::getSelectedQuestionsByExecution(int executionId) const
 {
-    return selectList<SelectedQuestionData>(
-        QStringLiteral("SELECT * FROM selectedquestiondata WHERE executionId=:executionId"), byExecution(executionId),
-        QStringLiteral("Reading SelectedQuestionData from local DB"), selectedQuestionFromRow);
+    return byExecution(selectedQuestions, executionId);
 }
 
 QList<SelectedQuestionData> ExecutionDao::getSelectedQuestionsByExecutionAndSId(int executionId,
                                                                                 const QString &sExecutionId) const
 {
-    return selectList<SelectedQuestionData>(QStringLiteral("SELECT * FROM selectedquestiondata WHERE "
-                                                           "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                            byExecutionAndSId(executionId, sExecutionId),
-                                            QStringLiteral("Reading SelectedQuestionData from local DB"),
-                                            selectedQuestionFromRow);
+    return byExecutionAndSId(selectedQuestions, executionId, sExecutionId);
 }
 
 QList<SelectedComponentData> ExecutionDao::getSelectedComponentsByExecution(int executionId) const
 {
-    return selectList<SelectedComponentData>(
-        QStringLiteral("SELECT * FROM selectedcomponentdata WHERE executionId=:executionId"), byExecution(executionId),
-        QStringLiteral("Reading SelectedComponentData from local DB"), selectedComponentFromRow);
+    return byExecution(selectedComponents, executionId);
 }
 
 QList<SelectedComponentData> ExecutionDao::getSelectedComponentsByExecutionAndSId(int executionId,
                                                                                   const QString &sExecutionId) const
 {
-    return selectList<SelectedComponentData>(QStringLiteral("SELECT * FROM selectedcomponentdata WHERE "
-                                                            "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                             byExecutionAndSId(executionId, sExecutionId),
-                                             QStringLiteral("Reading SelectedComponentData from local DB"),
-                                             selectedComponentFromRow);
+    return byExecutionAndSId(selectedComponents, executionId, sExecutionId);
 }
 
 QList<ReadOnlyAnswerData> ExecutionDao::getReadOnlyAnswersByExecution(int executionId) const
 {
-    return selectList<ReadOnlyAnswerData>(
-        QStringLiteral("SELECT * FROM readonlyanswerdata WHERE executionId=:executionId"), byExecution(executionId),
-        QStringLiteral("Reading ReadOnlyAnswerData from local DB"), readOnlyAnswerFromRow);
+    return byExecution(readOnlyAnswers, executionId);
 }
 
 QList<ReadOnlyAnswerData> ExecutionDao::getReadOnlyAnswersByExecutionAndSId(int executionId,
                                                                             const QString &sExecutionId) const
 {
-    return selectList<ReadOnlyAnswerData>(QStringLiteral("SELECT * FROM readonlyanswerdata WHERE "
-                                                         "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                          byExecutionAndSId(executionId, sExecutionId),
-                                          QStringLiteral("Reading ReadOnlyAnswerData from local DB"),
-                                          readOnlyAnswerFromRow);
+    return byExecutionAndSId(readOnlyAnswers, executionId, sExecutionId);
 }
 
 QList<PrefilledComponentData> ExecutionDao::getPrefilledComponentsByExecution(int executionId) const
 {
-    return selectList<PrefilledComponentData>(
-        QStringLiteral("SELECT * FROM prefilledcomponentdata WHERE executionId=:executionId"),
-        byExecution(executionId), QStringLiteral("Reading PrefilledComponentData from local DB"), prefilledFromRow);
+    return byExecution(prefilledComponents, executionId);
 }
 
 QList<PrefilledComponentData> ExecutionDao::getPrefilledComponentsByExecutionAndSId(int executionId,
                                                                                     const QString &sExecutionId) const
 {
-    return selectList<PrefilledComponentData>(QStringLiteral("SELECT * FROM prefilledcomponentdata WHERE "
-                                                             "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                              byExecutionAndSId(executionId, sExecutionId),
-                                              QStringLiteral("Reading PrefilledComponentData from local DB"),
-                                              prefilledFromRow);
+    return byExecutionAndSId(prefilledComponents, executionId, sExecutionId);
 }
 
 QList<UpdatedFieldsData> ExecutionDao::getUpdatedFieldsByExecutionAndSId(int executionId,
                                                                          const QString &sExecutionId) const
 {
-    return selectList<UpdatedFieldsData>(QStringLiteral("SELECT * FROM updatedfieldsdata WHERE "
-                                                        "executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                         byExecutionAndSId(executionId, sExecutionId),
-                                         QStringLiteral("Reading UpdatedFieldsData from local DB"),
-                                         updatedFieldsFromRow);
+    return byExecutionAndSId(updatedFields, executionId, sExecutionId);
 }
