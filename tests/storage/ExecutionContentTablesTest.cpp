@@ -114,6 +114,24 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("chaindata")), 4);
     }
 
+    void missingTableIsCreatedByItsWriterAndFailsItsReaders()
+    {
+        QVERIFY(exec(QStringLiteral("DROP TABLE groupbydata")));
+        MessageCatcher catcher;
+        QVERIFY(m_dao.getGroupByByExecution(5).isEmpty());
+        QVERIFY(m_dao.getGroupByByExecutionAndSId(5, QStringLiteral("x")).isEmpty());
+        const QStringList warnings = messageTexts(catcher, QtWarningMsg);
+        QCOMPARE(warnings.size(), 4);
+        QCOMPARE(warnings.at(0), QStringLiteral("Reading label WHERE executionId= 5 from local DB"));
+        QVERIFY(warnings.at(1).startsWith(QLatin1String("SELECT ERROR: no such table")));
+        QCOMPARE(warnings.at(2), QStringLiteral("Reading groupby WHERE executionId= x from local DB"));
+
+        m_dao.saveGroupBy({GroupByData(5, 1, 2, "a", "b", {}), GroupByData(5, 1, 3, "c", "d", {})}, true);
+        const QList<GroupByData> stored = m_dao.getGroupByByChain(5, 1);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().questionComponentId, 3);
+    }
+
     // An empty server id is no reference to a header: each writer stores NULL instead of a text no
     // header holds, which the foreign key would refuse.
     void emptyServerIdIsStoredAsNull()

@@ -54,10 +54,11 @@ void insertRows(const QString &create, const QString &statement, int count,
     database.transaction();
     QSqlQuery query(database);
     query.exec(create);
-    query.prepare(statement);
+    const bool prepared = query.prepare(statement);
     for (int index = 0; index < count; ++index) {
-        bindAll(query, rowAt(index));
-        if (!query.exec()) {
+        if (prepared)
+            bindAll(query, rowAt(index));
+        if (!prepared || !query.exec()) {
             logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
             break;
         }
@@ -69,10 +70,12 @@ void insertRows(const QString &create, const QString &statement, int count,
 bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow)
 {
     QSqlQuery query;
-    query.prepare(statement);
-    bindAll(query, binds);
-    const bool ok = query.exec();
-    while (query.next())
+    bool ok = query.prepare(statement);
+    if (ok) {
+        bindAll(query, binds);
+        ok = query.exec();
+    }
+    while (ok && query.next())
         onRow(query);
     if (!ok)
         logFailure(warning, QStringLiteral("SELECT ERROR:"), query);
@@ -84,12 +87,14 @@ bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList
 {
     for (const QVariantList &chunk : sqlBindChunks(values, sqlMaxBoundValues - fixed.size())) {
         QSqlQuery query;
-        query.prepare(head + sqlPlaceholders(chunk.size()) + QLatin1Char(')'));
-        for (const QVariant &value : fixed)
-            query.addBindValue(value);
-        for (const QVariant &value : chunk)
-            query.addBindValue(value);
-        if (!query.exec()) {
+        if (query.prepare(head + sqlPlaceholders(chunk.size()) + QLatin1Char(')'))) {
+            for (const QVariant &value : fixed)
+                query.addBindValue(value);
+            for (const QVariant &value : chunk)
+                query.addBindValue(value);
+            query.exec();
+        }
+        if (!query.isActive()) {
             logFailure(warning, QStringLiteral("SELECT ERROR:"), query);
             return false;
         }
@@ -104,9 +109,11 @@ bool change(const QString &statement, const QVariantMap &binds, const QString &w
     QSqlDatabase database = QSqlDatabase::database();
     database.transaction();
     QSqlQuery query(database);
-    query.prepare(statement);
-    bindAll(query, binds);
-    const bool ok = query.exec();
+    bool ok = query.prepare(statement);
+    if (ok) {
+        bindAll(query, binds);
+        ok = query.exec();
+    }
     if (!ok)
         logFailure(warning, errorPrefix, query);
     query.finish();
