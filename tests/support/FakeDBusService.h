@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QString>
+#include <QThread>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class FakeDBusObject;
+class QDBusServer;
+
+/**
+ * A stand-in for a platform D-Bus service this machine lacks: one object that answers method calls
+ * from a table and emits signals. It is served from a thread of its own, so code under test may call
+ * it with blocking calls from the test's thread.
+ */
+class FakeDBusService
+{
+public:
+    /** Computes the reply arguments of one call. */
+    using Handler = std::function<QVariantList(const QDBusMessage &call)>;
+
+    /** Owns `serviceName` on a session-bus connection of its own and serves `path` there. */
+    FakeDBusService(const QString &serviceName, const QString &path, const QString &interface);
+    /** Listens on the peer-to-peer `address` ("unix:path=..."); every peer sees the object at `path`. */
+    static std::unique_ptr<FakeDBusService> peerServer(const QString &address, const QString &path,
+                                                       const QString &interface);
+    ~FakeDBusService();
+    FakeDBusService(const FakeDBusService &) = delete;
+    FakeDBusService &operator=(const FakeDBusService &) = delete;
+
+    /** Whether the name is owned or the server listens. */
+    bool isServing() const;
+
+    /** Answers every call of `member` of the interface with these arguments. */
+    void setReply(const QString &member, const QVariantList &arguments);
+    void setHandler(const QString &member, const Handler &handler);
+    /** Answers org.freedesktop.DBus.Properties.Get for this interface's property `name`. */
+    void setProperty(const QString &name, const QVariant &value);
+    /** Calls received for `member` so far (any interface). */
+    int callCount(const QString &member) const;
+
+    /** Emits a signal of the interface from the object (session-bus services only). */
+    void emitSignal(const QString &name, const QVariantList &arguments = {});
+
+private:
+    FakeDBusService(const QString &path, const QString &interface);
+
+    QString m_path;
+    QString m_interface;
+    QString m_serviceName;
+    QString m_connectionName;
+    bool m_serving = false;
+    QThread m_thread;
+    FakeDBusObject *m_object = nullptr;
+};
