@@ -9,6 +9,8 @@
 CompositionRoot::CompositionRoot()
     : m_logger(Logger::defaultMessageTypes)
     , m_geoManager(&m_settingsStore)
+    , m_restApi(&m_jsonNetworkManager, &m_uploadNetworkManager, &m_settingsStore)
+    , m_apiRepository(&m_restApi)
     , m_positionRepository(&m_geoManager)
     , m_authRequestInterceptor(&m_settingsStore)
     , m_headersInterceptor(&m_settingsStore)

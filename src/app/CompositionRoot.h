@@ -5,12 +5,14 @@
 #include "app/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
+#include "network/ApiRepository.h"
 #include "network/AuthRequestInterceptor.h"
 #include "network/Downloader.h"
 #include "network/HeadersInterceptor.h"
 #include "network/JsonNetworkManager.h"
 #include "network/LogHeadersInterceptor.h"
 #include "network/MultiPartNetworkManager.h"
+#include "network/RestApi.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/PositionRepository.h"
 #include "storage/settings/SettingsStore.h"
@@ -39,6 +41,7 @@ public:
 
     Logger *logger() { return &m_logger; }
     Downloader *downloader() { return &m_downloader; }
+    ApiRepository *apiRepository() { return &m_apiRepository; }
     SettingsStore *settingsStore() { return &m_settingsStore; }
 
     GeoManager *geoManager() { return &m_geoManager; }
@@ -61,8 +64,10 @@ private:
     StartScreenProvider m_startScreenProvider;
     QDeviceInfo m_deviceInfo;
     TrackManager m_trackManager;
+    RestApi m_restApi;
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
+    ApiRepository m_apiRepository;
     Downloader m_downloader;
     PositionRepository m_positionRepository;
     AuthRequestInterceptor m_authRequestInterceptor;

@@ -129,6 +129,11 @@ private slots:
         QCOMPARE(buildServerUrl(QStringLiteral("h"), 8080, false), QStringLiteral("http://h:8080"));
         QCOMPARE(buildServerUrl(QStringLiteral("h"), 443, true), QStringLiteral("https://h:443"));
         QCOMPARE(buildServerUrl(QStringLiteral("h%2x"), 10000, false), QStringLiteral("http://h%2x:10000"));
+        // A missing or impossible port leaves the scheme's default, never "h:-1".
+        QCOMPARE(buildServerUrl(QStringLiteral("h"), -1, true), QStringLiteral("https://h"));
+        QCOMPARE(buildServerUrl(QStringLiteral("h"), 0, false), QStringLiteral("http://h"));
+        QCOMPARE(buildServerUrl(QStringLiteral("h"), 65536, false), QStringLiteral("http://h"));
+        QCOMPARE(buildServerUrl(QStringLiteral("h"), 65535, false), QStringLiteral("http://h:65535"));
         QCOMPARE(buildHostUrl(QStringLiteral("h"), true), QStringLiteral("https://h"));
         QCOMPARE(buildHostUrl(QStringLiteral("h"), false), QStringLiteral("http://h"));
     }

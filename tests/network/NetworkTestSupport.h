@@ -7,6 +7,7 @@
 #include "network/NetworkCallbacks.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,14 @@ struct TemporarySettings
     QTemporaryDir dir;
     std::unique_ptr<SettingsStore> store = std::make_unique<SettingsStore>(
         dir.filePath(QStringLiteral("user.ini")), dir.filePath(QStringLiteral("deployment.ini")));
+
+    /** Writes the deployment file whole. */
+    void writeDeployment(const QByteArray &content)
+    {
+        QFile file(dir.filePath(QStringLiteral("deployment.ini")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+    }
 };
 
 /** Waits for the first callback, then a little longer, and tells whether exactly one call came. */

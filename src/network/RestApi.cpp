@@ -1,0 +1,210 @@
+#include "RestApi.h"
+
+#include "api/account/ProfileSchemaResponse.h"
+#include "api/planning/RejectionReasonRequest.h"
+#include "api/planning/ServerPlanningTimeRequest.h"
+#include "api/replies/RejectionReasonResponse.h"
+#include "app/constants/NetworkConstants.h"
+#include "app/utils/UrlUtils.h"
+#include "model/account/AgentDataHeader.h"
+#include "model/content/ApiTaskUpdateFieldsData.h"
+#include "model/reply/ServerReserveData.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
+#include "model/tasks/VksMeetingRequest.h"
+#include "network/JsonNetworkManager.h"
+#include "network/MultiPartNetworkManager.h"
+#include "network/PathFiller.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+using Type = InterceptingNetworkManager::Type;
+
+/** The injunction and violation server; a deployment value. */
+const QString injunctionsHost = QStringLiteral("injunctions.vendrolix.example");
+
+constexpr int probeAttempts = 2;
+constexpr int probeWaitMs = 1500;
+
+template <typename Record>
+JsonSuccessCallback readingRecord(const RestApi::Success<Record> &success)
+{
+    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (success)
+            success(Record::fromJson(reply));
+    };
+}
+
+template <typename Record>
+JsonSuccessCallback readingList(const RestApi::Success<QList<Record>> &success)
+{
+    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+        QList<Record> records;
+        for (const QJsonValue &value : reply.value(QLatin1String("magic_array_key")).toArray())
+            records.append(Record::fromJson(value.toObject()));
+        if (success)
+            success(records);
+    };
+}
+
+JsonSuccessCallback ignoringReply(const std::function<void()> &success)
+{
+    return [success](const QJsonObject &, const RawHeaderPairs &) {
+        if (success)
+            success();
+    };
+}
+
+} // namespace
+
+RestApi::RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multiPartManager,
+                 SettingsStore *settings)
+    : m_jsonManager(jsonManager)
+    , m_multiPartManager(multiPartManager)
+    , m_serverHost(settings->serverUrl())
+    , m_injunctionsHost(injunctionsHost)
+    , m_port(settings->port())
+    , m_isHttps(settings->isHttps())
+{
+    m_jsonManager->setSslConfiguration(nullptr);
+    m_multiPartManager->setSslConfiguration(nullptr);
+}
+
+QString RestApi::baseUrl() const
+{
+    return buildServerUrl(m_serverHost, m_port, m_isHttps);
+}
+
+QString RestApi::injunctionsBaseUrl() const
+{
+    return buildServerUrl(m_injunctionsHost, m_port, m_isHttps);
+}
+
+QString RestApi::baseUrlWithoutPort() const
+{
+    return buildHostUrl(m_serverHost, m_isHttps);
+}
+
+void RestApi::setServerHost(const QString &host)
+{
+    m_serverHost = host;
+}
+
+void RestApi::setInjunctionsHost(const QString &host)
+{
+    m_injunctionsHost = host;
+}
+
+bool RestApi::isServerReachable()
+{
+    // Without a valid port the URLs use the scheme's default, and so does the probe.
+    const quint16 port = isValidPort(m_port) ? quint16(m_port) : (m_isHttps ? 443 : 80);
+    for (int attempt = 1; attempt <= probeAttempts; ++attempt) {
+        m_socket.disconnectFromHost();
+        m_socket.abort();
+        m_socket.connectToHost(m_serverHost, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        if (m_socket.state() != QAbstractSocket::ConnectedState) {
+            QEventLoop loop;
+            QTimer::singleShot(probeWaitMs, &loop, &QEventLoop::quit);
+            connect(&m_socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+            connect(&m_socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        if (m_socket.state() == QAbstractSocket::ConnectedState)
+            return true;
+        if (attempt < probeAttempts)
+            QThread::msleep(probeWaitMs);
+    }
+    return false;
+}
+
+void RestApi::sendJson(const QString &path, Type type, const JsonSuccessCallback &success,
+                       const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query)
+{
+    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, m_jsonManager->interceptorHeaders());
+}
+
+void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
+                         const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers)
+{
+    QVariantMap allHeaders = m_multiPartManager->interceptorHeaders();
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        allHeaders.insert(it.key(), it.value());
+    m_multiPartManager->send(baseUrl(), path, success, error, type, body, query, allHeaders,
+                             MultiPartNetworkManager::uploadTimeoutMs);
+}
+
+// Sign-in and profile.
+
+void RestApi::getProfileSchema(const Success<ProfileSchemaResponse> &success, const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/profile/schema"), Type::GET, readingRecord(success), error);
+}
+
+void RestApi::uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers,
+                           const std::function<void()> &success, const ErrorCallback &error)
+{
+    QVariantMap userHeaders;
+    const QPair<QByteArray, QString> values[] = {{HeaderNames::accessToken, headers.accessToken},
+                                                 {HeaderNames::client, headers.client},
+                                                 {HeaderNames::uid, headers.uid}};
+    for (const auto &value : values)
+        if (!value.second.isEmpty())
+            userHeaders.insert(QString::fromLatin1(value.first), value.second.toUtf8());
+    sendUpload(QStringLiteral("/api/v1/authorization_track"), Type::POST, body, ignoringReply(success), error, {},
+               userHeaders);
+}
+
+// Execution content and answers.
+
+void RestApi::getExecution(int executionId, const Success<ServerReserveData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/questions"), {executionId}), Type::GET,
+             readingRecord(success), error);
+}
+
+void RestApi::assignTask(int executionId, bool backup, const Success<ServerReserveData> &success,
+                         const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/executions/%1/assign"), {executionId}), Type::PUT,
+             readingRecord(success), error, {}, {{QStringLiteral("backup"), backup}});
+}
+
+void RestApi::cancelAssignedTask(int executionId, const RejectionReasonRequest &request,
+                                 const Success<ApiTaskUpdateFieldsData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/executions/%1/cancel"), {executionId}), Type::PUT,
+             readingRecord(success), error, request.toVariantMap());
+}
+
+void RestApi::getRejectionReasons(const Success<QList<RejectionReasonResponse>> &success,
+                                  const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/executions/rejection_reasons"), Type::GET, readingList(success), error);
+}
+
+void RestApi::updatePlannedTaskTime(int executionId, const ServerPlanningTimeRequest &request,
+                                    const std::function<void()> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/plan"), {executionId}), Type::POST,
+             ignoringReply(success), error, request.toVariantMap());
+}
+
+void RestApi::meetingPlan(int executionId, int meetingTime, const Success<VksMeetingRequest> &success,
+                          const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/meeting_plan"), {executionId}), Type::POST,
+             readingRecord(success), error, {}, {{QStringLiteral("meeting_time"), meetingTime}});
+}
+
+void RestApi::meetingPlanUpdate(int executionId, const QString &status, const Success<VksMeetingRequest> &success,
+                                const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/meeting_plan"), {executionId}), Type::PUT,
+             readingRecord(success), error, {}, {{QStringLiteral("status"), status}});
+}

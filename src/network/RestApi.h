@@ -1,0 +1,87 @@
+#pragma once
+
+#include "network/InterceptingNetworkManager.h"
+#include "network/NetworkCallbacks.h"
+
+#include <QList>
+#include <QObject>
+#include <QTcpSocket>
+
+#include <functional>
+
+class ApiTaskUpdateFieldsData;
+class JsonNetworkManager;
+class MultiPartNetworkManager;
+class QHttpMultiPart;
+class SettingsStore;
+struct AgentDataHeader;
+struct ProfileSchemaResponse;
+struct RejectionReasonRequest;
+struct RejectionReasonResponse;
+struct ServerAnswerResponseData;
+struct ServerPlanningTimeRequest;
+struct ServerReserveData;
+struct VksMeetingRequest;
+
+/**
+ * The platform server's endpoints, one operation each. An operation builds path, query, body and
+ * headers, sends them through a transport and reads the reply into a server record; every one ends in
+ * exactly one of its two callbacks, the error one with the transport's text unchanged.
+ */
+class RestApi : public QObject
+{
+    Q_OBJECT
+
+public:
+    template <typename... Values>
+    using Success = std::function<void(const Values &...)>;
+
+    RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multiPartManager, SettingsStore *settings);
+
+    /** Scheme, host and port of the platform server; the port is left out when it is not a valid one. */
+    QString baseUrl() const;
+    QString injunctionsBaseUrl() const;
+    /** Scheme and host, for web links. */
+    QString baseUrlWithoutPort() const;
+
+    void setServerHost(const QString &host);
+    void setInjunctionsHost(const QString &host);
+
+    /** Tries twice to open a connection to the server; blocks for up to about 6 s. */
+    bool isServerReachable();
+
+    // Sign-in and profile.
+    void getProfileSchema(const Success<ProfileSchemaResponse> &success, const ErrorCallback &error);
+    /** The selfie goes with the given user's headers, who may not be stored yet. */
+    void uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers, const std::function<void()> &success,
+                      const ErrorCallback &error);
+
+    // Execution content and answers.
+    void getExecution(int executionId, const Success<ServerReserveData> &success, const ErrorCallback &error);
+    void assignTask(int executionId, bool backup, const Success<ServerReserveData> &success,
+                    const ErrorCallback &error);
+    void cancelAssignedTask(int executionId, const RejectionReasonRequest &request,
+                            const Success<ApiTaskUpdateFieldsData> &success, const ErrorCallback &error);
+    void getRejectionReasons(const Success<QList<RejectionReasonResponse>> &success, const ErrorCallback &error);
+    void updatePlannedTaskTime(int executionId, const ServerPlanningTimeRequest &request,
+                               const std::function<void()> &success, const ErrorCallback &error);
+    void meetingPlan(int executionId, int meetingTime, const Success<VksMeetingRequest> &success,
+                     const ErrorCallback &error);
+    void meetingPlanUpdate(int executionId, const QString &status, const Success<VksMeetingRequest> &success,
+                           const ErrorCallback &error);
+
+private:
+    /** One JSON request to the platform server with the interceptor headers as its header map. */
+    void sendJson(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success, const ErrorCallback &error,
+                  const QVariantMap &body = {}, const QVariantMap &query = {});
+    void sendUpload(const QString &path, InterceptingNetworkManager::Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
+                    const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
+
+    JsonNetworkManager *m_jsonManager;
+    MultiPartNetworkManager *m_multiPartManager;
+    QTcpSocket m_socket;
+    QString m_serverHost;
+    QString m_injunctionsHost;
+    int m_port = -1;
+    bool m_isHttps = true;
+};

@@ -1,0 +1,380 @@
+#include "MessageCatcher.h"
+#include "NetworkTestSupport.h"
+#include "TestRegistry.h"
+
+#include "api/account/ProfileSchemaResponse.h"
+#include "api/planning/RejectionReasonRequest.h"
+#include "api/planning/ServerPlanningTimeRequest.h"
+#include "api/replies/RejectionReasonResponse.h"
+#include "model/content/ApiTaskUpdateFieldsData.h"
+#include "model/reply/ServerReserveData.h"
+#include "model/tasks/VksMeetingRequest.h"
+#include "network/ApiRepository.h"
+#include "network/JsonNetworkManager.h"
+#include "network/MultiPartNetworkManager.h"
+#include "network/PathFiller.h"
+#include "network/RestApi.h"
+
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using RestCall = std::function<void(RestApi &, const ErrorCallback &)>;
+Q_DECLARE_METATYPE(RestCall)
+Q_DECLARE_METATYPE(NetworkConfigurationEntry)
+
+namespace {
+
+QByteArray backendSection(int port, const char *https)
+{
+    QByteArray section = "[backend]\nSERVER_URL=127.0.0.1\n";
+    if (port > 0)
+        section += "PORT=" + QByteArray::number(port) + "\n";
+    if (https)
+        section += QByteArray("IS_HTTPS=") + https + "\n";
+    return section;
+}
+
+} // namespace
+
+class RestApiTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PlatformTransport<JsonNetworkManager>> m_transport;
+    std::unique_ptr<MultiPartNetworkManager> m_uploads;
+    std::unique_ptr<RestApi> m_api;
+    TestHttpServer *m_server = nullptr;
+
+    /** Runs one operation and waits until exactly one of its callbacks has run. */
+    bool settles(const std::function<void(const std::function<void()> &done, const ErrorCallback &error)> &call,
+                 QString *message = nullptr)
+    {
+        int calls = 0;
+        call([&] { ++calls; },
+             [&](const QString &text) {
+                 ++calls;
+                 if (message)
+                     *message = text;
+             });
+        return settlesOnce([&] { return calls; });
+    }
+
+private slots:
+    void init()
+    {
+        m_transport = std::make_unique<PlatformTransport<JsonNetworkManager>>();
+        m_server = &m_transport->server;
+        m_transport->settings.writeDeployment(backendSection(m_server->port(), "false"));
+        m_uploads = std::make_unique<MultiPartNetworkManager>();
+        m_uploads->addInterceptor(&m_transport->auth);
+        m_uploads->addInterceptor(&m_transport->headers);
+        m_api = std::make_unique<RestApi>(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+    }
+
+    void cleanup()
+    {
+        m_api.reset();
+        m_uploads.reset();
+        m_transport.reset();
+    }
+
+    void baseUrls_data()
+    {
+        QTest::addColumn<bool>("withPort");
+        QTest::addColumn<QByteArray>("https");
+        QTest::addColumn<QString>("scheme");
+
+        QTest::newRow("plain") << true << QByteArray("false") << QStringLiteral("http");
+        QTest::newRow("https when missing") << true << QByteArray() << QStringLiteral("https");
+        QTest::newRow("no port") << false << QByteArray("true") << QStringLiteral("https");
+    }
+
+    void baseUrls()
+    {
+        QFETCH(bool, withPort);
+        QFETCH(QByteArray, https);
+        QFETCH(QString, scheme);
+
+        m_transport->settings.writeDeployment(
+            backendSection(withPort ? m_server->port() : -1, https.isEmpty() ? nullptr : https.constData()));
+        RestApi api(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+        ApiRepository repository(&api);
+
+        const QString port = withPort ? QStringLiteral(":%1").arg(m_server->port()) : QString();
+        QCOMPARE(repository.baseUrl(), QStringLiteral("%1://127.0.0.1%2").arg(scheme, port));
+        QCOMPARE(repository.webLink(), QStringLiteral("%1://127.0.0.1").arg(scheme));
+        QVERIFY(api.injunctionsBaseUrl().startsWith(scheme + QStringLiteral("://")));
+        QVERIFY(api.injunctionsBaseUrl().endsWith(port));
+    }
+
+    void backendChangesOnlyThePlatformHost()
+    {
+        ApiRepository repository(m_api.get());
+        const QString injunctions = m_api->injunctionsBaseUrl();
+        repository.setBackend(QStringLiteral("localhost"));
+        QCOMPARE(m_api->injunctionsBaseUrl(), injunctions);
+
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/rejection_reasons"), 200, "[]");
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->getRejectionReasons([done](const QList<RejectionReasonResponse> &) { done(); }, error);
+        }));
+        QCOMPARE(m_server->lastRequest().header("Host"), QStringLiteral("localhost:%1").arg(m_server->port()).toUtf8());
+    }
+
+    void probeFindsAListeningServer()
+    {
+        QTcpServer listening;
+        QVERIFY(listening.listen(QHostAddress::LocalHost));
+        m_transport->settings.writeDeployment(backendSection(listening.serverPort(), "false"));
+        RestApi reachable(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+        QVERIFY(reachable.isServerReachable());
+
+        const quint16 closedPort = listening.serverPort();
+        listening.close();
+        m_transport->settings.writeDeployment(backendSection(closedPort, "false"));
+        RestApi unreachable(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+        QVERIFY(!unreachable.isServerReachable());
+    }
+
+    void pathFiller_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("path");
+
+        QTest::newRow("texts encoded in one pass")
+            << QStringLiteral("/x/%1/y/%2") << QVariantList{QStringLiteral("a/b"), QStringLiteral("%2")}
+            << QStringLiteral("/x/a%2Fb/y/%252");
+        QTest::newRow("numbers in decimal") << QStringLiteral("/e/%1/s/%2") << QVariantList{-1, qint64(1) << 40}
+                                            << QStringLiteral("/e/-1/s/1099511627776");
+        QTest::newRow("query and fragment stay inside")
+            << QStringLiteral("/n/%1") << QVariantList{QStringLiteral("a?b#c d")} << QStringLiteral("/n/a%3Fb%23c%20d");
+        QTest::newRow("dots cannot climb") << QStringLiteral("/d/%1") << QVariantList{QStringLiteral("..")}
+                                           << QStringLiteral("/d/%2E%2E");
+        QTest::newRow("letters digits dash underscore stay")
+            << QStringLiteral("/k/%1") << QVariantList{QStringLiteral("Ab-9_z")} << QStringLiteral("/k/Ab-9_z");
+        QTest::newRow("placeholder without argument") << QStringLiteral("/p/%1/%3") << QVariantList{7}
+                                                      << QStringLiteral("/p/7/%3");
+    }
+
+    void pathFiller()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, path);
+        QCOMPARE(fillPath(pattern, arguments), path);
+    }
+
+    void executionRequests_data()
+    {
+        QTest::addColumn<RestCall>("call");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("assign with backup")
+            << RestCall([](RestApi &api, const ErrorCallback &error) {
+                   api.assignTask(42, true, {}, error);
+               })
+            << "PUT" << "/api/v1/actor/executions/42/assign"
+            << QByteArray("/api/v1/actor/executions/42/assign?backup=true") << QByteArray("{}");
+        QTest::newRow("assign without backup")
+            << RestCall([](RestApi &api, const ErrorCallback &error) { api.assignTask(42, false, {}, error); })
+            << "PUT" << "/api/v1/actor/executions/42/assign"
+            << QByteArray("/api/v1/actor/executions/42/assign?backup=false") << QByteArray("{}");
+        QTest::newRow("meeting plan")
+            << RestCall([](RestApi &api, const ErrorCallback &error) { api.meetingPlan(42, 1718000000, {}, error); })
+            << "POST" << "/api/v1/executions/42/meeting_plan"
+            << QByteArray("/api/v1/executions/42/meeting_plan?meeting_time=1718000000") << QByteArray("{}");
+        QTest::newRow("meeting plan update")
+            << RestCall([](RestApi &api, const ErrorCallback &error) {
+                   api.meetingPlanUpdate(42, QStringLiteral("decline"), {}, error);
+               })
+            << "PUT" << "/api/v1/executions/42/meeting_plan"
+            << QByteArray("/api/v1/executions/42/meeting_plan?status=decline") << QByteArray();
+        QTest::newRow("execution with a negative id")
+            << RestCall([](RestApi &api, const ErrorCallback &error) { api.getExecution(-1, {}, error); })
+            << "GET" << "/api/v1/executions/-1/questions" << QByteArray("/api/v1/executions/-1/questions")
+            << QByteArray();
+        QTest::newRow("cancel")
+            << RestCall([](RestApi &api, const ErrorCallback &error) {
+                   api.cancelAssignedTask(7, RejectionReasonRequest(QStringLiteral("нет времени"), 3), {}, error);
+               })
+            << "PUT" << "/api/v1/actor/executions/7/cancel" << QByteArray("/api/v1/actor/executions/7/cancel")
+            << QStringLiteral(R"({"comment":"нет времени","rejection_reason_id":3})").toUtf8();
+        QTest::newRow("planned time")
+            << RestCall([](RestApi &api, const ErrorCallback &error) {
+                   api.updatePlannedTaskTime(7, ServerPlanningTimeRequest(100, 200), {}, error);
+               })
+            << "POST" << "/api/v1/executions/7/plan" << QByteArray("/api/v1/executions/7/plan")
+            << QByteArray(R"({"finish":200,"start":100})");
+    }
+
+    void executionRequests()
+    {
+        QFETCH(RestCall, call);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+
+        m_server->setReply(method, path, 200, "{}");
+        QString message;
+        QVERIFY(settlesOnce([&] {
+            call(*m_api, [&](const QString &text) { message = text; });
+            return 1;
+        }));
+        QTRY_COMPARE(m_server->requestCount(), 1);
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        const TestHttpServer::Request request = m_server->lastRequest();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.target, target);
+        if (!body.isEmpty())
+            QCOMPARE(QJsonDocument::fromJson(request.body), QJsonDocument::fromJson(body));
+        QCOMPARE(request.headerCount("X-PLATFORM"), 1);
+        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+    }
+
+    void repliesAreRead()
+    {
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/rejection_reasons"), 200,
+                           R"([{"id":3,"name":"В"},{"id":1,"name":"А"},{"id":2,"name":"Б"}])");
+        m_server->setReply(QStringLiteral("PUT"), QStringLiteral("/api/v1/actor/executions/5/cancel"), 200,
+                           R"({"actor_id":9})");
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/meeting_plan"), 200,
+                           R"({"id":4,"execution_id":5,"status":"new","meeting_time":"2024-06-10T06:13:20Z"})");
+
+        QList<int> ids;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->getRejectionReasons(
+                [&, done](const QList<RejectionReasonResponse> &reasons) {
+                    for (const RejectionReasonResponse &reason : reasons)
+                        ids.append(reason.id);
+                    done();
+                },
+                error);
+        }));
+        QCOMPARE(ids, QList<int>({3, 1, 2}));
+
+        int actorId = 0;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->cancelAssignedTask(
+                5, RejectionReasonRequest(),
+                [&, done](const ApiTaskUpdateFieldsData &fields) {
+                    actorId = fields.actorId();
+                    done();
+                },
+                error);
+        }));
+        QCOMPARE(actorId, 9);
+
+        VksMeetingRequest plan;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->meetingPlan(
+                5, 1718000000,
+                [&, done](const VksMeetingRequest &reply) {
+                    plan = reply;
+                    done();
+                },
+                error);
+        }));
+        QCOMPARE(plan.meetingTime, qint64(1718000000));
+        QCOMPARE(plan.status, QStringLiteral("new"));
+    }
+
+    void failureTextPassesUnchanged()
+    {
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/8/questions"), 422,
+                           R"({"message":"Нельзя"})");
+        QString message;
+        QVERIFY(settles(
+            [&](auto done, auto error) {
+                m_api->getExecution(8, [done](const ServerReserveData &) { done(); }, error);
+            },
+            &message));
+        QCOMPARE(message, QStringLiteral("Нельзя"));
+    }
+
+    void selfieGoesWithTheGivenUser()
+    {
+        m_transport->settings.store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C-old"), QStringLiteral("T-old"), QStringLiteral("u-old")));
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/authorization_track"), 201,
+                           R"({"ignored":true})");
+        auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart photo;
+        photo.setHeader(QNetworkRequest::ContentDispositionHeader,
+                        QStringLiteral("form-data; name=\"photo\"; filename=\"selfie.jpg\""));
+        photo.setBody("jpeg");
+        body->append(photo);
+
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->uploadSelfie(body, AgentDataHeader(QStringLiteral("C2"), QStringLiteral("T2"), QStringLiteral("u2")),
+                                done, error);
+        }));
+        const TestHttpServer::Request request = m_server->lastRequest();
+        for (const auto &expected : {qMakePair(QByteArray("access-token"), QByteArray("T2")),
+                                     qMakePair(QByteArray("client"), QByteArray("C2")),
+                                     qMakePair(QByteArray("uid"), QByteArray("u2"))}) {
+            QCOMPARE(request.headerCount(expected.first), 1);
+            QCOMPARE(request.header(expected.first), expected.second);
+        }
+        QCOMPARE(request.parts.value(0).fileName, QStringLiteral("selfie.jpg"));
+    }
+
+    void profileSchemaIsRead()
+    {
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile/schema"), 200,
+                           R"({"fields":[{"name":"phone_number","required":true}]})");
+        ProfileSchemaResponse schema;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->getProfileSchema(
+                [&, done](const ProfileSchemaResponse &reply) {
+                    schema = reply;
+                    done();
+                },
+                error);
+        }));
+        QCOMPARE(m_server->lastRequest().method, QStringLiteral("GET"));
+        Q_UNUSED(schema)
+    }
+
+    void wifiTest_data()
+    {
+        QTest::addColumn<QList<NetworkConfigurationEntry>>("configurations");
+        QTest::addColumn<bool>("connected");
+
+        const int active = NetworkConfigurationEntry::activeState;
+        const int cellular = 10;
+        QTest::newRow("cellular only") << QList<NetworkConfigurationEntry>{{cellular, active, QStringLiteral("mts")}}
+                                       << false;
+        QTest::newRow("wlan discovered but not active")
+            << QList<NetworkConfigurationEntry>{{NetworkConfigurationEntry::wlanBearer, 6, QStringLiteral("cafe")}}
+            << false;
+        QTest::newRow("active wlan after cellular")
+            << QList<NetworkConfigurationEntry>{{cellular, active, QStringLiteral("mts")},
+                                                {NetworkConfigurationEntry::wlanBearer, active, QStringLiteral("home")}}
+            << true;
+    }
+
+    void wifiTest()
+    {
+        QFETCH(QList<NetworkConfigurationEntry>, configurations);
+        QFETCH(bool, connected);
+
+        ApiRepository repository(m_api.get(), [configurations] { return configurations; });
+        MessageCatcher catcher;
+        QCOMPARE(repository.isWifiConnected(), connected);
+        QCOMPARE(catcher.contains(QStringLiteral("You are connected to Wi-Fi:")), connected);
+        if (connected)
+            QVERIFY(catcher.contains(QStringLiteral("home")));
+    }
+};
+
+TELVARION_TEST(RestApiTest)
+#include "RestApiTest.moc"
