@@ -340,8 +340,8 @@ private slots:
                 },
                 error);
         }));
-        QCOMPARE(m_server->lastRequest().method, QStringLiteral("GET"));
-        Q_UNUSED(schema)
+        QCOMPARE(schema.fields.size(), 1);
+        QCOMPARE(schema.fields.at(0).name, QStringLiteral("phone_number"));
     }
 
     void wifiTest_data()
