@@ -1,5 +1,10 @@
 #include "ApiRepository.h"
 
+#include "api/auth/ServerAgentDataHeaderResponse.h"
+#include "api/auth/ServerAgentDataResponse.h"
+#include "api/auth/ServerCredentialsRequest.h"
+#include "api/auth/SierAuthJsons.h"
+#include "api/auth/SignInConversion.h"
 #include "network/RestApi.h"
 
 #include <QNetworkConfigurationManager>
@@ -60,4 +65,59 @@ bool ApiRepository::isWifiConnected() const
         }
     }
     return false;
+}
+
+void ApiRepository::login(const QString &email, const QString &password,
+                          const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
+                          const ErrorCallback &error)
+{
+    m_restApi->launchAuthRequest(
+        ServerCredentialsRequest(email, password),
+        [success](const ServerAgentDataResponse &agent, const ServerAgentDataHeaderResponse &headers) {
+            qInfo() << "Authorized.";
+            if (success)
+                success(toAgentData(agent), toAgentDataHeader(headers));
+        },
+        [error](const QString &message) {
+            qWarning() << "Login error:" << message;
+            if (error)
+                error(message);
+        });
+}
+
+void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userInfo,
+                              const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
+                              const QJsonObject &esiaRoles, const std::function<void(const AgentDataHeader &)> &success,
+                              const ErrorCallback &error)
+{
+    m_restApi->launchSierAuthRequest(
+        clientKey, SierAuthJsons(clientKey, userInfo, organizationInfo, esiaUserInfo, esiaRoles), esiaUserInfo,
+        [success](const ServerAgentDataHeaderResponse &headers) {
+            qInfo() << "Authorized.";
+            if (success)
+                success(toAgentDataHeader(headers));
+        },
+        [error](const QString &message) {
+            qWarning() << "Login SIER error:" << message;
+            if (error)
+                error(message);
+        });
+}
+
+void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const std::function<void(const AgentData &)> &success,
+                                                   const ErrorCallback &error)
+{
+    m_restApi->launchProfileSierSignInRequest(
+        [esiaOid, success](const ServerAgentDataResponse &agent) {
+            qInfo() << "Getting profile - succesfully.";
+            AgentData data = toAgentData(agent);
+            data.esiaOid = esiaOid;
+            if (success)
+                success(data);
+        },
+        [error](const QString &message) {
+            qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message);
+            if (error)
+                error(message);
+        });
 }

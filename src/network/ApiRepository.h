@@ -8,6 +8,8 @@
 #include <functional>
 
 class RestApi;
+struct AgentData;
+struct AgentDataHeader;
 
 /**
  * One network configuration as the Wi-Fi test sees it: the values of Qt's bearer type and state
@@ -49,6 +51,17 @@ public:
     bool isServerReachable();
     /** True while a WLAN configuration is fully active. */
     bool isWifiConnected() const;
+
+    // Sign-in.
+    void login(const QString &email, const QString &password,
+               const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
+               const ErrorCallback &error);
+    void loginSier(const QString &clientKey, const QJsonObject &userInfo, const QJsonObject &organizationInfo,
+                   const QJsonObject &esiaUserInfo, const QJsonObject &esiaRoles,
+                   const std::function<void(const AgentDataHeader &)> &success, const ErrorCallback &error);
+    /** The user's id at the identity provider is kept here, not sent, and set on the agent data. */
+    void launchProfileSierSignInRequest(int esiaOid, const std::function<void(const AgentData &)> &success,
+                                        const ErrorCallback &error);
 
 private:
     RestApi *m_restApi;

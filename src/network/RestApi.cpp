@@ -1,6 +1,15 @@
 #include "RestApi.h"
 
 #include "api/account/ProfileSchemaResponse.h"
+#include "api/account/ServerProfileResponse.h"
+#include "api/account/UpdatePasswordRequest.h"
+#include "api/account/UpdateProfileRequest.h"
+#include "api/answers/ServerAnswersRequest.h"
+#include "api/answers/ServerBackupsRequest.h"
+#include "api/auth/ServerAgentDataHeaderResponse.h"
+#include "api/auth/ServerAgentDataResponse.h"
+#include "api/auth/ServerCredentialsRequest.h"
+#include "api/auth/SierAuthJsons.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
 #include "api/replies/RejectionReasonResponse.h"
@@ -129,6 +138,12 @@ void RestApi::sendJson(const QString &path, Type type, const JsonSuccessCallback
     m_jsonManager->send(baseUrl(), path, success, error, type, body, query, m_jsonManager->interceptorHeaders());
 }
 
+void RestApi::sendJsonPlain(const QString &path, Type type, const JsonSuccessCallback &success,
+                            const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query)
+{
+    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, {});
+}
+
 void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                          const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers)
 {
@@ -140,6 +155,74 @@ void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, c
 }
 
 // Sign-in and profile.
+
+void RestApi::launchAuthRequest(const ServerCredentialsRequest &credentials,
+                                const Success<ServerAgentDataResponse, ServerAgentDataHeaderResponse> &success,
+                                const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/auth/sign_in"), Type::POST,
+             [success](const QJsonObject &reply, const RawHeaderPairs &headers) {
+                 if (success)
+                     success(ServerAgentDataResponse::fromJson(reply),
+                             ServerAgentDataHeaderResponse::fromRawHeaders(headers));
+             },
+             error, credentials.toVariant());
+}
+
+void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJsons &jsons,
+                                    const QJsonObject &esiaUserInfo,
+                                    const Success<ServerAgentDataHeaderResponse> &success, const ErrorCallback &error)
+{
+    const QString token = SierAuthJsons::tokenFor(clientKey, esiaUserInfo);
+    // The token signs the user in: that it was made is all the log may say.
+    qDebug() << "Sier sign-in token made.";
+    m_jsonManager->setSierAuthorized(false);
+    JsonNetworkManager *manager = m_jsonManager;
+    sendJsonPlain(QStringLiteral("/omniauth/sier/callback"), Type::POST,
+                  [manager, success](const QJsonObject &, const RawHeaderPairs &headers) {
+                      qInfo() << "Sier authorized.";
+                      manager->setSierAuthorized(true);
+                      if (success)
+                          success(ServerAgentDataHeaderResponse::fromRawHeaders(headers));
+                  },
+                  error, jsons.toVariant(), {{QStringLiteral("token"), token}});
+}
+
+void RestApi::launchProfileSierSignInRequest(const Success<ServerAgentDataResponse> &success,
+                                             const ErrorCallback &error)
+{
+    JsonNetworkManager *manager = m_jsonManager;
+    sendJsonPlain(QStringLiteral("/api/v1/actor/profile"), Type::GET,
+                  [manager, success](const QJsonObject &reply, const RawHeaderPairs &) {
+                      manager->setSierAuthorized(false);
+                      if (success)
+                          success(ServerAgentDataResponse::fromJson(reply));
+                  },
+                  // A failed profile must not leave the flag set: later 401s would sign nobody out.
+                  [manager, error](const QString &message) {
+                      if (error)
+                          error(message);
+                      manager->setSierAuthorized(false);
+                  });
+}
+
+void RestApi::launchProfileRequest(const Success<ServerProfileResponse> &success, const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/profile"), Type::GET, readingRecord(success), error);
+}
+
+void RestApi::updateProfile(const UpdateProfileRequest &request, QHttpMultiPart *body,
+                            const Success<ServerProfileResponse> &success, const ErrorCallback &error)
+{
+    sendUpload(QStringLiteral("/api/v1/actor/profile"), Type::PUT, body, readingRecord(success), error,
+               request.toVariant());
+}
+
+void RestApi::changePassword(const UpdatePasswordRequest &request, const Success<ServerProfileResponse> &success,
+                             const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/profile"), Type::PUT, readingRecord(success), error, request.toVariant());
+}
 
 void RestApi::getProfileSchema(const Success<ProfileSchemaResponse> &success, const ErrorCallback &error)
 {
@@ -186,6 +269,20 @@ void RestApi::getRejectionReasons(const Success<QList<RejectionReasonResponse>> 
                                   const ErrorCallback &error)
 {
     sendJson(QStringLiteral("/api/v1/executions/rejection_reasons"), Type::GET, readingList(success), error);
+}
+
+void RestApi::sendAnswers(int executionId, const ServerAnswersRequest &request,
+                          const Success<ServerAnswerResponseData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/answers"), {executionId}), Type::POST,
+             readingRecord(success), error, request.toVariantMap());
+}
+
+void RestApi::sendBackups(int executionId, const ServerBackupsRequest &request,
+                          const Success<ServerAnswerResponseData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/backups"), {executionId}), Type::POST,
+             readingRecord(success), error, request.toVariantMap());
 }
 
 void RestApi::updatePlannedTaskTime(int executionId, const ServerPlanningTimeRequest &request,

@@ -16,6 +16,15 @@ class QHttpMultiPart;
 class SettingsStore;
 struct AgentDataHeader;
 struct ProfileSchemaResponse;
+struct ServerAgentDataHeaderResponse;
+struct ServerAgentDataResponse;
+struct ServerAnswersRequest;
+struct ServerBackupsRequest;
+struct ServerCredentialsRequest;
+struct ServerProfileResponse;
+struct SierAuthJsons;
+struct UpdatePasswordRequest;
+struct UpdateProfileRequest;
 struct RejectionReasonRequest;
 struct RejectionReasonResponse;
 struct ServerAnswerResponseData;
@@ -51,7 +60,21 @@ public:
     bool isServerReachable();
 
     // Sign-in and profile.
+    void launchAuthRequest(const ServerCredentialsRequest &credentials,
+                           const Success<ServerAgentDataResponse, ServerAgentDataHeaderResponse> &success,
+                           const ErrorCallback &error);
+    /** Starts the external sign-in: clears the transport's sign-in flag, and sets it on success. */
+    void launchSierAuthRequest(const QString &clientKey, const SierAuthJsons &jsons, const QJsonObject &esiaUserInfo,
+                               const Success<ServerAgentDataHeaderResponse> &success, const ErrorCallback &error);
+    /** Ends the external sign-in: the transport's sign-in flag is cleared whatever the outcome. */
+    void launchProfileSierSignInRequest(const Success<ServerAgentDataResponse> &success, const ErrorCallback &error);
+    void launchProfileRequest(const Success<ServerProfileResponse> &success, const ErrorCallback &error);
     void getProfileSchema(const Success<ProfileSchemaResponse> &success, const ErrorCallback &error);
+    /** The profile fields go as the query, the avatar in the body. */
+    void updateProfile(const UpdateProfileRequest &request, QHttpMultiPart *body,
+                       const Success<ServerProfileResponse> &success, const ErrorCallback &error);
+    void changePassword(const UpdatePasswordRequest &request, const Success<ServerProfileResponse> &success,
+                        const ErrorCallback &error);
     /** The selfie goes with the given user's headers, who may not be stored yet. */
     void uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers, const std::function<void()> &success,
                       const ErrorCallback &error);
@@ -63,6 +86,11 @@ public:
     void cancelAssignedTask(int executionId, const RejectionReasonRequest &request,
                             const Success<ApiTaskUpdateFieldsData> &success, const ErrorCallback &error);
     void getRejectionReasons(const Success<QList<RejectionReasonResponse>> &success, const ErrorCallback &error);
+    /** A false flag from the server still comes through the success callback. */
+    void sendAnswers(int executionId, const ServerAnswersRequest &request,
+                     const Success<ServerAnswerResponseData> &success, const ErrorCallback &error);
+    void sendBackups(int executionId, const ServerBackupsRequest &request,
+                     const Success<ServerAnswerResponseData> &success, const ErrorCallback &error);
     void updatePlannedTaskTime(int executionId, const ServerPlanningTimeRequest &request,
                                const std::function<void()> &success, const ErrorCallback &error);
     void meetingPlan(int executionId, int meetingTime, const Success<VksMeetingRequest> &success,
@@ -74,6 +102,9 @@ private:
     /** One JSON request to the platform server with the interceptor headers as its header map. */
     void sendJson(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success, const ErrorCallback &error,
                   const QVariantMap &body = {}, const QVariantMap &query = {});
+    /** The same without the interceptor headers as header map (the interceptors still apply). */
+    void sendJsonPlain(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success,
+                       const ErrorCallback &error, const QVariantMap &body = {}, const QVariantMap &query = {});
     void sendUpload(const QString &path, InterceptingNetworkManager::Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                     const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
 

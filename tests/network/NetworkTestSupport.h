@@ -4,7 +4,11 @@
 
 #include "network/AuthRequestInterceptor.h"
 #include "network/HeadersInterceptor.h"
+#include "network/ApiRepository.h"
+#include "network/JsonNetworkManager.h"
+#include "network/MultiPartNetworkManager.h"
 #include "network/NetworkCallbacks.h"
+#include "network/RestApi.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QFile>
@@ -89,3 +93,46 @@ struct PlatformTransport
         manager.addInterceptor(&headers);
     }
 };
+
+/** The deployment settings of a platform server on 127.0.0.1; port and "IS_HTTPS" left out when not given. */
+inline QByteArray backendSection(int port, const char *https)
+{
+    QByteArray section = "[backend]\nSERVER_URL=127.0.0.1\n";
+    if (port > 0)
+        section += "PORT=" + QByteArray::number(port) + "\n";
+    if (https)
+        section += QByteArray("IS_HTTPS=") + https + "\n";
+    return section;
+}
+
+/** The whole REST client against the local server: both platform transports, RestApi and ApiRepository. */
+struct RestClient
+{
+    PlatformTransport<JsonNetworkManager> transport;
+    MultiPartNetworkManager uploads;
+    std::unique_ptr<RestApi> api;
+    std::unique_ptr<ApiRepository> repository;
+
+    RestClient()
+    {
+        transport.settings.writeDeployment(backendSection(transport.server.port(), "false"));
+        uploads.addInterceptor(&transport.auth);
+        uploads.addInterceptor(&transport.headers);
+        api = std::make_unique<RestApi>(&transport.manager, &uploads, transport.settings.store.get());
+        repository = std::make_unique<ApiRepository>(api.get());
+    }
+};
+
+/** Runs one operation and tells whether exactly one of its callbacks ran; the error text goes to message. */
+inline bool settles(const std::function<void(const std::function<void()> &done, const ErrorCallback &error)> &call,
+                    QString *message = nullptr)
+{
+    int calls = 0;
+    call([&] { ++calls; },
+         [&](const QString &text) {
+             ++calls;
+             if (message)
+                 *message = text;
+         });
+    return settlesOnce([&] { return calls; });
+}

@@ -3,6 +3,12 @@
 #include "TestRegistry.h"
 
 #include "api/account/ProfileSchemaResponse.h"
+#include "api/account/ServerProfileResponse.h"
+#include "api/account/UpdatePasswordRequest.h"
+#include "api/account/UpdateProfileRequest.h"
+#include "api/answers/ServerAnswersRequest.h"
+#include "api/answers/ServerBackupsRequest.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
 #include "api/replies/RejectionReasonResponse.h"
@@ -25,61 +31,31 @@ using RestCall = std::function<void(RestApi &, const ErrorCallback &)>;
 Q_DECLARE_METATYPE(RestCall)
 Q_DECLARE_METATYPE(NetworkConfigurationEntry)
 
-namespace {
-
-QByteArray backendSection(int port, const char *https)
-{
-    QByteArray section = "[backend]\nSERVER_URL=127.0.0.1\n";
-    if (port > 0)
-        section += "PORT=" + QByteArray::number(port) + "\n";
-    if (https)
-        section += QByteArray("IS_HTTPS=") + https + "\n";
-    return section;
-}
-
-} // namespace
 
 class RestApiTest : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<PlatformTransport<JsonNetworkManager>> m_transport;
-    std::unique_ptr<MultiPartNetworkManager> m_uploads;
-    std::unique_ptr<RestApi> m_api;
+    std::unique_ptr<RestClient> m_client;
+    PlatformTransport<JsonNetworkManager> *m_transport = nullptr;
+    MultiPartNetworkManager *m_uploads = nullptr;
+    RestApi *m_api = nullptr;
     TestHttpServer *m_server = nullptr;
-
-    /** Runs one operation and waits until exactly one of its callbacks has run. */
-    bool settles(const std::function<void(const std::function<void()> &done, const ErrorCallback &error)> &call,
-                 QString *message = nullptr)
-    {
-        int calls = 0;
-        call([&] { ++calls; },
-             [&](const QString &text) {
-                 ++calls;
-                 if (message)
-                     *message = text;
-             });
-        return settlesOnce([&] { return calls; });
-    }
 
 private slots:
     void init()
     {
-        m_transport = std::make_unique<PlatformTransport<JsonNetworkManager>>();
+        m_client = std::make_unique<RestClient>();
+        m_transport = &m_client->transport;
+        m_uploads = &m_client->uploads;
+        m_api = m_client->api.get();
         m_server = &m_transport->server;
-        m_transport->settings.writeDeployment(backendSection(m_server->port(), "false"));
-        m_uploads = std::make_unique<MultiPartNetworkManager>();
-        m_uploads->addInterceptor(&m_transport->auth);
-        m_uploads->addInterceptor(&m_transport->headers);
-        m_api = std::make_unique<RestApi>(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_uploads.reset();
-        m_transport.reset();
+        m_client.reset();
     }
 
     void baseUrls_data()
@@ -101,7 +77,7 @@ private slots:
 
         m_transport->settings.writeDeployment(
             backendSection(withPort ? m_server->port() : -1, https.isEmpty() ? nullptr : https.constData()));
-        RestApi api(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+        RestApi api(&m_transport->manager, m_uploads, m_transport->settings.store.get());
         ApiRepository repository(&api);
 
         const QString port = withPort ? QStringLiteral(":%1").arg(m_server->port()) : QString();
@@ -113,7 +89,7 @@ private slots:
 
     void backendChangesOnlyThePlatformHost()
     {
-        ApiRepository repository(m_api.get());
+        ApiRepository repository(m_api);
         const QString injunctions = m_api->injunctionsBaseUrl();
         repository.setBackend(QStringLiteral("localhost"));
         QCOMPARE(m_api->injunctionsBaseUrl(), injunctions);
@@ -130,13 +106,13 @@ private slots:
         QTcpServer listening;
         QVERIFY(listening.listen(QHostAddress::LocalHost));
         m_transport->settings.writeDeployment(backendSection(listening.serverPort(), "false"));
-        RestApi reachable(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+        RestApi reachable(&m_transport->manager, m_uploads, m_transport->settings.store.get());
         QVERIFY(reachable.isServerReachable());
 
         const quint16 closedPort = listening.serverPort();
         listening.close();
         m_transport->settings.writeDeployment(backendSection(closedPort, "false"));
-        RestApi unreachable(&m_transport->manager, m_uploads.get(), m_transport->settings.store.get());
+        RestApi unreachable(&m_transport->manager, m_uploads, m_transport->settings.store.get());
         QVERIFY(!unreachable.isServerReachable());
     }
 
@@ -344,6 +320,91 @@ private slots:
         QCOMPARE(schema.fields.at(0).name, QStringLiteral("phone_number"));
     }
 
+    void answerSendingsHandTheFlagToSuccess_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("flag");
+
+        QTest::newRow("answers taken") << false << QByteArray(R"({"success":true})") << true;
+        QTest::newRow("answers without flag") << false << QByteArray("{}") << false;
+        QTest::newRow("backup refused") << true << QByteArray(R"({"success":false})") << false;
+    }
+
+    void answerSendingsHandTheFlagToSuccess()
+    {
+        QFETCH(bool, backup);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, flag);
+
+        const QString path = backup ? QStringLiteral("/api/v1/executions/9/backups")
+                                    : QStringLiteral("/api/v1/executions/9/answers");
+        m_server->setReply(QStringLiteral("POST"), path, 200, reply);
+        bool received = !flag;
+        const auto onReply = [&](const std::function<void()> &done) {
+            return [&received, done](const ServerAnswerResponseData &response) {
+                received = response.isSuccess();
+                done();
+            };
+        };
+        QVERIFY(settles([&](auto done, auto error) {
+            if (backup)
+                m_api->sendBackups(9, ServerBackupsRequest(), onReply(done), error);
+            else
+                m_api->sendAnswers(9, ServerAnswersRequest(), onReply(done), error);
+        }));
+        QCOMPARE(received, flag);
+        const QJsonObject body = QJsonDocument::fromJson(m_server->lastRequest().body).object();
+        QVERIFY(body.contains(backup ? QLatin1String("data") : QLatin1String("question_chains")));
+    }
+
+    void profileRequests()
+    {
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
+                           R"({"id":31,"email":"p@x.ru"})");
+        m_server->setReply(QStringLiteral("PUT"), QStringLiteral("/api/v1/actor/profile"), 200, R"({"id":31})");
+        MessageCatcher catcher;
+        int profileId = 0;
+        const auto onProfile = [&](const std::function<void()> &done) {
+            return [&profileId, done](const ServerProfileResponse &profile) {
+                profileId = profile.id;
+                done();
+            };
+        };
+
+        QVERIFY(settles([&](auto done, auto error) { m_api->launchProfileRequest(onProfile(done), error); }));
+        QCOMPARE(profileId, 31);
+
+        profileId = 0;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->changePassword(UpdatePasswordRequest(QStringLiteral("old-secret"), QStringLiteral("new-secret"),
+                                                        QStringLiteral("new-secret")),
+                                  onProfile(done), error);
+        }));
+        QCOMPARE(profileId, 31);
+        const QJsonObject password = QJsonDocument::fromJson(m_server->lastRequest().body).object();
+        QCOMPARE(password.value(QLatin1String("old_password")).toString(), QStringLiteral("old-secret"));
+        QVERIFY(!catcher.contains(QStringLiteral("old-secret")));
+        QVERIFY(!catcher.contains(QStringLiteral("new-secret")));
+
+        ProfileData profile;
+        profile.email = QStringLiteral("p@x.ru");
+        auto *avatar = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart image;
+        image.setHeader(QNetworkRequest::ContentDispositionHeader,
+                        QStringLiteral("form-data; name=\"avatar\"; filename=\"me.png\""));
+        image.setBody("png");
+        avatar->append(image);
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->updateProfile(UpdateProfileRequest(profile), avatar, onProfile(done), error);
+        }));
+        const TestHttpServer::Request update = m_server->lastRequest();
+        QCOMPARE(update.method, QStringLiteral("PUT"));
+        QVERIFY(update.queryItems.contains({QStringLiteral("email"), QStringLiteral("p@x.ru")}));
+        QCOMPARE(update.parts.size(), 1);
+        QCOMPARE(update.parts.at(0).name, QStringLiteral("avatar"));
+    }
+
     void wifiTest_data()
     {
         QTest::addColumn<QList<NetworkConfigurationEntry>>("configurations");
@@ -367,7 +428,7 @@ private slots:
         QFETCH(QList<NetworkConfigurationEntry>, configurations);
         QFETCH(bool, connected);
 
-        ApiRepository repository(m_api.get(), [configurations] { return configurations; });
+        ApiRepository repository(m_api, [configurations] { return configurations; });
         MessageCatcher catcher;
         QCOMPARE(repository.isWifiConnected(), connected);
         QCOMPARE(catcher.contains(QStringLiteral("You are connected to Wi-Fi:")), connected);

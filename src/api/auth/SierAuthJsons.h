@@ -30,4 +30,7 @@ struct SierAuthJsons
      * the "token": SHA-256 in hexadecimal of the client key followed by the account number.
      */
     QVariantMap toVariant() const;
+
+    /** SHA-256 in hexadecimal of the client key followed by the account number of the identity objects. */
+    static QString tokenFor(const QString &clientKey, const QJsonObject &esiaUserInfo);
 };

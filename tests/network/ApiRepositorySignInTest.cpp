@@ -1,0 +1,155 @@
+#include "MessageCatcher.h"
+#include "NetworkTestSupport.h"
+#include "TestRegistry.h"
+
+#include "model/account/AgentData.h"
+#include "model/account/AgentDataHeader.h"
+#include "model/reply/ServerReserveData.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+
+class ApiRepositorySignInTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RestClient> m_client;
+    TestHttpServer *m_server = nullptr;
+    ApiRepository *m_repository = nullptr;
+
+private slots:
+    void init()
+    {
+        m_client = std::make_unique<RestClient>();
+        m_server = &m_client->transport.server;
+        m_repository = m_client->repository.get();
+    }
+
+    void cleanup() { m_client.reset(); }
+
+    void loginGivesUserAndHeaders()
+    {
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/sign_in"), 200,
+                           R"({"email":"a@b.c","id":12,"first_name":"Анна"})",
+                           {{"access-token", "T1"}, {"client", "C1"}, {"uid", "a@b.c"}});
+        MessageCatcher catcher;
+        AgentData agent;
+        AgentDataHeader headers;
+        bool loggedFirst = false;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_repository->login(
+                QStringLiteral("a@b.c"), QStringLiteral("pw"),
+                [&, done](const AgentData &user, const AgentDataHeader &triple) {
+                    loggedFirst = catcher.contains(QStringLiteral("Authorized."));
+                    agent = user;
+                    headers = triple;
+                    done();
+                },
+                error);
+        }));
+        QVERIFY(loggedFirst);
+        QCOMPARE(headers, AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("a@b.c")));
+        QCOMPARE(agent.id, 12);
+        QCOMPARE(agent.email, QStringLiteral("a@b.c"));
+
+        const TestHttpServer::Request request = m_server->lastRequest();
+        QCOMPARE(QJsonDocument::fromJson(request.body).object(),
+                 QJsonObject({{"email", "a@b.c"}, {"password", "pw"}}));
+        QVERIFY(!catcher.contains(QStringLiteral("\"pw\"")));
+        QVERIFY(!catcher.contains(QStringLiteral("T1")));
+    }
+
+    void loginFailureReachesOnlyTheErrorCallback()
+    {
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/sign_in"), 401,
+                           R"({"errors":[{"details":{"message":"Неверный пароль"}}]})");
+        MessageCatcher catcher;
+        int successes = 0;
+        QString message;
+        QVERIFY(settles(
+            [&](auto, auto error) {
+                m_repository->login(
+                    QStringLiteral("a@b.c"), QStringLiteral("wrong"),
+                    [&](const AgentData &, const AgentDataHeader &) { ++successes; }, error);
+            },
+            &message));
+        QCOMPARE(successes, 0);
+        QCOMPARE(message, QStringLiteral("Неверный пароль"));
+        QVERIFY(catcher.contains(QStringLiteral("Login error:")));
+    }
+
+    void externalSignInWithItsProfile()
+    {
+        const QString token = QStringLiteral("a8e5390cdb41cf4198a6734863e0f6f9d2d5ac7be5f8b0345445fe1cacd7077f");
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/omniauth/sier/callback"), 200, "{}",
+                           {{"access-token", "T3"}, {"client", "C3"}, {"uid", "u3"}});
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
+                           R"({"email":"e@x.ru","id":5})");
+        MessageCatcher catcher;
+
+        AgentDataHeader headers;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_repository->loginSier(
+                QStringLiteral("0123456789abcdef0123456789abcdef"), {}, {}, QJsonObject{{"esia_oid", -7}}, {},
+                [&, done](const AgentDataHeader &triple) {
+                    headers = triple;
+                    done();
+                },
+                error);
+        }));
+        QCOMPARE(headers, AgentDataHeader(QStringLiteral("C3"), QStringLiteral("T3"), QStringLiteral("u3")));
+        const TestHttpServer::Request callback = m_server->lastRequest();
+        QCOMPARE(callback.target, QByteArray("/omniauth/sier/callback?token=") + token.toLatin1());
+        const QJsonObject body = QJsonDocument::fromJson(callback.body).object();
+        QCOMPARE(body.value(QLatin1String("token")).toString(), token);
+        QCOMPARE(body.value(QLatin1String("esiaUserInfo")).toObject(), QJsonObject({{"esia_oid", -7}}));
+        QVERIFY(!catcher.contains(token));
+
+        AgentData agent;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_repository->launchProfileSierSignInRequest(
+                77,
+                [&, done](const AgentData &user) {
+                    agent = user;
+                    done();
+                },
+                error);
+        }));
+        QCOMPARE(agent.esiaOid, 77);
+        QCOMPARE(agent.id, 5);
+        QVERIFY(!m_client->transport.manager.isSierAuthorized());
+    }
+
+    void failedExternalProfileDoesNotSilenceLaterRefusals()
+    {
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/omniauth/sier/callback"), 200, "{}");
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 401);
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/3/questions"), 401);
+        QSignalSpy spy(&m_client->transport.manager, &JsonNetworkManager::authorizationFailed);
+
+        QVERIFY(settles([&](auto done, auto error) {
+            m_repository->loginSier(QStringLiteral("k"), {}, {}, {}, {}, [done](const AgentDataHeader &) { done(); },
+                                    error);
+        }));
+        QVERIFY(m_client->transport.manager.isSierAuthorized());
+
+        QString message;
+        QVERIFY(settles(
+            [&](auto done, auto error) {
+                m_repository->launchProfileSierSignInRequest(1, [done](const AgentData &) { done(); }, error);
+            },
+            &message));
+        QCOMPARE(message, QStringLiteral("401. Неверный логин или пароль."));
+        QCOMPARE(spy.count(), 0);
+
+        QVERIFY(settles([&](auto done, auto error) {
+            m_client->api->getExecution(3, [done](const ServerReserveData &) { done(); }, error);
+        }));
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+TELVARION_TEST(ApiRepositorySignInTest)
+#include "ApiRepositorySignInTest.moc"
