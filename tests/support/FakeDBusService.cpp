@@ -1,5 +1,6 @@
 #include "FakeDBusService.h"
 
+#include <QCoreApplication>
 #include <QDBusMetaType>
 #include <QDBusServer>
 #include <QDBusVariant>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QProcess>
 #include <QUuid>
 
 namespace {
@@ -105,13 +107,24 @@ FakeDBusService::FakeDBusService(const QString &path, const QString &interface)
     m_thread.start();
 }
 
-FakeDBusService::FakeDBusService(const QString &serviceName, const QString &path, const QString &interface)
+FakeDBusService::FakeDBusService(const QString &serviceName, const QString &path, const QString &interface, Bus bus,
+                                 Paths paths)
     : FakeDBusService(path, interface)
 {
     m_serviceName = serviceName;
     m_connectionName = QStringLiteral("fake-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
-    m_serving = connection.registerVirtualObject(path, m_object) && connection.registerService(serviceName);
+    QDBusConnection connection = QDBusConnection::connectToBus(
+        bus == Bus::System ? QDBusConnection::SystemBus : QDBusConnection::SessionBus, m_connectionName);
+    // On the object's own thread: the bus layer gives it children there, which no other thread may make.
+    bool registered = false;
+    QMetaObject::invokeMethod(
+        m_object,
+        [&] {
+            registered = connection.registerVirtualObject(
+                path, m_object, paths == Paths::Tree ? QDBusConnection::SubPath : QDBusConnection::SingleNode);
+        },
+        Qt::BlockingQueuedConnection);
+    m_serving = registered && connection.registerService(serviceName);
 }
 
 std::unique_ptr<FakeDBusService> FakeDBusService::peerServer(const QString &address, const QString &path,
@@ -190,7 +203,53 @@ int FakeDBusService::callCount(const QString &member) const
 
 void FakeDBusService::emitSignal(const QString &name, const QVariantList &arguments)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(m_path, m_interface, name);
+    emitSignalAt(m_path, m_interface, name, arguments);
+}
+
+void FakeDBusService::emitSignalAt(const QString &path, const QString &interface, const QString &name,
+                                   const QVariantList &arguments)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(path, interface, name);
     signal.setArguments(arguments);
     QDBusConnection(m_connectionName).send(signal);
+}
+
+namespace {
+
+QProcess *privateSystemBus = nullptr;
+
+void stopPrivateSystemBus()
+{
+    if (!privateSystemBus)
+        return;
+    privateSystemBus->terminate();
+    privateSystemBus->waitForFinished(3000);
+    delete privateSystemBus;
+    privateSystemBus = nullptr;
+}
+
+} // namespace
+
+bool FakeDBusService::usePrivateSystemBus()
+{
+    if (privateSystemBus)
+        return true;
+    auto *daemon = new QProcess;
+    daemon->start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    QByteArray address;
+    while (!address.contains('\n') && daemon->waitForReadyRead(5000))
+        address += daemon->readAllStandardOutput();
+    address = address.trimmed();
+    if (address.isEmpty()) {
+        daemon->kill();
+        daemon->waitForFinished(3000);
+        delete daemon;
+        return false;
+    }
+    privateSystemBus = daemon;
+    // libdbus reads this when the process first connects to the system bus.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    qAddPostRoutine(stopPrivateSystemBus);
+    return true;
 }

@@ -23,8 +23,17 @@ public:
     /** Computes the reply arguments of one call. */
     using Handler = std::function<QVariantList(const QDBusMessage &call)>;
 
-    /** Owns `serviceName` on a session-bus connection of its own and serves `path` there. */
-    FakeDBusService(const QString &serviceName, const QString &path, const QString &interface);
+    /** The system bus is a private bus of the test run: see usePrivateSystemBus. */
+    enum class Bus { Session, System };
+    enum class Paths {
+        Node,
+        /** Also every path below, such as objects the service makes on request; the handlers see the call's path. */
+        Tree,
+    };
+
+    /** Owns `serviceName` on a connection of its own to the bus and serves `path` there. */
+    FakeDBusService(const QString &serviceName, const QString &path, const QString &interface,
+                    Bus bus = Bus::Session, Paths paths = Paths::Node);
     /** Listens on the peer-to-peer `address` ("unix:path=..."); every peer sees the object at `path`. */
     static std::unique_ptr<FakeDBusService> peerServer(const QString &address, const QString &path,
                                                        const QString &interface);
@@ -43,8 +52,17 @@ public:
     /** Calls received for `member` so far (any interface). */
     int callCount(const QString &member) const;
 
-    /** Emits a signal of the interface from the object (session-bus services only). */
+    /** Emits a signal of the interface from the object (bus services only, not peer servers). */
     void emitSignal(const QString &name, const QVariantList &arguments = {});
+    /** Emits a signal from another path of the service, such as one below a tree; callable from handlers. */
+    void emitSignalAt(const QString &path, const QString &interface, const QString &name,
+                      const QVariantList &arguments = {});
+
+    /**
+     * Points this process's system bus at a private bus daemon, started once for the test run and
+     * stopped with the application; call it before anything in the process uses the system bus.
+     */
+    static bool usePrivateSystemBus();
 
 private:
     FakeDBusService(const QString &path, const QString &interface);
