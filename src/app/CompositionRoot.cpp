@@ -1,6 +1,7 @@
 #include "CompositionRoot.h"
 
 #include "app/utils/DeviceUtils.h"
+#include "device/DeviceQmlTypes.h"
 #include "platform/AuroraApplication.h"
 
 #include <QQmlContext>
@@ -33,6 +34,8 @@ void CompositionRoot::storeUniqueDeviceId()
 
 void CompositionRoot::setupView(QQuickView *view)
 {
+    // Until the view-model set registers the QML types itself.
+    registerDeviceQmlTypes();
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("globalRouter"), &m_globalRouter);
     context->setContextProperty(QStringLiteral("debugButtonsEnabled"),

@@ -1,0 +1,16 @@
+#include "DeviceQmlTypes.h"
+
+#include "HarbourSingleImageProvider.h"
+#include "barcode/BarcodeScanner.h"
+
+#include <QQmlEngine>
+
+void registerDeviceQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qmlRegisterType<BarcodeScanner>("Barcode", 1, 0, "BarcodeScanner");
+    qmlRegisterType<HarbourSingleImageProvider>("ImageProvider", 1, 0, "SingleImageProvider");
+}
