@@ -7,7 +7,7 @@
 
 BarcodeScanner::BarcodeScanner(QObject *parent)
     : QObject(parent)
-    , d(new BarcodeScannerPrivate(this))
+    , d(new Private(this))
 {
 }
 

@@ -5,8 +5,6 @@
 #include <QRect>
 #include <QVariantMap>
 
-class BarcodeScannerPrivate;
-
 /**
  * Reads barcodes and QR codes from what the view-finder item shows: grabs its window, cuts out the
  * view-finder and decodes on a worker thread until a code is found, the scan is stopped or it times out.
@@ -22,6 +20,8 @@ class BarcodeScanner : public QObject
     Q_PROPERTY(bool grabbing READ grabbing NOTIFY grabbingChanged)
 
 public:
+    class Private;
+
     enum ScanState { Idle = 0, Scanning = 1, Aborting = 2, TimedOut = 3 };
     Q_ENUM(ScanState)
 
@@ -53,5 +53,5 @@ signals:
     void decodingFinished(const QImage &image, const QVariantMap &result);
 
 private:
-    BarcodeScannerPrivate *d;
+    Private *d;
 };

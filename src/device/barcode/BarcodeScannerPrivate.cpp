@@ -7,18 +7,18 @@
 #include <QScreen>
 #include <QtConcurrent/QtConcurrentRun>
 
-BarcodeScannerPrivate::BarcodeScannerPrivate(BarcodeScanner *scanner)
+BarcodeScanner::Private::Private(BarcodeScanner *scanner)
     : QObject(scanner)
 {
     qRegisterMetaType<Decoder::Result>("Decoder::Result");
     m_scanTimer.setSingleShot(true);
-    connect(this, &BarcodeScannerPrivate::needImage, this, &BarcodeScannerPrivate::onGrabImage, Qt::QueuedConnection);
-    connect(this, &BarcodeScannerPrivate::decodingDone, this, &BarcodeScannerPrivate::onDecodingDone,
+    connect(this, &Private::needImage, this, &Private::onGrabImage, Qt::QueuedConnection);
+    connect(this, &Private::decodingDone, this, &Private::onDecodingDone,
             Qt::QueuedConnection);
-    connect(&m_scanTimer, &QTimer::timeout, this, &BarcodeScannerPrivate::onScanningTimeout, Qt::DirectConnection);
+    connect(&m_scanTimer, &QTimer::timeout, this, &Private::onScanningTimeout, Qt::DirectConnection);
 }
 
-BarcodeScannerPrivate::~BarcodeScannerPrivate()
+BarcodeScanner::Private::~Private()
 {
     m_mutex.lock();
     m_abort = true;
@@ -28,12 +28,12 @@ BarcodeScannerPrivate::~BarcodeScannerPrivate()
     m_future.waitForFinished();
 }
 
-BarcodeScanner *BarcodeScannerPrivate::scanner() const
+BarcodeScanner *BarcodeScanner::Private::scanner() const
 {
     return static_cast<BarcodeScanner *>(parent());
 }
 
-void BarcodeScannerPrivate::updateScanState()
+void BarcodeScanner::Private::updateScanState()
 {
     BarcodeScanner::ScanState state;
     if (m_scanning)
@@ -46,7 +46,7 @@ void BarcodeScannerPrivate::updateScanState()
     }
 }
 
-void BarcodeScannerPrivate::start(int timeout)
+void BarcodeScanner::Private::start(int timeout)
 {
     if (m_scanning)
         return;
@@ -60,7 +60,7 @@ void BarcodeScannerPrivate::start(int timeout)
     updateScanState();
 }
 
-void BarcodeScannerPrivate::stop()
+void BarcodeScanner::Private::stop()
 {
     m_mutex.lock();
     if (m_scanning) {
@@ -71,7 +71,7 @@ void BarcodeScannerPrivate::stop()
     updateScanState();
 }
 
-void BarcodeScannerPrivate::onScanningTimeout()
+void BarcodeScanner::Private::onScanningTimeout()
 {
     m_mutex.lock();
     m_abort = true;
@@ -81,7 +81,7 @@ void BarcodeScannerPrivate::onScanningTimeout()
     updateScanState();
 }
 
-void BarcodeScannerPrivate::onGrabImage()
+void BarcodeScanner::Private::onGrabImage()
 {
     if (!m_viewFinderItem || !m_scanning)
         return;
@@ -103,7 +103,7 @@ void BarcodeScannerPrivate::onGrabImage()
     }
 }
 
-void BarcodeScannerPrivate::decodeLoop()
+void BarcodeScanner::Private::decodeLoop()
 {
     Decoder decoder;
     Decoder::Result result;
@@ -134,7 +134,7 @@ void BarcodeScannerPrivate::decodeLoop()
     emit decodingDone(upright, result);
 }
 
-void BarcodeScannerPrivate::onDecodingDone(const QImage &aImage, const Decoder::Result &aResult)
+void BarcodeScanner::Private::onDecodingDone(const QImage &aImage, const Decoder::Result &aResult)
 {
     QImage image = aImage;
     if (!image.isNull()) {

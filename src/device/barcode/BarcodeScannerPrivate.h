@@ -13,13 +13,13 @@
 class QQuickItem;
 
 /** The scanner's state, shared with its worker; the mutex guards what the worker reads. */
-class BarcodeScannerPrivate : public QObject
+class BarcodeScanner::Private : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit BarcodeScannerPrivate(BarcodeScanner *scanner);
-    ~BarcodeScannerPrivate() override;
+    explicit Private(BarcodeScanner *scanner);
+    ~Private() override;
 
     void start(int timeout);
     void stop();
