@@ -5,8 +5,21 @@
 #include "api/auth/ServerCredentialsRequest.h"
 #include "api/auth/SierAuthJsons.h"
 #include "api/auth/SignInConversion.h"
+#include "api/planning/RejectionReasonRequest.h"
+#include "api/planning/ServerPlanningEventsResponse.h"
+#include "api/planning/ServerPlanningTimeRequest.h"
+#include "api/replies/LocationsData.h"
+#include "api/replies/RejectionReasonResponse.h"
+#include "api/replies/TaskData.h"
+#include "model/content/ApiTaskUpdateFieldsData.h"
+#include "model/convert/ReserveDataConversion.h"
+#include "model/reply/ServerReserveData.h"
+#include "model/tasks/MarkersDataItem.h"
+#include "model/tasks/filters/FiltersItem.h"
+#include "model/tasks/filters/TaskFiltersData.h"
 #include "network/RestApi.h"
 
+#include <QCoreApplication>
 #include <QNetworkConfigurationManager>
 
 ApiRepository::ApiRepository(RestApi *restApi)
@@ -120,4 +133,142 @@ void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const std::funct
             if (error)
                 error(message);
         });
+}
+
+// Tasks, executions and planning.
+
+namespace {
+
+/** Writes the failure line, formatted with the message, then hands the message on unchanged. */
+ErrorCallback loggingError(const QString &format, const ErrorCallback &error)
+{
+    return [format, error](const QString &message) {
+        qWarning().noquote() << format.arg(message);
+        if (error)
+            error(message);
+    };
+}
+
+/**
+ * Writes the success line, if any, converts the reply and hands the result on. The line comes
+ * first, so a log read after a failing conversion still shows that the reply arrived.
+ */
+template <typename Result, typename Reply, typename Convert>
+std::function<void(const Reply &)> converting(const char *successLine, Convert convert,
+                                              const std::function<void(const Result &)> &success)
+{
+    return [successLine, convert, success](const Reply &reply) {
+        if (successLine)
+            qInfo() << successLine;
+        const Result result = convert(reply);
+        if (success)
+            success(result);
+    };
+}
+
+} // namespace
+
+void ApiRepository::getTasks(const OutgoingTaskFilters &filters,
+                             const std::function<void(const MarkersDataItem &)> &success, const ErrorCallback &error)
+{
+    m_restApi->launchLocationsRequest(
+        filters, converting<MarkersDataItem, LocationsData>("Getting tasks - succesfully.", toMarkersDataItem, success),
+        loggingError(QStringLiteral("Getting tasks error: %1"), error));
+}
+
+void ApiRepository::getTaskShort(int taskId, const std::function<void(const TaskItem &)> &success,
+                                 const ErrorCallback &error)
+{
+    m_restApi->launchTaskRequest(
+        taskId, converting<TaskItem, TaskData>("Getting task short - succesfully.", toTaskItem, success),
+        loggingError(QStringLiteral("Getting task short error: %1"), error));
+}
+
+void ApiRepository::getFilters(const std::function<void(const FiltersItem &)> &success, const ErrorCallback &error)
+{
+    m_restApi->launchFiltersRequest(
+        converting<FiltersItem, TaskFiltersData>(
+            "Getting filters - succesfully.", [](const TaskFiltersData &data) { return FiltersItem(data); }, success),
+        loggingError(QStringLiteral("Getting filters error: %1"), error));
+}
+
+void ApiRepository::getExecution(int executionId, const std::function<void(const ReserveData &)> &success,
+                                 const ErrorCallback &error)
+{
+    m_restApi->getExecution(executionId,
+                            converting<ReserveData, ServerReserveData>(nullptr, makeReserveData, success), error);
+}
+
+void ApiRepository::assignTask(int executionId, bool backup, const std::function<void(const ReserveData &)> &success,
+                               const ErrorCallback &error)
+{
+    m_restApi->assignTask(
+        executionId, backup,
+        [success](const ServerReserveData &reply) {
+            qInfo() << "Assign task - succesfully.";
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+            const ReserveData reserve = makeReserveData(reply);
+            if (success)
+                success(reserve);
+        },
+        loggingError(QStringLiteral("Assign task error: %1"), error));
+}
+
+void ApiRepository::cancelAssignedTask(int executionId, const QString &comment, int rejectionReasonId,
+                                       const std::function<void(int)> &success, const ErrorCallback &error)
+{
+    m_restApi->cancelAssignedTask(
+        executionId, RejectionReasonRequest(comment, rejectionReasonId),
+        [success](const ApiTaskUpdateFieldsData &fields) {
+            qInfo() << "Cancel assigned task - succesfully.";
+            if (success)
+                success(fields.actorId());
+        },
+        loggingError(QStringLiteral("Cancel assigned task error: %1"), error));
+}
+
+void ApiRepository::getRejectionReasons(const std::function<void(const QList<RejectionReasonItem> &)> &success,
+                                        const ErrorCallback &error)
+{
+    m_restApi->getRejectionReasons(
+        converting<QList<RejectionReasonItem>, QList<RejectionReasonResponse>>(
+            nullptr,
+            [](const QList<RejectionReasonResponse> &reasons) {
+                QList<RejectionReasonItem> items;
+                for (const RejectionReasonResponse &reason : reasons)
+                    items.append(rejectionReasonToItem(reason));
+                return items;
+            },
+            success),
+        error);
+}
+
+void ApiRepository::updatePlannedTaskTime(int executionId, qint64 start, qint64 finish,
+                                          const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->updatePlannedTaskTime(executionId, ServerPlanningTimeRequest(start, finish), success, error);
+}
+
+void ApiRepository::getEvents(int value, const QString &first, const QString &second,
+                              const std::function<void(const QList<EventItem> &)> &success,
+                              const ErrorCallback &error)
+{
+    m_restApi->launchGetMyEventsRequest(
+        value, first, second,
+        converting<QList<EventItem>, QList<ServerPlanningEventsResponse>>(
+            nullptr,
+            [](const QList<ServerPlanningEventsResponse> &responses) {
+                QList<EventItem> events;
+                for (const ServerPlanningEventsResponse &response : responses)
+                    events.append(toEventItems(response));
+                return events;
+            },
+            success),
+        error);
+}
+
+void ApiRepository::sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
+                                   const ErrorCallback &error)
+{
+    m_restApi->sendDailyTrack(track, success, error);
 }

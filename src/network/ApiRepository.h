@@ -10,6 +10,14 @@
 class RestApi;
 struct AgentData;
 struct AgentDataHeader;
+class OutgoingTaskFilters;
+struct DailyTrackGeoJsonRequest;
+struct EventItem;
+struct FiltersItem;
+struct MarkersDataItem;
+struct RejectionReasonItem;
+struct ReserveData;
+struct TaskItem;
 
 /**
  * One network configuration as the Wi-Fi test sees it: the values of Qt's bearer type and state
@@ -62,6 +70,29 @@ public:
     /** The user's id at the identity provider is kept here, not sent, and set on the agent data. */
     void launchProfileSierSignInRequest(int esiaOid, const std::function<void(const AgentData &)> &success,
                                         const ErrorCallback &error);
+
+    // Tasks, executions and planning.
+    void getTasks(const OutgoingTaskFilters &filters, const std::function<void(const MarkersDataItem &)> &success,
+                  const ErrorCallback &error);
+    void getTaskShort(int taskId, const std::function<void(const TaskItem &)> &success, const ErrorCallback &error);
+    void getFilters(const std::function<void(const FiltersItem &)> &success, const ErrorCallback &error);
+    void getExecution(int executionId, const std::function<void(const ReserveData &)> &success,
+                      const ErrorCallback &error);
+    /** Lets pending events run once before the reply is converted. */
+    void assignTask(int executionId, bool backup, const std::function<void(const ReserveData &)> &success,
+                    const ErrorCallback &error);
+    /** Success receives the actor id of the reply. */
+    void cancelAssignedTask(int executionId, const QString &comment, int rejectionReasonId,
+                            const std::function<void(int)> &success, const ErrorCallback &error);
+    void getRejectionReasons(const std::function<void(const QList<RejectionReasonItem> &)> &success,
+                             const ErrorCallback &error);
+    void updatePlannedTaskTime(int executionId, qint64 start, qint64 finish, const std::function<void()> &success,
+                               const ErrorCallback &error);
+    /** The events of every planning record, joined in order. */
+    void getEvents(int value, const QString &first, const QString &second,
+                   const std::function<void(const QList<EventItem> &)> &success, const ErrorCallback &error);
+    void sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
+                        const ErrorCallback &error);
 
 private:
     RestApi *m_restApi;

@@ -24,6 +24,13 @@
 #include "network/MultiPartNetworkManager.h"
 #include "network/PathFiller.h"
 #include "storage/settings/SettingsStore.h"
+#include "api/planning/ServerPlanningEventsResponse.h"
+#include "api/replies/LocationsData.h"
+#include "api/replies/TaskData.h"
+#include "api/track/DailyTrackGeoJsonRequest.h"
+#include "model/address/ServerAddressResponse.h"
+#include "model/tasks/filters/TaskFiltersData.h"
+#include "network/filters/OutgoingTaskFilters.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -304,4 +311,101 @@ void RestApi::meetingPlanUpdate(int executionId, const QString &status, const Su
 {
     sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/meeting_plan"), {executionId}), Type::PUT,
              readingRecord(success), error, {}, {{QStringLiteral("status"), status}});
+}
+
+// Task list, task, filters and planned events.
+
+void RestApi::launchFiltersRequest(const Success<TaskFiltersData> &success, const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/filters"), Type::GET, readingRecord(success), error);
+}
+
+void RestApi::launchLocationsRequest(const OutgoingTaskFilters &filters, const Success<LocationsData> &success,
+                                     const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/executions"), Type::POST, readingRecord(success), error,
+             filters.toVariantMap());
+}
+
+void RestApi::launchTaskRequest(int executionId, const Success<TaskData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/executions/%1"), {executionId}), Type::GET,
+             readingRecord(success), error);
+}
+
+void RestApi::launchGetMyEventsRequest(int, const QString &, const QString &,
+                                       const Success<QList<ServerPlanningEventsResponse>> &success,
+                                       const ErrorCallback &error)
+{
+    // The reply's form is not known to the client, so it is not read.
+    sendJson(QStringLiteral("/api/v1/events"), Type::GET,
+             [success](const QJsonObject &, const RawHeaderPairs &) {
+                 if (success)
+                     success({ServerPlanningEventsResponse()});
+             },
+             error);
+}
+
+// Address search, daily track and video-conference logs.
+
+namespace {
+
+JsonSuccessCallback readingAddresses(const RestApi::Success<QVector<ServerAddressResponse>> &success)
+{
+    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (success)
+            success(ServerAddressResponse::listFromJson(reply));
+    };
+}
+
+/** Hands one of two texts by a flag of the reply; a missing flag counts as false. */
+JsonSuccessCallback readingOutcome(const RestApi::Success<QString> &success, const QString &key,
+                                   const QString &whenTrue, const QString &whenFalse)
+{
+    return [=](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (success)
+            success(reply.value(key).toBool(false) ? whenTrue : whenFalse);
+    };
+}
+
+} // namespace
+
+void RestApi::getAddresses(const QString &search, const Success<QVector<ServerAddressResponse>> &success,
+                           const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v3/addresses/"), Type::GET, readingAddresses(success), error, {},
+             {{QStringLiteral("search"), search}});
+}
+
+void RestApi::getAddressesByComponent(const QString &search, const QString &part,
+                                      const Success<QVector<ServerAddressResponse>> &success,
+                                      const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v3/addresses/components/"), Type::GET, readingAddresses(success), error, {},
+             {{QStringLiteral("search"), search}, {QStringLiteral("part"), part}});
+}
+
+void RestApi::sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
+                             const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/daily_track"), Type::POST, ignoringReply(success), error, track.toVariantMap(),
+             {{QStringLiteral("format"), QStringLiteral("geo_json")}});
+}
+
+void RestApi::sendVksLogRequest(const QString &roomId, const QJsonObject &log, const Success<QString> &success,
+                                const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/vks/%1/log"), {roomId}), Type::POST,
+             readingOutcome(success, QStringLiteral("success"), tr("Лог успешно отправлен на сервер"),
+                            tr("Лог не отправлен на сервер")),
+             error, log.toVariantMap());
+}
+
+void RestApi::sendVksVideoRecordEmail(const QString &roomId, const QString &email, const Success<QString> &success,
+                                      const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/vks/archive_request"), Type::POST,
+             readingOutcome(success, QStringLiteral("is_ready_to_send"), tr("Запись успешно отправлена на сервер"),
+                            tr("Запись получена сервером для обработки. Отправка может занять время.")),
+             error, {{QStringLiteral("room_id"), roomId}, {QStringLiteral("email"), email}});
 }

@@ -3,9 +3,11 @@
 #include "network/InterceptingNetworkManager.h"
 #include "network/NetworkCallbacks.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QTcpSocket>
+#include <QVector>
 
 #include <functional>
 
@@ -31,6 +33,13 @@ struct ServerAnswerResponseData;
 struct ServerPlanningTimeRequest;
 struct ServerReserveData;
 struct VksMeetingRequest;
+class OutgoingTaskFilters;
+struct DailyTrackGeoJsonRequest;
+struct LocationsData;
+struct ServerAddressResponse;
+struct ServerPlanningEventsResponse;
+struct TaskData;
+struct TaskFiltersData;
 
 /**
  * The platform server's endpoints, one operation each. An operation builds path, query, body and
@@ -97,6 +106,34 @@ public:
                      const ErrorCallback &error);
     void meetingPlanUpdate(int executionId, const QString &status, const Success<VksMeetingRequest> &success,
                            const ErrorCallback &error);
+
+    // Task list, task, filters and planned events.
+    void launchFiltersRequest(const Success<TaskFiltersData> &success, const ErrorCallback &error);
+    /** The set is written at once; it may go away as soon as the call returns. */
+    void launchLocationsRequest(const OutgoingTaskFilters &filters, const Success<LocationsData> &success,
+                                const ErrorCallback &error);
+    void launchTaskRequest(int executionId, const Success<TaskData> &success, const ErrorCallback &error);
+    /**
+     * The three values are not sent, and the reply is not read: any success gives one record of two
+     * empty lists.
+     */
+    void launchGetMyEventsRequest(int, const QString &, const QString &,
+                                  const Success<QList<ServerPlanningEventsResponse>> &success,
+                                  const ErrorCallback &error);
+
+    // Address search, daily track and video-conference logs.
+    void getAddresses(const QString &search, const Success<QVector<ServerAddressResponse>> &success,
+                      const ErrorCallback &error);
+    /** Searches `search` within the address part named by `part`. */
+    void getAddressesByComponent(const QString &search, const QString &part,
+                                 const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error);
+    void sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
+                        const ErrorCallback &error);
+    /** A refusal of the server is no failure: success receives a text for either outcome. */
+    void sendVksLogRequest(const QString &roomId, const QJsonObject &log, const Success<QString> &success,
+                           const ErrorCallback &error);
+    void sendVksVideoRecordEmail(const QString &roomId, const QString &email, const Success<QString> &success,
+                                 const ErrorCallback &error);
 
 private:
     /** One JSON request to the platform server with the interceptor headers as its header map. */

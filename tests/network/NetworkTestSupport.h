@@ -136,3 +136,13 @@ inline bool settles(const std::function<void(const std::function<void()> &done, 
          });
     return settlesOnce([&] { return calls; });
 }
+
+/** A success callback that keeps its value and then reports that it ran. */
+template <typename Value>
+std::function<void(const Value &)> storing(Value *target, const std::function<void()> &done)
+{
+    return [target, done](const Value &value) {
+        *target = value;
+        done();
+    };
+}
