@@ -1,7 +1,9 @@
 // Times reading a large execution content reply (about 5,000 components) into ServerReserveData,
-// as a ratio to Qt's own JSON parser reading the same bytes.
+// as a ratio to Qt's own JSON parser reading the same bytes; then the lookup of a list selection's
+// values, whose cost per selected id must not grow with the entity's size.
 
 #include "BenchTiming.h"
+#include "model/convert/ReserveDataConversion.h"
 #include "model/reply/ServerReserveData.h"
 
 #include <QCoreApplication>
@@ -116,6 +118,23 @@ QByteArray reply(int chains, int questions, int components)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+// An entity of `size` values and a selection of every one of them, in reverse order, ids sent as texts
+// and as numbers in turn.
+ServerReserveData selectionReply(int size)
+{
+    QJsonArray values, selected;
+    for (int index = 0; index < size; ++index) {
+        values.append(QJsonObject{{"id", index}, {"name", QStringLiteral("Значение %1").arg(index)}});
+        const int id = size - 1 - index;
+        selected.append(index % 2 == 0 ? QJsonValue(QString::number(id)) : QJsonValue(double(id)));
+    }
+    return ServerReserveData::fromJson(QJsonObject{
+        {"entities", QJsonArray{QJsonObject{{"id", 8}, {"entity_name", "Типы"}, {"entity_values", values}}}},
+        {"project_component_params",
+         QJsonArray{QJsonObject{{"question_component_id", 10},
+                                {"params", QJsonObject{{"list", QJsonObject{{"entity_id", 8}, {"entity_ids", selected}}}}}}}}});
+}
+
 // In milliseconds per run.
 double bestMilliseconds(const std::function<void()> &work, int runs)
 {
@@ -150,6 +169,24 @@ int main(int argc, char **argv)
 
         out << components << '\t' << bytes.size() << '\t' << json << '\t' << reader << '\t' << reader / json
             << '\t' << whole / json << '\n';
+    }
+
+    out << "\nlist selection = appendListSelection of every value of one entity\n"
+           "values\tselected ids\tms\tns per id\n";
+    for (int size : {1000, 4000, 16000}) {
+        const ServerReserveData selection = selectionReply(size);
+        const ServerListParamsData &list = selection.projectComponentParams.first().params.list;
+        const int runs = std::max(3, 64000 / size);
+        const double milliseconds = bestMilliseconds(
+            [&] {
+                QList<EntityValueData> values;
+                QList<EntityData> entities;
+                appendListSelection(values, entities, selection, list, 10, 900);
+                sink = values.size();
+            },
+            runs);
+        out << size << '\t' << list.entityIds.size() << '\t' << milliseconds << '\t' << milliseconds * 1e6 / size
+            << '\n';
     }
     return 0;
 }

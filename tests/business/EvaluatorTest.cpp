@@ -5,6 +5,7 @@
 #include "business/task_progress/evaluator/ExpressionContext.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -152,14 +153,30 @@ private slots:
 
         row("list includes a number",
             R"({"operator":"include?","operand":{"type":"value","value":[3,5]},"other_operand":{"type":"value","value":5}})", yes);
-        row("list includes a number rounded to an integer",
-            R"({"operator":"include?","operand":{"type":"value","value":[3,6]},"other_operand":{"type":"value","value":5.9}})", yes);
+        row("a fraction names no choice in a list",
+            R"({"operator":"include?","operand":{"type":"value","value":[3,6]},"other_operand":{"type":"value","value":5.9}})", no);
+        row("a number beyond int is in no list",
+            R"({"operator":"include?","operand":{"type":"value","value":[0]},"other_operand":{"type":"value","value":1e300}})", no);
+        row("a list excludes a number beyond int",
+            R"({"operator":"exclude?","operand":{"type":"value","value":[0]},"other_operand":{"type":"value","value":4294967296}})", yes);
+        row("a list excludes a fraction",
+            R"({"operator":"exclude?","operand":{"type":"value","value":[3,6]},"other_operand":{"type":"value","value":5.9}})", yes);
         row("empty list excludes a number",
             R"({"operator":"exclude?","operand":{"type":"value","value":[]},"other_operand":{"type":"value","value":5}})", yes);
         row("list does not exclude its number",
             R"({"operator":"exclude?","operand":{"type":"value","value":[3,5]},"other_operand":{"type":"value","value":3}})", no);
-        row("numbers included as rounded integers",
-            R"({"operator":"include?","operand":{"type":"value","value":5.7},"other_operand":{"type":"value","value":6}})", yes);
+        row("a fraction includes no number",
+            R"({"operator":"include?","operand":{"type":"value","value":5.7},"other_operand":{"type":"value","value":6}})", no);
+        row("whole numbers include each other",
+            R"({"operator":"include?","operand":{"type":"value","value":2},"other_operand":{"type":"value","value":2.0}})", yes);
+        row("the lowest int includes itself",
+            R"({"operator":"include?","operand":{"type":"value","value":-2147483648},"other_operand":{"type":"value","value":-2147483648}})", yes);
+        row("a huge number includes no choice",
+            R"({"operator":"include?","operand":{"type":"value","value":1e300},"other_operand":{"type":"value","value":0}})", no);
+        row("a number beyond int excludes every choice",
+            R"({"operator":"exclude?","operand":{"type":"value","value":4294967296},"other_operand":{"type":"value","value":0}})", yes);
+        row("equal whole numbers do not exclude each other",
+            R"({"operator":"exclude?","operand":{"type":"value","value":7},"other_operand":{"type":"value","value":7.0}})", no);
         row("text includes text",
             R"({"operator":"include?","operand":{"type":"value","value":"abc"},"other_operand":{"type":"value","value":"b"}})", yes);
         row("text includes empty text",
@@ -190,6 +207,25 @@ private slots:
             QCOMPARE(value.userType(), int(QMetaType::Bool));
             QCOMPARE(value.toBool(), expected.toBool());
         }
+    }
+
+    void numberReproducersNameNoChoice_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("expected");
+
+        QTest::newRow("1e300 does not include 0") << QStringLiteral("include-huge-number.json") << false;
+        QTest::newRow("4294967296 excludes 0") << QStringLiteral("exclude-beyond-int.json") << true;
+    }
+
+    void numberReproducersNameNoChoice()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, expected);
+
+        QFile input(QStringLiteral(FUZZ_CORPUS_DIR "/evaluator/") + file);
+        QVERIFY(input.open(QIODevice::ReadOnly));
+        QCOMPARE(evaluate(conditionFrom(input.readAll())), QVariant(expected));
     }
 
     void listsOfIntegerAnswersEqualListsOfJsonNumbers()

@@ -29,18 +29,28 @@ ContentRowsBuilder::ContentRowsBuilder(int executionId)
 {
 }
 
-void ContentRowsBuilder::addAttachments(const QList<ServerReserveAttachmentData> &attachments,
+QHash<int, QString> ContentRowsBuilder::attachmentUrls(const QList<ServerReserveAttachmentData> &attachments)
+{
+    QHash<int, QString> urls;
+    urls.reserve(attachments.size());
+    for (const ServerReserveAttachmentData &attachment : attachments) {
+        if (!urls.contains(attachment.id))
+            urls.insert(attachment.id, attachment.url);
+    }
+    return urls;
+}
+
+// Looked up by id: a search of the reply's list per id made large replies quadratic.
+void ContentRowsBuilder::addAttachments(const QHash<int, QString> &attachmentUrls,
                                         const QList<ServerEntityValueAttachmentsData> &groups, int componentId)
 {
     for (const ServerEntityValueAttachmentsData &group : groups) {
         for (const int attachmentId : group.attachmentIds) {
-            const auto attachment =
-                std::find_if(attachments.cbegin(), attachments.cend(),
-                             [attachmentId](const ServerReserveAttachmentData &a) { return a.id == attachmentId; });
-            if (attachment == attachments.cend() || attachment->url.isEmpty())
+            const QString url = attachmentUrls.value(attachmentId);
+            if (url.isEmpty())
                 continue;
-            m_rows.attachments.append(AttachmentEntityData(attachmentId, attachment->url, m_executionId, componentId,
-                                                           group.entityValueId, QString()));
+            m_rows.attachments.append(
+                AttachmentEntityData(attachmentId, url, m_executionId, componentId, group.entityValueId, QString()));
         }
     }
 }
@@ -241,6 +251,8 @@ void ContentRowsBuilder::addProducedChain(const ServerComponentParamsData &param
 
 // The rows share the key (id, executionId, type) and storage replaces on a clash, so a colour
 // setting whose counted id is taken by a chain's own "color_settings" setting moves on to a free id.
+// The ids handed out only grow, so the search for a free id resumes where the last one stopped and
+// the whole pass stays linear however many ids are taken.
 void ContentRowsBuilder::addColorSettings(const QList<ServerConditionalSettingData> &settings)
 {
     QSet<int> takenIds;
@@ -249,12 +261,13 @@ void ContentRowsBuilder::addColorSettings(const QList<ServerConditionalSettingDa
             takenIds.insert(condition.id);
     }
 
+    qlonglong next = 0;
     for (ServerConditionalSettingData setting : settings) {
-        int id = m_rows.componentConditions.size() + 1;
-        while (takenIds.contains(id))
+        qlonglong id = std::max<qlonglong>(m_rows.componentConditions.size() + 1, next);
+        while (takenIds.contains(int(id)))
             ++id;
-        takenIds.insert(id);
-        setting.id = id;
+        next = id + 1;
+        setting.id = int(id);
         // The table refers to the local execution; the reply's id would leave the row orphaned.
         setting.executionId = m_executionId;
         m_rows.componentConditions.append(toComponentConditionData(setting));

@@ -33,8 +33,10 @@ public:
 
     int executionId() const { return m_executionId; }
 
+    /** The url of every attachment id of a reply, the first entry of a repeated id counting. */
+    static QHash<int, QString> attachmentUrls(const QList<ServerReserveAttachmentData> &attachments);
     /** The attachments of one entry's entity values that the reply holds with a url. */
-    void addAttachments(const QList<ServerReserveAttachmentData> &attachments,
+    void addAttachments(const QHash<int, QString> &attachmentUrls,
                         const QList<ServerEntityValueAttachmentsData> &groups, int componentId);
 
     /**

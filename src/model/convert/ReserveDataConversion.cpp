@@ -8,6 +8,7 @@ ReserveData makeReserveData(const ServerReserveData &reply)
     const ExecutionData execution = toExecutionData(reply.execution);
     const int executionId = execution.id;
     ContentRowsBuilder builder(executionId);
+    const QHash<int, QString> attachmentUrls = ContentRowsBuilder::attachmentUrls(reply.attachments);
 
     QList<EntityData> entities;
     QList<EntityValueData> entityValues;
@@ -19,7 +20,7 @@ ReserveData makeReserveData(const ServerReserveData &reply)
                             executionId);
         appendListSelection(entityValues, entities, reply, entry.params.listGallery, entry.questionComponentId,
                             executionId);
-        builder.addAttachments(reply.attachments, entry.attachments, entry.questionComponentId);
+        builder.addAttachments(attachmentUrls, entry.attachments, entry.questionComponentId);
         componentParams.append(params);
     }
 

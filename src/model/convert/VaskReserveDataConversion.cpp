@@ -11,6 +11,7 @@ VaskReserveData convert(const ServerVaskReserveData &reply, int executionId, con
     execution.id = executionId;
     execution.sId = serverId;
     ContentRowsBuilder builder(executionId);
+    const QHash<int, QString> attachmentUrls = ContentRowsBuilder::attachmentUrls(reply.attachments);
 
     QList<VaskEntityData> entities;
     QList<VaskEntityValueData> entityValues;
@@ -23,7 +24,7 @@ VaskReserveData convert(const ServerVaskReserveData &reply, int executionId, con
                                 executionId, serverId);
         appendVaskListSelection(entityValues, entities, reply, entry.params.listGallery, entry.questionComponentId,
                                 executionId, serverId);
-        builder.addAttachments(reply.attachments, entry.attachments, entry.questionComponentId);
+        builder.addAttachments(attachmentUrls, entry.attachments, entry.questionComponentId);
         componentParams.append(params);
     }
 

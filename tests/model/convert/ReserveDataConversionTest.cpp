@@ -3,7 +3,9 @@
 #include "app/utils/JsonUtils.h"
 #include "model/convert/ReserveDataConversion.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPair>
 #include <QSet>
@@ -402,6 +404,12 @@ private slots:
                                              << QVariantList{3};
         QTest::newRow("text id meets number") << QByteArray(R"({"entity_id": 8, "entity_ids": ["7", "x-1"]})") << 1
                                               << QVariantList{7, QStringLiteral("x-1")};
+        QTest::newRow("one value in every numeric form, kept repeated")
+            << QByteArray(R"({"entity_id": 8, "entity_ids": [3.0, "3", 3, 7]})") << 1 << QVariantList{3, 3, 3, 7};
+        QTest::newRow("fraction or its text names no value")
+            << QByteArray(R"({"entity_id": 8, "entity_ids": [3.5, "3.0", 3e300]})") << 1 << QVariantList();
+        QTest::newRow("ids of other JSON types find nothing")
+            << QByteArray(R"({"entity_id": 8, "entity_ids": [null, true, [3], {"id": 3}]})") << 1 << QVariantList();
     }
 
     void listSelection()
@@ -432,6 +440,70 @@ private slots:
         }
         if (!valueRows.isEmpty() && valueIds.first() == QVariant(7))
             QCOMPARE(valueRows.first().name, QStringLiteral("Семь"));
+    }
+
+    void largeRepliesConvertInLinearTime()
+    {
+        // 16,000 values chosen in reverse by their ids as text, as many attachments, and colour settings
+        // past as many taken ids: lookups by linear search took many seconds here.
+        const int size = 16000;
+        QJsonArray values, selected, attachments, attachmentIds, chainSettings, colours;
+        for (int index = 0; index < size; ++index) {
+            values.append(QJsonObject{{"id", index}});
+            selected.append(QString::number(size - 1 - index));
+            attachments.append(QJsonObject{{"id", index}, {"url", QStringLiteral("/f/%1").arg(index)}});
+            attachmentIds.append(size - 1 - index);
+            chainSettings.append(QJsonObject{{"id", index + 1}, {"type", "color_settings"}});
+            colours.append(QJsonObject{{"color", "red"}});
+        }
+        const QJsonObject entry{
+            {"question_component_id", 10},
+            {"attachments", QJsonArray{QJsonObject{{"entity_value_id", 1}, {"attachment_ids", attachmentIds}}}},
+            {"params", QJsonObject{{"list", QJsonObject{{"entity_id", 8}, {"entity_ids", selected}}},
+                                   {"produced_chain", QJsonObject{{"question_chain_id", 3}, {"color_settings", colours}}}}}};
+        const ServerReserveData reply = ServerReserveData::fromJson(QJsonObject{
+            {"execution", QJsonObject{{"id", 900}}},
+            {"entities", QJsonArray{QJsonObject{{"id", 8}, {"entity_values", values}}}},
+            {"attachments", attachments},
+            {"question_chains", QJsonArray{QJsonObject{{"id", 1}, {"conditional_settings", chainSettings}}}},
+            {"project_component_params", QJsonArray{entry}}});
+
+        QElapsedTimer timer;
+        timer.start();
+        const ReserveData data = makeReserveData(reply);
+        const qint64 elapsed = timer.elapsed();
+
+        QCOMPARE(data.entityValues.size(), size);
+        QCOMPARE(data.attachments.size(), size);
+        for (int index = 0; index < size; ++index) {
+            QCOMPARE(data.entityValues.at(index).id, QVariant(size - 1 - index));
+            QCOMPARE(data.entityValues.at(index).position, index);
+            QCOMPARE(data.attachments.at(index).id, size - 1 - index);
+        }
+        QCOMPARE(data.componentConditions.size(), 2 * size);
+        QSet<int> colourIds;
+        for (const ComponentConditionData &condition : data.componentConditions)
+            colourIds.insert(condition.id);
+        QCOMPARE(colourIds.size(), 2 * size);
+        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    }
+
+    void listSelectionReproducerKeepsItsOrder()
+    {
+        // Found by fuzzing: 11,000 values, most without an id, and 6,800 ids as numbers and texts.
+        QFile file(QStringLiteral(FUZZ_CORPUS_DIR "/execution_reply/list-selection-64k.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        const ServerReserveData reply = ServerReserveData::fromJson(object);
+        const QVariantList selected = reply.projectComponentParams.first().params.list.entityIds;
+        QCOMPARE(selected.size(), 6800);
+
+        const ReserveData data = makeReserveData(reply);
+        QCOMPARE(data.entityValues.size(), selected.size());
+        for (int index = 0; index < selected.size(); ++index) {
+            QCOMPARE(data.entityValues.at(index).id, QVariant(selected.at(index).toInt()));
+            QCOMPARE(data.entityValues.at(index).position, index);
+        }
     }
 
     void bothSelectionsOfAnEntryAreTaken()

@@ -6,11 +6,15 @@ QVariant IncludesOperator::evaluate() const
 
     if (left.isNull() || right.isNull())
         return QVariant(false);
-    // Choices are integers: a number is looked for as one.
-    if (isList(left) && isNumber(right))
-        return QVariant(left.toList().contains(QVariant(right.toInt())));
-    if (isNumber(left) && isNumber(right))
-        return QVariant(left.toInt() == right.toInt());
+    // Choices are integers: a number that names none is in no list and equals no number.
+    if (isList(left) && isNumber(right)) {
+        const std::optional<int> choice = choiceOf(right);
+        return QVariant(choice && left.toList().contains(QVariant(*choice)));
+    }
+    if (isNumber(left) && isNumber(right)) {
+        const std::optional<int> leftChoice = choiceOf(left);
+        return QVariant(leftChoice && leftChoice == choiceOf(right));
+    }
     if (isString(left) && isString(right))
         return QVariant(left.toString().indexOf(right.toString()) != -1);
     fail("Operands 1 and 2 should be List and Number, or Number and Number respectively. In %1 file",

@@ -2,7 +2,7 @@
 
 #include "business/task_progress/evaluator/operators/relational/RelationalOperator.h"
 
-/** "include?": a list holds a number, two numbers are equal as integers, or a text contains another. */
+/** "include?": a list holds a number, two numbers name the same choice, or a text contains another. */
 class IncludesOperator : public RelationalOperator
 {
 public:

@@ -3,6 +3,8 @@
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "app/constants/ConditionKeys.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 RelationalOperator::RelationalOperator(const QVariantMap &node, const ExpressionContext &context, int depth)
@@ -37,6 +39,34 @@ bool RelationalOperator::isNumber(const QVariant &value)
         return true;
     default:
         return false;
+    }
+}
+
+std::optional<int> RelationalOperator::choiceOf(const QVariant &number)
+{
+    constexpr int lowest = std::numeric_limits<int>::min();
+    constexpr int highest = std::numeric_limits<int>::max();
+    switch (number.userType()) {
+    case QMetaType::Int:
+        return number.toInt();
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const qulonglong whole = number.toULongLong();
+        return whole <= qulonglong(highest) ? std::optional<int>(int(whole)) : std::nullopt;
+    }
+    case QMetaType::LongLong: {
+        const qlonglong whole = number.toLongLong();
+        return whole >= lowest && whole <= highest ? std::optional<int>(int(whole)) : std::nullopt;
+    }
+    case QMetaType::Double: {
+        // Converting first would round or overflow: 1e300 used to name the choice 0.
+        const double value = number.toDouble();
+        if (!std::isfinite(value) || std::trunc(value) != value || value < lowest || value > highest)
+            return std::nullopt;
+        return int(value);
+    }
+    default:
+        return std::nullopt;
     }
 }
 

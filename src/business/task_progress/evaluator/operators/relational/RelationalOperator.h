@@ -2,6 +2,7 @@
 
 #include "business/task_progress/evaluator/Operator.h"
 
+#include <optional>
 #include <utility>
 
 /** An operation that compares the values of its "operand" (left) and "other_operand" (right). */
@@ -17,6 +18,11 @@ public:
     /** Int, UInt, LongLong, ULongLong or Double; a bool, a float or a numeric text is none. */
     static bool isNumber(const QVariant &value);
     static bool isString(const QVariant &value);
+    /**
+     * The choice a number names: a whole number within the int range is that int; a fraction, a
+     * number out of range or one that is not finite names no choice.
+     */
+    static std::optional<int> choiceOf(const QVariant &number);
 
 protected:
     /** Both operands are always evaluated, left first. */
