@@ -1,0 +1,9 @@
+#pragma once
+
+#include "storage/dao/TaskPointDbItem.h"
+
+/** One point of a task's polygon (table taskpolygondbitem). */
+struct TaskPolygonDbItem : TaskPointDbItem
+{
+    using TaskPointDbItem::TaskPointDbItem;
+};
