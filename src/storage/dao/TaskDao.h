@@ -1,6 +1,105 @@
 #pragma once
 
-/** The statements of its tables on the default connection; it holds no data. */
+#include "model/tasks/VksMeetingRequest.h"
+#include "model/tasks/filters/FilterItem.h"
+#include "model/tasks/filters/FiltersItem.h"
+#include "model/tasks/states/VertexKey.h"
+#include "model/tasks/states/VertexState.h"
+#include "storage/dao/TaskDbItem.h"
+#include "storage/dao/TaskDbItemWithChildren.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class QSqlQuery;
+
+/**
+ * The offline task lists (taskdbitem and its six child tables), the cached task filters and the
+ * task states, on the default connection. It holds no data: the tables are the state. Failures are
+ * logged, never reported; a failed read gives an empty result.
+ */
 class TaskDao
 {
+public:
+    // Task rows and their children.
+
+    /** Stores the tasks with their children under the key each row gets, in one transaction. */
+    void saveTasks(const QList<TaskDbItem> &tasks);
+    /** Task rows only, in their own transaction. */
+    void insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    /**
+     * Writes task rows until the first failure; gives the key each written row is stored under
+     * (its execution id, or the autoId of its platform pair when that is 0), in order.
+     */
+    QList<int> writeTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    void insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace);
+    void insertMeasures(const QList<MeasureDbItem> &measures, bool replace);
+    void insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace);
+    void insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace);
+    void insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace);
+    /** Rows without a request (vksRequestId 0) are skipped. */
+    void insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace);
+    void deleteVksMeetingRequestsByIds(const QList<int> &executionIds);
+    /** Stored under the request's own execution id; a request with id 0 is not written. */
+    void saveVksMeetingRequest(const VksMeetingRequest &request);
+    /** The number a platform task (no server execution id) is stored under; stable per pair. */
+    int autoIdFor(const QString &sExecutionId, int standardEntityId);
+
+    QList<TaskDbItem> taskByExecutionId(int executionId);
+    QList<TaskDbItem> taskBySExecutionId(const QString &sExecutionId, int standardEntityId);
+    /** An empty list matches the rows whose type is the empty text. */
+    QList<TaskDbItem> tasksByTypes(const QStringList &types);
+    QList<TaskDbItem> tasksExceptTypes(const QString &firstType, const QString &secondType);
+    /** Button tasks that are not executed. */
+    QList<TaskDbItem> buttonTasks();
+    QList<TaskDbItemWithChildren> tasksWithChildrenByTypes(const QStringList &types);
+
+    QList<MeasureDbItem> measuresByTaskIds(const QList<int> &taskIds);
+    QList<MeasureDbItem> measuresByTaskId(int taskId);
+    QList<DimensionDbItem> dimensionsByTaskIds(const QList<int> &taskIds);
+    QList<DimensionDbItem> dimensionsByTaskId(int taskId);
+    QList<TaskTrackDbItem> trackByTaskIds(const QList<int> &taskIds);
+    QList<TaskTrackDbItem> trackByTaskId(int taskId);
+    QList<TaskPolygonDbItem> polygonByTaskIds(const QList<int> &taskIds);
+    QList<TaskPolygonDbItem> polygonByTaskId(int taskId);
+    QList<TaskFileAttachmentDbItem> fileAttachmentsByExecutionIds(const QList<int> &executionIds);
+    QList<TaskFileAttachmentDbItem> fileAttachmentsByExecutionId(int executionId);
+    QList<VksMeetingRequestDbItem> vksMeetingRequestsByExecutionIds(const QList<int> &executionIds);
+    QList<VksMeetingRequestDbItem> vksMeetingRequestsByExecutionId(int executionId);
+
+    void deleteTasksByIds(const QList<int> &executionIds);
+    /**
+     * Deletes the ordinary tasks of these list types with their children. Platform rows (with an
+     * sExecutionId) stay: they hold forms saved for offline work, which no task list brings back.
+     */
+    void deleteTasksByTypes(const QStringList &types);
+
+    /** A dimension row of any owner table; ownerColumn names the owner's id column. */
+    static DimensionDbItem readDimensionRow(const QSqlQuery &query, const QString &ownerColumn);
+
+    // Cached task filters.
+
+    void clearFilters();
+    /** The filter row, then its values; a filter whose row fails keeps none of its values. */
+    void insertFilter(const FilterItem &filter);
+    void insertFilterValues(const QList<FilterItemValue> &values, int filterId);
+    /** The stored filters with their values in row order; filters without values are left out. */
+    QList<FilterItem> getFilters();
+    /**
+     * Replaces the cache with the list filters of a fetched set named "важность" or "фильтр" in any
+     * letter case.
+     */
+    void refreshFilters(const FiltersItem &filters);
+
+    // Done and total counts of the task states.
+
+    /** One row per execution id; of two keys with the same id the later one in map order stays. */
+    void saveTaskStates(const QMap<VertexKey, VertexState> &states);
+    /** Keys (execution id, 0), states made from the stored counts. */
+    QMap<VertexKey, VertexState> getTaskStates();
+
+private:
+    void deleteTaskPoints(const QList<int> &taskIds);
 };

@@ -1,0 +1,889 @@
+#include "TaskDao.h"
+
+#include "app/constants/FilterKeys.h"
+#include "app/constants/TaskKinds.h"
+#include "app/utils/SqlUtils.h"
+#include "storage/dao/DaoQuery.h"
+#include "storage/dao/TaskRecordMappers.h"
+#include "storage/database/CacheTableStatements.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString insertError = QStringLiteral("INSERT ERROR:");
+const QString insertIntoError = QStringLiteral("INSERT INTO ERROR:");
+const QString selectError = QStringLiteral("SELECT ERROR:");
+const QString deleteError = QStringLiteral("DELETE ERROR:");
+
+const QStringList taskColumns = {
+    QStringLiteral("executionId"), QStringLiteral("type"), QStringLiteral("issueTaskId"),
+    QStringLiteral("actorId"), QStringLiteral("coordX"), QStringLiteral("coordY"),
+    QStringLiteral("markerId"), QStringLiteral("name"), QStringLiteral("address"),
+    QStringLiteral("markerColor"), QStringLiteral("markerImage"), QStringLiteral("markerPriority"),
+    QStringLiteral("iconColor"), QStringLiteral("research"), QStringLiteral("reservationTime"),
+    QStringLiteral("completionTime"), QStringLiteral("deathTime"), QStringLiteral("deathTimeType"),
+    QStringLiteral("localCreatedAt"), QStringLiteral("startTime"), QStringLiteral("endTime"),
+    QStringLiteral("instruction"), QStringLiteral("state"), QStringLiteral("phone"),
+    QStringLiteral("position"), QStringLiteral("isInProgress"), QStringLiteral("plannedStartTime"),
+    QStringLiteral("planTime"), QStringLiteral("plannedFinishTime"), QStringLiteral("canCancel"),
+    QStringLiteral("distance"), QStringLiteral("cleaningType"), QStringLiteral("backup"),
+    QStringLiteral("mediaServerUrl"), QStringLiteral("roomCreated"), QStringLiteral("roomId"),
+    QStringLiteral("roomName"), QStringLiteral("roomPin"), QStringLiteral("roomUid"),
+    QStringLiteral("roomOrganization"), QStringLiteral("mediaSchedule"),
+    QStringLiteral("mediaConnectionType"), QStringLiteral("isDownloadedWithServer"),
+    QStringLiteral("sExecutionId"), QStringLiteral("taskType"), QStringLiteral("kind"),
+    QStringLiteral("required"), QStringLiteral("canPerform"), QStringLiteral("standardEntityId"),
+    QStringLiteral("vaskType"), QStringLiteral("taskSource"), QStringLiteral("docId"),
+    QStringLiteral("autoId"),
+};
+
+/** Columns a later save of the same task leaves as the first save stored them. */
+const QStringList keptTaskColumns = {
+    QStringLiteral("executionId"), QStringLiteral("sExecutionId"), QStringLiteral("required"),
+    QStringLiteral("canPerform"), QStringLiteral("standardEntityId"), QStringLiteral("vaskType"),
+    QStringLiteral("taskSource"), QStringLiteral("docId"), QStringLiteral("autoId"),
+};
+
+QString verb(bool replace)
+{
+    return replace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
+}
+
+/** verb INTO table (`a`, `b`) VALUES (:a, :b) */
+QString insertStatement(bool replace, const QString &table, const QStringList &columns)
+{
+    QStringList quoted;
+    QStringList named;
+    for (const QString &column : columns) {
+        quoted.append(QLatin1Char('`') + column + QLatin1Char('`'));
+        named.append(QLatin1Char(':') + column);
+    }
+    return verb(replace) + QStringLiteral(" INTO ") + table + QStringLiteral(" (")
+        + quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+        + named.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+template<typename Value>
+QVariant optionalValue(const boost::optional<Value> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+boost::optional<qint64> optionalInt64(const QVariant &value)
+{
+    if (value.isNull())
+        return boost::none;
+    return value.toLongLong();
+}
+
+/**
+ * Writes the rows of one child table: its CREATE statement, then one INSERT per row until the
+ * first failure. A row for which skip is true is not written.
+ */
+template<typename Row>
+void writeChildRows(const QString &createStatement, const QString &table, const QStringList &columns,
+                    bool replace, const QList<Row> &rows,
+                    const std::function<QVariantList(const Row &)> &values, const QString &context,
+                    const std::function<bool(const Row &)> &skip = {})
+{
+    QSqlQuery query;
+    query.exec(createStatement);
+    if (!query.prepare(insertStatement(replace, table, columns))) {
+        DaoQuery::logFailure(context, insertError, query);
+        return;
+    }
+    for (const Row &row : rows) {
+        if (skip && skip(row))
+            continue;
+        const QVariantList rowValues = values(row);
+        for (int i = 0; i < columns.size(); ++i)
+            query.bindValue(QLatin1Char(':') + columns.at(i), rowValues.value(i));
+        if (!query.exec()) {
+            DaoQuery::logFailure(context, insertError, query);
+            return;
+        }
+    }
+}
+
+TaskDbItem readTaskRow(const QSqlQuery &query)
+{
+    const auto value = [&query](const char *column) { return query.value(QLatin1String(column)); };
+
+    TaskDbItem row;
+    row.executionId = value("executionId").toInt();
+    if (row.executionId == 0)
+        row.executionId = value("autoId").toInt();
+    row.type = value("type").toString();
+    row.issueTaskId = value("issueTaskId").toInt();
+    row.actorId = value("actorId").toInt();
+    row.coordX = value("coordX").toDouble();
+    row.coordY = value("coordY").toDouble();
+    row.markerId = value("markerId").toInt();
+    row.name = value("name").toString();
+    row.address = value("address").toString();
+    row.markerColor = value("markerColor").toString();
+    row.markerImage = value("markerImage").toString();
+    row.markerPriority = value("markerPriority").toInt();
+    row.iconColor = value("iconColor").toString();
+    row.research = value("research").toBool();
+    row.reservationTime = value("reservationTime").toLongLong();
+    row.completionTime = value("completionTime").toLongLong();
+    row.deathTime = value("deathTime").toLongLong();
+    row.deathTimeType = value("deathTimeType").toString();
+    row.localCreatedAt = optionalInt64(value("localCreatedAt"));
+    row.startTime = value("startTime").toLongLong();
+    row.endTime = value("endTime").toLongLong();
+    row.instruction = value("instruction").toString();
+    row.state = value("state").toInt();
+    row.phone = value("phone").toString();
+    row.position = value("position").toInt();
+    row.isInProgress = value("isInProgress").toBool();
+    row.plannedStartTime = optionalInt64(value("plannedStartTime"));
+    row.planTime = value("planTime").toLongLong();
+    row.plannedFinishTime = optionalInt64(value("plannedFinishTime"));
+    row.canCancel = value("canCancel").toBool();
+    const QVariant distance = value("distance");
+    if (!distance.isNull())
+        row.distance = distance.toDouble();
+    row.cleaningType = value("cleaningType").toString();
+    row.backup = value("backup").toBool();
+    row.mediaServerUrl = value("mediaServerUrl").toString();
+    row.roomCreated = value("roomCreated").toString();
+    row.roomId = value("roomId").toInt();
+    row.roomName = value("roomName").toString();
+    row.roomPin = value("roomPin").toInt();
+    row.roomUid = value("roomUid").toInt();
+    row.roomOrganization = value("roomOrganization").toString();
+    row.mediaSchedule = value("mediaSchedule").toInt();
+    row.mediaConnectionType = value("mediaConnectionType").toString();
+    row.isDownloadedWithServer = value("isDownloadedWithServer").toBool();
+    row.sExecutionId = value("sExecutionId").toString();
+    row.taskType = value("taskType").toString();
+    row.kind = value("kind").toString();
+    row.required = value("required").toBool();
+    row.canPerform = value("canPerform").toBool();
+    row.standardEntityId = value("standardEntityId").toInt();
+    row.vaskType = value("vaskType").toString();
+    const QVariant docId = value("docId");
+    if (!docId.isNull())
+        row.docId = docId.toString();
+    row.taskSource = value("taskSource").toString();
+    return row;
+}
+
+QVariantList taskRowValues(const TaskDbItem &row, int key, const QString &type, int autoId)
+{
+    return {key,
+            type,
+            row.issueTaskId,
+            row.actorId,
+            row.coordX,
+            row.coordY,
+            row.markerId,
+            row.name,
+            row.address,
+            row.markerColor,
+            row.markerImage,
+            row.markerPriority,
+            row.iconColor,
+            row.research,
+            row.reservationTime,
+            row.completionTime,
+            row.deathTime,
+            row.deathTimeType,
+            optionalValue(row.localCreatedAt),
+            row.startTime,
+            row.endTime,
+            row.instruction,
+            row.state,
+            row.phone,
+            row.position,
+            row.isInProgress,
+            optionalValue(row.plannedStartTime),
+            row.planTime,
+            optionalValue(row.plannedFinishTime),
+            row.canCancel,
+            optionalValue(row.distance),
+            row.cleaningType,
+            row.backup,
+            row.mediaServerUrl,
+            row.roomCreated,
+            row.roomId,
+            row.roomName,
+            row.roomPin,
+            row.roomUid,
+            row.roomOrganization,
+            row.mediaSchedule,
+            row.mediaConnectionType,
+            row.isDownloadedWithServer,
+            row.sExecutionId,
+            row.taskType,
+            row.kind,
+            row.required,
+            row.canPerform,
+            row.standardEntityId,
+            row.vaskType,
+            row.taskSource,
+            optionalValue(row.docId),
+            autoId};
+}
+
+QList<TaskDbItem> readTaskRows(const QString &statement, const QVariantMap &binds, const QString &context)
+{
+    QList<TaskDbItem> rows;
+    QSqlQuery query;
+    if (DaoQuery::exec(query, statement, binds, context, selectError)) {
+        while (query.next())
+            rows.append(readTaskRow(query));
+    }
+    return rows;
+}
+
+void warnUnlessOne(const QList<TaskDbItem> &rows)
+{
+    if (rows.size() != 1)
+        qWarning().noquote() << "SELECT ERROR: We expect 1 object, got: " << rows.size();
+}
+
+/** Reads rows of one child table whose owner column is in the ids. */
+template<typename Row>
+QList<Row> readByIds(const QString &table, const QString &ownerColumn, const QList<int> &ids,
+                     const QString &context, const std::function<Row(const QSqlQuery &)> &read)
+{
+    QList<Row> rows;
+    DaoQuery::execInChunks(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ")
+                               + ownerColumn + QStringLiteral(" IN ("),
+                           QStringLiteral(")"), DaoQuery::toVariantList(ids), context, selectError,
+                           [&rows, &read](const QSqlQuery &query) { rows.append(read(query)); });
+    return rows;
+}
+
+template<typename Point>
+Point readPointRow(const QSqlQuery &query)
+{
+    return Point(query.value(QStringLiteral("id")).toInt(), query.value(QStringLiteral("lat")).toDouble(),
+                 query.value(QStringLiteral("lng")).toDouble(),
+                 query.value(QStringLiteral("taskId")).toInt());
+}
+
+QVariantList pointValues(const TaskPointDbItem &point)
+{
+    return {point.lat, point.lng, point.taskId};
+}
+
+void beginTransaction()
+{
+    QSqlDatabase::database().transaction();
+}
+
+void commitTransaction()
+{
+    QSqlDatabase::database().commit();
+}
+
+/** Ordinary rows only: platform rows (with an sExecutionId) are never deleted by list type. */
+const QString ordinaryTasksOfTypes = QStringLiteral(
+    "SELECT task.executionId FROM taskdbitem task WHERE (task.sExecutionId IS NULL OR task.sExecutionId = '') "
+    "AND task.type IN (");
+
+} // namespace
+
+void TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
+{
+    beginTransaction();
+    const QList<int> keys = writeTaskRows(tasks, true);
+
+    // Children follow the key their row was stored under; the children of a row that could not
+    // be written would only fail their foreign key.
+    QList<TaskFileAttachmentDbItem> files;
+    QList<MeasureDbItem> measures;
+    QList<DimensionDbItem> dimensions;
+    QList<TaskTrackDbItem> routePoints;
+    QList<TaskPolygonDbItem> polygonPoints;
+    QList<VksMeetingRequestDbItem> meetingRequests;
+    for (int i = 0; i < keys.size(); ++i) {
+        TaskDbItem task = tasks.at(i);
+        task.setStoredKey(keys.at(i));
+        files += task.fileAttachments;
+        measures += task.measures;
+        dimensions += task.dimensions;
+        routePoints += task.routePoints;
+        polygonPoints += task.polygonPoints;
+        meetingRequests.append(task.meetingRequest);
+    }
+
+    insertFileAttachments(files, true);
+    insertMeasures(measures, true);
+    insertDimensions(dimensions, true);
+    // Points get new ids on every write: the earlier ones would stay beside them.
+    deleteTaskPoints(keys);
+    insertTrackPoints(routePoints, true);
+    insertPolygonPoints(polygonPoints, true);
+    deleteVksMeetingRequestsByIds(keys);
+    insertVksMeetingRequests(meetingRequests, true);
+    commitTransaction();
+}
+
+void TaskDao::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+{
+    beginTransaction();
+    writeTaskRows(tasks, replace);
+    commitTransaction();
+}
+
+QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+{
+    QList<int> keys;
+    QSqlQuery query;
+    query.exec(CacheTableStatements::taskdbitem);
+
+    QStringList updates;
+    for (const QString &column : taskColumns) {
+        if (!keptTaskColumns.contains(column))
+            updates.append(column + QStringLiteral("=excluded.") + column);
+    }
+    const QString statement = insertStatement(replace, QStringLiteral("taskdbitem"), taskColumns)
+        + QStringLiteral(" ON CONFLICT(executionId) DO UPDATE SET ")
+        + updates.join(QStringLiteral(", ")) + QStringLiteral(" ;");
+    const QString context = QStringLiteral("Inserting tasks");
+    const QString errorPrefix = QStringLiteral("INSERT INTO taskdbitem ERROR:");
+    if (!query.prepare(statement)) {
+        DaoQuery::logFailure(context, errorPrefix, query);
+        return keys;
+    }
+
+    for (const TaskDbItem &task : tasks) {
+        const int autoId = autoIdFor(task.sExecutionId, task.standardEntityId);
+        const int key = task.executionId != 0 ? task.executionId : autoId;
+
+        QString type = task.type;
+        if (type.isEmpty()) {
+            QSqlQuery stored;
+            stored.prepare(QStringLiteral("SELECT type FROM taskdbitem WHERE sExecutionId=:sExecutionId "
+                                          "AND standardEntityId=:standardEntityId"));
+            stored.bindValue(QStringLiteral(":sExecutionId"), task.sExecutionId);
+            stored.bindValue(QStringLiteral(":standardEntityId"), task.standardEntityId);
+            type = stored.exec() && stored.next() ? stored.value(0).toString() : TaskListKinds::newTask;
+        }
+
+        const QVariantList values = taskRowValues(task, key, type, autoId);
+        for (int i = 0; i < taskColumns.size(); ++i)
+            query.bindValue(QLatin1Char(':') + taskColumns.at(i), values.at(i));
+        if (!query.exec()) {
+            DaoQuery::logFailure(context, errorPrefix, query);
+            break;
+        }
+        keys.append(key);
+    }
+    return keys;
+}
+
+void TaskDao::insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace)
+{
+    writeChildRows<TaskFileAttachmentDbItem>(
+        CacheTableStatements::taskfileattachmentdbitem, QStringLiteral("taskfileattachmentdbitem"),
+        {QStringLiteral("executionId"), QStringLiteral("position"), QStringLiteral("filePath"),
+         QStringLiteral("name"), QStringLiteral("srtUrl"), QStringLiteral("type"),
+         QStringLiteral("duration")},
+        replace, files,
+        [](const TaskFileAttachmentDbItem &file) {
+            return QVariantList{file.executionId, file.position, file.filePath, file.name,
+                                file.srtUrl, file.type, optionalValue(file.duration)};
+        },
+        QStringLiteral("Inserting attachments data"));
+}
+
+void TaskDao::insertMeasures(const QList<MeasureDbItem> &measures, bool replace)
+{
+    writeChildRows<MeasureDbItem>(
+        CacheTableStatements::taskmeasuredbitem, QStringLiteral("taskmeasuredbitem"),
+        {QStringLiteral("dbId"), QStringLiteral("taskId"), QStringLiteral("entityId"),
+         QStringLiteral("entityName"), QStringLiteral("type"), QStringLiteral("entityValueId"),
+         QStringLiteral("entityValueName")},
+        replace, measures,
+        [](const MeasureDbItem &measure) {
+            return QVariantList{measure.dbId, measure.taskId, measure.entityId, measure.entityName,
+                                measure.type, measure.entityValueId, measure.entityValueName};
+        },
+        QStringLiteral("Inserting measures"));
+}
+
+void TaskDao::insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace)
+{
+    writeChildRows<DimensionDbItem>(
+        CacheTableStatements::taskdimensiondbitem, QStringLiteral("taskdimensiondbitem"),
+        {QStringLiteral("dbId"), QStringLiteral("taskId"), QStringLiteral("entityId"),
+         QStringLiteral("entityName"), QStringLiteral("type"), QStringLiteral("entityValueId"),
+         QStringLiteral("entityValueName"), QStringLiteral("valueAttributeId")},
+        replace, dimensions,
+        [](const DimensionDbItem &dimension) {
+            return QVariantList{dimension.dbId, dimension.ownerId, dimension.entityId,
+                                dimension.entityName, dimension.type, dimension.entityValueId,
+                                dimension.entityValueName, dimension.valueAttributeId};
+        },
+        QStringLiteral("Inserting dimensions"));
+}
+
+void TaskDao::insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace)
+{
+    writeChildRows<TaskTrackDbItem>(
+        CacheTableStatements::tasktrackdbitem, QStringLiteral("tasktrackdbitem"),
+        {QStringLiteral("lat"), QStringLiteral("lng"), QStringLiteral("taskId")}, replace, points,
+        pointValues, QStringLiteral("Inserting tracks"));
+}
+
+void TaskDao::insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace)
+{
+    // A NULL id makes the database number every point anew.
+    writeChildRows<TaskPolygonDbItem>(
+        CacheTableStatements::taskpolygondbitem, QStringLiteral("taskpolygondbitem"),
+        {QStringLiteral("id"), QStringLiteral("lat"), QStringLiteral("lng"), QStringLiteral("taskId")},
+        replace, points,
+        [](const TaskPolygonDbItem &point) { return QVariantList{QVariant()} + pointValues(point); },
+        QStringLiteral("Inserting polygon"));
+}
+
+void TaskDao::insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace)
+{
+    const QString context = QStringLiteral("Inserting vksMeetingRequest");
+    writeChildRows<VksMeetingRequestDbItem>(
+        CacheTableStatements::vksmeetingrequestdbitem, QStringLiteral("vksmeetingrequestdbitem"),
+        {QStringLiteral("executionId"), QStringLiteral("vksRequestId"), QStringLiteral("actorId"),
+         QStringLiteral("createdAt"), QStringLiteral("executionIdInsideStruct"),
+         QStringLiteral("meetingTime"), QStringLiteral("status"), QStringLiteral("updatedAt")},
+        replace, requests,
+        [](const VksMeetingRequestDbItem &request) {
+            return QVariantList{request.executionId, request.vksRequestId, request.actorId,
+                                request.createdAt, request.executionIdInsideStruct,
+                                request.meetingTime, request.status, request.updatedAt};
+        },
+        context, [](const VksMeetingRequestDbItem &request) { return request.vksRequestId == 0; });
+}
+
+void TaskDao::deleteVksMeetingRequestsByIds(const QList<int> &executionIds)
+{
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM vksmeetingrequestdbitem WHERE executionId IN ("),
+                           QStringLiteral(")"), DaoQuery::toVariantList(executionIds),
+                           QStringLiteral("Deleting vksmeetingrequestdbitem with ids"), deleteError);
+}
+
+void TaskDao::saveVksMeetingRequest(const VksMeetingRequest &request)
+{
+    insertVksMeetingRequests({toVksMeetingRequestDbItem(request.executionId, request)}, true);
+}
+
+int TaskDao::autoIdFor(const QString &sExecutionId, int standardEntityId)
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT autoId FROM taskdbitem WHERE sExecutionId=:sExecutionId "
+                                 "AND standardEntityId=:standardEntityId"));
+    query.bindValue(QStringLiteral(":sExecutionId"), sExecutionId);
+    query.bindValue(QStringLiteral(":standardEntityId"), standardEntityId);
+    if (query.exec() && query.next())
+        return query.value(0).toInt();
+    if (query.exec(QStringLiteral("SELECT IFNULL(MAX(autoId), 0) + 1 FROM taskdbitem")) && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+QList<TaskDbItem> TaskDao::taskByExecutionId(int executionId)
+{
+    const QList<TaskDbItem> rows =
+        readTaskRows(QStringLiteral("SELECT * FROM taskdbitem WHERE executionId=:executionId"),
+                     {{QStringLiteral("executionId"), executionId}},
+                     QStringLiteral("Select taskdbitem task with executionId: %1").arg(executionId));
+    warnUnlessOne(rows);
+    return rows;
+}
+
+QList<TaskDbItem> TaskDao::taskBySExecutionId(const QString &sExecutionId, int standardEntityId)
+{
+    const QList<TaskDbItem> rows = readTaskRows(
+        QStringLiteral("SELECT * FROM taskdbitem WHERE sExecutionId=:sExecutionId "
+                       "AND standardEntityId=:standardEntityId"),
+        {{QStringLiteral("sExecutionId"), sExecutionId},
+         {QStringLiteral("standardEntityId"), standardEntityId}},
+        QStringLiteral("Select taskdbitem task with sExecutionId: ") + sExecutionId);
+    warnUnlessOne(rows);
+    return rows;
+}
+
+QList<TaskDbItem> TaskDao::tasksByTypes(const QStringList &types)
+{
+    QVariantList words;
+    for (const QString &type : types)
+        words.append(type);
+    if (words.isEmpty())
+        words.append(QString(QLatin1String("")));
+
+    QList<TaskDbItem> rows;
+    DaoQuery::execInChunks(QStringLiteral("SELECT * FROM taskdbitem task WHERE task.type IN ("),
+                           QStringLiteral(")"), words, QStringLiteral("Reading tasks from local DB"),
+                           selectError,
+                           [&rows](const QSqlQuery &query) { rows.append(readTaskRow(query)); });
+    return rows;
+}
+
+QList<TaskDbItem> TaskDao::tasksExceptTypes(const QString &firstType, const QString &secondType)
+{
+    return readTaskRows(
+        QStringLiteral("SELECT * FROM taskdbitem WHERE type!=:firstType AND type!=:secondType"),
+        {{QStringLiteral("firstType"), firstType}, {QStringLiteral("secondType"), secondType}},
+        QStringLiteral("Select taskdbitem task not with this type: %1,%2").arg(firstType, secondType));
+}
+
+QList<TaskDbItem> TaskDao::buttonTasks()
+{
+    return readTaskRows(
+        QStringLiteral("SELECT * FROM taskdbitem WHERE taskType = :taskType AND type != :type"),
+        {{QStringLiteral("taskType"), QStringLiteral("button")},
+         {QStringLiteral("type"), TaskListKinds::executed}},
+        QStringLiteral("Select taskdbitem task with taskType = 'button'"));
+}
+
+QList<TaskDbItemWithChildren> TaskDao::tasksWithChildrenByTypes(const QStringList &types)
+{
+    beginTransaction();
+    const QList<TaskDbItem> rows = tasksByTypes(types);
+    QList<int> ids;
+    for (const TaskDbItem &row : rows)
+        ids.append(row.executionId);
+    QList<MeasureDbItem> measures = measuresByTaskIds(ids);
+    QList<DimensionDbItem> dimensions = dimensionsByTaskIds(ids);
+    QList<TaskTrackDbItem> routePoints = trackByTaskIds(ids);
+    QList<TaskPolygonDbItem> polygonPoints = polygonByTaskIds(ids);
+    QList<TaskFileAttachmentDbItem> files = fileAttachmentsByExecutionIds(ids);
+    const QList<VksMeetingRequestDbItem> requests = vksMeetingRequestsByExecutionIds(ids);
+    commitTransaction();
+
+    // Matched rows leave the pool, so later tasks search fewer rows.
+    const auto take = [](auto &pool, int id) {
+        auto parts = splitByTask(pool, id);
+        pool = parts.second;
+        return parts.first;
+    };
+
+    QList<TaskDbItemWithChildren> result;
+    result.reserve(rows.size());
+    for (const TaskDbItem &row : rows) {
+        TaskDbItemWithChildren bundle;
+        bundle.task = row;
+        bundle.measures = take(measures, row.executionId);
+        bundle.dimensions = take(dimensions, row.executionId);
+        bundle.routePoints = take(routePoints, row.executionId);
+        bundle.polygonPoints = take(polygonPoints, row.executionId);
+        bundle.fileAttachments = take(files, row.executionId);
+        for (const VksMeetingRequestDbItem &request : requests) {
+            if (request.executionId == row.executionId) {
+                bundle.meetingRequest = request;
+                break;
+            }
+        }
+        result.append(bundle);
+    }
+    return result;
+}
+
+QList<MeasureDbItem> TaskDao::measuresByTaskIds(const QList<int> &taskIds)
+{
+    return readByIds<MeasureDbItem>(
+        QStringLiteral("taskmeasuredbitem"), QStringLiteral("taskId"), taskIds,
+        QStringLiteral("Reading measures from local DB"), [](const QSqlQuery &query) {
+            return MeasureDbItem(query.value(QStringLiteral("dbId")).toInt(),
+                                 query.value(QStringLiteral("taskId")).toInt(),
+                                 query.value(QStringLiteral("entityId")).toInt(),
+                                 query.value(QStringLiteral("entityName")).toString(),
+                                 query.value(QStringLiteral("type")).toString(),
+                                 query.value(QStringLiteral("entityValueId")).toInt(),
+                                 query.value(QStringLiteral("entityValueName")).toString());
+        });
+}
+
+QList<MeasureDbItem> TaskDao::measuresByTaskId(int taskId)
+{
+    return measuresByTaskIds({taskId});
+}
+
+DimensionDbItem TaskDao::readDimensionRow(const QSqlQuery &query, const QString &ownerColumn)
+{
+    return DimensionDbItem(query.value(QStringLiteral("dbId")).toInt(),
+                           query.value(ownerColumn).toInt(),
+                           query.value(QStringLiteral("entityId")).toInt(),
+                           query.value(QStringLiteral("entityName")).toString(),
+                           query.value(QStringLiteral("type")).toString(),
+                           query.value(QStringLiteral("entityValueId")).toInt(),
+                           query.value(QStringLiteral("entityValueName")).toString(),
+                           query.value(QStringLiteral("valueAttributeId")).toInt());
+}
+
+QList<DimensionDbItem> TaskDao::dimensionsByTaskIds(const QList<int> &taskIds)
+{
+    const QString ownerColumn = QStringLiteral("taskId");
+    return readByIds<DimensionDbItem>(
+        QStringLiteral("taskdimensiondbitem"), ownerColumn, taskIds,
+        QStringLiteral("Reading dimensions from local DB"),
+        [&ownerColumn](const QSqlQuery &query) { return readDimensionRow(query, ownerColumn); });
+}
+
+QList<DimensionDbItem> TaskDao::dimensionsByTaskId(int taskId)
+{
+    return dimensionsByTaskIds({taskId});
+}
+
+QList<TaskTrackDbItem> TaskDao::trackByTaskIds(const QList<int> &taskIds)
+{
+    return readByIds<TaskTrackDbItem>(QStringLiteral("tasktrackdbitem"), QStringLiteral("taskId"),
+                                      taskIds, QStringLiteral("Reading location from local DB"),
+                                      readPointRow<TaskTrackDbItem>);
+}
+
+QList<TaskTrackDbItem> TaskDao::trackByTaskId(int taskId)
+{
+    return trackByTaskIds({taskId});
+}
+
+QList<TaskPolygonDbItem> TaskDao::polygonByTaskIds(const QList<int> &taskIds)
+{
+    return readByIds<TaskPolygonDbItem>(QStringLiteral("taskpolygondbitem"), QStringLiteral("taskId"),
+                                        taskIds, QStringLiteral("Reading polygon from local DB"),
+                                        readPointRow<TaskPolygonDbItem>);
+}
+
+QList<TaskPolygonDbItem> TaskDao::polygonByTaskId(int taskId)
+{
+    return polygonByTaskIds({taskId});
+}
+
+QList<TaskFileAttachmentDbItem> TaskDao::fileAttachmentsByExecutionIds(const QList<int> &executionIds)
+{
+    return readByIds<TaskFileAttachmentDbItem>(
+        QStringLiteral("taskfileattachmentdbitem"), QStringLiteral("executionId"), executionIds,
+        QStringLiteral("Reading task details from local DB"), [](const QSqlQuery &query) {
+            // Every stored duration counts as given; NULL reads as 0.
+            return TaskFileAttachmentDbItem(query.value(QStringLiteral("executionId")).toInt(),
+                                            query.value(QStringLiteral("position")).toInt(),
+                                            query.value(QStringLiteral("filePath")).toString(),
+                                            query.value(QStringLiteral("name")).toString(),
+                                            query.value(QStringLiteral("srtUrl")).toString(),
+                                            query.value(QStringLiteral("type")).toString(),
+                                            query.value(QStringLiteral("duration")).toInt());
+        });
+}
+
+QList<TaskFileAttachmentDbItem> TaskDao::fileAttachmentsByExecutionId(int executionId)
+{
+    return fileAttachmentsByExecutionIds({executionId});
+}
+
+QList<VksMeetingRequestDbItem> TaskDao::vksMeetingRequestsByExecutionIds(const QList<int> &executionIds)
+{
+    return readByIds<VksMeetingRequestDbItem>(
+        QStringLiteral("vksmeetingrequestdbitem"), QStringLiteral("executionId"), executionIds,
+        QStringLiteral("Reading vksMeetingRequest from local DB"), [](const QSqlQuery &query) {
+            return VksMeetingRequestDbItem(query.value(QStringLiteral("executionId")).toInt(),
+                                           query.value(QStringLiteral("actorId")).toInt(),
+                                           query.value(QStringLiteral("createdAt")).toLongLong(),
+                                           query.value(QStringLiteral("executionIdInsideStruct")).toInt(),
+                                           query.value(QStringLiteral("vksRequestId")).toInt(),
+                                           query.value(QStringLiteral("meetingTime")).toLongLong(),
+                                           query.value(QStringLiteral("status")).toString(),
+                                           query.value(QStringLiteral("updatedAt")).toLongLong());
+        });
+}
+
+QList<VksMeetingRequestDbItem> TaskDao::vksMeetingRequestsByExecutionId(int executionId)
+{
+    return vksMeetingRequestsByExecutionIds({executionId});
+}
+
+void TaskDao::deleteTasksByIds(const QList<int> &executionIds)
+{
+    const QVariantList ids = DaoQuery::toVariantList(executionIds);
+    const QString close = QStringLiteral(")");
+    beginTransaction();
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN ("),
+                           close, ids, QStringLiteral("Deleting file attachments with ids"), deleteError);
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN ("), close,
+                           ids, QStringLiteral("Deleting dimension with ids"), deleteError);
+    const bool measuresDeleted = DaoQuery::execInChunks(
+        QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN ("), close, ids,
+        QStringLiteral("Deleting measures with ids"), deleteError);
+    qDebug() << "Deleting measures with ids - done, successful = " << measuresDeleted;
+    // Route, polygon and meeting request rows go with their task rows.
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN ("), close,
+                           ids, QStringLiteral("Deleting tasks with ids"), deleteError);
+    commitTransaction();
+}
+
+void TaskDao::deleteTasksByTypes(const QStringList &types)
+{
+    QVariantList words;
+    for (const QString &type : types)
+        words.append(type);
+    const QString closeSelect = QStringLiteral("))");
+
+    // The child rows first: their sub-select reads the task rows.
+    beginTransaction();
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN (")
+                               + ordinaryTasksOfTypes,
+                           closeSelect, words, QStringLiteral("Deleting file attachments with types"),
+                           deleteError);
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN (")
+                               + ordinaryTasksOfTypes,
+                           closeSelect, words, QStringLiteral("Deleting dimensions with types"),
+                           deleteError);
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN (")
+                               + ordinaryTasksOfTypes,
+                           closeSelect, words, QStringLiteral("Deleting measures with types"),
+                           deleteError);
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN (")
+                               + ordinaryTasksOfTypes,
+                           closeSelect, words, QStringLiteral("Deleting tasks with types"), deleteError);
+    commitTransaction();
+}
+
+void TaskDao::deleteTaskPoints(const QList<int> &taskIds)
+{
+    const QVariantList ids = DaoQuery::toVariantList(taskIds);
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM tasktrackdbitem WHERE taskId IN ("),
+                           QStringLiteral(")"), ids, QStringLiteral("Deleting tracks with ids"),
+                           deleteError);
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskpolygondbitem WHERE taskId IN ("),
+                           QStringLiteral(")"), ids, QStringLiteral("Deleting polygon with ids"),
+                           deleteError);
+}
+
+void TaskDao::clearFilters()
+{
+    QSqlQuery query;
+    DaoQuery::exec(query, QStringLiteral("DELETE FROM FilterItem"), {}, QStringLiteral("Clear Filters"),
+                   deleteError);
+}
+
+void TaskDao::insertFilter(const FilterItem &filter)
+{
+    QSqlQuery query;
+    const bool ok = DaoQuery::exec(
+        query,
+        QStringLiteral("INSERT INTO FilterItem (`id`, `name`, `type`, `attribute`) "
+                       "VALUES (:id, :name, :type, :attribute)"),
+        {{QStringLiteral("id"), filter.id},
+         {QStringLiteral("name"), filter.name},
+         // Kind 0 is stored as the empty word, not as NULL.
+         {QStringLiteral("type"), filter.type.isValid() ? filter.type.toString() : QStringLiteral("")},
+         {QStringLiteral("attribute"), filter.filterAttribute}},
+        QStringLiteral("Inserting Filters"), insertIntoError);
+    if (ok)
+        insertFilterValues(filter.values, filter.id);
+}
+
+void TaskDao::insertFilterValues(const QList<FilterItemValue> &values, int filterId)
+{
+    const QString context = QStringLiteral("Inserting FilterValues");
+    QSqlQuery query;
+    if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO FilterItemValue (`id`, `id_filterItem`, "
+                                      "`name`, `position`) VALUES (:id, :id_filterItem, :name, :position)"))) {
+        DaoQuery::logFailure(context, insertIntoError, query);
+        return;
+    }
+    for (const FilterItemValue &value : values) {
+        query.bindValue(QStringLiteral(":id"), value.id);
+        query.bindValue(QStringLiteral(":id_filterItem"), filterId);
+        query.bindValue(QStringLiteral(":name"), value.name);
+        query.bindValue(QStringLiteral(":position"), value.position);
+        if (!query.exec()) {
+            DaoQuery::logFailure(context, insertIntoError, query);
+            return;
+        }
+    }
+}
+
+QList<FilterItem> TaskDao::getFilters()
+{
+    QList<FilterItem> filters;
+    QSqlQuery query;
+    const bool ok = DaoQuery::exec(
+        query,
+        QStringLiteral("SELECT f.id f_id, f.name f_name, f.type, f.attribute, v.id v_id, v.name v_name, "
+                       "v.position FROM FilterItem f inner join FilterItemValue v on f.id = v.id_filterItem"),
+        {}, QStringLiteral("Reading filters from local DB"), selectError);
+    if (!ok)
+        return filters;
+
+    while (query.next()) {
+        const int filterId = query.value(QStringLiteral("f_id")).toInt();
+        const FilterItemValue value(query.value(QStringLiteral("v_id")).toInt(),
+                                    query.value(QStringLiteral("v_name")).toString(),
+                                    query.value(QStringLiteral("position")).toInt());
+        auto found = std::find_if(filters.begin(), filters.end(),
+                                  [filterId](const FilterItem &filter) { return filter.id == filterId; });
+        if (found != filters.end()) {
+            found->values.append(value);
+            continue;
+        }
+        filters.append(FilterItem(filterId, query.value(QStringLiteral("f_name")).toString(),
+                                  query.value(QStringLiteral("type")).toString(),
+                                  query.value(QStringLiteral("attribute")).toInt(), {value}));
+    }
+    return filters;
+}
+
+void TaskDao::refreshFilters(const FiltersItem &filters)
+{
+    clearFilters();
+    for (const FilterItem &filter : filters.filters) {
+        const QString name = filter.name.toLower();
+        if (filter.type.value() == FilterType::List
+            && (name == FilterKeys::importanceName || name == FilterKeys::filterName))
+            insertFilter(filter);
+    }
+}
+
+void TaskDao::saveTaskStates(const QMap<VertexKey, VertexState> &states)
+{
+    constexpr int columns = 3;
+    QVariantList values;
+    values.reserve(states.size() * columns);
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        values << it.key().first << it.value().doneCount << it.value().totalCount;
+
+    // Whole rows per statement, in map order, so a later key of the same id still wins.
+    const int rowsPerStatement = sqlMaxBoundValues / columns;
+    for (const QVariantList &chunk : sqlBindChunks(values, rowsPerStatement * columns)) {
+        QSqlQuery query;
+        bool ok = query.prepare(QStringLiteral("INSERT OR REPLACE INTO TaskState (`executionId`, `done`, "
+                                               "`total`) VALUES ")
+                                + sqlValuesPlaceholders(chunk.size() / columns, columns));
+        if (ok) {
+            for (const QVariant &value : chunk)
+                query.addBindValue(value);
+            ok = query.exec();
+        }
+        if (!ok)
+            DaoQuery::logFailure(QStringLiteral("Inserting taskState"), insertIntoError, query);
+    }
+}
+
+QMap<VertexKey, VertexState> TaskDao::getTaskStates()
+{
+    QMap<VertexKey, VertexState> states;
+    QSqlQuery query;
+    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM TaskState"), {},
+                        QStringLiteral("Reading tasks states from local DB"), selectError))
+        return states;
+    while (query.next()) {
+        const int done = query.value(QStringLiteral("done")).toInt();
+        const int total = query.value(QStringLiteral("total")).toInt();
+        states.insert(VertexKey(query.value(QStringLiteral("executionId")).toInt()),
+                      VertexState(done, total, total, 0));
+    }
+    return states;
+}

@@ -1,0 +1,179 @@
+#include "TaskRepository.h"
+
+#include "app/constants/TaskKinds.h"
+#include "storage/dao/TaskRecordMappers.h"
+#include "storage/database/DatabaseManager.h"
+
+TaskRepository::TaskRepository(DatabaseManager *database) : m_database(database) {}
+
+bool TaskRepository::isUnallocated(const TaskItem &task)
+{
+    return newTaskListTypes().contains(task.type);
+}
+
+void TaskRepository::saveTasks(const QList<TaskItem> &tasks)
+{
+    if (tasks.isEmpty())
+        return;
+
+    QList<TaskDbItem> rows;
+    for (const TaskItem &task : tasks) {
+        if (isUnallocated(task))
+            m_unallocatedTasks.insert(task.executionId, task);
+        else
+            rows.append(toTaskDbItem(task));
+    }
+
+    // A platform task whose execution is already stored is kept under that execution's id; the
+    // task cache moves its children there with it.
+    for (TaskDbItem &row : rows) {
+        if (row.sExecutionId.isEmpty())
+            continue;
+        const QList<ExecutionData> executions =
+            m_database->executionDao()->getExecutionsBySIdAndStandardEntity(row.sExecutionId,
+                                                                            row.standardEntityId);
+        if (!executions.isEmpty())
+            row.executionId = executions.first().id;
+    }
+
+    m_database->taskDao()->saveTasks(rows);
+}
+
+void TaskRepository::saveTask(const TaskItem &task)
+{
+    saveTasks({task});
+}
+
+TaskItem TaskRepository::readWithChildren(TaskDbItem row)
+{
+    TaskDao *dao = m_database->taskDao();
+    const int id = row.executionId;
+    row.measures = dao->measuresByTaskId(id);
+    row.dimensions = dao->dimensionsByTaskId(id);
+    row.routePoints = dao->trackByTaskId(id);
+    row.polygonPoints = dao->polygonByTaskId(id);
+    const QList<VksMeetingRequestDbItem> requests = dao->vksMeetingRequestsByExecutionId(id);
+    if (!requests.isEmpty())
+        row.meetingRequest = requests.first();
+
+    QList<ServerAcceptanceFileData> files;
+    for (const TaskFileAttachmentDbItem &file : dao->fileAttachmentsByExecutionId(id))
+        files.append(toAcceptanceFile(file));
+    row.acceptance = ServerAcceptanceData(files);
+    return toTaskItem(row);
+}
+
+QList<TaskItem> TaskRepository::getTasksByExecutionId(int executionId)
+{
+    QList<TaskItem> tasks;
+    for (const TaskDbItem &row : m_database->taskDao()->taskByExecutionId(executionId))
+        tasks.append(readWithChildren(row));
+    if (tasks.isEmpty() && m_unallocatedTasks.contains(executionId))
+        tasks.append(m_unallocatedTasks.value(executionId));
+    return tasks;
+}
+
+QList<TaskItem> TaskRepository::getTaskBySExecutionId(const QString &sExecutionId, int standardEntityId)
+{
+    QList<TaskItem> tasks;
+    for (const TaskDbItem &row : m_database->taskDao()->taskBySExecutionId(sExecutionId, standardEntityId))
+        tasks.append(toTaskItem(row));
+    return tasks;
+}
+
+QList<TaskItem> TaskRepository::getTasksByStatuses(const QStringList &types)
+{
+    QList<TaskItem> tasks;
+    for (const TaskDbItemWithChildren &bundle : m_database->taskDao()->tasksWithChildrenByTypes(types))
+        tasks.append(toTaskItemWithChildren(bundle));
+    return tasks;
+}
+
+QList<TaskItem> TaskRepository::getAllocatedTasks()
+{
+    QList<TaskItem> tasks;
+    const QList<TaskDbItem> rows =
+        m_database->taskDao()->tasksExceptTypes(TaskListKinds::newTask, TaskListKinds::testsNew);
+    for (const TaskDbItem &row : rows)
+        tasks += getTasksByExecutionId(row.executionId);
+    return tasks;
+}
+
+QList<TaskItem> TaskRepository::getUnallocatedTasks() const
+{
+    QList<TaskItem> tasks;
+    for (const TaskItem &task : m_unallocatedTasks) {
+        if (isUnallocated(task))
+            tasks.append(task);
+    }
+    return tasks;
+}
+
+QList<TaskItem> TaskRepository::getButtonTasks()
+{
+    QList<TaskItem> tasks;
+    for (const TaskDbItem &row : m_database->taskDao()->buttonTasks())
+        tasks.append(toTaskItem(row));
+    return tasks;
+}
+
+void TaskRepository::markTaskInProgress(int executionId)
+{
+    for (TaskItem task : getTasksByExecutionId(executionId)) {
+        task.type = TaskListKinds::inProgress;
+        saveTask(task);
+    }
+}
+
+void TaskRepository::deleteTasks(const QList<TaskItem> &tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    QList<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.executionId);
+    m_database->taskDao()->deleteTasksByIds(ids);
+}
+
+void TaskRepository::removeTasks(const QList<TaskItem> &tasks)
+{
+    QList<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.executionId);
+    m_database->taskDao()->deleteTasksByIds(ids);
+    for (int id : qAsConst(ids))
+        m_unallocatedTasks.remove(id);
+}
+
+int TaskRepository::removeTaskFromCache(const TaskItem &task)
+{
+    return m_unallocatedTasks.remove(task.executionId);
+}
+
+void TaskRepository::deleteTasksByTypes(const QStringList &types)
+{
+    if (types.isEmpty())
+        return;
+    m_database->taskDao()->deleteTasksByTypes(types);
+    for (auto it = m_unallocatedTasks.begin(); it != m_unallocatedTasks.end();) {
+        if (types.contains(it->type))
+            it = m_unallocatedTasks.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TaskRepository::saveTaskStates(const QMap<VertexKey, VertexState> &states)
+{
+    m_database->taskDao()->saveTaskStates(states);
+}
+
+QMap<VertexKey, VertexState> TaskRepository::getTaskStates()
+{
+    return m_database->taskDao()->getTaskStates();
+}
+
+void TaskRepository::saveVksMeetingRequest(const VksMeetingRequest &request)
+{
+    m_database->taskDao()->saveVksMeetingRequest(request);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/tasks/TaskItem.h"
+#include "model/tasks/VksMeetingRequest.h"
+#include "model/tasks/states/VertexKey.h"
+#include "model/tasks/states/VertexState.h"
+
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+class DatabaseManager;
+struct TaskDbItem;
+
+/**
+ * The cached task lists. Unallocated tasks ("new", "TYPE_TESTS_NEW") live only in memory, keyed by
+ * execution id; every other task goes to the task cache. Also forwards the task states and the
+ * meeting request, so that its users need no database access.
+ */
+class TaskRepository
+{
+public:
+    explicit TaskRepository(DatabaseManager *database);
+
+    void saveTasks(const QList<TaskItem> &tasks);
+    void saveTask(const TaskItem &task);
+
+    /** The stored task with its children, else the in-memory copy; empty when neither exists. */
+    QList<TaskItem> getTasksByExecutionId(int executionId);
+    QList<TaskItem> getTaskBySExecutionId(const QString &sExecutionId, int standardEntityId);
+    QList<TaskItem> getTasksByStatuses(const QStringList &types);
+    QList<TaskItem> getAllocatedTasks();
+    /** The in-memory tasks in ascending execution id; the database is not read. */
+    QList<TaskItem> getUnallocatedTasks() const;
+    QList<TaskItem> getButtonTasks();
+
+    /** Stores the task as "in_progress"; an in-memory copy stays as it was. */
+    void markTaskInProgress(int executionId);
+
+    /** From the database only. */
+    void deleteTasks(const QList<TaskItem> &tasks);
+    /** From the database and from memory. */
+    void removeTasks(const QList<TaskItem> &tasks);
+    /** From memory only; gives the number of entries removed. */
+    int removeTaskFromCache(const TaskItem &task);
+    void deleteTasksByTypes(const QStringList &types);
+
+    void saveTaskStates(const QMap<VertexKey, VertexState> &states);
+    QMap<VertexKey, VertexState> getTaskStates();
+    void saveVksMeetingRequest(const VksMeetingRequest &request);
+
+private:
+    static bool isUnallocated(const TaskItem &task);
+    TaskItem readWithChildren(TaskDbItem row);
+
+    DatabaseManager *m_database;
+    QMap<int, TaskItem> m_unallocatedTasks;
+};
