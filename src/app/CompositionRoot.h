@@ -15,6 +15,7 @@
 #include "network/RestApi.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/PositionRepository.h"
+#include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QDeviceInfo>
@@ -48,6 +49,7 @@ public:
     StartScreenProvider *startScreenProvider() { return &m_startScreenProvider; }
     TrackManager *trackManager() { return &m_trackManager; }
     DatabaseManager *databaseManager() { return &m_databaseManager; }
+    TaskRepository *taskRepository() { return &m_taskRepository; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
 
@@ -68,6 +70,7 @@ private:
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
     ApiRepository m_apiRepository;
+    TaskRepository m_taskRepository{&m_databaseManager};
     Downloader m_downloader;
     PositionRepository m_positionRepository;
     AuthRequestInterceptor m_authRequestInterceptor;
