@@ -14,7 +14,10 @@
 #include "network/MultiPartNetworkManager.h"
 #include "network/RestApi.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/NotificationRepository.h"
 #include "storage/repositories/PositionRepository.h"
+#include "storage/repositories/ProfileRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -50,7 +53,10 @@ public:
     TrackManager *trackManager() { return &m_trackManager; }
     DatabaseManager *databaseManager() { return &m_databaseManager; }
     TaskRepository *taskRepository() { return &m_taskRepository; }
+    ProfileRepository *profileRepository() { return &m_profileRepository; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
+    DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
+    NotificationRepository *notificationRepository() { return &m_notificationRepository; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
 
 private:
@@ -72,7 +78,10 @@ private:
     ApiRepository m_apiRepository;
     TaskRepository m_taskRepository{&m_databaseManager};
     Downloader m_downloader;
+    ProfileRepository m_profileRepository{&m_databaseManager};
     PositionRepository m_positionRepository;
+    DailyTrackRepository m_dailyTrackRepository{&m_databaseManager};
+    NotificationRepository m_notificationRepository{&m_databaseManager};
     AuthRequestInterceptor m_authRequestInterceptor;
     HeadersInterceptor m_headersInterceptor;
     LogHeadersInterceptor m_logHeadersInterceptor;

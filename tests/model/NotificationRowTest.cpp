@@ -61,10 +61,8 @@ private slots:
         QCOMPARE(row.dimensions.at(1).ownerId, 41);
         QCOMPARE(toDimensionItem(row.dimensions.at(1)), item.dimensions.at(1));
 
-        NotificationItem back = toNotificationItem(row);
-        QVERIFY(back.dimensions.isEmpty());
-        back.dimensions = item.dimensions;
-        QCOMPARE(back, item);
+        // The history read back offline keeps every dimension, in order.
+        QCOMPARE(toNotificationItem(row), item);
     }
 };
 

@@ -7,6 +7,19 @@
 
 namespace DaoQuery {
 
+QString insertStatement(bool replace, const QString &table, const QStringList &columns)
+{
+    QStringList quoted;
+    QStringList named;
+    for (const QString &column : columns) {
+        quoted.append(QLatin1Char('`') + column + QLatin1Char('`'));
+        named.append(QLatin1Char(':') + column);
+    }
+    return (replace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"))
+        + QStringLiteral(" INTO ") + table + QStringLiteral(" (") + quoted.join(QStringLiteral(", "))
+        + QStringLiteral(") VALUES (") + named.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 void logFailure(const QString &context, const QString &errorPrefix, const QSqlQuery &query)
 {
     qWarning().noquote() << context;

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
@@ -9,6 +10,9 @@
 // Statement helpers the data-access objects share: every failure is two warnings (what was done,
 // then the error prefix with the driver's text), and IN lists are bound in chunks.
 namespace DaoQuery {
+
+/** "<verb> INTO table (`a`, `b`) VALUES (:a, :b)", the verb "INSERT OR REPLACE" when replace is set. */
+QString insertStatement(bool replace, const QString &table, const QStringList &columns);
 
 void logFailure(const QString &context, const QString &errorPrefix, const QSqlQuery &query);
 

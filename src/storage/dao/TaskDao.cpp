@@ -52,25 +52,6 @@ const QStringList keptTaskColumns = {
     QStringLiteral("taskSource"), QStringLiteral("docId"), QStringLiteral("autoId"),
 };
 
-QString verb(bool replace)
-{
-    return replace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
-}
-
-/** verb INTO table (`a`, `b`) VALUES (:a, :b) */
-QString insertStatement(bool replace, const QString &table, const QStringList &columns)
-{
-    QStringList quoted;
-    QStringList named;
-    for (const QString &column : columns) {
-        quoted.append(QLatin1Char('`') + column + QLatin1Char('`'));
-        named.append(QLatin1Char(':') + column);
-    }
-    return verb(replace) + QStringLiteral(" INTO ") + table + QStringLiteral(" (")
-        + quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-        + named.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
 template<typename Value>
 QVariant optionalValue(const boost::optional<Value> &value)
 {
@@ -96,7 +77,7 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
 {
     QSqlQuery query;
     query.exec(createStatement);
-    if (!query.prepare(insertStatement(replace, table, columns))) {
+    if (!query.prepare(DaoQuery::insertStatement(replace, table, columns))) {
         DaoQuery::logFailure(context, insertError, query);
         return;
     }
@@ -350,7 +331,7 @@ QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
         if (!keptTaskColumns.contains(column))
             updates.append(column + QStringLiteral("=excluded.") + column);
     }
-    const QString statement = insertStatement(replace, QStringLiteral("taskdbitem"), taskColumns)
+    const QString statement = DaoQuery::insertStatement(replace, QStringLiteral("taskdbitem"), taskColumns)
         + QStringLiteral(" ON CONFLICT(executionId) DO UPDATE SET ")
         + updates.join(QStringLiteral(", ")) + QStringLiteral(" ;");
     const QString context = QStringLiteral("Inserting tasks");

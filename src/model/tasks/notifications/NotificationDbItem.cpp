@@ -57,8 +57,12 @@ NotificationDbItem toNotificationDbItem(const NotificationItem &item)
 
 NotificationItem toNotificationItem(const NotificationDbItem &row)
 {
+    QList<DimensionItem> dimensions;
+    dimensions.reserve(row.dimensions.size());
+    for (const DimensionDbItem &dimension : row.dimensions)
+        dimensions.append(toDimensionItem(dimension));
     return NotificationItem(row.notificationId, row.stageId, row.executionId, row.name, row.title, row.body,
                             row.updatedAt, row.actorId, row.groupName, row.appealId, row.activityType, row.noticeKey,
-                            row.submissionId, row.activityTypeId, {row.coordX, row.coordY}, {}, row.isUnseen,
+                            row.submissionId, row.activityTypeId, {row.coordX, row.coordY}, dimensions, row.isUnseen,
                             row.type, row.isEventAssigment, row.isEventTimeChange, row.isEventReminder, row.isVks);
 }

@@ -47,5 +47,5 @@ struct NotificationDbItem
 };
 
 NotificationDbItem toNotificationDbItem(const NotificationItem &item);
-/** The stored coordinates always come back as two numbers; the dimensions are not restored here. */
+/** The stored coordinates always come back as two numbers; the dimension rows become the item's dimensions. */
 NotificationItem toNotificationItem(const NotificationDbItem &row);

@@ -1,0 +1,69 @@
+#include "DailyTrackDao.h"
+
+#include "storage/dao/DaoQuery.h"
+#include "storage/database/CacheTableStatements.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+const QString table = QStringLiteral("dailytracklocationdata");
+}
+
+void DailyTrackDao::insertPoint(const LocationData &point, bool replace)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    QSqlQuery query(database);
+    query.exec(CacheTableStatements::dailytracklocationdata);
+    DaoQuery::exec(query,
+                   DaoQuery::insertStatement(replace, table,
+                                             {QStringLiteral("trackId"), QStringLiteral("lat"),
+                                              QStringLiteral("lon"), QStringLiteral("time"),
+                                              QStringLiteral("speed"), QStringLiteral("accuracy")}),
+                   {{QStringLiteral("trackId"), point.trackId},
+                    {QStringLiteral("lat"), point.latitude},
+                    {QStringLiteral("lon"), point.longitude},
+                    {QStringLiteral("time"), point.time},
+                    {QStringLiteral("speed"), point.speed},
+                    {QStringLiteral("accuracy"), point.accuracy}},
+                   QStringLiteral("Inserting ") + table, QStringLiteral("INSERT INTO ERROR:"));
+    query.finish();
+    database.commit();
+}
+
+void DailyTrackDao::deletePointsByIds(const QList<int> &ids)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    DaoQuery::execInChunks(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN ("),
+                           QStringLiteral(")"), DaoQuery::toVariantList(ids),
+                           QStringLiteral("Deleting records from ") + table,
+                           QStringLiteral("DELETE ERROR:"));
+    database.commit();
+}
+
+QList<LocationData> DailyTrackDao::getAllPoints()
+{
+    QSqlQuery query;
+    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM ") + table, {},
+                        QStringLiteral("Reading ") + table + QStringLiteral(" from local DB"),
+                        QStringLiteral("SELECT ERROR:")))
+        return {};
+    return readPointRows(query);
+}
+
+QList<LocationData> DailyTrackDao::readPointRows(QSqlQuery &query)
+{
+    QList<LocationData> points;
+    while (query.next()) {
+        points.append(LocationData(query.value(QStringLiteral("id")).toInt(),
+                                   query.value(QStringLiteral("trackId")).toInt(),
+                                   query.value(QStringLiteral("lat")).toDouble(),
+                                   query.value(QStringLiteral("lon")).toDouble(),
+                                   query.value(QStringLiteral("time")).toLongLong(),
+                                   query.value(QStringLiteral("speed")).toFloat(),
+                                   query.value(QStringLiteral("accuracy")).toFloat()));
+    }
+    return points;
+}

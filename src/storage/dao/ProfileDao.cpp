@@ -1,0 +1,300 @@
+#include "ProfileDao.h"
+
+#include "storage/dao/DaoQuery.h"
+#include "storage/database/CacheTableStatements.h"
+
+#include <QDebug>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString selectError = QStringLiteral("SELECT ERROR:");
+const QString insertError = QStringLiteral("INSERT ERROR:");
+
+QVariant optionalText(const boost::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant(QVariant::String);
+}
+
+boost::optional<QString> optionalText(const QVariant &value)
+{
+    if (value.isNull())
+        return boost::none;
+    return value.toString();
+}
+
+/** NULL, or anything that is not a number, gives -1. */
+int storedId(const QVariant &value)
+{
+    bool ok = false;
+    const int id = value.toInt(&ok);
+    return !value.isNull() && ok ? id : -1;
+}
+
+// A position with fewer than two values is stored as 0, 0.
+double coordinate(const QVector<double> &position, int index)
+{
+    return position.size() >= 2 ? position.at(index) : 0.0;
+}
+
+} // namespace
+
+void ProfileDao::saveProfileSchema(const ProfileSchema &schema)
+{
+    QSqlQuery query;
+    query.exec(CacheTableStatements::profileSchema);
+    bool allOk = query.prepare(DaoQuery::insertStatement(
+        true, QStringLiteral("ProfileSchema"),
+        {QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("title"),
+         QStringLiteral("defaultValue"), QStringLiteral("isRequired"), QStringLiteral("readOnly")}));
+    if (allOk) {
+        for (const ProfileSchemaField &field : schema.fields) {
+            query.bindValue(QStringLiteral(":name"), field.name);
+            query.bindValue(QStringLiteral(":type"), field.type);
+            query.bindValue(QStringLiteral(":title"), field.title);
+            query.bindValue(QStringLiteral(":defaultValue"), field.defaultValue);
+            query.bindValue(QStringLiteral(":isRequired"), field.isRequired);
+            query.bindValue(QStringLiteral(":readOnly"), field.readOnly);
+            allOk = query.exec() && allOk;
+        }
+    }
+    if (!allOk)
+        DaoQuery::logFailure(QStringLiteral("Setting ProfileSchema"), insertError, query);
+}
+
+void ProfileDao::dropProfileSchema()
+{
+    QSqlQuery query;
+    DaoQuery::exec(query, QStringLiteral("DROP TABLE ProfileSchema"), {},
+                   QStringLiteral("ProfileSchema table remove"), QStringLiteral("DROP ERROR:"));
+}
+
+ProfileSchema ProfileDao::getProfileSchema()
+{
+    ProfileSchema schema;
+    QSqlQuery query;
+    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM ProfileSchema"), {},
+                        QStringLiteral("Getting ProfileSchema"), selectError))
+        return schema;
+    while (query.next()) {
+        schema.fields.append(ProfileSchemaField(query.value(QStringLiteral("name")).toString(),
+                                                query.value(QStringLiteral("type")).toString(),
+                                                query.value(QStringLiteral("title")).toString(),
+                                                query.value(QStringLiteral("defaultValue")).toString(),
+                                                query.value(QStringLiteral("isRequired")).toBool(),
+                                                query.value(QStringLiteral("readOnly")).toString()));
+    }
+    return schema;
+}
+
+void ProfileDao::saveProfile(const ProfileData &profile)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    if (profile.subject)
+        insertSubject(*profile.subject);
+    if (profile.company)
+        insertCompany(*profile.company);
+
+    {
+        QSqlQuery query(database);
+        query.exec(CacheTableStatements::profile);
+        query.exec(CacheTableStatements::availableOrganization);
+
+        const QVariantMap row = {
+            {QStringLiteral("id"), profile.id},
+            {QStringLiteral("email"), profile.email},
+            {QStringLiteral("firstName"), profile.firstName},
+            {QStringLiteral("lastName"), profile.lastName},
+            {QStringLiteral("actorPosition"), profile.actorPosition},
+            {QStringLiteral("middleName"), profile.middleName},
+            {QStringLiteral("phoneNumber"), profile.phoneNumber},
+            {QStringLiteral("avatar"), profile.avatar},
+            {QStringLiteral("Company_id"), profile.company ? QVariant(profile.company->id) : QVariant(QVariant::Int)},
+            {QStringLiteral("selfPosition"), profile.selfPosition},
+            {QStringLiteral("snils"), profile.snils},
+            {QStringLiteral("workAddress"), profile.workAddress},
+            {QStringLiteral("homeAddress"), profile.homeAddress},
+            {QStringLiteral("workGeoX"), coordinate(profile.workGeo, 0)},
+            {QStringLiteral("workGeoY"), coordinate(profile.workGeo, 1)},
+            {QStringLiteral("homeGeoX"), coordinate(profile.homeGeo, 0)},
+            {QStringLiteral("homeGeoY"), coordinate(profile.homeGeo, 1)},
+            {QStringLiteral("lastSignInAt"), profile.lastSignInAt},
+            {QStringLiteral("mask"), profile.mask},
+            {QStringLiteral("Subject_id"), profile.subject ? QVariant(profile.subject->id) : QVariant(QVariant::Int)},
+            {QStringLiteral("timeOfReceipt"), profile.timeOfReceipt},
+            {QStringLiteral("accountType"), profile.accountType},
+            {QStringLiteral("organizationUpdateAvailable"), profile.organizationUpdateAvailable},
+            {QStringLiteral("organizationId"), profile.organization.id},
+            {QStringLiteral("organizationName"), profile.organization.name},
+            {QStringLiteral("organizationOgrn"), profile.organization.ogrn},
+            {QStringLiteral("organizationInn"), optionalText(profile.organization.inn)},
+        };
+        const bool saved = DaoQuery::exec(query, DaoQuery::insertStatement(true, QStringLiteral("Profile"), row.keys()),
+                                          row, QStringLiteral("Setting ProfileData"), insertError);
+        if (saved) {
+            const QString statement = DaoQuery::insertStatement(
+                true, QStringLiteral("AvailableOrganization"),
+                {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("ogrn"), QStringLiteral("inn")});
+            for (const AvailableOrganization &organization : profile.availableOrganizations) {
+                const bool ok = DaoQuery::exec(query, statement,
+                                               {{QStringLiteral("id"), organization.id},
+                                                {QStringLiteral("name"), organization.name},
+                                                {QStringLiteral("ogrn"), organization.ogrn},
+                                                {QStringLiteral("inn"), optionalText(organization.inn)}},
+                                               QStringLiteral("Inserting AvailableOrganization"),
+                                               QStringLiteral("INSERT INTO ERROR:"));
+                if (!ok)
+                    break;
+            }
+        }
+    }
+    // On every path, so that no transaction stays open on the shared connection.
+    database.commit();
+}
+
+void ProfileDao::insertSubject(const Subject &subject)
+{
+    QSqlQuery query;
+    query.exec(CacheTableStatements::subjects);
+    DaoQuery::exec(query,
+                   DaoQuery::insertStatement(true, QStringLiteral("Subjects"),
+                                             {QStringLiteral("id"), QStringLiteral("name"),
+                                              QStringLiteral("position"), QStringLiteral("fullName"),
+                                              QStringLiteral("searchName")}),
+                   {{QStringLiteral("id"), subject.id},
+                    {QStringLiteral("name"), subject.name},
+                    {QStringLiteral("position"), subject.position},
+                    {QStringLiteral("fullName"), subject.fullName},
+                    {QStringLiteral("searchName"), subject.searchName}},
+                   QStringLiteral("Setting Profile.Subject"), insertError);
+}
+
+void ProfileDao::insertCompany(const Company &company)
+{
+    QSqlQuery query;
+    query.exec(CacheTableStatements::companies);
+    DaoQuery::exec(query,
+                   DaoQuery::insertStatement(true, QStringLiteral("Companies"),
+                                             {QStringLiteral("id"), QStringLiteral("name"),
+                                              QStringLiteral("position"), QStringLiteral("searchName"),
+                                              QStringLiteral("Subject_id")}),
+                   {{QStringLiteral("id"), company.id},
+                    {QStringLiteral("name"), company.name},
+                    {QStringLiteral("position"), company.position},
+                    {QStringLiteral("searchName"), company.searchName},
+                    {QStringLiteral("Subject_id"), company.subjectId}},
+                   QStringLiteral("Setting Profile.Company"), insertError);
+}
+
+void ProfileDao::dropProfileTables()
+{
+    const QList<QPair<QString, const char *>> drops = {
+        {QStringLiteral("DROP TABLE Profile"), "Profile table remove ERROR"},
+        {QStringLiteral("DROP TABLE AvailableOrganization"), "AvailableOrganization table remove ERROR"},
+        {QStringLiteral("DROP TABLE Companies"), "Companies table remove ERROR"},
+        {QStringLiteral("DROP TABLE Subjects"), "Subjects table remove ERROR"},
+    };
+    QSqlQuery query;
+    for (const auto &drop : drops) {
+        if (!query.exec(drop.first))
+            qWarning() << drop.second;
+    }
+}
+
+boost::optional<ProfileData> ProfileDao::getProfile()
+{
+    QSqlQuery query;
+    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM Profile"), {}, QStringLiteral("Getting Profile"),
+                        selectError)
+        || !query.next())
+        return boost::none;
+
+    const auto value = [&query](const char *column) { return query.value(QLatin1String(column)); };
+    const int subjectId = storedId(value("Subject_id"));
+    const int companyId = storedId(value("Company_id"));
+
+    ProfileData profile;
+    profile.id = value("id").toInt();
+    profile.email = value("email").toString();
+    profile.firstName = value("firstName").toString();
+    profile.lastName = value("lastName").toString();
+    profile.actorPosition = value("actorPosition").toString();
+    profile.middleName = value("middleName").toString();
+    profile.phoneNumber = value("phoneNumber").toString();
+    profile.avatar = value("avatar").toString();
+    profile.selfPosition = value("selfPosition").toString();
+    profile.snils = value("snils").toString();
+    profile.workAddress = value("workAddress").toString();
+    profile.homeAddress = value("homeAddress").toString();
+    profile.workGeo = {value("workGeoX").toDouble(), value("workGeoY").toDouble()};
+    profile.homeGeo = {value("homeGeoX").toDouble(), value("homeGeoY").toDouble()};
+    profile.lastSignInAt = value("lastSignInAt").toInt();
+    profile.mask = value("mask").toBool();
+    profile.timeOfReceipt = value("timeOfReceipt").toLongLong();
+    profile.accountType = value("accountType").toString();
+    profile.organizationUpdateAvailable = value("organizationUpdateAvailable").toBool();
+    profile.organization = AvailableOrganization(value("organizationId").toInt(), value("organizationName").toString(),
+                                                 value("organizationOgrn").toString(),
+                                                 optionalText(value("organizationInn")));
+    profile.subjectId = subjectId;
+    profile.companyId = companyId;
+    query.finish();
+
+    profile.subject = getSubjectById(subjectId);
+    profile.company = getCompanyById(companyId);
+    profile.availableOrganizations = getAvailableOrganizations();
+    return profile;
+}
+
+Subject ProfileDao::getSubjectById(int id)
+{
+    Subject subject;
+    QSqlQuery query;
+    const bool ok = query.prepare(QStringLiteral("SELECT * FROM Subjects WHERE id=:id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (ok && query.exec() && query.next()) {
+        subject = Subject(query.value(QStringLiteral("id")).toInt(), query.value(QStringLiteral("name")).toString(),
+                          query.value(QStringLiteral("position")).toInt(),
+                          query.value(QStringLiteral("fullName")).toString(),
+                          query.value(QStringLiteral("searchName")).toString());
+    } else if (query.lastError().isValid()) {
+        DaoQuery::logFailure(QStringLiteral("Getting Profile.Subject"), selectError, query);
+    }
+    return subject;
+}
+
+Company ProfileDao::getCompanyById(int id)
+{
+    Company company;
+    QSqlQuery query;
+    const bool ok = query.prepare(QStringLiteral("SELECT * FROM Companies WHERE id=:id"));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (ok && query.exec() && query.next()) {
+        company = Company(query.value(QStringLiteral("id")).toInt(), query.value(QStringLiteral("name")).toString(),
+                          query.value(QStringLiteral("position")).toInt(),
+                          query.value(QStringLiteral("searchName")).toString(),
+                          query.value(QStringLiteral("Subject_id")).toInt());
+    } else if (query.lastError().isValid()) {
+        DaoQuery::logFailure(QStringLiteral("Getting Profile.Company"), selectError, query);
+    }
+    return company;
+}
+
+QList<AvailableOrganization> ProfileDao::getAvailableOrganizations()
+{
+    QList<AvailableOrganization> organizations;
+    QSqlQuery query;
+    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM AvailableOrganization"), {},
+                        QStringLiteral("Reading AvailableOrganization from local DB"), selectError))
+        return organizations;
+    while (query.next()) {
+        organizations.append(AvailableOrganization(query.value(QStringLiteral("id")).toInt(),
+                                                   query.value(QStringLiteral("name")).toString(),
+                                                   query.value(QStringLiteral("ogrn")).toString(),
+                                                   optionalText(query.value(QStringLiteral("inn")))));
+    }
+    return organizations;
+}

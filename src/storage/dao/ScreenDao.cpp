@@ -1,0 +1,51 @@
+#include "ScreenDao.h"
+
+#include "storage/dao/DaoQuery.h"
+#include "storage/database/CacheTableStatements.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+void ScreenDao::insertScreens(const QList<ScreenDbItem> &screens, bool replace)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    {
+        QSqlQuery query(database);
+        query.exec(CacheTableStatements::screendata);
+        const QString statement = DaoQuery::insertStatement(
+            replace, QStringLiteral("screendata"),
+            {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("description"),
+             QStringLiteral("title"), QStringLiteral("platform")});
+        for (const ScreenDbItem &screen : screens) {
+            const bool ok = DaoQuery::exec(query, statement,
+                                           {{QStringLiteral("id"), screen.id},
+                                            {QStringLiteral("name"), screen.name},
+                                            {QStringLiteral("description"), screen.description},
+                                            {QStringLiteral("title"), screen.title},
+                                            {QStringLiteral("platform"), screen.platform}},
+                                           QStringLiteral("Start insert screens."),
+                                           QStringLiteral("INSERT ERROR:"));
+            if (!ok)
+                break;
+        }
+    }
+    database.commit();
+}
+
+QList<ScreenDbItem> ScreenDao::getScreens()
+{
+    QList<ScreenDbItem> screens;
+    QSqlQuery query;
+    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM `screendata`"), {},
+                        QStringLiteral("Getting screens from DB."), QStringLiteral("SELECT ERROR:")))
+        return screens;
+    while (query.next()) {
+        screens.append(ScreenDbItem(query.value(QStringLiteral("id")).toInt(),
+                                    query.value(QStringLiteral("name")).toString(),
+                                    query.value(QStringLiteral("description")).toString(),
+                                    query.value(QStringLiteral("title")).toString(),
+                                    query.value(QStringLiteral("platform")).toString()));
+    }
+    return screens;
+}

@@ -1,0 +1,93 @@
+#include "TestRegistry.h"
+
+#include "DatabaseFixture.h"
+#include "MessageCatcher.h"
+#include "storage/repositories/NotificationRepository.h"
+
+#include <QTest>
+
+namespace {
+
+NotificationItem notification(int id, const QList<DimensionItem> &dimensions, const QList<double> &coord = {55.7, 37.6})
+{
+    return NotificationItem(id, 2, 3, QStringLiteral("n"), QStringLiteral("title %1").arg(id), QStringLiteral("b"),
+                            1700000000, 5, QStringLiteral("create_vcs"), QStringLiteral("a"), QStringLiteral("КНМ"),
+                            QStringLiteral("k"), QStringLiteral("s"), 7, coord, dimensions, true, 1, true, false,
+                            false, true);
+}
+
+DimensionItem dimension(int id, const QString &value)
+{
+    return DimensionItem(id, 10, QStringLiteral("entity"), QStringLiteral("string"), 11, value, 12);
+}
+
+} // namespace
+
+class NotificationCacheTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DatabaseManager *m_database = nullptr;
+
+private slots:
+    void init()
+    {
+        DatabaseFixture::freshDatabase();
+        m_database = new DatabaseManager;
+    }
+
+    void cleanup()
+    {
+        delete m_database;
+    }
+
+    void savedAgainKeepsOnlyTheNewDimensions()
+    {
+        NotificationRepository repository(m_database);
+        repository.saveNotifications({notification(1, {dimension(1, QStringLiteral("a")), dimension(2, QStringLiteral("b"))}),
+                                      notification(2, {dimension(1, QStringLiteral("c"))})});
+        repository.saveNotifications({notification(1, {dimension(2, QStringLiteral("b2"))})});
+
+        const QList<NotificationItem> read = repository.getNotifications();
+        QCOMPARE(read, (QList<NotificationItem>{notification(1, {dimension(2, QStringLiteral("b2"))}),
+                                                notification(2, {dimension(1, QStringLiteral("c"))})}));
+    }
+
+    void singleCoordinateReadsBackAsZeros()
+    {
+        NotificationRepository repository(m_database);
+        repository.saveNotifications({notification(1, {}, {55.7})});
+        QCOMPARE(repository.getNotifications().first().coord, (QList<double>{0, 0}));
+    }
+
+    void pushNotifications()
+    {
+        NotificationRepository repository(m_database);
+        repository.saveNotifications({notification(1, {})});
+        repository.savePushNotifications({notification(7, {dimension(1, QStringLiteral("a"))})});
+
+        const QList<NotificationItem> pushed = repository.getNotificationsByIds({7});
+        QCOMPARE(pushed, QList<NotificationItem>{notification(7, {})});
+        QVERIFY(repository.getNotificationsByIds({1}).isEmpty());
+
+        repository.deleteNotifications({7});
+        QVERIFY(repository.getNotificationsByIds({7}).isEmpty());
+        QCOMPARE(repository.getNotifications().size(), 1);
+    }
+
+    void emptyListsTouchNothing()
+    {
+        NotificationRepository repository(m_database);
+        MessageCatcher catcher;
+        repository.saveNotifications({});
+        repository.savePushNotifications({});
+        repository.deleteNotifications({});
+        QVERIFY(repository.getNotifications().isEmpty());
+        QCOMPARE(catcher.count(QtWarningMsg), 0);
+        QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("notificationdbitem")), 0);
+    }
+};
+
+TELVARION_TEST(NotificationCacheTest)
+#include "NotificationCacheTest.moc"
