@@ -44,18 +44,14 @@ class AccountCachesTest : public QObject
     Q_OBJECT
 
 private:
-    DatabaseManager *m_database = nullptr;
+    // Its DAOs work on the default connection, which every test opens afresh.
+    DatabaseManager m_manager;
+    DatabaseManager *m_database = &m_manager;
 
 private slots:
     void init()
     {
         DatabaseFixture::freshDatabase();
-        m_database = new DatabaseManager;
-    }
-
-    void cleanup()
-    {
-        delete m_database;
     }
 
     void trackPointsGetTheirOwnIds()

@@ -28,18 +28,14 @@ class NotificationCacheTest : public QObject
     Q_OBJECT
 
 private:
-    DatabaseManager *m_database = nullptr;
+    // Its DAOs work on the default connection, which every test opens afresh.
+    DatabaseManager m_manager;
+    DatabaseManager *m_database = &m_manager;
 
 private slots:
     void init()
     {
         DatabaseFixture::freshDatabase();
-        m_database = new DatabaseManager;
-    }
-
-    void cleanup()
-    {
-        delete m_database;
     }
 
     void savedAgainKeepsOnlyTheNewDimensions()
