@@ -1,30 +1,11 @@
 #include "TestRegistry.h"
 
 #include "DatabaseFixture.h"
+#include "TaskFixture.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QTest>
 
-namespace {
-
-TaskItem task(int executionId, const QString &type)
-{
-    TaskItem task;
-    task.executionId = executionId;
-    task.type = type;
-    task.name = QStringLiteral("task %1").arg(executionId);
-    task.measures = {MeasureItem(1, 2, QStringLiteral("m1"), QStringLiteral("t"), 3, QStringLiteral("v"), QString()),
-                     MeasureItem(4, 5, QStringLiteral("m2"), QStringLiteral("t"), 6, QStringLiteral("v"), QString())};
-    task.location = {{55.1, 37.1}, {55.2, 37.2}, {55.3, 37.3}};
-    task.polygon = {{1, 1}, {1, 2}};
-    task.acceptanceData = ServerAcceptanceData(QStringLiteral("moderation"), true, 1, 0, 5,
-                                               {ServerAcceptanceFileData(QStringLiteral("https://h/v.mp4"), QStringLiteral("v"),
-                                                                         QString(), 0, QStringLiteral("video"), 30)});
-    task.vksMeetingRequest = VksMeetingRequest(1, 100, executionId, 77, 200, QStringLiteral("new"), 300);
-    return task;
-}
-
-} // namespace
 
 class TaskRepositoryTest : public QObject
 {
@@ -44,7 +25,7 @@ private slots:
     void storedTaskReadsBackWithChildren()
     {
         TaskRepository repository(m_database);
-        TaskItem platform = task(0, QStringLiteral("my"));
+        TaskItem platform = taskWithChildren(0, QStringLiteral("my"));
         platform.sExecutionId = QStringLiteral("s-1");
         platform.standardEntityId = 4;
         repository.saveTask(platform);
@@ -55,7 +36,7 @@ private slots:
         QCOMPARE(read.executionId, 1);
         QCOMPARE(read.measures.size(), 2);
         QCOMPARE(read.location.size(), 3);
-        QCOMPARE(read.vksMeetingRequest.id, 77);
+        QCOMPARE(read.vksMeetingRequest.id, 50);
         // The acceptance block is not stored: only its files come back.
         QCOMPARE(read.acceptanceData, ServerAcceptanceData({ServerAcceptanceFileData(
                                           QStringLiteral("https://h/v.mp4"), QStringLiteral("v"), QString(), 1,
@@ -69,16 +50,16 @@ private slots:
     void unallocatedTasksStayInMemory()
     {
         TaskRepository repository(m_database);
-        repository.saveTask(task(5, QStringLiteral("new")));
+        repository.saveTask(taskWithChildren(5, QStringLiteral("new")));
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("taskdbitem")), 0);
-        QCOMPARE(repository.getTasksByExecutionId(5), QList<TaskItem>{task(5, QStringLiteral("new"))});
+        QCOMPARE(repository.getTasksByExecutionId(5), QList<TaskItem>{taskWithChildren(5, QStringLiteral("new"))});
 
         repository.markTaskInProgress(5);
         QCOMPARE(repository.getTasksByExecutionId(5).first().type, QStringLiteral("in_progress"));
         QCOMPARE(repository.getUnallocatedTasks().first().type, QStringLiteral("new"));
         QCOMPARE(repository.getAllocatedTasks().size(), 1);
 
-        repository.deleteTasks({task(6, QStringLiteral("new"))});
+        repository.deleteTasks({taskWithChildren(6, QStringLiteral("new"))});
         repository.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")});
         QVERIFY(repository.getUnallocatedTasks().isEmpty());
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("taskdbitem")), 1);
@@ -87,7 +68,7 @@ private slots:
     void unallocatedTasksInExecutionIdOrder()
     {
         TaskRepository repository(m_database);
-        repository.saveTasks({task(9, QStringLiteral("new")), task(3, QStringLiteral("TYPE_TESTS_NEW"))});
+        repository.saveTasks({taskWithChildren(9, QStringLiteral("new")), taskWithChildren(3, QStringLiteral("TYPE_TESTS_NEW"))});
         const QList<TaskItem> tasks = repository.getUnallocatedTasks();
         QCOMPARE(tasks.size(), 2);
         QCOMPARE(tasks.first().executionId, 3);
@@ -100,7 +81,7 @@ private slots:
         QVERIFY(DatabaseFixture::exec(QStringLiteral(
             "INSERT INTO executiondata (id, sId, standardEntityId) VALUES (40, 's-9', 6)")));
         TaskRepository repository(m_database);
-        TaskItem platform = task(0, QStringLiteral("my"));
+        TaskItem platform = taskWithChildren(0, QStringLiteral("my"));
         platform.sExecutionId = QStringLiteral("s-9");
         platform.standardEntityId = 6;
         repository.saveTask(platform);
