@@ -1,6 +1,6 @@
 #include "DailyTrackDao.h"
 
-#include "storage/dao/DaoQuery.h"
+#include "storage/dao/DaoQueries.h"
 #include "storage/database/CacheTableStatements.h"
 
 #include <QSqlDatabase>
@@ -16,8 +16,8 @@ void DailyTrackDao::insertPoint(const LocationData &point, bool replace)
     database.transaction();
     QSqlQuery query(database);
     query.exec(CacheTableStatements::dailytracklocationdata);
-    DaoQuery::exec(query,
-                   DaoQuery::insertStatement(replace, table,
+    DaoQueries::exec(query,
+                   DaoQueries::insertStatement(replace, table,
                                              {QStringLiteral("trackId"), QStringLiteral("lat"),
                                               QStringLiteral("lon"), QStringLiteral("time"),
                                               QStringLiteral("speed"), QStringLiteral("accuracy")}),
@@ -36,8 +36,8 @@ void DailyTrackDao::deletePointsByIds(const QList<int> &ids)
 {
     QSqlDatabase database = QSqlDatabase::database();
     database.transaction();
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN ("),
-                           QStringLiteral(")"), DaoQuery::toVariantList(ids),
+    DaoQueries::execIn(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN ("),
+                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids),
                            QStringLiteral("Deleting records from ") + table,
                            QStringLiteral("DELETE ERROR:"));
     database.commit();
@@ -46,7 +46,7 @@ void DailyTrackDao::deletePointsByIds(const QList<int> &ids)
 QList<LocationData> DailyTrackDao::getAllPoints()
 {
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM ") + table, {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM ") + table, {},
                         QStringLiteral("Reading ") + table + QStringLiteral(" from local DB"),
                         QStringLiteral("SELECT ERROR:")))
         return {};

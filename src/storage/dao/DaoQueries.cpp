@@ -16,13 +16,26 @@ void bindAll(QSqlQuery &query, const QVariantMap &binds)
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
 }
 
+} // namespace
+
 void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &query)
 {
     qWarning().noquote() << warning;
     qWarning().noquote() << prefix << query.lastError().text();
 }
 
-} // namespace
+bool exec(QSqlQuery &query, const QString &statement, const QVariantMap &binds, const QString &warning,
+          const QString &errorPrefix)
+{
+    bool ok = query.prepare(statement);
+    if (ok) {
+        bindAll(query, binds);
+        ok = query.exec();
+    }
+    if (!ok)
+        logFailure(warning, errorPrefix, query);
+    return ok;
+}
 
 QString insertVerb(bool replace)
 {
@@ -85,9 +98,15 @@ bool select(const QString &statement, const QVariantMap &binds, const QString &w
 bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList &values, const QString &warning,
               const RowReader &onRow)
 {
+    return execIn(head, QStringLiteral(")"), fixed, values, warning, QStringLiteral("SELECT ERROR:"), onRow);
+}
+
+bool execIn(const QString &head, const QString &tail, const QVariantList &fixed, const QVariantList &values,
+            const QString &warning, const QString &errorPrefix, const RowReader &onRow)
+{
     for (const QVariantList &chunk : sqlBindChunks(values, sqlMaxBoundValues - fixed.size())) {
         QSqlQuery query;
-        if (query.prepare(head + sqlPlaceholders(chunk.size()) + QLatin1Char(')'))) {
+        if (query.prepare(head + sqlPlaceholders(chunk.size()) + tail)) {
             for (const QVariant &value : fixed)
                 query.addBindValue(value);
             for (const QVariant &value : chunk)
@@ -95,10 +114,10 @@ bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList
             query.exec();
         }
         if (!query.isActive()) {
-            logFailure(warning, QStringLiteral("SELECT ERROR:"), query);
+            logFailure(warning, errorPrefix, query);
             return false;
         }
-        while (query.next())
+        while (onRow && query.next())
             onRow(query);
     }
     return true;

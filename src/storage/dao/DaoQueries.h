@@ -52,6 +52,16 @@ void insertRecords(const QString &create, bool replace, const QString &table, co
     insertRows(create, statement, records.size(), [&](int index) { return toRow(records.at(index)); }, warning);
 }
 
+/** The two warnings of a failed statement: what was done, then the error prefix with the driver's text. */
+void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &query);
+
+/**
+ * Prepares statement on query, binds the named values and executes it, inside whatever transaction
+ * the caller holds; a failure is logged.
+ */
+bool exec(QSqlQuery &query, const QString &statement, const QVariantMap &binds, const QString &warning,
+          const QString &errorPrefix);
+
 /** Runs one statement with named binds and hands every row over; a failure logs warning and gives no row. */
 bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow);
 
@@ -61,6 +71,13 @@ bool select(const QString &statement, const QVariantMap &binds, const QString &w
  */
 bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList &values, const QString &warning,
               const RowReader &onRow);
+
+/**
+ * head + one "?" per value + tail, as selectIn, for any statement (a DELETE with a sub-select, say);
+ * onRow, when given, sees every row. Stops at the first failed chunk.
+ */
+bool execIn(const QString &head, const QString &tail, const QVariantList &fixed, const QVariantList &values,
+            const QString &warning, const QString &errorPrefix, const RowReader &onRow = {});
 
 template<typename Record, typename FromRow>
 QList<Record> selectList(const QString &statement, const QVariantMap &binds, const QString &warning,

@@ -1,7 +1,7 @@
 #include "NotificationDao.h"
 
 #include "app/constants/DatabaseNames.h"
-#include "storage/dao/DaoQuery.h"
+#include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskDao.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/CacheTableStatements.h"
@@ -87,9 +87,9 @@ void NotificationDao::insertRows(const QString &table, const QList<NotificationD
     if (rows.isEmpty())
         return;
     const QString statement =
-        DaoQuery::insertStatement(replace, table, notificationValues(NotificationDbItem()).keys());
+        DaoQueries::insertStatement(replace, table, notificationValues(NotificationDbItem()).keys());
     for (const NotificationDbItem &row : rows) {
-        if (!DaoQuery::exec(query, statement, notificationValues(row), QStringLiteral("Inserting notifications"),
+        if (!DaoQueries::exec(query, statement, notificationValues(row), QStringLiteral("Inserting notifications"),
                             QStringLiteral("INSERT INTO ERROR:")))
             return;
     }
@@ -104,9 +104,9 @@ void NotificationDao::insertDimensionRows(const QList<DimensionDbItem> &rows, bo
                                  QStringLiteral("entityValueId"), QStringLiteral("entityValueName"),
                                  QStringLiteral("valueAttributeId")};
     const QString statement =
-        DaoQuery::insertStatement(replace, QStringLiteral("notificationdimensiondbitem"), columns);
+        DaoQueries::insertStatement(replace, QStringLiteral("notificationdimensiondbitem"), columns);
     for (const DimensionDbItem &row : rows) {
-        const bool ok = DaoQuery::exec(query, statement,
+        const bool ok = DaoQueries::exec(query, statement,
                                        {{columns.at(0), row.dbId},
                                         {columns.at(1), row.ownerId},
                                         {columns.at(2), row.entityId},
@@ -144,7 +144,7 @@ QList<NotificationDbItem> NotificationDao::getNotifications()
 QList<NotificationDbItem> NotificationDao::getAllNotificationRows()
 {
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM ") + DatabaseNames::notificationTable, {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM ") + DatabaseNames::notificationTable, {},
                         QStringLiteral("Select all from ") + DatabaseNames::notificationTable, selectError))
         return {};
     return readNotificationRows(query);
@@ -153,8 +153,8 @@ QList<NotificationDbItem> NotificationDao::getAllNotificationRows()
 QList<DimensionDbItem> NotificationDao::getDimensionRows(const QList<int> &notificationIds)
 {
     QList<DimensionDbItem> rows;
-    DaoQuery::execInChunks(QStringLiteral("SELECT * FROM notificationdimensiondbitem WHERE notificationId IN ("),
-                           QStringLiteral(")"), DaoQuery::toVariantList(notificationIds),
+    DaoQueries::execIn(QStringLiteral("SELECT * FROM notificationdimensiondbitem WHERE notificationId IN ("),
+                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(notificationIds),
                            QStringLiteral("Reading notification dimensions from local DB"), selectError,
                            [&rows](const QSqlQuery &query) {
                                rows.append(TaskDao::readDimensionRow(query, ownerColumn));
@@ -165,9 +165,9 @@ QList<DimensionDbItem> NotificationDao::getDimensionRows(const QList<int> &notif
 QList<NotificationDbItem> NotificationDao::getPushNotificationsByIds(const QList<int> &ids)
 {
     QList<NotificationDbItem> rows;
-    DaoQuery::execInChunks(QStringLiteral("SELECT * FROM ") + DatabaseNames::pushNotificationTable
+    DaoQueries::execIn(QStringLiteral("SELECT * FROM ") + DatabaseNames::pushNotificationTable
                                + QStringLiteral(" WHERE notificationId IN ("),
-                           QStringLiteral(")"), DaoQuery::toVariantList(ids),
+                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids),
                            QStringLiteral("Select all from ") + DatabaseNames::pushNotificationTable,
                            selectError,
                            [&rows](const QSqlQuery &query) { rows.append(readNotificationRow(query)); });
@@ -178,9 +178,9 @@ void NotificationDao::deletePushNotifications(const QList<int> &ids)
 {
     if (ids.isEmpty())
         return;
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM ") + DatabaseNames::pushNotificationTable
+    DaoQueries::execIn(QStringLiteral("DELETE FROM ") + DatabaseNames::pushNotificationTable
                                + QStringLiteral(" WHERE notificationId IN ("),
-                           QStringLiteral(")"), DaoQuery::toVariantList(ids),
+                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids),
                            QStringLiteral("Deleting pushNotifications with: %1").arg(ids.first()),
                            QStringLiteral("DELETE ERROR:"));
 }

@@ -1,6 +1,6 @@
 #include "ProfileDao.h"
 
-#include "storage/dao/DaoQuery.h"
+#include "storage/dao/DaoQueries.h"
 #include "storage/database/CacheTableStatements.h"
 
 #include <QDebug>
@@ -12,11 +12,6 @@ namespace {
 
 const QString selectError = QStringLiteral("SELECT ERROR:");
 const QString insertError = QStringLiteral("INSERT ERROR:");
-
-QVariant optionalText(const boost::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant(QVariant::String);
-}
 
 boost::optional<QString> optionalText(const QVariant &value)
 {
@@ -45,7 +40,7 @@ void ProfileDao::saveProfileSchema(const ProfileSchema &schema)
 {
     QSqlQuery query;
     query.exec(CacheTableStatements::profileSchema);
-    bool allOk = query.prepare(DaoQuery::insertStatement(
+    bool allOk = query.prepare(DaoQueries::insertStatement(
         true, QStringLiteral("ProfileSchema"),
         {QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("title"),
          QStringLiteral("defaultValue"), QStringLiteral("isRequired"), QStringLiteral("readOnly")}));
@@ -61,13 +56,13 @@ void ProfileDao::saveProfileSchema(const ProfileSchema &schema)
         }
     }
     if (!allOk)
-        DaoQuery::logFailure(QStringLiteral("Setting ProfileSchema"), insertError, query);
+        DaoQueries::logFailure(QStringLiteral("Setting ProfileSchema"), insertError, query);
 }
 
 void ProfileDao::dropProfileSchema()
 {
     QSqlQuery query;
-    DaoQuery::exec(query, QStringLiteral("DROP TABLE ProfileSchema"), {},
+    DaoQueries::exec(query, QStringLiteral("DROP TABLE ProfileSchema"), {},
                    QStringLiteral("ProfileSchema table remove"), QStringLiteral("DROP ERROR:"));
 }
 
@@ -75,7 +70,7 @@ ProfileSchema ProfileDao::getProfileSchema()
 {
     ProfileSchema schema;
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM ProfileSchema"), {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM ProfileSchema"), {},
                         QStringLiteral("Getting ProfileSchema"), selectError))
         return schema;
     while (query.next()) {
@@ -130,20 +125,20 @@ void ProfileDao::saveProfile(const ProfileData &profile)
             {QStringLiteral("organizationId"), profile.organization.id},
             {QStringLiteral("organizationName"), profile.organization.name},
             {QStringLiteral("organizationOgrn"), profile.organization.ogrn},
-            {QStringLiteral("organizationInn"), optionalText(profile.organization.inn)},
+            {QStringLiteral("organizationInn"), DaoQueries::optionalOrNull(profile.organization.inn, QVariant::String)},
         };
-        const bool saved = DaoQuery::exec(query, DaoQuery::insertStatement(true, QStringLiteral("Profile"), row.keys()),
+        const bool saved = DaoQueries::exec(query, DaoQueries::insertStatement(true, QStringLiteral("Profile"), row.keys()),
                                           row, QStringLiteral("Setting ProfileData"), insertError);
         if (saved) {
-            const QString statement = DaoQuery::insertStatement(
+            const QString statement = DaoQueries::insertStatement(
                 true, QStringLiteral("AvailableOrganization"),
                 {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("ogrn"), QStringLiteral("inn")});
             for (const AvailableOrganization &organization : profile.availableOrganizations) {
-                const bool ok = DaoQuery::exec(query, statement,
+                const bool ok = DaoQueries::exec(query, statement,
                                                {{QStringLiteral("id"), organization.id},
                                                 {QStringLiteral("name"), organization.name},
                                                 {QStringLiteral("ogrn"), organization.ogrn},
-                                                {QStringLiteral("inn"), optionalText(organization.inn)}},
+                                                {QStringLiteral("inn"), DaoQueries::optionalOrNull(organization.inn, QVariant::String)}},
                                                QStringLiteral("Inserting AvailableOrganization"),
                                                QStringLiteral("INSERT INTO ERROR:"));
                 if (!ok)
@@ -159,8 +154,8 @@ void ProfileDao::insertSubject(const Subject &subject)
 {
     QSqlQuery query;
     query.exec(CacheTableStatements::subjects);
-    DaoQuery::exec(query,
-                   DaoQuery::insertStatement(true, QStringLiteral("Subjects"),
+    DaoQueries::exec(query,
+                   DaoQueries::insertStatement(true, QStringLiteral("Subjects"),
                                              {QStringLiteral("id"), QStringLiteral("name"),
                                               QStringLiteral("position"), QStringLiteral("fullName"),
                                               QStringLiteral("searchName")}),
@@ -176,8 +171,8 @@ void ProfileDao::insertCompany(const Company &company)
 {
     QSqlQuery query;
     query.exec(CacheTableStatements::companies);
-    DaoQuery::exec(query,
-                   DaoQuery::insertStatement(true, QStringLiteral("Companies"),
+    DaoQueries::exec(query,
+                   DaoQueries::insertStatement(true, QStringLiteral("Companies"),
                                              {QStringLiteral("id"), QStringLiteral("name"),
                                               QStringLiteral("position"), QStringLiteral("searchName"),
                                               QStringLiteral("Subject_id")}),
@@ -207,7 +202,7 @@ void ProfileDao::dropProfileTables()
 boost::optional<ProfileData> ProfileDao::getProfile()
 {
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM Profile"), {}, QStringLiteral("Getting Profile"),
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM Profile"), {}, QStringLiteral("Getting Profile"),
                         selectError)
         || !query.next())
         return boost::none;
@@ -261,7 +256,7 @@ Subject ProfileDao::getSubjectById(int id)
                           query.value(QStringLiteral("fullName")).toString(),
                           query.value(QStringLiteral("searchName")).toString());
     } else if (query.lastError().isValid()) {
-        DaoQuery::logFailure(QStringLiteral("Getting Profile.Subject"), selectError, query);
+        DaoQueries::logFailure(QStringLiteral("Getting Profile.Subject"), selectError, query);
     }
     return subject;
 }
@@ -278,7 +273,7 @@ Company ProfileDao::getCompanyById(int id)
                           query.value(QStringLiteral("searchName")).toString(),
                           query.value(QStringLiteral("Subject_id")).toInt());
     } else if (query.lastError().isValid()) {
-        DaoQuery::logFailure(QStringLiteral("Getting Profile.Company"), selectError, query);
+        DaoQueries::logFailure(QStringLiteral("Getting Profile.Company"), selectError, query);
     }
     return company;
 }
@@ -287,7 +282,7 @@ QList<AvailableOrganization> ProfileDao::getAvailableOrganizations()
 {
     QList<AvailableOrganization> organizations;
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM AvailableOrganization"), {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM AvailableOrganization"), {},
                         QStringLiteral("Reading AvailableOrganization from local DB"), selectError))
         return organizations;
     while (query.next()) {

@@ -1,6 +1,6 @@
 #include "ScreenDao.h"
 
-#include "storage/dao/DaoQuery.h"
+#include "storage/dao/DaoQueries.h"
 #include "storage/database/CacheTableStatements.h"
 
 #include <QSqlDatabase>
@@ -13,12 +13,12 @@ void ScreenDao::insertScreens(const QList<ScreenDbItem> &screens, bool replace)
     {
         QSqlQuery query(database);
         query.exec(CacheTableStatements::screendata);
-        const QString statement = DaoQuery::insertStatement(
+        const QString statement = DaoQueries::insertStatement(
             replace, QStringLiteral("screendata"),
             {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("description"),
              QStringLiteral("title"), QStringLiteral("platform")});
         for (const ScreenDbItem &screen : screens) {
-            const bool ok = DaoQuery::exec(query, statement,
+            const bool ok = DaoQueries::exec(query, statement,
                                            {{QStringLiteral("id"), screen.id},
                                             {QStringLiteral("name"), screen.name},
                                             {QStringLiteral("description"), screen.description},
@@ -37,7 +37,7 @@ QList<ScreenDbItem> ScreenDao::getScreens()
 {
     QList<ScreenDbItem> screens;
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM `screendata`"), {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM `screendata`"), {},
                         QStringLiteral("Getting screens from DB."), QStringLiteral("SELECT ERROR:")))
         return screens;
     while (query.next()) {

@@ -3,7 +3,7 @@
 #include "app/constants/FilterKeys.h"
 #include "app/constants/TaskKinds.h"
 #include "app/utils/SqlUtils.h"
-#include "storage/dao/DaoQuery.h"
+#include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -52,12 +52,6 @@ const QStringList keptTaskColumns = {
     QStringLiteral("taskSource"), QStringLiteral("docId"), QStringLiteral("autoId"),
 };
 
-template<typename Value>
-QVariant optionalValue(const boost::optional<Value> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
-
 boost::optional<qint64> optionalInt64(const QVariant &value)
 {
     if (value.isNull())
@@ -77,8 +71,8 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
 {
     QSqlQuery query;
     query.exec(createStatement);
-    if (!query.prepare(DaoQuery::insertStatement(replace, table, columns))) {
-        DaoQuery::logFailure(context, insertError, query);
+    if (!query.prepare(DaoQueries::insertStatement(replace, table, columns))) {
+        DaoQueries::logFailure(context, insertError, query);
         return;
     }
     for (const Row &row : rows) {
@@ -88,7 +82,7 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
         for (int i = 0; i < columns.size(); ++i)
             query.bindValue(QLatin1Char(':') + columns.at(i), rowValues.value(i));
         if (!query.exec()) {
-            DaoQuery::logFailure(context, insertError, query);
+            DaoQueries::logFailure(context, insertError, query);
             return;
         }
     }
@@ -180,7 +174,7 @@ QVariantList taskRowValues(const TaskDbItem &row, int key, const QString &type, 
             row.completionTime,
             row.deathTime,
             row.deathTimeType,
-            optionalValue(row.localCreatedAt),
+            DaoQueries::optionalOrNull(row.localCreatedAt, QVariant::LongLong),
             row.startTime,
             row.endTime,
             row.instruction,
@@ -188,11 +182,11 @@ QVariantList taskRowValues(const TaskDbItem &row, int key, const QString &type, 
             row.phone,
             row.position,
             row.isInProgress,
-            optionalValue(row.plannedStartTime),
+            DaoQueries::optionalOrNull(row.plannedStartTime, QVariant::LongLong),
             row.planTime,
-            optionalValue(row.plannedFinishTime),
+            DaoQueries::optionalOrNull(row.plannedFinishTime, QVariant::LongLong),
             row.canCancel,
-            optionalValue(row.distance),
+            DaoQueries::optionalOrNull(row.distance, QVariant::Double),
             row.cleaningType,
             row.backup,
             row.mediaServerUrl,
@@ -213,7 +207,7 @@ QVariantList taskRowValues(const TaskDbItem &row, int key, const QString &type, 
             row.standardEntityId,
             row.vaskType,
             row.taskSource,
-            optionalValue(row.docId),
+            DaoQueries::optionalOrNull(row.docId, QVariant::String),
             autoId};
 }
 
@@ -221,7 +215,7 @@ QList<TaskDbItem> readTaskRows(const QString &statement, const QVariantMap &bind
 {
     QList<TaskDbItem> rows;
     QSqlQuery query;
-    if (DaoQuery::exec(query, statement, binds, context, selectError)) {
+    if (DaoQueries::exec(query, statement, binds, context, selectError)) {
         while (query.next())
             rows.append(readTaskRow(query));
     }
@@ -240,9 +234,9 @@ QList<Row> readByIds(const QString &table, const QString &ownerColumn, const QLi
                      const QString &context, const std::function<Row(const QSqlQuery &)> &read)
 {
     QList<Row> rows;
-    DaoQuery::execInChunks(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ")
+    DaoQueries::execIn(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ")
                                + ownerColumn + QStringLiteral(" IN ("),
-                           QStringLiteral(")"), DaoQuery::toVariantList(ids), context, selectError,
+                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids), context, selectError,
                            [&rows, &read](const QSqlQuery &query) { rows.append(read(query)); });
     return rows;
 }
@@ -331,13 +325,14 @@ QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
         if (!keptTaskColumns.contains(column))
             updates.append(column + QStringLiteral("=excluded.") + column);
     }
-    const QString statement = DaoQuery::insertStatement(replace, QStringLiteral("taskdbitem"), taskColumns)
-        + QStringLiteral(" ON CONFLICT(executionId) DO UPDATE SET ")
-        + updates.join(QStringLiteral(", ")) + QStringLiteral(" ;");
+    const QString statement = DaoQueries::insertStatement(
+        replace, QStringLiteral("taskdbitem"), taskColumns,
+        QStringLiteral("ON CONFLICT(executionId) DO UPDATE SET ") + updates.join(QStringLiteral(", "))
+            + QStringLiteral(" ;"));
     const QString context = QStringLiteral("Inserting tasks");
     const QString errorPrefix = QStringLiteral("INSERT INTO taskdbitem ERROR:");
     if (!query.prepare(statement)) {
-        DaoQuery::logFailure(context, errorPrefix, query);
+        DaoQueries::logFailure(context, errorPrefix, query);
         return keys;
     }
 
@@ -359,7 +354,7 @@ QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
         for (int i = 0; i < taskColumns.size(); ++i)
             query.bindValue(QLatin1Char(':') + taskColumns.at(i), values.at(i));
         if (!query.exec()) {
-            DaoQuery::logFailure(context, errorPrefix, query);
+            DaoQueries::logFailure(context, errorPrefix, query);
             break;
         }
         keys.append(key);
@@ -377,7 +372,7 @@ void TaskDao::insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files
         replace, files,
         [](const TaskFileAttachmentDbItem &file) {
             return QVariantList{file.executionId, file.position, file.filePath, file.name,
-                                file.srtUrl, file.type, optionalValue(file.duration)};
+                                file.srtUrl, file.type, DaoQueries::optionalOrNull(file.duration, QVariant::Int)};
         },
         QStringLiteral("Inserting attachments data"));
 }
@@ -451,8 +446,8 @@ void TaskDao::insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &req
 
 void TaskDao::deleteVksMeetingRequestsByIds(const QList<int> &executionIds)
 {
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM vksmeetingrequestdbitem WHERE executionId IN ("),
-                           QStringLiteral(")"), DaoQuery::toVariantList(executionIds),
+    DaoQueries::execIn(QStringLiteral("DELETE FROM vksmeetingrequestdbitem WHERE executionId IN ("),
+                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(executionIds),
                            QStringLiteral("Deleting vksmeetingrequestdbitem with ids"), deleteError);
 }
 
@@ -506,8 +501,8 @@ QList<TaskDbItem> TaskDao::tasksByTypes(const QStringList &types)
         words.append(QString(QLatin1String("")));
 
     QList<TaskDbItem> rows;
-    DaoQuery::execInChunks(QStringLiteral("SELECT * FROM taskdbitem task WHERE task.type IN ("),
-                           QStringLiteral(")"), words, QStringLiteral("Reading tasks from local DB"),
+    DaoQueries::execIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE task.type IN ("),
+                           QStringLiteral(")"), {}, words, QStringLiteral("Reading tasks from local DB"),
                            selectError,
                            [&rows](const QSqlQuery &query) { rows.append(readTaskRow(query)); });
     return rows;
@@ -687,19 +682,19 @@ QList<VksMeetingRequestDbItem> TaskDao::vksMeetingRequestsByExecutionId(int exec
 
 void TaskDao::deleteTasksByIds(const QList<int> &executionIds)
 {
-    const QVariantList ids = DaoQuery::toVariantList(executionIds);
+    const QVariantList ids = DaoQueries::intsToVariants(executionIds);
     const QString close = QStringLiteral(")");
     beginTransaction();
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN ("),
-                           close, ids, QStringLiteral("Deleting file attachments with ids"), deleteError);
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN ("), close,
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN ("),
+                           close, {}, ids, QStringLiteral("Deleting file attachments with ids"), deleteError);
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN ("), close, {},
                            ids, QStringLiteral("Deleting dimension with ids"), deleteError);
-    const bool measuresDeleted = DaoQuery::execInChunks(
-        QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN ("), close, ids,
+    const bool measuresDeleted = DaoQueries::execIn(
+        QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN ("), close, {}, ids,
         QStringLiteral("Deleting measures with ids"), deleteError);
     qDebug() << "Deleting measures with ids - done, successful = " << measuresDeleted;
     // Route, polygon and meeting request rows go with their task rows.
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN ("), close,
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN ("), close, {},
                            ids, QStringLiteral("Deleting tasks with ids"), deleteError);
     commitTransaction();
 }
@@ -713,46 +708,46 @@ void TaskDao::deleteTasksByTypes(const QStringList &types)
 
     // The child rows first: their sub-select reads the task rows.
     beginTransaction();
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN (")
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN (")
                                + ordinaryTasksOfTypes,
-                           closeSelect, words, QStringLiteral("Deleting file attachments with types"),
+                           closeSelect, {}, words, QStringLiteral("Deleting file attachments with types"),
                            deleteError);
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN (")
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN (")
                                + ordinaryTasksOfTypes,
-                           closeSelect, words, QStringLiteral("Deleting dimensions with types"),
+                           closeSelect, {}, words, QStringLiteral("Deleting dimensions with types"),
                            deleteError);
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN (")
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN (")
                                + ordinaryTasksOfTypes,
-                           closeSelect, words, QStringLiteral("Deleting measures with types"),
+                           closeSelect, {}, words, QStringLiteral("Deleting measures with types"),
                            deleteError);
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN (")
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN (")
                                + ordinaryTasksOfTypes,
-                           closeSelect, words, QStringLiteral("Deleting tasks with types"), deleteError);
+                           closeSelect, {}, words, QStringLiteral("Deleting tasks with types"), deleteError);
     commitTransaction();
 }
 
 void TaskDao::deleteTaskPoints(const QList<int> &taskIds)
 {
-    const QVariantList ids = DaoQuery::toVariantList(taskIds);
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM tasktrackdbitem WHERE taskId IN ("),
-                           QStringLiteral(")"), ids, QStringLiteral("Deleting tracks with ids"),
+    const QVariantList ids = DaoQueries::intsToVariants(taskIds);
+    DaoQueries::execIn(QStringLiteral("DELETE FROM tasktrackdbitem WHERE taskId IN ("),
+                           QStringLiteral(")"), {}, ids, QStringLiteral("Deleting tracks with ids"),
                            deleteError);
-    DaoQuery::execInChunks(QStringLiteral("DELETE FROM taskpolygondbitem WHERE taskId IN ("),
-                           QStringLiteral(")"), ids, QStringLiteral("Deleting polygon with ids"),
+    DaoQueries::execIn(QStringLiteral("DELETE FROM taskpolygondbitem WHERE taskId IN ("),
+                           QStringLiteral(")"), {}, ids, QStringLiteral("Deleting polygon with ids"),
                            deleteError);
 }
 
 void TaskDao::clearFilters()
 {
     QSqlQuery query;
-    DaoQuery::exec(query, QStringLiteral("DELETE FROM FilterItem"), {}, QStringLiteral("Clear Filters"),
+    DaoQueries::exec(query, QStringLiteral("DELETE FROM FilterItem"), {}, QStringLiteral("Clear Filters"),
                    deleteError);
 }
 
 void TaskDao::insertFilter(const FilterItem &filter)
 {
     QSqlQuery query;
-    const bool ok = DaoQuery::exec(
+    const bool ok = DaoQueries::exec(
         query,
         QStringLiteral("INSERT INTO FilterItem (`id`, `name`, `type`, `attribute`) "
                        "VALUES (:id, :name, :type, :attribute)"),
@@ -772,7 +767,7 @@ void TaskDao::insertFilterValues(const QList<FilterItemValue> &values, int filte
     QSqlQuery query;
     if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO FilterItemValue (`id`, `id_filterItem`, "
                                       "`name`, `position`) VALUES (:id, :id_filterItem, :name, :position)"))) {
-        DaoQuery::logFailure(context, insertIntoError, query);
+        DaoQueries::logFailure(context, insertIntoError, query);
         return;
     }
     for (const FilterItemValue &value : values) {
@@ -781,7 +776,7 @@ void TaskDao::insertFilterValues(const QList<FilterItemValue> &values, int filte
         query.bindValue(QStringLiteral(":name"), value.name);
         query.bindValue(QStringLiteral(":position"), value.position);
         if (!query.exec()) {
-            DaoQuery::logFailure(context, insertIntoError, query);
+            DaoQueries::logFailure(context, insertIntoError, query);
             return;
         }
     }
@@ -791,7 +786,7 @@ QList<FilterItem> TaskDao::getFilters()
 {
     QList<FilterItem> filters;
     QSqlQuery query;
-    const bool ok = DaoQuery::exec(
+    const bool ok = DaoQueries::exec(
         query,
         QStringLiteral("SELECT f.id f_id, f.name f_name, f.type, f.attribute, v.id v_id, v.name v_name, "
                        "v.position FROM FilterItem f inner join FilterItemValue v on f.id = v.id_filterItem"),
@@ -849,7 +844,7 @@ void TaskDao::saveTaskStates(const QMap<VertexKey, VertexState> &states)
             ok = query.exec();
         }
         if (!ok)
-            DaoQuery::logFailure(QStringLiteral("Inserting taskState"), insertIntoError, query);
+            DaoQueries::logFailure(QStringLiteral("Inserting taskState"), insertIntoError, query);
     }
 }
 
@@ -857,7 +852,7 @@ QMap<VertexKey, VertexState> TaskDao::getTaskStates()
 {
     QMap<VertexKey, VertexState> states;
     QSqlQuery query;
-    if (!DaoQuery::exec(query, QStringLiteral("SELECT * FROM TaskState"), {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM TaskState"), {},
                         QStringLiteral("Reading tasks states from local DB"), selectError))
         return states;
     while (query.next()) {
