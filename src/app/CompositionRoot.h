@@ -14,10 +14,14 @@
 #include "network/MultiPartNetworkManager.h"
 #include "network/RestApi.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/media/AudioRepository.h"
+#include "storage/media/DownloadFilesRepository.h"
+#include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/NotificationRepository.h"
 #include "storage/repositories/PositionRepository.h"
 #include "storage/repositories/ProfileRepository.h"
+#include "storage/repositories/SupportRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -77,9 +81,13 @@ private:
     DatabaseManager m_databaseManager;
     ApiRepository m_apiRepository;
     TaskRepository m_taskRepository{&m_databaseManager};
+    FilePathsRepository m_filePathsRepository;
+    AudioRepository m_audioRepository;
     Downloader m_downloader;
+    DownloadFilesRepository m_downloadFilesRepository;
     ProfileRepository m_profileRepository{&m_databaseManager};
     PositionRepository m_positionRepository;
+    SupportRepository m_supportRepository;
     DailyTrackRepository m_dailyTrackRepository{&m_databaseManager};
     NotificationRepository m_notificationRepository{&m_databaseManager};
     AuthRequestInterceptor m_authRequestInterceptor;

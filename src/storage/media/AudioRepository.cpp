@@ -1,0 +1,162 @@
+#include "AudioRepository.h"
+
+#include "app/constants/MediaPaths.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/media/QtAudioRecorder.h"
+
+#include <QDebug>
+#include <QMetaEnum>
+#include <QMultimedia>
+
+namespace {
+
+const QString preferredCodec = QStringLiteral("audio/PCM");
+const QString preferredContainer = QStringLiteral("wav");
+/** A media type names a container too; its file still needs a plain extension. */
+const QString wavMediaType = QStringLiteral("audio/x-wav");
+
+template <typename Callback, typename... Args>
+void callOnce(Callback &callback, Args &&...args)
+{
+    if (!callback)
+        return;
+    const Callback call = std::move(callback);
+    callback = nullptr;
+    call(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+AudioRepository::AudioRepository(FilePathsRepository *paths, RecorderFactory recorderFactory)
+    : m_paths(paths)
+    , m_recorderFactory(recorderFactory ? std::move(recorderFactory)
+                                        : [] { return std::unique_ptr<IAudioRecorder>(new QtAudioRecorder); })
+{
+    createRecorder();
+}
+
+AudioRepository::~AudioRepository() = default;
+
+void AudioRepository::createRecorder()
+{
+    // Nothing of the previous recording (settings, connections) may reach the next one.
+    std::unique_ptr<IAudioRecorder> previous = std::move(m_recorder);
+    m_recorder = m_recorderFactory();
+    previous.reset();
+
+    const QStringList codecs = m_recorder->supportedAudioCodecs();
+    const QStringList containers = m_recorder->supportedContainers();
+    const QStringList inputs = m_recorder->audioInputs();
+    if (codecs.isEmpty()) {
+        qWarning() << "There are no codecs for audio";
+        return;
+    }
+    if (containers.isEmpty()) {
+        qWarning() << "There are no containers for audio";
+        return;
+    }
+    if (inputs.isEmpty()) {
+        qWarning() << "There are no audio inputs for audio";
+        return;
+    }
+
+    qDebug() << "Creating QAudioRecorder.";
+    qDebug() << "SupportedAudioCodecs:" << codecs;
+    qDebug() << "Supported containers:" << containers;
+    qDebug() << "Available audio inputs:" << inputs;
+    qDebug() << "DefaultAudioInput:" << m_recorder->defaultAudioInput();
+
+    QAudioEncoderSettings settings;
+    settings.setCodec(codecs.contains(preferredCodec) ? preferredCodec : codecs.first());
+    settings.setQuality(QMultimedia::HighQuality);
+    m_recorder->setEncodingSettings(settings, QVideoEncoderSettings(), QString());
+    m_recorder->setContainerFormat(containers.contains(preferredContainer) ? preferredContainer : containers.first());
+
+    qInfo() << "Codec:" << m_recorder->audioSettings().codec() << "is used.";
+    qInfo() << "Container format:" << m_recorder->containerFormat() << "is used.";
+    qInfo() << "Current audio input:" << m_recorder->audioInputDescription(m_recorder->audioInput());
+
+    connect(m_recorder.get(), &IAudioRecorder::statusChanged, this, &AudioRepository::onStatusChanged);
+    connect(m_recorder.get(), &IAudioRecorder::durationChanged, this, &AudioRepository::onDurationChanged);
+    connect(m_recorder.get(), &IAudioRecorder::audioInputChanged, this,
+            [](const QString &name) { qInfo() << "Audio input changed to" << name; });
+    connect(m_recorder.get(), &IAudioRecorder::error, this, [](QMediaRecorder::Error code) {
+        const QMetaObject &recorderMeta = QMediaRecorder::staticMetaObject;
+        const QMetaEnum errorEnum = recorderMeta.enumerator(recorderMeta.indexOfEnumerator("Error"));
+        qWarning() << "Audio recorder error:"
+                   << QStringLiteral("QMediaRecorder::")
+                          + QString::fromLatin1(errorEnum.valueToKey(code));
+    });
+}
+
+QString AudioRepository::startRecording(const ComponentIdItem &key, const std::function<void()> &onStarted,
+                                        const std::function<void(qint64)> &onDuration,
+                                        const std::function<void(const QString &)> &onError)
+{
+    m_onStarted = onStarted;
+    m_onDuration = onDuration;
+    m_onError = onError;
+    createRecorder();
+
+    m_filePath = audioFilePath(key, m_recorder->containerFormat());
+    if (m_filePath.isEmpty()) {
+        m_onStarted = nullptr;
+        m_onDuration = nullptr;
+        callOnce(m_onError, QStringLiteral("Audio container is unknown"));
+        return QString();
+    }
+    qInfo() << "AudioRepository::startRecording to file" << m_filePath;
+    m_recorder->setOutputLocation(QUrl::fromLocalFile(m_filePath));
+    m_recorder->record();
+    return m_filePath;
+}
+
+void AudioRepository::stopRecording(const std::function<void(const QString &)> &onStopped,
+                                    const std::function<void(const QString &)> &onStopError)
+{
+    m_onStopped = onStopped;
+    m_onStopError = onStopError;
+    if (m_recorder->status() == QMediaRecorder::StartingStatus)
+        callOnce(m_onStopError, QStringLiteral("Wrong state QMediaRecorder::StartingStatus on stop"));
+    m_recorder->stop();
+}
+
+bool AudioRepository::isRecording() const
+{
+    return m_recorder->state() == QMediaRecorder::RecordingState;
+}
+
+QString AudioRepository::audioFilePath(const ComponentIdItem &key, const QString &container) const
+{
+    if (!MediaFiles::audioContainers.contains(container)) {
+        qWarning() << "Audio container is unknown";
+        return QString();
+    }
+    const QString extension = container == wavMediaType ? preferredContainer : container;
+    return m_paths->componentAttachmentFilePath(key, true, ComponentType(ComponentType::Audio), extension);
+}
+
+void AudioRepository::onStatusChanged(QMediaRecorder::Status status)
+{
+    if (status == QMediaRecorder::UnloadedStatus || status == QMediaRecorder::LoadedStatus)
+        callOnce(m_onStopped, m_filePath);
+    else if (status == QMediaRecorder::RecordingStatus)
+        callOnce(m_onStarted);
+}
+
+void AudioRepository::onDurationChanged(qint64 milliseconds)
+{
+    switch (m_recorder->status()) {
+    case QMediaRecorder::StartingStatus:
+        qWarning() << "Duration changed error:"
+                   << "Called with wrong status";
+        callOnce(m_onError, QStringLiteral("Wrong QMediaRecorder::StartingStatus in durationChanged"));
+        break;
+    case QMediaRecorder::RecordingStatus:
+        if (m_onDuration)
+            m_onDuration(milliseconds);
+        break;
+    default:
+        break;
+    }
+}

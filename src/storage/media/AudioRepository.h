@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/content/attachments/ComponentIdItem.h"
+#include "storage/media/IAudioRecorder.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class FilePathsRepository;
+
+/** Records the audio answer of a component into a file of the answer's media folder. */
+class AudioRepository : public QObject
+{
+    Q_OBJECT
+
+public:
+    using RecorderFactory = std::function<std::unique_ptr<IAudioRecorder>()>;
+
+    /** Without a factory the platform's recorder is used. */
+    explicit AudioRepository(FilePathsRepository *paths, RecorderFactory recorderFactory = {});
+    ~AudioRepository() override;
+
+    /**
+     * Starts a fresh recorder and gives the file it records to. When the recorder's container cannot
+     * name a file, nothing starts: onError gets "Audio container is unknown" and the path is empty.
+     */
+    QString startRecording(const ComponentIdItem &key, const std::function<void()> &onStarted,
+                           const std::function<void(qint64 milliseconds)> &onDuration,
+                           const std::function<void(const QString &message)> &onError);
+    void stopRecording(const std::function<void(const QString &filePath)> &onStopped,
+                       const std::function<void(const QString &message)> &onStopError);
+    bool isRecording() const;
+
+    /** Empty, with a warning, when the container is not one a recording file may have. */
+    QString audioFilePath(const ComponentIdItem &key, const QString &container) const;
+
+    void createRecorder();
+
+private:
+    void onStatusChanged(QMediaRecorder::Status status);
+    void onDurationChanged(qint64 milliseconds);
+
+    FilePathsRepository *m_paths;
+    RecorderFactory m_recorderFactory;
+    std::unique_ptr<IAudioRecorder> m_recorder;
+    QString m_filePath;
+    std::function<void()> m_onStarted;
+    std::function<void(qint64)> m_onDuration;
+    std::function<void(const QString &)> m_onError;
+    std::function<void(const QString &)> m_onStopped;
+    std::function<void(const QString &)> m_onStopError;
+};

@@ -1,0 +1,205 @@
+#include "FilePathsRepository.h"
+
+#include "app/constants/MediaPaths.h"
+#include "app/media/ExifTagAccess.h"
+#include "app/utils/FileUtils.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QStandardPaths>
+
+namespace {
+
+const QString supportFolder = QStringLiteral("support");
+const QString photoFormat = QStringLiteral("JPG");
+
+QString kindFolder(const ComponentType &kind)
+{
+    switch (kind.value()) {
+    case ComponentType::Photo:
+        return LocalPathWords::photoFolder;
+    case ComponentType::Video:
+        return LocalPathWords::videoFolder;
+    case ComponentType::Document:
+        return LocalPathWords::documentFolder;
+    default:
+        return LocalPathWords::audioFolder;
+    }
+}
+
+QString withExtension(const QString &name, const QString &extension)
+{
+    return extension.isEmpty() ? name : name + QLatin1Char('.') + extension;
+}
+
+/** The first "<stem>_<ms>[.<extension>]" in dir that no file holds yet, from the current millisecond on. */
+QString freeTimedName(const QDir &dir, const QString &stem, const QString &extension)
+{
+    qint64 milliseconds = QDateTime::currentMSecsSinceEpoch();
+    const QString prefix = stem.isEmpty() ? QString() : stem + QLatin1Char('_');
+    QString name = withExtension(prefix + QString::number(milliseconds), extension);
+    while (dir.exists(name))
+        name = withExtension(prefix + QString::number(++milliseconds), extension);
+    return name;
+}
+
+/**
+ * Removes a folder below the data folder when it exists as a folder. Never goes through
+ * writableDataDir, which hands back the data folder itself when the sub-folder cannot be made.
+ */
+void removeDataSubFolder(const QString &subPath)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty())
+        return;
+    const QFileInfo info(QDir(base).filePath(subPath));
+    if (!info.isDir() || info.isSymLink())
+        return;
+    const QString target = info.canonicalFilePath();
+    if (target.isEmpty() || target == QFileInfo(base).canonicalFilePath())
+        return;
+    if (!QDir(target).removeRecursively())
+        qWarning() << "Can not remove folder" << target;
+}
+
+} // namespace
+
+QString FilePathsRepository::componentAttachmentFolder(const ComponentIdItem &key, bool uploads,
+                                                       const ComponentType &kind) const
+{
+    return DataFolders::media + QString::number(key.executionId) + QLatin1Char('/') + kindFolder(kind)
+           + (uploads ? LocalPathWords::uploadFolder : LocalPathWords::downloadFolder);
+}
+
+QString FilePathsRepository::componentAttachmentFileName(const ComponentIdItem &key, const QString &extension) const
+{
+    const QString name = QStringLiteral("%1_%2_%3_%4")
+                             .arg(key.chainId)
+                             .arg(key.questionId)
+                             .arg(key.componentId)
+                             .arg(key.answeredPosition);
+    return withExtension(name, extension);
+}
+
+QString FilePathsRepository::componentAttachmentFilePath(const ComponentIdItem &key, bool uploads,
+                                                         const ComponentType &kind, const QString &extension) const
+{
+    const QDir dir = writableDataDir(componentAttachmentFolder(key, uploads, kind));
+    QString name = componentAttachmentFileName(key, extension);
+    if (uploads && dir.exists(name))
+        name = freeTimedName(dir, componentAttachmentFileName(key, QString()), extension);
+    return QFileInfo(dir.filePath(name)).absoluteFilePath();
+}
+
+QString FilePathsRepository::attachmentEntityFolder(int executionId, bool uploads) const
+{
+    return DataFolders::media + QString::number(executionId) + QDir::separator()
+           + LocalPathWords::entityAttachmentFolder
+           + (uploads ? LocalPathWords::uploadFolder : LocalPathWords::downloadFolder);
+}
+
+QString FilePathsRepository::attachmentEntityFileName(const AttachmentEntityData &entity,
+                                                      const QString &extension) const
+{
+    // The id comes from the server: it must not lead the name out of its folder.
+    const QString name = QStringLiteral("%1_%2_%3_%4")
+                             .arg(entity.componentId)
+                             .arg(entity.executionId)
+                             .arg(plainFileName(entity.id.toString()))
+                             .arg(entity.entityValueId);
+    return withExtension(name, extension);
+}
+
+QString FilePathsRepository::attachmentEntityFilePath(const AttachmentEntityData &entity, bool uploads,
+                                                      const QString &extension) const
+{
+    const QDir dir = writableDataDir(attachmentEntityFolder(entity.executionId, uploads));
+    return QFileInfo(dir.filePath(attachmentEntityFileName(entity, extension))).absoluteFilePath();
+}
+
+QString FilePathsRepository::violationPhotoFolder(const QString &first, const QString &second) const
+{
+    return DataFolders::violations + plainFileName(first) + QLatin1Char('/') + plainFileName(second)
+           + QLatin1Char('/') + LocalPathWords::photoFolder + LocalPathWords::uploadFolder;
+}
+
+QString FilePathsRepository::violationPhotoFilePath(const QString &first, const QString &second,
+                                                    const QString &extension) const
+{
+    const QDir dir = writableDataDir(violationPhotoFolder(first, second));
+    return QFileInfo(dir.filePath(freeTimedName(dir, QString(), extension))).absoluteFilePath();
+}
+
+QString FilePathsRepository::supportAttachmentFilePath(int issueId, const QString &source) const
+{
+    const QString fileName = plainFileName(source.mid(source.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString folder = supportFolder + QDir::separator() + QString::number(issueId) + QDir::separator() + fileName;
+    const QDir dir = writableDataDir(folder);
+    return QFileInfo(dir.filePath(fileName)).absoluteFilePath();
+}
+
+QDir FilePathsRepository::userPhotoFolder() const
+{
+    QDir media = writableDataDir(DataFolders::media);
+    if (!media.mkpath(LocalPathWords::userPhotoFolder)) {
+        qWarning() << "Can not create mkpath for user profile photo folder";
+        return QDir(QString());
+    }
+    QDir::setCurrent(media.absolutePath() + QDir::separator() + LocalPathWords::userPhotoFolder);
+    return media;
+}
+
+QString FilePathsRepository::selfiePhotoPath() const
+{
+    return userPhotoFolder().filePath(LocalPathWords::selfieFileName);
+}
+
+void FilePathsRepository::removeExecutionMedia(int executionId) const
+{
+    removeDataSubFolder(DataFolders::media + QString::number(executionId));
+}
+
+void FilePathsRepository::removeAllMedia() const
+{
+    removeDataSubFolder(DataFolders::media);
+}
+
+void FilePathsRepository::removeLogs() const
+{
+    removeDataSubFolder(DataFolders::logs);
+}
+
+bool FilePathsRepository::compressPhoto(const QString &path, int maxWidth, int quality) const
+{
+    QImage image(path);
+    if (image.width() > maxWidth)
+        image = image.scaled(maxWidth, image.height(), Qt::KeepAspectRatio, Qt::FastTransformation);
+    return image.save(path, photoFormat.toLatin1().constData(), quality);
+}
+
+QByteArray FilePathsRepository::fileMd5(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("0");
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return QByteArrayLiteral("0");
+    return hash.result();
+}
+
+void FilePathsRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
+                                           const QByteArray &tagName, const QByteArray &value) const
+{
+    writeExifTag(path, ifdName.constData(), tagName.constData(), value.constData(), QString());
+}
+
+void FilePathsRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
+                                            const QByteArray &tagName) const
+{
+    removeExifTag(path, ifdName.constData(), tagName.constData(), QString());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "model/content/attachments/ComponentIdItem.h"
+#include "model/content/entities/AttachmentEntityData.h"
+#include "model/kinds/ComponentType.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+
+/**
+ * Names every file the client keeps outside the database, below the writable data folder, and
+ * removes, recompresses and digests them.
+ */
+class FilePathsRepository
+{
+public:
+    QString componentAttachmentFolder(const ComponentIdItem &key, bool uploads, const ComponentType &kind) const;
+    QString componentAttachmentFileName(const ComponentIdItem &key, const QString &extension) const;
+    /**
+     * Absolute path in the created folder. A file made on the phone never replaces an earlier one of
+     * the same answer: when the name is taken, "_<milliseconds>" goes before the extension. A
+     * downloaded file keeps its name, so that a second download replaces the first.
+     */
+    QString componentAttachmentFilePath(const ComponentIdItem &key, bool uploads, const ComponentType &kind,
+                                        const QString &extension) const;
+
+    QString attachmentEntityFolder(int executionId, bool uploads) const;
+    QString attachmentEntityFileName(const AttachmentEntityData &entity, const QString &extension) const;
+    QString attachmentEntityFilePath(const AttachmentEntityData &entity, bool uploads,
+                                     const QString &extension) const;
+
+    QString violationPhotoFolder(const QString &first, const QString &second) const;
+    /** A path no file has yet, named after the current millisecond. */
+    QString violationPhotoFilePath(const QString &first, const QString &second, const QString &extension) const;
+
+    /** support/<issue id>/<file name>/<file name>, the name taken from the end of the source. */
+    QString supportAttachmentFilePath(int issueId, const QString &source) const;
+
+    /**
+     * Creates media/avatar/photo/uploads and makes it the working directory; gives the media folder,
+     * or a directory with an empty path when the folder cannot be made.
+     */
+    QDir userPhotoFolder() const;
+    QString selfiePhotoPath() const;
+
+    // Removals touch only a sub-folder that exists: never the data folder itself.
+    void removeExecutionMedia(int executionId) const;
+    void removeAllMedia() const;
+    void removeLogs() const;
+
+    /** Scales down to maxWidth when wider and saves over the file as JPEG; false when nothing was saved. */
+    bool compressPhoto(const QString &path, int maxWidth, int quality) const;
+    /** The raw 16-byte MD5 digest of the file, or "0" when it cannot be read. */
+    QByteArray fileMd5(const QString &path) const;
+
+    void writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+                          const QByteArray &value) const;
+    void removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+};

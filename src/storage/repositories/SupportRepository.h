@@ -1,0 +1,27 @@
+#pragma once
+
+#include "api/support/IssueItem.h"
+#include "api/support/SupportProject.h"
+
+#include <QList>
+
+#include <optional>
+
+/** The support projects, the user's issues and the open issue, kept in memory while the program runs. */
+class SupportRepository
+{
+public:
+    QList<SupportProject> dimensions() const { return m_dimensions; }
+    void setDimensions(const QList<SupportProject> &dimensions) { m_dimensions = dimensions; }
+
+    QList<IssueItem> issues() const { return m_issues; }
+    void setIssues(const QList<IssueItem> &issues) { m_issues = issues; }
+
+    std::optional<IssueItem> currentIssue() const { return m_currentIssue; }
+    void setCurrentIssue(const std::optional<IssueItem> &issue) { m_currentIssue = issue; }
+
+private:
+    QList<SupportProject> m_dimensions;
+    QList<IssueItem> m_issues;
+    std::optional<IssueItem> m_currentIssue;
+};

@@ -1,0 +1,254 @@
+#include "MessageCatcher.h"
+#include "TemporaryDataFolder.h"
+#include "TestRegistry.h"
+
+#include "storage/media/AudioRepository.h"
+#include "storage/media/FilePathsRepository.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+/** Stands in for the platform recorder: this machine has no audio input. */
+class FakeAudioRecorder : public IAudioRecorder
+{
+public:
+    QStringList codecs;
+    QStringList containers;
+    QStringList inputs{QStringLiteral("default")};
+    QAudioEncoderSettings settings;
+    QString container;
+    QUrl location;
+    int records = 0;
+    int stops = 0;
+    QMediaRecorder::Status currentStatus = QMediaRecorder::LoadedStatus;
+    QMediaRecorder::State currentState = QMediaRecorder::StoppedState;
+
+    QStringList supportedAudioCodecs() const override { return codecs; }
+    QStringList supportedContainers() const override { return containers; }
+    QStringList audioInputs() const override { return inputs; }
+    QString defaultAudioInput() const override { return inputs.value(0); }
+    QString audioInput() const override { return inputs.value(0); }
+    QString audioInputDescription(const QString &name) const override { return name; }
+    QAudioEncoderSettings audioSettings() const override { return settings; }
+    QString containerFormat() const override { return container; }
+    void setEncodingSettings(const QAudioEncoderSettings &audio, const QVideoEncoderSettings &,
+                             const QString &format) override
+    {
+        settings = audio;
+        container = format;
+    }
+    void setContainerFormat(const QString &format) override { container = format; }
+    bool setOutputLocation(const QUrl &url) override
+    {
+        location = url;
+        return true;
+    }
+    void record() override
+    {
+        ++records;
+        currentState = QMediaRecorder::RecordingState;
+        moveTo(QMediaRecorder::StartingStatus);
+    }
+    void stop() override
+    {
+        ++stops;
+        currentState = QMediaRecorder::StoppedState;
+    }
+    QMediaRecorder::Status status() const override { return currentStatus; }
+    QMediaRecorder::State state() const override { return currentState; }
+
+    void moveTo(QMediaRecorder::Status status)
+    {
+        currentStatus = status;
+        emit statusChanged(status);
+    }
+};
+
+struct Calls
+{
+    int started = 0;
+    QList<qint64> durations;
+    QStringList errors;
+    QStringList stopped;
+    QStringList stopErrors;
+};
+
+} // namespace
+
+class AudioRepositoryTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryDataFolder> m_data;
+    FilePathsRepository m_paths;
+    QStringList m_codecs;
+    QStringList m_containers;
+    QList<QPointer<FakeAudioRecorder>> m_recorders;
+    Calls m_calls;
+
+    std::unique_ptr<AudioRepository> newRepository()
+    {
+        return std::make_unique<AudioRepository>(&m_paths, [this] {
+            auto recorder = std::make_unique<FakeAudioRecorder>();
+            recorder->codecs = m_codecs;
+            recorder->containers = m_containers;
+            m_recorders.append(recorder.get());
+            return std::unique_ptr<IAudioRecorder>(std::move(recorder));
+        });
+    }
+
+    FakeAudioRecorder *current() const { return m_recorders.isEmpty() ? nullptr : m_recorders.last().data(); }
+
+    QString start(AudioRepository &repository, const ComponentIdItem &key = ComponentIdItem(3, 1, 1, 2, 4))
+    {
+        return repository.startRecording(
+            key, [this] { ++m_calls.started; }, [this](qint64 ms) { m_calls.durations.append(ms); },
+            [this](const QString &message) { m_calls.errors.append(message); });
+    }
+
+    void stop(AudioRepository &repository)
+    {
+        repository.stopRecording([this](const QString &path) { m_calls.stopped.append(path); },
+                                 [this](const QString &message) { m_calls.stopErrors.append(message); });
+    }
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TemporaryDataFolder>();
+        QVERIFY(m_data->isValid());
+        m_recorders.clear();
+        m_calls = Calls();
+        m_codecs = QStringList{QStringLiteral("audio/vorbis"), QStringLiteral("audio/PCM")};
+        m_containers = QStringList{QStringLiteral("ogg"), QStringLiteral("wav")};
+    }
+
+    void cleanup() { m_data.reset(); }
+
+    void recordsOneAnswerFromStartToStop()
+    {
+        auto repository = newRepository();
+        QVERIFY(!repository->isRecording());
+
+        const QString path = start(*repository);
+        QCOMPARE(path, m_data->filePath(QStringLiteral("media/4/audio/uploads/1_2_3_1.wav")));
+        FakeAudioRecorder *recorder = current();
+        QCOMPARE(m_recorders.size(), 2);
+        QVERIFY(m_recorders.first().isNull());
+        QCOMPARE(recorder->settings.codec(), QStringLiteral("audio/PCM"));
+        QCOMPARE(recorder->settings.quality(), QMultimedia::HighQuality);
+        QCOMPARE(recorder->container, QStringLiteral("wav"));
+        QCOMPARE(recorder->location, QUrl::fromLocalFile(path));
+        QCOMPARE(recorder->records, 1);
+        QVERIFY(repository->isRecording());
+
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        emit recorder->durationChanged(120);
+        emit recorder->durationChanged(240);
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+        QVERIFY2(m_calls.stopped.isEmpty(), "no stop was asked");
+
+        stop(*repository);
+        recorder->moveTo(QMediaRecorder::FinalizingStatus);
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+        recorder->moveTo(QMediaRecorder::UnloadedStatus);
+        QCOMPARE(m_calls.started, 1);
+        QCOMPARE(m_calls.durations, (QList<qint64>{120, 240}));
+        QCOMPARE(m_calls.stopped, QStringList{path});
+        QVERIFY(m_calls.errors.isEmpty() && m_calls.stopErrors.isEmpty());
+        QVERIFY(!repository->isRecording());
+    }
+
+    void choosesTheFirstCodecAndContainerOtherwise_data()
+    {
+        QTest::addColumn<QStringList>("containers");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("ogg") << QStringList{QStringLiteral("ogg"), QStringLiteral("mp4")}
+                             << QStringLiteral("1_2_3_1.ogg");
+        QTest::newRow("wav media type") << QStringList{QStringLiteral("audio/x-wav")}
+                                        << QStringLiteral("media/4/audio/uploads/1_2_3_1.wav");
+    }
+
+    void choosesTheFirstCodecAndContainerOtherwise()
+    {
+        QFETCH(QStringList, containers);
+        QFETCH(QString, ending);
+        m_codecs = QStringList{QStringLiteral("audio/vorbis"), QStringLiteral("audio/pcm")};
+        m_containers = containers;
+        auto repository = newRepository();
+        const QString path = start(*repository);
+        QVERIFY2(path.endsWith(ending), qPrintable(path));
+        QCOMPARE(current()->settings.codec(), QStringLiteral("audio/vorbis"));
+        QCOMPARE(current()->container, containers.first());
+        QCOMPARE(current()->records, 1);
+    }
+
+    void refusesAContainerThatNamesNoFile_data()
+    {
+        QTest::addColumn<QStringList>("codecs");
+        QTest::addColumn<QStringList>("containers");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("flac") << QStringList{QStringLiteral("audio/PCM")} << QStringList{QStringLiteral("flac")}
+                              << QStringLiteral("Audio container is unknown");
+        QTest::newRow("no codecs") << QStringList() << QStringList{QStringLiteral("wav")}
+                                   << QStringLiteral("There are no codecs for audio");
+        QTest::newRow("no containers") << QStringList{QStringLiteral("audio/PCM")} << QStringList()
+                                       << QStringLiteral("There are no containers for audio");
+    }
+
+    void refusesAContainerThatNamesNoFile()
+    {
+        QFETCH(QStringList, codecs);
+        QFETCH(QStringList, containers);
+        QFETCH(QString, warning);
+        m_codecs = codecs;
+        m_containers = containers;
+        auto repository = newRepository();
+        MessageCatcher catcher;
+        QCOMPARE(start(*repository), QString());
+        QVERIFY(catcher.contains(warning));
+        QCOMPARE(current()->records, 0);
+        QCOMPARE(m_calls.errors, QStringList{QStringLiteral("Audio container is unknown")});
+        QVERIFY(!repository->isRecording());
+    }
+
+    void misuseWhileStartingIsReportedOnce()
+    {
+        auto repository = newRepository();
+        const QString path = start(*repository);
+        FakeAudioRecorder *recorder = current();
+
+        emit recorder->durationChanged(5);
+        emit recorder->durationChanged(6);
+        QCOMPARE(m_calls.errors, QStringList{QStringLiteral("Wrong QMediaRecorder::StartingStatus in durationChanged")});
+        QVERIFY(m_calls.durations.isEmpty());
+
+        stop(*repository);
+        QCOMPARE(m_calls.stopErrors, QStringList{QStringLiteral("Wrong state QMediaRecorder::StartingStatus on stop")});
+        QCOMPARE(recorder->stops, 1);
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+        QCOMPARE(m_calls.stopped, QStringList{path});
+    }
+
+    void aSecondStartDropsTheFirstRecording()
+    {
+        auto repository = newRepository();
+        start(*repository);
+        QPointer<FakeAudioRecorder> first = current();
+        int secondStarted = 0;
+        repository->startRecording(ComponentIdItem(3, 1, 2, 2, 4), [&] { ++secondStarted; }, {}, {});
+        QVERIFY(first.isNull());
+        current()->moveTo(QMediaRecorder::RecordingStatus);
+        QCOMPARE(m_calls.started, 0);
+        QCOMPARE(secondStarted, 1);
+    }
+};
+
+TELVARION_TEST(AudioRepositoryTest)
+#include "AudioRepositoryTest.moc"
