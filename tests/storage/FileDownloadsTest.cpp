@@ -46,8 +46,10 @@ private:
             m_server.url(path), [&done](const QString &finalPath) { done.append(finalPath); });
         if (returned)
             *returned = started;
-        QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, 3000);
-        QTest::qWaitFor([&] { return !done.isEmpty(); }, 500);
+        if (!QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, 3000))
+            qWarning() << "the avatar request never reached the server";
+        // A download that calls nothing is the expected end of some cases: wait a little only.
+        (void)QTest::qWaitFor([&] { return !done.isEmpty(); }, 500);
         QTest::qWait(50);
         return done;
     }
