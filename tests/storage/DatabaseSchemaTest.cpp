@@ -5,7 +5,7 @@ using namespace DatabaseFixture;
 
 namespace {
 
-// Every table in the order the first migration creates it.
+// Every table in the order the migrations create it.
 const QStringList allTables = {
     "DbVersion", "TaskState", "FilterItem", "FilterItemValue", "activitydbitem", "subjectdbitem", "objectdbitem",
     "inspectordbitem", "documentsfiledbitem", "mediafiledbitem", "dailytracklocationdata", "taskdbitem", "stagedata",
@@ -18,7 +18,7 @@ const QStringList allTables = {
     "answeredchaindata", "answeredquestiondata", "answeredcomponentdata", "notificationdbitem",
     "pushnotificationdbitem", "notificationdimensiondbitem", "screendata", "fileattachmentdata", "documentsigners",
     "signrequests", "quickInputComponentData", "vaskReserveDataIds", "processvariablesdata", "transfervariablesdata",
-    "Profile", "AvailableOrganization", "Subjects", "Companies", "ProfileSchema",
+    "Profile", "AvailableOrganization", "Subjects", "Companies", "ProfileSchema", "answeredgeopointdata",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.
@@ -27,7 +27,7 @@ const QStringList executionChildTables = {
     "entitydata", "entityvaluedata", "attachmententitydata", "selectedchaindata", "selectedquestiondata",
     "selectedcomponentdata", "readonlyanswerdata", "labeldata", "groupbydata", "notificationLabeldata",
     "answeredtrackpointdata", "answeredchaindata", "answeredquestiondata", "answeredcomponentdata",
-    "fileattachmentdata", "documentsigners",
+    "fileattachmentdata", "documentsigners", "answeredgeopointdata",
 };
 
 // Inserts a row of the execution (5, textId) whose key and NOT NULL columns hold number.
@@ -183,7 +183,7 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         for (const char *table : {"answeredtrackpointdata", "documentsigners", "vaskReserveDataIds",
-                                  "dailytracklocationdata", "tasktrackdbitem", "ProfileSchema"})
+                                  "dailytracklocationdata", "tasktrackdbitem", "ProfileSchema", "answeredgeopointdata"})
             QTest::newRow(table) << QString::fromLatin1(table);
     }
 

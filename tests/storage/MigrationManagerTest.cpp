@@ -49,12 +49,13 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 2);
+        QCOMPARE(migrations.size(), 3);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
         QCOMPARE(migrations.at(1)->statements().first, QStringList{addMediaServerUrl});
-        QCOMPARE(MigrationManager::latestVersion(), 2);
+        QCOMPARE(migrations.at(2)->version(), 3);
+        QCOMPARE(MigrationManager::latestVersion(), 3);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -71,8 +72,9 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2}));
-        QCOMPARE(MigrationManager::currentVersion(), 2);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3}));
+        QCOMPARE(MigrationManager::currentVersion(), 3);
+        QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
         QCOMPARE(activityColumns.size(), 27);
         QCOMPARE(activityColumns.last(), QStringLiteral("mediaServerUrl"));
@@ -84,6 +86,8 @@ private slots:
             QStringLiteral("Up to migration 1 start."), QStringLiteral("Up to migration 1 done. Success: true"),
             QStringLiteral("DbVersion now is 1"),       QStringLiteral("Up to migration 2 start."),
             QStringLiteral("Up to migration 2 done. Success: true"), QStringLiteral("DbVersion now is 2"),
+            QStringLiteral("Up to migration 3 start."), QStringLiteral("Up to migration 3 done. Success: true"),
+            QStringLiteral("DbVersion now is 3"),
         };
         QCOMPARE(lines, expected);
     }
@@ -93,10 +97,10 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3}));
     }
 
-    void storedOneRunsOnlyTheSecond()
+    void storedOneRunsOnlyTheNewerOnes()
     {
         QVERIFY(exec(QStringLiteral("ALTER TABLE activitydbitem DROP COLUMN mediaServerUrl")));
         QString error;
@@ -105,8 +109,19 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 1, 2}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 1, 2, 3}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
+    }
+
+    void storedTwoGainsThePolygonPointTable()
+    {
+        QVERIFY(exec(QStringLiteral("DROP TABLE answeredgeopointdata")));
+        QString error;
+        QVERIFY(MigrationManager::insertVersion(&error, 2));
+
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 3);
+        QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -137,7 +152,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -152,7 +167,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -194,16 +209,17 @@ private slots:
         QVERIFY(!catcher.contains(QStringLiteral("roll back")));
     }
 
-    void unrollToOneTakesTheSecondBack()
+    void unrollToOneTakesTheNewerOnesBack()
     {
         QString error;
         QVERIFY2(MigrationManager::unrollTo(&error, 1), qPrintable(error));
         QCOMPARE(MigrationManager::currentVersion(), 1);
         QVERIFY(!columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
+        QVERIFY(!tableNames().contains(QStringLiteral("answeredgeopointdata")));
 
-        // The next start applies it again.
+        // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 2);
+        QCOMPARE(MigrationManager::currentVersion(), 3);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

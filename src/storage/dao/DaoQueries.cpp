@@ -20,7 +20,8 @@ void bindAll(QSqlQuery &query, const QVariantMap &binds)
 
 void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &query)
 {
-    qWarning().noquote() << warning;
+    if (!warning.isEmpty())
+        qWarning().noquote() << warning;
     qWarning().noquote() << prefix << query.lastError().text();
 }
 
@@ -60,9 +61,10 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
 }
 
-void insertRows(const QString &create, const QString &statement, int count,
+bool insertRows(const QString &create, const QString &statement, int count,
                 const std::function<QVariantMap(int)> &rowAt, const QString &warning)
 {
+    bool ok = true;
     QSqlDatabase database = QSqlDatabase::database();
     database.transaction();
     QSqlQuery query(database);
@@ -73,11 +75,13 @@ void insertRows(const QString &create, const QString &statement, int count,
             bindAll(query, rowAt(index));
         if (!prepared || !query.exec()) {
             logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
+            ok = false;
             break;
         }
     }
     query.finish();
     database.commit();
+    return ok;
 }
 
 bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow)
@@ -123,19 +127,17 @@ bool execIn(const QString &head, const QString &tail, const QVariantList &fixed,
     return true;
 }
 
+bool run(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix)
+{
+    QSqlQuery query;
+    return exec(query, statement, binds, warning, errorPrefix);
+}
+
 bool change(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix)
 {
     QSqlDatabase database = QSqlDatabase::database();
     database.transaction();
-    QSqlQuery query(database);
-    bool ok = query.prepare(statement);
-    if (ok) {
-        bindAll(query, binds);
-        ok = query.exec();
-    }
-    if (!ok)
-        logFailure(warning, errorPrefix, query);
-    query.finish();
+    const bool ok = run(statement, binds, warning, errorPrefix);
     database.commit();
     return ok;
 }

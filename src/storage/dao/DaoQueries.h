@@ -40,16 +40,17 @@ QVariant optionalOrNull(const boost::optional<T> &value, QVariant::Type nullType
  * In one transaction: runs create, then statement once per row with the row's named binds. The first
  * failed row logs warning and the driver's text and ends the list; the rows before it stay.
  */
-void insertRows(const QString &create, const QString &statement, int count,
+bool insertRows(const QString &create, const QString &statement, int count,
                 const std::function<QVariantMap(int)> &rowAt, const QString &warning);
 
 /** Writes records into table, each turned into its named binds by toRow; the columns are its keys. */
 template<typename Record, typename ToRow>
-void insertRecords(const QString &create, bool replace, const QString &table, const QList<Record> &records,
+bool insertRecords(const QString &create, bool replace, const QString &table, const QList<Record> &records,
                    ToRow toRow, const QString &warning, const QString &tail = QStringLiteral(";"))
 {
     const QString statement = insertStatement(replace, table, toRow(Record()).keys(), tail);
-    insertRows(create, statement, records.size(), [&](int index) { return toRow(records.at(index)); }, warning);
+    return insertRows(create, statement, records.size(), [&](int index) { return toRow(records.at(index)); },
+                      warning);
 }
 
 /** The two warnings of a failed statement: what was done, then the error prefix with the driver's text. */
@@ -62,7 +63,10 @@ void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &
 bool exec(QSqlQuery &query, const QString &statement, const QVariantMap &binds, const QString &warning,
           const QString &errorPrefix);
 
-/** Runs one statement with named binds and hands every row over; a failure logs warning and gives no row. */
+/**
+ * Runs one statement with named binds and hands every row over; a failure logs warning (when not
+ * empty) and "SELECT ERROR:" with the driver's text, and gives no row.
+ */
 bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow);
 
 /**
@@ -117,7 +121,13 @@ struct TableReader
     }
 };
 
-/** Runs an UPDATE or DELETE in a transaction of its own; a failure logs warning and the driver's text. */
+/**
+ * Runs an UPDATE or DELETE with named binds; a failure logs warning (when not empty) and errorPrefix
+ * with the driver's text.
+ */
+bool run(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix);
+
+/** run() inside a transaction of its own, committed whatever the outcome. */
 bool change(const QString &statement, const QVariantMap &binds, const QString &warning,
             const QString &errorPrefix);
 

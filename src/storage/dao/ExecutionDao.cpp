@@ -1,64 +1,30 @@
 #include "ExecutionDao.h"
 
 #include "app/utils/JsonUtils.h"
+#include "app/constants/DatabaseNames.h"
 #include "app/utils/ListUtils.h"
+#include "storage/dao/AnswerRows.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/JsonTextColumns.h"
+#include "storage/dao/RowValues.h"
 #include "storage/database/ExecutionTableStatements.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using namespace DaoQueries;
+using namespace RowValues;
 
 namespace {
 
 // The header of an execution without a server id is stored under this one.
 const QString noServerId = QStringLiteral("-");
-
-int intOf(const QSqlQuery &query, const char *column)
-{
-    return query.value(QLatin1String(column)).toInt();
-}
-
-qint64 int64Of(const QSqlQuery &query, const char *column)
-{
-    return query.value(QLatin1String(column)).toLongLong();
-}
-
-bool boolOf(const QSqlQuery &query, const char *column)
-{
-    return query.value(QLatin1String(column)).toBool();
-}
-
-QString textOf(const QSqlQuery &query, const char *column)
-{
-    return query.value(QLatin1String(column)).toString();
-}
-
-QVariant valueOf(const QSqlQuery &query, const char *column)
-{
-    return query.value(QLatin1String(column));
-}
-
-template<typename T>
-boost::optional<T> optionalOf(const QSqlQuery &query, const char *column)
-{
-    const QVariant value = valueOf(query, column);
-    if (value.isNull())
-        return boost::none;
-    return value.value<T>();
-}
-
-QString compactJson(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-QString compactJson(const QJsonArray &array)
-{
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
 
 // Empty objects store NULL; others their compact text as bytes, as the column always held them.
 QVariant jsonObjectBytes(const QJsonObject &object)
@@ -71,14 +37,6 @@ QJsonObject jsonObjectOf(const QSqlQuery &query, const char *column)
 {
     const QString text = textOf(query, column);
     return text.isEmpty() ? QJsonObject() : jsonObjectFromString(text);
-}
-
-QVariantMap binds(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QVariantMap map;
-    for (const auto &value : values)
-        map.insert(QLatin1String(value.first), value.second);
-    return map;
 }
 
 QVariantMap byExecutionBinds(int executionId)
@@ -1393,4 +1351,650 @@ QList<UpdatedFieldsData> ExecutionDao::getUpdatedFieldsByExecutionAndSId(int exe
                                                                          const QString &sExecutionId) const
 {
     return byExecutionAndSId(updatedFields, executionId, sExecutionId);
+}
+
+// ---------------------------------------------------------------- answered chains, questions and components
+
+namespace {
+
+using namespace AnswerRows;
+
+const QString readingAnsweredComponent = QStringLiteral("Reading AnsweredComponentData from local DB");
+
+const TableReader<AnsweredChainData> answeredChains{
+    QStringLiteral("answeredchaindata"), QStringLiteral("Reading AnsweredChainData from local DB"), answeredChainFromRow};
+const TableReader<AnsweredQuestionData> answeredQuestions{QStringLiteral("answeredquestiondata"),
+                                                          QStringLiteral("Reading AnsweredQuestionData from local DB"),
+                                                          answeredQuestionFromRow};
+const TableReader<AnsweredComponentData> answeredComponents{QStringLiteral("answeredcomponentdata"),
+                                                            readingAnsweredComponent, answeredComponentFromRow};
+const TableReader<AnsweredTrackPointData> trackPoints{DatabaseNames::answeredTrackPointTable, QString(),
+                                                      trackPointFromRow};
+const TableReader<AnsweredGeoPointData> geoPoints{QStringLiteral("answeredgeopointdata"),
+                                                  QStringLiteral("Reading AnsweredGeoPointData from local DB"),
+                                                  geoPointFromRow};
+const TableReader<FileAttachmentData> fileAttachments{QStringLiteral("fileattachmentdata"),
+                                                      QStringLiteral("Reading FileAttachmentData from local DB"),
+                                                      fileAttachmentFromRow};
+const TableReader<DocumentSignerDbItem> signers{QStringLiteral("documentsigners"),
+                                                QStringLiteral("Reading documentsigners from local DB"), signerFromRow};
+const TableReader<SignRequestDbItem> componentRequests{
+    QStringLiteral("signrequests"), QStringLiteral("Reading signrequests from local DB"), componentSignRequestFromRow};
+const TableReader<SignRequestDbItem> journalRequests{componentRequests.table, componentRequests.warning,
+                                                     journalSignRequestFromRow};
+// A failed read logs only the driver's text.
+const TableReader<QuickInputItem> quickInputs{QStringLiteral("quickInputComponentData"), QString(), quickInputFromRow};
+
+const QString singleChoiceTypeName = QStringLiteral("LIST_SINGLE_CHOICE");
+
+QVariantMap componentKeyBinds(int executionId, int chainId, int answeredPosition)
+{
+    return binds({{"executionId", executionId}, {"chainId", chainId}, {"answeredPosition", answeredPosition}});
+}
+
+// Only single choices arrive as a value to set; the rows of other kinds keep their answers.
+void applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answers, const QString &statement,
+                              const QVariantMap &extraBinds)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    for (const SelectedComponentAnswerData &answer : answers) {
+        if (answer.componentType.toTypeName() != singleChoiceTypeName)
+            continue;
+        bool isNumber = false;
+        const int value = answer.value.toInt(&isNumber);
+        QVariantMap row = extraBinds;
+        row.insert(QStringLiteral("listAnswer"), jsonArrayToText(isNumber ? QJsonArray{value} : QJsonArray()));
+        row.insert(QStringLiteral("uuid"), answer.uuid);
+        row.insert(QStringLiteral("id"), answer.id);
+        row.insert(QStringLiteral("chainId"), answer.selectedChainId);
+        row.insert(QStringLiteral("answeredPosition"), answer.selectedPosition);
+        row.insert(QStringLiteral("questionId"), answer.selectedQuestionId);
+        row.insert(QStringLiteral("executionId"), answer.executionId);
+        if (!run(statement, row, QStringLiteral("Update answeredcomponentdata"), QStringLiteral("UPDATE:")))
+            break;
+    }
+    database.commit();
+}
+
+} // namespace
+
+void ExecutionDao::saveAnsweredChains(const QList<AnsweredChainData> &rows, bool replace)
+{
+    insertRecords(ExecutionTableStatements::answeredchaindata, replace, answeredChains.table, rows, answeredChainRow,
+                  QStringLiteral("Inserting answeredchaindata"));
+}
+
+void ExecutionDao::saveAnsweredQuestions(const QList<AnsweredQuestionData> &rows, bool replace)
+{
+    insertRecords(ExecutionTableStatements::answeredquestiondata, replace, answeredQuestions.table, rows,
+                  answeredQuestionRow, QStringLiteral("Inserting answeredquestiondata"));
+}
+
+void ExecutionDao::createAnsweredComponentTable()
+{
+    QSqlQuery query;
+    query.exec(ExecutionTableStatements::answeredcomponentdata);
+}
+
+void ExecutionDao::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
+{
+    insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentBody,
+               components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
+               QStringLiteral("Inserting answeredcomponentdata"));
+}
+
+void ExecutionDao::saveNewAnsweredComponents(const QList<AnsweredComponentData> &components)
+{
+    saveAnsweredComponents(components, QStringLiteral("INSERT OR IGNORE"));
+}
+
+void ExecutionDao::mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
+{
+    insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentUpsert,
+               components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
+               QStringLiteral("Inserting answeredcomponentdata"));
+}
+
+void ExecutionDao::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
+{
+    change(QStringLiteral("UPDATE answeredchaindata SET color=:color WHERE id=:id AND answeredPosition=:answeredPosition "
+                          "AND executionId=:executionId;"),
+           binds({{"color", color}, {"id", chainId}, {"answeredPosition", answeredPosition},
+                  {"executionId", executionId}}),
+           QStringLiteral("Update answeredchaindata"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionDao::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
+{
+    change(QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , endTime=:endTime WHERE uuid=:uuid;"),
+           binds({{"listAnswer", jsonArrayToText(QJsonArray{int(value)})},
+                  {"endTime", endTime},
+                  {"uuid", QString::fromUtf8(uuid)}}),
+           QStringLiteral("Update answeredcomponentdata"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionDao::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
+{
+    applySingleChoiceAnswers(answers,
+                             QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , uuid=:uuid "
+                                            "WHERE id=:id AND chainId=:chainId AND answeredPosition=:answeredPosition "
+                                            "AND questionId=:questionId AND executionId=:executionId;"),
+                             {});
+}
+
+void ExecutionDao::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
+                                          const QString &sExecutionId)
+{
+    applySingleChoiceAnswers(answers,
+                             QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , uuid=:uuid "
+                                            "WHERE id=:id AND chainId=:chainId AND answeredPosition=:answeredPosition "
+                                            "AND questionId=:questionId AND (sExecutionId=:sExecutionId OR "
+                                            "executionId=:executionId)"),
+                             binds({{"sExecutionId", textOrNull(sExecutionId)}}));
+}
+
+bool ExecutionDao::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
+                                            int answeredPosition)
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("sExecutionId"), textOrNull(sExecutionId));
+    const QString where =
+        QStringLiteral(" WHERE (executionId=:executionId OR sExecutionId=:sExecutionId) AND chainId=:chainId AND "
+                       "answeredPosition=:answeredPosition");
+    const QString warning =
+        QStringLiteral("Deleting answeredcomponentdata with: executionId = %1, sExecutionId = %2, chainId = %3, "
+                       "answeredPosition = %4")
+            .arg(executionId)
+            .arg(sExecutionId)
+            .arg(chainId)
+            .arg(answeredPosition);
+
+    // The polygon points go with their components, or stay with them when the delete is refused.
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    const bool ok = run(QStringLiteral("DELETE FROM answeredcomponentdata") + where, key, warning,
+                        QStringLiteral("DELETE ERROR:"))
+                    && run(QStringLiteral("DELETE FROM answeredgeopointdata") + where, key,
+                           QStringLiteral("Deleting AnsweredGeoPointData"), QStringLiteral("DELETE ERROR:"));
+    if (ok)
+        database.commit();
+    else
+        database.rollback();
+    return ok;
+}
+
+boost::optional<int> ExecutionDao::getMaxAnsweredPosition(int executionId) const
+{
+    boost::optional<int> position;
+    select(QStringLiteral("SELECT max(answeredposition) as answeredposition FROM answeredchaindata WHERE "
+                          "executionId=:executionId"),
+           byExecutionBinds(executionId), QStringLiteral("Reading AnsweredChainData's max answeredPosition from local DB"),
+           [&](const QSqlQuery &query) {
+               if (!position)
+                   position = intOf(query, "answeredposition");
+           });
+    return position;
+}
+
+bool ExecutionDao::getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition,
+                                   int questionId, int componentId) const
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("questionId"), questionId);
+    key.insert(QStringLiteral("componentId"), componentId);
+    bool found = false;
+    select(QStringLiteral("SELECT stringAnswer FROM answeredcomponentdata WHERE executionId=:executionId AND "
+                          "chainId=:chainId AND answeredPosition=:answeredPosition AND questionId=:questionId AND "
+                          "id=:componentId"),
+           key, readingAnsweredComponent, [&](const QSqlQuery &query) {
+               if (!found)
+                   answer = textOf(query, "stringAnswer");
+               found = true;
+           });
+    return found;
+}
+
+boost::optional<AnsweredComponentData> ExecutionDao::getAnsweredComponentByUuid(const QString &uuid) const
+{
+    const QList<AnsweredComponentData> rows = answeredComponents.where(QStringLiteral("uuid=:uuid"), binds({{"uuid", uuid}}));
+    if (rows.isEmpty())
+        return boost::none;
+    return rows.first();
+}
+
+AnsweredQuestionData ExecutionDao::getAnsweredQuestion(int executionId, int chainId, int answeredPosition,
+                                                       int questionId) const
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("questionId"), questionId);
+    AnsweredQuestionData question;
+    question.chainId = chainId;
+    question.answeredPosition = answeredPosition;
+    question.executionId = executionId;
+    bool found = false;
+    select(QStringLiteral("SELECT * FROM answeredquestiondata WHERE executionId=:executionId AND chainId=:chainId AND "
+                          "answeredPosition=:answeredPosition AND id=:questionId"),
+           key, answeredQuestions.warning, [&](const QSqlQuery &query) {
+               if (found)
+                   return;
+               found = true;
+               question.id = intOf(query, "id");
+               question.title = textOf(query, "title");
+               question.description = textOf(query, "description");
+               question.validComponents = boolOf(query, "validComponents");
+               question.position = intOf(query, "position");
+           });
+    return question;
+}
+
+QList<AnsweredChainData> ExecutionDao::getAnsweredChainsByExecution(int executionId) const
+{
+    return answeredChains.where(QStringLiteral("executionId=:executionId ORDER BY position"),
+                                byExecutionBinds(executionId));
+}
+
+QList<AnsweredChainData> ExecutionDao::getAnsweredChainsByExecutionAndSId(int executionId,
+                                                                          const QString &sExecutionId) const
+{
+    return byExecutionAndSId(answeredChains, executionId, sExecutionId);
+}
+
+QList<AnsweredChainData> ExecutionDao::getAnsweredChainsByExecutionAndId(int executionId, int chainId) const
+{
+    return answeredChains.where(QStringLiteral("executionId=:executionId AND id=:chainId"),
+                                binds({{"executionId", executionId}, {"chainId", chainId}}));
+}
+
+QList<AnsweredChainData> ExecutionDao::getAnsweredChainsAtPositions(int executionId, int chainId,
+                                                                    const QList<int> &answeredPositions) const
+{
+    QList<AnsweredChainData> chains = answeredChains.whereIn(
+        QStringLiteral("executionId=? AND id=? AND answeredPosition IN ("), {executionId, chainId},
+        intsToVariants(answeredPositions));
+    // Across chunks too.
+    std::stable_sort(chains.begin(), chains.end(), [](const AnsweredChainData &left, const AnsweredChainData &right) {
+        return left.answeredPosition < right.answeredPosition;
+    });
+    return chains;
+}
+
+QList<AnsweredQuestionData> ExecutionDao::getAnsweredQuestionsAtPositions(int executionId, int chainId,
+                                                                          const QList<int> &answeredPositions) const
+{
+    return answeredQuestions.whereIn(QStringLiteral("executionId=? AND chainId=? AND answeredPosition IN ("),
+                                     {executionId, chainId}, intsToVariants(answeredPositions));
+}
+
+QList<AnsweredQuestionData> ExecutionDao::getAnsweredQuestionsByExecution(int executionId) const
+{
+    return byExecution(answeredQuestions, executionId);
+}
+
+QList<AnsweredQuestionData> ExecutionDao::getAnsweredQuestionsByExecutionAndSId(int executionId,
+                                                                                const QString &sExecutionId) const
+{
+    return byExecutionAndSId(answeredQuestions, executionId, sExecutionId);
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByAnsweredChain(int executionId, int chainId,
+                                                                                int answeredPosition) const
+{
+    return answeredComponents.where(
+        QStringLiteral("executionId=:executionId AND chainId=:chainId AND answeredPosition=:answeredPosition"),
+        componentKeyBinds(executionId, chainId, answeredPosition));
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsBySIdAndAnsweredChain(const QString &sExecutionId,
+                                                                                      int chainId,
+                                                                                      int answeredPosition) const
+{
+    return answeredComponents.where(
+        QStringLiteral("sExecutionId=:sExecutionId AND chainId=:chainId AND answeredPosition=:answeredPosition"),
+        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}, {"answeredPosition", answeredPosition}}));
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByQuestion(int executionId, int chainId,
+                                                                           int answeredPosition, int questionId) const
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("questionId"), questionId);
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition AND questionId=:questionId "
+                                                   "ORDER BY position"),
+                                    key);
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByQuestionAndId(int executionId, int chainId,
+                                                                                int answeredPosition, int questionId,
+                                                                                int componentId) const
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("questionId"), questionId);
+    key.insert(QStringLiteral("componentId"), componentId);
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition AND questionId=:questionId AND "
+                                                   "id=:componentId"),
+                                    key);
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByAnsweredChainAndId(int executionId, int chainId,
+                                                                                     int answeredPosition,
+                                                                                     int componentId) const
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("componentId"), componentId);
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition AND id=:componentId"),
+                                    key);
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByExecutionAndChain(int executionId,
+                                                                                    int chainId) const
+{
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId ORDER BY position"),
+                                    binds({{"executionId", executionId}, {"chainId", chainId}}));
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByExecution(int executionId) const
+{
+    return byExecution(answeredComponents, executionId);
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByExecutionAndSId(int executionId,
+                                                                                  const QString &sExecutionId) const
+{
+    return byExecutionAndSId(answeredComponents, executionId, sExecutionId);
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsByExecutionAndId(int executionId,
+                                                                                 int componentId) const
+{
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND id=:componentId"),
+                                    binds({{"executionId", executionId}, {"componentId", componentId}}));
+}
+
+QList<AnsweredComponentData> ExecutionDao::getAnsweredComponentsBySIdAndId(const QString &sExecutionId,
+                                                                           int componentId) const
+{
+    return answeredComponents.where(QStringLiteral("sExecutionId=:sExecutionId AND id=:componentId"),
+                                    binds({{"sExecutionId", sExecutionId}, {"componentId", componentId}}));
+}
+
+// ---------------------------------------------------------------- track and polygon points
+
+namespace {
+
+const QString pointsOfAnswer = QStringLiteral(
+    "executionId=:executionId AND chainId=:chainId AND answeredPosition=:answeredPosition  AND componentId=:componentId");
+
+QVariantMap pointKeyBinds(int executionId, int chainId, int answeredPosition, int componentId)
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("componentId"), componentId);
+    return key;
+}
+
+} // namespace
+
+bool ExecutionDao::saveAnsweredTrackPoints(const QList<AnsweredTrackPointData> &points, bool replace)
+{
+    return insertRecords(ExecutionTableStatements::answeredtrackpointdata, replace, trackPoints.table, points,
+                         trackPointRow, QStringLiteral("Inserting AnsweredTrackPointData"));
+}
+
+QList<AnsweredTrackPointData> ExecutionDao::getAnsweredTrackPoints(int executionId, int chainId, int answeredPosition,
+                                                                   int componentId) const
+{
+    return trackPoints.where(pointsOfAnswer, pointKeyBinds(executionId, chainId, answeredPosition, componentId),
+                             QStringLiteral("Reading AnsweredTrackPointData from local DB with executionId: %1")
+                                 .arg(executionId));
+}
+
+void ExecutionDao::deleteAnsweredTrackPoints(int executionId, int chainId, int answeredPosition, int componentId)
+{
+    run(QStringLiteral("DELETE FROM ") + trackPoints.table + QStringLiteral(" WHERE ") + pointsOfAnswer,
+        pointKeyBinds(executionId, chainId, answeredPosition, componentId),
+        QStringLiteral("Deleting %1 with: executionId = %2, chainId = %3, answeredPosition = %4, componentId = %5")
+            .arg(trackPoints.table)
+            .arg(executionId)
+            .arg(chainId)
+            .arg(answeredPosition)
+            .arg(componentId),
+        QStringLiteral("DELETE ERROR:"));
+}
+
+bool ExecutionDao::saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    QSqlQuery create(database);
+    create.exec(ExecutionTableStatements::answeredgeopointdata);
+    bool ok = run(QStringLiteral("DELETE FROM ") + geoPoints.table + QStringLiteral(" WHERE ") + pointsOfAnswer,
+                  pointKeyBinds(key.executionId, key.chainId, key.answeredPosition, key.componentId),
+                  QStringLiteral("Deleting AnsweredGeoPointData"), QStringLiteral("DELETE ERROR:"));
+    for (int index = 0; ok && index < points.size(); ++index) {
+        AnsweredGeoPointData point = points.at(index);
+        point.executionId = key.executionId;
+        point.chainId = key.chainId;
+        point.answeredPosition = key.answeredPosition;
+        point.questionId = key.questionId;
+        point.componentId = key.componentId;
+        const QVariantMap row = geoPointRow(point, key.sExecutionId);
+        ok = run(insertStatement(false, geoPoints.table, row.keys()), row, QStringLiteral("Inserting AnsweredGeoPointData"),
+                 QStringLiteral("INSERT INTO ERROR:"));
+    }
+    // A half-written set would be a different polygon: keep the old one instead.
+    if (ok)
+        database.commit();
+    else
+        database.rollback();
+    return ok;
+}
+
+QList<AnsweredGeoPointData> ExecutionDao::getAnsweredGeoPoints(int executionId, int chainId, int answeredPosition,
+                                                               int componentId) const
+{
+    return geoPoints.where(pointsOfAnswer, pointKeyBinds(executionId, chainId, answeredPosition, componentId));
+}
+
+// ---------------------------------------------------------------- file attachments
+
+void ExecutionDao::saveFileAttachment(const FileAttachmentData &attachment, bool replace)
+{
+    insertRecords(ExecutionTableStatements::fileattachmentdata, replace, fileAttachments.table,
+                  QList<FileAttachmentData>{attachment}, fileAttachmentRow, QStringLiteral("Inserting FileAttachmentData"));
+}
+
+int ExecutionDao::getLastFileAttachmentId() const
+{
+    int id = 0;
+    select(QStringLiteral("SELECT id FROM fileattachmentdata ORDER BY id DESC LIMIT 1"), {},
+           QStringLiteral("Reading max ExecutionDao Id from local DB"),
+           [&](const QSqlQuery &query) { id = intOf(query, "id"); });
+    return id;
+}
+
+QList<FileAttachmentData> ExecutionDao::getFileAttachmentsByExecution(int executionId) const
+{
+    return byExecution(fileAttachments, executionId);
+}
+
+QList<FileAttachmentData> ExecutionDao::getFileAttachmentsBySId(const QString &sExecutionId) const
+{
+    return fileAttachments.where(QStringLiteral("sExecutionId=:sExecutionId"), binds({{"sExecutionId", sExecutionId}}));
+}
+
+QList<FileAttachmentData> ExecutionDao::getFileAttachmentsByIds(int executionId, const QList<int> &ids) const
+{
+    return fileAttachments.whereIn(QStringLiteral("executionId=? AND id IN ("), {executionId}, intsToVariants(ids));
+}
+
+void ExecutionDao::deleteFileAttachment(const FileAttachmentData &attachment)
+{
+    run(QStringLiteral("DELETE FROM fileattachmentdata WHERE id=:id AND componentId=:componentId"),
+        binds({{"id", attachment.id}, {"componentId", attachment.componentId}}),
+        QStringLiteral("Deleting fileattachmentdata with id %1").arg(attachment.id), QStringLiteral("DELETE ERROR:"));
+}
+
+// ---------------------------------------------------------------- document signers and sign requests
+
+namespace {
+
+// The signers of the record's execution, or of its appeal. An empty appeal id binds NULL: as the
+// text '' it would match every signer bound to an execution.
+const QString signersOfRecord = QStringLiteral(
+    "((executionId=:executionId AND coalesce(sExecutionId, '')=:sExecutionId) OR coalesce(appealId, '')=:appealId)");
+
+QVariantMap signerOwnerBinds(const DocumentSignerDbItem &signer)
+{
+    return binds({{"executionId", signer.executionId},
+                  {"sExecutionId", signerServerId(signer)},
+                  {"appealId", textOrNull(signer.appealId)}});
+}
+
+} // namespace
+
+void ExecutionDao::saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace)
+{
+    insertRecords(ExecutionTableStatements::documentsigners, replace, signers.table, QList<DocumentSignerDbItem>{signer},
+                  signerRow, QStringLiteral("Inserting into documentsigners"));
+}
+
+void ExecutionDao::updateDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    QVariantMap values = signerOwnerBinds(signer);
+    values.insert(QStringLiteral("searchStatus"), signer.searchStatus);
+    values.insert(QStringLiteral("esiaOid"), signer.esiaOid);
+    values.insert(QStringLiteral("signType"), signer.signType);
+    values.insert(QStringLiteral("searchRequestId"), signer.searchRequestId);
+    run(QStringLiteral("UPDATE documentsigners SET searchStatus=:searchStatus , esiaOid=:esiaOid , signType=:signType "
+                       "WHERE ")
+            + signersOfRecord + QStringLiteral(" AND searchRequestId=:searchRequestId"),
+        values, QStringLiteral("Update documentsigners"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionDao::deleteDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    QVariantMap values = signerOwnerBinds(signer);
+    values.insert(QStringLiteral("docSeries"), signer.docSeries);
+    values.insert(QStringLiteral("docNumber"), signer.docNumber);
+    run(QStringLiteral("DELETE FROM documentsigners WHERE docSeries=:docSeries AND docNumber=:docNumber AND ")
+            + signersOfRecord,
+        values,
+        QStringLiteral("Deleting documentsigners with: executionId = %1, sExecutionId = %2, appealId = %3, "
+                       "docSeries = %4, docNumber = %5")
+            .arg(signer.executionId)
+            .arg(signer.sExecutionId, signer.appealId)
+            .arg(signer.docSeries)
+            .arg(signer.docNumber),
+        QStringLiteral("DELETE ERROR:"));
+}
+
+QList<DocumentSignerDbItem> ExecutionDao::getDocumentSignersByExecution(int executionId,
+                                                                        const QString &sExecutionId) const
+{
+    DocumentSignerDbItem owner;
+    owner.sExecutionId = sExecutionId;
+    return signers.where(QStringLiteral("executionId=:executionId AND coalesce(sExecutionId, '')=:sExecutionId"),
+                         binds({{"executionId", executionId}, {"sExecutionId", signerServerId(owner)}}));
+}
+
+QList<DocumentSignerDbItem> ExecutionDao::getDocumentSignersByAppeal(const QString &appealId) const
+{
+    return signers.where(QStringLiteral("appealId=:appealId"), binds({{"appealId", appealId}}));
+}
+
+void ExecutionDao::saveSignRequest(const SignRequestDbItem &request, bool replace)
+{
+    insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
+                  QList<SignRequestDbItem>{request}, signRequestRow, QStringLiteral("Inserting into signrequests"));
+}
+
+void ExecutionDao::updateSignRequestStatus(int id, const QString &status)
+{
+    run(QStringLiteral("UPDATE signrequests SET status=:status WHERE id=:id;"), binds({{"status", status}, {"id", id}}),
+        QStringLiteral("Update signrequests"), QStringLiteral("UPDATE:"));
+}
+
+QList<SignRequestDbItem> ExecutionDao::getSignRequestsByComponent(int executionId, int componentId, int chainId,
+                                                                  int answeredPosition, int questionId) const
+{
+    QVariantMap key = pointKeyBinds(executionId, chainId, answeredPosition, componentId);
+    key.insert(QStringLiteral("questionId"), questionId);
+    return componentRequests.where(QStringLiteral("executionId=:executionId AND componentId=:componentId AND "
+                                                  "chainId=:chainId AND answeredPosition=:answeredPosition AND "
+                                                  "questionId=:questionId ORDER BY id DESC"),
+                                   key);
+}
+
+QList<SignRequestDbItem> ExecutionDao::getSignRequestsByJournal(int journalId, const QString &appealId) const
+{
+    return journalRequests.where(QStringLiteral("journalId=:journalId AND coalesce(appealId, '')=:appealId ORDER BY id DESC"),
+                                 binds({{"journalId", journalId}, {"appealId", appealId}}));
+}
+
+// ---------------------------------------------------------------- quick input texts
+
+void ExecutionDao::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text,
+                                  bool replace)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    QSqlQuery create(database);
+    create.exec(ExecutionTableStatements::quickInputComponentData);
+    dropOldestQuickInput(appealId, key, text);
+    const QVariantMap row = binds({
+        {"appealId", appealId},
+        {"executionId", key.executionId},
+        {"componentId", key.componentId},
+        {"chainId", key.chainId},
+        {"answeredPosition", key.answeredPosition},
+        {"questionId", key.questionId},
+        {"sExecutionId", key.sExecutionId},
+        {"stringAnswer", text},
+        {"answerTime", QDateTime::currentMSecsSinceEpoch() / 1000},
+    });
+    run(insertStatement(replace, quickInputs.table, row.keys()), row, QStringLiteral("Inserting quickInputComponentData"),
+        QStringLiteral("INSERT INTO ERROR:"));
+    database.commit();
+}
+
+QList<QuickInputItem> ExecutionDao::getQuickInputs(const QString &appealId, const ComponentIdItem &key) const
+{
+    // Saves within one second share their time; the row written last is the newer one.
+    return quickInputs.where(QStringLiteral("appealId=:appealId AND componentId=:componentId ORDER BY answerTime, rowid"),
+                             binds({{"appealId", appealId}, {"componentId", key.componentId}}));
+}
+
+void ExecutionDao::deleteQuickInputsByAppeal(const QString &appealId)
+{
+    run(QStringLiteral("DELETE FROM quickInputComponentData WHERE appealId=:appealId"), binds({{"appealId", appealId}}),
+        QStringLiteral("Deleting quickInputComponentData with: appealId = %1").arg(appealId),
+        QStringLiteral("DELETE ERROR:"));
+}
+
+void ExecutionDao::deleteQuickInput(int executionId, int componentId, const QString &text)
+{
+    run(QStringLiteral("DELETE FROM quickInputComponentData WHERE executionId=:executionId AND "
+                       "componentId=:componentId AND stringAnswer=:stringAnswer"),
+        binds({{"executionId", executionId}, {"componentId", componentId}, {"stringAnswer", text}}),
+        QStringLiteral("Deleting quickInputComponentData with: executionId = %1, id = %2, answer = %3")
+            .arg(executionId)
+            .arg(componentId)
+            .arg(text),
+        QStringLiteral("DELETE ERROR:"));
+}
+
+void ExecutionDao::dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)
+{
+    const QList<QuickInputItem> stored = getQuickInputs(appealId, key);
+    if (stored.size() < 2)
+        return;
+    for (const QuickInputItem &item : stored) {
+        if (item.stringAnswer == text)
+            return;
+    }
+    const QuickInputItem &oldest = stored.first();
+    deleteQuickInput(oldest.componentIdItem.executionId, oldest.componentIdItem.componentId, oldest.stringAnswer);
 }

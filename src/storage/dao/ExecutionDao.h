@@ -11,6 +11,15 @@
 #include "model/content/StageData.h"
 #include "model/content/UpdatedFieldsData.h"
 #include "model/content/VaskComponentParamsData.h"
+#include "model/content/answers/AnsweredChainData.h"
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/answers/AnsweredGeoPointData.h"
+#include "model/content/answers/AnsweredQuestionData.h"
+#include "model/content/answers/AnsweredTrackPointData.h"
+#include "model/content/answers/QuickInputItem.h"
+#include "model/content/answers/SelectedComponentAnswerData.h"
+#include "model/content/attachments/ComponentIdItem.h"
+#include "model/content/attachments/FileAttachmentData.h"
 #include "model/content/entities/AttachmentEntityData.h"
 #include "model/content/entities/EntityData.h"
 #include "model/content/entities/EntityValueData.h"
@@ -25,12 +34,18 @@
 #include "model/structure/LabelData.h"
 #include "model/structure/NotificationLabelData.h"
 #include "model/structure/QuestionData.h"
+#include "model/tasks/documents/DocumentSignerDbItem.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+
+#include <boost/optional.hpp>
 
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 /**
  * The tables of an execution's content and answers on the default connection. Writers take a list
@@ -165,4 +180,103 @@ public:
                                                                           const QString &sExecutionId) const;
     QList<UpdatedFieldsData> getUpdatedFieldsByExecutionAndSId(int executionId, const QString &sExecutionId) const;
 
+    // Answered chains, questions and components
+    void saveAnsweredChains(const QList<AnsweredChainData> &chains, bool replace);
+    void saveAnsweredQuestions(const QList<AnsweredQuestionData> &questions, bool replace);
+    /** Makes the table when it is missing; sign requests refer to it. */
+    void createAnsweredComponentTable();
+    /** verb is "INSERT", "INSERT OR REPLACE" or "INSERT OR IGNORE". */
+    void saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
+    /** Rows whose answer key is stored already stay as they are. */
+    void saveNewAnsweredComponents(const QList<AnsweredComponentData> &components);
+    /** A stored row is overwritten only by a record that carries an answer. */
+    void mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
+
+    void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
+    void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
+    /** Sets the single-choice answers that arrived; other kinds of element are left alone. */
+    void updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
+    void updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
+    /** The components of one answered chain copy, with their polygon points; nothing when a row is still referred to. */
+    bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
+
+    /** A set 0 for an execution without answered chains; unset when the query fails. */
+    boost::optional<int> getMaxAnsweredPosition(int executionId) const;
+    bool getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition, int questionId,
+                         int componentId) const;
+    boost::optional<AnsweredComponentData> getAnsweredComponentByUuid(const QString &uuid) const;
+    AnsweredQuestionData getAnsweredQuestion(int executionId, int chainId, int answeredPosition,
+                                             int questionId) const;
+
+    QList<AnsweredChainData> getAnsweredChainsByExecution(int executionId) const;
+    QList<AnsweredChainData> getAnsweredChainsByExecutionAndSId(int executionId, const QString &sExecutionId) const;
+    QList<AnsweredChainData> getAnsweredChainsByExecutionAndId(int executionId, int chainId) const;
+    /** Ordered by answered position. */
+    QList<AnsweredChainData> getAnsweredChainsAtPositions(int executionId, int chainId,
+                                                          const QList<int> &answeredPositions) const;
+    QList<AnsweredQuestionData> getAnsweredQuestionsAtPositions(int executionId, int chainId,
+                                                                const QList<int> &answeredPositions) const;
+    QList<AnsweredQuestionData> getAnsweredQuestionsByExecution(int executionId) const;
+    QList<AnsweredQuestionData> getAnsweredQuestionsByExecutionAndSId(int executionId,
+                                                                      const QString &sExecutionId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByAnsweredChain(int executionId, int chainId,
+                                                                      int answeredPosition) const;
+    QList<AnsweredComponentData> getAnsweredComponentsBySIdAndAnsweredChain(const QString &sExecutionId, int chainId,
+                                                                            int answeredPosition) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByQuestion(int executionId, int chainId, int answeredPosition,
+                                                                 int questionId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByQuestionAndId(int executionId, int chainId,
+                                                                      int answeredPosition, int questionId,
+                                                                      int componentId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByAnsweredChainAndId(int executionId, int chainId,
+                                                                           int answeredPosition,
+                                                                           int componentId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByExecutionAndChain(int executionId, int chainId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByExecution(int executionId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByExecutionAndSId(int executionId,
+                                                                        const QString &sExecutionId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsByExecutionAndId(int executionId, int componentId) const;
+    QList<AnsweredComponentData> getAnsweredComponentsBySIdAndId(const QString &sExecutionId, int componentId) const;
+
+    // Track and polygon points of an answer
+    /** False when a point failed; the points before it stay. */
+    bool saveAnsweredTrackPoints(const QList<AnsweredTrackPointData> &points, bool replace);
+    QList<AnsweredTrackPointData> getAnsweredTrackPoints(int executionId, int chainId, int answeredPosition,
+                                                         int componentId) const;
+    void deleteAnsweredTrackPoints(int executionId, int chainId, int answeredPosition, int componentId);
+    /** Replaces the points of the answer key by these, stamped with its ids; all or nothing. */
+    bool saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points);
+    QList<AnsweredGeoPointData> getAnsweredGeoPoints(int executionId, int chainId, int answeredPosition,
+                                                     int componentId) const;
+
+    // File attachments
+    void saveFileAttachment(const FileAttachmentData &attachment, bool replace);
+    /** 0 for an empty table or a failed query. */
+    int getLastFileAttachmentId() const;
+    QList<FileAttachmentData> getFileAttachmentsByExecution(int executionId) const;
+    QList<FileAttachmentData> getFileAttachmentsBySId(const QString &sExecutionId) const;
+    QList<FileAttachmentData> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
+    void deleteFileAttachment(const FileAttachmentData &attachment);
+
+    // Document signers and sign requests
+    void saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace);
+    void updateDocumentSigner(const DocumentSignerDbItem &signer);
+    void deleteDocumentSigner(const DocumentSignerDbItem &signer);
+    QList<DocumentSignerDbItem> getDocumentSignersByExecution(int executionId, const QString &sExecutionId) const;
+    QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
+    void saveSignRequest(const SignRequestDbItem &request, bool replace);
+    void updateSignRequestStatus(int id, const QString &status);
+    /** Newest request first. */
+    QList<SignRequestDbItem> getSignRequestsByComponent(int executionId, int componentId, int chainId,
+                                                        int answeredPosition, int questionId) const;
+    /** Newest request first; an empty appeal id finds requests stored without one. */
+    QList<SignRequestDbItem> getSignRequestsByJournal(int journalId, const QString &appealId) const;
+
+    // Quick input texts: a component of an appeal keeps its two most recent distinct texts
+    void saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text, bool replace);
+    /** Oldest first. */
+    QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;
+    void deleteQuickInputsByAppeal(const QString &appealId);
+    void deleteQuickInput(int executionId, int componentId, const QString &text);
+    void dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
 };

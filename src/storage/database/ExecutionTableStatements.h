@@ -507,4 +507,22 @@ inline const QString transfervariablesdata = QStringLiteral(
     "type\tTEXT, "
     "PRIMARY KEY(executionId,name));");
 
+// Added by the third migration: the points of a polygon answer, one row each.
+inline const QString answeredgeopointdata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS answeredgeopointdata ("
+    "id\tINTEGER NOT NULL, "
+    "executionId\tINTEGER, "
+    "chainId\tINTEGER, "
+    "answeredPosition\tINTEGER, "
+    "questionId\tINTEGER, "
+    "componentId\tINTEGER, "
+    "latitude\tDOUBLE, "
+    "longitude\tDOUBLE, "
+    "position\tINTEGER, "
+    "startTime\tBIGINT, "
+    "endTime\tBIGINT, "
+    "sExecutionId\tTEXT NULL, "
+    "PRIMARY KEY(id AUTOINCREMENT), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
 } // namespace ExecutionTableStatements

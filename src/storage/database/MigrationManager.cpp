@@ -2,6 +2,7 @@
 
 #include "storage/database/CacheTableStatements.h"
 #include "storage/database/MigrationInit.h"
+#include "storage/database/Migration_AnsweredGeoPoints.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new MigrationInit),
     QSharedPointer<MigrationInterface>(new Migration_MediaServerUrl),
+    QSharedPointer<MigrationInterface>(new Migration_AnsweredGeoPoints),
 };
 
 namespace {
