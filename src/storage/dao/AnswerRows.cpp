@@ -37,6 +37,21 @@ QList<bool> boolListOf(const QSqlQuery &query, const char *column)
     return flags;
 }
 
+// The answer key and the place of a track or polygon point.
+template<typename Point>
+QVariantMap pointRow(const Point &point)
+{
+    return binds({
+        {"executionId", point.executionId},
+        {"chainId", point.chainId},
+        {"answeredPosition", point.answeredPosition},
+        {"questionId", point.questionId},
+        {"componentId", point.componentId},
+        {"latitude", point.latitude},
+        {"longitude", point.longitude},
+    });
+}
+
 // Every JSON number comes back as a double, whole or not.
 QVector<QVariant> variantListOf(const QSqlQuery &query, const char *column)
 {
@@ -49,6 +64,22 @@ QVector<QVariant> variantListOf(const QSqlQuery &query, const char *column)
 } // namespace
 
 namespace AnswerRows {
+
+void insertAnswerGeo(QVariantMap &row, const AnswerGeoData &geo)
+{
+    row.insert(QStringLiteral("geoValue"), jsonArrayToText(doubleVectorToJsonArray(geo.coordinates)));
+    row.insert(QStringLiteral("timeline"), geo.timeline);
+    row.insert(QStringLiteral("accuracy"), double(geo.accuracy));
+    row.insert(QStringLiteral("speed"), double(geo.speed));
+    row.insert(QStringLiteral("status"), geoStatusToString(geo.status));
+}
+
+AnswerGeoData answerGeoOf(const QSqlQuery &query)
+{
+    return AnswerGeoData(QVector<double>::fromList(jsonArrayToDoubleList(textToJsonArray(textOf(query, "geoValue")))),
+                         int64Of(query, "timeline"), valueOf(query, "accuracy").toFloat(),
+                         valueOf(query, "speed").toFloat(), geoStatusFromString(textOf(query, "status")));
+}
 
 QVariantMap answeredChainRow(const AnsweredChainData &chain)
 {
@@ -99,7 +130,7 @@ AnsweredQuestionData answeredQuestionFromRow(const QSqlQuery &query)
 QVariantMap answeredComponentRow(const AnsweredComponentData &component)
 {
     const boost::optional<CheckInAnswer> &checkIn = component.checkInAnswer;
-    return binds({
+    QVariantMap row = binds({
         {"id", component.id},
         {"chainId", component.chainId},
         {"answeredPosition", component.answeredPosition},
@@ -124,11 +155,6 @@ QVariantMap answeredComponentRow(const AnsweredComponentData &component)
         {"isVisible", component.isVisible},
         {"isNeedGeo", component.isNeedGeo},
         {"answerStatus", component.answerStatus},
-        {"geoValue", jsonArrayToText(doubleVectorToJsonArray(component.geoValue.coordinates))},
-        {"timeline", component.geoValue.timeline},
-        {"accuracy", double(component.geoValue.accuracy)},
-        {"speed", double(component.geoValue.speed)},
-        {"status", geoStatusToString(component.geoValue.status)},
         {"minDurationMSec", component.minDurationMSec},
         {"maxDurationMSec", component.maxDurationMSec},
         {"subChainsColors", intStringMapToText(component.subChainsColors)},
@@ -139,6 +165,8 @@ QVariantMap answeredComponentRow(const AnsweredComponentData &component)
         {"sExecutionId", textOrNull(component.sExecutionId)},
         {"uuid", component.uuid},
     });
+    insertAnswerGeo(row, component.geoValue);
+    return row;
 }
 
 AnsweredComponentData answeredComponentFromRow(const QSqlQuery &query)
@@ -171,10 +199,7 @@ AnsweredComponentData answeredComponentFromRow(const QSqlQuery &query)
     component.isVisible = boolOf(query, "isVisible");
     component.isNeedGeo = boolOf(query, "isNeedGeo");
     component.answerStatus = textOf(query, "answerStatus");
-    component.geoValue = AnswerGeoData(
-        QVector<double>::fromList(jsonArrayToDoubleList(textToJsonArray(textOf(query, "geoValue")))),
-        int64Of(query, "timeline"), valueOf(query, "accuracy").toFloat(), valueOf(query, "speed").toFloat(),
-        geoStatusFromString(textOf(query, "status")));
+    component.geoValue = answerGeoOf(query);
     component.minDurationMSec = int64Of(query, "minDurationMSec");
     component.maxDurationMSec = int64Of(query, "maxDurationMSec");
     component.subChainsColors = textToIntStringMap(textOf(query, "subChainsColors"));
@@ -189,20 +214,13 @@ AnsweredComponentData answeredComponentFromRow(const QSqlQuery &query)
 
 QVariantMap trackPointRow(const AnsweredTrackPointData &point)
 {
-    return binds({
-        {"executionId", point.executionId},
-        {"chainId", point.chainId},
-        {"answeredPosition", point.answeredPosition},
-        {"questionId", point.questionId},
-        {"componentId", point.componentId},
-        {"latitude", point.latitude},
-        {"longitude", point.longitude},
-        {"time", point.time},
-        {"speed", double(point.speed)},
-        {"accuracy", double(point.accuracy)},
-        {"isMatched", point.isMatched},
-        {"sExecutionId", textOrNull(point.sExecutionId)},
-    });
+    QVariantMap row = pointRow(point);
+    row.insert(QStringLiteral("time"), point.time);
+    row.insert(QStringLiteral("speed"), double(point.speed));
+    row.insert(QStringLiteral("accuracy"), double(point.accuracy));
+    row.insert(QStringLiteral("isMatched"), point.isMatched);
+    row.insert(QStringLiteral("sExecutionId"), textOrNull(point.sExecutionId));
+    return row;
 }
 
 AnsweredTrackPointData trackPointFromRow(const QSqlQuery &query)
@@ -217,19 +235,12 @@ AnsweredTrackPointData trackPointFromRow(const QSqlQuery &query)
 
 QVariantMap geoPointRow(const AnsweredGeoPointData &point, const QString &sExecutionId)
 {
-    return binds({
-        {"executionId", point.executionId},
-        {"chainId", point.chainId},
-        {"answeredPosition", point.answeredPosition},
-        {"questionId", point.questionId},
-        {"componentId", point.componentId},
-        {"latitude", point.latitude},
-        {"longitude", point.longitude},
-        {"position", point.position},
-        {"startTime", point.startTime},
-        {"endTime", point.endTime},
-        {"sExecutionId", textOrNull(sExecutionId)},
-    });
+    QVariantMap row = pointRow(point);
+    row.insert(QStringLiteral("position"), point.position);
+    row.insert(QStringLiteral("startTime"), point.startTime);
+    row.insert(QStringLiteral("endTime"), point.endTime);
+    row.insert(QStringLiteral("sExecutionId"), textOrNull(sExecutionId));
+    return row;
 }
 
 AnsweredGeoPointData geoPointFromRow(const QSqlQuery &query)

@@ -17,6 +17,10 @@
 
 namespace AnswerRows {
 
+/** The geoValue, timeline, accuracy, speed and status columns that answer rows share. */
+void insertAnswerGeo(QVariantMap &row, const AnswerGeoData &geo);
+AnswerGeoData answerGeoOf(const QSqlQuery &query);
+
 QVariantMap answeredChainRow(const AnsweredChainData &chain);
 AnsweredChainData answeredChainFromRow(const QSqlQuery &query);
 

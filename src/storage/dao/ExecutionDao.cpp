@@ -571,7 +571,7 @@ SelectedQuestionData selectedQuestionFromRow(const QSqlQuery &query)
 
 QVariantMap selectedComponentRow(const SelectedComponentData &component)
 {
-    return binds({
+    QVariantMap row = binds({
         {"id", component.id},
         {"value", component.value},
         {"type", component.type.toString()},
@@ -583,20 +583,15 @@ QVariantMap selectedComponentRow(const SelectedComponentData &component)
         {"executionId", component.executionId},
         {"position", component.position},
         {"answerStatus", component.answerStatus},
-        {"geoValue", jsonArrayToText(doubleVectorToJsonArray(component.geoValue.coordinates))},
-        {"timeline", component.geoValue.timeline},
-        {"accuracy", double(component.geoValue.accuracy)},
-        {"speed", double(component.geoValue.speed)},
-        {"status", geoStatusToString(component.geoValue.status)},
         {"sExecutionId", textOrNull(component.sExecutionId)},
     });
+    AnswerRows::insertAnswerGeo(row, component.geoValue);
+    return row;
 }
 
 SelectedComponentData selectedComponentFromRow(const QSqlQuery &query)
 {
-    const AnswerGeoData geo(QVector<double>::fromList(jsonArrayToDoubleList(textToJsonArray(textOf(query, "geoValue")))),
-                            int64Of(query, "timeline"), valueOf(query, "accuracy").toFloat(),
-                            valueOf(query, "speed").toFloat(), geoStatusFromString(textOf(query, "status")));
+    const AnswerGeoData geo = AnswerRows::answerGeoOf(query);
     return SelectedComponentData(intOf(query, "id"), textOf(query, "value"),
                                  ComponentType::fromString(textOf(query, "type")),
                                  ComponentPermission::fromString(textOf(query, "permission")).value(),
