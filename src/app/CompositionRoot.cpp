@@ -17,6 +17,7 @@ CompositionRoot::CompositionRoot()
     , m_authRequestInterceptor(&m_settingsStore)
     , m_headersInterceptor(&m_settingsStore)
     , m_logHeadersInterceptor(&m_settingsStore)
+    , m_networkStateInteractor(&m_apiRepository, &m_networkManager)
 {
     // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
     m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);

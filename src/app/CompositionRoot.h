@@ -3,8 +3,10 @@
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
+#include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
 #include "network/AuthRequestInterceptor.h"
 #include "network/Downloader.h"
@@ -62,6 +64,8 @@ public:
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
     NotificationRepository *notificationRepository() { return &m_notificationRepository; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
+    CDBNetworkManager *networkManager() { return &m_networkManager; }
+    NetworkStateInteractor *networkStateInteractor() { return &m_networkStateInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -77,6 +81,8 @@ private:
     QDeviceInfo m_deviceInfo;
     TrackManager m_trackManager;
     RestApi m_restApi;
+    // Reads the connection manager's state at once, before anything asks whether the device is online.
+    CDBNetworkManager m_networkManager;
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
     ApiRepository m_apiRepository;
@@ -93,6 +99,7 @@ private:
     AuthRequestInterceptor m_authRequestInterceptor;
     HeadersInterceptor m_headersInterceptor;
     LogHeadersInterceptor m_logHeadersInterceptor;
+    NetworkStateInteractor m_networkStateInteractor;
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };

@@ -1,0 +1,101 @@
+#include "ConnmanDBusTypes.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Service &service)
+{
+    argument.beginStructure();
+    argument << service.path << service.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, Service &service)
+{
+    argument.beginStructure();
+    argument >> service.path >> service.properties;
+    argument.endStructure();
+    return argument;
+}
+
+void registerConnmanDBusTypes()
+{
+    // The slots name the lists by these aliases; the bus looks them up by name.
+    qRegisterMetaType<Service>("Service");
+    qRegisterMetaType<ServiceList>("ServiceList");
+    qRegisterMetaType<DBusObjectList>("DBusObjectList");
+    qDBusRegisterMetaType<Service>();
+    qDBusRegisterMetaType<ServiceList>();
+    qDBusRegisterMetaType<DBusObjectList>();
+    qDBusRegisterMetaType<QVariantMap>();
+}
+
+namespace Connman {
+
+QString serviceName()
+{
+    return QStringLiteral("net.connman");
+}
+
+QString managerInterface()
+{
+    return QStringLiteral("net.connman.Manager");
+}
+
+QString serviceInterface()
+{
+    return QStringLiteral("net.connman.Service");
+}
+
+QString technologyInterface()
+{
+    return QStringLiteral("net.connman.Technology");
+}
+
+QString wifiTechnologyPath()
+{
+    return QStringLiteral("/net/connman/technology/wifi");
+}
+
+QDBusMessage call(const QString &path, const QString &interface, const QString &method)
+{
+    const QDBusMessage message = QDBusMessage::createMethodCall(serviceName(), path, interface, method);
+    return QDBusConnection::systemBus().call(message);
+}
+
+bool readProperties(const QString &path, const QString &interface, QVariantMap *properties)
+{
+    const QDBusMessage reply = call(path, interface, QStringLiteral("GetProperties"));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    *properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+    return true;
+}
+
+bool isRegistered()
+{
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QDBusReply<bool> reply = bus.interface()->isServiceRegistered(serviceName());
+    return reply.isValid() && reply.value();
+}
+
+QString technologyPrefix(const QString &path)
+{
+    const QString last = path.section(QLatin1Char('/'), -1);
+    return last.section(QLatin1Char('_'), 0, 0);
+}
+
+QVariantMap toDictionary(const QVariant &value)
+{
+    if (value.userType() == qMetaTypeId<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value.toMap();
+}
+
+} // namespace Connman

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QMetaType>
+#include <QVariantMap>
+
+/** One object of the connection manager with its properties, as "GetServices" and "GetTechnologies" list them. */
+struct Service
+{
+    QDBusObjectPath path;
+    QVariantMap properties;
+};
+
+using ServiceList = QList<Service>;
+using DBusObjectList = QList<QDBusObjectPath>;
+
+Q_DECLARE_METATYPE(Service)
+Q_DECLARE_METATYPE(ServiceList)
+
+QDBusArgument &operator<<(QDBusArgument &argument, const Service &service);
+const QDBusArgument &operator>>(const QDBusArgument &argument, Service &service);
+
+/** Registers the connection manager's types for signals and replies; safe to call more than once. */
+void registerConnmanDBusTypes();
+
+/** The connection manager's bus names. */
+namespace Connman {
+
+QString serviceName();
+QString managerInterface();
+QString serviceInterface();
+QString technologyInterface();
+QString wifiTechnologyPath();
+
+/** A call to the connection manager on the system bus, returned as it came: reply or error. */
+QDBusMessage call(const QString &path, const QString &interface, const QString &method);
+/** The property map of a "GetProperties" reply; false when the call failed. */
+bool readProperties(const QString &path, const QString &interface, QVariantMap *properties);
+/** Whether the connection manager's name is registered on the system bus. */
+bool isRegistered();
+/** The last "/"-separated part of a path, up to its first "_": "wifi" for .../wifi_0a1b_managed_psk. */
+QString technologyPrefix(const QString &path);
+/** A dictionary value: a D-Bus structure is read as a{sv}, anything else converted by the type system. */
+QVariantMap toDictionary(const QVariant &value);
+
+} // namespace Connman

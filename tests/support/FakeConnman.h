@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FakeDBusService.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+/**
+ * The connection manager on the private system bus: the manager on "/", its services and its
+ * technologies, each answering "GetProperties" from the tables below. Changes made through the
+ * setters are announced with the manager's own signals.
+ */
+class FakeConnman
+{
+public:
+    /** Serves at once with the given global state; the service goes away with the object. */
+    explicit FakeConnman(const QString &state = QStringLiteral("offline"));
+
+    bool isServing() const { return m_service->isServing(); }
+    int callCount(const QString &member) const { return m_service->callCount(member); }
+
+    /** Listed by "GetServices" in the order added; nothing is announced. */
+    void addService(const QString &path, const QVariantMap &properties);
+    void addTechnology(const QString &path, const QVariantMap &properties);
+
+    /** Stores and sends "PropertyChanged" of the manager. */
+    void setState(const QString &state);
+    void setManagerProperty(const QString &name, const QVariant &value);
+    /** Stores and sends "PropertyChanged" of a service or technology object. */
+    void setServiceProperty(const QString &path, const QString &name, const QVariant &value);
+    void setTechnologyProperty(const QString &path, const QString &name, const QVariant &value);
+    enum class Announce { No, Yes };
+    /** Takes the services off the list and sends "ServicesChanged" naming them as removed. */
+    void removeServices(const QStringList &paths, Announce announce = Announce::Yes);
+    /** Sends "ServicesChanged" with these listed services as changed. */
+    void announceChanged(const QStringList &paths);
+    void announceTechnologyAdded(const QString &path);
+    void announceTechnologyRemoved(const QString &path);
+
+    /** A service's "Ethernet" value naming its network interface. */
+    static QVariantMap ethernet(const QString &interface);
+
+private:
+    QVariantList getProperties(const QDBusMessage &call);
+    QVariantList list(const QList<QPair<QString, QVariantMap>> &entries) const;
+    void sendPropertyChanged(const QString &path, const QString &interface, const QString &name,
+                             const QVariant &value);
+
+    mutable QMutex m_mutex;
+    QVariantMap m_manager;
+    QList<QPair<QString, QVariantMap>> m_services;
+    QList<QPair<QString, QVariantMap>> m_technologies;
+    // Last, so that its thread stops before the tables above go.
+    std::unique_ptr<FakeDBusService> m_service;
+};
