@@ -37,6 +37,17 @@ QVariant optionalOrNull(const boost::optional<T> &value, QVariant::Type nullType
 }
 
 /**
+ * A present text is stored even when empty: the driver binds a null QString as NULL, which would
+ * read back as absent.
+ */
+inline QVariant optionalOrNull(const boost::optional<QString> &value, QVariant::Type nullType)
+{
+    if (!value)
+        return QVariant(nullType);
+    return value->isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(*value);
+}
+
+/**
  * In one transaction: runs create, then statement once per row with the row's named binds. The first
  * failed row logs warning and the driver's text and ends the list; the rows before it stay.
  */
