@@ -1,10 +1,17 @@
 #include "ApiRepository.h"
 
+#include "api/activities/ServerEventData.h"
+#include "api/answers/ServerAnswersRequest.h"
+#include "api/answers/ServerBackupsRequest.h"
 #include "api/auth/ServerAgentDataHeaderResponse.h"
 #include "api/auth/ServerAgentDataResponse.h"
 #include "api/auth/ServerCredentialsRequest.h"
 #include "api/auth/SierAuthJsons.h"
 #include "api/auth/SignInConversion.h"
+#include "api/documents/ServerGeneratePaperTemplateResponce.h"
+#include "api/documents/ServerPaperTemplateData.h"
+#include "api/documents/ServerPaperTemplateRequest.h"
+#include "api/documents/ServerRenderPaperTemplateResponce.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningEventsResponse.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
@@ -14,13 +21,39 @@
 #include "model/content/ApiTaskUpdateFieldsData.h"
 #include "model/convert/ReserveDataConversion.h"
 #include "model/reply/ServerReserveData.h"
+#include "model/reply/progress/ServerAnswerResponseData.h"
 #include "model/tasks/MarkersDataItem.h"
+#include "model/tasks/documents/PaperTemplateItem.h"
 #include "model/tasks/filters/FiltersItem.h"
 #include "model/tasks/filters/TaskFiltersData.h"
 #include "network/RestApi.h"
 
 #include <QCoreApplication>
 #include <QNetworkConfigurationManager>
+
+namespace {
+
+std::function<void(const ServerAnswerResponseData &)> answerFlag(const std::function<void(bool)> &success)
+{
+    return [success](const ServerAnswerResponseData &reply) {
+        if (success)
+            success(reply.isSuccess());
+    };
+}
+
+/** Logs a failed paper template before the caller hears of it. */
+ErrorCallback paperTemplateFailure(const ErrorCallback &error)
+{
+    return [error](const QString &message) {
+        qWarning().noquote() << QStringLiteral("Failed to get paper template: %1").arg(message);
+        if (error)
+            error(message);
+    };
+}
+
+const char paperTemplateSuccessLine[] = "Get paper template - succesfully.";
+
+} // namespace
 
 ApiRepository::ApiRepository(RestApi *restApi)
     : ApiRepository(restApi, &ApiRepository::systemConfigurations)
@@ -271,4 +304,88 @@ void ApiRepository::sendDailyTrack(const DailyTrackGeoJsonRequest &track, const 
                                    const ErrorCallback &error)
 {
     m_restApi->sendDailyTrack(track, success, error);
+}
+
+// Answers, backups and paper templates.
+
+void ApiRepository::sendAnswers(int executionId, const ServerAnswersRequest &request,
+                                const std::function<void(bool)> &success, const ErrorCallback &error)
+{
+    m_restApi->sendAnswers(executionId, request, answerFlag(success), error);
+}
+
+void ApiRepository::sendBackups(int executionId, const ServerAnswersRequest &request,
+                                const std::function<void(bool)> &success, const ErrorCallback &error)
+{
+    m_restApi->sendBackups(executionId, ServerBackupsRequest(request), answerFlag(success), error);
+}
+
+void ApiRepository::sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
+                                          const ServerAnswersRequest &request,
+                                          const std::function<void(bool)> &success, const ErrorCallback &error)
+{
+    m_restApi->sendSubmissionAnswers(noticeKey, submissionId, request, answerFlag(success), error);
+}
+
+void ApiRepository::sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
+                                      int standardEntityId, const QString &executionId,
+                                      const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+                                      const ErrorCallback &error)
+{
+    m_restApi->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, standardEntityId, executionId, request,
+                                 [success](const ServerEventData &event) {
+                                     qInfo().noquote() << event.appealId;
+                                     if (success)
+                                         success(true);
+                                 },
+                                 error);
+}
+
+void ApiRepository::generatePaperTemplates(int executionId, int paperTemplateId, const ServerAnswersRequest &request,
+                                           const std::function<void(const QString &)> &success,
+                                           const ErrorCallback &error)
+{
+    m_restApi->generatePapersTemplates(executionId, paperTemplateId, ServerBackupsRequest(request),
+                                       [success](const ServerGeneratePaperTemplateResponce &reply) {
+                                           qInfo() << paperTemplateSuccessLine;
+                                           if (success)
+                                               success(reply.documentUrl);
+                                       },
+                                       paperTemplateFailure(error));
+}
+
+void ApiRepository::renderPaperTemplates(const ServerPaperTemplateRequest &request,
+                                         const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
+                                         const ErrorCallback &error)
+{
+    m_restApi->renderPaperTemplates(request,
+                                    [success](const ServerRenderPaperTemplateResponce &reply) {
+                                        qInfo() << paperTemplateSuccessLine;
+                                        if (success)
+                                            success(reply);
+                                    },
+                                    paperTemplateFailure(error));
+}
+
+void ApiRepository::getPaperTemplates(int executionId,
+                                      const std::function<void(const QList<PaperTemplateItem> &)> &success,
+                                      const ErrorCallback &error)
+{
+    m_restApi->getPapersTemplates(executionId,
+                                  [success](const QList<ServerPaperTemplateData> &templates) {
+                                      QList<PaperTemplateItem> items;
+                                      items.reserve(templates.size());
+                                      for (const ServerPaperTemplateData &data : templates)
+                                          items.append(toPaperTemplateItem(data));
+                                      if (success)
+                                          success(items);
+                                  },
+                                  error);
+}
+
+void ApiRepository::vaskGetPaperTemplate(int activityTypeId, const QString &appealId, const QString &printFormId,
+                                         const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
+                                         const ErrorCallback &error)
+{
+    m_restApi->vaskGetPaperTemplate(activityTypeId, appealId, printFormId, success, error);
 }

@@ -18,6 +18,10 @@ struct MarkersDataItem;
 struct RejectionReasonItem;
 struct ReserveData;
 struct TaskItem;
+struct PaperTemplateItem;
+struct ServerAnswersRequest;
+struct ServerPaperTemplateRequest;
+struct ServerRenderPaperTemplateResponce;
 
 /**
  * One network configuration as the Wi-Fi test sees it: the values of Qt's bearer type and state
@@ -93,6 +97,29 @@ public:
                    const std::function<void(const QList<EventItem> &)> &success, const ErrorCallback &error);
     void sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
                         const ErrorCallback &error);
+    // Answers, backups and paper templates. The answer sendings hand over the server's own flag.
+    void sendAnswers(int executionId, const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+                     const ErrorCallback &error);
+    void sendBackups(int executionId, const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+                     const ErrorCallback &error);
+    void sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
+                               const ServerAnswersRequest &request, const std::function<void(bool)> &success,
+                               const ErrorCallback &error);
+    /** Any successful reply counts: success always receives true. */
+    void sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
+                           int standardEntityId, const QString &executionId, const ServerAnswersRequest &request,
+                           const std::function<void(bool)> &success, const ErrorCallback &error);
+    /** Fills the template from the given answers; success receives the document's address. */
+    void generatePaperTemplates(int executionId, int paperTemplateId, const ServerAnswersRequest &request,
+                                const std::function<void(const QString &)> &success, const ErrorCallback &error);
+    void renderPaperTemplates(const ServerPaperTemplateRequest &request,
+                              const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
+                              const ErrorCallback &error);
+    void getPaperTemplates(int executionId, const std::function<void(const QList<PaperTemplateItem> &)> &success,
+                           const ErrorCallback &error);
+    void vaskGetPaperTemplate(int activityTypeId, const QString &appealId, const QString &printFormId,
+                              const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
+                              const ErrorCallback &error);
 
 private:
     RestApi *m_restApi;

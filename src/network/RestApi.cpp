@@ -10,14 +10,34 @@
 #include "api/auth/ServerAgentDataResponse.h"
 #include "api/auth/ServerCredentialsRequest.h"
 #include "api/auth/SierAuthJsons.h"
+#include "api/activities/ServerActivityData.h"
+#include "api/activities/ServerActivityEventsData.h"
+#include "api/activities/ServerActivityPageData.h"
+#include "api/activities/ServerEventData.h"
+#include "api/activities/ServerVaskEventTasksData.h"
+#include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
+#include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
+#include "api/dimensions/DimensionsRequest.h"
+#include "api/dimensions/VaskDimensionData.h"
+#include "api/documents/ServerAttachmentData.h"
+#include "api/documents/ServerGeneratePaperTemplateResponce.h"
+#include "api/documents/ServerPaperTemplateData.h"
+#include "api/documents/ServerPaperTemplateRequest.h"
+#include "api/documents/ServerRenderPaperTemplateResponce.h"
+#include "api/notices/ServerFormData.h"
+#include "api/notices/ServerNoticeData.h"
+#include "api/notices/ServerSubmissionData.h"
+#include "api/notifications/PagingResponse.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
 #include "api/replies/RejectionReasonResponse.h"
 #include "app/constants/NetworkConstants.h"
+#include "app/utils/JsonRecordReaders.h"
 #include "app/utils/UrlUtils.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/content/ApiTaskUpdateFieldsData.h"
 #include "model/reply/ServerReserveData.h"
+#include "model/reply/vask/ServerVaskReserveData.h"
 #include "model/reply/progress/ServerAnswerResponseData.h"
 #include "model/tasks/VksMeetingRequest.h"
 #include "network/JsonNetworkManager.h"
@@ -74,6 +94,59 @@ JsonSuccessCallback ignoringReply(const std::function<void()> &success)
         if (success)
             success();
     };
+}
+
+/**
+ * For operations whose reply confirms with "success": true. A reply without it must still end the
+ * call, or the caller waits for ever: it fails with the reply's message or a text of its own.
+ */
+JsonSuccessCallback confirmedReply(const std::function<void()> &success, const ErrorCallback &error)
+{
+    return [success, error](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (reply.value(QLatin1String("success")).toBool()) {
+            if (success)
+                success();
+            return;
+        }
+        const QString message = reply.value(QLatin1String("message")).toString();
+        if (error)
+            error(message.isEmpty() ? RestApi::tr("Сервер не подтвердил выполнение операции") : message);
+    };
+}
+
+/**
+ * For paper-template replies that carry a document address under `urlKey`. Without one the server
+ * explains itself in the first text of "file"; when it does not, the caller still gets a text.
+ */
+template <typename Record>
+JsonSuccessCallback documentReply(const QString &urlKey, const RestApi::Success<Record> &success,
+                                  const ErrorCallback &error)
+{
+    return [urlKey, success, error](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (!reply.value(urlKey).toString().isEmpty()) {
+            if (success)
+                success(Record::fromJson(reply));
+            return;
+        }
+        const QString message = reply.value(QLatin1String("file")).toArray().at(0).toString();
+        if (error)
+            error(message.isEmpty() ? RestApi::tr("Сервер не вернул документ") : message);
+    };
+}
+
+JsonSuccessCallback dimensionsReply(const RestApi::Success<QList<VaskDimensionData>, PagingResponse> &success)
+{
+    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (success)
+            success(jsonRecordList<VaskDimensionData>(reply.value(QLatin1String("content"))),
+                    PagingResponse::fromJson(reply));
+    };
+}
+
+/** The path of an activity (appeal) with what follows it. */
+QString appealPath(int activityTypeId, const QString &appealId, const QString &rest = QString())
+{
+    return fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals/%2") + rest, {activityTypeId, appealId});
 }
 
 } // namespace
@@ -408,4 +481,249 @@ void RestApi::sendVksVideoRecordEmail(const QString &roomId, const QString &emai
              readingOutcome(success, QStringLiteral("is_ready_to_send"), tr("Запись успешно отправлена на сервер"),
                             tr("Запись получена сервером для обработки. Отправка может занять время.")),
              error, {{QStringLiteral("room_id"), roomId}, {QStringLiteral("email"), email}});
+}
+
+// Execution uploads and paper templates.
+
+void RestApi::uploadPhoto(int executionId, int questionComponentId, QHttpMultiPart *body,
+                          const Success<ServerAttachmentData> &success, const ErrorCallback &error)
+{
+    sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/images"), {executionId}), Type::POST, body,
+               readingRecord(success), error, {{QStringLiteral("question_component_id"), questionComponentId}});
+}
+
+void RestApi::uploadAudio(int executionId, int questionComponentId, QHttpMultiPart *body,
+                          const Success<ServerAttachmentData> &success, const ErrorCallback &error)
+{
+    sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/audios"), {executionId}), Type::POST, body,
+               readingRecord(success), error, {{QStringLiteral("question_component_id"), questionComponentId}});
+}
+
+void RestApi::uploadVideo(int executionId, QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                          const ErrorCallback &error)
+{
+    sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/videos/"), {executionId}), Type::POST, body,
+               readingRecord(success), error);
+}
+
+void RestApi::uploadDocument(int executionId, QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                             const ErrorCallback &error)
+{
+    sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/document_file"), {executionId}), Type::POST, body,
+               readingRecord(success), error);
+}
+
+void RestApi::getPapersTemplates(int executionId, const Success<QList<ServerPaperTemplateData>> &success,
+                                 const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/paper_templates"), {executionId}), Type::GET,
+             readingList(success), error);
+}
+
+void RestApi::generatePapersTemplates(int executionId, int templateId, const ServerBackupsRequest &request,
+                                      const Success<ServerGeneratePaperTemplateResponce> &success,
+                                      const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/paper_templates/%2"), {executionId, templateId}),
+             Type::PUT, documentReply(QStringLiteral("document_url"), success, error), error, request.toVariantMap());
+}
+
+void RestApi::renderPaperTemplates(const ServerPaperTemplateRequest &request,
+                                   const Success<ServerRenderPaperTemplateResponce> &success,
+                                   const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v3/paper_templates/%1/render_paper_template"), {request.templateId}),
+             Type::POST, documentReply(QStringLiteral("url"), success, error), error, request.toVariantMap());
+}
+
+// Notices and submissions.
+
+void RestApi::getNotices(const Success<QList<ServerNoticeData>> &success, const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v3/notices"), Type::GET, readingList(success), error);
+}
+
+void RestApi::getNoticeForms(const QString &noticeKey, const Success<QList<ServerFormData>> &success,
+                             const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/forms"), {noticeKey}), Type::GET, readingList(success),
+             error);
+}
+
+void RestApi::getNoticeSubmissions(const QString &noticeKey, int page, int perPage,
+                                   const Success<QList<ServerSubmissionData>> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/submissions"), {noticeKey}), Type::GET,
+             readingList(success), error, {},
+             {{QStringLiteral("page"), page}, {QStringLiteral("per_page"), perPage}});
+}
+
+void RestApi::createNewSubmission(const QString &noticeKey, const QString &formId,
+                                  const Success<ServerVaskReserveData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/submissions"), {noticeKey}), Type::POST,
+             readingRecord(success), error, {}, {{QStringLiteral("form_id"), formId}});
+}
+
+void RestApi::getSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
+                                   const Success<ServerVaskReserveData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/submissions/%2"), {noticeKey, submissionId}), Type::GET,
+             readingRecord(success), error);
+}
+
+void RestApi::sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
+                                    const ServerAnswersRequest &request,
+                                    const Success<ServerAnswerResponseData> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/submissions/%2/answers"), {noticeKey, submissionId}),
+             Type::POST, readingRecord(success), error, request.toVariantMap());
+}
+
+// Activities.
+
+void RestApi::getVaskDimensions(const DimensionsRequest &request,
+                                const Success<QList<VaskDimensionData>, PagingResponse> &success,
+                                const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/dimensions"), Type::GET, dimensionsReply(success), error, {},
+             request.toVariantMap());
+}
+
+void RestApi::getVaskDimensionsWithFilter(const DimensionsRequest &request,
+                                          const Success<QList<VaskDimensionData>, PagingResponse> &success,
+                                          const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/dimensions"), Type::POST, dimensionsReply(success), error,
+             request.filtersToVariantMap(), request.toVariantMap());
+}
+
+void RestApi::getActivitiesList(int activityTypeId, int page, const QString &search, const QString &viewType,
+                                const Success<QList<ServerActivityData>> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals"), {activityTypeId}), Type::GET,
+             [activityTypeId, success](const QJsonObject &reply, const RawHeaderPairs &) {
+                 if (success)
+                     success(ServerActivityPageData::fromJson(reply, activityTypeId).content);
+             },
+             error, {},
+             {{QStringLiteral("activity_type_id"), activityTypeId},
+              {QStringLiteral("page"), page},
+              {QStringLiteral("search"), search},
+              {QStringLiteral("view_type"), viewType}});
+}
+
+void RestApi::getActivityCard(int activityTypeId, const QString &appealId,
+                              const Success<ServerActivityData> &success, const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId), Type::GET,
+             [activityTypeId, success](const QJsonObject &reply, const RawHeaderPairs &) {
+                 if (success)
+                     success(ServerActivityData::fromJson(reply, activityTypeId));
+             },
+             error, {}, {{QStringLiteral("activity_type_id"), activityTypeId}, {QStringLiteral("id"), appealId}});
+}
+
+void RestApi::getActivityEvents(int activityTypeId, const QString &appealId,
+                                const Success<ServerActivityEventsData> &success, const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/steps")), Type::GET, readingRecord(success),
+             error);
+}
+
+void RestApi::getEventTasks(int activityTypeId, const QString &appealId, const QString &eventId,
+                            const QString &subserviceGuid, const QString &subserviceId, bool offline,
+                            const Success<ServerVaskEventTasksData> &success, const ErrorCallback &error)
+{
+    QVariantMap query{{QStringLiteral("subservice_guid"), subserviceGuid},
+                      {QStringLiteral("subservice_id"), subserviceId}};
+    if (offline)
+        query.insert(QStringLiteral("request_type"), QStringLiteral("offline"));
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals/%2/events/%3/steps"),
+                      {activityTypeId, appealId, eventId}),
+             Type::GET, readingRecord(success), error, {}, query);
+}
+
+void RestApi::getActivityDocument(const QString &documentId, const Success<QByteArray> &success,
+                                  const ErrorCallback &error)
+{
+    m_jsonManager->getRaw(
+        baseUrl(), fillPath(QStringLiteral("/api/v1/actor/documents/%1"), {documentId}),
+        [success](const QByteArray &bytes, const RawHeaderPairs &) {
+            if (success)
+                success(bytes);
+        },
+        error, {}, m_jsonManager->interceptorHeaders());
+}
+
+void RestApi::competeEvent(int activityTypeId, const QString &appealId, const QString &eventId,
+                           const std::function<void()> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals/%2/events/%3/complete"),
+                      {activityTypeId, appealId, eventId}),
+             Type::POST, confirmedReply(success, error), error);
+}
+
+void RestApi::completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success,
+                             const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/complete")), Type::POST, ignoringReply(success),
+             error);
+}
+
+void RestApi::updateActivityPlanTime(int activityTypeId, const QString &appealId, const QString &meetingTime,
+                                     const std::function<void()> &success, const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/meeting_plan")), Type::POST,
+             confirmedReply(success, error), error, {{QStringLiteral("meeting_time"), meetingTime}});
+}
+
+void RestApi::sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
+                                int standardEntityId, const QString &executionId,
+                                const ServerAnswersRequest &answers, const Success<ServerEventData> &success,
+                                const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/steps/update")), Type::PUT,
+             readingRecord(success), error, answers.toVariantMap(),
+             {{QStringLiteral("subservice_guid"), subserviceGuid},
+              {QStringLiteral("standard_entity_id"), standardEntityId},
+              {QStringLiteral("execution_id"), executionId}});
+}
+
+void RestApi::uploadDocumentToVask(QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                                   const ErrorCallback &error)
+{
+    sendUpload(QStringLiteral("/api/v1/actor/document_files"), Type::POST, body, readingRecord(success), error);
+}
+
+// Activity video rooms and print forms.
+
+void RestApi::createRoomVaskVKS(int activityTypeId, const QString &appealId,
+                                const Success<ServerCreateRoomVaskVKSData> &success, const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/room")), Type::POST, readingRecord(success),
+             error);
+}
+
+void RestApi::getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
+                                 const Success<ServerGetRoomVaskVKSData> &success, const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/room")), Type::GET, readingRecord(success),
+             error);
+}
+
+void RestApi::closeRoomVaskVKS(int activityTypeId, const QString &appealId, const std::function<void()> &success,
+                               const ErrorCallback &error)
+{
+    sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/room")), Type::DELETE,
+             confirmedReply(success, error), error);
+}
+
+void RestApi::vaskGetPaperTemplate(int activityTypeId, const QString &appealId, const QString &printFormId,
+                                   const Success<ServerRenderPaperTemplateResponce> &success,
+                                   const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals/%2/print_forms/%3"),
+                      {activityTypeId, appealId, printFormId}),
+             Type::GET, readingRecord(success), error);
 }

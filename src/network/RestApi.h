@@ -11,6 +11,25 @@
 
 #include <functional>
 
+struct DimensionsRequest;
+struct PagingResponse;
+struct ServerActivityData;
+struct ServerActivityEventsData;
+struct ServerAttachmentData;
+struct ServerCreateRoomVaskVKSData;
+struct ServerEventData;
+struct ServerFormData;
+struct ServerGeneratePaperTemplateResponce;
+struct ServerGetRoomVaskVKSData;
+struct ServerNoticeData;
+struct ServerPaperTemplateData;
+struct ServerPaperTemplateRequest;
+struct ServerRenderPaperTemplateResponce;
+struct ServerSubmissionData;
+struct ServerVaskEventTasksData;
+struct ServerVaskReserveData;
+struct VaskDimensionData;
+
 class ApiTaskUpdateFieldsData;
 class JsonNetworkManager;
 class MultiPartNetworkManager;
@@ -134,6 +153,88 @@ public:
                            const ErrorCallback &error);
     void sendVksVideoRecordEmail(const QString &roomId, const QString &email, const Success<QString> &success,
                                  const ErrorCallback &error);
+    // Execution uploads and paper templates.
+    void uploadPhoto(int executionId, int questionComponentId, QHttpMultiPart *body,
+                     const Success<ServerAttachmentData> &success, const ErrorCallback &error);
+    void uploadAudio(int executionId, int questionComponentId, QHttpMultiPart *body,
+                     const Success<ServerAttachmentData> &success, const ErrorCallback &error);
+    void uploadVideo(int executionId, QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                     const ErrorCallback &error);
+    void uploadDocument(int executionId, QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                        const ErrorCallback &error);
+    void getPapersTemplates(int executionId, const Success<QList<ServerPaperTemplateData>> &success,
+                            const ErrorCallback &error);
+    /** A reply without a document address fails with the first text of its "file" list. */
+    void generatePapersTemplates(int executionId, int templateId, const ServerBackupsRequest &request,
+                                 const Success<ServerGeneratePaperTemplateResponce> &success,
+                                 const ErrorCallback &error);
+    /** A reply without a file address fails with the first text of its "file" list. */
+    void renderPaperTemplates(const ServerPaperTemplateRequest &request,
+                              const Success<ServerRenderPaperTemplateResponce> &success, const ErrorCallback &error);
+
+    // Notices and submissions.
+    void getNotices(const Success<QList<ServerNoticeData>> &success, const ErrorCallback &error);
+    void getNoticeForms(const QString &noticeKey, const Success<QList<ServerFormData>> &success,
+                        const ErrorCallback &error);
+    void getNoticeSubmissions(const QString &noticeKey, int page, int perPage,
+                              const Success<QList<ServerSubmissionData>> &success, const ErrorCallback &error);
+    void createNewSubmission(const QString &noticeKey, const QString &formId,
+                             const Success<ServerVaskReserveData> &success, const ErrorCallback &error);
+    void getSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
+                              const Success<ServerVaskReserveData> &success, const ErrorCallback &error);
+    /** A false flag from the server still comes through the success callback. */
+    void sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
+                               const ServerAnswersRequest &request, const Success<ServerAnswerResponseData> &success,
+                               const ErrorCallback &error);
+
+    // Activities.
+    void getVaskDimensions(const DimensionsRequest &request,
+                           const Success<QList<VaskDimensionData>, PagingResponse> &success,
+                           const ErrorCallback &error);
+    void getVaskDimensionsWithFilter(const DimensionsRequest &request,
+                                     const Success<QList<VaskDimensionData>, PagingResponse> &success,
+                                     const ErrorCallback &error);
+    void getActivitiesList(int activityTypeId, int page, const QString &search, const QString &viewType,
+                           const Success<QList<ServerActivityData>> &success, const ErrorCallback &error);
+    void getActivityCard(int activityTypeId, const QString &appealId, const Success<ServerActivityData> &success,
+                         const ErrorCallback &error);
+    void getActivityEvents(int activityTypeId, const QString &appealId,
+                           const Success<ServerActivityEventsData> &success, const ErrorCallback &error);
+    /** An offline request also asks the server for what offline work needs. */
+    void getEventTasks(int activityTypeId, const QString &appealId, const QString &eventId,
+                       const QString &subserviceGuid, const QString &subserviceId, bool offline,
+                       const Success<ServerVaskEventTasksData> &success, const ErrorCallback &error);
+    /** Hands over the reply's bytes as they came (a PDF, an image). */
+    void getActivityDocument(const QString &documentId, const Success<QByteArray> &success,
+                             const ErrorCallback &error);
+    /**
+     * Completes an event. Only a reply holding "success": true is a success; any other fails with
+     * the reply's "message", or with a text of its own when it has none.
+     */
+    void competeEvent(int activityTypeId, const QString &appealId, const QString &eventId,
+                      const std::function<void()> &success, const ErrorCallback &error);
+    /** Completes the whole activity; any successful reply is a success. */
+    void completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success,
+                        const ErrorCallback &error);
+    /** Needs "success": true like `competeEvent`. */
+    void updateActivityPlanTime(int activityTypeId, const QString &appealId, const QString &meetingTime,
+                                const std::function<void()> &success, const ErrorCallback &error);
+    void sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
+                           int standardEntityId, const QString &executionId, const ServerAnswersRequest &answers,
+                           const Success<ServerEventData> &success, const ErrorCallback &error);
+    void uploadDocumentToVask(QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                              const ErrorCallback &error);
+
+    // Activity video rooms and print forms.
+    void createRoomVaskVKS(int activityTypeId, const QString &appealId,
+                           const Success<ServerCreateRoomVaskVKSData> &success, const ErrorCallback &error);
+    void getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
+                            const Success<ServerGetRoomVaskVKSData> &success, const ErrorCallback &error);
+    /** Needs "success": true like `competeEvent`. */
+    void closeRoomVaskVKS(int activityTypeId, const QString &appealId, const std::function<void()> &success,
+                          const ErrorCallback &error);
+    void vaskGetPaperTemplate(int activityTypeId, const QString &appealId, const QString &printFormId,
+                              const Success<ServerRenderPaperTemplateResponce> &success, const ErrorCallback &error);
 
 private:
     /** One JSON request to the platform server with the interceptor headers as its header map. */

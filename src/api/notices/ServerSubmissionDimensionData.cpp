@@ -1,0 +1,14 @@
+#include "ServerSubmissionDimensionData.h"
+
+#include "app/utils/JsonRecordReaders.h"
+
+ServerSubmissionDimensionData ServerSubmissionDimensionData::fromJson(const QJsonObject &json)
+{
+    return ServerSubmissionDimensionData(json.value(QLatin1String("name")).toString(),
+                                         json.value(QLatin1String("value")).toString());
+}
+
+QList<ServerSubmissionDimensionData> ServerSubmissionDimensionData::listFromJson(const QJsonArray &array)
+{
+    return jsonRecordList<ServerSubmissionDimensionData>(array);
+}
