@@ -6,7 +6,11 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/LogsInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/PushTokenInteractor.h"
+#include "interactors/VersionInteractor.h"
 #include "network/ApiRepository.h"
 #include "network/AuthRequestInterceptor.h"
 #include "network/Downloader.h"
@@ -63,6 +67,7 @@ public:
     PositionRepository *positionRepository() { return &m_positionRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
     NotificationRepository *notificationRepository() { return &m_notificationRepository; }
+    LogsInteractor *logsInteractor() { return &m_logsInteractor; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
     CDBNetworkManager *networkManager() { return &m_networkManager; }
     NetworkStateInteractor *networkStateInteractor() { return &m_networkStateInteractor; }
@@ -94,12 +99,19 @@ private:
     ProfileRepository m_profileRepository{&m_databaseManager};
     PositionRepository m_positionRepository;
     SupportRepository m_supportRepository;
+    // Empty until the application store has answered.
+    boost::optional<LatestVersionInfo> m_latestVersion;
     DailyTrackRepository m_dailyTrackRepository{&m_databaseManager};
     NotificationRepository m_notificationRepository{&m_databaseManager};
     AuthRequestInterceptor m_authRequestInterceptor;
     HeadersInterceptor m_headersInterceptor;
     LogHeadersInterceptor m_logHeadersInterceptor;
     NetworkStateInteractor m_networkStateInteractor;
+    LogsInteractor m_logsInteractor{&m_logUploadNetworkManager};
+    VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
+    DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
+                                                &m_geoManager};
+    PushTokenInteractor m_pushTokenInteractor{&m_settingsStore};
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };

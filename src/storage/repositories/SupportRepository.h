@@ -5,7 +5,7 @@
 
 #include <QList>
 
-#include <optional>
+#include <boost/optional.hpp>
 
 /** The support projects, the user's issues and the open issue, kept in memory while the program runs. */
 class SupportRepository
@@ -17,11 +17,11 @@ public:
     QList<IssueItem> issues() const { return m_issues; }
     void setIssues(const QList<IssueItem> &issues) { m_issues = issues; }
 
-    std::optional<IssueItem> currentIssue() const { return m_currentIssue; }
-    void setCurrentIssue(const std::optional<IssueItem> &issue) { m_currentIssue = issue; }
+    boost::optional<IssueItem> currentIssue() const { return m_currentIssue; }
+    void setCurrentIssue(const boost::optional<IssueItem> &issue) { m_currentIssue = issue; }
 
 private:
     QList<SupportProject> m_dimensions;
     QList<IssueItem> m_issues;
-    std::optional<IssueItem> m_currentIssue;
+    boost::optional<IssueItem> m_currentIssue;
 };

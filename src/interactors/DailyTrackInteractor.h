@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/common/GeoStamp.h"
+#include "model/common/LocationData.h"
+
+#include <QList>
+#include <QObject>
+
+class ApiRepository;
+class DailyTrackRepository;
+class GeoManager;
+class SettingsStore;
+
+/**
+ * The inspector's daily track: while it is on, every position becomes a stored point, and every
+ * stored point goes to the server until the server has accepted it.
+ */
+class DailyTrackInteractor : public QObject
+{
+    Q_OBJECT
+
+public:
+    DailyTrackInteractor(ApiRepository *api, SettingsStore *settings, DailyTrackRepository *points,
+                         GeoManager *geoManager);
+
+    /** A new track id; points of earlier tracks that the server has not accepted stay and go out with it. */
+    void startTracking();
+    void stopTracking();
+
+    /** Sends every stored point and, once, those of the new points of the current track not stored. */
+    void trySendDailyTrackPoint(const QList<LocationData> &newPoints);
+
+    bool isEnabled() const;
+    QList<LocationData> getStoredPoints() const;
+    void clearStoredPoints();
+    void setIsStartPoint(bool startPoint);
+    void setIsFinishPoint(bool finishPoint);
+
+    static int newTrackId();
+    LocationData currentLocation() const;
+    int currentTrackId() const { return m_trackId; }
+    /** Only an inspector's account records a daily track. */
+    bool isInspectorAccount() const;
+
+signals:
+    void switchCheckGPStimer();
+    void resetLastPoint();
+
+public slots:
+    void addTrackPoint(GeoStamp geoStamp);
+
+private:
+    ApiRepository *m_api;
+    SettingsStore *m_settings;
+    DailyTrackRepository *m_points;
+    GeoManager *m_geoManager;
+    int m_trackId = -1;
+};

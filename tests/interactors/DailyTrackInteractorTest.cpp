@@ -1,0 +1,169 @@
+#include "NetworkTestSupport.h"
+#include "TemporaryDataFolder.h"
+#include "TestPositionSource.h"
+#include "TestRegistry.h"
+
+#include "device/position/GeoManager.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/repositories/DailyTrackRepository.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString trackPath = QStringLiteral("/api/v1/daily_track");
+
+GeoStamp stamp(int second, double latitude)
+{
+    return GeoStamp(QDateTime::fromMSecsSinceEpoch(1700000000000 + second * 1000), latitude, 37.5, 5, 1);
+}
+
+/** The timestamps of the features of one upload, in body order. */
+QList<qint64> sentTimes(const TestHttpServer::Request &request)
+{
+    QList<qint64> times;
+    const QJsonArray features = QJsonDocument::fromJson(request.body)
+                                    .object()
+                                    .value(QStringLiteral("locations"))
+                                    .toObject()
+                                    .value(QStringLiteral("features"))
+                                    .toArray();
+    for (const QJsonValue &feature : features)
+        times.append(feature.toObject().value(QStringLiteral("properties")).toObject()
+                         .value(QStringLiteral("timestamp")).toVariant().toLongLong());
+    return times;
+}
+
+qint64 time(int second)
+{
+    return 1700000000 + second;
+}
+
+} // namespace
+
+class DailyTrackInteractorTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryDataFolder> m_data;
+    std::unique_ptr<RestClient> m_client;
+    std::unique_ptr<DatabaseManager> m_database;
+    std::unique_ptr<DailyTrackRepository> m_points;
+    std::unique_ptr<GeoManager> m_geoManager;
+    std::unique_ptr<DailyTrackInteractor> m_track;
+
+    TestHttpServer &server() { return m_client->transport.server; }
+    SettingsStore *settings() { return m_client->transport.settings.store.get(); }
+
+    void answer(int status) { server().setReply(QStringLiteral("POST"), trackPath, status, "{}"); }
+
+    /** Adds a position and waits for its upload, if one goes out. */
+    void addPosition(const GeoStamp &position)
+    {
+        const int before = server().requestCount();
+        m_track->addTrackPoint(position);
+        if (QTest::qWaitFor([&] { return server().requestCount() > before; }, 3000))
+            QTest::qWait(50); // the reply is handled after the server has seen the request
+    }
+
+private slots:
+    void init()
+    {
+        m_data = std::make_unique<TemporaryDataFolder>();
+        QVERIFY(m_data->isValid());
+        m_client = std::make_unique<RestClient>();
+        m_database = std::make_unique<DatabaseManager>();
+        m_points = std::make_unique<DailyTrackRepository>(m_database.get());
+        GeoManagerOptions options;
+        options.sourceFactory = [](QObject *parent) { return new TestPositionSource(parent); };
+        options.cellDataDir = m_data->filePath(QStringLiteral("mls_data"));
+        m_geoManager = std::make_unique<GeoManager>(settings(), nullptr, options);
+        m_track = std::make_unique<DailyTrackInteractor>(m_client->repository.get(), settings(), m_points.get(),
+                                                         m_geoManager.get());
+    }
+
+    void cleanup()
+    {
+        m_track.reset();
+        m_geoManager.reset();
+        m_points.reset();
+        m_database.reset();
+        m_client.reset();
+        m_data.reset();
+    }
+
+    void anAcceptedUploadEmptiesTheTable()
+    {
+        answer(200);
+        m_track->startTracking();
+        QVERIFY(m_track->isEnabled());
+
+        addPosition(stamp(1, 55.1));
+        addPosition(stamp(2, 55.2));
+        const QList<TestHttpServer::Request> requests = server().requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.first().target, QByteArray("/api/v1/daily_track?format=geo_json"));
+        // Each point goes out once: its stored row, not a second copy of the fresh point.
+        QCOMPARE(sentTimes(requests.at(0)), QList<qint64>{time(1)});
+        QCOMPARE(sentTimes(requests.at(1)), QList<qint64>{time(2)});
+        QVERIFY(m_track->getStoredPoints().isEmpty());
+    }
+
+    void refusedPointsWaitAndGoOutWithTheNextTrack()
+    {
+        answer(500);
+        m_track->startTracking();
+        const int firstTrack = m_track->currentTrackId();
+        for (int second = 1; second <= 3; ++second) {
+            addPosition(stamp(second, 55.0 + second / 10.0));
+            QCOMPARE(m_track->getStoredPoints().size(), second);
+        }
+        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3)}));
+
+        m_track->stopTracking();
+        QVERIFY(!m_track->isEnabled());
+        QCOMPARE(m_track->getStoredPoints().size(), 3);
+
+        answer(200);
+        m_track->startTracking();
+        QVERIFY(m_track->currentTrackId() != firstTrack);
+        QCOMPARE(settings()->dailyTrackId(), m_track->currentTrackId());
+        QCOMPARE(m_track->getStoredPoints().size(), 3);
+        addPosition(stamp(4, 55.4));
+        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
+        QVERIFY(m_track->getStoredPoints().isEmpty());
+    }
+
+    void aTrackThatIsOffRecordsNothing()
+    {
+        answer(200);
+        m_track->startTracking();
+        m_track->stopTracking();
+        m_track->addTrackPoint(stamp(1, 55.1));
+        QTest::qWait(100);
+        QCOMPARE(server().requestCount(), 0);
+        QVERIFY(m_track->getStoredPoints().isEmpty());
+        QCOMPARE(settings()->dailyTrackId(), -1);
+    }
+
+    void aPointMissingFromTheTableGoesOutOnce()
+    {
+        answer(500);
+        m_track->startTracking();
+        const int track = m_track->currentTrackId();
+        const LocationData unstored = LocationData::fromGeoStamp(track, stamp(7, 55.7));
+        const LocationData otherTrack = LocationData::fromGeoStamp(track + 1, stamp(8, 55.8));
+        m_track->trySendDailyTrackPoint({unstored, otherTrack});
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 3000));
+        QCOMPARE(sentTimes(server().lastRequest()), QList<qint64>{time(7)});
+    }
+};
+
+TELVARION_TEST(DailyTrackInteractorTest)
+#include "DailyTrackInteractorTest.moc"
