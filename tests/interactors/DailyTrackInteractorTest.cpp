@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
 #include "TestPositionSource.h"
+#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include "device/position/GeoManager.h"
@@ -73,6 +74,10 @@ private:
     }
 
 private slots:
+    // The first connection to the system bus decides which bus the process uses for the whole run;
+    // the network stack makes one, and the connection manager tests of this area need the private bus.
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
     void init()
     {
         m_data = std::make_unique<TemporaryDataFolder>();

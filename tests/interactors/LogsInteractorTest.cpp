@@ -1,6 +1,7 @@
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
 #include "TestHttpServer.h"
+#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include "interactors/LogsInteractor.h"
@@ -33,6 +34,10 @@ private:
     }
 
 private slots:
+    // The first connection to the system bus decides which bus the process uses for the whole run;
+    // the network stack makes one, and the connection manager tests of this area need the private bus.
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
     void sendsTheLogAsAForm()
     {
         m_server.setReply(QStringLiteral("POST"), QStringLiteral("/api/logs"), 200, R"({"ok":true})");

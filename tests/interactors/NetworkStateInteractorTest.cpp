@@ -1,4 +1,4 @@
-#include "../network/NetworkTestSupport.h"
+#include "NetworkTestSupport.h"
 #include "FakeConnman.h"
 #include "RouteFiles.h"
 #include "TestRegistry.h"
