@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstddef>
+#include <cstdint>
+
+// One fuzz target per family of readers. Built with the fuzzing engine, a target is the program's
+// LLVMFuzzerTestOneInput; in the ordinary build every target joins one replay program that runs the
+// kept inputs of each, so that no past finding comes back unnoticed.
+
+using FuzzBody = void (*)(const QByteArray &input);
+
+/** Quiet logging (readers warn on bad input, which would only slow fuzzing) and a core application. */
+void fuzzSetUp();
+
+#ifdef TELVARION_FUZZ_ENGINE
+#define TELVARION_FUZZ_TARGET(name)                                                                  \
+    static void name##FuzzBody(const QByteArray &input);                                            \
+    extern "C" int LLVMFuzzerInitialize(int *, char ***)                                            \
+    {                                                                                               \
+        fuzzSetUp();                                                                                \
+        return 0;                                                                                   \
+    }                                                                                               \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)               \
+    {                                                                                               \
+        name##FuzzBody(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));  \
+        return 0;                                                                                   \
+    }                                                                                               \
+    static void name##FuzzBody(const QByteArray &input)
+#else
+bool registerFuzzTarget(const char *name, FuzzBody body);
+
+#define TELVARION_FUZZ_TARGET(name)                                                                  \
+    static void name##FuzzBody(const QByteArray &input);                                            \
+    static const bool name##FuzzRegistered = registerFuzzTarget(#name, &name##FuzzBody);           \
+    static void name##FuzzBody(const QByteArray &input)
+#endif
+
+/** The input as a JSON document, null when it is not one. */
+inline QJsonDocument fuzzJson(const QByteArray &input)
+{
+    return QJsonDocument::fromJson(input);
+}
+
+/** Each object of the input: the object itself, or every object element of an array. */
+template<typename Visit>
+void forEachFuzzObject(const QJsonDocument &document, Visit &&visit)
+{
+    if (document.isObject()) {
+        visit(document.object());
+    } else if (document.isArray()) {
+        for (const QJsonValue &element : document.array()) {
+            if (element.isObject())
+                visit(element.toObject());
+        }
+    }
+}
