@@ -23,8 +23,8 @@ const char *const updates[] = {
     "confirm = :text, address = :text, documentFormats = :text, printForms = :text, withPrintForm = 1, "
     "colorSettings = :text",
     "UPDATE entityvaluedata SET valueObject = :text",
-    "INSERT OR REPLACE INTO entityvaluedata (id, entityId, componentId, executionId, valueGuid, valueXsdData, "
-    "sExecutionId) VALUES ('2', 8, 10, 900, :text, :text, 's-900')",
+    ("INSERT OR REPLACE INTO entityvaluedata (id, entityId, componentId, executionId, valueGuid, valueXsdData, "
+     "sExecutionId) VALUES ('2', 8, 10, 900, :text, :text, 's-900')"),
     "UPDATE selectedcomponentdata SET galleryAnswer = :text, geoValue = :text",
 };
 

@@ -44,7 +44,12 @@ void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char
                                          QString::fromLocal8Bit(domain), QString::fromLocal8Bit(text));
     };
 
-    switch (static_cast<int>(code)) {
+    // Own failures arrive as -1, outside the enumeration's values: reading the parameter as the
+    // enumeration would be undefined, so its bytes are read as the int that the C library passed.
+    static_assert(sizeof(code) == sizeof(int), "libexif passes its log codes as int");
+    int rawCode = 0;
+    std::memcpy(&rawCode, &code, sizeof rawCode);
+    switch (rawCode) {
     case -1:
         flags->error = 1;
         qWarning().noquote() << QString::fromLocal8Bit(text);
