@@ -3,6 +3,7 @@
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "business/task_progress/graph/TaskStateManager.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
@@ -63,6 +64,7 @@ public:
     TrackManager *trackManager() { return &m_trackManager; }
     DatabaseManager *databaseManager() { return &m_databaseManager; }
     TaskRepository *taskRepository() { return &m_taskRepository; }
+    TaskStateManager *taskStateManager() { return &m_taskStateManager; }
     ProfileRepository *profileRepository() { return &m_profileRepository; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
@@ -108,6 +110,8 @@ private:
     LogHeadersInterceptor m_logHeadersInterceptor;
     NetworkStateInteractor m_networkStateInteractor;
     LogsInteractor m_logsInteractor{&m_logUploadNetworkManager};
+    // Restores the stored task counters when built; the open execution's holder is handed over once it exists.
+    TaskStateManager m_taskStateManager{&m_taskRepository, nullptr, &m_trackManager};
     VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
                                                 &m_geoManager};
