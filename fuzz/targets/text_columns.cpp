@@ -1,8 +1,11 @@
-// JSON kept in text columns of execution content, read back through the data-access readers: the
-// input is written into every such column of a stored row, then the rows are read.
+// JSON kept in text columns, read back through the data-access readers: the input is written into
+// every such column of stored execution content and read through the data-access object, and it is
+// selected under the names of the answer and activity cache columns and read by their row readers.
 
 #include "FuzzTarget.h"
 
+#include "storage/dao/ActivityRowMappers.h"
+#include "storage/dao/AnswerRows.h"
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/JsonTextColumns.h"
 #include "storage/database/DatabaseManager.h"
@@ -92,4 +95,16 @@ TELVARION_FUZZ_TARGET(text_columns)
     (void)dao.getComponentParamsByExecution(executionId);
     (void)dao.getEntityValuesByExecutionAndSId(executionId, serverId);
     (void)dao.getSelectedComponentsByExecution(executionId);
+
+    QSqlQuery row;
+    row.prepare(QStringLiteral(
+        "SELECT :text AS geoValue, :text AS enabledElements, :text AS listAnswer, :text AS isChainCheckedAnswer, "
+        ":text AS subChainsColors, :text AS subChainsImages, :text AS subChainsImagesCodes, :text AS coordinates, "
+        "'Polygon' AS geometryType"));
+    row.bindValue(QStringLiteral(":text"), text);
+    if (row.exec() && row.next()) {
+        (void)AnswerRows::answeredComponentFromRow(row);
+        (void)AnswerRows::answerGeoOf(row);
+        (void)ActivityRowMappers::readObject(row);
+    }
 }
