@@ -18,6 +18,8 @@ CompositionRoot::CompositionRoot()
     , m_headersInterceptor(&m_settingsStore)
     , m_logHeadersInterceptor(&m_settingsStore)
     , m_networkStateInteractor(&m_apiRepository, &m_networkManager)
+    , m_progressTasksListInteractor(std::make_unique<ProgressTasksListInteractor>(
+          &m_apiRepository, &m_filterRepository, &m_taskRepository, &m_settingsStore, &m_geoManager))
 {
     // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
     m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);

@@ -12,6 +12,12 @@
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/PushTokenInteractor.h"
 #include "interactors/VersionInteractor.h"
+#include "interactors/filters/FilterRepository.h"
+#include "interactors/filters/FiltersInteractor.h"
+#include "interactors/tasks/ProgressTasksListInteractor.h"
+#include "interactors/tasks/TaskListInteractor.h"
+#include "interactors/tasks/TasksExecutedRootInteractor.h"
+#include "interactors/tasks/TasksProgressListInteractor.h"
 #include "network/ApiRepository.h"
 #include "network/AuthRequestInterceptor.h"
 #include "network/Downloader.h"
@@ -33,6 +39,8 @@
 #include "storage/settings/SettingsStore.h"
 
 #include <QDeviceInfo>
+
+#include <memory>
 
 class QQuickView;
 
@@ -73,6 +81,12 @@ public:
     GlobalRouter *globalRouter() { return &m_globalRouter; }
     CDBNetworkManager *networkManager() { return &m_networkManager; }
     NetworkStateInteractor *networkStateInteractor() { return &m_networkStateInteractor; }
+    FilterRepository *filterRepository() { return &m_filterRepository; }
+    FiltersInteractor *filtersInteractor() { return &m_filtersInteractor; }
+    ProgressTasksListInteractor *progressTasksListInteractor() { return m_progressTasksListInteractor.get(); }
+    TaskListInteractor *taskListInteractor() { return &m_taskListInteractor; }
+    TasksProgressListInteractor *tasksProgressListInteractor() { return &m_tasksProgressListInteractor; }
+    TasksExecutedRootInteractor *tasksExecutedRootInteractor() { return &m_tasksExecutedRootInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -93,6 +107,7 @@ private:
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
     ApiRepository m_apiRepository;
+    FilterRepository m_filterRepository{&m_apiRepository, &m_databaseManager};
     TaskRepository m_taskRepository{&m_databaseManager};
     FilePathsRepository m_filePathsRepository;
     AudioRepository m_audioRepository;
@@ -109,9 +124,16 @@ private:
     HeadersInterceptor m_headersInterceptor;
     LogHeadersInterceptor m_logHeadersInterceptor;
     NetworkStateInteractor m_networkStateInteractor;
+    FiltersInteractor m_filtersInteractor{&m_settingsStore, &m_apiRepository};
+    // Polymorphic: held through a pointer, deleted through its virtual destructor.
+    std::unique_ptr<ProgressTasksListInteractor> m_progressTasksListInteractor;
+    TaskListInteractor m_taskListInteractor{&m_taskRepository};
     LogsInteractor m_logsInteractor{&m_logUploadNetworkManager};
+    TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built; the open execution's holder is handed over once it exists.
     TaskStateManager m_taskStateManager{&m_taskRepository, nullptr, &m_trackManager};
+    TasksExecutedRootInteractor m_tasksExecutedRootInteractor{&m_apiRepository, &m_filterRepository,
+                                                              &m_taskRepository, &m_geoManager};
     VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
                                                 &m_geoManager};

@@ -1,0 +1,63 @@
+#include "DistanceFilter.h"
+
+#include "model/tasks/filters/FiltersItem.h"
+#include "network/filters/OutgoingDistanceFilter.h"
+
+#include <QDebug>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+constexpr double radiusAtZoomZero = 80000000.0;
+constexpr double maxRadius = 50000.0;
+
+const DistanceFilterItem *firstDistanceEntry(const FiltersItem &filters)
+{
+    for (const DistanceFilterItem &item : filters.distanceFilters) {
+        if (item.type.value() == FilterType::Distance)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DistanceFilter::DistanceFilter(double latitude, double longitude, double zoom)
+    : m_latitude(latitude), m_longitude(longitude), m_zoom(zoom)
+{
+}
+
+QString DistanceFilter::radiusText(double zoom)
+{
+    const double radius = std::min(radiusAtZoomZero / std::pow(2.0, zoom), maxRadius);
+    // The server has always received six significant digits here ("2441.41" at zoom 15).
+    return QString::number(radius, 'g', 6);
+}
+
+bool DistanceFilter::canMakeFilter(const FiltersItem &filters) const
+{
+    return firstDistanceEntry(filters) != nullptr;
+}
+
+std::unique_ptr<OutgoingFilter> DistanceFilter::makeFilter(const FiltersItem &filters) const
+{
+    const DistanceFilterItem *entry = firstDistanceEntry(filters);
+    if (!entry)
+        return nullptr;
+
+    FilterItem header;
+    header.id = entry->id;
+    header.name = entry->name;
+    header.type = entry->type;
+    header.filterAttribute = entry->filterAttribute;
+
+    const QString radius = radiusText(m_zoom);
+    qInfo().noquote() << QStringLiteral("Get outgoing filter with lat: %1 lng: %2 distance: %3 zoom %4")
+                             .arg(QString::number(m_latitude, 'g', QLocale::FloatingPointShortest),
+                                  QString::number(m_longitude, 'g', QLocale::FloatingPointShortest), radius,
+                                  QString::number(m_zoom, 'g', QLocale::FloatingPointShortest));
+    // The position the server sent with its own distance entry is not used: the map's is.
+    return std::make_unique<OutgoingDistanceFilter>(header, OutgoingDistanceValue{m_latitude, m_longitude, radius});
+}

@@ -1,0 +1,136 @@
+#include "ProgressTasksListInteractor.h"
+
+#include "app/constants/TaskKinds.h"
+#include "device/position/GeoManager.h"
+#include "interactors/filters/FilterRepository.h"
+#include "network/ApiRepository.h"
+#include "storage/repositories/TaskRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+
+const QStringList newTaskTypes = {TaskListKinds::newTask, TaskListKinds::testsNew};
+
+QSet<int> executionIds(const QList<TaskItem> &tasks)
+{
+    QSet<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.insert(task.executionId);
+    return ids;
+}
+
+} // namespace
+
+ProgressTasksListInteractor::ProgressTasksListInteractor(ApiRepository *apiRepository,
+                                                         FilterRepository *filterRepository,
+                                                         TaskRepository *taskRepository, SettingsStore *settings,
+                                                         GeoManager *geoManager)
+    : m_apiRepository(apiRepository)
+    , m_filterRepository(filterRepository)
+    , m_taskRepository(taskRepository)
+    , m_settings(settings)
+    , m_geoManager(geoManager)
+{
+}
+
+void ProgressTasksListInteractor::loadTasksFromApi(double latitude, double longitude, double zoom,
+                                                   const std::function<void(const MarkersDataItem &)> &success,
+                                                   const ErrorCallback &error)
+{
+    ApiRepository *apiRepository = m_apiRepository;
+    m_filterRepository->getTasks(
+        latitude, longitude, zoom,
+        [apiRepository, success, error](const OutgoingTaskFilters &filters) {
+            apiRepository->getTasks(filters, success, error);
+        },
+        error);
+}
+
+void ProgressTasksListInteractor::proceedNewLocations(double latitude, double longitude, double zoom,
+                                                      const std::function<void()> &success,
+                                                      const ErrorCallback &error)
+{
+    loadTasksFromApi(
+        latitude, longitude, zoom,
+        [this, latitude, longitude, zoom, success](const MarkersDataItem &markers) {
+            storeMarkers(markers, latitude, longitude, zoom);
+            if (success)
+                success();
+        },
+        error);
+}
+
+void ProgressTasksListInteractor::proceedCurrentLocation(const std::function<void()> &success,
+                                                         const ErrorCallback &error)
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+    double zoom = 0.0;
+    std::tie(latitude, longitude, zoom) = m_settings->location();
+    proceedNewLocations(latitude, longitude, zoom, success, error);
+}
+
+void ProgressTasksListInteractor::clearNewTasks()
+{
+    m_taskRepository->deleteTasksByTypes(newTaskTypes);
+}
+
+QList<FilterItem> ProgressTasksListInteractor::getFiltersFromDb()
+{
+    return m_filterRepository->getFiltersFromDb();
+}
+
+void ProgressTasksListInteractor::storeMarkers(MarkersDataItem markers, double latitude, double longitude,
+                                               double zoom)
+{
+    // Distances are the device's, whatever map position was asked for.
+    markers.updateDistances(m_geoManager->latitude(), m_geoManager->longitude());
+    m_settings->setLocation(latitude, longitude, zoom);
+    replaceNewTasks(markers);
+    mergeAssignedTasks(markers);
+}
+
+void ProgressTasksListInteractor::replaceNewTasks(const MarkersDataItem &markers)
+{
+    // Platform rows of these types (activity forms saved for offline work) survive the delete.
+    m_taskRepository->deleteTasksByTypes(newTaskTypes);
+    m_taskRepository->saveTasks(markers.newTasks());
+}
+
+void ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &markers)
+{
+    const QList<TaskItem> stored = m_taskRepository->getAllocatedTasks();
+    const QList<TaskItem> server = markers.myTasks();
+
+    QSet<int> inProgress;
+    for (const TaskItem &task : stored) {
+        if (task.type == TaskListKinds::inProgress || task.type == TaskListKinds::testsInProgress)
+            inProgress.insert(task.executionId);
+    }
+    const QSet<int> storedIds = executionIds(stored);
+    const QSet<int> serverIds = executionIds(server);
+
+    // Tasks being worked on here keep their stored content.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<TaskItem> toSave;
+    for (TaskItem task : server) {
+        if (inProgress.contains(task.executionId))
+            continue;
+        if (!storedIds.contains(task.executionId))
+            task.localCreatedAt = now;
+        toSave.append(task);
+    }
+
+    QList<TaskItem> toDelete;
+    for (const TaskItem &task : stored) {
+        if (!serverIds.contains(task.executionId) && task.cleaningType == CleaningWords::drop)
+            toDelete.append(task);
+    }
+
+    m_taskRepository->saveTasks(toSave);
+    if (!toDelete.isEmpty())
+        m_taskRepository->removeTasks(toDelete);
+}

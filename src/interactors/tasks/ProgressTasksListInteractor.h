@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/tasks/MarkersDataItem.h"
+#include "model/tasks/filters/FilterItem.h"
+#include "network/NetworkCallbacks.h"
+
+#include <QList>
+
+#include <functional>
+
+class ApiRepository;
+class FilterRepository;
+class GeoManager;
+class SettingsStore;
+class TaskRepository;
+
+/**
+ * Fills the task cache from the server around a map position: the offered tasks are replaced, the
+ * assigned ones merged with what is being worked on here.
+ */
+class ProgressTasksListInteractor
+{
+public:
+    ProgressTasksListInteractor(ApiRepository *apiRepository, FilterRepository *filterRepository,
+                                TaskRepository *taskRepository, SettingsStore *settings, GeoManager *geoManager);
+    virtual ~ProgressTasksListInteractor() = default;
+
+    ProgressTasksListInteractor(const ProgressTasksListInteractor &) = delete;
+    ProgressTasksListInteractor &operator=(const ProgressTasksListInteractor &) = delete;
+
+    /** The markers as the server sends them; nothing is stored. */
+    virtual void loadTasksFromApi(double latitude, double longitude, double zoom,
+                                  const std::function<void(const MarkersDataItem &)> &success,
+                                  const ErrorCallback &error);
+
+    /** On success the position is kept as the last map position; on failure nothing changes. */
+    void proceedNewLocations(double latitude, double longitude, double zoom, const std::function<void()> &success,
+                             const ErrorCallback &error);
+    /** Again at the last map position (a fixed place in Moscow at zoom 1 before the first request). */
+    void proceedCurrentLocation(const std::function<void()> &success, const ErrorCallback &error);
+
+    void clearNewTasks();
+    QList<FilterItem> getFiltersFromDb();
+
+private:
+    void storeMarkers(MarkersDataItem markers, double latitude, double longitude, double zoom);
+    void replaceNewTasks(const MarkersDataItem &markers);
+    void mergeAssignedTasks(const MarkersDataItem &markers);
+
+    ApiRepository *m_apiRepository;
+    FilterRepository *m_filterRepository;
+    TaskRepository *m_taskRepository;
+    SettingsStore *m_settings;
+    GeoManager *m_geoManager;
+};

@@ -1,0 +1,39 @@
+#include "TasksExecutedRootInteractor.h"
+
+#include "device/position/GeoManager.h"
+#include "interactors/filters/FilterRepository.h"
+#include "model/tasks/MarkersDataItem.h"
+#include "network/ApiRepository.h"
+#include "storage/repositories/TaskRepository.h"
+
+TasksExecutedRootInteractor::TasksExecutedRootInteractor(ApiRepository *apiRepository,
+                                                         FilterRepository *filterRepository,
+                                                         TaskRepository *taskRepository, GeoManager *geoManager)
+    : m_apiRepository(apiRepository)
+    , m_filterRepository(filterRepository)
+    , m_taskRepository(taskRepository)
+    , m_geoManager(geoManager)
+{
+}
+
+void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QList<TaskItem> &)> &success,
+                                              const ErrorCallback &error)
+{
+    ApiRepository *apiRepository = m_apiRepository;
+    TaskRepository *taskRepository = m_taskRepository;
+    GeoManager *geoManager = m_geoManager;
+    m_filterRepository->getCompleteTasksFilter(
+        [apiRepository, taskRepository, geoManager, success, error](const OutgoingTaskFilters &filters) {
+            apiRepository->getTasks(
+                filters,
+                [taskRepository, geoManager, success](MarkersDataItem markers) {
+                    markers.updateDistances(geoManager->latitude(), geoManager->longitude());
+                    const QList<TaskItem> tasks = markers.executedTasks();
+                    taskRepository->saveTasks(tasks);
+                    if (success)
+                        success(tasks);
+                },
+                error);
+        },
+        error);
+}

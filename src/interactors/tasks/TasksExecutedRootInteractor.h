@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/tasks/TaskItem.h"
+#include "network/NetworkCallbacks.h"
+
+#include <QList>
+
+#include <functional>
+
+class ApiRepository;
+class FilterRepository;
+class GeoManager;
+class TaskRepository;
+
+/** Fetches the executed tasks and keeps them in the task cache. */
+class TasksExecutedRootInteractor
+{
+public:
+    TasksExecutedRootInteractor(ApiRepository *apiRepository, FilterRepository *filterRepository,
+                                TaskRepository *taskRepository, GeoManager *geoManager);
+
+    /** Success receives exactly the tasks stored, every one of list type "executed". */
+    void loadAndSave(const std::function<void(const QList<TaskItem> &)> &success, const ErrorCallback &error);
+
+private:
+    ApiRepository *m_apiRepository;
+    FilterRepository *m_filterRepository;
+    TaskRepository *m_taskRepository;
+    GeoManager *m_geoManager;
+};

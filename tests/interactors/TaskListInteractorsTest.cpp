@@ -1,0 +1,179 @@
+#include "TaskListFixture.h"
+#include "TestRegistry.h"
+
+#include "app/utils/GeoUtils.h"
+#include "interactors/tasks/TasksProgressListInteractor.h"
+#include "storage/dao/TaskRecordMappers.h"
+
+#include <QTest>
+
+namespace {
+
+TaskItem storedTask(int executionId, const QString &type, const QString &name, const QString &cleaningType)
+{
+    TaskItem task;
+    task.executionId = executionId;
+    task.type = type;
+    task.name = name;
+    task.cleaningType = cleaningType;
+    return task;
+}
+
+/** Offered: 30 on a marker and the test 31. Assigned: 20 (being worked on here), 23 (first seen), 24. */
+const QByteArray markersReply = R"({
+    "executions_available":[{"id":1,"coord":[55.0,37.0],"tasks":[{"execution_id":30,"name":"offered"}]}],
+    "tests_available":[{"execution_id":31,"name":"offered test"}],
+    "executions_assigned":[{"id":2,"coord":[56.0,38.0],"tasks":[
+        {"execution_id":20,"name":"server 20"},
+        {"execution_id":23,"name":"first seen"},
+        {"execution_id":24,"name":"server 24"}]}]})";
+
+QList<int> executionIdsOf(const QList<TaskItem> &tasks)
+{
+    QList<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.executionId);
+    return ids;
+}
+
+} // namespace
+
+class TaskListInteractorsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DatabaseManager m_database;
+
+    /**
+     * The cache before the refresh. The platform row of type "new" stands for an activity form saved
+     * for offline work, written straight to the table as the event steps are.
+     */
+    void fillCache(TaskListFixture &fixture)
+    {
+        fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"), QStringLiteral("old offer"), QStringLiteral("drop")));
+        fixture.tasks.saveTasks({
+            storedTask(20, QStringLiteral("in_progress"), QStringLiteral("stored 20"), QStringLiteral("drop")),
+            storedTask(21, QStringLiteral("my"), QStringLiteral("dropped"), QStringLiteral("drop")),
+            storedTask(22, QStringLiteral("my"), QStringLiteral("kept"), QStringLiteral("visible")),
+            storedTask(24, QStringLiteral("my"), QStringLiteral("stored 24"), QStringLiteral("visible")),
+        });
+        TaskItem form = storedTask(0, QStringLiteral("new"), QStringLiteral("Форма"), QString());
+        form.sExecutionId = QStringLiteral("s-7");
+        form.standardEntityId = 3;
+        m_database.taskDao()->saveTasks({toTaskDbItem(form)});
+    }
+
+private slots:
+    void refreshReplacesOffersAndMergesAssignedTasks()
+    {
+        TaskListFixture fixture(&m_database);
+        fillCache(fixture);
+        fixture.replyFilters(filterSetReply());
+        fixture.replyTasks(markersReply);
+
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(settles([&](auto done, auto error) { fixture.progress->proceedNewLocations(55.75, 37.61, 15, done, error); }));
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+        QCOMPARE(fixture.settings()->location(), std::make_tuple(55.75, 37.61, 15.0));
+        const QList<TaskItem> offers = fixture.tasks.getUnallocatedTasks();
+        QCOMPARE(executionIdsOf(offers), QList<int>({30, 31}));
+        QCOMPARE(offers.at(1).type, QStringLiteral("TYPE_TESTS_NEW"));
+
+        const auto onlyTask = [&](int executionId) {
+            const QList<TaskItem> tasks = fixture.tasks.getTasksByExecutionId(executionId);
+            return tasks.size() == 1 ? tasks.first() : TaskItem();
+        };
+        QCOMPARE(onlyTask(20).name, QStringLiteral("stored 20"));
+        QCOMPARE(onlyTask(20).type, QStringLiteral("in_progress"));
+        QVERIFY(fixture.tasks.getTasksByExecutionId(21).isEmpty());
+        QCOMPARE(onlyTask(22).name, QStringLiteral("kept"));
+        QCOMPARE(onlyTask(24).name, QStringLiteral("server 24"));
+        QVERIFY(!onlyTask(24).localCreatedAt);
+
+        const TaskItem firstSeen = onlyTask(23);
+        QCOMPARE(firstSeen.type, QStringLiteral("my"));
+        QVERIFY(firstSeen.localCreatedAt && *firstSeen.localCreatedAt >= before && *firstSeen.localCreatedAt <= after);
+        // Measured from the device, not from the map position of the request.
+        QVERIFY(firstSeen.distance);
+        QCOMPARE(*firstSeen.distance, geoDistance(56.0, 38.0, TaskListFixture::deviceLatitude,
+                                                  TaskListFixture::deviceLongitude));
+
+        // The offline form survives the replacement of the offers, with its name and entity id.
+        const QList<TaskItem> forms = fixture.tasks.getTaskBySExecutionId(QStringLiteral("s-7"), 3);
+        QCOMPARE(forms.size(), 1);
+        QCOMPARE(forms.first().name, QStringLiteral("Форма"));
+        QCOMPARE(forms.first().standardEntityId, 3);
+    }
+
+    void failedRefreshChangesNothing_data()
+    {
+        QTest::addColumn<int>("filterStatus");
+        QTest::addColumn<int>("taskStatus");
+
+        QTest::newRow("filter set fails") << 500 << 200;
+        QTest::newRow("task list fails") << 200 << 500;
+    }
+
+    void failedRefreshChangesNothing()
+    {
+        QFETCH(int, filterStatus);
+        QFETCH(int, taskStatus);
+        TaskListFixture fixture(&m_database);
+        fixture.settings()->setLocation(1, 2, 3);
+        fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"), QStringLiteral("offer"), QStringLiteral("drop")));
+        fixture.tasks.saveTask(storedTask(21, QStringLiteral("my"), QStringLiteral("dropped"), QStringLiteral("drop")));
+        fixture.replyFilters(filterSetReply(), filterStatus);
+        fixture.replyTasks(markersReply, taskStatus);
+
+        int successes = 0;
+        QString message;
+        fixture.progress->proceedNewLocations(55.75, 37.61, 15, [&] { ++successes; },
+                                              [&](const QString &text) { message = text; });
+        QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000));
+        QTest::qWait(50);
+
+        QCOMPARE(successes, 0);
+        QCOMPARE(fixture.settings()->location(), std::make_tuple(1.0, 2.0, 3.0));
+        QCOMPARE(executionIdsOf(fixture.tasks.getUnallocatedTasks()), QList<int>({1}));
+        QCOMPARE(fixture.tasks.getTasksByExecutionId(21).size(), 1);
+    }
+
+    void executedTasksAreDeliveredAsStored()
+    {
+        TaskListFixture fixture(&m_database);
+        fixture.replyFilters(filterSetReply());
+        fixture.replyTasks(R"({
+            "executions_available":[{"tasks":[{"execution_id":43}]}],
+            "executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":40},{"execution_id":41}]}],
+            "tests_assigned":[{"execution_id":42}]})");
+
+        QList<TaskItem> delivered;
+        QVERIFY(settles([&](auto done, auto error) { fixture.executed->loadAndSave(storing(&delivered, done), error); }));
+
+        QCOMPARE(executionIdsOf(delivered), QList<int>({40, 41, 42}));
+        const QList<TaskItem> stored = fixture.tasks.getTasksByStatuses({QStringLiteral("executed")});
+        QCOMPARE(executionIdsOf(stored), executionIdsOf(delivered));
+        for (const TaskItem &task : delivered)
+            QCOMPARE(task.type, QStringLiteral("executed"));
+        QVERIFY(delivered.first().distance);
+        QCOMPARE(*delivered.first().distance, geoDistance(56.0, 38.0, TaskListFixture::deviceLatitude,
+                                                          TaskListFixture::deviceLongitude));
+        QVERIFY(fixture.tasks.getTasksByExecutionId(43).isEmpty());
+    }
+
+    void lastMapPositionOutlivesTheInteractor()
+    {
+        TemporarySettings settings;
+        TasksProgressListInteractor interactor(settings.store.get());
+        QCOMPARE(interactor.lastLocation(), std::make_tuple(55.7542, 37.6155, 1.0));
+
+        interactor.setLastLocation(std::make_tuple(48.5, 44.25, 12.0));
+        SettingsStore reopened(settings.store->userFilePath(), settings.store->deploymentFilePath());
+        QCOMPARE(TasksProgressListInteractor(&reopened).currentLocation(), std::make_tuple(48.5, 44.25, 12.0));
+    }
+};
+
+TELVARION_TEST(TaskListInteractorsTest)
+#include "TaskListInteractorsTest.moc"
