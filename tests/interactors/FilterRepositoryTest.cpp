@@ -1,4 +1,5 @@
 #include "TaskListFixture.h"
+#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include "interactors/filters/DistanceFilter.h"
@@ -17,6 +18,10 @@ private:
     DatabaseManager m_database;
 
 private slots:
+    // Requests load Qt's bearer plugins, which connect to the system bus: that must be the private
+    // bus of this executable, which a process can choose only before its first connection.
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
     void radiusFollowsTheZoom_data()
     {
         QTest::addColumn<double>("zoom");

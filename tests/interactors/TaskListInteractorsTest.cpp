@@ -1,4 +1,5 @@
 #include "TaskListFixture.h"
+#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include "app/utils/GeoUtils.h"
@@ -65,6 +66,10 @@ private:
     }
 
 private slots:
+    // Requests load Qt's bearer plugins, which connect to the system bus: that must be the private
+    // bus of this executable, which a process can choose only before its first connection.
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
     void refreshReplacesOffersAndMergesAssignedTasks()
     {
         TaskListFixture fixture(&m_database);
