@@ -1,4 +1,4 @@
-#include "../network/NetworkTestSupport.h"
+#include "NetworkTestSupport.h"
 #include "TestRegistry.h"
 
 #include "interactors/filters/FiltersInteractor.h"

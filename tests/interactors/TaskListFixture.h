@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../network/NetworkTestSupport.h"
+#include "NetworkTestSupport.h"
 #include "../storage/DatabaseFixture.h"
 
 #include "device/position/GeoManager.h"
