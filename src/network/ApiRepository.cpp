@@ -1,6 +1,16 @@
 #include "ApiRepository.h"
 
+#include "api/account/ProfileSchemaResponse.h"
+#include "api/account/ServerProfileResponse.h"
+#include "api/account/UpdatePasswordRequest.h"
+#include "api/account/UpdateProfileRequest.h"
+#include "api/activities/ServerActivityData.h"
+#include "api/activities/ServerActivityEventsData.h"
+#include "api/activities/ServerDocumentFileJournalData.h"
 #include "api/activities/ServerEventData.h"
+#include "api/activities/ServerVaskEventTasksData.h"
+#include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
+#include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
 #include "api/answers/ServerAnswersRequest.h"
 #include "api/answers/ServerBackupsRequest.h"
 #include "api/auth/ServerAgentDataHeaderResponse.h"
@@ -8,27 +18,57 @@
 #include "api/auth/ServerCredentialsRequest.h"
 #include "api/auth/SierAuthJsons.h"
 #include "api/auth/SignInConversion.h"
+#include "api/dimensions/DimensionsRequest.h"
+#include "api/dimensions/VaskDimensionData.h"
+#include "api/documents/ServerAddDocumentRequest.h"
+#include "api/documents/ServerAttachmentData.h"
 #include "api/documents/ServerGeneratePaperTemplateResponce.h"
 #include "api/documents/ServerPaperTemplateData.h"
 #include "api/documents/ServerPaperTemplateRequest.h"
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
+#include "api/injunctions/ServerInjunctionData.h"
+#include "api/injunctions/ServerViolationData.h"
+#include "api/injunctions/ServerViolationDocumentData.h"
+#include "api/notices/ServerFormData.h"
+#include "api/notices/ServerNoticeData.h"
+#include "api/notices/ServerSubmissionData.h"
+#include "api/notifications/NotificationData.h"
+#include "api/notifications/PagingResponse.h"
+#include "api/planning/LatestVersionInfo.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningEventsResponse.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
 #include "api/replies/LocationsData.h"
 #include "api/replies/RejectionReasonResponse.h"
 #include "api/replies/TaskData.h"
+#include "api/signing/ServerActorEsiaOidRequest.h"
+#include "api/signing/ServerSignDocumentsRequest.h"
+#include "api/signing/ServerSignSignersResponse.h"
+#include "api/support/IssueItem.h"
+#include "api/support/ReportRequest.h"
+#include "api/support/SupportProject.h"
+#include "api/support/SupportSystemInfo.h"
+#include "model/account/AgentDataHeader.h"
+#include "model/account/ProfileData.h"
+#include "model/address/ServerAddressResponse.h"
 #include "model/content/ApiTaskUpdateFieldsData.h"
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/attachments/SupportAttachmentItem.h"
 #include "model/convert/ReserveDataConversion.h"
 #include "model/reply/ServerReserveData.h"
 #include "model/reply/progress/ServerAnswerResponseData.h"
+#include "model/reply/signing/ServerSignDocumentsResponse.h"
+#include "model/reply/vask/ServerVaskReserveData.h"
 #include "model/tasks/MarkersDataItem.h"
+#include "model/tasks/VksMeetingRequest.h"
 #include "model/tasks/documents/PaperTemplateItem.h"
 #include "model/tasks/filters/FiltersItem.h"
 #include "model/tasks/filters/TaskFiltersData.h"
+#include "model/tasks/notifications/NotificationItem.h"
 #include "network/RestApi.h"
 
 #include <QCoreApplication>
+#include <QHttpMultiPart>
 #include <QNetworkConfigurationManager>
 
 namespace {
@@ -38,16 +78,6 @@ std::function<void(const ServerAnswerResponseData &)> answerFlag(const std::func
     return [success](const ServerAnswerResponseData &reply) {
         if (success)
             success(reply.isSuccess());
-    };
-}
-
-/** Logs a failed paper template before the caller hears of it. */
-ErrorCallback paperTemplateFailure(const ErrorCallback &error)
-{
-    return [error](const QString &message) {
-        qWarning().noquote() << QStringLiteral("Failed to get paper template: %1").arg(message);
-        if (error)
-            error(message);
     };
 }
 
@@ -351,7 +381,7 @@ void ApiRepository::generatePaperTemplates(int executionId, int paperTemplateId,
                                            if (success)
                                                success(reply.documentUrl);
                                        },
-                                       paperTemplateFailure(error));
+                                       loggingError(QStringLiteral("Failed to get paper template: %1"), error));
 }
 
 void ApiRepository::renderPaperTemplates(const ServerPaperTemplateRequest &request,
@@ -364,7 +394,7 @@ void ApiRepository::renderPaperTemplates(const ServerPaperTemplateRequest &reque
                                         if (success)
                                             success(reply);
                                     },
-                                    paperTemplateFailure(error));
+                                    loggingError(QStringLiteral("Failed to get paper template: %1"), error));
 }
 
 void ApiRepository::getPaperTemplates(int executionId,
@@ -388,4 +418,460 @@ void ApiRepository::vaskGetPaperTemplate(int activityTypeId, const QString &appe
                                          const ErrorCallback &error)
 {
     m_restApi->vaskGetPaperTemplate(activityTypeId, appealId, printFormId, success, error);
+}
+
+// Uploads.
+
+namespace {
+
+/** The attachment the reply describes; the caller merges it into its own. */
+std::function<void(const ServerAttachmentData &)> attachmentReply(const std::function<void(const AttachmentItem &)> &success)
+{
+    return [success](const ServerAttachmentData &reply) {
+        if (success)
+            success(makeAttachmentItem(reply));
+    };
+}
+
+/** A body that could not be made ends the use case at once, with its text and nothing sent. */
+bool bodyMade(QHttpMultiPart *body, const QString &failure, const ErrorCallback &error)
+{
+    if (body)
+        return true;
+    if (error)
+        error(failure);
+    return false;
+}
+
+} // namespace
+
+void ApiRepository::uploadSelfie(const QString &photoPath, const QVector<double> &position,
+                                 const AgentDataHeader &headers, const std::function<void()> &success,
+                                 const ErrorCallback &error)
+{
+    QString failure;
+    QHttpMultiPart *body = selfieBody(photoPath, position, &failure);
+    if (bodyMade(body, failure, error))
+        m_restApi->uploadSelfie(body, headers, success, error);
+}
+
+void ApiRepository::sendAttachment(const AttachmentItem &attachment, AttachmentUploadKind kind,
+                                   const std::function<void(const AttachmentItem &)> &success,
+                                   const ErrorCallback &error)
+{
+    QString failure;
+    QHttpMultiPart *body = attachmentBody(attachment, kind, &failure);
+    if (!bodyMade(body, failure, error))
+        return;
+    if (!attachment.sExecutionId.isEmpty()) {
+        m_restApi->uploadDocumentToVask(body, attachmentReply(success), error);
+        return;
+    }
+    switch (kind) {
+    case AttachmentUploadKind::Photo:
+        m_restApi->uploadPhoto(attachment.executionId, attachment.componentId, body, attachmentReply(success), error);
+        break;
+    case AttachmentUploadKind::Audio:
+        m_restApi->uploadAudio(attachment.executionId, attachment.componentId, body, attachmentReply(success), error);
+        break;
+    case AttachmentUploadKind::Video:
+        m_restApi->uploadVideo(attachment.executionId, body, attachmentReply(success), error);
+        break;
+    case AttachmentUploadKind::Document:
+        m_restApi->uploadDocument(attachment.executionId, body, attachmentReply(success), error);
+        break;
+    }
+}
+
+void ApiRepository::sendPhoto(const AttachmentItem &attachment,
+                              const std::function<void(const AttachmentItem &)> &success, const ErrorCallback &error)
+{
+    sendAttachment(attachment, AttachmentUploadKind::Photo, success, error);
+}
+
+void ApiRepository::sendAudio(const AttachmentItem &attachment,
+                              const std::function<void(const AttachmentItem &)> &success, const ErrorCallback &error)
+{
+    sendAttachment(attachment, AttachmentUploadKind::Audio, success, error);
+}
+
+void ApiRepository::sendVideo(const AttachmentItem &attachment,
+                              const std::function<void(const AttachmentItem &)> &success, const ErrorCallback &error)
+{
+    sendAttachment(attachment, AttachmentUploadKind::Video, success, error);
+}
+
+void ApiRepository::sendDocument(const AttachmentItem &attachment,
+                                 const std::function<void(const AttachmentItem &)> &success,
+                                 const ErrorCallback &error)
+{
+    sendAttachment(attachment, AttachmentUploadKind::Document, success, error);
+}
+
+void ApiRepository::sendSupportPhoto(const SupportAttachmentItem &attachment,
+                                     const std::function<void(const SupportAttachmentItem &)> &success,
+                                     const ErrorCallback &error)
+{
+    QString failure;
+    QHttpMultiPart *body = supportPhotoBody(attachment, &failure);
+    if (!bodyMade(body, failure, error))
+        return;
+    const QString path = attachment.filePath;
+    m_restApi->uploadPhoto(
+        body,
+        [path, success](const ServerAttachmentData &reply) {
+            if (success)
+                success(SupportAttachmentItem(reply.id, path, reply.url));
+        },
+        error);
+}
+
+void ApiRepository::addViolationComment(const QString &violationId, const QString &comment,
+                                        const std::function<void(const ServerViolationDocumentData &)> &success,
+                                        const ErrorCallback &error)
+{
+    m_restApi->addViolationAttachmentFile(violationId, violationCommentBody(comment), success, error);
+}
+
+void ApiRepository::addViolationAttachmentFile(const QString &violationId, const ServerAddDocumentRequest &request,
+                                               const std::function<void(const ServerViolationDocumentData &)> &success,
+                                               const ErrorCallback &error)
+{
+    QString failure;
+    QHttpMultiPart *body = violationDocumentBody(request, &failure);
+    if (bodyMade(body, failure, error))
+        m_restApi->addViolationAttachmentFile(violationId, body, success, error);
+}
+
+// Profile, support, notifications and version.
+
+namespace {
+
+template <typename Record>
+Record unchanged(const Record &record)
+{
+    return record;
+}
+
+const char profileUpdatedLine[] = "Profile updated - succesfully.";
+const char supportIssuesLine[] = "Getting support issues - succesfully.";
+const QString supportIssuesFailure = QStringLiteral("Getting support issues error: %1");
+
+} // namespace
+
+void ApiRepository::getProfile(const std::function<void(const ProfileData &)> &success, const ErrorCallback &error)
+{
+    m_restApi->launchProfileRequest(
+        converting<ProfileData, ServerProfileResponse>("Getting profile - succesfully.", toProfileData, success),
+        loggingError(QStringLiteral("Getting profile error: %1"), error));
+}
+
+void ApiRepository::updateProfile(const ProfileData &profile, const std::function<void(const ProfileData &)> &success,
+                                  const ErrorCallback &error)
+{
+    QString failure;
+    QHttpMultiPart *body = avatarBody(profile, &failure);
+    if (bodyMade(body, failure, error))
+        m_restApi->updateProfile(UpdateProfileRequest(profile), body,
+                                 converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData,
+                                                                                success),
+                                 error);
+}
+
+void ApiRepository::changePassword(const QString &currentPassword, const QString &newPassword,
+                                   const QString &confirmation, const std::function<void(const ProfileData &)> &success,
+                                   const ErrorCallback &error)
+{
+    m_restApi->changePassword(
+        UpdatePasswordRequest(currentPassword, newPassword, confirmation),
+        converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData, success), error);
+}
+
+void ApiRepository::getProfileSchema(const std::function<void(const ProfileSchema &)> &success,
+                                     const ErrorCallback &error)
+{
+    m_restApi->getProfileSchema(converting<ProfileSchema, ProfileSchemaResponse>(nullptr, toProfileSchema, success),
+                                error);
+}
+
+void ApiRepository::getSupportIssues(const std::function<void(const QList<IssueItem> &)> &success,
+                                     const ErrorCallback &error)
+{
+    m_restApi->launchSupportIssuesRequest(
+        converting<QList<IssueItem>, QList<IssueItem>>(supportIssuesLine, unchanged<QList<IssueItem>>, success),
+        [error](const QString &message) {
+            qWarning() << "Getting support issues error: " << message;
+            if (error)
+                error(message);
+        });
+}
+
+void ApiRepository::getSupportIssue(int issueId, const std::function<void(const IssueItem &)> &success,
+                                    const ErrorCallback &error)
+{
+    m_restApi->launchSupportIssueRequest(
+        issueId, converting<IssueItem, IssueItem>(supportIssuesLine, unchanged<IssueItem>, success),
+        loggingError(supportIssuesFailure, error));
+}
+
+void ApiRepository::cancelIssue(int issueId, const std::function<void(const IssueItem &)> &success,
+                                const ErrorCallback &error)
+{
+    m_restApi->cancelIssue(issueId,
+                           converting<IssueItem, IssueItem>("Issue canceled - succesfully.", unchanged<IssueItem>, success),
+                           loggingError(QStringLiteral("Cancel support issue error: %1"), error));
+}
+
+void ApiRepository::sendReport(const ReportRequest &request, const SupportSystemInfo &systemInfo,
+                               const std::function<void(const IssueItem &)> &success, const ErrorCallback &error)
+{
+    m_restApi->launchSendReportRequest(
+        request, systemInfo,
+        converting<IssueItem, IssueItem>("Sending report issue - succesfully.", unchanged<IssueItem>, success),
+        loggingError(QStringLiteral("Sending report issue error: %1"), error));
+}
+
+void ApiRepository::getDimensions(const std::function<void(const QList<SupportProject> &)> &success,
+                                  const ErrorCallback &error)
+{
+    m_restApi->launchSupportDimensionsRequest(
+        converting<QList<SupportProject>, QList<SupportProject>>(supportIssuesLine, unchanged<QList<SupportProject>>,
+                                                                 success),
+        loggingError(supportIssuesFailure, error));
+}
+
+void ApiRepository::getNotificationHistory(
+    int page, quint64 updatedFrom,
+    const std::function<void(const QList<NotificationItem> &, const PagingResponse &, int)> &success,
+    const ErrorCallback &error)
+{
+    m_restApi->getNotificationHistory(
+        page, updatedFrom,
+        [success](const QList<NotificationData> &notifications, const PagingResponse &paging, int unreadCount) {
+            qInfo() << "Getting notifications - succesfully.";
+            QList<NotificationItem> items;
+            items.reserve(notifications.size());
+            for (const NotificationData &notification : notifications)
+                items.append(notificationDataToItem(notification));
+            if (success)
+                success(items, paging, unreadCount);
+        },
+        loggingError(QStringLiteral("Getting notifications error: %1"), error));
+}
+
+void ApiRepository::markNotificationAsReaded(int notificationId, const std::function<void(int)> &success,
+                                             const ErrorCallback &error)
+{
+    m_restApi->markNotificationAsReaded(notificationId, success, error);
+}
+
+void ApiRepository::markAllNotificationsAsReaded(const std::function<void(int)> &success, const ErrorCallback &error)
+{
+    m_restApi->markAllNotificationsAsReaded(success, error);
+}
+
+void ApiRepository::latestVersion(const QString &platform, const QString &channel,
+                                  const std::function<void(const LatestVersionInfo &)> &success,
+                                  const ErrorCallback &error)
+{
+    m_restApi->latestVersion(platform, channel, success, error);
+}
+
+// Forwarded unchanged to the endpoint of the same name.
+
+// Activities.
+
+void ApiRepository::getActivitiesList(int activityTypeId, int page, const QString &search, const QString &viewType, const Success<QList<ServerActivityData>> &success, const ErrorCallback &error)
+{
+    m_restApi->getActivitiesList(activityTypeId, page, search, viewType, success, error);
+}
+
+void ApiRepository::getActivityCard(int activityTypeId, const QString &appealId, const Success<ServerActivityData> &success, const ErrorCallback &error)
+{
+    m_restApi->getActivityCard(activityTypeId, appealId, success, error);
+}
+
+void ApiRepository::getActivityEvents(int activityTypeId, const QString &appealId, const Success<ServerActivityEventsData> &success, const ErrorCallback &error)
+{
+    m_restApi->getActivityEvents(activityTypeId, appealId, success, error);
+}
+
+void ApiRepository::getEventTasks(int activityTypeId, const QString &appealId, const QString &eventId, const QString &subserviceGuid, const QString &subserviceId, bool offline, const Success<ServerVaskEventTasksData> &success, const ErrorCallback &error)
+{
+    m_restApi->getEventTasks(activityTypeId, appealId, eventId, subserviceGuid, subserviceId, offline, success, error);
+}
+
+void ApiRepository::getActivityDocument(const QString &documentId, const Success<QByteArray> &success, const ErrorCallback &error)
+{
+    m_restApi->getActivityDocument(documentId, success, error);
+}
+
+void ApiRepository::competeEvent(int activityTypeId, const QString &appealId, const QString &eventId, const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->competeEvent(activityTypeId, appealId, eventId, success, error);
+}
+
+void ApiRepository::completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->completeAction(activityTypeId, appealId, success, error);
+}
+
+void ApiRepository::updateActivityPlanTime(int activityTypeId, const QString &appealId, const QString &meetingTime, const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->updateActivityPlanTime(activityTypeId, appealId, meetingTime, success, error);
+}
+
+void ApiRepository::getVaskDimensions(const DimensionsRequest &request, const Success<QList<VaskDimensionData>, PagingResponse> &success, const ErrorCallback &error)
+{
+    m_restApi->getVaskDimensions(request, success, error);
+}
+
+void ApiRepository::getVaskDimensionsWithFilter(const DimensionsRequest &request, const Success<QList<VaskDimensionData>, PagingResponse> &success, const ErrorCallback &error)
+{
+    m_restApi->getVaskDimensionsWithFilter(request, success, error);
+}
+
+
+// Video conferences of activities and tasks.
+
+void ApiRepository::createRoomVaskVKS(int activityTypeId, const QString &appealId, const Success<ServerCreateRoomVaskVKSData> &success, const ErrorCallback &error)
+{
+    m_restApi->createRoomVaskVKS(activityTypeId, appealId, success, error);
+}
+
+void ApiRepository::getRoomVaskVKSInfo(int activityTypeId, const QString &appealId, const Success<ServerGetRoomVaskVKSData> &success, const ErrorCallback &error)
+{
+    m_restApi->getRoomVaskVKSInfo(activityTypeId, appealId, success, error);
+}
+
+void ApiRepository::closeRoomVaskVKS(int activityTypeId, const QString &appealId, const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->closeRoomVaskVKS(activityTypeId, appealId, success, error);
+}
+
+void ApiRepository::meetingPlan(int executionId, int meetingTime, const Success<VksMeetingRequest> &success, const ErrorCallback &error)
+{
+    m_restApi->meetingPlan(executionId, meetingTime, success, error);
+}
+
+void ApiRepository::meetingPlanUpdate(int executionId, const QString &status, const Success<VksMeetingRequest> &success, const ErrorCallback &error)
+{
+    m_restApi->meetingPlanUpdate(executionId, status, success, error);
+}
+
+void ApiRepository::sendVksLogRequest(const QString &roomId, const QJsonObject &log, const Success<QString> &success, const ErrorCallback &error)
+{
+    m_restApi->sendVksLogRequest(roomId, log, success, error);
+}
+
+void ApiRepository::sendVksVideoRecordEmail(const QString &roomId, const QString &email, const Success<QString> &success, const ErrorCallback &error)
+{
+    m_restApi->sendVksVideoRecordEmail(roomId, email, success, error);
+}
+
+
+// Signing, identity look-up and document files.
+
+void ApiRepository::sendSignDocumentsRequest(const ServerSignDocumentsRequest &request, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error)
+{
+    m_restApi->sendSignDocumentsRequest(request, success, error);
+}
+
+void ApiRepository::getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error)
+{
+    m_restApi->getSignRequestState(signRequestId, success, error);
+}
+
+void ApiRepository::getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success, const ErrorCallback &error)
+{
+    m_restApi->getSignRequestSigners(ogrn, success, error);
+}
+
+void ApiRepository::findEsiaOidByActorInfo(const ServerActorEsiaOidRequest &request, const Success<int> &success, const ErrorCallback &error)
+{
+    m_restApi->findEsiaOidByActorInfo(request, success, error);
+}
+
+void ApiRepository::getEsiaOidFindStatus(int envelopeId, const Success<int> &success, const ErrorCallback &error)
+{
+    m_restApi->getEsiaOidFindStatus(envelopeId, success, error);
+}
+
+void ApiRepository::getDocumentFile(int documentFileId, const Success<ServerDocumentFileJournalData> &success, const ErrorCallback &error)
+{
+    m_restApi->getDocumentFile(documentFileId, success, error);
+}
+
+
+// Injunctions and violations.
+
+void ApiRepository::getInjunctionsList(const Success<QList<ServerInjunctionData>> &success, const ErrorCallback &error)
+{
+    m_restApi->getInjunctionsList(success, error);
+}
+
+void ApiRepository::setViewedToInjunction(const QString &injunctionId, const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->setViewedToInjunction(injunctionId, success, error);
+}
+
+void ApiRepository::getViolations(const QString &injunctionId, const Success<QList<ServerViolationData>> &success, const ErrorCallback &error)
+{
+    m_restApi->getViolations(injunctionId, success, error);
+}
+
+void ApiRepository::confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success, const ErrorCallback &error)
+{
+    m_restApi->confirmViolationFix(violationId, success, error);
+}
+
+void ApiRepository::updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request, const Success<ServerViolationDocumentData> &success, const ErrorCallback &error)
+{
+    m_restApi->updateViolationAttachmentFile(documentId, request, success, error);
+}
+
+void ApiRepository::deleteViolationAttachmentFile(const QString &documentId, const std::function<void()> &success, const ErrorCallback &error)
+{
+    m_restApi->deleteViolationAttachmentFile(documentId, success, error);
+}
+
+
+// Notices and submissions.
+
+void ApiRepository::getNotices(const Success<QList<ServerNoticeData>> &success, const ErrorCallback &error)
+{
+    m_restApi->getNotices(success, error);
+}
+
+void ApiRepository::getNoticeForms(const QString &noticeKey, const Success<QList<ServerFormData>> &success, const ErrorCallback &error)
+{
+    m_restApi->getNoticeForms(noticeKey, success, error);
+}
+
+void ApiRepository::getNoticeSubmissions(const QString &noticeKey, int page, int perPage, const Success<QList<ServerSubmissionData>> &success, const ErrorCallback &error)
+{
+    m_restApi->getNoticeSubmissions(noticeKey, page, perPage, success, error);
+}
+
+void ApiRepository::createNewSubmission(const QString &noticeKey, const QString &formId, const Success<ServerVaskReserveData> &success, const ErrorCallback &error)
+{
+    m_restApi->createNewSubmission(noticeKey, formId, success, error);
+}
+
+void ApiRepository::getSubmissionAnswers(const QString &noticeKey, const QString &submissionId, const Success<ServerVaskReserveData> &success, const ErrorCallback &error)
+{
+    m_restApi->getSubmissionAnswers(noticeKey, submissionId, success, error);
+}
+
+
+// Address search.
+
+void ApiRepository::getAddresses(const QString &search, const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error)
+{
+    m_restApi->getAddresses(search, success, error);
+}
+
+void ApiRepository::getAddressesByComponent(const QString &search, const QString &part, const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error)
+{
+    m_restApi->getAddressesByComponent(search, part, success, error);
 }

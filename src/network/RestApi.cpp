@@ -13,21 +13,35 @@
 #include "api/activities/ServerActivityData.h"
 #include "api/activities/ServerActivityEventsData.h"
 #include "api/activities/ServerActivityPageData.h"
+#include "api/activities/ServerDocumentFileJournalData.h"
 #include "api/activities/ServerEventData.h"
 #include "api/activities/ServerVaskEventTasksData.h"
 #include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
 #include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
 #include "api/dimensions/DimensionsRequest.h"
 #include "api/dimensions/VaskDimensionData.h"
+#include "api/documents/ServerAddDocumentRequest.h"
 #include "api/documents/ServerAttachmentData.h"
 #include "api/documents/ServerGeneratePaperTemplateResponce.h"
 #include "api/documents/ServerPaperTemplateData.h"
 #include "api/documents/ServerPaperTemplateRequest.h"
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
+#include "api/injunctions/ServerInjunctionData.h"
+#include "api/injunctions/ServerViolationData.h"
+#include "api/injunctions/ServerViolationDocumentData.h"
 #include "api/notices/ServerFormData.h"
 #include "api/notices/ServerNoticeData.h"
 #include "api/notices/ServerSubmissionData.h"
+#include "api/notifications/NotificationData.h"
 #include "api/notifications/PagingResponse.h"
+#include "api/planning/LatestVersionInfo.h"
+#include "api/signing/ServerActorEsiaOidRequest.h"
+#include "api/signing/ServerSignDocumentsRequest.h"
+#include "api/signing/ServerSignSignersResponse.h"
+#include "api/support/IssueItem.h"
+#include "api/support/ReportRequest.h"
+#include "api/support/SupportProject.h"
+#include "api/support/SupportSystemInfo.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
 #include "api/replies/RejectionReasonResponse.h"
@@ -37,6 +51,8 @@
 #include "model/account/AgentDataHeader.h"
 #include "model/content/ApiTaskUpdateFieldsData.h"
 #include "model/reply/ServerReserveData.h"
+#include "model/reply/signing/ServerEsiaOidFindStatusResponse.h"
+#include "model/reply/signing/ServerSignDocumentsResponse.h"
 #include "model/reply/vask/ServerVaskReserveData.h"
 #include "model/reply/progress/ServerAnswerResponseData.h"
 #include "model/tasks/VksMeetingRequest.h"
@@ -143,6 +159,26 @@ JsonSuccessCallback dimensionsReply(const RestApi::Success<QList<VaskDimensionDa
     };
 }
 
+/** A list under "results"; a reply without that array gives an empty list. */
+template <typename Record>
+JsonSuccessCallback readingResults(const RestApi::Success<QList<Record>> &success)
+{
+    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+        if (success)
+            success(jsonRecordList<Record>(reply.value(QLatin1String("results"))));
+    };
+}
+
+/** A read mark: the server's refusal only changes the log line; the unread count goes on. */
+JsonSuccessCallback readMarkReply(const std::function<void(bool marked)> &log, const RestApi::Success<int> &success)
+{
+    return [log, success](const QJsonObject &reply, const RawHeaderPairs &) {
+        log(reply.value(QLatin1String("success")).toBool());
+        if (success)
+            success(reply.value(QLatin1String("unread_count")).toInt());
+    };
+}
+
 /** The path of an activity (appeal) with what follows it. */
 QString appealPath(int activityTypeId, const QString &appealId, const QString &rest = QString())
 {
@@ -227,11 +263,25 @@ void RestApi::sendJsonPlain(const QString &path, Type type, const JsonSuccessCal
 void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                          const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers)
 {
+    sendUploadTo(baseUrl(), path, type, body, success, error, query, headers);
+}
+
+void RestApi::sendUploadTo(const QString &base, const QString &path, Type type, QHttpMultiPart *body,
+                           const JsonSuccessCallback &success, const ErrorCallback &error, const QVariantMap &query,
+                           const QVariantMap &headers)
+{
     QVariantMap allHeaders = m_multiPartManager->interceptorHeaders();
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         allHeaders.insert(it.key(), it.value());
-    m_multiPartManager->send(baseUrl(), path, success, error, type, body, query, allHeaders,
+    m_multiPartManager->send(base, path, success, error, type, body, query, allHeaders,
                              MultiPartNetworkManager::uploadTimeoutMs);
+}
+
+void RestApi::sendInjunctionsJson(const QString &path, Type type, const JsonSuccessCallback &success,
+                                  const ErrorCallback &error, const QVariantMap &body)
+{
+    m_jsonManager->send(injunctionsBaseUrl(), path, success, error, type, body, {},
+                        m_jsonManager->interceptorHeaders());
 }
 
 // Sign-in and profile.
@@ -726,4 +776,196 @@ void RestApi::vaskGetPaperTemplate(int activityTypeId, const QString &appealId, 
     sendJson(fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals/%2/print_forms/%3"),
                       {activityTypeId, appealId, printFormId}),
              Type::GET, readingRecord(success), error);
+}
+
+// Signing, identity look-up and document files.
+
+void RestApi::sendSignDocumentsRequest(const ServerSignDocumentsRequest &request,
+                                       const Success<ServerSignDocumentsResponse> &success,
+                                       const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/sign_requests"), Type::POST, readingRecord(success), error,
+             request.toVariantMap());
+}
+
+void RestApi::getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success,
+                                  const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/sign_requests/%1"), {signRequestId}), Type::GET,
+             readingRecord(success), error);
+}
+
+void RestApi::getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success,
+                                    const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/sign_requests/signers"), Type::GET, readingList(success), error, {},
+             {{QStringLiteral("ogrn"), ogrn}});
+}
+
+void RestApi::findEsiaOidByActorInfo(const ServerActorEsiaOidRequest &request, const Success<int> &success,
+                                     const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/smev_converts/findEsia/envelopes"), Type::POST,
+             [success](const QJsonObject &reply, const RawHeaderPairs &) {
+                 if (success)
+                     success(reply.value(QLatin1String("id")).toInt());
+             },
+             error, request.toVariantMap());
+}
+
+void RestApi::getEsiaOidFindStatus(int envelopeId, const Success<int> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/smev_converts/envelopes/%1"), {envelopeId}), Type::GET,
+             [success](const QJsonObject &reply, const RawHeaderPairs &) {
+                 if (success)
+                     success(ServerEsiaOidFindStatusResponse::fromJson(reply).oid);
+             },
+             error);
+}
+
+void RestApi::getDocumentFile(int documentFileId, const Success<ServerDocumentFileJournalData> &success,
+                              const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/document_files/%1"), {documentFileId}), Type::GET,
+             readingRecord(success), error);
+}
+
+// Injunctions and violations, on the injunction server.
+
+void RestApi::getInjunctionsList(const Success<QList<ServerInjunctionData>> &success, const ErrorCallback &error)
+{
+    sendInjunctionsJson(QStringLiteral("/api/v1/injunctions"), Type::GET, readingResults(success), error);
+}
+
+void RestApi::getViolations(const QString &injunctionId, const Success<QList<ServerViolationData>> &success,
+                            const ErrorCallback &error)
+{
+    sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/injunctions/%1/violations"), {injunctionId}), Type::GET,
+                        readingResults(success), error);
+}
+
+void RestApi::setViewedToInjunction(const QString &injunctionId, const std::function<void()> &success,
+                                    const ErrorCallback &error)
+{
+    sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/injunctions/%1/viewed"), {injunctionId}), Type::POST,
+                        ignoringReply(success), error);
+}
+
+void RestApi::confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success,
+                                  const ErrorCallback &error)
+{
+    sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/violations/%1/corrections"), {violationId}), Type::POST,
+                        readingRecord(success), error);
+}
+
+void RestApi::addViolationAttachmentFile(const QString &violationId, QHttpMultiPart *body,
+                                         const Success<ServerViolationDocumentData> &success,
+                                         const ErrorCallback &error)
+{
+    sendUploadTo(injunctionsBaseUrl(), fillPath(QStringLiteral("/api/v1/violations/%1/documents"), {violationId}),
+                 Type::POST, body, readingRecord(success), error);
+}
+
+void RestApi::updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request,
+                                            const Success<ServerViolationDocumentData> &success,
+                                            const ErrorCallback &error)
+{
+    sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/documents/%1"), {documentId}), Type::PATCH,
+                        readingRecord(success), error, request.toVariantMap());
+}
+
+void RestApi::deleteViolationAttachmentFile(const QString &documentId, const std::function<void()> &success,
+                                            const ErrorCallback &error)
+{
+    sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/documents/%1"), {documentId}), Type::DELETE,
+                        ignoringReply(success), error);
+}
+
+// Support, notifications and version.
+
+void RestApi::launchSupportIssuesRequest(const Success<QList<IssueItem>> &success, const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/support/issues"), Type::GET, readingList(success), error);
+}
+
+void RestApi::launchSupportIssueRequest(int issueId, const Success<IssueItem> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/support/issues/%1"), {issueId}), Type::GET, readingRecord(success),
+             error);
+}
+
+void RestApi::launchSupportDimensionsRequest(const Success<QList<SupportProject>> &success,
+                                             const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/support/dimensions"), Type::GET, readingList(success), error);
+}
+
+void RestApi::cancelIssue(int issueId, const Success<IssueItem> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/support/issues/%1/cancel"), {issueId}), Type::PUT,
+             readingRecord(success), error);
+}
+
+void RestApi::launchSendReportRequest(const ReportRequest &request, const SupportSystemInfo &systemInfo,
+                                      const Success<IssueItem> &success, const ErrorCallback &error)
+{
+    const QVariantMap headers{
+        {QString::fromLatin1(HeaderNames::platform), systemInfo.platform.toUtf8()},
+        {QStringLiteral("X-PLATFORM-VERSION"), systemInfo.platformVersion.toUtf8()},
+        {QString::fromLatin1(HeaderNames::uniqueToken), systemInfo.uniqueToken},
+        {QString::fromLatin1(HeaderNames::appVersion), systemInfo.appVersion.toUtf8()},
+        {QStringLiteral("X-DEVICE-NAME"), systemInfo.deviceName.toUtf8()},
+    };
+    m_jsonManager->send(baseUrl(), QStringLiteral("/api/v1/support/issues"), readingRecord(success), error,
+                        Type::POST, request.toVariantMap(), {}, headers);
+}
+
+void RestApi::uploadPhoto(QHttpMultiPart *body, const Success<ServerAttachmentData> &success,
+                          const ErrorCallback &error)
+{
+    sendUpload(QStringLiteral("/api/v1/support/attachments"), Type::POST, body, readingRecord(success), error);
+}
+
+void RestApi::getNotificationHistory(int page, quint64 updatedFrom,
+                                     const Success<QList<NotificationData>, PagingResponse, int> &success,
+                                     const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/notifications"), Type::GET,
+             [success](const QJsonObject &reply, const RawHeaderPairs &) {
+                 if (success)
+                     success(jsonRecordList<NotificationData>(reply.value(QLatin1String("notifications"))),
+                             PagingResponse::fromJson(reply), reply.value(QLatin1String("unread_count")).toInt());
+             },
+             error, {},
+             {{QStringLiteral("page"), page}, {QStringLiteral("updated_from"), QString::number(updatedFrom)}});
+}
+
+void RestApi::markNotificationAsReaded(int notificationId, const Success<int> &success, const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/actor/notifications/%1/read"), {notificationId}), Type::POST,
+             readMarkReply(
+                 [notificationId](bool marked) {
+                     qInfo() << "Уведомление" << notificationId
+                             << (marked ? " успешно помечено прочитанным" : " не помечено прочитанным");
+                 },
+                 success),
+             error);
+}
+
+void RestApi::markAllNotificationsAsReaded(const Success<int> &success, const ErrorCallback &error)
+{
+    sendJson(QStringLiteral("/api/v1/actor/notifications/all/read"), Type::POST,
+             readMarkReply(
+                 [](bool marked) {
+                     qInfo() << "Уведомления " << (marked ? " успешно помечены прочитанными" : " не помечены прочитанными");
+                 },
+                 success),
+             error);
+}
+
+void RestApi::latestVersion(const QString &platform, const QString &channel, const Success<LatestVersionInfo> &success,
+                            const ErrorCallback &error)
+{
+    sendJson(fillPath(QStringLiteral("/api/v1/appstore/current/%1/%2"), {platform, channel}), Type::GET,
+             readingRecord(success), error);
 }

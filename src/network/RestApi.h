@@ -12,6 +12,21 @@
 #include <functional>
 
 struct DimensionsRequest;
+struct IssueItem;
+struct LatestVersionInfo;
+struct NotificationData;
+struct ReportRequest;
+struct ServerActorEsiaOidRequest;
+struct ServerAddDocumentRequest;
+struct ServerDocumentFileJournalData;
+struct ServerInjunctionData;
+struct ServerSignDocumentsRequest;
+struct ServerSignDocumentsResponse;
+struct ServerSignSignersResponse;
+struct ServerViolationData;
+struct ServerViolationDocumentData;
+struct SupportProject;
+struct SupportSystemInfo;
 struct PagingResponse;
 struct ServerActivityData;
 struct ServerActivityEventsData;
@@ -236,6 +251,56 @@ public:
     void vaskGetPaperTemplate(int activityTypeId, const QString &appealId, const QString &printFormId,
                               const Success<ServerRenderPaperTemplateResponce> &success, const ErrorCallback &error);
 
+    // Signing, identity look-up and document files.
+    void sendSignDocumentsRequest(const ServerSignDocumentsRequest &request,
+                                  const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error);
+    void getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success,
+                             const ErrorCallback &error);
+    void getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success,
+                               const ErrorCallback &error);
+    /** Starts the look-up; success receives its envelope id. */
+    void findEsiaOidByActorInfo(const ServerActorEsiaOidRequest &request, const Success<int> &success,
+                                const ErrorCallback &error);
+    /** Success receives the id found, or -1 while the server has no result. */
+    void getEsiaOidFindStatus(int envelopeId, const Success<int> &success, const ErrorCallback &error);
+    void getDocumentFile(int documentFileId, const Success<ServerDocumentFileJournalData> &success,
+                         const ErrorCallback &error);
+
+    // Injunctions and violations, on the injunction server.
+    void getInjunctionsList(const Success<QList<ServerInjunctionData>> &success, const ErrorCallback &error);
+    void getViolations(const QString &injunctionId, const Success<QList<ServerViolationData>> &success,
+                       const ErrorCallback &error);
+    void setViewedToInjunction(const QString &injunctionId, const std::function<void()> &success,
+                               const ErrorCallback &error);
+    void confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success,
+                             const ErrorCallback &error);
+    void addViolationAttachmentFile(const QString &violationId, QHttpMultiPart *body,
+                                    const Success<ServerViolationDocumentData> &success, const ErrorCallback &error);
+    void updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request,
+                                       const Success<ServerViolationDocumentData> &success,
+                                       const ErrorCallback &error);
+    void deleteViolationAttachmentFile(const QString &documentId, const std::function<void()> &success,
+                                       const ErrorCallback &error);
+
+    // Support, notifications and version.
+    void launchSupportIssuesRequest(const Success<QList<IssueItem>> &success, const ErrorCallback &error);
+    void launchSupportIssueRequest(int issueId, const Success<IssueItem> &success, const ErrorCallback &error);
+    void launchSupportDimensionsRequest(const Success<QList<SupportProject>> &success, const ErrorCallback &error);
+    void cancelIssue(int issueId, const Success<IssueItem> &success, const ErrorCallback &error);
+    /** The device facts go as the report's own headers, in place of the interceptors' ones. */
+    void launchSendReportRequest(const ReportRequest &request, const SupportSystemInfo &systemInfo,
+                                 const Success<IssueItem> &success, const ErrorCallback &error);
+    /** The support photo upload. */
+    void uploadPhoto(QHttpMultiPart *body, const Success<ServerAttachmentData> &success, const ErrorCallback &error);
+    void getNotificationHistory(int page, quint64 updatedFrom,
+                                const Success<QList<NotificationData>, PagingResponse, int> &success,
+                                const ErrorCallback &error);
+    /** A refusal only changes the log line: success receives the unread count either way. */
+    void markNotificationAsReaded(int notificationId, const Success<int> &success, const ErrorCallback &error);
+    void markAllNotificationsAsReaded(const Success<int> &success, const ErrorCallback &error);
+    void latestVersion(const QString &platform, const QString &channel, const Success<LatestVersionInfo> &success,
+                       const ErrorCallback &error);
+
 private:
     /** One JSON request to the platform server with the interceptor headers as its header map. */
     void sendJson(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success, const ErrorCallback &error,
@@ -243,6 +308,13 @@ private:
     /** The same without the interceptor headers as header map (the interceptors still apply). */
     void sendJsonPlain(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success,
                        const ErrorCallback &error, const QVariantMap &body = {}, const QVariantMap &query = {});
+    /** One JSON request to the injunction server with the interceptor headers as its header map. */
+    void sendInjunctionsJson(const QString &path, InterceptingNetworkManager::Type type,
+                             const JsonSuccessCallback &success, const ErrorCallback &error,
+                             const QVariantMap &body = {});
+    void sendUploadTo(const QString &base, const QString &path, InterceptingNetworkManager::Type type,
+                      QHttpMultiPart *body, const JsonSuccessCallback &success, const ErrorCallback &error,
+                      const QVariantMap &query = {}, const QVariantMap &headers = {});
     void sendUpload(const QString &path, InterceptingNetworkManager::Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                     const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
 
