@@ -31,14 +31,6 @@ auto reporting(const Done &done)
     return [done](const auto &...) { done(); };
 }
 
-QString queryText(const QList<QPair<QString, QString>> &items)
-{
-    QStringList pairs;
-    for (const auto &item : items)
-        pairs.append(item.first + QLatin1Char('=') + item.second);
-    return pairs.join(QLatin1Char('&'));
-}
-
 QHttpMultiPart *pdfBody()
 {
     auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
@@ -176,7 +168,7 @@ private slots:
         const TestHttpServer::Request request = m_server->lastRequest();
         QCOMPARE(request.method, method);
         QCOMPARE(request.path, path);
-        QCOMPARE(queryText(request.queryItems), query);
+        QCOMPARE(queryText(request), query);
         if (body.isEmpty() && request.parts.isEmpty())
             QCOMPARE(request.body, QByteArray());
         else if (!body.isEmpty())
@@ -276,7 +268,7 @@ private slots:
         }));
         QCOMPARE(received, codes);
         QCOMPARE(receivedPaging, paging);
-        QCOMPARE(queryText(m_server->lastRequest().queryItems), QStringLiteral("collection_name=okved&page=0&search="));
+        QCOMPARE(queryText(m_server->lastRequest()), QStringLiteral("collection_name=okved&page=0&search="));
     }
 
     void activitiesTakeTheRequestedType()

@@ -23,15 +23,6 @@ QByteArray compact(const QByteArray &json)
     return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
 }
 
-/** The decoded query items as "key=value" joined by "&", in arrival order. */
-QString queryText(const TestHttpServer::Request &request)
-{
-    QStringList items;
-    for (const auto &item : request.queryItems)
-        items.append(item.first + QLatin1Char('=') + item.second);
-    return items.join(QLatin1Char('&'));
-}
-
 } // namespace
 
 class TaskEndpointsTest : public QObject

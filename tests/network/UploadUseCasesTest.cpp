@@ -7,6 +7,7 @@
 #include "api/injunctions/ServerViolationDocumentData.h"
 #include "app/multipart/MultiPartSerializer.h"
 #include "model/account/AgentDataHeader.h"
+#include "model/account/ProfileData.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/attachments/SupportAttachmentItem.h"
 #include "network/UploadBodies.h"
@@ -220,6 +221,47 @@ private slots:
                                   {"geometry", QJsonObject({{"type", "Point"}, {"coordinates", QJsonArray{37.6, 55.7}}})}}));
             QCOMPARE(received.at(2).content, QByteArray("false"));
         }
+    }
+
+    void selfieGoesWithTheGivenUser()
+    {
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/authorization_track"), 201, "{}");
+        QVERIFY(settles([&](auto done, auto error) {
+            m_repository->uploadSelfie(file(QStringLiteral("me.jpg")), {55.7558229, 37.6173},
+                                       AgentDataHeader(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("u")),
+                                       done, error);
+        }));
+        const TestHttpServer::Request request = m_server->lastRequest();
+        QCOMPARE(request.header("access-token"), QByteArray("T"));
+        QCOMPARE(partsText(request.parts),
+                 QStringLiteral("location||text/plain|[55.7558229, 37.6173]\nphoto|me.jpg|image/jpeg|bytes"));
+    }
+
+    void profileUpdate_data()
+    {
+        QTest::addColumn<bool>("withAvatar");
+        QTest::newRow("new avatar") << true;
+        QTest::newRow("fields only") << false;
+    }
+
+    void profileUpdate()
+    {
+        QFETCH(bool, withAvatar);
+
+        m_server->setReply(QStringLiteral("PUT"), QStringLiteral("/api/v1/actor/profile"), 200, R"({"id":31})");
+        ProfileData profile;
+        profile.email = QStringLiteral("p@x.ru");
+        if (withAvatar)
+            profile.avatar = file(QStringLiteral("avatar.jpg"));
+        MessageCatcher catcher;
+        ProfileData updated;
+        QVERIFY(settles([&](auto done, auto error) { m_repository->updateProfile(profile, storing(&updated, done), error); }));
+        QCOMPARE(updated.id, 31);
+        QVERIFY(catcher.contains(QStringLiteral("Profile updated - succesfully.")));
+        const TestHttpServer::Request request = m_server->lastRequest();
+        QVERIFY(request.queryItems.contains({QStringLiteral("email"), QStringLiteral("p@x.ru")}));
+        QCOMPARE(partsText(request.parts),
+                 withAvatar ? QStringLiteral("avatar|avatar.jpg|image/jpeg|bytes") : QString());
     }
 
     void bodiesAsBytes()

@@ -146,3 +146,12 @@ std::function<void(const Value &)> storing(Value *target, const std::function<vo
         done();
     };
 }
+
+/** The request's query items as "key=value" joined by "&", in arrival order. */
+inline QString queryText(const TestHttpServer::Request &request)
+{
+    QStringList pairs;
+    for (const auto &item : request.queryItems)
+        pairs.append(item.first + QLatin1Char('=') + item.second);
+    return pairs.join(QLatin1Char('&'));
+}
