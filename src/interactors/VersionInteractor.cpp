@@ -1,6 +1,7 @@
 #include "VersionInteractor.h"
 
 #include "interactors/BuildValues.h"
+#include "network/ApiRepository.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -19,6 +20,8 @@ const std::regex hashForm(R"(^[[:xdigit:]]+$)");
 const std::regex describeForm(R"(^([[:digit:]]+\.[[:digit:]]+\.[[:digit:]]+)-([[:digit:]]+)-g([[:xdigit:]]+)$)");
 
 const QString releaseBranch = QStringLiteral("master");
+const QString storePlatform = QStringLiteral("SailfishOS");
+const QString storeChannel = QStringLiteral("production");
 constexpr int pipelineNumber = 2763;
 
 bool matches(const QString &text, const std::regex &pattern)
@@ -81,6 +84,20 @@ QString VersionInteractor::versionText(const BuildVersion &build)
 int VersionInteractor::pipelineId()
 {
     return pipelineNumber;
+}
+
+void VersionInteractor::checkLatestVersion(const std::function<void(bool)> &onResult,
+                                           const std::function<void(const QString &)> &error)
+{
+    m_api->latestVersion(
+        storePlatform, storeChannel,
+        [this, onResult](const LatestVersionInfo &info) {
+            *m_latestVersion = info;
+            const bool due = isUpdateDue(info.latestVersionName, m_build);
+            if (onResult)
+                onResult(due);
+        },
+        error);
 }
 
 bool VersionInteractor::isUpdateDue(const QString &serverVersion, const BuildVersion &build)

@@ -6,6 +6,8 @@
 
 #include <boost/optional.hpp>
 
+#include <functional>
+
 class ApiRepository;
 
 /** The three texts that describe a build, fixed when the program is built. */
@@ -36,6 +38,10 @@ public:
      * only builds of the branch "master" are ever updated.
      */
     static bool isUpdateDue(const QString &serverVersion, const BuildVersion &build);
+
+    /** Asks the application store; every answer is kept, and onResult tells whether to update. */
+    void checkLatestVersion(const std::function<void(bool updateDue)> &onResult,
+                            const std::function<void(const QString &message)> &error);
 
     boost::optional<LatestVersionInfo> latestVersionInfo() const { return *m_latestVersion; }
 

@@ -1,4 +1,6 @@
+#include "FakeDBusService.h"
 #include "MessageCatcher.h"
+#include "NetworkTestSupport.h"
 #include "TestRegistry.h"
 
 #include "interactors/VersionInteractor.h"
@@ -10,6 +12,9 @@ class VersionInteractorTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The network stack connects to the system bus: it must be the private one of this area's tests.
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
     void showsTheBuildVersion_data()
     {
         QTest::addColumn<QString>("version");
@@ -65,6 +70,32 @@ private slots:
             QCOMPARE(catcher.count(QtWarningMsg), 0);
         else
             QVERIFY(catcher.contains(warning));
+    }
+
+    void keepsTheStoresAnswer()
+    {
+        RestClient client;
+        client.transport.server.setReply(QStringLiteral("GET"),
+                                         QStringLiteral("/api/v1/appstore/current/SailfishOS/production"), 200,
+                                         "{\"latest_version_name\":\"3.0.2\",\"url\":\"store-app\"}");
+        boost::optional<LatestVersionInfo> latest;
+        VersionInteractor versions(client.repository.get(), &latest,
+                                   {QStringLiteral("3.0.1-12-g0fa9"), QStringLiteral("master"), QString()});
+        MessageCatcher catcher;
+        int calls = 0;
+        bool due = true;
+        versions.checkLatestVersion(
+            [&](bool result) {
+                ++calls;
+                due = result;
+            },
+            [&](const QString &) { ++calls; });
+        QVERIFY(settlesOnce([&] { return calls; }));
+        QVERIFY(!due);
+        QVERIFY(catcher.contains(QStringLiteral("Wrong version format! Server: '3.0.2', local: ''")));
+        QVERIFY(latest);
+        QCOMPARE(latest->latestVersionName, QStringLiteral("3.0.2"));
+        QCOMPARE(versions.latestVersionInfo()->url, QStringLiteral("store-app"));
     }
 };
 
