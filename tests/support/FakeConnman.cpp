@@ -3,7 +3,9 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QTest>
 
 namespace {
 
@@ -59,8 +61,16 @@ FakeConnman::FakeConnman(const QString &state)
 {
     qDBusRegisterMetaType<FakeConnmanEntry>();
     qDBusRegisterMetaType<FakeConnmanEntries>();
+    // The client's bus layer drops signals of a name whose new owner it has not heard of yet; wait
+    // until this process's own system-bus connection has seen the name change hands.
+    QDBusServiceWatcher watcher(QStringLiteral("net.connman"), QDBusConnection::systemBus(),
+                                QDBusServiceWatcher::WatchForRegistration);
+    bool registered = false;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&registered] { registered = true; });
     m_service = std::make_unique<FakeDBusService>(QStringLiteral("net.connman"), QStringLiteral("/"), ManagerInterface,
                                                   FakeDBusService::Bus::System, FakeDBusService::Paths::Tree);
+    if (m_service->isServing())
+        QTest::qWaitFor([&registered] { return registered; }, 2000);
     m_service->setHandler(QStringLiteral("GetProperties"),
                           [this](const QDBusMessage &call) { return getProperties(call); });
     m_service->setHandler(QStringLiteral("GetServices"), [this](const QDBusMessage &) {

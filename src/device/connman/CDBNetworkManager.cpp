@@ -16,10 +16,7 @@ CDBNetworkManager::CDBNetworkManager(QObject *parent)
     : QObject(parent)
 {
     registerConnmanDBusTypes();
-    updateTechnologies();
-    Connman::readProperties(RootPath, Connman::managerInterface(), &m_properties);
-    updateDefaultRoute();
-
+    // Subscribed before the start state is read, so that no change in between is lost.
     QDBusConnection bus = QDBusConnection::systemBus();
     const QString service = Connman::serviceName();
     const QString interface = Connman::managerInterface();
@@ -31,6 +28,10 @@ CDBNetworkManager::CDBNetworkManager(QObject *parent)
                 SLOT(onTechAdded(QDBusObjectPath, QVariantMap)));
     bus.connect(service, RootPath, interface, QStringLiteral("TechnologyRemoved"), this,
                 SLOT(onTechRemoved(QDBusObjectPath)));
+
+    updateTechnologies();
+    Connman::readProperties(RootPath, Connman::managerInterface(), &m_properties);
+    updateDefaultRoute();
 }
 
 CDBNetworkManager::~CDBNetworkManager()
