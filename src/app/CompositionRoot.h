@@ -10,6 +10,7 @@
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/LogsInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/ProfileInteractor.h"
 #include "interactors/PushTokenInteractor.h"
 #include "interactors/VersionInteractor.h"
 #include "interactors/filters/FilterRepository.h"
@@ -78,6 +79,7 @@ public:
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
     NotificationRepository *notificationRepository() { return &m_notificationRepository; }
     LogsInteractor *logsInteractor() { return &m_logsInteractor; }
+    ProfileInteractor *profileInteractor() { return &m_profileInteractor; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
     CDBNetworkManager *networkManager() { return &m_networkManager; }
     NetworkStateInteractor *networkStateInteractor() { return &m_networkStateInteractor; }
@@ -128,6 +130,9 @@ private:
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressTasksListInteractor> m_progressTasksListInteractor;
     TaskListInteractor m_taskListInteractor{&m_taskRepository};
+    ProfileInteractor m_profileInteractor{&m_apiRepository,        &m_settingsStore,       &m_profileRepository,
+                                          &m_downloadFilesRepository, &m_filePathsRepository, &m_startScreenProvider,
+                                          &m_networkStateInteractor};
     LogsInteractor m_logsInteractor{&m_logUploadNetworkManager};
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built; the open execution's holder is handed over once it exists.

@@ -92,7 +92,7 @@ private slots:
 
     void onlineAtStartHasItsRouteAtOnce()
     {
-        m_connman->setState("online");
+        m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
         QVERIFY(manager.valid());
@@ -103,7 +103,7 @@ private slots:
 
     void stateReadyKeepsTheRoute()
     {
-        m_connman->setState("online");
+        m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
         CDBService *route = manager.defaultRoute();
@@ -122,7 +122,7 @@ private slots:
 
     void removedRouteIsReplacedWhileOnline()
     {
-        m_connman->setState("online");
+        m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         m_connman->addService(ethernetPath, serviceOn("online", "eth0"));
         CDBNetworkManager manager;
@@ -141,7 +141,7 @@ private slots:
 
     void changedRouteIsLookedAtAgain()
     {
-        m_connman->setState("online");
+        m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
         CDBService *route = manager.defaultRoute();
@@ -183,7 +183,7 @@ private slots:
 
     void managerProperties()
     {
-        m_connman->setManagerProperty("InputRequestTimeout", 120u);
+        m_connman->setManagerProperty("InputRequestTimeout", 120u, FakeConnman::Announce::No);
         CDBNetworkManager manager;
         QCOMPARE(manager.inputRequestTimeout(), 120);
         QVERIFY(!manager.offlineMode());

@@ -70,7 +70,7 @@ FakeConnman::FakeConnman(const QString &state)
     m_service = std::make_unique<FakeDBusService>(QStringLiteral("net.connman"), QStringLiteral("/"), ManagerInterface,
                                                   FakeDBusService::Bus::System, FakeDBusService::Paths::Tree);
     if (m_service->isServing())
-        QTest::qWaitFor([&registered] { return registered; }, 2000);
+        QTest::qWaitFor([&registered] { return registered; }, 10000);
     m_service->setHandler(QStringLiteral("GetProperties"),
                           [this](const QDBusMessage &call) { return getProperties(call); });
     m_service->setHandler(QStringLiteral("GetServices"), [this](const QDBusMessage &) {
@@ -96,18 +96,19 @@ void FakeConnman::addTechnology(const QString &path, const QVariantMap &properti
     m_technologies.append({path, properties});
 }
 
-void FakeConnman::setState(const QString &state)
+void FakeConnman::setState(const QString &state, Announce announce)
 {
-    setManagerProperty(QStringLiteral("State"), state);
+    setManagerProperty(QStringLiteral("State"), state, announce);
 }
 
-void FakeConnman::setManagerProperty(const QString &name, const QVariant &value)
+void FakeConnman::setManagerProperty(const QString &name, const QVariant &value, Announce announce)
 {
     {
         QMutexLocker locker(&m_mutex);
         m_manager.insert(name, value);
     }
-    sendPropertyChanged(QStringLiteral("/"), ManagerInterface, name, value);
+    if (announce == Announce::Yes)
+        sendPropertyChanged(QStringLiteral("/"), ManagerInterface, name, value);
 }
 
 void FakeConnman::setServiceProperty(const QString &path, const QString &name, const QVariant &value)

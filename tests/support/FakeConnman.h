@@ -26,13 +26,17 @@ public:
     void addService(const QString &path, const QVariantMap &properties);
     void addTechnology(const QString &path, const QVariantMap &properties);
 
-    /** Stores and sends "PropertyChanged" of the manager. */
-    void setState(const QString &state);
-    void setManagerProperty(const QString &name, const QVariant &value);
+    enum class Announce { No, Yes };
+
+    /**
+     * Stores and sends "PropertyChanged" of the manager. Set up a client's start state without the
+     * signal: it may reach a client built after the call.
+     */
+    void setState(const QString &state, Announce announce = Announce::Yes);
+    void setManagerProperty(const QString &name, const QVariant &value, Announce announce = Announce::Yes);
     /** Stores and sends "PropertyChanged" of a service or technology object. */
     void setServiceProperty(const QString &path, const QString &name, const QVariant &value);
     void setTechnologyProperty(const QString &path, const QString &name, const QVariant &value);
-    enum class Announce { No, Yes };
     /** Takes the services off the list and sends "ServicesChanged" naming them as removed. */
     void removeServices(const QStringList &paths, Announce announce = Announce::Yes);
     /** Sends "ServicesChanged" with these listed services as changed. */

@@ -1,0 +1,180 @@
+#include "ProfileInteractor.h"
+
+#include "app/StartScreenProvider.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "network/ApiRepository.h"
+#include "storage/media/DownloadFilesRepository.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+
+ProfileInteractor::ProfileInteractor(ApiRepository *apiRepository, SettingsStore *settingsStore,
+                                     ProfileRepository *profileRepository,
+                                     DownloadFilesRepository *downloadFilesRepository,
+                                     FilePathsRepository *filePathsRepository,
+                                     StartScreenProvider *startScreenProvider,
+                                     NetworkStateInteractor *networkStateInteractor)
+    : m_apiRepository(apiRepository)
+    , m_settingsStore(settingsStore)
+    , m_profileRepository(profileRepository)
+    , m_downloadFilesRepository(downloadFilesRepository)
+    , m_filePathsRepository(filePathsRepository)
+    , m_startScreenProvider(startScreenProvider)
+    , m_networkStateInteractor(networkStateInteractor)
+{
+}
+
+void ProfileInteractor::getProfile(const ProfileCallback &success, const ErrorCallback &error,
+                                   const AvatarCallback &onAvatarLoaded)
+{
+    if (m_networkStateInteractor->isNetworkAvailable()) {
+        qInfo() << "Getting user profile data from server";
+        m_apiRepository->getProfile(
+            [this, success, onAvatarLoaded](const ProfileData &profile) {
+                const ProfileData current = onProfileBecome(profile, onAvatarLoaded);
+                if (success)
+                    success(current);
+            },
+            error);
+        return;
+    }
+    qInfo() << "Getting user profile data from db";
+    const boost::optional<ProfileData> stored = m_profileRepository->getProfile();
+    if (!stored) {
+        qWarning() << "No loaded profile data in db";
+        if (error)
+            error(tr("Отсутствует доступ к Интернету и в базе не оказалось загруженного профиля."));
+        return;
+    }
+    qInfo() << "Got profile data from db";
+    if (success)
+        success(*stored);
+}
+
+void ProfileInteractor::getProfileSchema(const SchemaCallback &success, const ErrorCallback &error)
+{
+    if (m_networkStateInteractor->isNetworkAvailable()) {
+        qInfo() << "Getting user profile schema from server";
+        m_apiRepository->getProfileSchema(
+            [this, success](const ProfileSchema &schema) {
+                m_profileRepository->clearProfileSchema();
+                m_profileRepository->saveProfileSchema(schema);
+                if (success)
+                    success(schema);
+            },
+            error);
+        return;
+    }
+    qInfo() << "Getting user profile schema from db";
+    if (success)
+        success(m_profileRepository->getProfileSchema());
+}
+
+void ProfileInteractor::updateProfile(const ProfileData &profile, const ProfileCallback &success,
+                                      const ErrorCallback &error, const AvatarCallback &onAvatarLoaded)
+{
+    m_apiRepository->updateProfile(
+        profile,
+        [this, success, onAvatarLoaded](const ProfileData &updated) {
+            const ProfileData current = onProfileBecome(updated, onAvatarLoaded);
+            if (success)
+                success(current);
+        },
+        error);
+}
+
+void ProfileInteractor::updatePassword(const QString &currentPassword, const QString &newPassword,
+                                       const QString &confirmNewPassword, const ProfileCallback &success,
+                                       const ErrorCallback &error)
+{
+    m_apiRepository->changePassword(
+        currentPassword, newPassword, confirmNewPassword,
+        [this, success](const ProfileData &profile) {
+            const ProfileData current = onProfileBecome(profile);
+            if (success)
+                success(current);
+        },
+        error);
+}
+
+ProfileData ProfileInteractor::onProfileBecome(const ProfileData &profile, const AvatarCallback &onAvatarLoaded)
+{
+    ProfileData copy = profile;
+    m_settingsStore->setAgentInfo(copy.id, copy.email, copy.firstName, copy.lastName);
+    m_settingsStore->setHomeGeo(copy.homeGeo);
+    m_settingsStore->setWorkGeo(copy.workGeo);
+    m_downloadFilesRepository->removeUserAvatars();
+    const AvatarCallback onDone = onAvatarLoaded ? onAvatarLoaded : [](const QString &) {};
+    // The path is known at once; the file may get another suffix once its content is seen.
+    copy.avatar = m_downloadFilesRepository->downloadUserAvatar(copy.avatar, onDone);
+    m_profileRepository->clearProfile();
+    m_profileRepository->saveProfile(copy);
+    return copy;
+}
+
+void ProfileInteractor::logout()
+{
+    qInfo() << "Logout";
+    m_settingsStore->clearCredentials();
+    m_downloadFilesRepository->removeUserAvatars();
+    m_profileRepository->clearProfileSchema();
+    m_profileRepository->clearProfile();
+    m_startScreenProvider->setOpenedTasksStart(false);
+}
+
+bool ProfileInteractor::isAuthenticated() const
+{
+    return m_settingsStore->hasAuthHeaders();
+}
+
+bool ProfileInteractor::isVisInspectorAccount() const
+{
+    const boost::optional<AgentData> agent = m_settingsStore->agent();
+    return agent && agent->accountType == QLatin1String("vis_inspector");
+}
+
+QString ProfileInteractor::fullName() const
+{
+    const boost::optional<AgentData> agent = m_settingsStore->agent();
+    if (!agent)
+        return {};
+    return QStringLiteral("%1 %2 %3").arg(agent->lastName, agent->firstName, agent->middleName);
+}
+
+QDir ProfileInteractor::userPhotoDir() const
+{
+    return m_filePathsRepository->userPhotoFolder();
+}
+
+bool ProfileInteractor::getLightThemeOn() const
+{
+    return m_settingsStore->isLightThemeOn();
+}
+
+void ProfileInteractor::setLightThemeOn(bool on)
+{
+    m_settingsStore->setLightThemeOn(on);
+}
+
+void ProfileInteractor::saveProfile(const ProfileData &profile)
+{
+    m_profileRepository->clearProfile();
+    m_profileRepository->saveProfile(profile);
+}
+
+boost::optional<ProfileData> ProfileInteractor::storedProfile()
+{
+    return m_profileRepository->getProfile();
+}
+
+void ProfileInteractor::saveProfileSchema(const ProfileSchema &schema)
+{
+    m_profileRepository->clearProfileSchema();
+    m_profileRepository->saveProfileSchema(schema);
+}
+
+ProfileSchema ProfileInteractor::storedProfileSchema()
+{
+    return m_profileRepository->getProfileSchema();
+}

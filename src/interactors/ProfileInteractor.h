@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/account/ProfileData.h"
+#include "model/account/ProfileSchema.h"
+#include "network/NetworkCallbacks.h"
+
+#include <QDir>
+#include <QObject>
+
+#include <boost/optional.hpp>
+
+#include <functional>
+
+class ApiRepository;
+class DownloadFilesRepository;
+class FilePathsRepository;
+class NetworkStateInteractor;
+class ProfileRepository;
+class SettingsStore;
+class StartScreenProvider;
+
+/**
+ * The signed-in user's profile and profile form, from the server while online and from the database
+ * otherwise; profile and password changes; the stored account; local sign-out.
+ */
+class ProfileInteractor : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ProfileCallback = std::function<void(const ProfileData &)>;
+    using SchemaCallback = std::function<void(const ProfileSchema &)>;
+    /** Gets the avatar's final local path once its download has finished. */
+    using AvatarCallback = std::function<void(const QString &)>;
+
+    ProfileInteractor(ApiRepository *apiRepository, SettingsStore *settingsStore, ProfileRepository *profileRepository,
+                      DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
+                      StartScreenProvider *startScreenProvider, NetworkStateInteractor *networkStateInteractor);
+
+    void getProfile(const ProfileCallback &success, const ErrorCallback &error, const AvatarCallback &onAvatarLoaded);
+    void getProfileSchema(const SchemaCallback &success, const ErrorCallback &error);
+    void updateProfile(const ProfileData &profile, const ProfileCallback &success, const ErrorCallback &error,
+                       const AvatarCallback &onAvatarLoaded);
+    void updatePassword(const QString &currentPassword, const QString &newPassword, const QString &confirmNewPassword,
+                        const ProfileCallback &success, const ErrorCallback &error);
+
+    /**
+     * Makes a server profile current: agent settings, positions, a fresh avatar download and the
+     * stored copy. Gives the profile as stored, its avatar the local path.
+     */
+    ProfileData onProfileBecome(const ProfileData &profile, const AvatarCallback &onAvatarLoaded = {});
+    void logout();
+
+    bool isAuthenticated() const;
+    bool isVisInspectorAccount() const;
+    /** Last, first and middle name of the stored agent; empty without one. */
+    QString fullName() const;
+    QDir userPhotoDir() const;
+    bool getLightThemeOn() const;
+    void setLightThemeOn(bool on);
+
+    void saveProfile(const ProfileData &profile);
+    boost::optional<ProfileData> storedProfile();
+    void saveProfileSchema(const ProfileSchema &schema);
+    ProfileSchema storedProfileSchema();
+
+private:
+    ApiRepository *m_apiRepository;
+    SettingsStore *m_settingsStore;
+    ProfileRepository *m_profileRepository;
+    DownloadFilesRepository *m_downloadFilesRepository;
+    FilePathsRepository *m_filePathsRepository;
+    StartScreenProvider *m_startScreenProvider;
+    NetworkStateInteractor *m_networkStateInteractor;
+};
