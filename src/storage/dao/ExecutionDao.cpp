@@ -1993,3 +1993,152 @@ void ExecutionDao::dropOldestQuickInput(const QString &appealId, const Component
     const QuickInputItem &oldest = stored.first();
     deleteQuickInput(oldest.componentIdItem.executionId, oldest.componentIdItem.componentId, oldest.stringAnswer);
 }
+
+// ---------------------------------------------------------------- activity executions
+
+namespace {
+
+const QString processVariablesTable = QStringLiteral("processvariablesdata");
+const QString transferVariablesTable = QStringLiteral("transfervariablesdata");
+
+// The list words of the event identifiers, in the order the lists are written.
+const QString documentsWord = QStringLiteral("vaskDocuments");
+const QString entitiesWord = QStringLiteral("vaskEntities");
+const QString xsdTabsWord = QStringLiteral("vaskXsdTabs");
+const QString checkListsWord = QStringLiteral("vaskCheckLists");
+
+} // namespace
+
+bool ExecutionDao::isExecutionOfAnotherServerId(int executionId, const QString &sExecutionId) const
+{
+    const QString sId = sExecutionId.isEmpty() ? QStringLiteral("-") : sExecutionId;
+    for (const ExecutionData &header : getExecutionsById(executionId)) {
+        if (header.sId != sId)
+            return true;
+    }
+    return false;
+}
+
+void ExecutionDao::saveVaskReserveData(const VaskReserveData &reserve)
+{
+    if (isExecutionOfAnotherServerId(reserve.executionId, reserve.sExecutionId)) {
+        qWarning() << "Content of" << reserve.sExecutionId << "not saved: execution" << reserve.executionId
+                   << "belongs to another server execution";
+        return;
+    }
+    qInfo().noquote() << QStringLiteral("Saving VaskReserveData to DB with %1 chains").arg(reserve.chains.size());
+    saveStages(reserve.stages, true);
+    if (reserve.execution) {
+        // Headers made from a reply carry no standard entity id; the content is looked up by it.
+        ExecutionData header = *reserve.execution;
+        header.standardEntityId = reserve.standardEntityId;
+        saveExecution(header, true);
+    }
+    saveChains(reserve.chains, true);
+    saveQuestions(reserve.questions, true);
+    saveChainToChains(reserve.chainToChains, true);
+    saveComponentConditions(reserve.componentConditions, true);
+    saveComponents(reserve.components, true);
+    saveComponentParams(reserve.componentParams, true);
+    saveEntities(reserve.entities, true);
+    saveEntityValues(reserve.entityValues, true);
+    saveAttachmentEntities(reserve.attachments, true);
+    saveSelectedChains(reserve.selectedChains, true);
+    saveSelectedQuestions(reserve.selectedQuestions, true);
+    saveSelectedComponents(reserve.selectedComponents, true);
+    saveReadOnlyAnswers(reserve.readOnlyAnswers, true);
+    saveLabels(reserve.labels, true);
+    saveGroupBy(reserve.groupBys, true);
+    saveNotificationLabels(reserve.notificationLabels, true);
+    if (reserve.updatedFields)
+        saveUpdatedFields(*reserve.updatedFields, true);
+    else
+        qWarning() << "VaskReserveData" << reserve.sExecutionId << "has no updated fields; none are saved";
+    savePrefilledComponents(reserve.prefilledComponents, true);
+    if (reserve.processVariables)
+        saveProcessVariables(reserve.executionId, reserve.sExecutionId, *reserve.processVariables, true);
+    if (reserve.transferVariables)
+        saveTransferVariables(reserve.executionId, reserve.sExecutionId, *reserve.transferVariables, true);
+}
+
+void ExecutionDao::saveVariables(int executionId, const QString &sExecutionId,
+                                 const QList<ServerVariableData> &variables, const QString &table, bool replace)
+{
+    QString create;
+    if (table == processVariablesTable)
+        create = ExecutionTableStatements::processvariablesdata;
+    else if (table == transferVariablesTable)
+        create = ExecutionTableStatements::transfervariablesdata;
+    if (create.isEmpty()) {
+        qWarning() << "No variables table" << table;
+        return;
+    }
+    insertRecords(create, replace, table, variables,
+                  [&](const ServerVariableData &variable) {
+                      return QVariantMap{{QStringLiteral("executionId"), executionId},
+                                         {QStringLiteral("sExecutionId"), sExecutionId},
+                                         {QStringLiteral("name"), variable.name},
+                                         {QStringLiteral("type"), variable.type}};
+                  },
+                  QStringLiteral("Inserting ") + table);
+}
+
+void ExecutionDao::saveProcessVariables(int executionId, const QString &sExecutionId,
+                                        const QList<ServerVariableData> &variables, bool replace)
+{
+    saveVariables(executionId, sExecutionId, variables, processVariablesTable, replace);
+}
+
+void ExecutionDao::saveTransferVariables(int executionId, const QString &sExecutionId,
+                                         const QList<ServerVariableData> &variables, bool replace)
+{
+    saveVariables(executionId, sExecutionId, variables, transferVariablesTable, replace);
+}
+
+void ExecutionDao::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                          const VaskEventTasksData &event)
+{
+    QList<QVariantMap> rows;
+    const QList<QPair<QString, const QList<VaskReserveData> *>> lists = {
+        {documentsWord, &event.documents},
+        {entitiesWord, &event.entities},
+        {xsdTabsWord, &event.xsdTabs},
+        {checkListsWord, &event.checkLists},
+    };
+    for (const auto &list : lists) {
+        for (const VaskReserveData &step : *list.second) {
+            rows.append({{QStringLiteral("vaskReserveDataType"), list.first},
+                         {QStringLiteral("vaskReserveDataId"), step.executionId},
+                         {QStringLiteral("vaskReserveDataGuid"), step.sExecutionId},
+                         {QStringLiteral("vaskReserveDataStandardEntityId"), step.standardEntityId},
+                         {QStringLiteral("eventId"), eventId},
+                         {QStringLiteral("executionId"), eventExecutionId}});
+        }
+    }
+    const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
+    insertRows(ExecutionTableStatements::vaskReserveDataIds,
+               insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
+               [&](int index) { return rows.at(index); }, QStringLiteral("Inserting vaskReserveDataIds"));
+}
+
+void ExecutionDao::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                          VaskEventTasksData &event) const
+{
+    select(QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId AND executionId=:executionId "
+                          "ORDER BY id"),
+           binds({{"eventId", eventId}, {"executionId", eventExecutionId}}), QString(), [&](const QSqlQuery &query) {
+               VaskReserveData step;
+               step.executionId = intOf(query, "vaskReserveDataId");
+               step.sExecutionId = textOf(query, "vaskReserveDataGuid");
+               step.standardEntityId = intOf(query, "vaskReserveDataStandardEntityId");
+               const QString type = textOf(query, "vaskReserveDataType");
+               if (type == documentsWord)
+                   event.documents.append(step);
+               else if (type == entitiesWord)
+                   event.entities.append(step);
+               else if (type == xsdTabsWord)
+                   event.xsdTabs.append(step);
+               else if (type == checkListsWord)
+                   event.checkLists.append(step);
+           });
+}

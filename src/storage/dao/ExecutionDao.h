@@ -10,6 +10,8 @@
 #include "model/content/SelectedQuestionData.h"
 #include "model/content/StageData.h"
 #include "model/content/UpdatedFieldsData.h"
+#include "model/content/VaskEventTasksData.h"
+#include "model/content/VaskReserveData.h"
 #include "model/content/VaskComponentParamsData.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
@@ -26,6 +28,7 @@
 #include "model/content/entities/VaskEntityData.h"
 #include "model/content/entities/VaskEntityValueData.h"
 #include "model/kinds/ComponentPermission.h"
+#include "model/params/ServerVariableData.h"
 #include "model/structure/ChainData.h"
 #include "model/structure/ChainToChainData.h"
 #include "model/structure/ComponentConditionData.h"
@@ -279,4 +282,28 @@ public:
     void deleteQuickInputsByAppeal(const QString &appealId);
     void deleteQuickInput(int executionId, int componentId, const QString &text);
     void dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
+
+    // Activity executions
+    /**
+     * Writes the whole content of one activity execution; its header under the record's standard
+     * entity id, so that the content is found again by (server id, standard entity id). Nothing is
+     * written when the record's execution id belongs to another server execution.
+     */
+    void saveVaskReserveData(const VaskReserveData &reserve);
+    /** table is "processvariablesdata" or "transfervariablesdata"; any other name writes nothing. */
+    void saveVariables(int executionId, const QString &sExecutionId, const QList<ServerVariableData> &variables,
+                       const QString &table, bool replace);
+    void saveProcessVariables(int executionId, const QString &sExecutionId,
+                              const QList<ServerVariableData> &variables, bool replace);
+    void saveTransferVariables(int executionId, const QString &sExecutionId,
+                               const QList<ServerVariableData> &variables, bool replace);
+    /** Which local executions (with their server ids) are the steps of one event, list by list. */
+    void saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                const VaskEventTasksData &event);
+    /** Appends to the four lists of event one record per stored step, holding only its three ids. */
+    void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                VaskEventTasksData &event) const;
+    /** A header under executionId names another server execution ("-" stands for an ordinary one). */
+    bool isExecutionOfAnotherServerId(int executionId, const QString &sExecutionId) const;
 };
+

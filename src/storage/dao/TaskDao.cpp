@@ -274,19 +274,21 @@ const QString ordinaryTasksOfTypes = QStringLiteral(
 void TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
 {
     beginTransaction();
-    const QList<int> keys = writeTaskRows(tasks, true);
+    const QList<QPair<int, int>> written = writeTaskRows(tasks, true);
 
     // Children follow the key their row was stored under; the children of a row that could not
     // be written would only fail their foreign key.
+    QList<int> keys;
     QList<TaskFileAttachmentDbItem> files;
     QList<MeasureDbItem> measures;
     QList<DimensionDbItem> dimensions;
     QList<TaskTrackDbItem> routePoints;
     QList<TaskPolygonDbItem> polygonPoints;
     QList<VksMeetingRequestDbItem> meetingRequests;
-    for (int i = 0; i < keys.size(); ++i) {
-        TaskDbItem task = tasks.at(i);
-        task.setStoredKey(keys.at(i));
+    for (const auto &[index, key] : written) {
+        keys.append(key);
+        TaskDbItem task = tasks.at(index);
+        task.setStoredKey(key);
         files += task.fileAttachments;
         measures += task.measures;
         dimensions += task.dimensions;
@@ -314,9 +316,27 @@ void TaskDao::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
     commitTransaction();
 }
 
-QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+bool TaskDao::isKeyOfAnotherExecution(int key, const QString &sExecutionId)
 {
-    QList<int> keys;
+    // A task row or a header under this number for another server execution ("-" is an ordinary one).
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT 1 FROM taskdbitem WHERE executionId=:key "
+                                 "AND IFNULL(sExecutionId, '')<>:sExecutionId"));
+    query.bindValue(QStringLiteral(":key"), key);
+    query.bindValue(QStringLiteral(":sExecutionId"), sExecutionId.isNull() ? QString(QLatin1String("")) : sExecutionId);
+    if (query.exec() && query.next())
+        return true;
+    QSqlQuery header;
+    header.prepare(QStringLiteral("SELECT 1 FROM executiondata WHERE id=:key AND sId<>:sId"));
+    header.bindValue(QStringLiteral(":key"), key);
+    header.bindValue(QStringLiteral(":sId"), sExecutionId.isEmpty() ? QStringLiteral("-") : sExecutionId);
+    // A missing header table holds no number.
+    return header.exec() && header.next();
+}
+
+QList<QPair<int, int>> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+{
+    QList<QPair<int, int>> keys;
     QSqlQuery query;
     query.exec(CacheTableStatements::taskdbitem);
 
@@ -336,9 +356,15 @@ QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
         return keys;
     }
 
-    for (const TaskDbItem &task : tasks) {
+    for (int index = 0; index < tasks.size(); ++index) {
+        const TaskDbItem &task = tasks.at(index);
         const int autoId = autoIdFor(task.sExecutionId, task.standardEntityId);
         const int key = task.executionId != 0 ? task.executionId : autoId;
+        if (isKeyOfAnotherExecution(key, task.sExecutionId)) {
+            qWarning() << "Task" << task.sExecutionId << "not saved: execution" << key
+                       << "belongs to another server execution";
+            continue;
+        }
 
         QString type = task.type;
         if (type.isEmpty()) {
@@ -357,7 +383,7 @@ QList<int> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
             DaoQueries::logFailure(context, errorPrefix, query);
             break;
         }
-        keys.append(key);
+        keys.append(qMakePair(index, key));
     }
     return keys;
 }
@@ -465,9 +491,16 @@ int TaskDao::autoIdFor(const QString &sExecutionId, int standardEntityId)
     query.bindValue(QStringLiteral(":standardEntityId"), standardEntityId);
     if (query.exec() && query.next())
         return query.value(0).toInt();
-    if (query.exec(QStringLiteral("SELECT IFNULL(MAX(autoId), 0) + 1 FROM taskdbitem")) && query.next())
-        return query.value(0).toInt();
-    return 0;
+    // The new number lies past every number a task row or an execution header holds: activity
+    // executions share one number space with the server's executions.
+    int highest = 0;
+    if (query.exec(QStringLiteral("SELECT MAX(IFNULL(MAX(autoId), 0), IFNULL(MAX(executionId), 0)) FROM taskdbitem"))
+        && query.next())
+        highest = query.value(0).toInt();
+    QSqlQuery headers;
+    if (headers.exec(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM executiondata")) && headers.next())
+        highest = std::max(highest, headers.value(0).toInt());
+    return highest + 1;
 }
 
 QList<TaskDbItem> TaskDao::taskByExecutionId(int executionId)

@@ -33,7 +33,9 @@ public:
      * Writes task rows until the first failure; gives the key each written row is stored under
      * (its execution id, or the autoId of its platform pair when that is 0), in order.
      */
-    QList<int> writeTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    /** (index in tasks, stored key) of every row written. */
+    QList<QPair<int, int>> writeTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    static bool isKeyOfAnotherExecution(int key, const QString &sExecutionId);
     void insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace);
     void insertMeasures(const QList<MeasureDbItem> &measures, bool replace);
     void insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace);

@@ -1,0 +1,191 @@
+#include "TestRegistry.h"
+
+#include "DatabaseFixture.h"
+#include "MessageCatcher.h"
+#include "TaskFixture.h"
+#include "storage/dao/ExecutionDao.h"
+#include "storage/dao/TaskDao.h"
+#include "storage/dao/TaskRecordMappers.h"
+
+#include <QTest>
+
+using namespace DatabaseFixture;
+
+namespace {
+
+ExecutionData header(int id, const QString &sId)
+{
+    ExecutionData execution;
+    execution.id = id;
+    execution.sId = sId;
+    return execution;
+}
+
+/** One activity execution with a header from a reply (standard entity id 0) and one chain. */
+VaskReserveData activity(int executionId, const QString &sExecutionId, int standardEntityId)
+{
+    VaskReserveData reserve;
+    reserve.executionId = executionId;
+    reserve.sExecutionId = sExecutionId;
+    reserve.standardEntityId = standardEntityId;
+    reserve.execution = header(executionId, sExecutionId);
+    ChainData chain;
+    chain.id = 3;
+    chain.executionId = executionId;
+    chain.sExecutionId = sExecutionId;
+    reserve.chains = {chain};
+    reserve.updatedFields = UpdatedFieldsData();
+    reserve.updatedFields->executionId = executionId;
+    reserve.updatedFields->sExecutionId = sExecutionId;
+    reserve.prefilledComponents = {PrefilledComponentData(11, QStringLiteral("prefilled"), sExecutionId, executionId)};
+    return reserve;
+}
+
+QVariantList rowsOf(const QString &select)
+{
+    return column(select);
+}
+
+} // namespace
+
+class ActivityContentTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    ExecutionDao m_executions;
+    TaskDao m_tasks;
+
+    void saveTask(int executionId, const QString &sExecutionId, int standardEntityId)
+    {
+        TaskItem task = taskWithChildren(executionId, QStringLiteral("my"));
+        task.sExecutionId = sExecutionId;
+        task.standardEntityId = standardEntityId;
+        m_tasks.saveTasks({toTaskDbItem(task)});
+    }
+
+private slots:
+    void init() { freshDatabase(); }
+
+    void headerTakesTheRecordsStandardEntityId_data()
+    {
+        QTest::addColumn<int>("standardEntityId");
+        QTest::newRow("event step") << 12;
+        QTest::newRow("notice submission") << -1;
+    }
+
+    void headerTakesTheRecordsStandardEntityId()
+    {
+        QFETCH(int, standardEntityId);
+        MessageCatcher catcher;
+        m_executions.saveVaskReserveData(activity(4, QStringLiteral("a-1"), standardEntityId));
+        QVERIFY(catcher.contains(QStringLiteral("Saving VaskReserveData to DB with 1 chains")));
+        const QList<ExecutionData> found =
+            m_executions.getExecutionsBySIdAndStandardEntity(QStringLiteral("a-1"), standardEntityId);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().id, 4);
+    }
+
+    void variablesTablesFollowTheRecord()
+    {
+        VaskReserveData reserve = activity(4, QStringLiteral("a-1"), 12);
+        reserve.processVariables = QList<ServerVariableData>();
+        m_executions.saveVaskReserveData(reserve);
+        QVERIFY(tableNames().contains(QStringLiteral("processvariablesdata")));
+        QCOMPARE(rowCount(QStringLiteral("processvariablesdata")), 0);
+
+        const ServerVariableData first(QStringLiteral("sum"), QStringLiteral("int"), {});
+        const ServerVariableData again(QStringLiteral("sum"), QStringLiteral("float"), {});
+        m_executions.saveTransferVariables(4, QStringLiteral("a-1"), {first, again}, true);
+        QCOMPARE(rowsOf(QStringLiteral("SELECT type FROM transfervariablesdata")), QVariantList{QStringLiteral("float")});
+
+        MessageCatcher catcher;
+        m_executions.saveVariables(4, QStringLiteral("a-1"), {first}, QStringLiteral("executiondata"), true);
+        QVERIFY(catcher.contains(QStringLiteral("No variables table")));
+    }
+
+    void recordWithoutUpdatedFieldsIsSavedWithAWarning()
+    {
+        VaskReserveData reserve = activity(4, QStringLiteral("a-1"), 12);
+        reserve.updatedFields = boost::none;
+        reserve.processVariables = QList<ServerVariableData>{ServerVariableData(QStringLiteral("v"), QStringLiteral("t"), {})};
+        MessageCatcher catcher;
+        m_executions.saveVaskReserveData(reserve);
+
+        QCOMPARE(catcher.count(QtWarningMsg), 1);
+        QVERIFY(catcher.contains(QStringLiteral("has no updated fields")));
+        QCOMPARE(m_executions.getPrefilledComponentsByExecutionAndSId(4, QStringLiteral("a-1")).size(), 1);
+        QCOMPARE(rowCount(QStringLiteral("processvariablesdata")), 1);
+        QCOMPARE(rowCount(QStringLiteral("chaindata")), 1);
+    }
+
+    void eventIdentifiersComeBackIntoTheirLists()
+    {
+        VaskEventTasksData event;
+        event.documents = {activity(1, QStringLiteral("d"), 10)};
+        event.entities = {activity(2, QStringLiteral("e"), 20), activity(3, QStringLiteral("e2"), 21)};
+        event.xsdTabs = {activity(4, QStringLiteral("x"), 30)};
+        event.checkLists = {activity(5, QStringLiteral("c"), -1)};
+        m_executions.saveVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("77"), event);
+        QVERIFY(exec(QStringLiteral("INSERT INTO vaskReserveDataIds (vaskReserveDataType, vaskReserveDataId, eventId, "
+                                    "executionId) VALUES ('vaskOther', 9, 'event', '77')")));
+
+        VaskEventTasksData loaded;
+        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("77"), loaded);
+        auto ids = [](const QList<VaskReserveData> &steps) {
+            QStringList result;
+            for (const VaskReserveData &step : steps)
+                result.append(QStringLiteral("%1 %2 %3").arg(step.executionId).arg(step.sExecutionId).arg(step.standardEntityId));
+            return result;
+        };
+        QCOMPARE(ids(loaded.documents), QStringList{QStringLiteral("1 d 10")});
+        QCOMPARE(ids(loaded.entities), (QStringList{QStringLiteral("2 e 20"), QStringLiteral("3 e2 21")}));
+        QCOMPARE(ids(loaded.xsdTabs), QStringList{QStringLiteral("4 x 30")});
+        QCOMPARE(ids(loaded.checkLists), QStringList{QStringLiteral("5 c -1")});
+
+        VaskEventTasksData other;
+        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("78"), other);
+        QVERIFY(other.documents.isEmpty() && other.entities.isEmpty());
+    }
+
+    void newActivityNumbersSkipEveryTakenNumber()
+    {
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 1);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 1);
+        m_executions.saveExecution(header(1, QString()), true);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 2);
+        saveTask(5, QString(), 0);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 6);
+    }
+
+    void noWriteJoinsAnotherExecutionsNumber()
+    {
+        // Pair ("a", 7) took number 1 for its task row and its content.
+        saveTask(1, QStringLiteral("a"), 7);
+        m_executions.saveVaskReserveData(activity(1, QStringLiteral("a"), 7));
+        AnsweredComponentData answer;
+        answer.id = 11;
+        answer.chainId = 3;
+        answer.executionId = 1;
+        answer.sExecutionId = QStringLiteral("a");
+        answer.uuid = QStringLiteral("u");
+        m_executions.saveAnsweredComponents({answer}, QStringLiteral("INSERT OR REPLACE"));
+
+        MessageCatcher catcher;
+        saveTask(1, QString(), 0);
+        VaskReserveData other = activity(1, QStringLiteral("b"), 8);
+        other.chains.first().id = 99;
+        m_executions.saveVaskReserveData(other);
+        QCOMPARE(catcher.count(QtWarningMsg), 2);
+
+        QCOMPARE(rowsOf(QStringLiteral("SELECT sExecutionId FROM taskdbitem WHERE executionId = 1")),
+                 QVariantList{QStringLiteral("a")});
+        QCOMPARE(rowsOf(QStringLiteral("SELECT id FROM chaindata")), QVariantList{3});
+        QCOMPARE(rowCount(QStringLiteral("answeredcomponentdata")), 1);
+        QVERIFY(m_executions.isExecutionOfAnotherServerId(1, QString()));
+        QVERIFY(!m_executions.isExecutionOfAnotherServerId(1, QStringLiteral("a")));
+    }
+};
+
+TELVARION_TEST(ActivityContentTest)
+#include "ActivityContentTest.moc"
