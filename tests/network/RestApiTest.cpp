@@ -201,11 +201,10 @@ private slots:
 
         m_server->setReply(method, path, 200, "{}");
         QString message;
-        QVERIFY(settlesOnce([&] {
-            call(*m_api, [&](const QString &text) { message = text; });
-            return 1;
-        }));
+        call(*m_api, [&](const QString &text) { message = text; });
         QTRY_COMPARE(m_server->requestCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requestCount(), 1);
         QVERIFY2(message.isEmpty(), qPrintable(message));
         const TestHttpServer::Request request = m_server->lastRequest();
         QCOMPARE(request.method, method);
