@@ -1,5 +1,6 @@
 #include "ActivityRowMappers.h"
 
+#include "storage/dao/DaoQueries.h"
 #include "storage/dao/JsonTextColumns.h"
 
 #include <QJsonArray>
@@ -10,9 +11,9 @@ namespace ActivityRowMappers {
 namespace {
 
 template<typename Value>
-QVariant optionalValue(const boost::optional<Value> &value)
+QVariant nullable(const boost::optional<Value> &value)
 {
-    return value ? QVariant::fromValue(*value) : QVariant();
+    return DaoQueries::optionalOrNull(value, QVariant::fromValue(Value()).type());
 }
 
 QVariant column(const QSqlQuery &query, const char *name)
@@ -67,12 +68,12 @@ QVariantList activityValues(const ServerActivityData &activity, int activityType
             activity.mediaSchedule,
             activity.createdAt,
             activity.updatedAt,
-            optionalValue(activity.erpId),
-            optionalValue(activity.reglamentCode),
-            optionalValue(activity.knmType),
-            optionalValue(activity.drenForm),
-            optionalValue(activity.beginDate),
-            optionalValue(activity.planDate),
+            nullable(activity.erpId),
+            nullable(activity.reglamentCode),
+            nullable(activity.knmType),
+            nullable(activity.drenForm),
+            nullable(activity.beginDate),
+            nullable(activity.planDate),
             activity.status.code,
             activity.allowComplete,
             downloaded};
@@ -105,8 +106,8 @@ QList<QVariantList> subjectRows(const QList<ServerSubjectData> &subjects, int ac
     QList<QVariantList> rows;
     for (int i = 0; i < subjects.size(); ++i) {
         const ServerSubjectData &subject = subjects.at(i);
-        rows.append({activityTypeId, vaskId, i + 1, optionalValue(subject.name), optionalValue(subject.inn),
-                     optionalValue(subject.ogrn), optionalValue(subject.typeId)});
+        rows.append({activityTypeId, vaskId, i + 1, nullable(subject.name), nullable(subject.inn),
+                     nullable(subject.ogrn), nullable(subject.typeId)});
     }
     return rows;
 }
@@ -133,7 +134,7 @@ QList<QVariantList> objectRows(const QList<ServerObjectData> &objects, int activ
             coordinates = jsonArrayToText(QJsonArray::fromVariantList(object.geometry->coordinates));
             geometryType = object.geometry->type;
         }
-        rows.append({activityTypeId, vaskId, i + 1, object.name, optionalValue(object.fullAddress), coordinates,
+        rows.append({activityTypeId, vaskId, i + 1, object.name, nullable(object.fullAddress), coordinates,
                      geometryType, object.markerId});
     }
     return rows;
@@ -265,13 +266,13 @@ QVariantList activityTaskValues(const ServerEventTaskData &task, const QString &
             task.id,
             task.taskId,
             task.createdAt,
-            optionalValue(task.completedAt),
+            nullable(task.completedAt),
             task.executionId,
-            optionalValue(task.performee),
-            optionalValue(task.planTime),
+            nullable(task.performee),
+            nullable(task.planTime),
             task.name,
             task.type,
-            optionalValue(task.assignee),
+            nullable(task.assignee),
             task.autocomplete,
             isCompleted,
             isEvent,

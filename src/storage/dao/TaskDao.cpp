@@ -3,6 +3,7 @@
 #include "app/constants/FilterKeys.h"
 #include "app/constants/TaskKinds.h"
 #include "app/utils/SqlUtils.h"
+#include "storage/dao/ActivityRowMappers.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/CacheTableStatements.h"
@@ -262,6 +263,28 @@ void beginTransaction()
 void commitTransaction()
 {
     QSqlDatabase::database().commit();
+}
+
+const QString completeStatus = QStringLiteral("'complete'");
+
+QVariant optionalBool(const boost::optional<bool> &value)
+{
+    return value ? QVariant(*value) : QVariant(QVariant::Bool);
+}
+
+void writeValueRows(const QString &createStatement, const QString &table, const QStringList &columns, bool replace,
+                    const QList<QVariantList> &rows, const QString &context)
+{
+    writeChildRows<QVariantList>(createStatement, table, columns, replace, rows,
+                                 [](const QVariantList &row) { return row; }, context);
+}
+
+void deleteActivityChildren(const QString &table, const QString &vaskId)
+{
+    QSqlQuery query;
+    DaoQueries::exec(query, QStringLiteral("DELETE FROM %1 WHERE vaskId=:vaskId").arg(table),
+                   {{QStringLiteral("vaskId"), vaskId}}, QStringLiteral("Delete %1 with vaskId: %2").arg(table, vaskId),
+                   deleteError);
 }
 
 /** Ordinary rows only: platform rows (with an sExecutionId) are never deleted by list type. */
@@ -895,4 +918,420 @@ QMap<VertexKey, VertexState> TaskDao::getTaskStates()
                       VertexState(done, total, total, 0));
     }
     return states;
+}
+
+
+void TaskDao::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
+{
+    beginTransaction();
+    insertActivityRows(activityTypeId, activities, true);
+    for (const ServerActivityData &activity : qAsConst(activities)) {
+        // A list that shrank on the server must not keep its old tail here.
+        deleteActivityChildren(QStringLiteral("subjectdbitem"), activity.vaskId);
+        deleteActivityChildren(QStringLiteral("objectdbitem"), activity.vaskId);
+        deleteActivityChildren(QStringLiteral("inspectordbitem"), activity.vaskId);
+        deleteActivityChildren(QStringLiteral("documentsfiledbitem"), activity.vaskId);
+        insertActivitySubjects(activityTypeId, activity.vaskId, activity.subjects, true);
+        insertActivityObjects(activityTypeId, activity.vaskId, activity.objects, true);
+        insertActivityInspectors(activityTypeId, activity.vaskId, activity.inspectors, true);
+        insertActivityDocumentFiles(activityTypeId, activity.vaskId, activity.documents, true);
+        insertActivityMediaFiles(activityTypeId, activity.vaskId, activity.mediaFiles, true);
+    }
+    commitTransaction();
+}
+
+void TaskDao::saveActivity(int activityTypeId, const ServerActivityData &activity)
+{
+    beginTransaction();
+    QList<ServerActivityData> rows = {activity};
+    insertActivityRows(activityTypeId, rows, true);
+    deleteActivityChildren(QStringLiteral("subjectdbitem"), activity.vaskId);
+    deleteActivityChildren(QStringLiteral("inspectordbitem"), activity.vaskId);
+    deleteActivityChildren(QStringLiteral("documentsfiledbitem"), activity.vaskId);
+    insertActivitySubjects(activityTypeId, activity.vaskId, activity.subjects, true);
+    insertActivityInspectors(activityTypeId, activity.vaskId, activity.inspectors, true);
+    insertActivityDocumentFiles(activityTypeId, activity.vaskId, activity.documents, true);
+    insertActivityMediaFiles(activityTypeId, activity.vaskId, activity.mediaFiles, true);
+    commitTransaction();
+}
+
+void TaskDao::insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace)
+{
+    createActivityTable();
+
+    // A re-saved activity is updated in place, so that its child rows survive; the status code is
+    // updated too, or a completed activity would never leave the uncompleted list.
+    QStringList updates;
+    for (const QString &column : ActivityRowMappers::activityColumns) {
+        if (column != QLatin1String("vaskId"))
+            updates.append(column + QStringLiteral("=excluded.") + column);
+    }
+    const QString statement = DaoQueries::insertStatement(
+        replace, QStringLiteral("activitydbitem"), ActivityRowMappers::activityColumns,
+        QStringLiteral(" ON CONFLICT(vaskId) DO UPDATE SET ") + updates.join(QStringLiteral(", ")) + QLatin1Char(';'));
+
+    QSqlQuery insert;
+    if (!insert.prepare(statement)) {
+        DaoQueries::logFailure(QStringLiteral("Inserting activities"), insertIntoError, insert);
+        return;
+    }
+    for (ServerActivityData &activity : activities) {
+        QSqlQuery check;
+        if (!check.prepare(QStringLiteral(
+                "SELECT COUNT(*), isDownloadedActivity FROM activitydbitem WHERE vaskId = :vaskId;"))) {
+            qWarning().noquote() << "Проверка наличия существующей записи не удалась:" << check.lastError().text();
+            return;
+        }
+        check.bindValue(QStringLiteral(":vaskId"), activity.vaskId);
+        if (!check.exec() || !check.next()) {
+            qWarning().noquote() << "Проверка наличия существующей записи не удалась:" << check.lastError().text();
+            return;
+        }
+        const bool downloaded = check.value(0).toInt() > 0 && check.value(1).toBool();
+        activity.isDownloadedActivity = downloaded;
+
+        const QVariantList values = ActivityRowMappers::activityValues(activity, activityTypeId, downloaded);
+        for (int i = 0; i < ActivityRowMappers::activityColumns.size(); ++i)
+            insert.bindValue(QLatin1Char(':') + ActivityRowMappers::activityColumns.at(i), values.at(i));
+        if (!insert.exec()) {
+            DaoQueries::logFailure(QStringLiteral("Inserting activities"), insertIntoError, insert);
+            return;
+        }
+    }
+}
+
+void TaskDao::insertActivitySubjects(int activityTypeId, const QString &vaskId,
+                                     const QList<ServerSubjectData> &subjects, bool replace)
+{
+    writeValueRows(CacheTableStatements::subjectdbitem, QStringLiteral("subjectdbitem"),
+                   ActivityRowMappers::subjectColumns, replace,
+                   ActivityRowMappers::subjectRows(subjects, activityTypeId, vaskId),
+                   QStringLiteral("Inserting subjects"));
+}
+
+void TaskDao::insertActivityObjects(int activityTypeId, const QString &vaskId, const QList<ServerObjectData> &objects,
+                                    bool replace)
+{
+    writeValueRows(CacheTableStatements::objectdbitem, QStringLiteral("objectdbitem"),
+                   ActivityRowMappers::objectColumns, replace,
+                   ActivityRowMappers::objectRows(objects, activityTypeId, vaskId), QStringLiteral("Inserting objects"));
+}
+
+void TaskDao::insertActivityInspectors(int activityTypeId, const QString &vaskId,
+                                       const QList<ServerInspectorData> &inspectors, bool replace)
+{
+    writeValueRows(CacheTableStatements::inspectordbitem, QStringLiteral("inspectordbitem"),
+                   ActivityRowMappers::inspectorColumns, replace,
+                   ActivityRowMappers::inspectorRows(inspectors, activityTypeId, vaskId),
+                   QStringLiteral("Inserting inspectors"));
+}
+
+void TaskDao::insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
+                                          const QList<ServerActivityDocumentData> &documents, bool replace)
+{
+    writeValueRows(CacheTableStatements::documentsfiledbitem, QStringLiteral("documentsfiledbitem"),
+                   ActivityRowMappers::documentFileColumns, replace,
+                   ActivityRowMappers::documentFileRows(documents, activityTypeId, vaskId),
+                   QStringLiteral("Inserting documents"));
+}
+
+void TaskDao::insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
+                                       const QList<ServerMediaFileData> &files, bool replace)
+{
+    createMediaFileTable();
+    writeValueRows(CacheTableStatements::mediafiledbitem, QStringLiteral("mediafiledbitem"),
+                   ActivityRowMappers::mediaFileColumns, replace,
+                   ActivityRowMappers::mediaFileRows(files, activityTypeId, vaskId), QStringLiteral("Inserting media"));
+}
+
+void TaskDao::createActivityTable()
+{
+    QSqlQuery query;
+    query.exec(CacheTableStatements::activitydbitem);
+}
+
+void TaskDao::createMediaFileTable()
+{
+    QSqlQuery query;
+    query.exec(CacheTableStatements::mediafiledbitem);
+}
+
+QList<ServerActivityData> TaskDao::activitiesByType(int activityTypeId, bool completed)
+{
+    return DaoQueries::selectList<ServerActivityData>(
+        QStringLiteral("SELECT * FROM activitydbitem WHERE activityTypeId=:activityTypeId AND statusCode")
+            + (completed ? QStringLiteral("=") : QStringLiteral("!=")) + completeStatus,
+        {{QStringLiteral("activityTypeId"), activityTypeId}},
+        QStringLiteral("Select activitydbitem with activityTypeId: %1").arg(activityTypeId),
+        &ActivityRowMappers::readActivity);
+}
+
+QList<ServerActivityData> TaskDao::downloadedActivitiesByType(int activityTypeId, bool completed)
+{
+    return DaoQueries::selectList<ServerActivityData>(
+        QStringLiteral("SELECT * FROM activitydbitem WHERE activityTypeId=:activityTypeId "
+                       "AND isDownloadedActivity=:isDownloadedActivity AND statusCode")
+            + (completed ? QStringLiteral("=") : QStringLiteral("!=")) + completeStatus,
+        {{QStringLiteral("activityTypeId"), activityTypeId}, {QStringLiteral("isDownloadedActivity"), true}},
+        QStringLiteral("Select activitydbitem with activityTypeId: %1").arg(activityTypeId),
+        &ActivityRowMappers::readActivity);
+}
+
+bool TaskDao::loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed)
+{
+    activities = activitiesByType(activityTypeId, completed);
+    fillActivityChildren(activities);
+    return !activities.isEmpty();
+}
+
+bool TaskDao::loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed)
+{
+    activities = downloadedActivitiesByType(activityTypeId, completed);
+    fillActivityChildren(activities);
+    return !activities.isEmpty();
+}
+
+void TaskDao::fillActivityChildren(QList<ServerActivityData> &activities)
+{
+    for (ServerActivityData &activity : activities) {
+        activity.subjects = subjectsByVaskId(activity.vaskId);
+        activity.objects = objectsByVaskId(activity.vaskId);
+        activity.inspectors = inspectorsByVaskId(activity.vaskId);
+        activity.documents = documentFilesByVaskId(activity.vaskId);
+        activity.mediaFiles = mediaFilesByVaskId(activity.vaskId);
+    }
+}
+
+bool TaskDao::activityByNum(ServerActivityData &activity, int num)
+{
+    const QList<ServerActivityData> found = DaoQueries::selectList<ServerActivityData>(
+        QStringLiteral("SELECT * FROM activitydbitem WHERE num=:num"), {{QStringLiteral("num"), num}},
+        QStringLiteral("Select activitydbitem with num: %1").arg(num), &ActivityRowMappers::readActivity);
+    if (found.isEmpty())
+        return false;
+    activity = found.first();
+    return true;
+}
+
+QList<ServerSubjectData> TaskDao::subjectsByVaskId(const QString &vaskId)
+{
+    return DaoQueries::selectList<ServerSubjectData>(QStringLiteral("SELECT * FROM subjectdbitem WHERE vaskId=:vaskId"),
+                                         {{QStringLiteral("vaskId"), vaskId}}, vaskId,
+                                         &ActivityRowMappers::readSubject);
+}
+
+QList<ServerObjectData> TaskDao::objectsByVaskId(const QString &vaskId)
+{
+    return DaoQueries::selectList<ServerObjectData>(QStringLiteral("SELECT * FROM objectdbitem WHERE vaskId=:vaskId"),
+                                        {{QStringLiteral("vaskId"), vaskId}},
+                                        QStringLiteral("Select objectdbitem with vaskId: ") + vaskId,
+                                        &ActivityRowMappers::readObject);
+}
+
+QList<ServerInspectorData> TaskDao::inspectorsByVaskId(const QString &vaskId)
+{
+    return DaoQueries::selectList<ServerInspectorData>(QStringLiteral("SELECT * FROM inspectordbitem WHERE vaskId=:vaskId"),
+                                           {{QStringLiteral("vaskId"), vaskId}},
+                                           QStringLiteral("Select inspectordbitem with vaskId: ") + vaskId,
+                                           &ActivityRowMappers::readInspector);
+}
+
+QList<ServerActivityDocumentData> TaskDao::documentFilesByVaskId(const QString &vaskId)
+{
+    return DaoQueries::selectList<ServerActivityDocumentData>(
+        QStringLiteral("SELECT * FROM documentsfiledbitem WHERE vaskId=:vaskId"), {{QStringLiteral("vaskId"), vaskId}},
+        QStringLiteral("Select documentsfiledbitem with vaskId: ") + vaskId, &ActivityRowMappers::readDocumentFile);
+}
+
+QList<ServerMediaFileData> TaskDao::mediaFilesByVaskId(const QString &vaskId)
+{
+    return DaoQueries::selectList<ServerMediaFileData>(QStringLiteral("SELECT * FROM mediafiledbitem WHERE vaskId=:vaskId"),
+                                           {{QStringLiteral("vaskId"), vaskId}},
+                                           QStringLiteral("Select mediafiledbitem with vaskId: ") + vaskId,
+                                           &ActivityRowMappers::readMediaFile);
+}
+
+bool TaskDao::isActivityDownloaded(const QString &vaskId)
+{
+    QSqlQuery query;
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT isDownloadedActivity FROM activitydbitem WHERE vaskId = :vaskId;"),
+                        {{QStringLiteral("vaskId"), vaskId}},
+                        QStringLiteral("Select isDownloadedActivity with vaskId: ") + vaskId, selectError))
+        return false;
+    if (!query.next()) {
+        qWarning().noquote() << "No results for vaskId:" << vaskId;
+        return false;
+    }
+    return query.value(0).toBool();
+}
+
+void TaskDao::setActivityDownloaded(const QString &vaskId)
+{
+    beginTransaction();
+    QSqlQuery query;
+    DaoQueries::exec(query,
+                   QStringLiteral("UPDATE activitydbitem SET isDownloadedActivity=:isDownloadedActivity "
+                                  "WHERE vaskId=:vaskId"),
+                   {{QStringLiteral("vaskId"), vaskId}, {QStringLiteral("isDownloadedActivity"), true}},
+                   QStringLiteral("Update activitydbitem"), QStringLiteral("UPDATE ERROR:"));
+    commitTransaction();
+}
+
+void TaskDao::saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events)
+{
+    beginTransaction();
+    insertActivityActiveTask(activityTypeId, events.activeTasks, true);
+    insertActivityEvent(activityTypeId, events.events, true);
+    insertActivityTasks(appealId, true, boost::none, events.activeTasks.completed, true);
+    insertActivityTasks(appealId, false, boost::none, events.activeTasks.active, true);
+    insertActivityTasks(appealId, boost::none, true, events.events.events, true);
+    commitTransaction();
+}
+
+void TaskDao::insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
+                                  boost::optional<bool> isEvent, QList<ServerEventTaskData> &tasks, bool replace)
+{
+    QSqlQuery create;
+    create.exec(CacheTableStatements::activitytaskdbitem);
+
+    QSqlQuery insert;
+    if (!insert.prepare(DaoQueries::insertStatement(replace, QStringLiteral("activitytaskdbitem"),
+                                                  ActivityRowMappers::activityTaskColumns))) {
+        DaoQueries::logFailure(QStringLiteral("Inserting activity task"), insertIntoError, insert);
+        return;
+    }
+    for (ServerEventTaskData &task : tasks) {
+        QSqlQuery check;
+        const bool checked =
+            check.prepare(QStringLiteral("SELECT COUNT(*), downloadedActivity FROM activitytaskdbitem "
+                                         "WHERE id = :id AND executionId = :executionId;"));
+        check.bindValue(QStringLiteral(":id"), task.id);
+        check.bindValue(QStringLiteral(":executionId"), task.executionId);
+        if (!checked || !check.exec() || !check.next()) {
+            qWarning().noquote() << "Проверка наличия существующей записи не удалась:" << check.lastError().text();
+            return;
+        }
+        const bool downloaded = check.value(0).toInt() > 0 && check.value(1).toBool();
+        task.downloadedActivity = downloaded;
+
+        const QVariantList values = ActivityRowMappers::activityTaskValues(
+            task, appealId, optionalBool(isCompleted), optionalBool(isEvent), downloaded);
+        for (int i = 0; i < ActivityRowMappers::activityTaskColumns.size(); ++i)
+            insert.bindValue(QLatin1Char(':') + ActivityRowMappers::activityTaskColumns.at(i), values.at(i));
+        if (!insert.exec()) {
+            DaoQueries::logFailure(QStringLiteral("Inserting activity task"), insertIntoError, insert);
+            return;
+        }
+    }
+}
+
+void TaskDao::insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process, bool replace)
+{
+    writeValueRows(CacheTableStatements::activityactivetaskdbitem, QStringLiteral("activityactivetaskdbitem"),
+                   ActivityRowMappers::processColumns, replace,
+                   {ActivityRowMappers::processValues(process, activityTypeId)},
+                   QStringLiteral("Inserting activity active task"));
+}
+
+void TaskDao::insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace)
+{
+    writeValueRows(CacheTableStatements::activityeventdbitem, QStringLiteral("activityeventdbitem"),
+                   ActivityRowMappers::eventColumns, replace, {ActivityRowMappers::eventValues(event, activityTypeId)},
+                   QStringLiteral("Inserting activity event"));
+}
+
+ServerActivityEventsData TaskDao::loadActivityEvents(int activityTypeId, const QString &appealId)
+{
+    ServerActivityEventsData events;
+    const QList<ServerSubserviceProcessData> processes = activeTasksByTypeAndAppeal(activityTypeId, appealId);
+    const QList<ServerEventData> stored = activityEventsByTypeAndAppeal(activityTypeId, appealId);
+    if (!processes.isEmpty()) {
+        events.activeTasks = processes.first();
+        events.activeTasks.completed = activityTasksByAppeal(appealId, true, boost::none);
+        events.activeTasks.active = activityTasksByAppeal(appealId, false, boost::none);
+    }
+    if (!stored.isEmpty()) {
+        events.events = stored.first();
+        events.events.events = activityTasksByAppeal(appealId, boost::none, true);
+    }
+    return events;
+}
+
+QList<ServerEventTaskData> TaskDao::activityTasksByAppeal(const QString &appealId, boost::optional<bool> isCompleted,
+                                                         boost::optional<bool> isEvent)
+{
+    return DaoQueries::selectList<ServerEventTaskData>(
+        QStringLiteral("SELECT * FROM activitytaskdbitem WHERE appealId=:appealId "
+                       "AND (isCompleted=:isCompleted OR isCompleted IS NULL) AND (isEvent=:isEvent OR isEvent IS NULL)"),
+        {{QStringLiteral("appealId"), appealId},
+         {QStringLiteral("isCompleted"), optionalBool(isCompleted)},
+         {QStringLiteral("isEvent"), optionalBool(isEvent)}},
+        QStringLiteral("Select activitytaskdbitem with appealId: ") + appealId,
+        &ActivityRowMappers::readActivityTask);
+}
+
+QMap<QString, ServerEventTaskData> TaskDao::activityTasksById(const QString &taskId)
+{
+    QMap<QString, ServerEventTaskData> tasks;
+    DaoQueries::select(QStringLiteral("SELECT * FROM activitytaskdbitem WHERE id=:id"), {{QStringLiteral("id"), taskId}},
+                       QStringLiteral("Select activitytaskdbitem with id: ") + taskId, [&tasks](const QSqlQuery &query) {
+                           tasks.insert(query.value(QStringLiteral("appealId")).toString(),
+                                        ActivityRowMappers::readActivityTask(query));
+                       });
+    return tasks;
+}
+
+QList<ServerSubserviceProcessData> TaskDao::activeTasksByTypeAndAppeal(int activityTypeId, const QString &appealId)
+{
+    return DaoQueries::selectList<ServerSubserviceProcessData>(
+        QStringLiteral("SELECT * FROM activityactivetaskdbitem WHERE activityTypeId=:activityTypeId "
+                       "AND appealId=:appealId"),
+        {{QStringLiteral("activityTypeId"), activityTypeId}, {QStringLiteral("appealId"), appealId}},
+        QStringLiteral("Select activityactivetaskdbitem with appealId: ") + appealId,
+        &ActivityRowMappers::readProcess);
+}
+
+QMap<int, ServerSubserviceProcessData> TaskDao::activeTasksByAppeal(const QString &appealId)
+{
+    QMap<int, ServerSubserviceProcessData> processes;
+    DaoQueries::select(QStringLiteral("SELECT * FROM activityactivetaskdbitem WHERE appealId=:appealId"),
+                       {{QStringLiteral("appealId"), appealId}},
+                       QStringLiteral("Select activityactivetaskdbitem with appealId: ") + appealId,
+                       [&processes](const QSqlQuery &query) {
+                           processes.insert(query.value(QStringLiteral("activityTypeId")).toInt(),
+                                            ActivityRowMappers::readProcess(query));
+                       });
+    return processes;
+}
+
+QList<ServerEventData> TaskDao::activityEventsByTypeAndAppeal(int activityTypeId, const QString &appealId)
+{
+    return DaoQueries::selectList<ServerEventData>(
+        QStringLiteral("SELECT * FROM activityeventdbitem WHERE activityTypeId=:activityTypeId AND appealId=:appealId"),
+        {{QStringLiteral("activityTypeId"), activityTypeId}, {QStringLiteral("appealId"), appealId}},
+        QStringLiteral("Select activityeventdbitem with appealId: ") + appealId, &ActivityRowMappers::readEvent);
+}
+
+void TaskDao::setActivityTaskAutocomplete(const QString &taskId, bool autocomplete)
+{
+    beginTransaction();
+    QSqlQuery query;
+    DaoQueries::exec(query, QStringLiteral("UPDATE activitytaskdbitem SET autocomplete=:autocomplete WHERE id=:id"),
+                   {{QStringLiteral("autocomplete"), autocomplete}, {QStringLiteral("id"), taskId}},
+                   QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
+    commitTransaction();
+}
+
+void TaskDao::setActivityTaskDownloaded(const ServerEventTaskData &task)
+{
+    beginTransaction();
+    QSqlQuery query;
+    DaoQueries::exec(query,
+                   QStringLiteral("UPDATE activitytaskdbitem SET downloadedActivity=:downloadedActivity "
+                                  "WHERE id=:id AND executionId=:executionId"),
+                   {{QStringLiteral("downloadedActivity"), true},
+                    {QStringLiteral("id"), task.id},
+                    {QStringLiteral("executionId"), task.executionId}},
+                   QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
+    commitTransaction();
 }

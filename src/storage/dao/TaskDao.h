@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/activities/ServerActivityData.h"
+#include "api/activities/ServerActivityEventsData.h"
 #include "model/tasks/VksMeetingRequest.h"
 #include "model/tasks/filters/FilterItem.h"
 #include "model/tasks/filters/FiltersItem.h"
@@ -12,6 +14,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <boost/optional.hpp>
 
 class QSqlQuery;
 
@@ -102,6 +106,71 @@ public:
     /** Keys (execution id, 0), states made from the stored counts. */
     QMap<VertexKey, VertexState> getTaskStates();
 
+    // The activity cache: one row per activity (by vask id) with five child lists.
+
+    /**
+     * A page of the list: activity rows, then each activity's subjects, objects, inspectors,
+     * document files (earlier rows of these four are removed first) and media files (replaced by
+     * id: sign requests refer to them). The caller's activities take the downloaded flag as stored.
+     */
+    void saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
+    /** One card: as a page save, but the card's objects are not written and the stored ones stay. */
+    void saveActivity(int activityTypeId, const ServerActivityData &activity);
+    void insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace);
+    void insertActivitySubjects(int activityTypeId, const QString &vaskId, const QList<ServerSubjectData> &subjects,
+                                bool replace);
+    void insertActivityObjects(int activityTypeId, const QString &vaskId, const QList<ServerObjectData> &objects,
+                               bool replace);
+    void insertActivityInspectors(int activityTypeId, const QString &vaskId,
+                                  const QList<ServerInspectorData> &inspectors, bool replace);
+    void insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
+                                     const QList<ServerActivityDocumentData> &documents, bool replace);
+    void insertActivityMediaFiles(int activityTypeId, const QString &vaskId, const QList<ServerMediaFileData> &files,
+                                  bool replace);
+    void createActivityTable();
+    void createMediaFileTable();
+
+    /** Completed: status code exactly "complete"; otherwise any other code. A NULL code is in neither. */
+    QList<ServerActivityData> activitiesByType(int activityTypeId, bool completed);
+    QList<ServerActivityData> downloadedActivitiesByType(int activityTypeId, bool completed);
+    /** Replaces the list's content by the activities with their child lists; true when any. */
+    bool loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    bool loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    /** The first activity with this number, without child lists; false (activity untouched) when none. */
+    bool activityByNum(ServerActivityData &activity, int num);
+    QList<ServerSubjectData> subjectsByVaskId(const QString &vaskId);
+    QList<ServerObjectData> objectsByVaskId(const QString &vaskId);
+    QList<ServerInspectorData> inspectorsByVaskId(const QString &vaskId);
+    /** One document per stored file. */
+    QList<ServerActivityDocumentData> documentFilesByVaskId(const QString &vaskId);
+    QList<ServerMediaFileData> mediaFilesByVaskId(const QString &vaskId);
+    bool isActivityDownloaded(const QString &vaskId);
+    void setActivityDownloaded(const QString &vaskId);
+
+    // The steps of an appeal: its process, its event and their tasks.
+
+    /** The caller's tasks take the downloaded flag as stored. */
+    void saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
+    /** A task keeps a stored downloaded flag (same id and execution id, whatever the appeal). */
+    void insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
+                             boost::optional<bool> isEvent, QList<ServerEventTaskData> &tasks, bool replace);
+    void insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process, bool replace);
+    void insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace);
+    ServerActivityEventsData loadActivityEvents(int activityTypeId, const QString &appealId);
+    /** A present filter takes rows holding that value or NULL; an absent one only NULL rows. */
+    QList<ServerEventTaskData> activityTasksByAppeal(const QString &appealId, boost::optional<bool> isCompleted,
+                                                     boost::optional<bool> isEvent);
+    /** Appeal id to the task stored under it. */
+    QMap<QString, ServerEventTaskData> activityTasksById(const QString &taskId);
+    QList<ServerSubserviceProcessData> activeTasksByTypeAndAppeal(int activityTypeId, const QString &appealId);
+    /** Activity type to the appeal's process. */
+    QMap<int, ServerSubserviceProcessData> activeTasksByAppeal(const QString &appealId);
+    QList<ServerEventData> activityEventsByTypeAndAppeal(int activityTypeId, const QString &appealId);
+    /** Every row of the task, whatever its appeal. */
+    void setActivityTaskAutocomplete(const QString &taskId, bool autocomplete);
+    void setActivityTaskDownloaded(const ServerEventTaskData &task);
+
 private:
+    void fillActivityChildren(QList<ServerActivityData> &activities);
     void deleteTaskPoints(const QList<int> &taskIds);
 };

@@ -177,3 +177,51 @@ void TaskRepository::saveVksMeetingRequest(const VksMeetingRequest &request)
 {
     m_database->taskDao()->saveVksMeetingRequest(request);
 }
+
+void TaskRepository::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
+{
+    if (activities.isEmpty())
+        return;
+    m_database->taskDao()->saveActivities(activityTypeId, activities);
+}
+
+void TaskRepository::saveActivity(int activityTypeId, const ServerActivityData &activity)
+{
+    m_database->taskDao()->saveActivity(activityTypeId, activity);
+}
+
+void TaskRepository::saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events)
+{
+    m_database->taskDao()->saveActivityEvents(activityTypeId, appealId, events);
+}
+
+bool TaskRepository::loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed)
+{
+    return m_database->taskDao()->loadActivities(activities, activityTypeId, completed);
+}
+
+bool TaskRepository::loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId,
+                                              bool completed)
+{
+    return m_database->taskDao()->loadDownloadedActivities(activities, activityTypeId, completed);
+}
+
+void TaskRepository::setActivityDownloaded(const QString &vaskId)
+{
+    m_database->taskDao()->setActivityDownloaded(vaskId);
+}
+
+bool TaskRepository::isActivityDownloaded(const ServerActivityData &activity)
+{
+    return m_database->taskDao()->isActivityDownloaded(activity.vaskId);
+}
+
+void TaskRepository::setActivityTaskDownloaded(const ServerEventTaskData &task)
+{
+    m_database->taskDao()->setActivityTaskDownloaded(task);
+}
+
+ServerActivityEventsData TaskRepository::loadActivityEvents(int activityTypeId, const QString &appealId)
+{
+    return m_database->taskDao()->loadActivityEvents(activityTypeId, appealId);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/activities/ServerActivityData.h"
+#include "api/activities/ServerActivityEventsData.h"
 #include "model/tasks/TaskItem.h"
 #include "model/tasks/VksMeetingRequest.h"
 #include "model/tasks/states/VertexKey.h"
@@ -48,6 +50,19 @@ public:
     void saveTaskStates(const QMap<VertexKey, VertexState> &states);
     QMap<VertexKey, VertexState> getTaskStates();
     void saveVksMeetingRequest(const VksMeetingRequest &request);
+
+    // The activity cache, forwarded to the task DAO.
+
+    /** An empty page writes nothing. The activities take the downloaded flag as stored. */
+    void saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
+    void saveActivity(int activityTypeId, const ServerActivityData &activity);
+    void saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
+    bool loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    bool loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    void setActivityDownloaded(const QString &vaskId);
+    bool isActivityDownloaded(const ServerActivityData &activity);
+    void setActivityTaskDownloaded(const ServerEventTaskData &task);
+    ServerActivityEventsData loadActivityEvents(int activityTypeId, const QString &appealId);
 
 private:
     static bool isUnallocated(const TaskItem &task);
