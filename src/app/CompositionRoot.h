@@ -28,6 +28,7 @@
 #include "network/MultiPartNetworkManager.h"
 #include "network/RestApi.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/facade/LocalStorage.h"
 #include "storage/media/AudioRepository.h"
 #include "storage/media/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
@@ -35,6 +36,7 @@
 #include "storage/repositories/NotificationRepository.h"
 #include "storage/repositories/PositionRepository.h"
 #include "storage/repositories/ProfileRepository.h"
+#include "storage/repositories/StateDataRepository.h"
 #include "storage/repositories/SupportRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
@@ -75,6 +77,8 @@ public:
     TaskRepository *taskRepository() { return &m_taskRepository; }
     TaskStateManager *taskStateManager() { return &m_taskStateManager; }
     ProfileRepository *profileRepository() { return &m_profileRepository; }
+    StateDataRepository *stateDataRepository() { return &m_stateDataRepository; }
+    LocalStorage *localStorage() { return &m_localStorage; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
     NotificationRepository *notificationRepository() { return &m_notificationRepository; }
@@ -109,6 +113,8 @@ private:
     // Opens and migrates the database while it is built, before any repository reads it.
     DatabaseManager m_databaseManager;
     ApiRepository m_apiRepository;
+    StateDataRepository m_stateDataRepository{&m_databaseManager};
+    LocalStorage m_localStorage{&m_databaseManager, &m_stateDataRepository};
     FilterRepository m_filterRepository{&m_apiRepository, &m_databaseManager};
     TaskRepository m_taskRepository{&m_databaseManager};
     FilePathsRepository m_filePathsRepository;

@@ -1,0 +1,128 @@
+#include "DatabaseFixture.h"
+#include "ExecutionFixture.h"
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "storage/dao/StateDao.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
+
+#include <QDateTime>
+
+using namespace DatabaseFixture;
+using namespace ExecutionFixture;
+
+class LocalStorageContentTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DatabaseManager *m_database = nullptr;
+    StateDataRepository *m_states = nullptr;
+    LocalStorage *m_storage = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_database = new DatabaseManager;
+        m_states = new StateDataRepository(m_database);
+        m_storage = new LocalStorage(m_database, m_states);
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_storage;
+        delete m_states;
+        delete m_database;
+    }
+
+    void init() { freshDatabase(); }
+
+    void contentSavesAndLoadsBack()
+    {
+        const ReserveData saved = twoChains();
+        MessageCatcher catcher;
+        m_storage->saveReserveData(saved);
+        QVERIFY(catcher.contains(QStringLiteral("Saving ReserveData to DB with 2 chains")));
+        QCOMPARE(catcher.count(QtWarningMsg), 0);
+
+        const ReserveData loaded = m_storage->loadReserveData(5);
+        QVERIFY(catcher.contains(QStringLiteral("Loaded ReserveData with 2 chains")));
+        QCOMPARE(loaded.execution->id, 5);
+        QCOMPARE(loaded.chains, saved.chains);
+        QCOMPARE(loaded.questions, saved.questions);
+        QCOMPARE(loaded.components, saved.components);
+        // Stages and states are written but not read back with the content.
+        QVERIFY(loaded.stages.isEmpty());
+        QVERIFY(loaded.states.isEmpty());
+        QCOMPARE(m_storage->getStateData(101, 1, {1, 2, 3}), saved.states);
+        QCOMPARE(rowCount(QStringLiteral("stagedata")), 1);
+
+        // Saved again with a changed chain: one row per key, the new values win.
+        ReserveData again = twoChains();
+        again.chains[0].name = QStringLiteral("renamed");
+        again.states[0].text = QStringLiteral("finished");
+        m_storage->saveReserveData(again);
+        QCOMPARE(rowCount(QStringLiteral("chaindata")), 2);
+        QCOMPARE(rowCount(QStringLiteral("componentdata")), 3);
+        QCOMPARE(rowCount(QStringLiteral("StateData")), 2);
+        QCOMPARE(m_storage->loadReserveData(5).chains.first().name, QStringLiteral("renamed"));
+        QCOMPARE(m_storage->getStateData(101, 1, {1}).value(0).text, QStringLiteral("finished"));
+    }
+
+    void contentWithoutHeaderWritesNothing()
+    {
+        ReserveData reserve = twoChains();
+        reserve.execution = boost::none;
+        MessageCatcher catcher;
+        m_storage->saveReserveData(reserve);
+        QCOMPARE(catcher.count(QtWarningMsg), 1);
+        for (const QString &table : {QStringLiteral("stagedata"), QStringLiteral("chaindata"),
+                                     QStringLiteral("componentdata"), QStringLiteral("StateData")})
+            QCOMPARE(rowCount(table), 0);
+        // Nothing stored: the load gives an empty record without header.
+        const ReserveData loaded = m_storage->loadReserveData(5);
+        QVERIFY(!loaded.execution);
+        QVERIFY(loaded.chains.isEmpty());
+    }
+
+    void readyToSendIsStampedEitherWay()
+    {
+        m_storage->saveReserveData(twoChains());
+        const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
+        m_storage->setExecutionReadyToSend(5, true);
+        QCOMPARE(m_storage->getExecutionsReadyToSend().size(), 1);
+
+        m_storage->setExecutionReadyToSend(5, false);
+        const ExecutionData stored = m_storage->getExecutions(5).value(0);
+        QVERIFY(!stored.isReadyToSend);
+        QVERIFY(stored.isReadyToSendAt);
+        QVERIFY(*stored.isReadyToSendAt >= before);
+        QVERIFY(m_storage->getExecutionsReadyToSend().isEmpty());
+
+        // An execution without header is left alone.
+        m_storage->setExecutionReadyToSend(6, true);
+        QVERIFY(m_storage->getExecutions(6).isEmpty());
+    }
+
+    void statesKeepTheLastOfOneKey()
+    {
+        StateDao dao;
+        dao.saveStateData({StateData(1, 7, 1, QStringLiteral("first"), QStringLiteral("#000")),
+                           StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111")),
+                           StateData(2, 7, 2, QStringLiteral("other stage"), QString())},
+                          true);
+        QCOMPARE(dao.getStateData(7, 1, {1, 2}),
+                 (QList<StateData>{StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111"))}));
+        QVERIFY(dao.getStateData(7, 1, {}).isEmpty());
+
+        // Without replace the duplicate stops the list, after a warning.
+        MessageCatcher catcher;
+        dao.saveStateData({StateData(3, 7, 1, QString(), QString()), StateData(1, 7, 1, QString(), QString())}, false);
+        QVERIFY(catcher.contains(QStringLiteral("Inserting items")));
+        QCOMPARE(dao.getStateData(7, 1, {1, 3}).size(), 2);
+    }
+};
+
+TELVARION_TEST(LocalStorageContentTest)
+#include "LocalStorageContentTest.moc"
