@@ -2142,3 +2142,71 @@ void ExecutionDao::loadVaskReserveDataIds(const QString &eventId, const QString 
                    event.checkLists.append(step);
            });
 }
+
+QList<ServerVariableData> ExecutionDao::getVariables(int executionId, const QString &sExecutionId,
+                                                     const QString &table) const
+{
+    // The table name goes into the statement: only the two variable tables may.
+    if (table != QLatin1String("processvariablesdata") && table != QLatin1String("transfervariablesdata")) {
+        qWarning().noquote() << "No variables table:" << table;
+        return {};
+    }
+    return selectList<ServerVariableData>(
+        QStringLiteral("SELECT * FROM ") + table
+            + QStringLiteral(" WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSIdBinds(executionId, sExecutionId), QStringLiteral("Reading Variables from local DB"),
+        [](const QSqlQuery &query) {
+            return ServerVariableData(textOf(query, "name"), textOf(query, "type"), ServerComponentParamsData());
+        });
+}
+
+VaskReserveData ExecutionDao::loadVaskReserveData(int executionId, const QString &sExecutionId,
+                                                  int standardEntityId) const
+{
+    qInfo().noquote() << "Loading VaskReserveData from DB";
+    const QList<ExecutionData> executions = getExecutionsBySIdAndStandardEntity(sExecutionId, standardEntityId);
+    VaskReserveData reserve;
+    if (executions.isEmpty()) {
+        qWarning().noquote() << "No stored execution" << sExecutionId << "with standard entity" << standardEntityId;
+        reserve.executionId = executionId;
+        reserve.sExecutionId = sExecutionId;
+        reserve.standardEntityId = standardEntityId;
+        return reserve;
+    }
+    reserve.chains = getChainsByExecutionAndSId(executionId, sExecutionId);
+    reserve.questions = getQuestionsByExecutionAndSId(executionId, sExecutionId);
+    reserve.components = getComponentsByExecutionAndSId(executionId, sExecutionId);
+    reserve.execution = executions.first();
+    reserve.chainToChains = getChainToChainsByExecutionAndSId(executionId, sExecutionId);
+    reserve.entities = getEntitiesByExecutionAndSId(executionId, sExecutionId);
+    reserve.attachments = getAttachmentEntitiesByExecutionAndSId(executionId, sExecutionId);
+    reserve.entityValues = getEntityValuesByExecutionAndSId(executionId, sExecutionId);
+    reserve.selectedChains = getSelectedChainsByExecutionAndSId(executionId, sExecutionId);
+    reserve.selectedQuestions = getSelectedQuestionsByExecutionAndSId(executionId, sExecutionId);
+    reserve.selectedComponents = getSelectedComponentsByExecutionAndSId(executionId, sExecutionId);
+    reserve.componentParams = getComponentParamsByExecutionAndSId(executionId, sExecutionId);
+    reserve.readOnlyAnswers = getReadOnlyAnswersByExecutionAndSId(executionId, sExecutionId);
+    reserve.labels = getLabelsByExecutionAndSId(executionId, sExecutionId);
+    reserve.groupBys = getGroupByByExecutionAndSId(executionId, sExecutionId);
+    reserve.componentConditions = getComponentConditionsByExecutionAndSId(executionId, sExecutionId);
+    reserve.notificationLabels = getNotificationLabelsByExecutionAndSId(executionId, sExecutionId);
+    const QList<UpdatedFieldsData> updated = getUpdatedFieldsByExecutionAndSId(executionId, sExecutionId);
+    if (!updated.isEmpty())
+        reserve.updatedFields = updated.first();
+    reserve.prefilledComponents = getPrefilledComponentsByExecutionAndSId(executionId, sExecutionId);
+    const QList<ServerVariableData> process =
+        getVariables(executionId, sExecutionId, QStringLiteral("processvariablesdata"));
+    if (!process.isEmpty())
+        reserve.processVariables = process;
+    const QList<ServerVariableData> transfer =
+        getVariables(executionId, sExecutionId, QStringLiteral("transfervariablesdata"));
+    if (!transfer.isEmpty())
+        reserve.transferVariables = transfer;
+    qInfo().noquote() << QStringLiteral("Loaded VaskReserveData with %1 chains").arg(reserve.chains.size());
+
+    reserve.executionId = reserve.execution->id;
+    reserve.sExecutionId = reserve.execution->sId;
+    reserve.standardEntityId = 0;
+    reserve.docId = QString();
+    return reserve;
+}

@@ -305,5 +305,13 @@ public:
                                 VaskEventTasksData &event) const;
     /** A header under executionId names another server execution ("-" stands for an ordinary one). */
     bool isExecutionOfAnotherServerId(int executionId, const QString &sExecutionId) const;
+    /** table is "processvariablesdata" or "transfervariablesdata"; any other name reads nothing. */
+    QList<ServerVariableData> getVariables(int executionId, const QString &sExecutionId, const QString &table) const;
+    /**
+     * The stored content of one activity execution, without stages and states. Without its header
+     * row the content cannot be named: the record is empty but for the given ids.
+     */
+    VaskReserveData loadVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
+
 };
 
