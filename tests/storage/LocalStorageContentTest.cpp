@@ -105,6 +105,41 @@ private slots:
         QVERIFY(m_storage->getExecutions(6).isEmpty());
     }
 
+    void activityContentTakesTheFieldsOfItsTask()
+    {
+        ExecutionData execution = header(7);
+        execution.sId = QStringLiteral("g-1");
+        execution.standardEntityId = 4;
+        m_database->executionDao()->saveExecution(execution, true);
+
+        // Without a task row the record keeps what the load gave.
+        VaskReserveData loaded = m_storage->getVaskReserveData(7, QStringLiteral("g-1"), 4);
+        QCOMPARE(loaded.executionId, 7);
+        QCOMPARE(loaded.standardEntityId, 0);
+        QVERIFY(loaded.name.isEmpty());
+
+        TaskDbItem task;
+        task.executionId = 70;
+        task.sExecutionId = QStringLiteral("g-1");
+        task.standardEntityId = 4;
+        task.name = QStringLiteral("Notice");
+        task.type = QStringLiteral("vask");
+        task.required = true;
+        task.canPerform = true;
+        task.docId = QStringLiteral("doc-3");
+        m_database->taskDao()->insertTaskRows({task}, true);
+
+        loaded = m_storage->getVaskReserveData(7, QStringLiteral("g-1"), 4);
+        QCOMPARE(loaded.executionId, 70);
+        QCOMPARE(loaded.standardEntityId, 4);
+        QCOMPARE(loaded.name, QStringLiteral("Notice"));
+        QCOMPARE(loaded.type, QStringLiteral("vask"));
+        QVERIFY(loaded.required);
+        QVERIFY(loaded.canPerform);
+        QCOMPARE(loaded.docId, boost::optional<QString>(QStringLiteral("doc-3")));
+        QVERIFY(loaded.execution);
+    }
+
     void statesKeepTheLastOfOneKey()
     {
         StateDao dao;

@@ -1,14 +1,124 @@
 #include "LocalStorage.h"
 
+#include "app/utils/DeviceUtils.h"
+#include "business/task_progress/answers/AddressAnswer.h"
+#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "business/task_progress/answers/attachments/AudioAnswer.h"
+#include "business/task_progress/answers/attachments/FileDocumentAnswer.h"
+#include "business/task_progress/answers/attachments/GalleryAnswer.h"
+#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "business/task_progress/answers/attachments/VideoAnswer.h"
+#include "business/task_progress/answers/choice/ExternalCheckBoxAnswer.h"
+#include "business/task_progress/answers/choice/ExternalListAnswer.h"
+#include "business/task_progress/answers/choice/MultiChoiceAnswer.h"
+#include "business/task_progress/answers/choice/MultiChoicePhotoAnswer.h"
+#include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
+#include "business/task_progress/answers/choice/SingleChoicePhotoAnswer.h"
+#include "business/task_progress/answers/geo/GeoAnswer.h"
+#include "business/task_progress/answers/geo/PolygonAnswer.h"
+#include "business/task_progress/answers/geo/TrackAnswer.h"
+#include "business/task_progress/answers/geo/WriteTrackAnswer.h"
+#include "business/task_progress/answers/text/CalendarAnswer.h"
+#include "business/task_progress/answers/text/ConfirmAnswer.h"
+#include "business/task_progress/answers/text/DateAnswer.h"
+#include "business/task_progress/answers/text/FloatAnswer.h"
+#include "business/task_progress/answers/text/GeneratorUinAnswer.h"
+#include "business/task_progress/answers/text/IntAnswer.h"
+#include "business/task_progress/answers/text/QRCodeAnswer.h"
+#include "business/task_progress/answers/text/StringAnswer.h"
+#include "business/task_progress/answers/text/TimeAnswer.h"
+#include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
+#include "model/content/entities/EntityValuePhotoItem.h"
+#include "model/params/blocks/ConfirmParams.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/facade/AnswerColumns.h"
 #include "storage/repositories/StateDataRepository.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace {
+
+// Deeper produced chains than this are an error of the content, not followed.
+constexpr int maxProducedChainDepth = 64;
+
+qint64 nowInSeconds()
+{
+    return QDateTime::currentMSecsSinceEpoch() / 1000;
+}
+
+QList<int> variantsToInts(const QVector<QVariant> &values)
+{
+    QList<int> ints;
+    ints.reserve(values.size());
+    for (const QVariant &value : values)
+        ints.append(value.toInt());
+    return ints;
+}
+
+boost::optional<int> truncatedInt(const boost::optional<double> &value)
+{
+    if (!value || !std::isfinite(*value) || *value < std::numeric_limits<int>::min()
+        || *value > std::numeric_limits<int>::max())
+        return boost::none;
+    return int(*value);
+}
+
+QList<PaperTemplateItem> paperTemplatesFromText(const QString &text)
+{
+    QList<PaperTemplateItem> templates;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    for (const QJsonValue &value : document.array()) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue size = object.value(QStringLiteral("size"));
+        const QVariant wide = size.toVariant();
+        bool ok = false;
+        const qint64 bytes = wide.toLongLong(&ok);
+        templates.append(PaperTemplateItem(object.value(QStringLiteral("id")).toInt(),
+                                           object.value(QStringLiteral("url")).toString(), ok ? bytes : size.toInt(),
+                                           false));
+    }
+    return templates;
+}
+
+ServerAddressResponse addressFromText(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    return document.isObject() ? ServerAddressResponse::fromJson(document.object()) : ServerAddressResponse();
+}
+
+QList<QVariantMap> variantsToMaps(const QVector<QVariant> &values)
+{
+    QList<QVariantMap> maps;
+    maps.reserve(values.size());
+    for (const QVariant &value : values)
+        maps.append(value.toMap());
+    return maps;
+}
+
+QList<EntityValueData> plainValues(const QList<VaskEntityValueData> &values)
+{
+    QList<EntityValueData> plain;
+    plain.reserve(values.size());
+    for (const VaskEntityValueData &value : values)
+        plain.append(value);
+    return plain;
+}
+
+ComponentIdItem keyOf(const AnsweredComponentData &row)
+{
+    return ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId, QString());
+}
 
 // Timers, paints and queued calls go on during a long save or load; user input and replies wait.
 void runPendingEvents()
@@ -110,6 +220,25 @@ QList<StateData> LocalStorage::getStateData(int questionId, int stageId, const Q
     return m_stateDataRepository->getStateData(questionId, stageId, values);
 }
 
+VaskReserveData LocalStorage::getVaskReserveData(int executionId, const QString &sExecutionId,
+                                                 int standardEntityId) const
+{
+    VaskReserveData reserve = executionDao()->loadVaskReserveData(executionId, sExecutionId, standardEntityId);
+    const QList<TaskDbItem> tasks = m_database->taskDao()->taskBySExecutionId(sExecutionId, standardEntityId);
+    if (tasks.isEmpty())
+        return reserve;
+    const TaskDbItem &task = tasks.first();
+    reserve.standardEntityId = task.standardEntityId;
+    reserve.docId = task.docId;
+    reserve.required = task.required;
+    reserve.sExecutionId = task.sExecutionId;
+    reserve.canPerform = task.canPerform;
+    reserve.name = task.name;
+    reserve.type = task.type;
+    reserve.executionId = task.executionId;
+    return reserve;
+}
+
 QList<ExecutionData> LocalStorage::getExecutions(int executionId) const
 {
     return executionDao()->getExecutionsById(executionId);
@@ -200,4 +329,756 @@ QList<SelectedChainData> LocalStorage::getSelectedChains(int executionId) const
 void LocalStorage::saveSelectedChains(const QList<SelectedChainData> &chains)
 {
     executionDao()->saveSelectedChains(chains, true);
+}
+
+AnsweredExecutionData LocalStorage::getExecutionAnswers(int executionId) const
+{
+    const ExecutionDao *dao = executionDao();
+    return AnsweredExecutionData(dao->getAnsweredChainsByExecution(executionId),
+                                 dao->getAnsweredQuestionsByExecution(executionId),
+                                 dao->getAnsweredComponentsByExecution(executionId));
+}
+
+AnsweredExecutionData LocalStorage::getVaskExecutionAnswers(int executionId, const QString &sExecutionId) const
+{
+    const ExecutionDao *dao = executionDao();
+    return AnsweredExecutionData(dao->getAnsweredChainsByExecutionAndSId(executionId, sExecutionId),
+                                 dao->getAnsweredQuestionsByExecutionAndSId(executionId, sExecutionId),
+                                 dao->getAnsweredComponentsByExecutionAndSId(executionId, sExecutionId));
+}
+
+QList<AnsweredComponentData> LocalStorage::getAnsweredComponent(int executionId, int chainId, int answeredPosition,
+                                                                int componentId) const
+{
+    return executionDao()->getAnsweredComponentsByAnsweredChainAndId(executionId, chainId, answeredPosition,
+                                                                     componentId);
+}
+
+QList<AnsweredComponentData> LocalStorage::getQuestionAnsweredComponents(int executionId, int chainId,
+                                                                         int answeredPosition, int questionId) const
+{
+    return executionDao()->getAnsweredComponentsByQuestion(executionId, chainId, answeredPosition, questionId);
+}
+
+QList<AnsweredComponentData> LocalStorage::getChainAnsweredComponents(int executionId, int chainId,
+                                                                      int answeredPosition) const
+{
+    return executionDao()->getAnsweredComponentsByAnsweredChain(executionId, chainId, answeredPosition);
+}
+
+QList<AnsweredComponentData> LocalStorage::getChainAnsweredComponentsBySId(const QString &sExecutionId, int chainId,
+                                                                           int answeredPosition) const
+{
+    return executionDao()->getAnsweredComponentsBySIdAndAnsweredChain(sExecutionId, chainId, answeredPosition);
+}
+
+boost::optional<AnsweredComponentData> LocalStorage::getAnsweredComponentByUuid(const QString &uuid) const
+{
+    return executionDao()->getAnsweredComponentByUuid(uuid);
+}
+
+bool LocalStorage::getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition,
+                                   int questionId, int componentId) const
+{
+    return executionDao()->getStringAnswer(answer, executionId, chainId, answeredPosition, questionId, componentId);
+}
+
+void LocalStorage::saveAnsweredComponents(const QList<AnsweredComponentData> &components)
+{
+    executionDao()->saveAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
+}
+
+void LocalStorage::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
+{
+    executionDao()->updateListAnswers(answers);
+}
+
+void LocalStorage::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
+                                          const QString &sExecutionId)
+{
+    executionDao()->updateListAnswersBySId(answers, sExecutionId);
+}
+
+void LocalStorage::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
+{
+    executionDao()->updateListAnswerByUuid(value, endTime, uuid);
+}
+
+void LocalStorage::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
+                                            int answeredPosition)
+{
+    executionDao()->deleteAnsweredComponents(executionId, sExecutionId, chainId, answeredPosition);
+}
+
+QList<AnsweredChainData> LocalStorage::getAnsweredChains(int executionId, int chainId,
+                                                         const QList<int> &answeredPositions) const
+{
+    return executionDao()->getAnsweredChainsAtPositions(executionId, chainId, answeredPositions);
+}
+
+QList<AnsweredQuestionData> LocalStorage::getAnsweredQuestions(int executionId) const
+{
+    return executionDao()->getAnsweredQuestionsByExecution(executionId);
+}
+
+QList<AnsweredQuestionData> LocalStorage::getAnsweredQuestionsAtPositions(int executionId, int chainId,
+                                                                          const QList<int> &answeredPositions) const
+{
+    return executionDao()->getAnsweredQuestionsAtPositions(executionId, chainId, answeredPositions);
+}
+
+void LocalStorage::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
+{
+    executionDao()->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
+}
+
+void LocalStorage::saveAnsweredChain(const QList<AnsweredChainData> &chains,
+                                     const QList<AnsweredQuestionData> &questions,
+                                     const QList<AnsweredComponentData> &components)
+{
+    ExecutionDao *dao = executionDao();
+    dao->saveAnsweredChains(chains, true);
+    dao->saveAnsweredQuestions(questions, true);
+    dao->saveNewAnsweredComponents(components);
+}
+
+void LocalStorage::replaceAnsweredChain(const QList<AnsweredChainData> &chains,
+                                        const QList<AnsweredQuestionData> &questions,
+                                        const QList<AnsweredComponentData> &components)
+{
+    ExecutionDao *dao = executionDao();
+    dao->saveAnsweredChains(chains, true);
+    dao->saveAnsweredQuestions(questions, true);
+    dao->mergeAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
+}
+
+void LocalStorage::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    if (!answer)
+        return;
+    const QList<AnsweredComponentData> rows = executionDao()->getAnsweredComponentsByQuestionAndId(
+        key.executionId, key.chainId, key.answeredPosition, key.questionId, key.componentId);
+    if (rows.isEmpty()) {
+        qWarning() << "No stored answer to save into for" << key;
+        return;
+    }
+    AnsweredComponentData row = rows.last();
+    row.endTime = nowInSeconds();
+    AnswerColumns::write(*answer, row);
+    if (answer->typeId() == Answer::Polygon) {
+        QList<AnsweredGeoPointData> points;
+        const QList<AnsweredGeoPointItem> &items = static_cast<const PolygonAnswer &>(*answer).points;
+        for (const AnsweredGeoPointItem &item : items) {
+            AnsweredGeoPointData point;
+            point.latitude = item.latitude;
+            point.longitude = item.longitude;
+            point.position = item.position;
+            point.startTime = item.startTime;
+            point.endTime = item.endTime;
+            points.append(point);
+        }
+        executionDao()->saveAnsweredGeoPoints(key, points);
+    }
+    executionDao()->saveAnsweredComponents({row}, QStringLiteral("INSERT OR REPLACE"));
+}
+
+QSharedPointer<Answer> LocalStorage::createAnswer(const AnsweredComponentData &row, const ValidationItem &validation)
+{
+    QSharedPointer<Answer> answer;
+    switch (row.componentType.value()) {
+    case ComponentType::ListSingleChoice:
+        answer.reset(new SingleChoiceAnswer(row.listAnswer.toList(), getEntityValues(row.executionId, row.id),
+                                            row.subChainsColors));
+        break;
+    case ComponentType::InputInt:
+        answer.reset(new IntAnswer(truncatedInt(row.numericAnswer), validation));
+        break;
+    case ComponentType::InputFloat:
+        answer.reset(new FloatAnswer(row.numericAnswer, validation));
+        break;
+    case ComponentType::InputString:
+        answer.reset(new StringAnswer(row.stringAnswer, validation));
+        break;
+    case ComponentType::ListMultipleChoice:
+        answer.reset(new MultiChoiceAnswer(row.listAnswer.toList(), getEntityValues(row.executionId, row.id)));
+        break;
+    case ComponentType::Geo:
+        answer.reset(new GeoAnswer(row.checkInAnswer));
+        break;
+    case ComponentType::WriteTrack:
+        answer.reset(new WriteTrackAnswer(getAnsweredTrackPoints(keyOf(row))));
+        break;
+    case ComponentType::Track:
+        answer.reset(new TrackAnswer(getAnsweredTrackPoints(keyOf(row))));
+        break;
+    case ComponentType::Photo:
+        answer.reset(new GalleryAnswer(variantsToInts(row.listAnswer), validation,
+                                       PhotoCheckData::listFromJsonString(row.suspect)));
+        break;
+    case ComponentType::Video:
+        answer.reset(new VideoAnswer(variantsToInts(row.listAnswer)));
+        break;
+    case ComponentType::Document:
+        answer.reset(new FileDocumentAnswer(variantsToInts(row.listAnswer)));
+        break;
+    case ComponentType::Date:
+        answer.reset(new DateAnswer(row.stringAnswer, validation));
+        break;
+    case ComponentType::DateTime:
+        answer.reset(new CalendarAnswer(row.stringAnswer, validation));
+        break;
+    case ComponentType::Time:
+        answer.reset(new TimeAnswer(row.stringAnswer));
+        break;
+    case ComponentType::Polygon:
+        answer.reset(new PolygonAnswer(getAnsweredGeoPoints(keyOf(row))));
+        break;
+    case ComponentType::ChainManager:
+        answer = rebuildChainManager(row);
+        break;
+    case ComponentType::Audio:
+        answer.reset(new AudioAnswer(variantsToInts(row.listAnswer), boost::none, validation, row.minDurationMSec,
+                                     row.maxDurationMSec));
+        break;
+    case ComponentType::SingleChoicePhoto:
+        answer.reset(
+            new SingleChoicePhotoAnswer(row.listAnswer.toList(), getEntityValues(row.executionId, row.id)));
+        break;
+    case ComponentType::MultiChoicePhoto:
+        answer.reset(new MultiChoicePhotoAnswer(row.listAnswer.toList(), getEntityValues(row.executionId, row.id)));
+        break;
+    case ComponentType::QrCode:
+        answer.reset(new QRCodeAnswer(row.stringAnswer, validation));
+        break;
+    case ComponentType::PaperTemplates:
+        answer.reset(new PaperTemplatesAnswer(paperTemplatesFromText(row.stringAnswer)));
+        break;
+    case ComponentType::Confirm:
+        answer.reset(new ConfirmAnswer(truncatedInt(row.numericAnswer), validation));
+        break;
+    case ComponentType::Uin:
+        answer.reset(new GeneratorUinAnswer(row.stringAnswer, validation));
+        break;
+    case ComponentType::ExternalList:
+        answer.reset(new ExternalListAnswer(variantsToMaps(row.listAnswer)));
+        break;
+    case ComponentType::ExternalCheckBox:
+        answer.reset(new ExternalCheckBoxAnswer(variantsToMaps(row.listAnswer)));
+        break;
+    case ComponentType::Address:
+        answer.reset(new AddressAnswer(addressFromText(row.stringAnswer), validation));
+        break;
+    default:
+        throw std::invalid_argument("Unknown answer type");
+    }
+    // Saving the answer again must keep where it was given.
+    answer->geoData = row.geoValue;
+    return answer;
+}
+
+QSharedPointer<Answer> LocalStorage::rebuildChainManager(const AnsweredComponentData &row)
+{
+    const QList<int> positions = variantsToInts(row.listAnswer);
+    if (!row.numericAnswer)
+        return QSharedPointer<Answer>(new ChainManagerAnswer(-1, {}));
+    const int chainId = int(*row.numericAnswer);
+    const ExecutionDao *dao = executionDao();
+    const QList<LabelData> labels = dao->getLabelsByChain(row.executionId, chainId);
+    const QList<GroupByData> groupBys = dao->getGroupByByChain(row.executionId, chainId);
+    const QList<AnsweredChainData> instances = dao->getAnsweredChainsAtPositions(row.executionId, chainId, positions);
+    const QList<AnsweredComponentData> chainComponents =
+        dao->getAnsweredComponentsByExecutionAndChain(row.executionId, chainId);
+
+    QList<ProducedChainItem> produced;
+    for (int index = 0; index < instances.size(); ++index) {
+        const AnsweredChainData &instance = instances.at(index);
+        const QPair<int, int> path(instance.id, instance.answeredPosition);
+        if (m_rebuildPath.contains(path)) {
+            qWarning() << "Produced chain" << instance.id << "at position" << instance.answeredPosition
+                       << "holds its own chain manager; not rebuilt again";
+            continue;
+        }
+        if (m_rebuildPath.size() >= maxProducedChainDepth) {
+            qWarning() << "Produced chains nested deeper than" << maxProducedChainDepth << "levels in execution"
+                       << row.executionId << "; chain" << instance.id << "not rebuilt";
+            continue;
+        }
+        m_rebuildPath.append(path);
+        try {
+            produced.append(rebuildProducedChain(row, instance, index, chainComponents, labels, groupBys));
+        } catch (...) {
+            m_rebuildPath.removeLast();
+            throw;
+        }
+        m_rebuildPath.removeLast();
+    }
+    return QSharedPointer<Answer>(new ChainManagerAnswer(chainId, produced));
+}
+
+ProducedChainItem LocalStorage::rebuildProducedChain(const AnsweredComponentData &manager,
+                                                     const AnsweredChainData &instance, int index,
+                                                     const QList<AnsweredComponentData> &chainComponents,
+                                                     const QList<LabelData> &labels,
+                                                     const QList<GroupByData> &groupBys)
+{
+    QList<AnsweredComponentData> components;
+    for (const AnsweredComponentData &component : chainComponents) {
+        if (component.answeredPosition == instance.answeredPosition)
+            components.append(component);
+    }
+    bool valid = true;
+    for (const AnsweredComponentData &component : components) {
+        const boost::optional<ComponentItem> item =
+            getComponentItem(manager.executionId, instance.id, instance.answeredPosition, component.id);
+        if (!item) {
+            qWarning() << "There is no ComponentItem with executionId:" << manager.executionId;
+            continue;
+        }
+        valid = valid && item->isValid();
+    }
+
+    // The text form of the instance's component a label or group-by names.
+    const auto textOf = [&](int componentId) {
+        for (const AnsweredComponentData &component : components) {
+            const int kind = component.componentType.value();
+            if (component.id != componentId || kind == 0 || kind == ComponentType::Unknown)
+                continue;
+            try {
+                return createAnswer(component, ValidationItem())->stringAnswer();
+            } catch (const std::exception &error) {
+                qWarning() << "Label of component" << componentId << "not built:" << error.what();
+            }
+        }
+        return QString();
+    };
+    QList<ProducedChainLabel> chainLabels;
+    for (const LabelData &label : labels) {
+        chainLabels.append(ProducedChainLabel(label.questionComponentId, label.prefix,
+                                              textOf(label.questionComponentId), label.postfix, label.type));
+    }
+    QList<ProducedChainGroupBy> chainGroupBys;
+    for (const GroupByData &groupBy : groupBys) {
+        chainGroupBys.append(ProducedChainGroupBy(groupBy.questionComponentId, groupBy.prefix,
+                                                  textOf(groupBy.questionComponentId), groupBy.postfix));
+    }
+
+    const int position = instance.answeredPosition;
+    const QString color = !instance.color.isEmpty() ? instance.color : manager.subChainsColors.value(position);
+    const bool checked = index < manager.isChainCheckedAnswer.size() ? manager.isChainCheckedAnswer.at(index) : true;
+    return ProducedChainItem(instance.id, position, manager.executionId, chainLabels, chainGroupBys, valid, checked,
+                             color, manager.subChainsImages.value(position),
+                             manager.subChainsImagesCodes.value(position), manager.sExecutionId);
+}
+
+QJsonValue LocalStorage::resolvedComponentValue(int executionId, const QJsonValue &storedValue) const
+{
+    const QJsonDocument document = QJsonDocument::fromJson(storedValue.toString().toUtf8());
+    const auto answerValue = [&](const QJsonValue &componentId) -> QJsonValue {
+        const QList<AnsweredComponentData> rows =
+            executionDao()->getAnsweredComponentsByExecutionAndId(executionId, componentId.toInt());
+        if (rows.isEmpty())
+            return QJsonValue(QJsonValue::Null);
+        try {
+            return QJsonValue::fromVariant(ExpressionAnswer(rows.first()).evaluate());
+        } catch (const std::exception &error) {
+            qWarning() << "Answer of component" << componentId.toInt() << "is no value:" << error.what();
+            return QJsonValue(QJsonValue::Null);
+        }
+    };
+    const QString componentKey = QStringLiteral("question_component_id");
+    if (document.isObject()) {
+        const QJsonObject object = document.object();
+        return object.contains(componentKey) ? answerValue(object.value(componentKey)) : QJsonValue(QJsonValue::Null);
+    }
+    if (document.isArray()) {
+        QJsonArray values;
+        for (const QJsonValue &element : document.array()) {
+            const QJsonObject object = element.toObject();
+            if (object.contains(componentKey))
+                values.append(answerValue(object.value(componentKey)));
+            else if (object.contains(QStringLiteral("value")))
+                values.append(object.value(QStringLiteral("value")));
+        }
+        return values;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+ComponentItem LocalStorage::makeComponentItem(const AnsweredComponentData &row, const ComponentParamsData *params,
+                                              const QMap<int, ComponentPermission> &permissions,
+                                              const QMap<int, EntityData> &entities,
+                                              const QMultiMap<int, VaskEntityValueData> &entityValues)
+{
+    ComponentItem item;
+    item.key = ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
+                               row.sExecutionId);
+    item.header = row.header;
+    item.isRequired = row.isRequired;
+    item.isVisible = row.isVisible;
+    item.startTime = row.startTime;
+    item.endTime = row.endTime;
+    item.position = row.position;
+    item.isNeedGeo = row.isNeedGeo;
+    item.geoValue = row.geoValue;
+    item.answerStatus = row.answerStatus;
+    item.enabledElements = row.enabledElements;
+    item.code = row.code;
+    item.permission = permissions.value(row.id).value();
+
+    const auto entity = entities.constFind(row.id);
+    if (entity != entities.constEnd()) {
+        const int kind = row.componentType.value();
+        const bool withPhotos = kind == ComponentType::SingleChoicePhoto || kind == ComponentType::MultiChoicePhoto;
+        QList<QSharedPointer<EntityValueItem>> values;
+        // QMultiMap keeps the values of one key newest first: read them back in stored order.
+        QList<VaskEntityValueData> stored = entityValues.values(row.id);
+        std::reverse(stored.begin(), stored.end());
+        for (const VaskEntityValueData &value : stored) {
+            const bool checked = value.isChecked || row.listAnswer.contains(value.id);
+            if (withPhotos) {
+                QStringList images;
+                for (const AttachmentEntityData &attachment :
+                     executionDao()->getAttachmentEntitiesByValueAndComponent(row.executionId, row.id, value.id))
+                    images.append(attachment.url);
+                values.append(QSharedPointer<EntityValueItem>(
+                    new EntityValuePhotoItem(value.id, value.name, value.position, checked, false, images)));
+            } else {
+                values.append(QSharedPointer<EntityValueItem>(
+                    new EntityValueItem(value.id, value.name, value.position, checked, false)));
+            }
+        }
+        item.entity = ComponentEntity(entity->id, entity->name, values);
+    }
+
+    if (params) {
+        item.validation = ValidationItem(params->validationType, params->validationValue, params->errorMessage,
+                                         resolvedComponentValue(row.executionId, params->validationComponentValue));
+        item.inputType = params->inputType;
+        item.fixedSize = params->fixedSize;
+        item.isLocationManualInput = params->isLocationManualInput;
+        item.dateFilters = params->dateFilters;
+        item.hintText = params->hintText;
+        item.placeholder = params->placeholder;
+        item.hasInputDimension = params->hasInputDimension;
+        item.inputDimensionValue = params->inputDimensionValue;
+        item.isSourceGallery = params->isSourceGallery;
+        if (!params->warning.isEmpty())
+            item.warning = ComponentWarningData::fromJson(params->warning);
+        item.confirmType = ConfirmParams::fromJson(params->confirm).type;
+        item.addressParams = AddressParams::fromJson(params->address);
+        item.kbk = params->kbk;
+        item.urn = params->urn;
+        item.collection = params->collectionData;
+        item.isSignRequired = params->isSignRequired;
+        item.noConfirm = params->noConfirm;
+        item.autostart = params->autostart;
+        item.distanceFilter = params->distanceFilter;
+        item.forceSend = params->forceSend;
+        if (params->printSettings)
+            item.printSettings = DocumentFileSettings::fromParams(*params->printSettings);
+        item.colorSettings = params->colorSettings;
+    } else {
+        item.isSourceGallery = true;
+    }
+
+    // One unreadable row must not take the whole question down: it stays, without an answer.
+    try {
+        item.answer = createAnswer(row, item.validation);
+    } catch (const std::exception &error) {
+        qWarning() << "No answer for component" << row.id << "of execution" << row.executionId << ":"
+                   << error.what();
+    }
+    return item;
+}
+
+QList<ComponentItem> LocalStorage::toComponentItems(const QList<AnsweredComponentData> &rows)
+{
+    QList<ComponentItem> items;
+    if (rows.isEmpty())
+        return items;
+    const AnsweredComponentData &first = rows.first();
+    QList<int> componentIds;
+    componentIds.reserve(rows.size());
+    for (const AnsweredComponentData &row : rows)
+        componentIds.append(row.id);
+    const ExecutionDao *dao = executionDao();
+    const QList<ComponentParamsData> params = dao->getComponentParamsForComponents(first.executionId, componentIds);
+    const QMap<int, ComponentPermission> permissions =
+        dao->getComponentPermissions(first.executionId, first.chainId, first.questionId, componentIds);
+    const QMap<int, EntityData> entities = dao->getEntitiesForComponents(first.executionId, componentIds);
+    const QMultiMap<int, VaskEntityValueData> entityValues =
+        dao->getEntityValuesForComponents(first.executionId, componentIds);
+
+    items.reserve(rows.size());
+    for (const AnsweredComponentData &row : rows) {
+        const auto found = std::find_if(params.cbegin(), params.cend(), [&](const ComponentParamsData &candidate) {
+            return candidate.componentId == row.id;
+        });
+        items.append(makeComponentItem(row, found != params.cend() ? &*found : nullptr, permissions, entities,
+                                       entityValues));
+    }
+    return items;
+}
+
+boost::optional<ComponentItem> LocalStorage::getComponentItem(int executionId, int chainId, int answeredPosition,
+                                                              int componentId)
+{
+    const QList<AnsweredComponentData> rows = getAnsweredComponent(executionId, chainId, answeredPosition, componentId);
+    if (rows.isEmpty())
+        return boost::none;
+    return toComponentItems({rows.first()}).value(0);
+}
+
+QList<ComponentItem> LocalStorage::getQuestionComponentItems(int executionId, int chainId, int answeredPosition,
+                                                             int questionId)
+{
+    return toComponentItems(getQuestionAnsweredComponents(executionId, chainId, answeredPosition, questionId));
+}
+
+QList<ComponentItem> LocalStorage::getQuestionComponentItemsAndRows(int executionId, int chainId,
+                                                                    int answeredPosition, int questionId,
+                                                                    QList<AnsweredComponentData> &rows)
+{
+    rows = getQuestionAnsweredComponents(executionId, chainId, answeredPosition, questionId);
+    return toComponentItems(rows);
+}
+
+int LocalStorage::addProducedChain(const ComponentIdItem &key, int chainId)
+{
+    const boost::optional<ComponentItem> item =
+        getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item) {
+        qWarning() << "Empty component.";
+        return -1;
+    }
+    const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
+    if (!answer) {
+        qWarning() << "Can not get answer.";
+        return -1;
+    }
+    const boost::optional<int> largest = executionDao()->getMaxAnsweredPosition(key.executionId);
+    const int position = largest ? *largest + 1 : 0;
+
+    const ProducedChainItem produced(chainId, position, key.executionId, {}, {}, false, true, QString(), QString(),
+                                     QString(), key.sExecutionId);
+    answer->producedChains.append(produced);
+    saveAnswer(key, answer);
+
+    QList<AnsweredQuestionData> questions;
+    for (const QuestionData &question : executionDao()->getQuestionsByChain(key.executionId, chainId)) {
+        questions.append(AnsweredQuestionData(question.id, chainId, position, key.executionId, question.title,
+                                              question.description, false, question.position, key.sExecutionId));
+    }
+    QList<AnsweredComponentData> components;
+    for (const ComponentData &component : executionDao()->getComponentsByExecutionAndChain(key.executionId, chainId)) {
+        AnsweredComponentData row;
+        row.id = component.id;
+        row.chainId = chainId;
+        row.answeredPosition = position;
+        row.questionId = component.questionId;
+        row.executionId = key.executionId;
+        row.header = component.header;
+        row.isRequired = component.isRequired;
+        row.componentType = component.componentType;
+        row.position = component.position;
+        row.isVisible = component.isVisible;
+        row.isNeedGeo = component.isNeedGeo;
+        row.code = component.code;
+        row.sExecutionId = key.sExecutionId;
+        row.uuid = newUuidString();
+        row.minDurationMSec = std::numeric_limits<qint32>::min();
+        row.maxDurationMSec = std::numeric_limits<qint32>::max();
+        if (component.componentType.value() == ComponentType::ChainManager) {
+            // A nested manager names the chain it produces, as a stored manager row always does.
+            const QList<ComponentParamsData> params = getComponentParams(key.executionId, component.id);
+            if (!params.isEmpty() && params.first().producedChainId)
+                row.numericAnswer = double(*params.first().producedChainId);
+        }
+        components.append(row);
+    }
+    replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components);
+    return position;
+}
+
+void LocalStorage::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
+{
+    const boost::optional<ComponentItem> item =
+        getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item)
+        return;
+    const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
+    if (!answer)
+        return;
+    answer->producedChains.removeOne(chain);
+    saveAnswer(key, answer);
+    executionDao()->deleteAnsweredComponents(chain.executionId, chain.sExecutionId, chain.chainId,
+                                             chain.answeredPosition);
+}
+
+QList<EntityValueData> LocalStorage::getEntityValues(int executionId, int componentId) const
+{
+    QList<VaskEntityValueData> values = executionDao()->getEntityValuesForComponents(executionId, {componentId}).values(componentId);
+    std::reverse(values.begin(), values.end());
+    return plainValues(values);
+}
+
+QList<EntityValueData> LocalStorage::getEntityValuesBySId(const QString &sExecutionId, int componentId) const
+{
+    QList<VaskEntityValueData> values =
+        executionDao()->getEntityValuesBySIdForComponents(sExecutionId, {componentId}).values(componentId);
+    std::reverse(values.begin(), values.end());
+    return plainValues(values);
+}
+
+bool LocalStorage::saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates,
+                                           float speed)
+{
+    const qint64 time = nowInSeconds();
+    QList<AnsweredTrackPointData> points;
+    for (const QList<double> &coordinate : coordinates) {
+        if (coordinate.size() < 3) {
+            qInfo() << "coord must have 3 elements.";
+            continue;
+        }
+        points.append(AnsweredTrackPointData(0, key.executionId, key.chainId, key.answeredPosition, key.questionId,
+                                             key.componentId, coordinate.at(0), coordinate.at(1), time, speed,
+                                             float(coordinate.at(2)), false, key.sExecutionId));
+    }
+    return executionDao()->saveAnsweredTrackPoints(points, false);
+}
+
+QList<TrackPoint> LocalStorage::getAnsweredTrackPoints(const ComponentIdItem &key) const
+{
+    QList<TrackPoint> points;
+    for (const AnsweredTrackPointData &row :
+         executionDao()->getAnsweredTrackPoints(key.executionId, key.chainId, key.answeredPosition, key.componentId))
+        points.append(TrackPoint::fromRow(row));
+    return points;
+}
+
+void LocalStorage::deleteAnsweredTrackPoints(const ComponentIdItem &key)
+{
+    executionDao()->deleteAnsweredTrackPoints(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+}
+
+QList<AnsweredGeoPointItem> LocalStorage::getAnsweredGeoPoints(const ComponentIdItem &key) const
+{
+    QList<AnsweredGeoPointData> rows =
+        executionDao()->getAnsweredGeoPoints(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    // Ids grow with every insert: their order is the order the points were saved in.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const AnsweredGeoPointData &a, const AnsweredGeoPointData &b) { return a.id < b.id; });
+    QList<AnsweredGeoPointItem> points;
+    for (const AnsweredGeoPointData &row : rows)
+        points.append(AnsweredGeoPointItem::fromRow(row));
+    return points;
+}
+
+void LocalStorage::saveFileAttachment(const AttachmentItem &attachment)
+{
+    // The column "uploaded" keeps the from-server flag and "fromServer" is always set: what reading expects.
+    const FileAttachmentData row(attachment.id, attachment.componentId, attachment.fileUrl, attachment.serverUrl,
+                                 attachment.type, attachment.serverId, attachment.executionId, attachment.fromServer,
+                                 true, attachment.location.coordinates, attachment.location.creationDateTime,
+                                 attachment.sExecutionId);
+    executionDao()->saveFileAttachment(row, true);
+}
+
+int LocalStorage::addFileAttachment(AttachmentItem attachment)
+{
+    attachment.id = executionDao()->getLastFileAttachmentId() + 1;
+    saveFileAttachment(attachment);
+    return attachment.id;
+}
+
+void LocalStorage::deleteFileAttachment(const AttachmentItem &attachment)
+{
+    FileAttachmentData row;
+    row.id = attachment.id;
+    row.componentId = attachment.componentId;
+    executionDao()->deleteFileAttachment(row);
+}
+
+int LocalStorage::getLastFileAttachmentId() const
+{
+    return executionDao()->getLastFileAttachmentId();
+}
+
+namespace {
+
+QList<AttachmentItem> attachmentItems(const QList<FileAttachmentData> &rows)
+{
+    QList<AttachmentItem> items;
+    items.reserve(rows.size());
+    for (const FileAttachmentData &row : rows)
+        items.append(row.toAttachmentItem());
+    return items;
+}
+
+} // namespace
+
+QList<AttachmentItem> LocalStorage::getFileAttachments(int executionId) const
+{
+    return attachmentItems(executionDao()->getFileAttachmentsByExecution(executionId));
+}
+
+QList<AttachmentItem> LocalStorage::getFileAttachmentsBySId(const QString &sExecutionId) const
+{
+    return attachmentItems(executionDao()->getFileAttachmentsBySId(sExecutionId));
+}
+
+QList<AttachmentItem> LocalStorage::getFileAttachmentsByIds(int executionId, const QList<int> &ids) const
+{
+    return attachmentItems(executionDao()->getFileAttachmentsByIds(executionId, ids));
+}
+
+QList<DocumentSignerDbItem> LocalStorage::getDocumentSigners(int executionId, const QString &sExecutionId) const
+{
+    return executionDao()->getDocumentSignersByExecution(executionId, sExecutionId);
+}
+
+QList<DocumentSignerDbItem> LocalStorage::getDocumentSignersByAppeal(const QString &appealId) const
+{
+    return executionDao()->getDocumentSignersByAppeal(appealId);
+}
+
+void LocalStorage::deleteDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    executionDao()->deleteDocumentSigner(signer);
+}
+
+void LocalStorage::updateDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    executionDao()->updateDocumentSigner(signer);
+}
+
+QList<SignRequestDbItem> LocalStorage::getSignRequests(const ComponentIdItem &key) const
+{
+    return executionDao()->getSignRequestsByComponent(key.executionId, key.componentId, key.chainId,
+                                                      key.answeredPosition, key.questionId);
+}
+
+QList<SignRequestDbItem> LocalStorage::getSignRequestsByJournal(const QString &appealId, int journalId) const
+{
+    return executionDao()->getSignRequestsByJournal(journalId, appealId);
+}
+
+void LocalStorage::updateSignRequestStatus(int id, const QString &status)
+{
+    executionDao()->updateSignRequestStatus(id, status);
+}
+
+void LocalStorage::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)
+{
+    executionDao()->saveQuickInput(appealId, key, text, true);
+}
+
+QList<QuickInputItem> LocalStorage::getQuickInputs(const QString &appealId, const ComponentIdItem &key) const
+{
+    return executionDao()->getQuickInputs(appealId, key);
+}
+
+void LocalStorage::deleteQuickInputs(const QString &appealId)
+{
+    executionDao()->deleteQuickInputsByAppeal(appealId);
 }

@@ -1,12 +1,23 @@
 #pragma once
 
+#include "business/task_progress/answers/Answer.h"
+#include "business/task_progress/answers/ComponentItem.h"
 #include "model/content/ReserveData.h"
+#include "model/content/answers/AnsweredExecutionData.h"
+#include "model/content/answers/AnsweredGeoPointItem.h"
+#include "model/content/answers/TrackPoint.h"
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/produced/ProducedChainItem.h"
 #include "model/structure/StateData.h"
 #include "storage/dao/ExecutionDao.h"
+
+#include <boost/optional.hpp>
 
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
+#include <QPair>
+#include <QSharedPointer>
 #include <QString>
 
 class DatabaseManager;
@@ -27,8 +38,13 @@ public:
     ReserveData loadReserveData(int executionId);
     /** Stamps the time also when the flag is cleared; nothing without a header row. */
     void setExecutionReadyToSend(int executionId, bool ready);
+    AnsweredExecutionData getExecutionAnswers(int executionId) const;
+    AnsweredExecutionData getVaskExecutionAnswers(int executionId, const QString &sExecutionId) const;
 
     QList<StateData> getStateData(int questionId, int stageId, const QList<int> &values) const;
+
+    /** The stored content of an activity execution, completed with the fields of its cached task. */
+    VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
 
     // Header and structure
     QList<ExecutionData> getExecutions(int executionId) const;
@@ -58,9 +74,102 @@ public:
     QList<SelectedChainData> getSelectedChains(int executionId) const;
     void saveSelectedChains(const QList<SelectedChainData> &chains);
 
+    // Answered chains, questions and components
+    QList<AnsweredComponentData> getAnsweredComponent(int executionId, int chainId, int answeredPosition,
+                                                      int componentId) const;
+    /** Ordered by position. */
+    QList<AnsweredComponentData> getQuestionAnsweredComponents(int executionId, int chainId, int answeredPosition,
+                                                               int questionId) const;
+    QList<AnsweredComponentData> getChainAnsweredComponents(int executionId, int chainId, int answeredPosition) const;
+    QList<AnsweredComponentData> getChainAnsweredComponentsBySId(const QString &sExecutionId, int chainId,
+                                                                 int answeredPosition) const;
+    boost::optional<AnsweredComponentData> getAnsweredComponentByUuid(const QString &uuid) const;
+    bool getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition, int questionId,
+                         int componentId) const;
+    void saveAnsweredComponents(const QList<AnsweredComponentData> &components);
+    void updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
+    void updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
+    void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
+    void deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
+    /** Ordered by answered position. */
+    QList<AnsweredChainData> getAnsweredChains(int executionId, int chainId, const QList<int> &answeredPositions) const;
+    QList<AnsweredQuestionData> getAnsweredQuestions(int executionId) const;
+    QList<AnsweredQuestionData> getAnsweredQuestionsAtPositions(int executionId, int chainId,
+                                                                const QList<int> &answeredPositions) const;
+    void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
+    /** Stored answers survive: only rows not yet stored are added. */
+    void saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+                           const QList<AnsweredComponentData> &components);
+    void replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+                              const QList<AnsweredComponentData> &components);
+
+    // Typed answers and component items
+    /** Warns and writes nothing when the key has no stored row. */
+    void saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** The typed answer of a stored row; throws std::invalid_argument "Unknown answer type" outside kinds 1 to 26. */
+    QSharedPointer<Answer> createAnswer(const AnsweredComponentData &row, const ValidationItem &validation);
+    /** One item per row, in order; a row whose answer cannot be built gives an item without answer. */
+    QList<ComponentItem> toComponentItems(const QList<AnsweredComponentData> &rows);
+    boost::optional<ComponentItem> getComponentItem(int executionId, int chainId, int answeredPosition,
+                                                    int componentId);
+    QList<ComponentItem> getQuestionComponentItems(int executionId, int chainId, int answeredPosition,
+                                                   int questionId);
+    /** rows is replaced by the rows the items were made from. */
+    QList<ComponentItem> getQuestionComponentItemsAndRows(int executionId, int chainId, int answeredPosition,
+                                                          int questionId, QList<AnsweredComponentData> &rows);
+    /** The answered position of the new chain instance, or -1 when the key holds no chain manager. */
+    int addProducedChain(const ComponentIdItem &key, int chainId);
+    void removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+    QList<EntityValueData> getEntityValues(int executionId, int componentId) const;
+    QList<EntityValueData> getEntityValuesBySId(const QString &sExecutionId, int componentId) const;
+
+    // Track and polygon points
+    /** Points of fewer than three numbers are skipped; false when the writer failed. */
+    bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
+    QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
+    void deleteAnsweredTrackPoints(const ComponentIdItem &key);
+    /** In the order they were saved. */
+    QList<AnsweredGeoPointItem> getAnsweredGeoPoints(const ComponentIdItem &key) const;
+
+    // File attachments
+    void saveFileAttachment(const AttachmentItem &attachment);
+    /** Gives the attachment the next free id, saves it and returns that id. */
+    int addFileAttachment(AttachmentItem attachment);
+    void deleteFileAttachment(const AttachmentItem &attachment);
+    int getLastFileAttachmentId() const;
+    QList<AttachmentItem> getFileAttachments(int executionId) const;
+    QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;
+    QList<AttachmentItem> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
+
+    // Document signers, sign requests and quick inputs
+    QList<DocumentSignerDbItem> getDocumentSigners(int executionId, const QString &sExecutionId) const;
+    QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
+    void deleteDocumentSigner(const DocumentSignerDbItem &signer);
+    void updateDocumentSigner(const DocumentSignerDbItem &signer);
+    /** Newest first. */
+    QList<SignRequestDbItem> getSignRequests(const ComponentIdItem &key) const;
+    /** Newest first. */
+    QList<SignRequestDbItem> getSignRequestsByJournal(const QString &appealId, int journalId) const;
+    void updateSignRequestStatus(int id, const QString &status);
+    void saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
+    QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;
+    void deleteQuickInputs(const QString &appealId);
+
 private:
     ExecutionDao *executionDao() const;
+    ComponentItem makeComponentItem(const AnsweredComponentData &row, const ComponentParamsData *params,
+                                    const QMap<int, ComponentPermission> &permissions,
+                                    const QMap<int, EntityData> &entities,
+                                    const QMultiMap<int, VaskEntityValueData> &entityValues);
+    QJsonValue resolvedComponentValue(int executionId, const QJsonValue &storedValue) const;
+    QSharedPointer<Answer> rebuildChainManager(const AnsweredComponentData &row);
+    ProducedChainItem rebuildProducedChain(const AnsweredComponentData &manager, const AnsweredChainData &instance,
+                                           int index, const QList<AnsweredComponentData> &chainComponents,
+                                           const QList<LabelData> &labels, const QList<GroupByData> &groupBys);
 
     DatabaseManager *m_database;
     StateDataRepository *m_stateDataRepository;
+    // The produced chain instances (chain, answered position) being rebuilt, outermost first: a chain
+    // manager nested in its own produced chain would otherwise rebuild for ever.
+    QList<QPair<int, int>> m_rebuildPath;
 };
