@@ -1,9 +1,20 @@
 #pragma once
 
 #include "model/content/ReserveData.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
 
 // Small execution contents for the facade tests: execution 5, stage 1.
 namespace ExecutionFixture {
+
+/** The facade as the composition root builds it, on the test's database. */
+struct Facade
+{
+    DatabaseManager database;
+    StateDataRepository states{&database};
+    LocalStorage storage{&database, &states};
+};
 
 inline ExecutionData header(int executionId = 5)
 {

@@ -66,9 +66,10 @@ class LocalStorageAnswersTest : public QObject
     Q_OBJECT
 
 private:
-    DatabaseManager *m_database = nullptr;
-    StateDataRepository *m_states = nullptr;
-    LocalStorage *m_storage = nullptr;
+    Facade m_facade;
+    DatabaseManager *m_database = &m_facade.database;
+    StateDataRepository *m_states = &m_facade.states;
+    LocalStorage *m_storage = &m_facade.storage;
 
     /**
      * Chain 1 (question 101): text 11, number 12, chain manager 13 producing chain 3, polygon 14.
@@ -109,20 +110,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_database = new DatabaseManager;
-        m_states = new StateDataRepository(m_database);
-        m_storage = new LocalStorage(m_database, m_states);
-    }
-
-    void cleanupTestCase()
-    {
-        delete m_storage;
-        delete m_states;
-        delete m_database;
-    }
-
     void init() { freshDatabase(); }
 
     void unreadableRowKeepsItsPlaceWithoutAnswer()
@@ -369,9 +356,8 @@ class AnswerFactoryTest : public QObject
     Q_OBJECT
 
 private:
-    DatabaseManager m_database;
-    StateDataRepository m_states{&m_database};
-    LocalStorage m_storage{&m_database, &m_states};
+    Facade m_facade;
+    LocalStorage &m_storage = m_facade.storage;
 
 private slots:
     void initTestCase() { freshDatabase(); }

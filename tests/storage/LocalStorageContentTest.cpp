@@ -17,25 +17,12 @@ class LocalStorageContentTest : public QObject
     Q_OBJECT
 
 private:
-    DatabaseManager *m_database = nullptr;
-    StateDataRepository *m_states = nullptr;
-    LocalStorage *m_storage = nullptr;
+    Facade m_facade;
+    DatabaseManager *m_database = &m_facade.database;
+    StateDataRepository *m_states = &m_facade.states;
+    LocalStorage *m_storage = &m_facade.storage;
 
 private slots:
-    void initTestCase()
-    {
-        m_database = new DatabaseManager;
-        m_states = new StateDataRepository(m_database);
-        m_storage = new LocalStorage(m_database, m_states);
-    }
-
-    void cleanupTestCase()
-    {
-        delete m_storage;
-        delete m_states;
-        delete m_database;
-    }
-
     void init() { freshDatabase(); }
 
     void contentSavesAndLoadsBack()
