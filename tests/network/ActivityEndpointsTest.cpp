@@ -33,13 +33,7 @@ auto reporting(const Done &done)
 
 QHttpMultiPart *pdfBody()
 {
-    auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"document_file\"; filename=\"a.pdf\""));
-    file.setBody("%PDF");
-    body->append(file);
-    return body;
+    return oneFileForm(QStringLiteral("document_file"), QStringLiteral("a.pdf"), "%PDF");
 }
 
 const char unconfirmed[] = "Сервер не подтвердил выполнение операции";

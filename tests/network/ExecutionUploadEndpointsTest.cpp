@@ -20,13 +20,7 @@ namespace {
 
 QHttpMultiPart *fileBody(const QByteArray &content)
 {
-    auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    QHttpPart file;
-    file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"file\"; filename=\"f.bin\""));
-    file.setBody(content);
-    body->append(file);
-    return body;
+    return oneFileForm(QStringLiteral("file"), QStringLiteral("f.bin"), content);
 }
 
 } // namespace

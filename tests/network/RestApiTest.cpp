@@ -109,10 +109,14 @@ private slots:
         RestApi reachable(&m_transport->manager, m_uploads, m_transport->settings.store.get());
         QVERIFY(reachable.isServerReachable());
 
-        const quint16 closedPort = listening.serverPort();
         listening.close();
-        m_transport->settings.writeDeployment(backendSection(closedPort, "false"));
-        RestApi unreachable(&m_transport->manager, m_uploads, m_transport->settings.store.get());
+        // A port bound but never listened on refuses connections and stays out of parallel tests' hands.
+        QTcpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+        // Fresh settings: a rewritten file of the same size within one second may be read from the cache.
+        TemporarySettings closedSettings;
+        closedSettings.writeDeployment(backendSection(holder.localPort(), "false"));
+        RestApi unreachable(&m_transport->manager, m_uploads, closedSettings.store.get());
         QVERIFY(!unreachable.isServerReachable());
     }
 

@@ -12,6 +12,7 @@
 #include "storage/settings/SettingsStore.h"
 
 #include <QFile>
+#include <QHttpMultiPart>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -154,4 +155,16 @@ inline QString queryText(const TestHttpServer::Request &request)
     for (const auto &item : request.queryItems)
         pairs.append(item.first + QLatin1Char('=') + item.second);
     return pairs.join(QLatin1Char('&'));
+}
+
+/** A form holding one file part; the caller hands it to the transport, which takes ownership. */
+inline QHttpMultiPart *oneFileForm(const QString &name, const QString &fileName, const QByteArray &content)
+{
+    auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart file;
+    file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(name, fileName));
+    file.setBody(content);
+    body->append(file);
+    return body;
 }
