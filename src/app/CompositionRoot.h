@@ -34,6 +34,7 @@
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/NotificationRepository.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/PositionRepository.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/repositories/StateDataRepository.h"
@@ -80,6 +81,7 @@ public:
     StateDataRepository *stateDataRepository() { return &m_stateDataRepository; }
     LocalStorage *localStorage() { return &m_localStorage; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
+    ComponentAttachmentRepository *componentAttachmentRepository() { return &m_componentAttachmentRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
     NotificationRepository *notificationRepository() { return &m_notificationRepository; }
     LogsInteractor *logsInteractor() { return &m_logsInteractor; }
@@ -123,6 +125,8 @@ private:
     DownloadFilesRepository m_downloadFilesRepository;
     ProfileRepository m_profileRepository{&m_databaseManager};
     PositionRepository m_positionRepository;
+    ComponentAttachmentRepository m_componentAttachmentRepository{&m_apiRepository, &m_localStorage,
+                                                                  &m_filePathsRepository, &m_positionRepository};
     SupportRepository m_supportRepository;
     // Empty until the application store has answered.
     boost::optional<LatestVersionInfo> m_latestVersion;

@@ -1,0 +1,276 @@
+#include "ComponentAttachmentRepository.h"
+
+#include "business/task_progress/answers/ComponentItem.h"
+#include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
+#include "business/task_progress/answers/attachments/GalleryAnswer.h"
+#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/PositionRepository.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString locationCheckType = QStringLiteral("LocationCheck");
+
+bool isAttachmentAnswer(int typeId)
+{
+    switch (typeId) {
+    case Answer::Gallery:
+    case Answer::Video:
+    case Answer::Audio:
+    case Answer::FileDocument:
+    case Answer::PaperTemplates:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void warnMissingItem(const ComponentIdItem &key)
+{
+    qWarning() << "There is no ComponentItem with executionId:" << key.executionId;
+}
+
+AttachmentItem firstWith(const QList<AttachmentItem> &items, const std::function<bool(const AttachmentItem &)> &match)
+{
+    const auto found = std::find_if(items.cbegin(), items.cend(), match);
+    return found == items.cend() ? AttachmentItem() : *found;
+}
+
+} // namespace
+
+ComponentAttachmentRepository::ComponentAttachmentRepository(ApiRepository *api, LocalStorage *storage,
+                                                             FilePathsRepository *paths,
+                                                             PositionRepository *positions)
+    : m_api(api)
+    , m_storage(storage)
+    , m_paths(paths)
+    , m_positions(positions)
+{
+}
+
+AttachmentItem ComponentAttachmentRepository::addPhotoAttachment(const ComponentIdItem &key, const QString &localPath,
+                                                                 const QList<double> &coordinates,
+                                                                 const QDateTime &creationTime)
+{
+    AttachmentItem item;
+    item.fileUrl = localPath;
+    item.type = ComponentType(ComponentType::Photo);
+    if (!coordinates.isEmpty() && creationTime.isValid())
+        item.location = AttachmentLocation(coordinates, creationTime);
+    return addLocalAttachment(key, item);
+}
+
+AttachmentItem ComponentAttachmentRepository::addVideoAttachment(const ComponentIdItem &key, const QString &localPath)
+{
+    AttachmentItem item;
+    item.fileUrl = localPath;
+    item.type = ComponentType(ComponentType::Video);
+    return addLocalAttachment(key, item);
+}
+
+AttachmentItem ComponentAttachmentRepository::addAudioAttachment(const ComponentIdItem &key, const QString &localPath)
+{
+    AttachmentItem item;
+    item.fileUrl = localPath;
+    item.type = ComponentType(ComponentType::Audio);
+    return addLocalAttachment(key, item);
+}
+
+AttachmentItem ComponentAttachmentRepository::addDocumentAttachment(const ComponentIdItem &key,
+                                                                    const QString &localPath,
+                                                                    const QString &serverUrl)
+{
+    AttachmentItem item;
+    item.fileUrl = localPath;
+    item.serverUrl = serverUrl;
+    item.type = ComponentType(ComponentType::Document);
+    return addLocalAttachment(key, item);
+}
+
+AttachmentItem ComponentAttachmentRepository::addLocalAttachment(const ComponentIdItem &key, AttachmentItem item)
+{
+    item.executionId = key.executionId;
+    item.componentId = key.componentId;
+    item.fromServer = false;
+    item.sExecutionId = key.sExecutionId;
+    const int newId = m_storage->addFileAttachment(item);
+    // Several files of one answer may share a path: the id tells this one apart.
+    return firstWith(m_storage->getFileAttachments(key.executionId), [&](const AttachmentItem &stored) {
+        return stored.fileUrl == item.fileUrl && stored.componentId == key.componentId && stored.id == newId;
+    });
+}
+
+AttachmentItem ComponentAttachmentRepository::addServerAttachment(const ComponentIdItem &key, int serverId,
+                                                                  const QString &serverUrl,
+                                                                  const ComponentType &type,
+                                                                  const QString &localPath,
+                                                                  const QList<double> &coordinates,
+                                                                  const QDateTime &creationTime, int localId)
+{
+    const QList<AttachmentItem> stored = m_storage->getFileAttachments(key.executionId);
+    const auto known = std::find_if(stored.cbegin(), stored.cend(),
+                                    [localId](const AttachmentItem &row) { return row.id == localId; });
+    int savedId = localId;
+    if (localId != 0 && known != stored.cend()) {
+        // A missing file fetched again: only its place on the phone changes. The facade stores the
+        // from-server flag as the uploaded column, so carry the row's uploaded state there.
+        AttachmentItem row = *known;
+        row.fileUrl = localPath;
+        row.fromServer = row.uploaded;
+        m_storage->saveFileAttachment(row);
+    } else {
+        const AttachmentItem item(serverAttachmentId(key, localId, serverId), localPath, serverUrl, type, serverId,
+                                  key.executionId, true, false, true, key.componentId,
+                                  AttachmentLocation(coordinates, creationTime), 0, -1, key.sExecutionId);
+        m_storage->saveFileAttachment(item);
+        savedId = item.id;
+    }
+    return firstWith(m_storage->getFileAttachments(key.executionId), [&](const AttachmentItem &row) {
+        return row.id == savedId && row.fileUrl == localPath;
+    });
+}
+
+int ComponentAttachmentRepository::serverAttachmentId(const ComponentIdItem &key, int localId, int serverId) const
+{
+    // Ids are shared by every execution: the id asked for may already name another file.
+    const int lastId = m_storage->getLastFileAttachmentId();
+    const int wanted = localId != 0 ? localId : serverId;
+    if (wanted > lastId)
+        return wanted;
+    if (localId == 0) {
+        const QList<AttachmentItem> stored = m_storage->getFileAttachments(key.executionId);
+        const bool sameFile = std::any_of(stored.cbegin(), stored.cend(), [serverId](const AttachmentItem &row) {
+            return row.id == serverId && row.serverId == serverId;
+        });
+        if (sameFile)
+            return serverId;
+    }
+    return lastId + 1;
+}
+
+AnswerGeoData ComponentAttachmentRepository::positionStamp() const
+{
+    const DevicePosition position = currentPosition();
+    const GeoStatus status(position.isActual ? GeoStatus::Valid : GeoStatus::Invalid);
+    return AnswerGeoData({position.latitude, position.longitude}, QDateTime::currentMSecsSinceEpoch() / 1000,
+                         static_cast<float>(position.horizontalAccuracy), static_cast<float>(position.groundSpeed),
+                         status);
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::attachToAnswer(const ComponentIdItem &key,
+                                                                    const AttachmentItem &attachment)
+{
+    const QList<int> ids = addAttachmentId(key, attachment.id, positionStamp(), attachment.distance());
+    QList<AttachmentItem> result = m_storage->getFileAttachmentsByIds(key.executionId, ids);
+    if (!result.isEmpty())
+        result.last().setSize(attachment.size());
+    return result;
+}
+
+QList<int> ComponentAttachmentRepository::addAttachmentId(const ComponentIdItem &key, int attachmentId,
+                                                          const AnswerGeoData &geo, int distance)
+{
+    const boost::optional<ComponentItem> item =
+        m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item || !item->answer) {
+        warnMissingItem(key);
+        return {};
+    }
+    const QSharedPointer<Answer> answer = item->answer;
+    answer->geoData = geo;
+    const int typeId = answer->typeId();
+    if (!isAttachmentAnswer(typeId))
+        return {};
+
+    if (typeId == Answer::Gallery) {
+        answer.staticCast<GalleryAnswer>()->photoChecks.append(PhotoCheckData(
+            attachmentId, geo.timeline, locationCheckType, distance, item->warning.distanceToExecution));
+    }
+    const QSharedPointer<BaseAttachmentAnswer> attachments = answer.dynamicCast<BaseAttachmentAnswer>();
+    if (!attachments) {
+        qWarning() << "Can not convert Answer to BaseAttachmentAnswer";
+        return {};
+    }
+    attachments->attachmentIds.append(attachmentId);
+    m_storage->saveAnswer(key, answer);
+    return attachments->attachmentIds;
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::removeAttachment(const ComponentIdItem &key,
+                                                                      const AttachmentItem &attachment)
+{
+    m_storage->deleteFileAttachment(attachment);
+    const boost::optional<ComponentItem> item =
+        m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item || !item->answer) {
+        warnMissingItem(key);
+        return {};
+    }
+    const QSharedPointer<Answer> answer = item->answer;
+    answer->geoData = positionStamp();
+
+    switch (answer->typeId()) {
+    case Answer::Gallery:
+        answer.staticCast<GalleryAnswer>()->removePhotoCheck(attachment.id);
+        Q_FALLTHROUGH();
+    case Answer::Video:
+    case Answer::Audio:
+    case Answer::FileDocument: {
+        QList<int> &ids = answer.staticCast<BaseAttachmentAnswer>()->attachmentIds;
+        ids.removeOne(attachment.id);
+        m_storage->saveAnswer(key, answer);
+        return m_storage->getFileAttachmentsByIds(key.executionId, ids);
+    }
+    case Answer::PaperTemplates: {
+        QList<PaperTemplateItem> &templates = answer.staticCast<PaperTemplatesAnswer>()->templates;
+        const auto found = std::find_if(templates.begin(), templates.end(), [&](const PaperTemplateItem &entry) {
+            return entry.id == attachment.id && entry.url == attachment.fileUrl;
+        });
+        if (found != templates.end())
+            templates.erase(found);
+        m_storage->saveAnswer(key, answer);
+        return m_storage->getFileAttachments(key.executionId);
+    }
+    default:
+        return {};
+    }
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::getAttachments(const ComponentIdItem &key) const
+{
+    return m_storage->getFileAttachments(key.executionId);
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::getAttachmentsByIds(const ComponentIdItem &key,
+                                                                         const QList<int> &ids) const
+{
+    return m_storage->getFileAttachmentsByIds(key.executionId, ids);
+}
+
+DevicePosition ComponentAttachmentRepository::currentPosition() const
+{
+    return m_positions->currentPosition();
+}
+
+void ComponentAttachmentRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
+                                                     const QByteArray &tagName, const QByteArray &value) const
+{
+    m_paths->writeFileExifTag(path, ifdName, tagName, value);
+}
+
+void ComponentAttachmentRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
+                                                      const QByteArray &tagName) const
+{
+    m_paths->removeFileExifTag(path, ifdName, tagName);
+}
+
+QByteArray ComponentAttachmentRepository::fileMd5(const QString &path) const
+{
+    return m_paths->fileMd5(path);
+}

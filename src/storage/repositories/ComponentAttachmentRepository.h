@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/content/answers/AnswerGeoData.h"
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/attachments/ComponentIdItem.h"
+#include "model/kinds/ComponentType.h"
+#include "storage/repositories/DevicePosition.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class ApiRepository;
+class FilePathsRepository;
+class LocalStorage;
+class PositionRepository;
+
+/**
+ * Keeps the attachment rows of answers and the attachment ids inside the typed answers in step, and
+ * stamps an answer with the current position whenever its files change.
+ */
+class ComponentAttachmentRepository
+{
+public:
+    /** The API repository is held for callers that reach it through here; no operation uses it. */
+    ComponentAttachmentRepository(ApiRepository *api, LocalStorage *storage, FilePathsRepository *paths,
+                                  PositionRepository *positions);
+
+    /** The coordinates and the time are kept only together: both given, or neither. */
+    AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &localPath,
+                                      const QList<double> &coordinates, const QDateTime &creationTime);
+    AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &localPath);
+    AttachmentItem addAudioAttachment(const ComponentIdItem &key, const QString &localPath);
+    AttachmentItem addDocumentAttachment(const ComponentIdItem &key, const QString &localPath,
+                                         const QString &serverUrl);
+
+    /**
+     * Records a file fetched from the server. A stored row named by localId only gets the new path.
+     * Otherwise the row takes the server id when no other row can hold it, else the next free id.
+     */
+    AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,
+                                       const ComponentType &type, const QString &localPath,
+                                       const QList<double> &coordinates, const QDateTime &creationTime,
+                                       int localId);
+
+    /** The answer's attachments after the change; the last one carries the size of the one passed in. */
+    QList<AttachmentItem> attachToAnswer(const ComponentIdItem &key, const AttachmentItem &attachment);
+    /** The answer's attachment ids after the change; empty when nothing was saved. */
+    QList<int> addAttachmentId(const ComponentIdItem &key, int attachmentId, const AnswerGeoData &geo, int distance);
+    /** Deletes the row (not the file) and takes the id out of the answer. */
+    QList<AttachmentItem> removeAttachment(const ComponentIdItem &key, const AttachmentItem &attachment);
+
+    QList<AttachmentItem> getAttachments(const ComponentIdItem &key) const;
+    QList<AttachmentItem> getAttachmentsByIds(const ComponentIdItem &key, const QList<int> &ids) const;
+
+    DevicePosition currentPosition() const;
+
+    void writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+                          const QByteArray &value) const;
+    void removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+    QByteArray fileMd5(const QString &path) const;
+
+private:
+    AttachmentItem addLocalAttachment(const ComponentIdItem &key, AttachmentItem item);
+    /** The position an answer is stamped with; not valid while the device has no fix of this run. */
+    AnswerGeoData positionStamp() const;
+    /** The id asked for when no other file holds it, else the next free one. */
+    int serverAttachmentId(const ComponentIdItem &key, int localId, int serverId) const;
+
+    ApiRepository *m_api;
+    LocalStorage *m_storage;
+    FilePathsRepository *m_paths;
+    PositionRepository *m_positions;
+};
