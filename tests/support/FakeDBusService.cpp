@@ -35,7 +35,11 @@ public:
     void setProperty(const QString &name, const QVariant &value)
     {
         QMutexLocker locker(&m_mutex);
-        m_properties.insert(name, value);
+        // An invalid value takes the property away, so one service can serve rows with and without it.
+        if (value.isValid())
+            m_properties.insert(name, value);
+        else
+            m_properties.remove(name);
     }
 
     int callCount(const QString &member) const

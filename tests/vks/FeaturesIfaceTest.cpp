@@ -32,6 +32,10 @@ class FeaturesIfaceTest : public QObject
 {
     Q_OBJECT
 
+private:
+    QTemporaryDir m_busDir;
+    std::unique_ptr<FakeDBusService> m_mainVolume;
+
 private slots:
     void readsDeviceFiguresOnce_data()
     {
@@ -110,16 +114,19 @@ private slots:
         QFETCH(QString, key);
         QFETCH(float, volume);
 
-        QTemporaryDir dir;
-        const QString address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
-        std::unique_ptr<FakeDBusService> mainVolume;
+        // One audio server for all rows: tearing a peer server down while the bus thread still handles the
+        // last client's departure is a race inside Qt D-Bus, and not what these rows are about.
+        QString address = QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("absent"));
         if (audioBus) {
-            mainVolume = FakeDBusService::peerServer(address, QStringLiteral("/com/meego/mainvolume2"),
-                                                     QStringLiteral("com.Meego.MainVolume2"));
-            QVERIFY(mainVolume->isServing());
-            if (stepCount.isValid())
-                mainVolume->setProperty(QStringLiteral("StepCount"), stepCount);
-            mainVolume->setProperty(QStringLiteral("CurrentStep"), currentStep);
+            if (!m_mainVolume) {
+                m_mainVolume = FakeDBusService::peerServer(
+                    QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("bus")),
+                    QStringLiteral("/com/meego/mainvolume2"), QStringLiteral("com.Meego.MainVolume2"));
+            }
+            QVERIFY(m_mainVolume->isServing());
+            address = QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("bus"));
+            m_mainVolume->setProperty(QStringLiteral("StepCount"), stepCount);
+            m_mainVolume->setProperty(QStringLiteral("CurrentStep"), currentStep);
         }
         FakeDBusService keys(QStringLiteral("org.nemomobile.lipstick"),
                              QStringLiteral("/org/nemomobile/lipstick/VolumeKeys"),
