@@ -20,6 +20,8 @@ CompositionRoot::CompositionRoot()
     , m_networkStateInteractor(&m_apiRepository, &m_networkManager)
     , m_progressTasksListInteractor(std::make_unique<ProgressTasksListInteractor>(
           &m_apiRepository, &m_filterRepository, &m_taskRepository, &m_settingsStore, &m_geoManager))
+    , m_progressActivitiesListInteractor(
+          std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository))
 {
     // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
     m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);

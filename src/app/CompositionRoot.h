@@ -13,6 +13,7 @@
 #include "interactors/ProfileInteractor.h"
 #include "interactors/PushTokenInteractor.h"
 #include "interactors/VersionInteractor.h"
+#include "interactors/activities/ProgressActivitiesListInteractor.h"
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
@@ -95,6 +96,10 @@ public:
     TaskListInteractor *taskListInteractor() { return &m_taskListInteractor; }
     TasksProgressListInteractor *tasksProgressListInteractor() { return &m_tasksProgressListInteractor; }
     TasksExecutedRootInteractor *tasksExecutedRootInteractor() { return &m_tasksExecutedRootInteractor; }
+    ProgressActivitiesListInteractor *progressActivitiesListInteractor()
+    {
+        return m_progressActivitiesListInteractor.get();
+    }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -153,6 +158,8 @@ private:
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
                                                 &m_geoManager};
     PushTokenInteractor m_pushTokenInteractor{&m_settingsStore};
+    // Polymorphic: held through a pointer, deleted through its virtual destructor.
+    std::unique_ptr<ProgressActivitiesListInteractor> m_progressActivitiesListInteractor;
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };

@@ -1113,6 +1113,19 @@ bool TaskDao::activityByNum(ServerActivityData &activity, int num)
     return true;
 }
 
+ServerActivityData TaskDao::activityByVaskId(int activityTypeId, const QString &vaskId)
+{
+    QList<ServerActivityData> found = DaoQueries::selectList<ServerActivityData>(
+        QStringLiteral("SELECT * FROM activitydbitem WHERE activityTypeId=:activityTypeId AND vaskId=:vaskId"),
+        {{QStringLiteral("activityTypeId"), activityTypeId}, {QStringLiteral("vaskId"), vaskId}},
+        QStringLiteral("Select activitydbitem with vaskId: ") + vaskId, &ActivityRowMappers::readActivity);
+    if (found.isEmpty())
+        return ServerActivityData();
+    found.erase(found.begin() + 1, found.end());
+    fillActivityChildren(found);
+    return found.first();
+}
+
 QList<ServerSubjectData> TaskDao::subjectsByVaskId(const QString &vaskId)
 {
     return DaoQueries::selectList<ServerSubjectData>(QStringLiteral("SELECT * FROM subjectdbitem WHERE vaskId=:vaskId"),

@@ -138,6 +138,8 @@ public:
     bool loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
     /** The first activity with this number, without child lists; false (activity untouched) when none. */
     bool activityByNum(ServerActivityData &activity, int num);
+    /** The activity of that type and vask id with its child lists; a default record when none is stored. */
+    ServerActivityData activityByVaskId(int activityTypeId, const QString &vaskId);
     QList<ServerSubjectData> subjectsByVaskId(const QString &vaskId);
     QList<ServerObjectData> objectsByVaskId(const QString &vaskId);
     QList<ServerInspectorData> inspectorsByVaskId(const QString &vaskId);

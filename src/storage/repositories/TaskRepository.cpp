@@ -211,6 +211,11 @@ void TaskRepository::setActivityDownloaded(const QString &vaskId)
     m_database->taskDao()->setActivityDownloaded(vaskId);
 }
 
+ServerActivityData TaskRepository::getActivity(int activityTypeId, const QString &vaskId)
+{
+    return m_database->taskDao()->activityByVaskId(activityTypeId, vaskId);
+}
+
 bool TaskRepository::isActivityDownloaded(const ServerActivityData &activity)
 {
     return m_database->taskDao()->isActivityDownloaded(activity.vaskId);

@@ -59,6 +59,8 @@ public:
     void saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
     bool loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
     bool loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    /** The stored activity with its child lists; a default record when none is stored. */
+    ServerActivityData getActivity(int activityTypeId, const QString &vaskId);
     void setActivityDownloaded(const QString &vaskId);
     bool isActivityDownloaded(const ServerActivityData &activity);
     void setActivityTaskDownloaded(const ServerEventTaskData &task);

@@ -1,0 +1,139 @@
+#include "ProgressActivitiesListInteractor.h"
+
+#include "network/ApiRepository.h"
+#include "storage/repositories/TaskRepository.h"
+
+#include <QMap>
+
+ProgressActivitiesListInteractor::ProgressActivitiesListInteractor(ApiRepository *apiRepository,
+                                                                   TaskRepository *taskRepository)
+    : m_apiRepository(apiRepository), m_taskRepository(taskRepository)
+{
+}
+
+void ProgressActivitiesListInteractor::loadActivitiesFromApi(
+    int activityTypeId, int page, const QString &search, const QString &viewType,
+    const std::function<void(const QList<ServerActivityData> &)> &success, const ErrorCallback &error)
+{
+    TaskRepository *taskRepository = m_taskRepository;
+    m_apiRepository->getActivitiesList(
+        activityTypeId, page, search, viewType,
+        [taskRepository, activityTypeId, success](QList<ServerActivityData> activities) {
+            assignObjectMarkerIds(activities);
+            taskRepository->saveActivities(activityTypeId, activities);
+            if (success)
+                success(activities);
+        },
+        error);
+}
+
+void ProgressActivitiesListInteractor::loadActivityEventsFromApi(
+    int activityTypeId, const QString &id, const std::function<void(const ServerActivityEventsData &)> &success,
+    const ErrorCallback &error)
+{
+    TaskRepository *taskRepository = m_taskRepository;
+    m_apiRepository->getActivityEvents(
+        activityTypeId, id,
+        [taskRepository, activityTypeId, id, success](ServerActivityEventsData events) {
+            taskRepository->saveActivityEvents(activityTypeId, id, events);
+            if (success)
+                success(events);
+        },
+        error);
+}
+
+bool ProgressActivitiesListInteractor::loadActivitiesFromDb(QList<ServerActivityData> &activities,
+                                                            int activityTypeId, bool completed)
+{
+    return m_taskRepository->loadActivities(activities, activityTypeId, completed);
+}
+
+bool ProgressActivitiesListInteractor::loadDownloadedActivitiesFromDb(QList<ServerActivityData> &activities,
+                                                                      int activityTypeId, bool completed)
+{
+    return m_taskRepository->loadDownloadedActivities(activities, activityTypeId, completed);
+}
+
+ServerActivityData ProgressActivitiesListInteractor::getActivityFromDb(int activityTypeId, const QString &id)
+{
+    return m_taskRepository->getActivity(activityTypeId, id);
+}
+
+bool ProgressActivitiesListInteractor::isActivityDownloaded(const ServerActivityData &activity)
+{
+    return m_taskRepository->isActivityDownloaded(activity);
+}
+
+void ProgressActivitiesListInteractor::setActivityDownloaded(const QString &id)
+{
+    m_taskRepository->setActivityDownloaded(id);
+}
+
+void ProgressActivitiesListInteractor::setActivityTaskDownloaded(const ServerEventTaskData &task)
+{
+    m_taskRepository->setActivityTaskDownloaded(task);
+}
+
+void ProgressActivitiesListInteractor::getActivityDocument(const QString &id,
+                                                           const std::function<void(const QByteArray &)> &success,
+                                                           const ErrorCallback &error)
+{
+    m_apiRepository->getActivityDocument(id, success, error);
+}
+
+void ProgressActivitiesListInteractor::getDocumentFile(
+    int id, const std::function<void(const ServerDocumentFileJournalData &)> &success, const ErrorCallback &error)
+{
+    m_apiRepository->getDocumentFile(id, success, error);
+}
+
+void ProgressActivitiesListInteractor::competeEvent(int activityTypeId, const QString &appealId,
+                                                    const QString &eventId, const std::function<void()> &success,
+                                                    const ErrorCallback &error)
+{
+    m_apiRepository->competeEvent(activityTypeId, appealId, eventId, success, error);
+}
+
+void ProgressActivitiesListInteractor::completeAction(int activityTypeId, const QString &appealId,
+                                                      const std::function<void()> &success,
+                                                      const ErrorCallback &error)
+{
+    m_apiRepository->completeAction(activityTypeId, appealId, success, error);
+}
+
+void ProgressActivitiesListInteractor::updateActivityPlanTime(int activityTypeId, const QString &appealId,
+                                                              const QString &meetingTime,
+                                                              const std::function<void()> &success,
+                                                              const ErrorCallback &error)
+{
+    m_apiRepository->updateActivityPlanTime(activityTypeId, appealId, meetingTime, success, error);
+}
+
+void ProgressActivitiesListInteractor::assignObjectMarkerIds(QList<ServerActivityData> &activities)
+{
+    int next = 1;
+    // Coordinates compare element by element, in their given order.
+    QMap<QList<double>, int> numbers;
+    for (ServerActivityData &activity : activities) {
+        for (ServerObjectData &object : activity.objects) {
+            if (!object.geometry || object.geometry->coordinates.size() < 2)
+                continue;
+            QList<double> coordinates;
+            for (const QVariant &number : object.geometry->coordinates)
+                coordinates.append(number.toDouble());
+            const auto found = numbers.constFind(coordinates);
+            if (found != numbers.constEnd()) {
+                object.markerId = found.value();
+            } else {
+                object.markerId = next;
+                numbers.insert(coordinates, next++);
+            }
+        }
+    }
+}
+
+void ProgressActivitiesListInteractor::saveActivities(int activityTypeId, QList<ServerActivityData> activities)
+{
+    assignObjectMarkerIds(activities);
+    m_taskRepository->saveActivities(activityTypeId, activities);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "api/activities/ServerActivityData.h"
+#include "api/activities/ServerActivityEventsData.h"
+#include "api/activities/ServerDocumentFileJournalData.h"
+#include "api/activities/ServerEventTaskData.h"
+#include "network/NetworkCallbacks.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ApiRepository;
+class TaskRepository;
+
+/**
+ * The activity screens' use cases: pages, cards and steps of activities loaded from the server and
+ * kept in the activity cache, the objects numbered for the map, and the remaining activity requests.
+ */
+class ProgressActivitiesListInteractor
+{
+public:
+    ProgressActivitiesListInteractor(ApiRepository *apiRepository, TaskRepository *taskRepository);
+    virtual ~ProgressActivitiesListInteractor() = default;
+
+    ProgressActivitiesListInteractor(const ProgressActivitiesListInteractor &) = delete;
+    ProgressActivitiesListInteractor &operator=(const ProgressActivitiesListInteractor &) = delete;
+
+    /** The page is stored and delivered with its objects numbered for the map. */
+    void loadActivitiesFromApi(int activityTypeId, int page, const QString &search, const QString &viewType,
+                               const std::function<void(const QList<ServerActivityData> &)> &success,
+                               const ErrorCallback &error);
+    void loadActivityEventsFromApi(int activityTypeId, const QString &id,
+                                   const std::function<void(const ServerActivityEventsData &)> &success,
+                                   const ErrorCallback &error);
+
+    bool loadActivitiesFromDb(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    bool loadDownloadedActivitiesFromDb(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
+    /** The stored activity of that type and vask id; a default record when none is stored. */
+    ServerActivityData getActivityFromDb(int activityTypeId, const QString &id);
+    bool isActivityDownloaded(const ServerActivityData &activity);
+    void setActivityDownloaded(const QString &id);
+    void setActivityTaskDownloaded(const ServerEventTaskData &task);
+
+    void getActivityDocument(const QString &id, const std::function<void(const QByteArray &)> &success,
+                             const ErrorCallback &error);
+    void getDocumentFile(int id, const std::function<void(const ServerDocumentFileJournalData &)> &success,
+                         const ErrorCallback &error);
+    void competeEvent(int activityTypeId, const QString &appealId, const QString &eventId,
+                      const std::function<void()> &success, const ErrorCallback &error);
+    void completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success,
+                        const ErrorCallback &error);
+    void updateActivityPlanTime(int activityTypeId, const QString &appealId, const QString &meetingTime,
+                                const std::function<void()> &success, const ErrorCallback &error);
+
+    /**
+     * Numbers the objects of one page from 1: objects at equal coordinates share a number. Objects
+     * without geometry or with fewer than two numbers keep theirs.
+     */
+    static void assignObjectMarkerIds(QList<ServerActivityData> &activities);
+    void saveActivities(int activityTypeId, QList<ServerActivityData> activities);
+
+private:
+    ApiRepository *m_apiRepository;
+    TaskRepository *m_taskRepository;
+};
