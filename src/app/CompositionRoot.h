@@ -16,7 +16,9 @@
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/filters/FiltersInteractor.h"
+#include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
+#include "interactors/tasks/RejectionReasonInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "interactors/tasks/TasksExecutedRootInteractor.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
@@ -96,6 +98,8 @@ public:
     TaskListInteractor *taskListInteractor() { return &m_taskListInteractor; }
     TasksProgressListInteractor *tasksProgressListInteractor() { return &m_tasksProgressListInteractor; }
     TasksExecutedRootInteractor *tasksExecutedRootInteractor() { return &m_tasksExecutedRootInteractor; }
+    RejectionReasonInteractor *rejectionReasonInteractor() { return &m_rejectionReasonInteractor; }
+    NotificationsInteractor *notificationsInteractor() { return &m_notificationsInteractor; }
     ProgressActivitiesListInteractor *progressActivitiesListInteractor()
     {
         return m_progressActivitiesListInteractor.get();
@@ -152,8 +156,12 @@ private:
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built; the open execution's holder is handed over once it exists.
     TaskStateManager m_taskStateManager{&m_taskRepository, nullptr, &m_trackManager};
+    RejectionReasonInteractor m_rejectionReasonInteractor{&m_apiRepository, &m_taskRepository};
     TasksExecutedRootInteractor m_tasksExecutedRootInteractor{&m_apiRepository, &m_filterRepository,
                                                               &m_taskRepository, &m_geoManager};
+    // Reads the deployment's notice switch once, when built.
+    NotificationsInteractor m_notificationsInteractor{&m_apiRepository, &m_notificationRepository,
+                                                      &m_settingsStore};
     VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
                                                 &m_geoManager};
