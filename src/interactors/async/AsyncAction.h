@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+/**
+ * One asynchronous step of a batch: downloads a file, uploads an attachment, measures a recording.
+ * It reports its end once, or its failure once with a message text, and may report progress between.
+ * A destroyed action never calls back: whatever it waits for is aborted or its callbacks are guarded.
+ */
+class AsyncAction
+{
+public:
+    using Callback = std::function<void()>;
+    using ErrorCallback = std::function<void(const QString &message)>;
+
+    AsyncAction() = default;
+    virtual ~AsyncAction() = default;
+    AsyncAction(const AsyncAction &) = delete;
+    AsyncAction &operator=(const AsyncAction &) = delete;
+
+    virtual void execute(const Callback &onFinished, const Callback &onStep, const ErrorCallback &onError) = 0;
+
+protected:
+    Callback m_onFinished;
+    Callback m_onStep;
+    ErrorCallback m_onError;
+};

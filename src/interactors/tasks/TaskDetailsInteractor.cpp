@@ -1,0 +1,444 @@
+#include "TaskDetailsInteractor.h"
+
+#include "app/utils/GeoUtils.h"
+#include "device/position/GeoManager.h"
+#include "interactors/async/DownloadFileAction.h"
+#include "model/content/attachments/AttachmentRef.h"
+#include "model/reply/progress/ServerSelectedChainData.h"
+#include "network/ApiRepository.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
+#include "storage/repositories/TaskRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+const QString emptyUrlText = QStringLiteral("Attachment's url is empty");
+const QString emptyFileNameText = QStringLiteral("File name is empty");
+const QStringList testListTypes = {QStringLiteral("TYPE_TESTS_IN_PROGRESS"), QStringLiteral("TYPE_TESTS_NEW"),
+                                   QStringLiteral("TYPE_TESTS_MY")};
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+bool isFileKind(const ComponentType &kind)
+{
+    switch (kind.value()) {
+    case ComponentType::Photo:
+    case ComponentType::Audio:
+    case ComponentType::Video:
+    case ComponentType::Document:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/** The file references of an answer value: a JSON array, or its text; empty text and "null" hold none. */
+QList<AttachmentRef> fileRefs(const QJsonValue &value)
+{
+    QJsonArray array;
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (text.isEmpty() || text == QLatin1String("null"))
+            return {};
+        array = QJsonDocument::fromJson(text.toUtf8()).array();
+    } else {
+        array = value.toArray();
+    }
+    QList<AttachmentRef> refs;
+    for (const QJsonValue &element : array)
+        refs.append(AttachmentRef::fromJson(element.toObject()));
+    return refs;
+}
+
+void appendFiles(QList<ComponentFileItem> &items, const ComponentIdItem &key, const ComponentType &kind,
+                 const QJsonValue &value)
+{
+    for (const AttachmentRef &ref : fileRefs(value))
+        items.append(ComponentFileItem(key, qMakePair(ref.id, ref.url), kind));
+}
+
+/** The extension a downloaded copy gets: the complete suffix of the URL's file name, as a plain name. */
+QString urlSuffix(const QString &url)
+{
+    QString suffix = QFileInfo(QUrl(url).fileName()).completeSuffix();
+    suffix.remove(QLatin1Char('/'));
+    suffix.remove(QLatin1Char('\\'));
+    suffix.remove(QChar(0));
+    return suffix;
+}
+
+/** The path with "_<n>" put before the extension of its file name. */
+QString numberedPath(const QString &path, int number)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const int dot = name.indexOf(QLatin1Char('.'));
+    const QString stem = dot < 0 ? name : name.left(dot);
+    const QString rest = dot < 0 ? QString() : name.mid(dot);
+    return info.dir().filePath(stem + QLatin1Char('_') + QString::number(number) + rest);
+}
+
+} // namespace
+
+TaskDetailsInteractor::TaskDetailsInteractor(ApiRepository *api, LocalStorage *storage, FilePathsRepository *paths,
+                                             Downloader *downloader, SettingsStore *settings,
+                                             ComponentAttachmentRepository *attachments, TaskRepository *tasks,
+                                             GeoManager *geoManager)
+    : m_api(api)
+    , m_storage(storage)
+    , m_paths(paths)
+    , m_downloader(downloader)
+    , m_settings(settings)
+    , m_attachments(attachments)
+    , m_tasks(tasks)
+    , m_geoManager(geoManager)
+{
+}
+
+void TaskDetailsInteractor::getTaskById(int executionId, const TaskCallback &success, const ErrorCallback &error)
+{
+    m_api->getTaskShort(
+        executionId,
+        [this, success](const TaskItem &reply) {
+            TaskItem task = reply;
+            if (task.coord.size() >= 2) {
+                task.distance = geoDistance(task.coord.at(0), task.coord.at(1), m_geoManager->latitude(),
+                                            m_geoManager->longitude());
+            }
+            success(task);
+        },
+        error);
+}
+
+void TaskDetailsInteractor::refreshTask(const TaskItem &task, const TaskCallback &success, const ErrorCallback &error)
+{
+    getTaskById(task.executionId, success, error);
+}
+
+bool TaskDetailsInteractor::isDownloading() const
+{
+    return m_answerDownloads.isRunning() || m_entityDownloads.isRunning();
+}
+
+void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &listType, const TaskCallback &success,
+                                         const ErrorCallback &error)
+{
+    if (isDownloading()) {
+        error(GroupAsyncAction::busyMessage());
+        return;
+    }
+    m_api->getExecution(
+        task.executionId,
+        [this, task, listType, success, error](const ReserveData &content) {
+            m_storage->saveReserveData(content);
+            downloadAndSaveAttachments(
+                content,
+                [this, task, listType, success] {
+                    qInfo() << "downloadAndSaveAttachments done successfully";
+                    finishTask(task, listType, success);
+                },
+                [error](const QString &message) {
+                    qWarning() << "Error while downloading and save attachments";
+                    error(message);
+                });
+        },
+        error);
+}
+
+void TaskDetailsInteractor::assignTask(const TaskItem &task, bool backup, const QString &listType,
+                                       const TaskCallback &success, const ErrorCallback &error,
+                                       const ErrorCallback &downloadError)
+{
+    if (isDownloading()) {
+        error(GroupAsyncAction::busyMessage());
+        return;
+    }
+    m_api->assignTask(
+        task.executionId, backup,
+        [this, task, listType, success, downloadError](const ReserveData &content) {
+            downloadAllAttachments(task, listType, content, success, downloadError);
+        },
+        error);
+}
+
+void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const QString &listType,
+                                                   const ReserveData &content, const TaskCallback &success,
+                                                   const ErrorCallback &error)
+{
+    ReserveData prepared = content;
+    if (testListTypes.contains(listType))
+        shuffleTestChains(prepared);
+    processPendingEvents();
+    m_storage->saveReserveData(prepared);
+
+    const ErrorCallback failed = [this, task, listType, success, error](const QString &message) {
+        qWarning() << "Error while downloading attachments:" << message;
+        finishTask(task, listType, success);
+        error(message);
+    };
+    downloadAndSaveAttachmentEntity(
+        prepared,
+        [this, prepared, task, listType, success, failed] {
+            downloadAndSaveAttachments(
+                prepared,
+                [this, task, listType, success] {
+                    qInfo() << "downloadAndSaveAttachments done successfully";
+                    finishTask(task, listType, success);
+                },
+                failed);
+        },
+        failed);
+}
+
+void TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success)
+{
+    TaskItem updated = task;
+    updated.setDownloadedType(listType);
+    m_tasks->saveTask(updated);
+    success(updated);
+}
+
+void TaskDetailsInteractor::shuffleTestChains(ReserveData &content)
+{
+    for (const ChainData &chain : qAsConst(content.chains)) {
+        if (chain.shuffleType.value() == ShuffleType::Default)
+            continue;
+        QList<ComponentData *> components;
+        for (ComponentData &component : content.components) {
+            if (component.chainId == chain.id)
+                components.append(&component);
+        }
+        QList<SelectedComponentData *> selected;
+        for (SelectedComponentData &component : content.selectedComponents) {
+            if (component.selectedChainId == chain.id)
+                selected.append(&component);
+        }
+        if (components.isEmpty() || selected.isEmpty())
+            continue;
+        std::stable_sort(components.begin(), components.end(),
+                         [](const ComponentData *a, const ComponentData *b) { return a->position < b->position; });
+        std::stable_sort(selected.begin(), selected.end(), [](const SelectedComponentData *a,
+                                                              const SelectedComponentData *b) {
+            return a->position < b->position;
+        });
+        std::vector<int> componentPositions;
+        for (const ComponentData *component : qAsConst(components))
+            componentPositions.push_back(component->position);
+        std::vector<int> selectedPositions;
+        for (const SelectedComponentData *component : qAsConst(selected))
+            selectedPositions.push_back(component->position);
+
+        std::random_device device("default");
+        std::mt19937 engine(device());
+        const bool keepOrder = chain.shuffleType.value() == ShuffleType::ShiftRand;
+        std::shuffle(componentPositions.begin(), componentPositions.end(), engine);
+        if (!keepOrder) {
+            for (int i = 0; i < components.size(); ++i)
+                components[i]->position = componentPositions[static_cast<size_t>(i)];
+        }
+        std::shuffle(selectedPositions.begin(), selectedPositions.end(), engine);
+        if (!keepOrder) {
+            for (int i = 0; i < selected.size(); ++i)
+                selected[i]->position = selectedPositions[static_cast<size_t>(i)];
+        }
+    }
+}
+
+QList<ComponentFileItem> TaskDetailsInteractor::collectAnswerAttachments(const ReserveData &content)
+{
+    QList<ComponentFileItem> items;
+    for (const SelectedComponentData &component : content.selectedComponents) {
+        if (!isFileKind(component.type))
+            continue;
+        const ComponentIdItem key(component.id, component.selectedChainId, component.position,
+                                  component.selectedQuestionId, component.executionId);
+        appendFiles(items, key, component.type, QJsonValue(component.value));
+    }
+
+    for (const ComponentData &component : content.components) {
+        if (!isFileKind(component.componentType))
+            continue;
+        const auto answer = std::find_if(content.readOnlyAnswers.cbegin(), content.readOnlyAnswers.cend(),
+                                         [&](const ReadOnlyAnswerData &row) {
+                                             return row.componentId == component.id;
+                                         });
+        if (answer == content.readOnlyAnswers.cend())
+            continue;
+        const ComponentIdItem key(component.id, component.chainId, component.position, component.questionId,
+                                  component.executionId);
+        appendFiles(items, key, component.componentType, answer->value);
+    }
+
+    for (const SelectedComponentData &manager : content.selectedComponents) {
+        if (manager.type.value() != ComponentType::ChainManager)
+            continue;
+        const QJsonObject value = QJsonDocument::fromJson(manager.value.toUtf8()).object();
+        const auto chains = selectedChainsFromJson(value.value(QLatin1String("question_chains")).toArray());
+        for (const ServerSelectedChainData &chain : chains) {
+            for (const ServerSelectedQuestionData &question : chain.questions) {
+                for (const ServerSelectedComponentData &answered : question.components) {
+                    const auto component = std::find_if(content.components.cbegin(), content.components.cend(),
+                                                        [&](const ComponentData &candidate) {
+                                                            return candidate.id == answered.id
+                                                                && candidate.questionId == question.id;
+                                                        });
+                    if (component == content.components.cend() || !isFileKind(component->componentType))
+                        continue;
+                    const ComponentIdItem key(component->id, component->chainId, chain.position, question.id,
+                                              manager.executionId);
+                    appendFiles(items, key, component->componentType, answered.rawAnswer);
+                }
+            }
+        }
+    }
+    return items;
+}
+
+void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &content,
+                                                            const std::function<void()> &onFinished,
+                                                            const ErrorCallback &onError)
+{
+    const QList<AttachmentEntityData> records = content.attachments;
+    if (records.isEmpty()) {
+        onFinished();
+        return;
+    }
+    if (m_entityDownloads.isRunning()) {
+        onError(GroupAsyncAction::busyMessage());
+        return;
+    }
+    QList<DownloadPair> pairs;
+    for (const AttachmentEntityData &record : records) {
+        if (record.url.isEmpty()) {
+            qWarning() << emptyUrlText;
+            onError(emptyUrlText);
+            return;
+        }
+        const QString path = m_paths->attachmentEntityFilePath(record, false, urlSuffix(record.url));
+        if (path.isEmpty()) {
+            qWarning() << emptyFileNameText;
+            onError(emptyFileNameText);
+            return;
+        }
+        pairs.append(qMakePair(record.url, path));
+    }
+    runDownloads(m_entityDownloads, pairs,
+                 [this, records, pairs, onFinished] {
+                     QList<AttachmentEntityData> saved;
+                     for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
+                         AttachmentEntityData record = records.at(i);
+                         record.setUrl(pairs.at(i).second);
+                         saved.append(record);
+                     }
+                     m_storage->saveAttachmentEntities(saved);
+                     onFinished();
+                 },
+                 onError);
+}
+
+void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &content,
+                                                       const std::function<void()> &onFinished,
+                                                       const ErrorCallback &onError)
+{
+    const QList<ComponentFileItem> records = collectAnswerAttachments(content);
+    if (records.isEmpty()) {
+        onFinished();
+        return;
+    }
+    if (m_answerDownloads.isRunning()) {
+        onError(GroupAsyncAction::busyMessage());
+        return;
+    }
+    // The files of one gallery answer share its key, and so its file name: later files of the answer
+    // are numbered, so that each keeps a file of its own.
+    QSet<QString> takenPaths;
+    QHash<ComponentIdItem, int> filesOfAnswer;
+    QList<DownloadPair> pairs;
+    for (const ComponentFileItem &record : records) {
+        const QString &url = record.file.second;
+        if (url.isEmpty()) {
+            qWarning() << emptyUrlText;
+            onError(emptyUrlText);
+            return;
+        }
+        QString path = m_paths->componentAttachmentFilePath(record.key, false, record.componentType, urlSuffix(url));
+        if (path.isEmpty()) {
+            qWarning() << emptyFileNameText;
+            onError(emptyFileNameText);
+            return;
+        }
+        int index = filesOfAnswer.value(record.key, 0);
+        filesOfAnswer.insert(record.key, index + 1);
+        if (takenPaths.contains(path)) {
+            const QString base = path;
+            do {
+                path = numberedPath(base, std::max(index, 1));
+                ++index;
+            } while (takenPaths.contains(path));
+        }
+        takenPaths.insert(path);
+        pairs.append(qMakePair(url, path));
+    }
+    runDownloads(m_answerDownloads, pairs,
+                 [this, records, pairs, onFinished] {
+                     for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
+                         const ComponentFileItem &record = records.at(i);
+                         m_attachments->addServerAttachment(record.key, record.file.first, record.file.second,
+                                                            record.componentType, pairs.at(i).second, {},
+                                                            QDateTime(), 0);
+                     }
+                     onFinished();
+                 },
+                 onError);
+}
+
+void TaskDetailsInteractor::runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
+                                         const std::function<void()> &onFinished, const ErrorCallback &onError)
+{
+    group.clear();
+    for (const DownloadPair &pair : pairs)
+        group.add(std::make_unique<DownloadFileAction>(pair.first, pair.second));
+    group.execute(onFinished, processPendingEvents, onError);
+}
+
+void TaskDetailsInteractor::clearTask(int executionId)
+{
+    QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    if (tasks.isEmpty())
+        return;
+    tasks.first().resetToMy();
+    m_tasks->saveTasks(tasks);
+}
+
+void TaskDetailsInteractor::saveTask(const TaskItem &task)
+{
+    m_tasks->saveTask(task);
+}
+
+void TaskDetailsInteractor::removeTaskFromCache(const TaskItem &task)
+{
+    m_tasks->removeTaskFromCache(task);
+}
+
+bool TaskDetailsInteractor::isOnlyWifiDownload() const
+{
+    return m_settings->isOnlyWifiDownload();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "interactors/async/GroupAsyncAction.h"
+#include "model/content/ReserveData.h"
+#include "model/content/attachments/ComponentFileItem.h"
+#include "model/tasks/TaskItem.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+class ApiRepository;
+class ComponentAttachmentRepository;
+class Downloader;
+class FilePathsRepository;
+class GeoManager;
+class LocalStorage;
+class SettingsStore;
+class TaskRepository;
+
+/**
+ * The use cases of one task: refresh it, take it or continue it, and make its execution ready for
+ * offline work by storing the content and downloading every file the content refers to.
+ */
+class TaskDetailsInteractor
+{
+public:
+    using ErrorCallback = std::function<void(const QString &message)>;
+    using TaskCallback = std::function<void(const TaskItem &task)>;
+
+    /** The downloader is kept for callers that reach it through here: every download has its own. */
+    TaskDetailsInteractor(ApiRepository *api, LocalStorage *storage, FilePathsRepository *paths,
+                          Downloader *downloader, SettingsStore *settings,
+                          ComponentAttachmentRepository *attachments, TaskRepository *tasks, GeoManager *geoManager);
+
+    void getTaskById(int executionId, const TaskCallback &success, const ErrorCallback &error);
+    void refreshTask(const TaskItem &task, const TaskCallback &success, const ErrorCallback &error);
+
+    /** Continues a task already taken: on a failed download the task stays as it was and only error runs. */
+    void getExecution(const TaskItem &task, const QString &listType, const TaskCallback &success,
+                      const ErrorCallback &error);
+    /**
+     * Takes a task. Once the server has accepted, a failed download still saves and opens the task:
+     * success runs, then downloadError with the text.
+     */
+    void assignTask(const TaskItem &task, bool backup, const QString &listType, const TaskCallback &success,
+                    const ErrorCallback &error, const ErrorCallback &downloadError);
+    void downloadAllAttachments(const TaskItem &task, const QString &listType, const ReserveData &content,
+                                const TaskCallback &success, const ErrorCallback &error);
+
+    /** The files of the answers: rows of the file attachment table hold the local paths afterwards. */
+    void downloadAndSaveAttachments(const ReserveData &content, const std::function<void()> &onFinished,
+                                    const ErrorCallback &onError);
+    /** The files of the entity values: the stored attachment rows hold the local paths afterwards. */
+    void downloadAndSaveAttachmentEntity(const ReserveData &content, const std::function<void()> &onFinished,
+                                         const ErrorCallback &onError);
+    /** Every file the answers of the content hold, one item per file. */
+    static QList<ComponentFileItem> collectAnswerAttachments(const ReserveData &content);
+    /** Gives the components and selected components of shuffled chains new positions among their own. */
+    static void shuffleTestChains(ReserveData &content);
+
+    void clearTask(int executionId);
+    void saveTask(const TaskItem &task);
+    void removeTaskFromCache(const TaskItem &task);
+    bool isOnlyWifiDownload() const;
+
+private:
+    using DownloadPair = QPair<QString, QString>;
+
+    /** A download batch of either group is under way. */
+    bool isDownloading() const;
+    void finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success);
+    /** Runs one download per pair in the group; the pairs are (url, local path). */
+    void runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
+                      const std::function<void()> &onFinished, const ErrorCallback &onError);
+
+    ApiRepository *m_api;
+    LocalStorage *m_storage;
+    FilePathsRepository *m_paths;
+    Downloader *m_downloader;
+    SettingsStore *m_settings;
+    ComponentAttachmentRepository *m_attachments;
+    TaskRepository *m_tasks;
+    GeoManager *m_geoManager;
+    GroupAsyncAction m_answerDownloads;
+    GroupAsyncAction m_entityDownloads;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "NetworkTestSupport.h"
+#include "TemporaryDataFolder.h"
+#include "../storage/DatabaseFixture.h"
+#include "../storage/ExecutionFixture.h"
+
+#include "device/position/GeoManager.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
+#include "network/Downloader.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
+#include "storage/repositories/PositionRepository.h"
+#include "storage/repositories/TaskRepository.h"
+
+#include <QFile>
+
+#include <memory>
+
+/**
+ * The task details use cases as the composition root wires them, over the REST client against a
+ * local server, a freshly migrated database and a media folder in a temporary folder.
+ */
+struct TaskDetailsFixture
+{
+    static constexpr double deviceLatitude = 10.0;
+    static constexpr double deviceLongitude = 20.0;
+
+    TemporaryDataFolder dataFolder;
+    RestClient client;
+    QTemporaryDir cellFolder;
+    std::unique_ptr<ExecutionFixture::Facade> facade;
+    std::unique_ptr<TaskRepository> tasks;
+    FilePathsRepository paths;
+    Downloader downloader;
+    std::unique_ptr<GeoManager> geoManager;
+    std::unique_ptr<PositionRepository> positions;
+    std::unique_ptr<ComponentAttachmentRepository> attachments;
+    std::unique_ptr<TaskDetailsInteractor> interactor;
+
+    TaskDetailsFixture()
+    {
+        DatabaseFixture::freshDatabase();
+        facade = std::make_unique<ExecutionFixture::Facade>();
+        tasks = std::make_unique<TaskRepository>(&facade->database);
+        settings()->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), deviceLatitude, deviceLongitude, 5, 0));
+        GeoManagerOptions options;
+        options.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
+        options.cellDataDir = cellFolder.path();
+        geoManager = std::make_unique<GeoManager>(settings(), nullptr, options);
+        positions = std::make_unique<PositionRepository>(geoManager.get());
+        attachments = std::make_unique<ComponentAttachmentRepository>(client.repository.get(), storage(), &paths,
+                                                                      positions.get());
+        interactor = std::make_unique<TaskDetailsInteractor>(client.repository.get(), storage(), &paths, &downloader,
+                                                             settings(), attachments.get(), tasks.get(),
+                                                             geoManager.get());
+    }
+
+    SettingsStore *settings() { return client.transport.settings.store.get(); }
+    LocalStorage *storage() { return &facade->storage; }
+    TestHttpServer &server() { return client.transport.server; }
+    QString url(const QString &path) { return server().url(path); }
+
+    /** Serves a file at the path with the given body (or status). */
+    void serveFile(const QString &path, const QByteArray &body, int status = 200, int delayMs = 0)
+    {
+        TestHttpServer::Reply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.delayMs = delayMs;
+        server().setReply(QStringLiteral("GET"), path, reply);
+    }
+
+    int requestsTo(const QString &path) const
+    {
+        int count = 0;
+        for (const TestHttpServer::Request &request : client.transport.server.requests())
+            count += request.path == path ? 1 : 0;
+        return count;
+    }
+};
+
+inline QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
