@@ -19,6 +19,7 @@
 #include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "interactors/tasks/TasksExecutedRootInteractor.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
@@ -104,6 +105,7 @@ public:
     {
         return m_progressActivitiesListInteractor.get();
     }
+    TaskDetailsInteractor *taskDetailsInteractor() { return &m_taskDetailsInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -156,6 +158,10 @@ private:
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built; the open execution's holder is handed over once it exists.
     TaskStateManager m_taskStateManager{&m_taskRepository, nullptr, &m_trackManager};
+    TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
+                                                  &m_filePathsRepository, &m_downloader,
+                                                  &m_settingsStore,   &m_componentAttachmentRepository,
+                                                  &m_taskRepository,  &m_geoManager};
     RejectionReasonInteractor m_rejectionReasonInteractor{&m_apiRepository, &m_taskRepository};
     TasksExecutedRootInteractor m_tasksExecutedRootInteractor{&m_apiRepository, &m_filterRepository,
                                                               &m_taskRepository, &m_geoManager};
