@@ -3,6 +3,7 @@
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
 #include "app/StartScreenProvider.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
@@ -106,6 +107,7 @@ public:
         return m_progressActivitiesListInteractor.get();
     }
     TaskDetailsInteractor *taskDetailsInteractor() { return &m_taskDetailsInteractor; }
+    ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -128,6 +130,7 @@ private:
     ApiRepository m_apiRepository;
     StateDataRepository m_stateDataRepository{&m_databaseManager};
     LocalStorage m_localStorage{&m_databaseManager, &m_stateDataRepository};
+    ExecutionContext m_executionContext;
     FilterRepository m_filterRepository{&m_apiRepository, &m_databaseManager};
     TaskRepository m_taskRepository{&m_databaseManager};
     FilePathsRepository m_filePathsRepository;
@@ -168,6 +171,7 @@ private:
     // Reads the deployment's notice switch once, when built.
     NotificationsInteractor m_notificationsInteractor{&m_apiRepository, &m_notificationRepository,
                                                       &m_settingsStore};
+    ExecutionContextInteractor m_executionContextInteractor{&m_executionContext};
     VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
                                                 &m_geoManager};
