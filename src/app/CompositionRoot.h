@@ -17,6 +17,7 @@
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/filters/FiltersInteractor.h"
+#include "interactors/injunctions/InjunctionsListInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
@@ -108,6 +109,7 @@ public:
     }
     TaskDetailsInteractor *taskDetailsInteractor() { return &m_taskDetailsInteractor; }
     ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
+    InjunctionsListInteractor *injunctionsListInteractor() { return &m_injunctionsListInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -178,6 +180,7 @@ private:
     PushTokenInteractor m_pushTokenInteractor{&m_settingsStore};
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressActivitiesListInteractor> m_progressActivitiesListInteractor;
+    InjunctionsListInteractor m_injunctionsListInteractor{&m_apiRepository, &m_filePathsRepository};
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };
