@@ -1,0 +1,280 @@
+#include "TaskDetailsFixture.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "app/utils/GeoUtils.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString executionPath = QStringLiteral("/api/v1/executions/4/questions");
+const QString assignPath = QStringLiteral("/api/v1/actor/executions/4/assign");
+const QString serverErrorText = QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500");
+
+/**
+ * Execution 4: one chain whose question holds a gallery (component 100) answered with one photo,
+ * and one entity attachment of the component's entity value 17. %1 is the server's base URL.
+ */
+const char executionReply[] = R"({
+  "execution": {"id": 4, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "attachments": [{"id": 31, "url": "%1/files/31/plan.pdf"}],
+  "project_component_params": [{"id": 2, "question_component_id": 100, "execution_id": 4, "question_id": 7,
+    "params": {}, "attachments": [{"entity_value_id": 17, "attachment_ids": [31]}]}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 4, "questions": [{"id": 7, "title": "question", "position": 1, "question_components": [
+      {"id": 100, "type": "gallery", "position": 1, "header": "photos", "executionId": 4, "questionId": 7,
+       "chainId": 40, "stageId": 1}]}]}],
+  "selected_chains": [{"id": 40, "selected_chain_id": 40, "position": 1, "execution_id": 4, "name": "chain",
+    "questions": [{"id": 7, "question_components": [
+      {"id": 100, "type": "gallery", "answer": [{"id": 51, "url": "%1/files/a.jpg"}]}]}]}]
+})";
+
+TaskItem task(int executionId, const QString &type)
+{
+    TaskItem item;
+    item.executionId = executionId;
+    item.type = type;
+    item.name = QStringLiteral("task %1").arg(executionId);
+    return item;
+}
+
+/** What the callbacks of one use case received, in order. */
+struct Calls
+{
+    QStringList order;
+    TaskItem task;
+    QString message;
+
+    TaskDetailsInteractor::TaskCallback success()
+    {
+        return [this](const TaskItem &item) {
+            order.append(QStringLiteral("success"));
+            task = item;
+        };
+    }
+    TaskDetailsInteractor::ErrorCallback failure(const QString &name)
+    {
+        return [this, name](const QString &text) {
+            order.append(name);
+            message = text;
+        };
+    }
+};
+
+ComponentData chainComponent(int id, int chainId, int position)
+{
+    return ExecutionFixture::component(id, ComponentType::InputString, chainId, 100 + chainId, position);
+}
+
+SelectedComponentData selectedComponent(int id, int chainId, int position)
+{
+    SelectedComponentData component;
+    component.id = id;
+    component.selectedChainId = chainId;
+    component.position = position;
+    return component;
+}
+
+QList<int> sortedPositionsOfChain(const ReserveData &content, int chainId)
+{
+    QList<int> positions;
+    for (const ComponentData &component : content.components) {
+        if (component.chainId == chainId)
+            positions.append(component.position);
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+} // namespace
+
+class TaskDetailsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    void replyExecution(TaskDetailsFixture &fixture, const QString &method, const QString &path)
+    {
+        fixture.server().setReply(method, path, 200, QString::fromUtf8(executionReply).arg(fixture.server().baseUrl()).toUtf8());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void assignedTaskOpensDespiteAFailedDownload()
+    {
+        TaskDetailsFixture fixture;
+        replyExecution(fixture, QStringLiteral("PUT"), assignPath);
+        fixture.serveFile(QStringLiteral("/files/31/plan.pdf"), "{}", 500);
+        fixture.serveFile(QStringLiteral("/files/a.jpg"), "photo");
+
+        Calls calls;
+        fixture.interactor->assignTask(task(4, QStringLiteral("new")), false, QStringLiteral("my"), calls.success(),
+                                       calls.failure(QStringLiteral("error")),
+                                       calls.failure(QStringLiteral("downloadError")));
+        QTRY_COMPARE(calls.order.size(), 2);
+        QTest::qWait(100);
+        QCOMPARE(calls.order, (QStringList{QStringLiteral("success"), QStringLiteral("downloadError")}));
+        QCOMPARE(calls.message, serverErrorText);
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/files/a.jpg")), 0);
+
+        QCOMPARE(calls.task.type, QStringLiteral("my"));
+        QVERIFY(calls.task.isDownloadedWithServer);
+        const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(4);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().type, QStringLiteral("my"));
+        QVERIFY(stored.first().isDownloadedWithServer);
+        QCOMPARE(fixture.storage()->getExecutions(4).size(), 1);
+    }
+
+    void assignedTaskWithItsFiles()
+    {
+        TaskDetailsFixture fixture;
+        replyExecution(fixture, QStringLiteral("PUT"), assignPath);
+        fixture.serveFile(QStringLiteral("/files/31/plan.pdf"), "plan");
+        fixture.serveFile(QStringLiteral("/files/a.jpg"), "photo");
+
+        Calls calls;
+        fixture.interactor->assignTask(task(4, QStringLiteral("new")), true, QStringLiteral("my"), calls.success(),
+                                       calls.failure(QStringLiteral("error")),
+                                       calls.failure(QStringLiteral("downloadError")));
+        QTRY_COMPARE(calls.order, QStringList{QStringLiteral("success")});
+        const QVariantList entityFiles = DatabaseFixture::column(QStringLiteral("SELECT url FROM attachmententitydata"));
+        QCOMPARE(entityFiles.size(), 1);
+        QCOMPARE(fileContent(entityFiles.first().toString()), QByteArray("plan"));
+        const QList<AttachmentItem> photos = fixture.storage()->getFileAttachments(4);
+        QCOMPARE(photos.size(), 1);
+        QCOMPARE(photos.first().serverId, 51);
+        QCOMPARE(fileContent(photos.first().fileUrl), QByteArray("photo"));
+    }
+
+    void continuedTaskStaysAsItWasWhenADownloadFails()
+    {
+        TaskDetailsFixture fixture;
+        replyExecution(fixture, QStringLiteral("GET"), executionPath);
+        fixture.serveFile(QStringLiteral("/files/a.jpg"), "{}", 500);
+
+        Calls calls;
+        fixture.interactor->getExecution(task(4, QStringLiteral("in_progress")), QStringLiteral("my"),
+                                         calls.success(), calls.failure(QStringLiteral("error")));
+        QTRY_COMPARE(calls.order.size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(calls.order, QStringList{QStringLiteral("error")});
+        QCOMPARE(calls.message, serverErrorText);
+        // The content is stored; entity files are not fetched here; the task is not touched.
+        QCOMPARE(fixture.storage()->getExecutions(4).size(), 1);
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/files/31/plan.pdf")), 0);
+        QVERIFY(fixture.tasks->getTasksByExecutionId(4).isEmpty());
+    }
+
+    void serverFailureStoresNothing()
+    {
+        TaskDetailsFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), executionPath, 422, R"({"message":"Нет доступа"})");
+        Calls calls;
+        fixture.interactor->getExecution(task(4, QStringLiteral("my")), QStringLiteral("my"), calls.success(),
+                                         calls.failure(QStringLiteral("error")));
+        QTRY_COMPARE(calls.order, QStringList{QStringLiteral("error")});
+        QCOMPARE(calls.message, QStringLiteral("Нет доступа"));
+        QVERIFY(fixture.storage()->getExecutions(4).isEmpty());
+    }
+
+    void taskDistanceNeedsBothCoordinates_data()
+    {
+        QTest::addColumn<QByteArray>("coordinates");
+        QTest::addColumn<bool>("measured");
+
+        QTest::newRow("two numbers") << QByteArray("[11.0, 21.0]") << true;
+        QTest::newRow("one number") << QByteArray("[11.0]") << false;
+        QTest::newRow("none") << QByteArray("[]") << false;
+    }
+
+    void taskDistanceNeedsBothCoordinates()
+    {
+        QFETCH(QByteArray, coordinates);
+        QFETCH(bool, measured);
+
+        TaskDetailsFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/4"), 200,
+                                  R"({"execution_id":4,"distance":7,"coord":)" + coordinates + "}");
+        TaskItem received;
+        QVERIFY(settles([&](auto done, auto error) {
+            fixture.interactor->getTaskById(4, storing(&received, done), error);
+        }));
+        QCOMPARE(received.executionId, 4);
+        const double expected = measured ? geoDistance(11.0, 21.0, TaskDetailsFixture::deviceLatitude,
+                                                       TaskDetailsFixture::deviceLongitude)
+                                         : 7.0;
+        QVERIFY(received.distance);
+        QCOMPARE(*received.distance, expected);
+    }
+
+    void testChainsShuffle_data()
+    {
+        QTest::addColumn<QString>("sortType");
+        QTest::addColumn<bool>("withSelected");
+        QTest::addColumn<bool>("mayMove");
+
+        QTest::newRow("randsort") << QStringLiteral("randsort") << true << true;
+        QTest::newRow("unknown word") << QStringLiteral("random") << true << true;
+        QTest::newRow("shiftrand") << QStringLiteral("shiftrand") << true << false;
+        QTest::newRow("default") << QStringLiteral("default") << true << false;
+        QTest::newRow("no selected components") << QStringLiteral("randsort") << false << false;
+    }
+
+    void testChainsShuffle()
+    {
+        QFETCH(QString, sortType);
+        QFETCH(bool, withSelected);
+        QFETCH(bool, mayMove);
+
+        ReserveData content = ExecutionFixture::twoChains();
+        content.chains[0].shuffleType = ShuffleType::fromString(sortType);
+        content.components = {chainComponent(11, 1, 1), chainComponent(12, 1, 2), chainComponent(13, 1, 3),
+                              chainComponent(21, 2, 1), chainComponent(22, 2, 2)};
+        if (withSelected)
+            content.selectedComponents = {selectedComponent(11, 1, 1), selectedComponent(12, 1, 2),
+                                          selectedComponent(13, 1, 3)};
+        const ReserveData original = content;
+
+        bool moved = false;
+        for (int round = 0; round < 20 && !moved; ++round) {
+            ReserveData shuffled = original;
+            TaskDetailsInteractor::shuffleTestChains(shuffled);
+            QCOMPARE(sortedPositionsOfChain(shuffled, 1), (QList<int>{1, 2, 3}));
+            // The other chain, and everything but the positions, stay as they were.
+            QCOMPARE(shuffled.components.size(), original.components.size());
+            QCOMPARE(shuffled.components.mid(3), original.components.mid(3));
+            QCOMPARE(shuffled.chains, original.chains);
+            moved = shuffled.components != original.components;
+            if (!mayMove)
+                QCOMPARE(shuffled.components, original.components);
+        }
+        QCOMPARE(moved, mayMove);
+    }
+
+    void clearTaskPutsTheTaskBackUnplanned()
+    {
+        TaskDetailsFixture fixture;
+        fixture.interactor->clearTask(9);
+        QVERIFY(fixture.tasks->getTasksByExecutionId(9).isEmpty());
+
+        TaskItem planned = task(9, QStringLiteral("in_progress"));
+        planned.plannedStartTime = 100;
+        planned.plannedFinishTime = 200;
+        fixture.tasks->saveTask(planned);
+        fixture.interactor->clearTask(9);
+        const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(9);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().type, QStringLiteral("my"));
+        QCOMPARE(stored.first().plannedStartTime.value_or(-1), 0);
+    }
+};
+
+TELVARION_TEST(TaskDetailsTest)
+
+#include "TaskDetailsTest.moc"
