@@ -1,0 +1,201 @@
+#include "ConditionsChecker.h"
+
+#include "app/utils/JsonUtils.h"
+#include "business/task_progress/evaluator/Evaluator.h"
+#include "business/task_progress/state/ProgressStateContext.h"
+#include "storage/facade/LocalStorage.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace {
+
+bool isChoiceKind(const ComponentType &type)
+{
+    switch (type.value()) {
+    case ComponentType::ListSingleChoice:
+    case ComponentType::ListMultipleChoice:
+    case ComponentType::SingleChoicePhoto:
+    case ComponentType::MultiChoicePhoto:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A choice the filters no longer offer must not stay in the answer and be sent.
+bool dropValuesNotOffered(AnsweredComponentData &component)
+{
+    if (!isChoiceKind(component.componentType) || component.enabledElements.isEmpty())
+        return false;
+    QVector<QVariant> kept;
+    for (const QVariant &value : component.listAnswer) {
+        if (component.enabledElements.contains(value.toInt()))
+            kept.append(value);
+    }
+    if (kept.size() == component.listAnswer.size())
+        return false;
+    component.listAnswer = kept;
+    return true;
+}
+
+} // namespace
+
+ConditionsChecker::ConditionsChecker(LocalStorage *storage, int executionId, const QString &sExecutionId,
+                                     const QSharedPointer<TaskProgressState> &state)
+    : m_storage(storage)
+    , m_executionId(executionId)
+    , m_sExecutionId(sExecutionId)
+    , m_state(state)
+{
+}
+
+QVariant ConditionsChecker::conditionExpression(const QString &condition)
+{
+    const QJsonObject object = jsonObjectFromString(condition);
+    const QString key = QStringLiteral("chain_comparisons");
+    return object.contains(key) ? object.value(key).toVariant() : QVariant(object.toVariantMap());
+}
+
+QList<int> ConditionsChecker::filterValueIds(const QString &setting)
+{
+    const QVariantMap filter = jsonObjectFromString(setting).toVariantMap().value(QStringLiteral("filter")).toMap();
+    QList<int> ids;
+    for (const QVariant &id : filter.value(QStringLiteral("entity_value_ids")).toList())
+        ids.append(id.toInt());
+    return ids;
+}
+
+boost::optional<bool> ConditionsChecker::evaluate(const QVariant &expression, int conditionId) const
+{
+    try {
+        const ProgressStateContext context(m_state.data());
+        return Evaluator::parse(expression, context)->evaluate().toBool();
+    } catch (const std::invalid_argument &error) {
+        qWarning() << "Condition with id =" << conditionId << "is wrong. Error msg:" << error.what();
+        return boost::none;
+    }
+}
+
+bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &conditions,
+                                        AnsweredComponentData &component)
+{
+    component.enabledElements.clear();
+    bool changed = false;
+    for (const ComponentConditionData &condition : conditions) {
+        if (condition.questionComponentId != component.id)
+            continue;
+        const QVariant expression = conditionExpression(condition.conditionString);
+        if (expression.isNull())
+            continue;
+        if (m_state)
+            m_state->setCurrentPosition(component.chainId, component.answeredPosition, component.executionId);
+        const boost::optional<bool> evaluated = evaluate(expression, condition.id);
+        if (!evaluated)
+            continue;
+        const bool result = *evaluated;
+        if (condition.type == QLatin1String("visible")) {
+            changed = changed || result != component.isVisible;
+            component.isVisible = result;
+        } else if (condition.type == QLatin1String("filter")) {
+            if (!result)
+                continue;
+            for (const int id : filterValueIds(condition.settingsString)) {
+                if (!component.enabledElements.contains(id)) {
+                    component.enabledElements.append(id);
+                    changed = true;
+                }
+            }
+        } else if (condition.type == QLatin1String("required")) {
+            changed = changed || result != component.isRequired;
+            component.isRequired = result;
+        }
+    }
+    return dropValuesNotOffered(component) || changed;
+}
+
+bool ConditionsChecker::applyChainComparisons(const QList<ComponentConditionData> &conditions,
+                                              AnsweredComponentData &component)
+{
+    // A manager without the chain it produces has nothing its conditions could look at.
+    if (component.componentType.value() != ComponentType::ChainManager || !component.numericAnswer)
+        return false;
+    bool changed = false;
+    const int chainId = int(*component.numericAnswer);
+    for (const QVariant &value : component.listAnswer) {
+        const int position = value.toInt();
+        if (m_state)
+            m_state->setCurrentPosition(chainId, position, component.executionId);
+        bool matched = false;
+        for (const ComponentConditionData &condition : conditions) {
+            if (condition.questionComponentId != component.id)
+                continue;
+            const QVariant expression = conditionExpression(condition.conditionString);
+            if (expression.isNull() || !evaluate(expression, condition.id).value_or(false))
+                continue;
+            matched = true;
+            if (component.setSubChainStyle(position, condition.color, condition.image, condition.imageCode))
+                changed = true;
+        }
+        if (!matched)
+            component.removeSubChainStyle(position);
+    }
+    return changed;
+}
+
+bool ConditionsChecker::checkAnsweredComponent(AnsweredComponentData &component,
+                                               const QList<ComponentConditionData> &conditions)
+{
+    const bool comparisons = applyChainComparisons(conditions, component);
+    const bool applied = applyConditions(conditions, component);
+    return comparisons || applied;
+}
+
+bool ConditionsChecker::checkComponent(AnsweredComponentData &component,
+                                       const QList<ComponentConditionData> &conditions)
+{
+    const bool changed = applyConditions(conditions, component);
+    if (changed)
+        m_storage->saveAnsweredComponents({component});
+    return changed;
+}
+
+bool ConditionsChecker::colourSettings(const QList<ServerConditionalSettingData> &settings,
+                                       const QList<QVariant> &valueIds, QMap<int, QString> &colours)
+{
+    colours.clear();
+    bool found = false;
+    for (const QVariant &valueId : valueIds) {
+        for (const ServerConditionalSettingData &setting : settings) {
+            if (setting.condition.isEmpty() || !evaluate(setting.condition.toVariantMap(), setting.id).value_or(false))
+                continue;
+            colours.insert(valueId.toInt(), setting.color);
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
+{
+    if (!m_state || !m_state->m_currentExecutionId)
+        return false;
+    m_state->storedAnswers = m_storage->getExecutionAnswers(*m_state->m_currentExecutionId);
+    QList<AnsweredComponentData> components;
+    for (const AnsweredComponentData &component : m_state->storedAnswers.components) {
+        if (component.chainId == chainId && component.answeredPosition == answeredPosition)
+            components.append(component);
+    }
+    const QList<ComponentConditionData> &conditions = m_state->vaskReserveData
+                                                          ? m_state->vaskReserveData->componentConditions
+                                                          : m_state->reserveData.componentConditions;
+    bool changed = false;
+    for (AnsweredComponentData &component : components) {
+        if (checkAnsweredComponent(component, conditions))
+            changed = true;
+    }
+    m_storage->saveAnsweredComponents(components);
+    return changed;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "business/task_progress/state/TaskProgressState.h"
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/params/ServerConditionalSettingData.h"
+#include "model/structure/ComponentConditionData.h"
+
+#include <boost/optional.hpp>
+
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+class LocalStorage;
+
+/**
+ * Evaluates the component conditions of the open execution against its answers and writes what they
+ * decide (visibility, requirement, offered values, produced chains' looks) into the answered components.
+ */
+class ConditionsChecker
+{
+public:
+    ConditionsChecker(LocalStorage *storage, int executionId, const QString &sExecutionId,
+                      const QSharedPointer<TaskProgressState> &state);
+
+    /** Applies the conditions; stores the component only when something changed. */
+    bool checkComponent(AnsweredComponentData &component, const QList<ComponentConditionData> &conditions);
+    /** Checks and stores every stored component of one chain instance; false without an open execution. */
+    bool refreshChain(int chainId, int answeredPosition);
+    bool checkAnsweredComponent(AnsweredComponentData &component, const QList<ComponentConditionData> &conditions);
+    bool applyConditions(const QList<ComponentConditionData> &conditions, AnsweredComponentData &component);
+    bool applyChainComparisons(const QList<ComponentConditionData> &conditions, AnsweredComponentData &component);
+    /** Every id gets the colour of the last setting whose condition holds; false when none holds. */
+    bool colourSettings(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &valueIds,
+                        QMap<int, QString> &colours);
+
+    /** The "chain_comparisons" member of the condition object, or the whole object without one. */
+    static QVariant conditionExpression(const QString &condition);
+    static QList<int> filterValueIds(const QString &setting);
+
+private:
+    /** Unset, with a warning, when the condition cannot be parsed or evaluated. */
+    boost::optional<bool> evaluate(const QVariant &expression, int conditionId) const;
+
+    LocalStorage *m_storage;
+    int m_executionId;
+    QString m_sExecutionId;
+    QSharedPointer<TaskProgressState> m_state;
+};
