@@ -68,6 +68,14 @@ QList<int> ConditionsChecker::filterValueIds(const QString &setting)
     return ids;
 }
 
+QVariant ConditionsChecker::expressionOf(const QString &condition)
+{
+    auto cached = m_expressions.constFind(condition);
+    if (cached == m_expressions.constEnd())
+        cached = m_expressions.insert(condition, conditionExpression(condition));
+    return *cached;
+}
+
 boost::optional<bool> ConditionsChecker::evaluate(const QVariant &expression, int conditionId) const
 {
     try {
@@ -87,7 +95,7 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
     for (const ComponentConditionData &condition : conditions) {
         if (condition.questionComponentId != component.id)
             continue;
-        const QVariant expression = conditionExpression(condition.conditionString);
+        const QVariant expression = expressionOf(condition.conditionString);
         if (expression.isNull())
             continue;
         if (m_state)
@@ -132,7 +140,7 @@ bool ConditionsChecker::applyChainComparisons(const QList<ComponentConditionData
         for (const ComponentConditionData &condition : conditions) {
             if (condition.questionComponentId != component.id)
                 continue;
-            const QVariant expression = conditionExpression(condition.conditionString);
+            const QVariant expression = expressionOf(condition.conditionString);
             if (expression.isNull() || !evaluate(expression, condition.id).value_or(false))
                 continue;
             matched = true;
@@ -191,9 +199,13 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
     const QList<ComponentConditionData> &conditions = m_state->vaskReserveData
                                                           ? m_state->vaskReserveData->componentConditions
                                                           : m_state->reserveData.componentConditions;
+    // Each component is handed only its own conditions: a large execution stays linear.
+    QHash<int, QList<ComponentConditionData>> byComponent;
+    for (const ComponentConditionData &condition : conditions)
+        byComponent[condition.questionComponentId].append(condition);
     bool changed = false;
     for (AnsweredComponentData &component : components) {
-        if (checkAnsweredComponent(component, conditions))
+        if (checkAnsweredComponent(component, byComponent.value(component.id)))
             changed = true;
     }
     m_storage->saveAnsweredComponents(components);

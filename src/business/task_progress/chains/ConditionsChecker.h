@@ -7,6 +7,7 @@
 
 #include <boost/optional.hpp>
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
@@ -41,6 +42,8 @@ public:
     static QList<int> filterValueIds(const QString &setting);
 
 private:
+    /** The expression of a condition text, parsed once per checker. */
+    QVariant expressionOf(const QString &condition);
     /** Unset, with a warning, when the condition cannot be parsed or evaluated. */
     boost::optional<bool> evaluate(const QVariant &expression, int conditionId) const;
 
@@ -48,4 +51,5 @@ private:
     int m_executionId;
     QString m_sExecutionId;
     QSharedPointer<TaskProgressState> m_state;
+    QHash<QString, QVariant> m_expressions;
 };

@@ -1,0 +1,119 @@
+// Times one full check of an execution's components after one answer changed: the conditions checker
+// over every component and its visible and required conditions, against the bare Evaluator parsing and
+// evaluating the same conditions with the same answers. Shows the cost per component as executions grow.
+
+#include "BenchTiming.h"
+#include "business/task_progress/chains/ConditionsChecker.h"
+#include "business/task_progress/evaluator/Evaluator.h"
+#include "business/task_progress/state/ProgressStateContext.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+const int executionId = 5;
+
+QString answerLeaf(int componentId)
+{
+    return QStringLiteral(R"({"type":"answer","value":{"find_by":{"question_component_id":%1}}})").arg(componentId);
+}
+
+// Ten nodes: an "&" of three comparisons, two of them on the answers of other components.
+QString condition(int componentId, int components, int threshold)
+{
+    return QStringLiteral(R"({"operator":"&","comparisons":[)"
+                          R"({"operator":">","operand":%1,"other_operand":{"type":"value","value":%3}},)"
+                          R"({"operator":"<","operand":%2,"other_operand":{"type":"value","value":1000000}},)"
+                          R"({"operator":"!=","operand":{"type":"value","value":"a"},"other_operand":{"type":"value","value":"b"}}]})")
+        .arg(answerLeaf((componentId + 1) % components), answerLeaf((componentId + 7) % components))
+        .arg(threshold);
+}
+
+struct Execution
+{
+    QSharedPointer<TaskProgressState> state{new TaskProgressState};
+    QList<QList<ComponentConditionData>> conditions; // per component, in component order
+};
+
+Execution execution(int components)
+{
+    Execution execution;
+    execution.state->m_currentExecutionId = executionId;
+    for (int id = 0; id < components; ++id) {
+        AnsweredComponentData answer;
+        answer.id = id;
+        answer.chainId = 1;
+        answer.executionId = executionId;
+        answer.componentType = ComponentType(ComponentType::InputInt);
+        answer.numericAnswer = id;
+        answer.isVisible = true;
+        execution.state->storedAnswers.components.append(answer);
+
+        QList<ComponentConditionData> own;
+        for (const QString &type : {QStringLiteral("visible"), QStringLiteral("required")}) {
+            ComponentConditionData data;
+            data.id = own.size() + 2 * id;
+            data.executionId = executionId;
+            data.questionComponentId = id;
+            data.type = type;
+            data.conditionString = condition(id, components, type == QLatin1String("visible") ? -1 : id % 2);
+            own.append(data);
+        }
+        execution.conditions.append(own);
+    }
+    return execution;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    QTextStream out(stdout);
+    volatile bool sink = false; // keeps the timed work from being optimised away
+
+    out << "components\tchecker us\tevaluator us\tratio checker/evaluator\tchecker ns/component\n";
+    for (int components : {500, 2500, 5000}) {
+        Execution data = execution(components);
+        ConditionsChecker checker(nullptr, executionId, QString(), data.state);
+        const ProgressStateContext context(data.state.data());
+        QList<QList<QVariant>> expressions;
+        for (const QList<ComponentConditionData> &own : data.conditions) {
+            QList<QVariant> parsed;
+            for (const ComponentConditionData &condition : own)
+                parsed.append(ConditionsChecker::conditionExpression(condition.conditionString));
+            expressions.append(parsed);
+        }
+        const int runs = std::max(3, 20000 / components);
+
+        int changedAnswer = 0;
+        const double checkerTime = bestNanosecondsPerRun(
+            [&] {
+                // One answer changes, then every component is checked again, as a refresh does.
+                data.state->storedAnswers.components[changedAnswer].numericAnswer = changedAnswer % 3;
+                changedAnswer = (changedAnswer + 1) % components;
+                for (int index = 0; index < components; ++index) {
+                    AnsweredComponentData component = data.state->storedAnswers.components.at(index);
+                    sink = checker.checkAnsweredComponent(component, data.conditions.at(index));
+                }
+            },
+            runs);
+        const double evaluatorTime = bestNanosecondsPerRun(
+            [&] {
+                for (int index = 0; index < components; ++index) {
+                    data.state->setCurrentPosition(1, 0, executionId);
+                    for (const QVariant &expression : expressions.at(index))
+                        sink = Evaluator::parse(expression, context)->evaluate().toBool();
+                }
+            },
+            runs);
+
+        out << components << '\t' << checkerTime / 1000.0 << '\t' << evaluatorTime / 1000.0 << '\t'
+            << checkerTime / evaluatorTime << '\t' << checkerTime / components << '\n';
+    }
+    return 0;
+}
