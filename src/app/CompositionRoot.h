@@ -5,6 +5,7 @@
 #include "app/StartScreenProvider.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
@@ -86,6 +87,7 @@ public:
     ProfileRepository *profileRepository() { return &m_profileRepository; }
     StateDataRepository *stateDataRepository() { return &m_stateDataRepository; }
     LocalStorage *localStorage() { return &m_localStorage; }
+    TrackRecordingState *trackRecordingState() { return &m_trackRecordingState; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     ComponentAttachmentRepository *componentAttachmentRepository() { return &m_componentAttachmentRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
@@ -132,6 +134,8 @@ private:
     ApiRepository m_apiRepository;
     StateDataRepository m_stateDataRepository{&m_databaseManager};
     LocalStorage m_localStorage{&m_databaseManager, &m_stateDataRepository};
+    // Its map model is handed over once the view models exist.
+    TrackRecordingState m_trackRecordingState{&m_localStorage, &m_settingsStore};
     ExecutionContext m_executionContext;
     FilterRepository m_filterRepository{&m_apiRepository, &m_databaseManager};
     TaskRepository m_taskRepository{&m_databaseManager};

@@ -1,0 +1,143 @@
+#include "business/task_progress/progress/ExecutionStateWriter.h"
+
+#include "app/utils/DeviceUtils.h"
+#include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
+#include "storage/facade/LocalStorage.h"
+
+#include <QDebug>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace {
+
+bool isNullAnswer(const QVariant &answer)
+{
+    return !answer.isValid() || answer.isNull() || answer.userType() == QMetaType::Nullptr;
+}
+
+QVariant conditionValue(const AnsweredComponentData &component)
+{
+    try {
+        return ExpressionAnswer(component).evaluate();
+    } catch (const std::invalid_argument &error) {
+        qWarning() << "Answer of component" << component.id << "not written:" << error.what();
+        return QVariant();
+    }
+}
+
+} // namespace
+
+ExecutionStateWriter::ExecutionStateWriter(LocalStorage *storage)
+    : m_storage(storage)
+{
+}
+
+ExecutionStateMessage ExecutionStateWriter::changeExecutionStateMessage(int executionId,
+                                                                        const QList<AnsweredChainData> &chains,
+                                                                        int &first, int &second)
+{
+    const QVector<ServerSelectedChainData> progress = progressChains(executionId, chains);
+    first = 0;
+    second = 0;
+    countRequiredAnswers(progress, first, second);
+    return ExecutionStateMessage(QStringLiteral("change-execution-state"),
+                                 ExecutionState(true, executionId, progress, QString()));
+}
+
+QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int executionId,
+                                                                      const QList<AnsweredChainData> &chains)
+{
+    QVector<ServerSelectedChainData> result;
+    const QList<SelectedChainData> selectedChains = m_storage->getSelectedChains(executionId);
+    const QList<AnsweredQuestionData> questions = m_storage->getAnsweredQuestions(executionId);
+    for (const AnsweredChainData &answeredChain : chains) {
+        const ChainWalk::Step step(m_walk, executionId, answeredChain.id, answeredChain.answeredPosition);
+        if (!step.entered())
+            continue;
+        ServerSelectedChainData chain(answeredChain.id, 0, answeredChain.position,
+                                      answeredChain.executionId.value_or(0), {}, answeredChain.name,
+                                      newUuidString());
+        for (const AnsweredQuestionData &answeredQuestion : questions) {
+            if (answeredQuestion.chainId != answeredChain.id
+                || answeredQuestion.answeredPosition != answeredChain.answeredPosition)
+                continue;
+            ServerSelectedQuestionData question;
+            question.id = answeredQuestion.id;
+            question.uuid = newUuidString();
+            const QList<AnsweredComponentData> rows = m_storage->getQuestionAnsweredComponents(
+                executionId, answeredChain.id, answeredChain.answeredPosition, answeredQuestion.id);
+            QList<int> componentIds;
+            for (const AnsweredComponentData &row : rows)
+                componentIds.append(row.id);
+            const QMap<int, ComponentPermission> permissions =
+                m_storage->getComponentPermissions(executionId, answeredChain.id, answeredQuestion.id, componentIds);
+            for (const AnsweredComponentData &row : rows) {
+                const QVariant answer = row.componentType.value() == ComponentType::ChainManager
+                                            ? chainManagerProgressValue(row)
+                                            : conditionValue(row);
+                // A component never finished has no start to report.
+                const qint64 startTime = row.endTime != 0 ? row.startTime : 0;
+                question.components.append(ServerSelectedComponentData(
+                    row.id, row.componentType.toServerWord(), permissions.value(row.id), row.answerStatus, startTime,
+                    row.endTime, row.isRequired, QString(), row.uuid, answer, QJsonArray()));
+            }
+            chain.questions.append(question);
+        }
+        for (const SelectedChainData &selected : selectedChains) {
+            if (selected.id == answeredChain.id && selected.position == answeredChain.answeredPosition) {
+                chain.selectedChainId = selected.selectedChainId;
+                break;
+            }
+        }
+        if (!chain.questions.isEmpty())
+            result.append(chain);
+    }
+    return result;
+}
+
+QVariant ExecutionStateWriter::chainManagerProgressValue(const AnsweredComponentData &component)
+{
+    if (!component.numericAnswer)
+        return QVariant();
+    QList<int> positions;
+    for (const QVariant &position : component.listAnswer)
+        positions.append(position.toInt());
+    const QList<AnsweredChainData> chains =
+        m_storage->getAnsweredChains(component.executionId, int(*component.numericAnswer), positions);
+    return questionChainsToVariantMap(progressChains(component.executionId, chains));
+}
+
+void ExecutionStateWriter::countRequiredAnswers(const QVector<ServerSelectedChainData> &chains, int &first,
+                                                int &second)
+{
+    countRequiredAnswers(chains, first, second, 0);
+}
+
+void ExecutionStateWriter::countRequiredAnswers(const QVector<ServerSelectedChainData> &chains, int &first,
+                                                int &second, int depth)
+{
+    if (depth > ChainWalk::MaxDepth) {
+        qWarning() << "Chains nested deeper than" << ChainWalk::MaxDepth << "levels are not counted";
+        return;
+    }
+    for (const ServerSelectedChainData &chain : chains) {
+        for (const ServerSelectedQuestionData &question : chain.questions) {
+            for (const ServerSelectedComponentData &component : question.components) {
+                if (component.permission.isValid())
+                    continue;
+                if (component.type.value() == ServerComponentType::ChainManager) {
+                    const QVector<ServerSelectedChainData> produced =
+                        questionChainsFromJson(QJsonObject::fromVariantMap(component.answer.toMap()));
+                    countRequiredAnswers(produced, first, second, depth + 1);
+                    continue;
+                }
+                if (!component.required)
+                    continue;
+                ++first;
+                if (!isNullAnswer(component.answer))
+                    ++second;
+            }
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#include "business/task_progress/progress/TrackRecordingState.h"
+
+#include "business/task_progress/answers/geo/WriteTrackAnswer.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/settings/SettingsStore.h"
+
+TrackRecordingState::TrackRecordingState(LocalStorage *storage, SettingsStore *settings)
+    : m_storage(storage)
+    , m_settings(settings)
+{
+}
+
+void TrackRecordingState::startRecording(const ComponentIdItem &key)
+{
+    m_storage->deleteAnsweredTrackPoints(key);
+    markRecording(key);
+}
+
+void TrackRecordingState::resumeRecording(const ComponentIdItem &key)
+{
+    markRecording(key);
+}
+
+void TrackRecordingState::finishRecording(const ComponentIdItem &key)
+{
+    m_settings->removeRecordingTrack(key);
+    bool executionStillRecording = false;
+    for (const ComponentIdItem &recording : m_settings->recordingTracks())
+        executionStillRecording = executionStillRecording || recording.executionId == key.executionId;
+    // Another track of the same execution keeps recording: the execution stays the recording one.
+    if (!executionStillRecording) {
+        m_settings->setTrackRecordingRunning(false);
+        m_settings->setRecordingTrackComponentId(-1);
+    }
+    m_storage->saveAnswer(key, QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>())));
+}
+
+void TrackRecordingState::stopAllRecordings()
+{
+    m_settings->setTrackRecordingRunning(false);
+    m_settings->clearRecordingTracks();
+    m_settings->setRecordingTrackComponentId(-1);
+}
+
+bool TrackRecordingState::isRecording(int executionId) const
+{
+    const int recording = m_settings->recordingTrackComponentId();
+    return recording != -1 && executionId == recording;
+}
+
+bool TrackRecordingState::hasRecording(const ComponentIdItem &key) const
+{
+    return m_settings->recordingTracks().contains(key);
+}
+
+void TrackRecordingState::markRecording(const ComponentIdItem &key)
+{
+    m_settings->addRecordingTrack(key);
+    m_settings->setTrackRecordingRunning(true);
+    m_settings->setRecordingTrackComponentId(key.executionId);
+}

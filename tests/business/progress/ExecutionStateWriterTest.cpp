@@ -1,0 +1,130 @@
+#include "AnsweredChainsFixture.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/progress/ExecutionStateWriter.h"
+
+#include <QTest>
+
+using namespace AnsweredChainsFixture;
+using namespace DatabaseFixture;
+
+class ExecutionStateWriterTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Facade m_facade;
+    LocalStorage *m_storage = &m_facade.storage;
+
+private slots:
+    void init() { freshDatabase(); }
+
+    void messageCarriesTheProgressAndCountsRequiredAnswers()
+    {
+        ReserveData reserve = twoChains();
+        reserve.chains.append(chain(3));
+        reserve.questions.append(question(301, 3));
+        reserve.components.clear();
+
+        AnsweredComponentData answered = answeredRow(11, ComponentType::InputString, 1, 101, 0, 1);
+        answered.isRequired = true;
+        answered.stringAnswer = QStringLiteral("done");
+        answered.startTime = 50;
+        answered.endTime = 100;
+        AnsweredComponentData unanswered = answeredRow(12, ComponentType::InputInt, 1, 101, 0, 2);
+        unanswered.isRequired = true;
+        AnsweredComponentData readOnly = answeredRow(13, ComponentType::InputInt, 1, 101, 0, 3);
+        readOnly.isRequired = true;
+        AnsweredComponentData unfinished = answeredRow(14, ComponentType::InputString, 1, 101, 0, 4);
+        unfinished.stringAnswer = QStringLiteral("typing");
+        unfinished.startTime = 40;
+        const AnsweredComponentData manager = chainManagerRow(17, 1, 101, 5, 3, {4});
+        AnsweredComponentData nested = answeredRow(31, ComponentType::InputFloat, 3, 301, 4, 1);
+        nested.isRequired = true;
+        nested.numericAnswer = 2.5;
+
+        const QList<AnsweredComponentData> rows{answered, unanswered, readOnly, unfinished, manager, nested};
+        for (const AnsweredComponentData &row : rows)
+            addComponent(reserve, row, row.id == 13 ? ComponentPermission(ComponentPermission::ReadOnly)
+                                                    : ComponentPermission());
+        m_storage->saveReserveData(reserve);
+        m_storage->saveAnsweredChain({answeredChain(1, 0), answeredChain(2, 3), answeredChain(3, 4)},
+                                     {answeredQuestion(101, 1, 0), answeredQuestion(301, 3, 4)}, rows);
+        m_storage->saveSelectedChains({SelectedChainData(1, 77, 0, 5, QStringLiteral("chain 1"), QString())});
+
+        int first = -9;
+        int second = -9;
+        ExecutionStateWriter writer(m_storage);
+        const ExecutionStateMessage message =
+            writer.changeExecutionStateMessage(5, {answeredChain(1, 0), answeredChain(2, 3)}, first, second);
+        // 11 and 12 here, 31 inside the produced chain; 13 is read-only; 11 and 31 are answered.
+        QCOMPARE(first, 3);
+        QCOMPARE(second, 2);
+
+        const QVariantMap map = message.toVariantMap();
+        const QByteArray text = maskedJson(map);
+        QVERIFY2(text.startsWith(R"({"participant":"{}","state":{"executionInitialized":true,"id":5,"isValid":true,)"
+                                 R"("selected_chains":[{"execution_id":5,"id":1,"isValid":true,"name":"chain 1",)"
+                                 R"("position":1,"questions":[{"id":101,"isValid":true,"question_components":[)"),
+                 text.constData());
+        QVERIFY2(text.endsWith(R"(],"selected_chain_id":77,"uuid":"<uuid>"}],"uuid":""},"type":"change-execution-state"})"),
+                 text.constData());
+
+        const QJsonObject state = QJsonObject::fromVariantMap(map).value(QStringLiteral("state")).toObject();
+        const QJsonArray chains = state.value(QStringLiteral("selected_chains")).toArray();
+        QCOMPARE(chains.size(), 1);
+        const QMap<int, QJsonObject> components = componentsById(chains);
+        QCOMPARE(components.keys(), (QList<int>{11, 12, 13, 14, 17}));
+        QCOMPARE(components[11].value(QStringLiteral("start_time")), QJsonValue(50));
+        QCOMPARE(components[11].value(QStringLiteral("answer")), QJsonValue(QStringLiteral("done")));
+        QCOMPARE(components[13].value(QStringLiteral("permission")), QJsonValue(QStringLiteral("ro")));
+        QCOMPARE(components[14].value(QStringLiteral("start_time")), QJsonValue(0));
+        QCOMPARE(components[14].value(QStringLiteral("answer")), QJsonValue(QStringLiteral("typing")));
+        QCOMPARE(components[17].value(QStringLiteral("type")), QJsonValue(QStringLiteral("chain_manager")));
+        const QJsonArray produced =
+            components[17].value(QStringLiteral("answer")).toObject().value(QStringLiteral("question_chains")).toArray();
+        QCOMPARE(componentsById(produced).value(31).value(QStringLiteral("answer")), QJsonValue(2.5));
+
+        // Read back, it keeps what the peer relies on.
+        const ExecutionStateMessage read = ExecutionStateMessage::fromJson(QJsonObject::fromVariantMap(map));
+        QCOMPARE(read.type, QStringLiteral("change-execution-state"));
+        QCOMPARE(read.state.executionInitialized, true);
+        QCOMPARE(read.state.id, 5);
+        QCOMPARE(read.state.uuid, QString());
+    }
+
+    void countsSkipPermissionsAndDescendIntoProducedChains()
+    {
+        const auto component = [](const QString &word, bool required, const QVariant &answer,
+                                  ComponentPermission permission = ComponentPermission()) {
+            return ServerSelectedComponentData(1, word, permission, QString(), 0, 0, required, QString(), QString(),
+                                               answer, QJsonArray());
+        };
+        const auto chainOf = [](const QVector<ServerSelectedComponentData> &components) {
+            ServerSelectedQuestionData question;
+            question.components = components;
+            return ServerSelectedChainData(1, 0, 0, 5, {question}, QStringLiteral("c"), QString());
+        };
+        const ServerSelectedChainData produced = chainOf({component(QStringLiteral("int"), true, 3.0),
+                                                          component(QStringLiteral("text"), true, QVariant())});
+        // A produced chain read back from text answers null as a JSON null.
+        const QVariantMap producedValue =
+            QJsonObject::fromVariantMap(questionChainsToVariantMap({produced})).toVariantMap();
+        const ServerSelectedChainData chain = chainOf({
+            component(QStringLiteral("int"), true, QVariant()),
+            component(QStringLiteral("int"), false, 1.0),
+            component(QStringLiteral("int"), true, 1.0, ComponentPermission(ComponentPermission::Read)),
+            component(QStringLiteral("chain_manager"), true, producedValue),
+            component(QStringLiteral("chain_manager"), true, producedValue,
+                      ComponentPermission(ComponentPermission::ReadOnly)),
+        });
+        int first = 1;
+        int second = 1;
+        ExecutionStateWriter::countRequiredAnswers({chain}, first, second);
+        QCOMPARE(first, 1 + 1 + 2);
+        QCOMPARE(second, 1 + 1);
+    }
+};
+
+TELVARION_TEST(ExecutionStateWriterTest)
+#include "ExecutionStateWriterTest.moc"
