@@ -3,6 +3,7 @@
 #include "api/answers/ServerGeoPointValue.h"
 #include "api/answers/ServerPolygonValue.h"
 #include "api/answers/ServerTrackValue.h"
+#include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "business/task_progress/answers/AddressAnswer.h"
 #include "business/task_progress/answers/ChainManagerAnswer.h"
 #include "business/task_progress/answers/ComponentItem.h"
@@ -19,17 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-template<typename Record>
-QList<Record> atChainInstance(const QList<Record> &records, int chainId, int answeredPosition)
-{
-    QList<Record> found;
-    for (const Record &record : records) {
-        if (record.chainId == chainId && record.answeredPosition == answeredPosition)
-            found.append(record);
-    }
-    return found;
-}
 
 bool isSent(const ComponentItem &item)
 {
@@ -66,6 +56,14 @@ QString typeWord(int typeId)
     case Answer::ChainManager: return QStringLiteral("chain_manager");
     default: return QStringLiteral("UNKNOWN");
     }
+}
+
+/** The optional number of a numeric answer; null when unset. */
+template<typename NumberAnswer>
+QVariant numberValue(const Answer *answer)
+{
+    const auto *number = dynamic_cast<const NumberAnswer *>(answer);
+    return number && number->value ? QVariant(*number->value) : QVariant();
 }
 
 QVariant trackValue(const QList<TrackPoint> &points)
@@ -115,14 +113,8 @@ ServerAnswersRequest AnswersRequestWriter::requestChains(int executionId, const 
         if (!step.entered())
             continue;
         ServerAnswerChainData chain(answeredChain.id);
-        for (const SelectedChainData &selected : selectedChains) {
-            if (selected.id == answeredChain.id && selected.position == answeredChain.answeredPosition) {
-                chain.selectedChainId = selected.selectedChainId;
-                break;
-            }
-        }
-        for (const AnsweredQuestionData &answeredQuestion :
-             atChainInstance(questions, answeredChain.id, answeredChain.answeredPosition)) {
+        chain.selectedChainId = selectedChainIdOf(selectedChains, answeredChain);
+        for (const AnsweredQuestionData &answeredQuestion : questionsOfChain(questions, answeredChain)) {
             ServerAnswerQuestionData question(answeredQuestion.id);
             QList<AnsweredComponentData> rows;
             QList<ComponentItem> items = m_storage->getQuestionComponentItemsAndRows(
@@ -186,18 +178,12 @@ QVariant AnswersRequestWriter::answerValue(ComponentItem &item)
     case Answer::ExternalList:
     case Answer::ExternalCheckBox:
         return answer->isEmpty() ? QVariant() : QVariant(answer->stringAnswer());
-    case Answer::Float: {
-        const auto *number = dynamic_cast<const FloatAnswer *>(answer);
-        return number && number->value ? QVariant(*number->value) : QVariant();
-    }
-    case Answer::Int: {
-        const auto *number = dynamic_cast<const IntAnswer *>(answer);
-        return number && number->value ? QVariant(*number->value) : QVariant();
-    }
-    case Answer::Confirm: {
-        const auto *confirm = dynamic_cast<const ConfirmAnswer *>(answer);
-        return confirm && confirm->value ? QVariant(*confirm->value) : QVariant();
-    }
+    case Answer::Float:
+        return numberValue<FloatAnswer>(answer);
+    case Answer::Int:
+        return numberValue<IntAnswer>(answer);
+    case Answer::Confirm:
+        return numberValue<ConfirmAnswer>(answer);
     case Answer::Geo: {
         const auto *geo = dynamic_cast<const GeoAnswer *>(answer);
         if (!geo || !geo->checkIn)

@@ -2,6 +2,7 @@
 
 #include "app/utils/DeviceUtils.h"
 #include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
+#include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -58,10 +59,7 @@ QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int execut
         ServerSelectedChainData chain(answeredChain.id, 0, answeredChain.position,
                                       answeredChain.executionId.value_or(0), {}, answeredChain.name,
                                       newUuidString());
-        for (const AnsweredQuestionData &answeredQuestion : questions) {
-            if (answeredQuestion.chainId != answeredChain.id
-                || answeredQuestion.answeredPosition != answeredChain.answeredPosition)
-                continue;
+        for (const AnsweredQuestionData &answeredQuestion : questionsOfChain(questions, answeredChain)) {
             ServerSelectedQuestionData question;
             question.id = answeredQuestion.id;
             question.uuid = newUuidString();
@@ -84,12 +82,7 @@ QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int execut
             }
             chain.questions.append(question);
         }
-        for (const SelectedChainData &selected : selectedChains) {
-            if (selected.id == answeredChain.id && selected.position == answeredChain.answeredPosition) {
-                chain.selectedChainId = selected.selectedChainId;
-                break;
-            }
-        }
+        chain.selectedChainId = selectedChainIdOf(selectedChains, answeredChain).value_or(0);
         if (!chain.questions.isEmpty())
             result.append(chain);
     }
