@@ -20,6 +20,7 @@
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
+#include "interactors/support/SupportInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
 #include "interactors/tasks/TaskDetailsInteractor.h"
@@ -105,6 +106,7 @@ public:
     TasksExecutedRootInteractor *tasksExecutedRootInteractor() { return &m_tasksExecutedRootInteractor; }
     RejectionReasonInteractor *rejectionReasonInteractor() { return &m_rejectionReasonInteractor; }
     NotificationsInteractor *notificationsInteractor() { return &m_notificationsInteractor; }
+    SupportInteractor *supportInteractor() { return &m_supportInteractor; }
     ProgressActivitiesListInteractor *progressActivitiesListInteractor()
     {
         return m_progressActivitiesListInteractor.get();
@@ -178,6 +180,8 @@ private:
     NotificationsInteractor m_notificationsInteractor{&m_apiRepository, &m_notificationRepository,
                                                       &m_settingsStore};
     ExecutionContextInteractor m_executionContextInteractor{&m_executionContext};
+    SupportInteractor m_supportInteractor{&m_supportRepository, &m_filePathsRepository, &m_settingsStore,
+                                          &m_apiRepository};
     VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
                                                 &m_geoManager};
