@@ -25,7 +25,7 @@ void ChannelTransport::onFrame(const QByteArray &frame)
         m_sender->onAcknowledge(frame);
 }
 
-void ChannelTransport::sendMessage(const std::string &text)
+QByteArray ChannelTransport::sendMessage(const std::string &text)
 {
     const qint64 now = m_settings.currentTimeMs ? m_settings.currentTimeMs()
                                                 : QDateTime::currentMSecsSinceEpoch();
@@ -37,7 +37,12 @@ void ChannelTransport::sendMessage(const std::string &text)
     const auto last = stamped.find_last_not_of(" \t\r\n");
     const bool noMembers = closed && last != std::string::npos && stamped[last] == '{';
     stamped += (noMembers ? "\"t\":" : ",\"t\":") + std::to_string(now) + "}";
-    m_sender->zipFromQByteArray(QByteArray::fromStdString(stamped));
+    return m_sender->zipFromQByteArray(QByteArray::fromStdString(stamped));
+}
+
+void ChannelTransport::forget(const QByteArray &digest)
+{
+    m_sender->forget(digest);
 }
 
 void ChannelTransport::sendFrame(const QByteArray &frame)

@@ -28,8 +28,13 @@ public:
 
     /** Routes a received block by its first byte: 0x01 data, 0x00 (or nothing) acknowledgement. */
     void onFrame(const QByteArray &frame);
-    /** Appends the "t" stamp as the text's last member and sends it. */
-    void sendMessage(const std::string &text);
+    /**
+     * Appends the "t" stamp as the text's last member and sends it; gives the message's digest, which
+     * names it in `forget`, or nothing when it could not be sent.
+     */
+    QByteArray sendMessage(const std::string &text);
+    /** Stops resending one message. */
+    void forget(const QByteArray &digest);
     void sendFrame(const QByteArray &frame);
     void deliverText(const QByteArray &text);
     /** The id sent in acknowledgements; -1 while nobody is signed in. */

@@ -34,7 +34,7 @@ QList<QByteArray> Sender::cutFrames(const QByteArray &compressed, const QByteArr
     return frames;
 }
 
-void Sender::zipFromQByteArray(const QByteArray &message)
+QByteArray Sender::zipFromQByteArray(const QByteArray &message)
 {
     qDebug().noquote().nospace() << "Sender::zipFromQByteArray " << message;
     const QByteArray compressed = m_compressor.compress(message);
@@ -45,7 +45,7 @@ void Sender::zipFromQByteArray(const QByteArray &message)
     if (frames.isEmpty()) {
         qCritical() << "Sender::zipFromQByteArray: message not sent, its" << compressed.size()
                     << "compressed bytes do not fit 1 to" << MaxPieces << "pieces";
-        return;
+        return {};
     }
 
     // Registered before sending, so an acknowledgement that comes back at once finds its entry.
@@ -57,6 +57,14 @@ void Sender::zipFromQByteArray(const QByteArray &message)
 
     if (!m_resendTimer.isActive() && !m_pending.isEmpty())
         m_resendTimer.start(m_settings.resendPeriodMs);
+    return digest;
+}
+
+void Sender::forget(const QByteArray &digest)
+{
+    m_pending.remove(digest);
+    if (m_pending.isEmpty())
+        m_resendTimer.stop();
 }
 
 void Sender::onAcknowledge(const QByteArray &frame)

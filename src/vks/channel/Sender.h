@@ -23,7 +23,9 @@ public:
 
     Sender(ChannelTransport *transport, const ChannelSettingsData &settings);
 
-    void zipFromQByteArray(const QByteArray &message);
+    /** Gives the message's digest; empty when it was not sent. */
+    QByteArray zipFromQByteArray(const QByteArray &message);
+    void forget(const QByteArray &digest);
     void onAcknowledge(const QByteArray &frame);
     void clear();
     int pendingCount() const;

@@ -1,0 +1,484 @@
+#include "vks/session/VKSInteractor.h"
+
+#include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
+#include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
+#include "app/utils/JsonUtils.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "network/ApiRepository.h"
+#include "platform/VksApi.h"
+#include "storage/settings/SettingsStore.h"
+#include "vks/features/FeaturesIface.h"
+#include "vks/messages/log/Disconnect.h"
+#include "vks/messages/log/Join.h"
+#include "vks/messages/log/Leave.h"
+#include "vks/parser/DataChannelMessageParser.h"
+#include "vks/session/ChannelDetector.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+
+template<typename... Args>
+std::function<void(Args...)> VKSInteractor::onOwnThread(
+    typename std::common_type<std::function<void(Args...)>>::type handler)
+{
+    // The library may call on a thread of its own while this thread uses the same timers and maps.
+    return [this, handler](Args... args) {
+        QMetaObject::invokeMethod(this, [handler, args...] { handler(args...); }, Qt::AutoConnection);
+    };
+}
+
+VKSInteractor::VKSInteractor(Logger *, SettingsStore *settings, GeoManager *geoManager, LocalStorage *storage,
+                             NetworkStateInteractor *networkState, const VksTaskProgressHooks &taskProgress,
+                             ApiRepository *apiRepository, const VksSessionOptions &options)
+    : m_settings(settings)
+    , m_geoManager(geoManager)
+    , m_networkState(networkState)
+    , m_taskProgress(taskProgress)
+    , m_apiRepository(apiRepository)
+    , m_options(options)
+{
+    m_agent = m_settings->agent();
+    m_features = std::make_shared<FeaturesIface>(nullptr, m_options.featuresBusAddress);
+    m_vksApi = m_options.apiFactory ? m_options.apiFactory() : std::make_shared<VksApi>();
+    m_detector = std::make_shared<ChannelDetector>(this, m_options.watchdogMs, m_options.watchdogStepMs);
+    connect(m_detector.get(), &ChannelDetector::reconnectSessionMessage, this, &VKSInteractor::messageProviderSignal);
+
+    m_restartTimer.setInterval(m_options.restartDelayMs);
+    m_restartTimer.setSingleShot(true);
+    connect(&m_restartTimer, &QTimer::timeout, this, [this] {
+        if (!m_stopped)
+            restartVKS();
+    });
+    m_networkCheckTimer.setInterval(m_options.networkCheckIntervalMs);
+    connect(&m_networkCheckTimer, &QTimer::timeout, this, &VKSInteractor::checkNetworkAccessible);
+
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &VKSInteractor::stopVKS);
+
+    m_parser = std::make_shared<DataChannelMessageParser>(this, m_geoManager, storage, m_detector.get(),
+                                                          m_options.channel);
+}
+
+VKSInteractor::~VKSInteractor()
+{
+    // The library goes first: nothing may call back into a half-destroyed session.
+    m_vksApi.reset();
+}
+
+int VKSInteractor::actorId() const
+{
+    return m_agent ? m_agent->id : -1;
+}
+
+QString VKSInteractor::fullName() const
+{
+    if (!m_agent)
+        return QString();
+    return QStringLiteral("%1 %2 %3").arg(m_agent->lastName, m_agent->firstName, m_agent->middleName);
+}
+
+QString VKSInteractor::accountType() const
+{
+    return m_agent ? m_agent->accountType : QString();
+}
+
+bool VKSInteractor::isControlPersonAccount() const
+{
+    return accountType() == QLatin1String("control_person");
+}
+
+bool VKSInteractor::isInspectorAccount() const
+{
+    return accountType().contains(QLatin1String("inspector"));
+}
+
+void VKSInteractor::updateAgentData()
+{
+    m_agent = m_settings->agent();
+}
+
+void VKSInteractor::startVKS(const QString &mediaServerUrl, const QString &roomId, const QString &roomName,
+                             const QString &roomPin, std::function<void(bool)> onConnected, TextCallback onError,
+                             unsigned width, unsigned height)
+{
+    qDebug() << "accountId" << actorId();
+    qDebug() << "fio" << fullName();
+    qDebug() << "account type" << accountType();
+    m_mediaServerUrl = mediaServerUrl;
+    m_roomId = roomId;
+    m_roomName = roomName;
+    bool isNumber = false;
+    m_pin = roomPin.toInt(&isNumber, 10);
+    if (!isNumber)
+        m_pin = 0;
+    m_onConnected = std::move(onConnected);
+    m_onError = std::move(onError);
+    m_width = width;
+    m_height = height;
+    start(roomPin, false);
+}
+
+void VKSInteractor::startVKS(const QString &mediaServerUrl, int roomId, const QString &roomName, int pin,
+                             std::function<void(bool)> onConnected, TextCallback onError, unsigned width,
+                             unsigned height)
+{
+    m_mediaServerUrl = mediaServerUrl;
+    m_roomId = QString::number(roomId);
+    m_roomName = roomName;
+    m_pin = pin;
+    m_onConnected = std::move(onConnected);
+    m_onError = std::move(onError);
+    m_width = width;
+    m_height = height;
+    start(QString::number(pin), false);
+}
+
+void VKSInteractor::start(const QString &roomPinText, bool restarted)
+{
+    m_stopped = false;
+    m_parser->setActorId(actorId());
+    m_controlPersonSession = isControlPersonAccount();
+    registerDataChannelCallbacks();
+    connectSessionSignals();
+    // Nothing of an earlier conference may reach this one's peer.
+    m_parser->clearTransport();
+    m_parser->setSessionRunning(true);
+    m_vksApi->start(m_mediaServerUrl, m_roomId, m_roomName, roomPinText, QString::number(actorId()),
+                    !m_controlPersonSession,
+                    onOwnThread<>([this, restarted] { completeConnectionCallBack(restarted); }),
+                    onOwnThread<const QString &>([this](const QString &message) { onVksError(message); }), m_width,
+                    m_height);
+}
+
+void VKSInteractor::restartVKS()
+{
+    registerDataChannelCallbacks();
+    m_agent = m_settings->agent();
+    m_vksApi->start(m_mediaServerUrl, m_roomId, m_roomName, QString::number(m_pin), QString::number(actorId()),
+                    !m_controlPersonSession, onOwnThread<>([this] { completeConnectionCallBack(true); }),
+                    onOwnThread<const QString &>([this](const QString &message) { onVksError(message); }), m_width,
+                    m_height);
+}
+
+void VKSInteractor::registerDataChannelCallbacks()
+{
+    m_vksApi->getFromDataChannel(
+        onOwnThread<const QByteArray &>([this](const QByteArray &block) { onDataChannelData(block); }));
+    m_vksApi->setStartDataChannelCallBack(onOwnThread<bool>([this](bool opened) { onDataChannelStarted(opened); }));
+    m_vksApi->setPeerLeavedCallBack(
+        onOwnThread<const QString &>([this](const QString &text) { onPeerLeavedRoom(text); }));
+}
+
+void VKSInteractor::connectSessionSignals()
+{
+    // A second start without a stop between must not connect everything twice.
+    disconnectSessionSignals();
+    DataChannelMessageParser *parser = m_parser.get();
+    if (m_controlPersonSession) {
+        m_sessionConnections << connect(parser, &DataChannelMessageParser::allowEnter, this, &VKSInteractor::allowEnter);
+        m_sessionConnections << connect(parser, &DataChannelMessageParser::denyEnter, this, &VKSInteractor::denyEnter);
+        m_sessionConnections << connect(this, &VKSInteractor::sendRequestEnter, parser,
+                                        &DataChannelMessageParser::onSendRequestEnter);
+    } else if (isInspectorAccount()) {
+        m_sessionConnections << connect(parser, &DataChannelMessageParser::accessSession, this,
+                                        &VKSInteractor::accessSessionSlot, Qt::DirectConnection);
+        m_sessionConnections << connect(this, &VKSInteractor::sendRequestParticipantLocation, parser,
+                                        &DataChannelMessageParser::sendRequestParticipantLocation);
+    }
+    m_sessionConnections << connect(m_features.get(), &FeaturesIface::setAudioVolume, this,
+                                    &VKSInteractor::setAudioVolume);
+    m_sessionConnections << connect(this, &VKSInteractor::calculateChainSize, parser,
+                                    &DataChannelMessageParser::calculateChainSize);
+}
+
+void VKSInteractor::disconnectSessionSignals()
+{
+    for (const QMetaObject::Connection &connection : qAsConst(m_sessionConnections))
+        disconnect(connection);
+    m_sessionConnections.clear();
+}
+
+void VKSInteractor::completeConnectionCallBack(bool restarted)
+{
+    qDebug() << "completeConnectionCallBack";
+    if (m_stopped) {
+        // The conference ended while the library was still connecting.
+        qDebug() << "VKSInteractor: connection completed after the stop, ignored";
+        return;
+    }
+    m_networkCheckTimer.start();
+    m_detector->onConnectionRestored();
+    if (m_onConnected)
+        m_onConnected(restarted);
+    const auto join = DataChannelMessage::Join::make(fullName().toStdString(), m_pin, m_roomId.toStdString(),
+                                                     accountType().toStdString(), actorId(), m_connectionQuality);
+    sendVcsLogRequest(QString::fromStdString(join.toJson()));
+}
+
+void VKSInteractor::stopVKSForRestart()
+{
+    qDebug() << "VKSInteractor::stopVKSForRestart()";
+    m_parser->onSessionStopping();
+    m_vksApi->stop();
+    m_restartTimer.start();
+}
+
+void VKSInteractor::stopVKS()
+{
+    qDebug() << "VKSInteractor::stopVKS()";
+    m_networkCheckTimer.stop();
+    if (m_networkConnection)
+        disconnect(m_networkConnection);
+    m_stopped = true;
+    m_restartTimer.stop();
+    m_detector->stop();
+    const bool wasRunning = m_parser->isSessionRunning();
+    m_parser->onSessionStopping();
+    m_parser->setSessionRunning(false);
+    m_vksApi->stop();
+    m_parser->disconnectPositionUpdates();
+    disconnectSessionSignals();
+    m_inspectorAllowedToEnter = false;
+    // Quitting without a conference leaves no room.
+    if (!wasRunning)
+        return;
+    const auto leave = DataChannelMessage::Leave::make(fullName().toStdString(), accountType().toStdString(), actorId());
+    sendVcsLogRequest(QString::fromStdString(leave.toJson()));
+}
+
+void VKSInteractor::onDataChannelData(const QByteArray &block)
+{
+    m_parser->onDataChannelBytes(block);
+}
+
+void VKSInteractor::onDataChannelStarted(bool opened)
+{
+    if (opened)
+        m_parser->onChannelOpened();
+}
+
+void VKSInteractor::onPeerLeavedRoom(const QString &text)
+{
+    qDebug().noquote() << "VKSInteractor::onPeerLeavedRoom вызван" << text;
+    emit abonentLeavedSession(QStringLiteral("Собеседник покинул сессию"));
+    if (isInspectorAccount()) {
+        m_detector->stop();
+        emit peerLeavedRoom();
+    }
+}
+
+void VKSInteractor::onVksError(const QString &message)
+{
+    if (m_onError)
+        m_onError(message);
+}
+
+void VKSInteractor::checkVksConnection(const QString &url, std::function<void(bool)> onResult, TextCallback onError)
+{
+    m_mediaServerUrl = url;
+    m_onCheckResult = onResult;
+    m_onError = std::move(onError);
+    m_vksApi->checkVksConnection(url, onOwnThread<bool>(std::move(onResult)),
+                                 onOwnThread<const QString &>([this](const QString &message) { onVksError(message); }));
+}
+
+void VKSInteractor::stopCheckVksConnection()
+{
+    m_vksApi->stopCheckVksConnection();
+}
+
+void VKSInteractor::getImage(std::function<void(const QImage &)> onFrame)
+{
+    // Frames stay on the library's thread: the view model takes them over through its own queue.
+    m_vksApi->getImage(std::move(onFrame));
+}
+
+void VKSInteractor::setVideoTrackEnabled(bool enabled)
+{
+    m_vksApi->setVideoTrackEnabled(enabled);
+}
+
+void VKSInteractor::startTransmission(bool start)
+{
+    m_vksApi->startTransmisson(start);
+}
+
+void VKSInteractor::setAllowVideoStreamCallBack(std::function<void(bool)> onAllowVideo)
+{
+    qDebug() << "VKSInteractor::setAllowVideoStreamCallBack";
+    m_vksApi->setAllowVideoCallBack(onOwnThread<bool>(std::move(onAllowVideo)));
+}
+
+void VKSInteractor::setTrackAddedCallback(std::function<void()> onTrackAdded)
+{
+    qDebug() << "VKSInteractor::setTrackAddedCallback";
+    m_vksApi->setPeerTrackAddedCallBack(onOwnThread<>(std::move(onTrackAdded)));
+}
+
+void VKSInteractor::setAudioVolume(float volume)
+{
+    m_vksApi->setVolume(volume);
+}
+
+void VKSInteractor::setMicrophoneVolume(int volume)
+{
+    m_vksApi->setMicrophoneVolume(volume);
+}
+
+void VKSInteractor::setMicrophoneMute(bool mute)
+{
+    m_vksApi->setMicrophoneMute(mute);
+}
+
+void VKSInteractor::accessSessionSlot(QString fio, QString &organizationName)
+{
+    if (organizationName.isEmpty())
+        this->organizationName(organizationName);
+    emit accessSession(fio, organizationName);
+}
+
+void VKSInteractor::sendToDataChannel(const QByteArray &frame)
+{
+    if (m_detector->isConnected())
+        m_vksApi->setToDataChannel(frame);
+}
+
+void VKSInteractor::sendAllowEnter()
+{
+    if (!m_detector->isConnected())
+        return;
+    m_parser->sendAllowEnter();
+    m_vksApi->startTransmisson(true);
+}
+
+void VKSInteractor::sendDenyEnter()
+{
+    m_parser->sendDenyEnter();
+}
+
+void VKSInteractor::sendCompletingExecution()
+{
+    m_parser->sendCompleteExecution();
+}
+
+ExecutionStateMessage *VKSInteractor::executionState()
+{
+    return m_parser->executionState();
+}
+
+void VKSInteractor::setExecutionState(const ExecutionStateMessage &state)
+{
+    m_parser->setExecutionState(state);
+}
+
+void VKSInteractor::sendChangeExecutionState(const ExecutionStateMessage &state)
+{
+    m_parser->sendChangeExecutionState(state);
+}
+
+void VKSInteractor::sendExecutionSetAnswer(const AnsweredComponentData &answer)
+{
+    m_parser->sendExecutionSetAnswer(answer);
+    m_parser->calculateChainSize();
+}
+
+void VKSInteractor::sendChangeControlAction(const DataChannelMessage::ControlAction &action)
+{
+    m_parser->sendChangeControlAction(action);
+}
+
+void VKSInteractor::sendChangeExecution(const QString &checkListGuid, const ServerCheckListObjectData &object,
+                                        const QString &checkListName)
+{
+    m_parser->sendChangeExecution(checkListGuid, object, checkListName);
+}
+
+bool VKSInteractor::isLastChecked() const
+{
+    return m_parser->isLastChecked();
+}
+
+void VKSInteractor::onExecutionCompleted(int executionId)
+{
+    if (m_taskProgress.markTasksExecuted)
+        m_taskProgress.markTasksExecuted(executionId);
+    emit completingExecution();
+}
+
+bool VKSInteractor::executionCoordinate(double &latitude, double &longitude)
+{
+    return m_taskProgress.getCurrentTaskCoordinates && m_taskProgress.getCurrentTaskCoordinates(latitude, longitude);
+}
+
+bool VKSInteractor::organizationName(QString &name)
+{
+    return m_taskProgress.getOrganizationName && m_taskProgress.getOrganizationName(name);
+}
+
+bool VKSInteractor::selectedObjectCoordinate(QGeoCoordinate &)
+{
+    return false;
+}
+
+void VKSInteractor::sendVcsLogRequest(const QString &jsonText)
+{
+    if (!m_taskProgress.sendVksLogRequest) {
+        qInfo() << "VKSInteractor: no server log for" << jsonText;
+        return;
+    }
+    m_taskProgress.sendVksLogRequest(
+        m_roomId, jsonObjectFromString(jsonText), [](const QString &reply) { qInfo().noquote() << reply; },
+        [](const QString &error) { qInfo().noquote() << error; });
+}
+
+void VKSInteractor::checkNetworkAccessible()
+{
+    if (m_networkState->isNetworkAvailable())
+        return;
+    m_networkCheckTimer.stop();
+    m_networkLostAt = QDateTime::currentMSecsSinceEpoch();
+    QObject *watch = m_options.networkWatchFactory ? m_options.networkWatchFactory(this)
+                                                   : new QNetworkAccessManager(this);
+    m_networkConnection =
+        connect(watch, SIGNAL(networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility)), this,
+                SLOT(networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility)));
+}
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+void VKSInteractor::networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility accessible)
+{
+    if (accessible != QNetworkAccessManager::Accessible || !m_networkState->isNetworkAvailable())
+        return;
+    const auto lost = DataChannelMessage::Disconnect::make(fullName().toStdString(), accountType().toStdString(),
+                                                           actorId(), m_networkLostAt);
+    sendVcsLogRequest(QString::fromStdString(lost.toJson()));
+    QObject *watch = sender();
+    disconnect(m_networkConnection);
+    // The watch has done its work; a further loss makes a new one.
+    if (watch)
+        watch->deleteLater();
+    m_networkCheckTimer.start();
+}
+QT_WARNING_POP
+
+void VKSInteractor::getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
+                                       std::function<void(const ServerGetRoomVaskVKSData &)> onOk,
+                                       TextCallback onError)
+{
+    m_apiRepository->getRoomVaskVKSInfo(activityTypeId, appealId, onOk, onError);
+}
+
+void VKSInteractor::createRoomVaskVKS(int activityTypeId, const QString &appealId,
+                                      std::function<void(const ServerCreateRoomVaskVKSData &)> onOk,
+                                      TextCallback onError)
+{
+    m_apiRepository->createRoomVaskVKS(activityTypeId, appealId, onOk, onError);
+}
+
+void VKSInteractor::closeRoomVaskVKS(int activityTypeId, const QString &appealId, std::function<void()> onOk,
+                                     TextCallback onError)
+{
+    m_apiRepository->closeRoomVaskVKS(activityTypeId, appealId, onOk, onError);
+}

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "model/account/AgentData.h"
+#include "model/common/LocationData.h"
+#include "vks/messages/parts/ControlAction.h"
+#include "vks/messages/state/ExecutionStateMessage.h"
+#include "vks/session/VksSessionOptions.h"
+#include "vks/session/VksTaskProgressHooks.h"
+
+#include <boost/optional.hpp>
+
+#include <QGeoCoordinate>
+#include <QImage>
+#include <QList>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+class ApiRepository;
+class ChannelDetector;
+class DataChannelMessageParser;
+class FeaturesIface;
+class GeoManager;
+class LocalStorage;
+class Logger;
+class NetworkStateInteractor;
+class SettingsStore;
+class VksApi;
+struct AnsweredComponentData;
+struct ServerCheckListObjectData;
+struct ServerCreateRoomVaskVKSData;
+struct ServerGetRoomVaskVKSData;
+
+// The offline watch listens to the network access manager's accessibility, deprecated or not.
+#ifndef Q_MOC_RUN
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#endif
+
+/**
+ * The one video-conference session: starts, restarts and stops it in the conference library, carries
+ * the data channel's frames, watches the phone's network and reports join, leave and network-loss
+ * events to the room's server log. The signed-in user decides the side: a control person or an
+ * inspector.
+ */
+class VKSInteractor : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TextCallback = std::function<void(const QString &)>;
+
+    VKSInteractor(Logger *logger, SettingsStore *settings, GeoManager *geoManager, LocalStorage *storage,
+                  NetworkStateInteractor *networkState, const VksTaskProgressHooks &taskProgress,
+                  ApiRepository *apiRepository, const VksSessionOptions &options = VksSessionOptions());
+    ~VKSInteractor() override;
+
+    int actorId() const;
+    QString fullName() const;
+    QString accountType() const;
+    bool isControlPersonAccount() const;
+    bool isInspectorAccount() const;
+
+    void startVKS(const QString &mediaServerUrl, const QString &roomId, const QString &roomName,
+                  const QString &roomPin, std::function<void(bool)> onConnected, TextCallback onError,
+                  unsigned width, unsigned height);
+    void startVKS(const QString &mediaServerUrl, int roomId, const QString &roomName, int pin,
+                  std::function<void(bool)> onConnected, TextCallback onError, unsigned width, unsigned height);
+    void restartVKS();
+    void stopVKSForRestart();
+    void updateAgentData();
+    void setConnectionQuality(qint64 quality) { m_connectionQuality = quality; }
+    bool inspectorAllowedToEnter() const { return m_inspectorAllowedToEnter; }
+    void setInspectorAllowedToEnter(bool allowed) { m_inspectorAllowedToEnter = allowed; }
+
+    void checkVksConnection(const QString &url, std::function<void(bool)> onResult, TextCallback onError);
+    void stopCheckVksConnection();
+
+    void getImage(std::function<void(const QImage &)> onFrame);
+    void setVideoTrackEnabled(bool enabled);
+    void startTransmission(bool start);
+    void setAllowVideoStreamCallBack(std::function<void(bool)> onAllowVideo);
+    void setTrackAddedCallback(std::function<void()> onTrackAdded);
+
+    void sendToDataChannel(const QByteArray &frame);
+    void sendAllowEnter();
+    void sendDenyEnter();
+    void sendCompletingExecution();
+    ExecutionStateMessage *executionState();
+    void setExecutionState(const ExecutionStateMessage &state);
+    void sendChangeExecutionState(const ExecutionStateMessage &state);
+    void sendExecutionSetAnswer(const AnsweredComponentData &answer);
+    void sendChangeControlAction(const DataChannelMessage::ControlAction &action);
+    void sendChangeExecution(const QString &checkListGuid, const ServerCheckListObjectData &object,
+                             const QString &checkListName);
+    bool isLastChecked() const;
+    void onExecutionCompleted(int executionId);
+    bool executionCoordinate(double &latitude, double &longitude);
+    bool organizationName(QString &name);
+    /** The activity screen's selected control object; none until that screen hands its model over. */
+    bool selectedObjectCoordinate(QGeoCoordinate &coordinate);
+    void sendVcsLogRequest(const QString &jsonText);
+
+    void getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
+                            std::function<void(const ServerGetRoomVaskVKSData &)> onOk, TextCallback onError);
+    void createRoomVaskVKS(int activityTypeId, const QString &appealId,
+                           std::function<void(const ServerCreateRoomVaskVKSData &)> onOk, TextCallback onError);
+    void closeRoomVaskVKS(int activityTypeId, const QString &appealId, std::function<void()> onOk,
+                          TextCallback onError);
+
+    /** What the session owns beside the library, for the view model and tests. */
+    DataChannelMessageParser *parser() const { return m_parser.get(); }
+    ChannelDetector *detector() const { return m_detector.get(); }
+    FeaturesIface *features() const { return m_features.get(); }
+    bool isRestartPending() const { return m_restartTimer.isActive(); }
+    bool isNetworkCheckRunning() const { return m_networkCheckTimer.isActive(); }
+
+signals:
+    void updateGeoLocation(LocationData location);
+    void accessSession(QString fio, QString organizationName);
+    void sendRequestParticipantLocation();
+    void allowEnter();
+    void denyEnter();
+    void sendRequestEnter();
+    void completingExecution();
+    void messageProviderSignal(QString _message);
+    void cantOpenChannel();
+    void abonentLeavedSession(QString _message);
+    void processStartVks(int executionId, QString mediaServerUrl = QString(), QString sExecutionId = QString(),
+                         QString roomId = QString(), QString roomName = QString(), QString roomPin = QString());
+    void processStopVks();
+    void peerLeavedRoom();
+    void setChainSize(int newChainSize);
+    void setCheckedChainSize(int newCheckedChainSize);
+    void calculateChainSize();
+    void notificationSetAnswer(QString title, QString answer, QString color, int position);
+    void displayRedGeoStatus(bool isValidGeo, bool isJailBroken, bool isCharging, bool isLocationEnabled);
+    void displayYellowGeoStatus(bool isValidGeo);
+    void displayGreenGeoStatus();
+    void displayDistanceToObject(int distance);
+    void hideGeoStatus();
+    void displayAccuracyRadius(float distance);
+    void changeControlAction(QString vaskId, QString code);
+    void changeControlObject(QString guid);
+    void changeControlCheckList(QString uuid);
+    void changeExecutionState();
+    void updateItemLocation(QList<double> coord);
+
+public slots:
+    void setAudioVolume(float volume);
+    void setMicrophoneVolume(int volume);
+    void setMicrophoneMute(bool mute);
+    void accessSessionSlot(QString fio, QString &organizationName);
+    void networkAccessibleChanged(QNetworkAccessManager::NetworkAccessibility accessible);
+    void checkNetworkAccessible();
+    void stopVKS();
+
+private:
+    void start(const QString &roomPinText, bool restarted);
+    void registerDataChannelCallbacks();
+    void connectSessionSignals();
+    void disconnectSessionSignals();
+    void completeConnectionCallBack(bool restarted);
+    void onDataChannelData(const QByteArray &block);
+    void onDataChannelStarted(bool opened);
+    void onPeerLeavedRoom(const QString &text);
+    void onVksError(const QString &message);
+    /** Wraps a library callback so that it runs on this session's thread, whichever thread calls it. */
+    template<typename... Args>
+    std::function<void(Args...)> onOwnThread(typename std::common_type<std::function<void(Args...)>>::type handler);
+
+    SettingsStore *m_settings;
+    GeoManager *m_geoManager;
+    NetworkStateInteractor *m_networkState;
+    VksTaskProgressHooks m_taskProgress;
+    ApiRepository *m_apiRepository;
+    boost::optional<AgentData> m_agent;
+    VksSessionOptions m_options;
+    std::shared_ptr<FeaturesIface> m_features;
+    std::shared_ptr<VksApi> m_vksApi;
+    bool m_controlPersonSession = false;
+    std::shared_ptr<ChannelDetector> m_detector;
+    std::shared_ptr<DataChannelMessageParser> m_parser;
+    QString m_mediaServerUrl;
+    QString m_roomId;
+    QString m_roomName;
+    int m_pin = 0;
+    std::function<void(bool)> m_onConnected;
+    TextCallback m_onError;
+    unsigned int m_width = 0;
+    unsigned int m_height = 0;
+    std::function<void(bool)> m_onCheckResult;
+    bool m_inspectorAllowedToEnter = false;
+    bool m_stopped = false;
+    QTimer m_restartTimer;
+    QMetaObject::Connection m_networkConnection;
+    QTimer m_networkCheckTimer;
+    qint64 m_networkLostAt = 0;
+    qint64 m_connectionQuality = 0;
+    QList<QMetaObject::Connection> m_sessionConnections;
+    /** Guards the library callbacks queued to this thread against a session already gone. */
+    QPointer<QObject> m_callbackContext;
+};
+
+#ifndef Q_MOC_RUN
+QT_WARNING_POP
+#endif
