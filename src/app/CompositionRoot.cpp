@@ -7,6 +7,21 @@
 #include <QQmlContext>
 #include <QQuickView>
 
+namespace {
+
+VksTaskProgressHooks conferenceLogHooks(ApiRepository *apiRepository)
+{
+    VksTaskProgressHooks hooks;
+    hooks.sendVksLogRequest = [apiRepository](const QString &roomId, const QJsonObject &body,
+                                              const VksTaskProgressHooks::TextCallback &onSuccess,
+                                              const VksTaskProgressHooks::TextCallback &onError) {
+        apiRepository->sendVksLogRequest(roomId, body, onSuccess, onError);
+    };
+    return hooks;
+}
+
+} // namespace
+
 CompositionRoot::CompositionRoot()
     : m_logger(Logger::defaultMessageTypes)
     , m_geoManager(&m_settingsStore)
@@ -20,6 +35,8 @@ CompositionRoot::CompositionRoot()
     , m_networkStateInteractor(&m_apiRepository, &m_networkManager)
     , m_progressTasksListInteractor(std::make_unique<ProgressTasksListInteractor>(
           &m_apiRepository, &m_filterRepository, &m_taskRepository, &m_settingsStore, &m_geoManager))
+    , m_vksInteractor(&m_logger, &m_settingsStore, &m_geoManager, &m_localStorage, &m_networkStateInteractor,
+                      conferenceLogHooks(&m_apiRepository), &m_apiRepository)
     , m_progressActivitiesListInteractor(
           std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository))
 {

@@ -49,6 +49,7 @@
 #include "storage/repositories/SupportRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
+#include "vks/session/VKSInteractor.h"
 
 #include <QDeviceInfo>
 
@@ -114,6 +115,7 @@ public:
     TaskDetailsInteractor *taskDetailsInteractor() { return &m_taskDetailsInteractor; }
     ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
     InjunctionsListInteractor *injunctionsListInteractor() { return &m_injunctionsListInteractor; }
+    VKSInteractor *vksInteractor() { return &m_vksInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -162,6 +164,8 @@ private:
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressTasksListInteractor> m_progressTasksListInteractor;
     TaskListInteractor m_taskListInteractor{&m_taskRepository};
+    // The conference's server log goes straight to the REST client until the execution side takes it over.
+    VKSInteractor m_vksInteractor;
     ProfileInteractor m_profileInteractor{&m_apiRepository,        &m_settingsStore,       &m_profileRepository,
                                           &m_downloadFilesRepository, &m_filePathsRepository, &m_startScreenProvider,
                                           &m_networkStateInteractor};
