@@ -213,4 +213,13 @@ struct RawPeer
     }
 };
 
+/** The peer joins the room first, then the side starts its conference there and connects. */
+inline bool startBeside(Side &side, RawPeer &peer)
+{
+    if (!peer.join())
+        return false;
+    side.startText();
+    return QTest::qWaitFor([&side] { return side.connected == 1; }, 5000);
+}
+
 } // namespace ConferenceFixture

@@ -112,9 +112,7 @@ private slots:
         Side control(environment, controlPerson(), hooks);
         RawPeer peer;
         QSignalSpy completing(control.session.get(), &VKSInteractor::completingExecution);
-        control.startText();
-        QTRY_COMPARE(control.connected, 1);
-        QVERIFY(peer.join());
+        QVERIFY(startBeside(control, peer));
         control.session->setExecutionState(stateOf(77));
 
         peer.send(QStringLiteral("{\"type\": \"complete-execution\"}"));
@@ -140,9 +138,7 @@ private slots:
         Environment environment;
         Side control(environment, controlPerson());
         RawPeer peer;
-        control.startText();
-        QTRY_COMPARE(control.connected, 1);
-        QVERIFY(peer.join());
+        QVERIFY(startBeside(control, peer));
         QTest::qWait(50);
         peer.texts.clear();
 
@@ -165,9 +161,7 @@ private slots:
         Environment environment;
         Side control(environment, controlPerson());
         RawPeer peer;
-        QVERIFY(peer.join());
-        control.startText();
-        QTRY_COMPARE(control.connected, 1);
+        QVERIFY(startBeside(control, peer));
         for (int reopened = 1; reopened <= 2; ++reopened) {
             control.session->stopVKSForRestart();
             QTRY_COMPARE(control.restarted, reopened);
@@ -229,9 +223,7 @@ private slots:
         Environment environment;
         Side control(environment, controlPerson());
         RawPeer peer;
-        QVERIFY(peer.join());
-        control.startText();
-        QTRY_COMPARE(control.connected, 1);
+        QVERIFY(startBeside(control, peer));
 
         control.session->sendExecutionSetAnswer(singleChoice(values));
         if (sent > 0)
