@@ -2164,7 +2164,10 @@ VaskReserveData ExecutionDao::loadVaskReserveData(int executionId, const QString
                                                   int standardEntityId) const
 {
     qInfo().noquote() << "Loading VaskReserveData from DB";
-    const QList<ExecutionData> executions = getExecutionsBySIdAndStandardEntity(sExecutionId, standardEntityId);
+    QList<ExecutionData> executions = getExecutionsBySIdAndStandardEntity(sExecutionId, standardEntityId);
+    // Headers stored before they took the record's standard entity id carry 0.
+    if (executions.isEmpty() && standardEntityId != 0)
+        executions = getExecutionsBySIdAndStandardEntity(sExecutionId, 0);
     VaskReserveData reserve;
     if (executions.isEmpty()) {
         qWarning().noquote() << "No stored execution" << sExecutionId << "with standard entity" << standardEntityId;

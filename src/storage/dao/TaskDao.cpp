@@ -782,6 +782,23 @@ void TaskDao::deleteTasksByTypes(const QStringList &types)
     commitTransaction();
 }
 
+void TaskDao::readChildren(TaskDbItem &row)
+{
+    const int id = row.executionId;
+    row.measures = measuresByTaskId(id);
+    row.dimensions = dimensionsByTaskId(id);
+    row.routePoints = trackByTaskId(id);
+    row.polygonPoints = polygonByTaskId(id);
+    const QList<VksMeetingRequestDbItem> requests = vksMeetingRequestsByExecutionId(id);
+    if (!requests.isEmpty())
+        row.meetingRequest = requests.first();
+
+    QList<ServerAcceptanceFileData> files;
+    for (const TaskFileAttachmentDbItem &file : fileAttachmentsByExecutionId(id))
+        files.append(toAcceptanceFile(file));
+    row.acceptance = ServerAcceptanceData(files);
+}
+
 void TaskDao::deleteTaskPoints(const QList<int> &taskIds)
 {
     const QVariantList ids = DaoQueries::intsToVariants(taskIds);

@@ -74,6 +74,11 @@ public:
     QList<TaskFileAttachmentDbItem> fileAttachmentsByExecutionId(int executionId);
     QList<VksMeetingRequestDbItem> vksMeetingRequestsByExecutionIds(const QList<int> &executionIds);
     QList<VksMeetingRequestDbItem> vksMeetingRequestsByExecutionId(int executionId);
+    /**
+     * Replaces the row's child lists with the stored ones; the first meeting request of the
+     * execution becomes its request, and its file rows become the acceptance's files.
+     */
+    void readChildren(TaskDbItem &row);
 
     void deleteTasksByIds(const QList<int> &executionIds);
     /**

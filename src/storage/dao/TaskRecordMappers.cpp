@@ -1,5 +1,6 @@
 #include "TaskRecordMappers.h"
 
+#include <QDateTime>
 #include <QSet>
 
 namespace {
@@ -246,4 +247,10 @@ VksMeetingRequest toVksMeetingRequest(const VksMeetingRequestDbItem &row)
 {
     return VksMeetingRequest(row.actorId, row.createdAt, row.executionId, row.vksRequestId,
                              row.meetingTime, row.status, row.updatedAt);
+}
+
+TrackPoint toAnsweredTrackPoint(const TaskTrackDbItem &row)
+{
+    const ComponentIdItem key(0, 0, 0, 0, row.taskId, QString());
+    return TrackPoint(row.id, key, row.lat, row.lng, QDateTime::currentMSecsSinceEpoch() / 1000, 0, 0, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/content/answers/TrackPoint.h"
 #include "model/tasks/MeasureItem.h"
 #include "model/tasks/ServerAcceptanceFileData.h"
 #include "model/tasks/TaskItem.h"
@@ -34,6 +35,9 @@ QList<TaskPolygonDbItem> toPolygonPoints(const QList<QList<double>> &points, int
 QList<TaskFileAttachmentDbItem> toFileAttachmentDbItems(int taskId,
                                                         const QList<ServerAcceptanceFileData> &files);
 ServerAcceptanceFileData toAcceptanceFile(const TaskFileAttachmentDbItem &row);
+
+/** A route point as a recorded point of the task's execution, stamped with the current time. */
+TrackPoint toAnsweredTrackPoint(const TaskTrackDbItem &row);
 
 VksMeetingRequestDbItem toVksMeetingRequestDbItem(int executionId, const VksMeetingRequest &request);
 /** The request's execution id becomes the task's key it was stored under. */

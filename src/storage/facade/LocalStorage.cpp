@@ -30,6 +30,8 @@
 #include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
 #include "model/content/entities/EntityValuePhotoItem.h"
 #include "model/params/blocks/ConfirmParams.h"
+#include "storage/dao/TaskRecordMappers.h"
+#include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/AnswerColumns.h"
 #include "storage/repositories/StateDataRepository.h"
@@ -139,6 +141,19 @@ ExecutionDao *LocalStorage::executionDao() const
     return m_database->executionDao();
 }
 
+TaskDao *LocalStorage::taskDao() const
+{
+    return m_database->taskDao();
+}
+
+boost::optional<TaskDbItem> LocalStorage::cachedTaskRow(int executionId) const
+{
+    const QList<TaskDbItem> rows = taskDao()->taskByExecutionId(executionId);
+    if (rows.isEmpty())
+        return boost::none;
+    return rows.first();
+}
+
 void LocalStorage::saveReserveData(const ReserveData &reserve)
 {
     qInfo().noquote() << QStringLiteral("Saving ReserveData to DB with %1 chains").arg(reserve.chains.size());
@@ -148,6 +163,12 @@ void LocalStorage::saveReserveData(const ReserveData &reserve)
         return;
     }
     ExecutionDao *dao = executionDao();
+    // Activity executions share the number space: never write over one that holds this number.
+    if (dao->isExecutionOfAnotherServerId(reserve.execution->id, QStringLiteral("-"))) {
+        qWarning() << "Content of execution" << reserve.execution->id
+                   << "not saved: the number belongs to an activity execution";
+        return;
+    }
     dao->saveStages(reserve.stages, true);
     dao->saveExecution(*reserve.execution, true);
     dao->saveChains(reserve.chains, true);
@@ -237,6 +258,175 @@ VaskReserveData LocalStorage::getVaskReserveData(int executionId, const QString 
     reserve.type = task.type;
     reserve.executionId = task.executionId;
     return reserve;
+}
+
+int LocalStorage::localExecutionId(const QString &sExecutionId, int standardEntityId) const
+{
+    const QList<ExecutionData> headers =
+        executionDao()->getExecutionsBySIdAndStandardEntity(sExecutionId, standardEntityId);
+    if (!headers.isEmpty())
+        return headers.first().id;
+    return taskDao()->autoIdFor(sExecutionId, standardEntityId);
+}
+
+void LocalStorage::saveVaskContents(const QList<QList<VaskReserveData>> &lists)
+{
+    ExecutionDao *dao = executionDao();
+    for (const QList<VaskReserveData> &list : lists) {
+        for (const VaskReserveData &reserve : list)
+            dao->saveVaskReserveData(reserve);
+    }
+    runPendingEvents();
+    for (const QList<VaskReserveData> &list : lists) {
+        for (const VaskReserveData &reserve : list)
+            m_stateDataRepository->saveStateData(reserve.states);
+    }
+}
+
+void LocalStorage::saveVaskReserveDataList(const QList<VaskReserveData> &reserves)
+{
+    saveVaskContents({reserves});
+}
+
+void LocalStorage::saveVaskEventTasksContent(const VaskEventTasksData &event)
+{
+    saveVaskContents({event.documents, event.entities, event.xsdTabs, event.checkLists});
+}
+
+void LocalStorage::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                          const VaskEventTasksData &event)
+{
+    executionDao()->saveVaskReserveDataIds(eventId, eventExecutionId, event);
+}
+
+void LocalStorage::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                          VaskEventTasksData &event) const
+{
+    executionDao()->loadVaskReserveDataIds(eventId, eventExecutionId, event);
+}
+
+void LocalStorage::saveEventTaskRows(const ServerVaskEventTasksData &event)
+{
+    taskDao()->setActivityTaskAutocomplete(event.activeTaskId, event.autocomplete);
+    runPendingEvents();
+    QList<TaskDbItem> rows;
+    for (const QList<ServerVaskReserveData> *list : {&event.documents, &event.entities, &event.xsdTabs,
+                                                      &event.checkLists}) {
+        for (const ServerVaskReserveData &reply : *list)
+            rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
+    }
+    taskDao()->insertTaskRows(rows, true);
+}
+
+void LocalStorage::saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities)
+{
+    runPendingEvents();
+    QList<TaskDbItem> rows;
+    for (const ServerControlCheckListsObject &activity : activities) {
+        for (const ServerVaskReserveData &reply : activity.checkLists)
+            rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
+    }
+    taskDao()->insertTaskRows(rows, true);
+}
+
+TaskItem LocalStorage::getTaskItem(int executionId) const
+{
+    return findTaskItem(executionId).value_or(TaskItem());
+}
+
+boost::optional<TaskItem> LocalStorage::findTaskItem(int executionId) const
+{
+    boost::optional<TaskDbItem> row = cachedTaskRow(executionId);
+    if (!row)
+        return boost::none;
+    taskDao()->readChildren(*row);
+    return toTaskItem(*row);
+}
+
+void LocalStorage::saveTask(const TaskItem &task)
+{
+    taskDao()->saveTasks({toTaskDbItem(task)});
+}
+
+void LocalStorage::saveTaskAs(TaskItem task, const QString &type)
+{
+    task.type = type;
+    saveTask(task);
+}
+
+bool LocalStorage::getTaskCoordinates(int executionId, double &latitude, double &longitude) const
+{
+    const boost::optional<TaskDbItem> row = cachedTaskRow(executionId);
+    if (row && row->coordX > 0 && row->coordY > 0) {
+        latitude = row->coordX;
+        longitude = row->coordY;
+        return true;
+    }
+    qInfo().noquote() << QStringLiteral("Отсутствуют координаты задания %1").arg(executionId);
+    return false;
+}
+
+bool LocalStorage::getOrganizationName(int executionId, QString &name) const
+{
+    const boost::optional<TaskDbItem> row = cachedTaskRow(executionId);
+    if (row && !row->roomOrganization.isEmpty()) {
+        name = row->roomOrganization;
+        return true;
+    }
+    if (row && !row->sExecutionId.isEmpty()) {
+        // A step's server id starts with its activity's id: "<activity>_<step>".
+        const QString activityId = row->sExecutionId.split(QLatin1Char('_')).first();
+        const QList<ServerSubjectData> subjects = taskDao()->subjectsByVaskId(activityId);
+        if (!subjects.isEmpty()) {
+            name = subjects.first().name.value_or(QString());
+            return true;
+        }
+    }
+    qInfo().noquote() << QStringLiteral("Отсутствует название организации %1").arg(executionId);
+    return false;
+}
+
+QList<TaskItem> LocalStorage::getTasksOfType(const QString &type) const
+{
+    QList<TaskItem> tasks;
+    for (const TaskDbItem &row : taskDao()->tasksByTypes({type}))
+        tasks.append(toTaskItem(row));
+    return tasks;
+}
+
+QList<TrackPoint> LocalStorage::getTaskTrackPoints(const ComponentIdItem &key) const
+{
+    QList<TrackPoint> points;
+    for (const TaskTrackDbItem &row : taskDao()->trackByTaskId(key.executionId))
+        points.append(toAnsweredTrackPoint(row));
+    return points;
+}
+
+QMap<QString, ServerEventTaskData> LocalStorage::getActivityTask(const QString &taskId) const
+{
+    return taskDao()->activityTasksById(taskId);
+}
+
+QMap<int, ServerSubserviceProcessData> LocalStorage::getActiveTasksByAppeal(const QString &appealId) const
+{
+    return taskDao()->activeTasksByAppeal(appealId);
+}
+
+void LocalStorage::saveScreens(const QList<ScreenData> &screens)
+{
+    QList<ScreenDbItem> rows;
+    rows.reserve(screens.size());
+    for (const ScreenData &screen : screens)
+        rows.append(ScreenDbItem(screen.id, screen.name, screen.description, screen.title, screen.platform));
+    m_database->screenDao()->insertScreens(rows, true);
+}
+
+QList<ScreenData> LocalStorage::getScreens() const
+{
+    QList<ScreenData> screens;
+    for (const ScreenDbItem &row : m_database->screenDao()->getScreens())
+        screens.append(ScreenData(row.id, row.name, row.description, row.title, row.platform));
+    return screens;
 }
 
 QList<ExecutionData> LocalStorage::getExecutions(int executionId) const
@@ -1042,6 +1232,12 @@ QList<DocumentSignerDbItem> LocalStorage::getDocumentSignersByAppeal(const QStri
     return executionDao()->getDocumentSignersByAppeal(appealId);
 }
 
+void LocalStorage::addDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    taskDao()->createActivityTable();
+    executionDao()->saveDocumentSigner(signer, true);
+}
+
 void LocalStorage::deleteDocumentSigner(const DocumentSignerDbItem &signer)
 {
     executionDao()->deleteDocumentSigner(signer);
@@ -1061,6 +1257,13 @@ QList<SignRequestDbItem> LocalStorage::getSignRequests(const ComponentIdItem &ke
 QList<SignRequestDbItem> LocalStorage::getSignRequestsByJournal(const QString &appealId, int journalId) const
 {
     return executionDao()->getSignRequestsByJournal(journalId, appealId);
+}
+
+void LocalStorage::addSignRequest(const SignRequestDbItem &request)
+{
+    taskDao()->createMediaFileTable();
+    executionDao()->createAnsweredComponentTable();
+    executionDao()->saveSignRequest(request, true);
 }
 
 void LocalStorage::updateSignRequestStatus(int id, const QString &status)

@@ -1,15 +1,23 @@
 #pragma once
 
+#include "api/activities/ServerControlCheckListsObject.h"
+#include "api/activities/ServerEventTaskData.h"
+#include "api/activities/ServerSubserviceProcessData.h"
+#include "api/activities/ServerVaskEventTasksData.h"
 #include "business/task_progress/answers/Answer.h"
 #include "business/task_progress/answers/ComponentItem.h"
+#include "model/account/ScreenData.h"
 #include "model/content/ReserveData.h"
+#include "model/content/VaskEventTasksData.h"
 #include "model/content/answers/AnsweredExecutionData.h"
 #include "model/content/answers/AnsweredGeoPointItem.h"
 #include "model/content/answers/TrackPoint.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/produced/ProducedChainItem.h"
 #include "model/structure/StateData.h"
+#include "model/tasks/TaskItem.h"
 #include "storage/dao/ExecutionDao.h"
+#include "storage/dao/TaskDao.h"
 
 #include <boost/optional.hpp>
 
@@ -43,8 +51,49 @@ public:
 
     QList<StateData> getStateData(int questionId, int stageId, const QList<int> &values) const;
 
+    // Activity executions
+    /**
+     * The local id of an activity execution: its stored header's, else its cached task's, else the
+     * next free number. Allocates nothing.
+     */
+    int localExecutionId(const QString &sExecutionId, int standardEntityId) const;
+    /** Each record's content, then (after pending events ran) each one's states. */
+    void saveVaskReserveDataList(const QList<VaskReserveData> &reserves);
+    /** The four lists' content in the order documents, entities, XSD tabs, check lists, then their states. */
+    void saveVaskEventTasksContent(const VaskEventTasksData &event);
+    void saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                const VaskEventTasksData &event);
+    void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                VaskEventTasksData &event) const;
     /** The stored content of an activity execution, completed with the fields of its cached task. */
     VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
+    /** The active task's autocomplete flag, then one task row per execution reply of the four lists. */
+    void saveEventTaskRows(const ServerVaskEventTasksData &event);
+    /** One task row per check list of every activity. */
+    void saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities);
+
+    // Cached tasks
+    /** An empty item when the task is not cached. */
+    TaskItem getTaskItem(int executionId) const;
+    boost::optional<TaskItem> findTaskItem(int executionId) const;
+    void saveTask(const TaskItem &task);
+    void saveTaskAs(TaskItem task, const QString &type);
+    /** False, outputs untouched, when the task is not cached or lacks a coordinate above 0. */
+    bool getTaskCoordinates(int executionId, double &latitude, double &longitude) const;
+    /** The task's organisation, else the first subject of its activity; false (name untouched) when none. */
+    bool getOrganizationName(int executionId, QString &name) const;
+    QList<TaskItem> getTasksOfType(const QString &type) const;
+    /** The route of the task of key's execution, as points of that execution. */
+    QList<TrackPoint> getTaskTrackPoints(const ComponentIdItem &key) const;
+
+    // Activity cache and screens
+    /** Appeal id to the activity task stored under it. */
+    QMap<QString, ServerEventTaskData> getActivityTask(const QString &taskId) const;
+    /** Activity type to the appeal's process. */
+    QMap<int, ServerSubserviceProcessData> getActiveTasksByAppeal(const QString &appealId) const;
+    /** In screen id order. */
+    void saveScreens(const QList<ScreenData> &screens);
+    QList<ScreenData> getScreens() const;
 
     // Header and structure
     QList<ExecutionData> getExecutions(int executionId) const;
@@ -144,12 +193,16 @@ public:
     // Document signers, sign requests and quick inputs
     QList<DocumentSignerDbItem> getDocumentSigners(int executionId, const QString &sExecutionId) const;
     QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
+    /** Makes sure the activity table the signer may refer to exists first. */
+    void addDocumentSigner(const DocumentSignerDbItem &signer);
     void deleteDocumentSigner(const DocumentSignerDbItem &signer);
     void updateDocumentSigner(const DocumentSignerDbItem &signer);
     /** Newest first. */
     QList<SignRequestDbItem> getSignRequests(const ComponentIdItem &key) const;
     /** Newest first. */
     QList<SignRequestDbItem> getSignRequestsByJournal(const QString &appealId, int journalId) const;
+    /** Makes sure the media file and answered component tables the request refers to exist first. */
+    void addSignRequest(const SignRequestDbItem &request);
     void updateSignRequestStatus(int id, const QString &status);
     void saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
     QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;
@@ -157,6 +210,10 @@ public:
 
 private:
     ExecutionDao *executionDao() const;
+    TaskDao *taskDao() const;
+    /** The first cached task row of the execution, if any. */
+    boost::optional<TaskDbItem> cachedTaskRow(int executionId) const;
+    void saveVaskContents(const QList<QList<VaskReserveData>> &lists);
     ComponentItem makeComponentItem(const AnsweredComponentData &row, const ComponentParamsData *params,
                                     const QMap<int, ComponentPermission> &permissions,
                                     const QMap<int, EntityData> &entities,

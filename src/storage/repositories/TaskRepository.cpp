@@ -46,20 +46,7 @@ void TaskRepository::saveTask(const TaskItem &task)
 
 TaskItem TaskRepository::readWithChildren(TaskDbItem row)
 {
-    TaskDao *dao = m_database->taskDao();
-    const int id = row.executionId;
-    row.measures = dao->measuresByTaskId(id);
-    row.dimensions = dao->dimensionsByTaskId(id);
-    row.routePoints = dao->trackByTaskId(id);
-    row.polygonPoints = dao->polygonByTaskId(id);
-    const QList<VksMeetingRequestDbItem> requests = dao->vksMeetingRequestsByExecutionId(id);
-    if (!requests.isEmpty())
-        row.meetingRequest = requests.first();
-
-    QList<ServerAcceptanceFileData> files;
-    for (const TaskFileAttachmentDbItem &file : dao->fileAttachmentsByExecutionId(id))
-        files.append(toAcceptanceFile(file));
-    row.acceptance = ServerAcceptanceData(files);
+    m_database->taskDao()->readChildren(row);
     return toTaskItem(row);
 }
 
