@@ -20,6 +20,7 @@
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
+#include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "interactors/support/SupportInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
@@ -116,6 +117,7 @@ public:
     ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
     InjunctionsListInteractor *injunctionsListInteractor() { return &m_injunctionsListInteractor; }
     VKSInteractor *vksInteractor() { return &m_vksInteractor; }
+    DocumentsEDSignatureInteractor *documentsEDSignatureInteractor() { return &m_documentsEDSignatureInteractor; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -192,6 +194,8 @@ private:
     PushTokenInteractor m_pushTokenInteractor{&m_settingsStore};
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressActivitiesListInteractor> m_progressActivitiesListInteractor;
+    DocumentsEDSignatureInteractor m_documentsEDSignatureInteractor{&m_apiRepository, &m_localStorage, &m_settingsStore,
+                                                                    &m_profileRepository};
     InjunctionsListInteractor m_injunctionsListInteractor{&m_apiRepository, &m_filePathsRepository};
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;

@@ -1,0 +1,279 @@
+#include "interactors/signing/DocumentsEDSignatureInteractor.h"
+
+#include "api/signing/ServerActorEsiaOidRequest.h"
+#include "api/signing/ServerSignDocumentsRequest.h"
+#include "api/signing/ServerSignSignersResponse.h"
+#include "api/signing/SignRequestDocumentEntry.h"
+#include "model/account/AgentData.h"
+#include "model/reply/signing/ServerSignDocumentsResponse.h"
+#include "model/tasks/documents/DocumentSignerDbItem.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+#include "network/ApiRepository.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+
+const QString simpleSignature = QStringLiteral("sigContract");
+const QString qualifiedSignature = QStringLiteral("sigContractUkep");
+const QString officialSignature = QStringLiteral("sigContractOfficial");
+
+QString signTypeText(const char *text)
+{
+    return QCoreApplication::translate("DocumentsEDSignatureInteractor", text);
+}
+
+QMap<QString, QString> basicSignTypes()
+{
+    return {{simpleSignature, signTypeText("УНЭП")}, {qualifiedSignature, signTypeText("УКЭП")}};
+}
+
+QMap<QString, QString> officialSignTypes()
+{
+    return {{officialSignature, signTypeText("УКЭП Казначейства")}};
+}
+
+QMap<QString, QString> extendedSignTypes()
+{
+    QMap<QString, QString> types = basicSignTypes();
+    types.insert(officialSignTypes());
+    return types;
+}
+
+DocumentSignerDbItem executionSigner(int executionId, const QString &sExecutionId, const DocumentSignerItem &signer)
+{
+    return DocumentSignerDbItem(signer.docSeries, signer.docNumber, signer.esiaOid, signer.fullName, signer.signType,
+                                signer.searchRequestId, signer.searchStatus, executionId, sExecutionId, signer.snils,
+                                signer.addedManually);
+}
+
+DocumentSignerDbItem appealSigner(const QString &appealId, const DocumentSignerItem &signer)
+{
+    return DocumentSignerDbItem(signer.docSeries, signer.docNumber, signer.esiaOid, signer.fullName, signer.signType,
+                                signer.searchRequestId, signer.searchStatus, appealId, signer.snils,
+                                signer.addedManually);
+}
+
+QList<DocumentSignerItem> toSigners(const QList<DocumentSignerDbItem> &rows)
+{
+    QList<DocumentSignerItem> signers;
+    for (const DocumentSignerDbItem &row : rows) {
+        // Status 0 means the identity was found: such a stored signer is offered selected.
+        signers.append(DocumentSignerItem(row.docSeries, row.docNumber, row.esiaOid, row.fullName, row.signType,
+                                          row.searchStatus == 0, row.searchStatus, row.snils, row.searchRequestId,
+                                          row.addedManually));
+    }
+    return signers;
+}
+
+SignRequestItem newestOrNone(const QList<SignRequestDbItem> &newestFirst)
+{
+    return newestFirst.isEmpty() ? SignRequestItem() : toSignRequest(newestFirst.first());
+}
+
+} // namespace
+
+DocumentsEDSignatureInteractor::DocumentsEDSignatureInteractor(ApiRepository *api, LocalStorage *storage,
+                                                               SettingsStore *settings, ProfileRepository *profiles)
+    : m_api(api)
+    , m_storage(storage)
+    , m_settings(settings)
+    , m_profiles(profiles)
+{
+}
+
+void DocumentsEDSignatureInteractor::addSigner(int executionId, const QString &sExecutionId,
+                                               const DocumentSignerItem &signer)
+{
+    m_storage->addDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+}
+
+void DocumentsEDSignatureInteractor::addSigner(const QString &appealId, const DocumentSignerItem &signer)
+{
+    m_storage->addDocumentSigner(appealSigner(appealId, signer));
+}
+
+void DocumentsEDSignatureInteractor::removeSigner(int executionId, const QString &sExecutionId,
+                                                  const DocumentSignerItem &signer)
+{
+    m_storage->deleteDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+}
+
+void DocumentsEDSignatureInteractor::removeSigner(const QString &appealId, const DocumentSignerItem &signer)
+{
+    m_storage->deleteDocumentSigner(appealSigner(appealId, signer));
+}
+
+void DocumentsEDSignatureInteractor::updateSigner(int executionId, const QString &sExecutionId,
+                                                  const DocumentSignerItem &signer)
+{
+    m_storage->updateDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+}
+
+void DocumentsEDSignatureInteractor::updateSigner(const QString &appealId, const DocumentSignerItem &signer)
+{
+    m_storage->updateDocumentSigner(appealSigner(appealId, signer));
+}
+
+QList<DocumentSignerItem> DocumentsEDSignatureInteractor::getSignersByExecution(int executionId,
+                                                                               const QString &sExecutionId) const
+{
+    return toSigners(m_storage->getDocumentSigners(executionId, sExecutionId));
+}
+
+QList<DocumentSignerItem> DocumentsEDSignatureInteractor::getSignersByAppeal(const QString &appealId) const
+{
+    return toSigners(m_storage->getDocumentSignersByAppeal(appealId));
+}
+
+DocumentSignerItem DocumentsEDSignatureInteractor::currentUserSigner()
+{
+    const boost::optional<AgentData> agent = m_settings->agent();
+    if (!agent) {
+        qCritical() << "Отсутcтвуют данные о текущем пользователе в preferences";
+        // Nobody known, so no inspector: the official signature is not offered.
+        m_isInspector = false;
+        return DocumentSignerItem();
+    }
+    m_isInspector = agent->accountType.contains(QLatin1String("inspector"));
+    const QString fullName = QStringLiteral("%1 %2 %3").arg(agent->lastName, agent->firstName, agent->middleName);
+    return DocumentSignerItem(agent->esiaOid, fullName, m_isInspector ? officialSignature : simpleSignature, true, 0,
+                              QString(), false);
+}
+
+QMap<QString, QString> DocumentsEDSignatureInteractor::signTypes(bool official, bool extended) const
+{
+    if (official && m_isInspector)
+        return officialSignTypes();
+    return extended ? extendedSignTypes() : basicSignTypes();
+}
+
+QString DocumentsEDSignatureInteractor::defaultSignType(bool official) const
+{
+    if (official && m_isInspector)
+        return officialSignature;
+    return basicSignTypes().lastKey();
+}
+
+void DocumentsEDSignatureInteractor::findEsiaOidByActorInfo(const QString &executionId,
+                                                            const ServerActorEsiaOidRequest &person,
+                                                            const std::function<void(int envelopeId)> &onOk,
+                                                            const ErrorCallback &onError)
+{
+    ServerActorEsiaOidRequest request = person;
+    request.executionId = executionId;
+    m_api->findEsiaOidByActorInfo(request, onOk, onError);
+}
+
+void DocumentsEDSignatureInteractor::findEsiaOidByActorInfo(int executionId, const ServerActorEsiaOidRequest &person,
+                                                            const std::function<void(int envelopeId)> &onOk,
+                                                            const ErrorCallback &onError)
+{
+    findEsiaOidByActorInfo(QString::number(executionId), person, onOk, onError);
+}
+
+void DocumentsEDSignatureInteractor::getEsiaOidFindStatus(int envelopeId, const std::function<void(int esiaOid)> &onOk,
+                                                          const ErrorCallback &onError)
+{
+    m_api->getEsiaOidFindStatus(envelopeId, onOk, onError);
+}
+
+void DocumentsEDSignatureInteractor::getSignRequestSigners(
+    const QString &ogrn, const std::function<void(const QList<ServerSignSignersResponse> &)> &onOk,
+    const ErrorCallback &onError)
+{
+    m_api->getSignRequestSigners(ogrn, onOk, onError);
+}
+
+QList<SignRequestDocumentEntry> DocumentsEDSignatureInteractor::signerEntries(
+    const QList<DocumentSignerItem> &signers) const
+{
+    QList<SignRequestDocumentEntry> entries;
+    boost::optional<QString> profileSnils;
+    for (const DocumentSignerItem &signer : signers) {
+        QString snils = signer.snils;
+        if (snils.isEmpty()) {
+            // The user's own entry carries no SNILS: the stored profile has it.
+            if (!profileSnils) {
+                const boost::optional<ProfileData> profile = m_profiles->getProfile();
+                profileSnils = profile ? profile->snils : QString();
+            }
+            snils = *profileSnils;
+        }
+        // An id of 0 or less is no identity: the entry then names the signer by SNILS alone.
+        const QString esiaOid = signer.esiaOid > 0 ? QString::number(signer.esiaOid) : QString();
+        entries.append(SignRequestDocumentEntry(esiaOid, signer.signType, snils));
+    }
+    return entries;
+}
+
+void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdItem &component,
+                                                              const QList<DocumentSignerItem> &signers,
+                                                              const QList<int> &documentFileIds, const QString &text,
+                                                              const std::function<void()> &onOk,
+                                                              const ErrorCallback &onError)
+{
+    const QString executionId =
+        component.sExecutionId.isEmpty() ? QString::number(component.executionId) : component.sExecutionId;
+    const ServerSignDocumentsRequest request(executionId, component.componentId, signerEntries(signers),
+                                             documentFileIds, text);
+    LocalStorage *storage = m_storage;
+    m_api->sendSignDocumentsRequest(
+        request,
+        [storage, component, onOk](const ServerSignDocumentsResponse &reply) {
+            storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
+                                                      component.componentId, component.chainId, component.questionId,
+                                                      component.answeredPosition));
+            onOk();
+        },
+        onError);
+}
+
+void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appealId,
+                                                            const QList<DocumentSignerItem> &signers, int journalId,
+                                                            const QString &text, const std::function<void()> &onOk,
+                                                            const ErrorCallback &onError)
+{
+    const ServerSignDocumentsRequest request(appealId, 0, signerEntries(signers), {journalId}, text);
+    LocalStorage *storage = m_storage;
+    m_api->sendSignDocumentsRequest(
+        request,
+        [storage, appealId, journalId, onOk](const ServerSignDocumentsResponse &reply) {
+            storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId));
+            onOk();
+        },
+        onError);
+}
+
+void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &request,
+                                                         const std::function<void()> &onOk,
+                                                         const ErrorCallback &onError)
+{
+    LocalStorage *storage = m_storage;
+    m_api->getSignRequestState(
+        request.id,
+        [storage, onOk](const ServerSignDocumentsResponse &reply) {
+            storage->updateSignRequestStatus(reply.id, reply.status);
+            onOk();
+        },
+        onError);
+}
+
+SignRequestItem DocumentsEDSignatureInteractor::getComponentSignRequest(const ComponentIdItem &key) const
+{
+    return newestOrNone(m_storage->getSignRequests(key));
+}
+
+SignRequestItem DocumentsEDSignatureInteractor::getSignRequest(const QString &appealId, int journalId) const
+{
+    return newestOrNone(m_storage->getSignRequestsByJournal(appealId, journalId));
+}
+
+void DocumentsEDSignatureInteractor::updateSignRequestStatus(const ServerSignDocumentsResponse &reply)
+{
+    m_storage->updateSignRequestStatus(reply.id, reply.status);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/content/attachments/ComponentIdItem.h"
+#include "model/tasks/documents/DocumentSignerItem.h"
+#include "model/tasks/documents/SignRequestItem.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class ApiRepository;
+class LocalStorage;
+class ProfileRepository;
+class SettingsStore;
+struct ServerActorEsiaOidRequest;
+struct ServerSignDocumentsResponse;
+struct ServerSignSignersResponse;
+struct SignRequestDocumentEntry;
+
+/**
+ * Electronic signing of a component's documents and of an activity's journals: the chosen signers
+ * kept locally, the signers' identity look-up, and sign requests sent, recorded and refreshed.
+ */
+class DocumentsEDSignatureInteractor
+{
+public:
+    using ErrorCallback = std::function<void(const QString &message)>;
+
+    DocumentsEDSignatureInteractor(ApiRepository *api, LocalStorage *storage, SettingsStore *settings,
+                                   ProfileRepository *profiles);
+
+    void addSigner(int executionId, const QString &sExecutionId, const DocumentSignerItem &signer);
+    void addSigner(const QString &appealId, const DocumentSignerItem &signer);
+    /** Removes the stored signer with the same document series and number. */
+    void removeSigner(int executionId, const QString &sExecutionId, const DocumentSignerItem &signer);
+    void removeSigner(const QString &appealId, const DocumentSignerItem &signer);
+    /** Writes search status, identity and signature type of the stored signer with the same search request. */
+    void updateSigner(int executionId, const QString &sExecutionId, const DocumentSignerItem &signer);
+    void updateSigner(const QString &appealId, const DocumentSignerItem &signer);
+    /** In storage order; a signer whose identity was found (status 0) comes back selected. */
+    QList<DocumentSignerItem> getSignersByExecution(int executionId, const QString &sExecutionId) const;
+    QList<DocumentSignerItem> getSignersByAppeal(const QString &appealId) const;
+
+    /**
+     * The signed-in user as a signer; also decides whether the user signs as an inspector. Without a
+     * stored user: an empty signer, and the user is no inspector.
+     */
+    DocumentSignerItem currentUserSigner();
+    /** The selectable signature types by key; only the inspector's own official signature when official. */
+    QMap<QString, QString> signTypes(bool official, bool extended) const;
+    QString defaultSignType(bool official) const;
+
+    /** Starts the identity look-up of a person; onOk gets the look-up's envelope id. */
+    void findEsiaOidByActorInfo(const QString &executionId, const ServerActorEsiaOidRequest &person,
+                                const std::function<void(int envelopeId)> &onOk, const ErrorCallback &onError);
+    void findEsiaOidByActorInfo(int executionId, const ServerActorEsiaOidRequest &person,
+                                const std::function<void(int envelopeId)> &onOk, const ErrorCallback &onError);
+    /** onOk gets the identity found, or -1 while the look-up has none. */
+    void getEsiaOidFindStatus(int envelopeId, const std::function<void(int esiaOid)> &onOk,
+                              const ErrorCallback &onError);
+    void getSignRequestSigners(const QString &ogrn,
+                               const std::function<void(const QList<ServerSignSignersResponse> &)> &onOk,
+                               const ErrorCallback &onError);
+
+    /** Sends the request for the component's documents and records it once the server has accepted it. */
+    void sendSignRequestDocuments(const ComponentIdItem &component, const QList<DocumentSignerItem> &signers,
+                                  const QList<int> &documentFileIds, const QString &text,
+                                  const std::function<void()> &onOk, const ErrorCallback &onError);
+    void sendSignRequestJournal(const QString &appealId, const QList<DocumentSignerItem> &signers, int journalId,
+                                const QString &text, const std::function<void()> &onOk, const ErrorCallback &onError);
+    /** Asks the server for the request's status and stores it. */
+    void getSignRequestState(const SignRequestItem &request, const std::function<void()> &onOk,
+                             const ErrorCallback &onError);
+    /** The newest stored request of the answer; id -1 when there is none. */
+    SignRequestItem getComponentSignRequest(const ComponentIdItem &key) const;
+    /** The newest stored request of the journal; id -1 when there is none. */
+    SignRequestItem getSignRequest(const QString &appealId, int journalId) const;
+    void updateSignRequestStatus(const ServerSignDocumentsResponse &reply);
+
+private:
+    QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
+
+    bool m_isInspector = false;
+    ApiRepository *m_api;
+    LocalStorage *m_storage;
+    SettingsStore *m_settings;
+    ProfileRepository *m_profiles;
+};
