@@ -16,6 +16,7 @@
 #include "interactors/PushTokenInteractor.h"
 #include "interactors/VersionInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
+#include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
@@ -114,6 +115,7 @@ public:
         return m_progressActivitiesListInteractor.get();
     }
     TaskDetailsInteractor *taskDetailsInteractor() { return &m_taskDetailsInteractor; }
+    AudioRecordingInteractor *audioRecordingInteractor() { return &m_audioRecordingInteractor; }
     ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
     InjunctionsListInteractor *injunctionsListInteractor() { return &m_injunctionsListInteractor; }
     VKSInteractor *vksInteractor() { return &m_vksInteractor; }
@@ -175,6 +177,7 @@ private:
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built; the open execution's holder is handed over once it exists.
     TaskStateManager m_taskStateManager{&m_taskRepository, nullptr, &m_trackManager};
+    AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository};
     TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
                                                   &m_filePathsRepository, &m_downloader,
                                                   &m_settingsStore,   &m_componentAttachmentRepository,

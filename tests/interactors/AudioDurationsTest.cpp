@@ -1,0 +1,147 @@
+#include "TestRegistry.h"
+
+#include "interactors/async/GetAudioDurationAction.h"
+#include "interactors/async/GroupAsyncAction.h"
+#include "interactors/audio/AudioFilesDuration.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+/** A mono 16-bit PCM WAV file of silence at 8000 Hz, lasting the given milliseconds. */
+bool writeWav(const QString &path, int milliseconds)
+{
+    const quint32 sampleRate = 8000;
+    const quint32 dataSize = sampleRate * 2 * static_cast<quint32>(milliseconds) / 1000;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataSize);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << sampleRate << quint32(sampleRate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataSize;
+    out.writeRawData(QByteArray(static_cast<int>(dataSize), '\0').constData(), static_cast<int>(dataSize));
+    return out.status() == QDataStream::Ok;
+}
+
+/** What one measurement handed back. */
+struct Measured
+{
+    int successes = 0;
+    QStringList errors;
+    AudioFilesDuration::Durations durations;
+
+    int calls() const { return successes + errors.size(); }
+};
+
+void measure(AudioFilesDuration &measurer, const QStringList &paths, Measured &outcome)
+{
+    measurer.computeAudioListDurationsMs(
+        paths,
+        [&outcome](const AudioFilesDuration::Durations &durations) {
+            ++outcome.successes;
+            outcome.durations = durations;
+        },
+        [&outcome](const QString &message) { outcome.errors.append(message); });
+}
+
+} // namespace
+
+class AudioDurationsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_files;
+    QString m_second;
+    QString m_halfSecond;
+    QString m_corrupt;
+
+private slots:
+    void initTestCase()
+    {
+        m_second = m_files.filePath(QStringLiteral("second.wav"));
+        m_halfSecond = m_files.filePath(QStringLiteral("half.wav"));
+        m_corrupt = m_files.filePath(QStringLiteral("corrupt.wav"));
+        QVERIFY(writeWav(m_second, 1000));
+        QVERIFY(writeWav(m_halfSecond, 500));
+        QFile corrupt(m_corrupt);
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write(QByteArray(4000, '\x5a'));
+    }
+
+    void measuresEveryFile()
+    {
+        AudioFilesDuration measurer;
+        Measured outcome;
+        measure(measurer, {m_second, QString(), m_halfSecond, m_second}, outcome);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls(), 1, 10000);
+        QCOMPARE(outcome.errors, QStringList());
+        QCOMPARE(outcome.durations.keys(), (QStringList{m_halfSecond, m_second}));
+        QVERIFY(qAbs(outcome.durations.value(m_second) - 1000) <= 50);
+        QVERIFY(qAbs(outcome.durations.value(m_halfSecond) - 500) <= 50);
+    }
+
+    void corruptFileStopsTheList()
+    {
+        AudioFilesDuration measurer;
+        Measured outcome;
+        measure(measurer, {m_second, m_corrupt, m_halfSecond}, outcome);
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls(), 1, 10000);
+        QTest::qWait(200);
+        QCOMPARE(outcome.successes, 0);
+        QCOMPARE(outcome.errors, QStringList{QStringLiteral("Invalid media status")});
+
+        // A failed list does not block the next one.
+        Measured next;
+        measure(measurer, {m_halfSecond}, next);
+        QTRY_COMPARE_WITH_TIMEOUT(next.successes, 1, 10000);
+    }
+
+    void emptyPathsGiveAnEmptyMapAtOnce()
+    {
+        AudioFilesDuration measurer;
+        Measured outcome;
+        measure(measurer, {}, outcome);
+        QCOMPARE(outcome.successes, 1);
+        measure(measurer, {QString(), QString()}, outcome);
+        QCOMPARE(outcome.successes, 2);
+        QVERIFY(outcome.durations.isEmpty());
+    }
+
+    void secondListWhileMeasuringIsRefused()
+    {
+        AudioFilesDuration measurer;
+        Measured first;
+        measure(measurer, {m_second}, first);
+        Measured second;
+        measure(measurer, {m_halfSecond}, second);
+        QCOMPARE(second.errors, QStringList{GroupAsyncAction::busyMessage()});
+        QTRY_COMPARE_WITH_TIMEOUT(first.successes, 1, 10000);
+        QCOMPARE(first.durations.keys(), QStringList{m_second});
+    }
+
+    void deletedActionReportsNothing()
+    {
+        auto action = std::make_unique<GetAudioDurationAction>(m_second);
+        int calls = 0;
+        action->execute([&calls] { ++calls; }, [] {}, [&calls](const QString &) { ++calls; });
+        action.reset();
+        QTest::qWait(500);
+        QCOMPARE(calls, 0);
+    }
+};
+
+TELVARION_TEST(AudioDurationsTest)
+
+#include "AudioDurationsTest.moc"
