@@ -10,6 +10,7 @@
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
 #include "interactors/DailyTrackInteractor.h"
+#include "interactors/LoginInteractor.h"
 #include "interactors/LogsInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
@@ -96,6 +97,7 @@ public:
     ComponentAttachmentRepository *componentAttachmentRepository() { return &m_componentAttachmentRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
     NotificationRepository *notificationRepository() { return &m_notificationRepository; }
+    LoginInteractor *loginInteractor() { return &m_loginInteractor; }
     LogsInteractor *logsInteractor() { return &m_logsInteractor; }
     ProfileInteractor *profileInteractor() { return &m_profileInteractor; }
     GlobalRouter *globalRouter() { return &m_globalRouter; }
@@ -163,6 +165,8 @@ private:
     AuthRequestInterceptor m_authRequestInterceptor;
     HeadersInterceptor m_headersInterceptor;
     LogHeadersInterceptor m_logHeadersInterceptor;
+    LoginInteractor m_loginInteractor{&m_apiRepository,      &m_settingsStore,       &m_localStorage,
+                                      &m_filePathsRepository, &m_startScreenProvider, &m_geoManager};
     NetworkStateInteractor m_networkStateInteractor;
     FiltersInteractor m_filtersInteractor{&m_settingsStore, &m_apiRepository};
     // Polymorphic: held through a pointer, deleted through its virtual destructor.

@@ -1,0 +1,209 @@
+#include "LoginInteractor.h"
+
+#include "api/auth/SignInConversion.h"
+#include "app/StartScreenProvider.h"
+#include "device/position/GeoManager.h"
+#include "network/ApiRepository.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
+#include <QVector>
+
+namespace {
+
+const QString esiaOidKey = QStringLiteral("esia_oid");
+const QString messageKey = QStringLiteral("message");
+const QString errorKey = QStringLiteral("error");
+const QString authFailure = QStringLiteral("authFailure");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("LoginInteractor", text);
+}
+
+bool isComplete(const AgentDataHeader &headers)
+{
+    return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
+}
+
+} // namespace
+
+LoginInteractor::LoginInteractor(ApiRepository *api, SettingsStore *settings, LocalStorage *storage,
+                                 FilePathsRepository *paths, StartScreenProvider *startScreen, GeoManager *geoManager)
+    : m_api(api)
+    , m_settings(settings)
+    , m_storage(storage)
+    , m_paths(paths)
+    , m_startScreen(startScreen)
+    , m_geoManager(geoManager)
+{
+}
+
+void LoginInteractor::login(const QString &email, const QString &password, const Success &success,
+                            const Error &error)
+{
+    m_api->login(
+        email, password,
+        [this, success](const AgentData &agent, const AgentDataHeader &headers) {
+            acceptSignIn(agent, headers);
+            if (success)
+                success();
+        },
+        [this, error](const QString &message) {
+            m_isSelfieRequired = false;
+            if (error)
+                error(message);
+        });
+}
+
+void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &organizationInfo,
+                                const QJsonObject &esiaUserInfo, const QJsonObject &esiaRoles,
+                                const Success &success, const Error &error)
+{
+    const QJsonValue oid = esiaUserInfo.value(esiaOidKey);
+    const int esiaOid = oid.isDouble() ? oid.toInt() : 0;
+    m_api->loginSier(
+        serverClientKey(m_settings), userInfo, organizationInfo, esiaUserInfo, esiaRoles,
+        [this, esiaOid, success, error](const AgentDataHeader &headers) {
+            // The profile request goes out with the new values; they stay only if it succeeds.
+            const AgentDataHeader previous = m_settings->authHeaders();
+            m_settings->setAuthHeaders(headers);
+            m_api->launchProfileSierSignInRequest(
+                esiaOid,
+                [this, success](const AgentData &agent) {
+                    updateAnotherUser(agent);
+                    m_settings->setAgent(agent);
+                    m_storage->saveScreens(agent.screens);
+                    m_startScreen->setScreens(agent.screens);
+                    if (success)
+                        success();
+                },
+                [this, previous, error](const QString &message) {
+                    m_settings->setAuthHeaders(previous);
+                    if (error)
+                        error(message);
+                });
+        },
+        [this, error](const QString &message) {
+            m_isSelfieRequired = false;
+            if (error)
+                error(message);
+        });
+}
+
+void LoginInteractor::loginEsia(const QString &json, const Success &success, const Error &error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
+    const QJsonObject reply = document.object();
+    if (reply.value(messageKey).toString() == authFailure) {
+        if (error)
+            error(reply.value(errorKey).toString());
+        return;
+    }
+    const AgentDataHeader headers = toAgentDataHeader(ServerAgentDataHeaderResponse::fromJson(reply));
+    if (parseError.error != QJsonParseError::NoError || !document.isObject() || !isComplete(headers)) {
+        // Stored, such a reply would leave every later request unauthenticated.
+        qWarning() << "Sign-in reply without its sign-in values";
+        if (error)
+            error(translated("Некорректный ответ сервера авторизации."));
+        return;
+    }
+    acceptSignIn(toAgentData(ServerAgentDataResponse::fromJson(reply)), headers);
+    if (success)
+        success();
+}
+
+void LoginInteractor::sendSelfie(const Success &success, const Error &error)
+{
+    if (!m_geoManager->isActual()) {
+        if (error)
+            error(translated("Не удалось получить гео данные."));
+        return;
+    }
+    const QVector<double> coordinates{m_geoManager->latitude(), m_geoManager->longitude()};
+    const AgentDataHeader headers = m_pendingHeaders ? *m_pendingHeaders : m_settings->authHeaders();
+    m_api->uploadSelfie(
+        selfiePath(), coordinates, headers,
+        [this, success] {
+            if (m_pendingAgent && m_pendingHeaders) {
+                qInfo() << "Going to save agent data";
+                saveSignIn(*m_pendingAgent, *m_pendingHeaders);
+                m_pendingAgent.reset();
+                m_pendingHeaders.reset();
+            }
+            m_isSelfieRequired = false;
+            if (success)
+                success();
+        },
+        [error](const QString &message) {
+            if (error)
+                error(message);
+        });
+}
+
+QByteArray LoginInteractor::getAccessToken() const
+{
+    return m_settings->accessToken();
+}
+
+QByteArray LoginInteractor::getClientHeader() const
+{
+    return m_settings->client();
+}
+
+QByteArray LoginInteractor::getUidHeader() const
+{
+    return m_settings->uid();
+}
+
+QString LoginInteractor::baseUrl() const
+{
+    return m_api->baseUrl();
+}
+
+QString LoginInteractor::selfiePath() const
+{
+    return m_paths->selfiePhotoPath();
+}
+
+void LoginInteractor::saveAuthHeaders(const AgentDataHeader &headers)
+{
+    m_settings->setAuthHeaders(headers);
+}
+
+bool LoginInteractor::savePendingSignIn()
+{
+    if (!m_pendingAgent || !m_pendingHeaders) {
+        qWarning() << "Unreachable reached. Agend data is empty";
+        return false;
+    }
+    saveSignIn(*m_pendingAgent, *m_pendingHeaders);
+    m_pendingAgent.reset();
+    m_pendingHeaders.reset();
+    return true;
+}
+
+void LoginInteractor::acceptSignIn(const AgentData &agent, const AgentDataHeader &headers)
+{
+    updateAnotherUser(agent);
+    saveSignIn(agent, headers);
+}
+
+void LoginInteractor::updateAnotherUser(const AgentData &agent)
+{
+    const boost::optional<AgentData> stored = m_settings->agent();
+    m_isAnotherUser = !stored || stored->id != agent.id;
+}
+
+void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
+{
+    m_settings->setAgent(agent);
+    m_settings->setAuthHeaders(headers);
+    m_storage->saveScreens(agent.screens);
+    m_startScreen->setScreens(agent.screens);
+}

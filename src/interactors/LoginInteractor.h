@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/account/AgentData.h"
+#include "model/account/AgentDataHeader.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <boost/optional.hpp>
+
+#include <functional>
+
+class ApiRepository;
+class FilePathsRepository;
+class GeoManager;
+class LocalStorage;
+class SettingsStore;
+class StartScreenProvider;
+
+/** Signs the user in (credentials or the identity provider), stores what the server gives, sends the selfie. */
+class LoginInteractor : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Success = std::function<void()>;
+    using Error = std::function<void(const QString &message)>;
+
+    LoginInteractor(ApiRepository *api, SettingsStore *settings, LocalStorage *storage, FilePathsRepository *paths,
+                    StartScreenProvider *startScreen, GeoManager *geoManager);
+
+    void login(const QString &email, const QString &password, const Success &success, const Error &error);
+    /** A failing profile request puts back the header values stored before the sign-in. */
+    void loginSier(const QJsonObject &userInfo, const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
+                   const QJsonObject &esiaRoles, const Success &success, const Error &error);
+    /** A reply that is no JSON object or lacks a sign-in value is refused, and nothing is stored. */
+    void loginEsia(const QString &json, const Success &success, const Error &error);
+    /** Uploads the selfie with the held sign-in values, or the stored ones when none are held. */
+    void sendSelfie(const Success &success, const Error &error);
+
+    bool isAnotherUser() const { return m_isAnotherUser; }
+    bool isSelfieRequired() const { return m_isSelfieRequired; }
+    QByteArray getAccessToken() const;
+    QByteArray getClientHeader() const;
+    QByteArray getUidHeader() const;
+    QString baseUrl() const;
+    QString selfiePath() const;
+
+    void saveAuthHeaders(const AgentDataHeader &headers);
+    bool savePendingSignIn();
+
+private:
+    void acceptSignIn(const AgentData &agent, const AgentDataHeader &headers);
+    void updateAnotherUser(const AgentData &agent);
+    void saveSignIn(const AgentData &agent, const AgentDataHeader &headers);
+
+    ApiRepository *m_api;
+    SettingsStore *m_settings;
+    LocalStorage *m_storage;
+    FilePathsRepository *m_paths;
+    StartScreenProvider *m_startScreen;
+    GeoManager *m_geoManager;
+    boost::optional<AgentData> m_pendingAgent;
+    boost::optional<AgentDataHeader> m_pendingHeaders;
+    bool m_isAnotherUser = false;
+    bool m_isSelfieRequired = false;
+};
