@@ -21,6 +21,7 @@
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
+#include "interactors/notices/NoticesInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "interactors/support/SupportInteractor.h"
@@ -120,6 +121,7 @@ public:
     AudioRecordingInteractor *audioRecordingInteractor() { return &m_audioRecordingInteractor; }
     ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
     InjunctionsListInteractor *injunctionsListInteractor() { return &m_injunctionsListInteractor; }
+    NoticesInteractor *noticesInteractor() { return &m_noticesInteractor; }
     VKSInteractor *vksInteractor() { return &m_vksInteractor; }
     DocumentsEDSignatureInteractor *documentsEDSignatureInteractor() { return &m_documentsEDSignatureInteractor; }
 
@@ -204,6 +206,8 @@ private:
     DocumentsEDSignatureInteractor m_documentsEDSignatureInteractor{&m_apiRepository, &m_localStorage, &m_settingsStore,
                                                                     &m_profileRepository};
     InjunctionsListInteractor m_injunctionsListInteractor{&m_apiRepository, &m_filePathsRepository};
+    NoticesInteractor m_noticesInteractor{&m_apiRepository, &m_filePathsRepository, &m_taskDetailsInteractor,
+                                          &m_taskRepository};
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
 };

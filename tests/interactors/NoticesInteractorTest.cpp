@@ -1,0 +1,82 @@
+#include "FakeDBusService.h"
+#include "TaskDetailsFixture.h"
+#include "TestRegistry.h"
+
+#include "api/notices/ServerFormData.h"
+#include "api/notices/ServerNoticeData.h"
+#include "api/notices/ServerSubmissionData.h"
+#include "interactors/notices/NoticesInteractor.h"
+
+#include <QTest>
+
+#include <memory>
+
+class NoticesInteractorTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TaskDetailsFixture> m_fixture;
+    std::unique_ptr<NoticesInteractor> m_interactor;
+
+    TestHttpServer &server() { return m_fixture->server(); }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void init()
+    {
+        m_fixture = std::make_unique<TaskDetailsFixture>();
+        m_interactor = std::make_unique<NoticesInteractor>(m_fixture->client.repository.get(), &m_fixture->paths,
+                                                           m_fixture->interactor.get(), m_fixture->tasks.get());
+    }
+
+    void cleanup()
+    {
+        m_interactor.reset();
+        m_fixture.reset();
+    }
+
+    void submissionsArePaged()
+    {
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions"), 200,
+                          R"([{"id":"s1"},{"id":"s2"}])");
+        QList<ServerSubmissionData> submissions;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_interactor->loadSubmissions(QStringLiteral("K"), 2, storing(&submissions, done), error, 20);
+        }));
+        QCOMPARE(server().lastRequest().target, QByteArray("/api/v3/notices/K/submissions?page=2&per_page=20"));
+        QCOMPARE(submissions.size(), 2);
+        QCOMPARE(submissions.at(1).id, QStringLiteral("s2"));
+    }
+
+    void noticesAndForms()
+    {
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices"), 200,
+                          R"([{"id":12,"key":"K"}])");
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/forms"), 200,
+                          R"([{"id":"f1"},{"id":"f2"}])");
+        QList<ServerNoticeData> notices;
+        QVERIFY(settles([&](auto done, auto error) { m_interactor->loadNotices(storing(&notices, done), error); }));
+        QCOMPARE(notices.size(), 1);
+        QList<ServerFormData> forms;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_interactor->loadForms(QStringLiteral("K"), storing(&forms, done), error);
+        }));
+        QCOMPARE(forms.size(), 2);
+        QCOMPARE(server().lastRequest().path, QStringLiteral("/api/v3/notices/K/forms"));
+    }
+
+    void failureReachesTheCaller()
+    {
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/forms"), 500);
+        QString message;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_interactor->loadForms(QStringLiteral("K"), [done](const QList<ServerFormData> &) { done(); }, error);
+        }, &message));
+        QCOMPARE(message, QStringLiteral("500. Ошибка сервера."));
+    }
+};
+
+TELVARION_TEST(NoticesInteractorTest)
+#include "NoticesInteractorTest.moc"
