@@ -3,9 +3,14 @@
 #include "app/utils/GeoUtils.h"
 #include "device/position/GeoManager.h"
 #include "interactors/async/DownloadFileAction.h"
+#include "api/activities/ServerControlCheckListsObject.h"
+#include "api/activities/ServerVaskEventTasksData.h"
 #include "model/content/attachments/AttachmentRef.h"
+#include "model/convert/VaskReserveDataConversion.h"
 #include "model/reply/progress/ServerSelectedChainData.h"
 #include "network/ApiRepository.h"
+#include "storage/dao/TaskRecordMappers.h"
+#include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
@@ -417,6 +422,115 @@ void TaskDetailsInteractor::runDownloads(GroupAsyncAction &group, const QList<Do
     for (const DownloadPair &pair : pairs)
         group.add(std::make_unique<DownloadFileAction>(pair.first, pair.second));
     group.execute(onFinished, processPendingEvents, onError);
+}
+
+void TaskDetailsInteractor::getSubmissionAnswers(const QString &noticeId, const QString &submissionId,
+                                                 const TextCallback &success, const ErrorCallback &error)
+{
+    m_api->getSubmissionAnswers(
+        noticeId, submissionId,
+        [this, success, error](const ServerVaskReserveData &reply) { receiveSubmission(reply, true, success, error); },
+        error);
+}
+
+void TaskDetailsInteractor::createNewSubmission(const QString &noticeId, const QString &formId,
+                                                const TextCallback &success, const ErrorCallback &error)
+{
+    m_api->createNewSubmission(
+        noticeId, formId,
+        [this, success, error](const ServerVaskReserveData &reply) { receiveSubmission(reply, false, success, error); },
+        error);
+}
+
+void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply, bool executed,
+                                              const TextCallback &success, const ErrorCallback &error)
+{
+    // Without its execution id a submission can be neither stored under its key nor opened.
+    if (reply.execution.sId.isEmpty()) {
+        qWarning() << "Submission reply without an execution id";
+        error(QCoreApplication::translate("TaskDetailsInteractor", "Сервер не передал идентификатор выполнения"));
+        return;
+    }
+    const int executionId = m_storage->localExecutionId(reply.execution.sId, -1);
+    const VaskReserveData content = makeVaskReserveData(reply, executionId);
+    TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::Submission));
+    if (executed)
+        task.type = QStringLiteral("executed");
+    m_tasks->saveTask(task);
+    m_storage->saveVaskReserveDataList({content});
+    success(content.execution ? content.execution->sId : reply.execution.sId);
+}
+
+void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QString &appealId, const QString &eventId,
+                                                  const QString &subserviceGuid, const QString &subserviceId,
+                                                  bool offline,
+                                                  const std::function<void(const VaskEventTasksData &)> &success,
+                                                  const ErrorCallback &error)
+{
+    m_api->getEventTasks(
+        activityTypeId, appealId, eventId, subserviceGuid, subserviceId, offline,
+        [this, success](const ServerVaskEventTasksData &reply) {
+            m_storage->saveEventTaskRows(reply);
+            const QList<VaskReserveData> entities = toVaskReserveDataList(reply.entities);
+            const QList<VaskReserveData> documents = toVaskReserveDataList(reply.documents);
+            const QList<VaskReserveData> xsdTabs = toVaskReserveDataList(reply.xsdTabs);
+            const QList<VaskReserveData> checkLists = toVaskReserveDataList(reply.checkLists);
+            VaskEventTasksData event(reply.appealId, reply.subserviceId, reply.activeTaskId, reply.subserviceGuid,
+                                     reply.autocomplete, documents, entities, xsdTabs, checkLists);
+            m_storage->saveVaskEventTasksContent(event);
+            loadStoredEventTasks(event);
+            success(event);
+        },
+        error);
+}
+
+QList<VaskReserveData> TaskDetailsInteractor::toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const
+{
+    QList<VaskReserveData> contents;
+    for (const ServerVaskReserveData &reply : replies) {
+        const int executionId = m_storage->localExecutionId(reply.guid, reply.standardEntityId);
+        contents.append(makeVaskReserveDataByGuid(reply, executionId));
+    }
+    return contents;
+}
+
+void TaskDetailsInteractor::loadStoredEventTasks(VaskEventTasksData &event)
+{
+    for (QList<VaskReserveData> *steps : {&event.entities, &event.documents, &event.xsdTabs, &event.checkLists}) {
+        for (VaskReserveData &step : *steps) {
+            if (step.sExecutionId.isEmpty())
+                continue;
+            const VaskReserveData stored =
+                m_storage->getVaskReserveData(step.executionId, step.sExecutionId, step.standardEntityId);
+            // A step never stored keeps the server's content rather than becoming empty.
+            if (stored.execution)
+                step = stored;
+        }
+    }
+}
+
+void TaskDetailsInteractor::saveActivityCheckLists(const QList<ServerControlCheckListsObject> &activities)
+{
+    m_storage->saveActivityTaskRows(activities);
+    for (const ServerControlCheckListsObject &activity : activities)
+        saveServerVaskReserveDataList(activity.checkLists);
+}
+
+void TaskDetailsInteractor::saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies)
+{
+    m_storage->saveVaskReserveDataList(toVaskReserveDataList(replies));
+}
+
+void TaskDetailsInteractor::saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+                                             const VaskEventTasksData &event)
+{
+    m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event);
+}
+
+void TaskDetailsInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+                                             VaskEventTasksData &event)
+{
+    m_storage->loadVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
 void TaskDetailsInteractor::clearTask(int executionId)

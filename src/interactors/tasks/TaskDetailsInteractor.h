@@ -2,6 +2,7 @@
 
 #include "interactors/async/GroupAsyncAction.h"
 #include "model/content/ReserveData.h"
+#include "model/content/VaskEventTasksData.h"
 #include "model/content/attachments/ComponentFileItem.h"
 #include "model/tasks/TaskItem.h"
 
@@ -12,6 +13,8 @@
 #include <functional>
 
 class ApiRepository;
+struct ServerControlCheckListsObject;
+struct ServerVaskReserveData;
 class ComponentAttachmentRepository;
 class Downloader;
 class FilePathsRepository;
@@ -29,6 +32,7 @@ class TaskDetailsInteractor
 public:
     using ErrorCallback = std::function<void(const QString &message)>;
     using TaskCallback = std::function<void(const TaskItem &task)>;
+    using TextCallback = std::function<void(const QString &text)>;
 
     /** The downloader is kept for callers that reach it through here: every download has its own. */
     TaskDetailsInteractor(ApiRepository *api, LocalStorage *storage, FilePathsRepository *paths,
@@ -61,6 +65,28 @@ public:
     /** Gives the components and selected components of shuffled chains new positions among their own. */
     static void shuffleTestChains(ReserveData &content);
 
+    /**
+     * Opens a notice submission: its task is stored in the executed list and its content saved;
+     * success gets the submission's execution id. A reply without one stores nothing and fails.
+     */
+    void getSubmissionAnswers(const QString &noticeId, const QString &submissionId, const TextCallback &success,
+                              const ErrorCallback &error);
+    /** The same for a new submission, whose task keeps the list type of the reply. */
+    void createNewSubmission(const QString &noticeId, const QString &formId, const TextCallback &success,
+                             const ErrorCallback &error);
+
+    /** Stores the steps of an activity event and hands them back with the local progress of each. */
+    void loadEventTasksFromApi(int activityTypeId, const QString &appealId, const QString &eventId,
+                               const QString &subserviceGuid, const QString &subserviceId, bool offline,
+                               const std::function<void(const VaskEventTasksData &)> &success,
+                               const ErrorCallback &error);
+    /** Replaces each step that has a stored copy by that copy, so that local progress wins. */
+    void loadStoredEventTasks(VaskEventTasksData &event);
+    void saveActivityCheckLists(const QList<ServerControlCheckListsObject> &activities);
+    void saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies);
+    void saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
+    void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
+
     void clearTask(int executionId);
     void saveTask(const TaskItem &task);
     void removeTaskFromCache(const TaskItem &task);
@@ -71,6 +97,10 @@ private:
 
     /** A download batch of either group is under way. */
     bool isDownloading() const;
+    /** Activity steps are known by their guid, as their task rows are. */
+    QList<VaskReserveData> toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const;
+    void receiveSubmission(const ServerVaskReserveData &reply, bool executed, const TextCallback &success,
+                           const ErrorCallback &error);
     void finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success);
     /** Runs one download per pair in the group; the pairs are (url, local path). */
     void runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
