@@ -6,6 +6,7 @@
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TrackRecordingState.h"
+#include "business/task_progress/progress/TaskProgress.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "device/track/TrackManager.h"
@@ -94,6 +95,7 @@ public:
     StateDataRepository *stateDataRepository() { return &m_stateDataRepository; }
     LocalStorage *localStorage() { return &m_localStorage; }
     TrackRecordingState *trackRecordingState() { return &m_trackRecordingState; }
+    TaskProgress *taskProgress() { return &m_taskProgress; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     ComponentAttachmentRepository *componentAttachmentRepository() { return &m_componentAttachmentRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
@@ -149,6 +151,8 @@ private:
     // Its map model is handed over once the view models exist.
     TrackRecordingState m_trackRecordingState{&m_localStorage, &m_settingsStore};
     ExecutionContext m_executionContext;
+    // The task state manager is built later: only its address is kept here.
+    TaskProgress m_taskProgress{&m_localStorage, &m_taskStateManager};
     FilterRepository m_filterRepository{&m_apiRepository, &m_databaseManager};
     TaskRepository m_taskRepository{&m_databaseManager};
     FilePathsRepository m_filePathsRepository;
@@ -181,8 +185,8 @@ private:
                                           &m_networkStateInteractor};
     LogsInteractor m_logsInteractor{&m_logUploadNetworkManager};
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
-    // Restores the stored task counters when built; the open execution's holder is handed over once it exists.
-    TaskStateManager m_taskStateManager{&m_taskRepository, nullptr, &m_trackManager};
+    // Restores the stored task counters when built.
+    TaskStateManager m_taskStateManager{&m_taskRepository, &m_taskProgress, &m_trackManager};
     AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository};
     TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
                                                   &m_filePathsRepository, &m_downloader,

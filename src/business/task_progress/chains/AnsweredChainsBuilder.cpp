@@ -660,6 +660,8 @@ void AnsweredChainsBuilder::applyChainManagerValue(AnsweredComponentData &answer
     }
     answer.numericAnswer = double(entries.first().id);
 
+    if (!m_state)
+        return;
     m_conditionsChecker = ConditionsChecker(m_storage, answer.executionId, QString(), m_state);
     if (!answer.sExecutionId.isEmpty()) {
         if (!m_state->vaskReserveData) {

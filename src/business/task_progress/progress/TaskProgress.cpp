@@ -1,0 +1,364 @@
+#include "TaskProgress.h"
+
+#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "storage/facade/LocalStorage.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEventLoop>
+
+#include <algorithm>
+
+namespace {
+
+template<typename Item>
+void sortByPosition(QList<Item> &items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item &left, const Item &right) { return left.position < right.position; });
+}
+
+} // namespace
+
+TaskProgress::TaskProgress(LocalStorage *storage, TaskStateManager *taskStateManager)
+    : m_storage(storage)
+    , m_taskStateManager(taskStateManager)
+    , m_builder(new AnsweredChainsBuilder(storage, taskStateManager, QSharedPointer<TaskProgressState>()))
+    , m_checker(new ConditionsChecker(storage, 0, QString(), QSharedPointer<TaskProgressState>()))
+{
+}
+
+TaskProgress::~TaskProgress() = default;
+
+void TaskProgress::open(int executionId, const QString &sExecutionId)
+{
+    m_state.reset(new TaskProgressState);
+    m_builder.reset(new AnsweredChainsBuilder(m_storage, m_taskStateManager, m_state));
+    m_checker.reset(new ConditionsChecker(m_storage, executionId, sExecutionId, m_state));
+    m_componentItems.clear();
+    m_questionComponents.clear();
+}
+
+void TaskProgress::storeBuilt(const AnsweredExecutionData &built)
+{
+    m_storage->saveAnsweredChain(built.chains, built.questions, built.components);
+}
+
+void TaskProgress::buildFirstAnsweredChains(int executionId)
+{
+    qInfo() << "buildFirstAnsweredChains with executionId =" << executionId;
+    open(executionId, QString());
+    const ReserveData reserve = m_storage->loadReserveData(executionId);
+    const AnsweredExecutionData stored = m_storage->getExecutionAnswers(executionId);
+    const AnsweredExecutionData built = m_builder->build(executionId, reserve, stored);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    storeBuilt(built);
+}
+
+void TaskProgress::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
+{
+    open(executionId, sExecutionId);
+    const VaskReserveData reserve = m_storage->getVaskReserveData(executionId, sExecutionId, standardEntityId);
+    const AnsweredExecutionData stored = m_storage->getVaskExecutionAnswers(executionId, sExecutionId);
+    const AnsweredExecutionData built = m_builder->buildVask(executionId, reserve, stored);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    storeBuilt(built);
+}
+
+bool TaskProgress::hasExecution() const
+{
+    if (m_state && m_state->m_currentExecutionId)
+        return true;
+    qWarning() << "Empty m_currentExecutionId value";
+    return false;
+}
+
+void TaskProgress::rebuildAnsweredChains()
+{
+    if (!hasExecution())
+        return;
+    storeBuilt(m_builder->rebuild(m_storage->getExecutionAnswers(*m_state->m_currentExecutionId)));
+}
+
+bool TaskProgress::currentExecutionId(int &executionId) const
+{
+    if (!hasExecution())
+        return false;
+    executionId = *m_state->m_currentExecutionId;
+    return true;
+}
+
+QList<ChainProgressItem> TaskProgress::answeredChainItems() const
+{
+    if (!hasExecution())
+        return {};
+    return groupAnsweredChains(m_state->builtAnswers.chains, m_state->builtAnswers.questions);
+}
+
+QList<ChainProgressItem> TaskProgress::groupAnsweredChains(const QList<AnsweredChainData> &chains,
+                                                           const QList<AnsweredQuestionData> &questions) const
+{
+    QList<ChainProgressItem> items;
+    items.reserve(chains.size());
+    for (const AnsweredChainData &chain : chains) {
+        ChainProgressItem item = ChainProgressItem::fromAnsweredChain(chain);
+        for (const AnsweredQuestionData &question : questions) {
+            if (question.chainId == chain.id && question.answeredPosition == chain.answeredPosition)
+                item.questions.append(QuestionProgressItem::fromAnsweredQuestion(question));
+        }
+        sortByPosition(item.questions);
+        items.append(item);
+    }
+    return items;
+}
+
+bool TaskProgress::vaskReserveData(VaskReserveData &reserve) const
+{
+    if (!m_state || !m_state->vaskReserveData) {
+        qWarning() << "Empty vaskReserveData value";
+        return false;
+    }
+    reserve = *m_state->vaskReserveData;
+    return true;
+}
+
+bool TaskProgress::hasVaskReserveData() const
+{
+    return m_state && m_state->vaskReserveData;
+}
+
+QList<ComponentConditionData> TaskProgress::componentConditions() const
+{
+    if (!m_state)
+        return {};
+    return m_state->vaskReserveData ? m_state->vaskReserveData->componentConditions
+                                    : m_state->reserveData.componentConditions;
+}
+
+bool TaskProgress::checkComponentConditions(AnsweredComponentData &component,
+                                            const QList<ComponentConditionData> &conditions)
+{
+    if (!hasExecution())
+        return false;
+    return m_checker->checkComponent(component, conditions);
+}
+
+void TaskProgress::refreshStoredAnswers()
+{
+    m_state->storedAnswers = m_storage->getExecutionAnswers(*m_state->m_currentExecutionId);
+}
+
+bool TaskProgress::colourSettings(const QList<ServerConditionalSettingData> &settings,
+                                  const QList<QVariant> &valueIds, QMap<int, QString> &colours)
+{
+    if (!hasExecution())
+        return false;
+    refreshStoredAnswers();
+    return m_checker->colourSettings(settings, valueIds, colours);
+}
+
+void TaskProgress::setCurrentPosition(int chainId, int answeredPosition, boost::optional<int> executionId)
+{
+    if (!m_state) {
+        qWarning() << "Empty m_currentExecutionId value";
+        return;
+    }
+    m_state->setCurrentPosition(chainId, answeredPosition, executionId);
+}
+
+void TaskProgress::loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
+                                          bool fromStoredAnswers)
+{
+    if (!hasExecution())
+        return;
+    m_checker->refreshChain(chainId, answeredPosition);
+    loadComponents(executionId, chainId, questionId, answeredPosition, fromStoredAnswers);
+}
+
+void TaskProgress::reloadQuestionComponents(const ComponentIdItem &key)
+{
+    loadQuestionComponents(key.executionId, key.chainId, key.questionId, key.answeredPosition,
+                           m_loadedFromStoredAnswers);
+}
+
+void TaskProgress::loadComponents(int executionId, int chainId, int questionId, int answeredPosition,
+                                  bool fromStoredAnswers)
+{
+    if (fromStoredAnswers)
+        loadStoredComponents(executionId, chainId, answeredPosition);
+    else
+        loadBuiltComponents(executionId, chainId, questionId, answeredPosition);
+}
+
+void TaskProgress::loadStoredComponents(int executionId, int chainId, int answeredPosition)
+{
+    m_loadedFromStoredAnswers = true;
+    if (!hasExecution())
+        return;
+    QList<AnsweredComponentData> components = m_storage->getChainAnsweredComponents(executionId, chainId,
+                                                                                     answeredPosition);
+    sortByPosition(components);
+    m_componentItems = m_storage->toComponentItems(components);
+    m_questionComponents = components;
+}
+
+void TaskProgress::loadBuiltComponents(int executionId, int chainId, int questionId, int answeredPosition)
+{
+    m_loadedFromStoredAnswers = false;
+    if (!hasExecution())
+        return;
+    QList<AnsweredComponentData> components;
+    for (const AnsweredComponentData &component : m_state->builtAnswers.components) {
+        if (component.answeredPosition == answeredPosition && component.questionId == questionId)
+            components.append(component);
+    }
+    sortByPosition(components);
+
+    QList<ComponentItem> items;
+    if (!components.isEmpty()) {
+        items = m_storage->getQuestionComponentItems(executionId, chainId, answeredPosition,
+                                                     components.first().questionId);
+        if (items.isEmpty()) {
+            qWarning().noquote() << QStringLiteral("There is no ComponentItem with executionId: %1,\n"
+                                                   "answeredPosition: %2,\nchainId: %3,\ncomponent.id: %4")
+                                        .arg(executionId)
+                                        .arg(answeredPosition)
+                                        .arg(chainId)
+                                        .arg(components.first().id);
+        }
+    }
+    m_componentItems = items;
+    m_questionComponents = components;
+}
+
+QList<ComponentItem> TaskProgress::componentItems() const
+{
+    return m_componentItems;
+}
+
+QList<AnsweredComponentData> TaskProgress::questionComponents() const
+{
+    return m_questionComponents;
+}
+
+bool TaskProgress::isLoadedFromStoredAnswers() const
+{
+    return m_loadedFromStoredAnswers;
+}
+
+void TaskProgress::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    if (!hasExecution())
+        return;
+    m_storage->saveAnswer(key, answer);
+}
+
+QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int answeredPosition)
+{
+    if (!hasExecution())
+        return {};
+    refreshStoredAnswers();
+    QList<AnsweredComponentData> components;
+    for (const AnsweredComponentData &component : m_state->storedAnswers.components) {
+        if (component.chainId == chainId && component.answeredPosition == answeredPosition)
+            components.append(component);
+    }
+    return components;
+}
+
+void TaskProgress::prefillFromContent(const ComponentIdItem &key, QList<AnsweredComponentData> &components)
+{
+    // The open content may be another execution of the same check list: its values are not this one's.
+    QList<PrefilledComponentData> prefilled;
+    QList<ReadOnlyAnswerData> readOnly;
+    const bool ownContent = m_state->m_currentExecutionId == key.executionId
+        && (m_state->vaskReserveData ? m_state->vaskReserveData->sExecutionId == key.sExecutionId
+                                     : key.sExecutionId.isEmpty());
+    if (ownContent && m_state->vaskReserveData) {
+        prefilled = m_state->vaskReserveData->prefilledComponents;
+        readOnly = m_state->vaskReserveData->readOnlyAnswers;
+    } else if (ownContent) {
+        prefilled = m_state->reserveData.prefilledComponents;
+        readOnly = m_state->reserveData.readOnlyAnswers;
+    } else if (!key.sExecutionId.isEmpty()) {
+        const VaskReserveData reserve = m_storage->getVaskReserveData(key.executionId, key.sExecutionId, -1);
+        prefilled = reserve.prefilledComponents;
+        readOnly = reserve.readOnlyAnswers;
+    } else {
+        const ReserveData reserve = m_storage->loadReserveData(key.executionId);
+        prefilled = reserve.prefilledComponents;
+        readOnly = reserve.readOnlyAnswers;
+    }
+
+    for (const PrefilledComponentData &value : prefilled) {
+        for (AnsweredComponentData &component : components) {
+            if (component.id == value.questionComponentId)
+                m_builder->applyServerValue(component, QJsonValue(value.value));
+        }
+    }
+    for (const ReadOnlyAnswerData &value : readOnly) {
+        for (AnsweredComponentData &component : components) {
+            if (component.id == value.componentId)
+                m_builder->applyServerValue(component, QJsonValue(value.value.toString()));
+        }
+    }
+}
+
+QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &key, int chainId)
+{
+    if (!hasExecution())
+        return {};
+    const int answeredPosition = m_storage->addProducedChain(key, chainId);
+    const boost::optional<ComponentItem> item =
+        m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item) {
+        qWarning() << "Empty component.";
+        return {};
+    }
+    const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
+    if (!answer) {
+        qWarning() << "Can not get answer.";
+        return {};
+    }
+    QList<AnsweredComponentData> components =
+        m_storage->getChainAnsweredComponents(key.executionId, chainId, answeredPosition);
+    prefillFromContent(key, components);
+    m_storage->saveAnsweredComponents(components);
+    m_storage->saveAnswer(key, answer);
+    return answer->producedChains;
+}
+
+QList<ProducedChainItem> TaskProgress::sortedProducedChains(const ComponentIdItem &key, bool warn)
+{
+    const boost::optional<ComponentItem> item =
+        m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item) {
+        if (warn)
+            qWarning() << "Empty component.";
+        return {};
+    }
+    const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
+    if (!answer) {
+        if (warn)
+            qWarning() << "Can not get answer.";
+        return {};
+    }
+    std::sort(answer->producedChains.begin(), answer->producedChains.end());
+    m_storage->saveAnswer(key, answer);
+    return answer->producedChains;
+}
+
+QList<ProducedChainItem> TaskProgress::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &item)
+{
+    if (!hasExecution())
+        return {};
+    m_storage->removeProducedChain(key, item);
+    return sortedProducedChains(key, false);
+}
+
+QList<ProducedChainItem> TaskProgress::producedChains(const ComponentIdItem &key)
+{
+    if (!hasExecution())
+        return {};
+    return sortedProducedChains(key, true);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "business/task_progress/answers/ComponentItem.h"
+#include "business/task_progress/chains/AnsweredChainsBuilder.h"
+#include "business/task_progress/chains/ConditionsChecker.h"
+#include "business/task_progress/graph/ITaskStateProgress.h"
+#include "business/task_progress/state/TaskProgressState.h"
+#include "model/content/answers/ChainProgressItem.h"
+#include "model/content/attachments/ComponentIdItem.h"
+#include "model/content/produced/ProducedChainItem.h"
+#include "model/params/ServerConditionalSettingData.h"
+
+#include <QList>
+#include <QMap>
+#include <QScopedPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+
+class Answer;
+class LocalStorage;
+class TaskStateManager;
+
+/**
+ * Holds the one execution open on the device: its shared state with the chain builder and conditions
+ * checker made for it, and the components last loaded for the screen. Opening another execution replaces
+ * all three, so nothing of the previous one stays in memory. Every operation that needs an open execution
+ * logs and does nothing without one.
+ */
+class TaskProgress : public ITaskStateProgress
+{
+public:
+    TaskProgress(LocalStorage *storage, TaskStateManager *taskStateManager);
+    ~TaskProgress() override;
+
+    /** Opens an execution of the inspector's own tasks and stores its answered chains. */
+    void buildFirstAnsweredChains(int executionId);
+    /** Opens a platform activity (its standard entity id) or a notice (-1) and stores its answered chains. */
+    void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
+    void rebuildAnsweredChains();
+
+    bool currentExecutionId(int &executionId) const;
+    QList<ChainProgressItem> answeredChainItems() const;
+    /** One entry per chain, in order, with the questions of its answered position sorted by position. */
+    QList<ChainProgressItem> groupAnsweredChains(const QList<AnsweredChainData> &chains,
+                                                 const QList<AnsweredQuestionData> &questions) const override;
+    bool vaskReserveData(VaskReserveData &reserve) const;
+    bool hasVaskReserveData() const override;
+    QList<ComponentConditionData> componentConditions() const override;
+    bool checkComponentConditions(AnsweredComponentData &component,
+                                  const QList<ComponentConditionData> &conditions) override;
+    bool colourSettings(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &valueIds,
+                        QMap<int, QString> &colours);
+    void setCurrentPosition(int chainId, int answeredPosition, boost::optional<int> executionId = boost::none);
+
+    // Components of the open execution
+    /** Refreshes the chain's conditions first. */
+    void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
+                                bool fromStoredAnswers);
+    /** Repeats the last load for the changed component's question, in the same mode. */
+    void reloadQuestionComponents(const ComponentIdItem &key);
+    void loadComponents(int executionId, int chainId, int questionId, int answeredPosition, bool fromStoredAnswers);
+    /** The whole answered chain, sorted by position. */
+    void loadStoredComponents(int executionId, int chainId, int answeredPosition);
+    /** One question of the built answers. */
+    void loadBuiltComponents(int executionId, int chainId, int questionId, int answeredPosition);
+    QList<ComponentItem> componentItems() const override;
+    QList<AnsweredComponentData> questionComponents() const;
+    bool isLoadedFromStoredAnswers() const;
+    void saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    QList<AnsweredComponentData> storedChainAnswers(int chainId, int answeredPosition);
+
+    /** Adds a produced chain, its components started from their execution's prefilled and read-only values. */
+    QList<ProducedChainItem> addProducedChain(const ComponentIdItem &key, int chainId);
+    QList<ProducedChainItem> removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &item);
+    /** Sorted by answered position, and stored in that order. */
+    QList<ProducedChainItem> producedChains(const ComponentIdItem &key);
+
+    /** The open execution's state; null before the first open. */
+    QSharedPointer<TaskProgressState> state() const { return m_state; }
+
+private:
+    /** False, with the warning, when no execution is open. */
+    bool hasExecution() const;
+    void open(int executionId, const QString &sExecutionId);
+    void storeBuilt(const AnsweredExecutionData &built);
+    void refreshStoredAnswers();
+    void prefillFromContent(const ComponentIdItem &key, QList<AnsweredComponentData> &components);
+    /** The stored chain-manager answer of the key, sorted and stored again; warns when asked to. */
+    QList<ProducedChainItem> sortedProducedChains(const ComponentIdItem &key, bool warn);
+
+    LocalStorage *m_storage;
+    TaskStateManager *m_taskStateManager;
+    QSharedPointer<TaskProgressState> m_state;
+    QScopedPointer<AnsweredChainsBuilder> m_builder;
+    QScopedPointer<ConditionsChecker> m_checker;
+    QList<ComponentItem> m_componentItems;
+    QList<AnsweredComponentData> m_questionComponents;
+    bool m_loadedFromStoredAnswers = false;
+};

@@ -1,0 +1,252 @@
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "storage/dao/ExecutionDao.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
+
+#include <QTest>
+
+namespace {
+
+ComponentData component(int executionId, int id, int chainId, int questionId, ComponentType::Kind kind,
+                        int position)
+{
+    ComponentData component;
+    component.id = id;
+    component.chainId = chainId;
+    component.questionId = questionId;
+    component.executionId = executionId;
+    component.componentType = ComponentType(kind);
+    component.position = position;
+    component.isVisible = true;
+    return component;
+}
+
+QuestionData question(int executionId, int id, int chainId, int position)
+{
+    QuestionData question;
+    question.id = id;
+    question.chainId = chainId;
+    question.executionId = executionId;
+    question.position = position;
+    question.title = QStringLiteral("question %1").arg(id);
+    return question;
+}
+
+/*
+ * Chain 1: question 10 with a text (position 2) and a chain manager of chain 7 (position 1), question 11 with
+ * a text (position 0). Chain 7 (produced): question 70 with texts 700 and 701.
+ */
+ReserveData content(int executionId, const QString &prefilled)
+{
+    ReserveData reserve;
+    reserve.execution = ExecutionData();
+    reserve.execution->id = executionId;
+    ChainData first;
+    first.id = 1;
+    first.executionId = executionId;
+    ChainData produced = first;
+    produced.id = 7;
+    produced.position = 1;
+    reserve.chains = {first, produced};
+    reserve.questions = {question(executionId, 10, 1, 0), question(executionId, 11, 1, 1),
+                         question(executionId, 70, 7, 0)};
+    reserve.components = {component(executionId, 100, 1, 10, ComponentType::InputString, 2),
+                          component(executionId, 101, 1, 10, ComponentType::ChainManager, 1),
+                          component(executionId, 110, 1, 11, ComponentType::InputString, 0),
+                          component(executionId, 700, 7, 70, ComponentType::InputString, 0),
+                          component(executionId, 701, 7, 70, ComponentType::InputString, 1)};
+    for (const ComponentData &component : reserve.components) {
+        ComponentParamsData params;
+        params.executionId = executionId;
+        params.componentId = component.id;
+        if (component.id == 101)
+            params.producedChainId = 7;
+        reserve.componentParams.append(params);
+    }
+    reserve.prefilledComponents = {PrefilledComponentData(700, prefilled, QString(), executionId),
+                                   PrefilledComponentData(701, prefilled, QString(), executionId)};
+    reserve.readOnlyAnswers = {
+        ReadOnlyAnswerData(QJsonValue(QStringLiteral("read only")), QString(), {}, 701, executionId, {}, {})};
+    return reserve;
+}
+
+QList<int> idsOf(const QList<AnsweredComponentData> &components)
+{
+    QList<int> ids;
+    for (const AnsweredComponentData &component : components)
+        ids.append(component.id);
+    return ids;
+}
+
+QList<int> positionsOf(const QList<ProducedChainItem> &chains)
+{
+    QList<int> positions;
+    for (const ProducedChainItem &chain : chains)
+        positions.append(chain.answeredPosition);
+    return positions;
+}
+
+const ComponentIdItem managerKey(101, 1, 0, 10, 5);
+
+} // namespace
+
+class TaskProgressTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    DatabaseManager m_database;
+    StateDataRepository m_states{&m_database};
+    LocalStorage m_storage{&m_database, &m_states};
+    QScopedPointer<TaskProgress> m_progress;
+
+    // Own-task content saves no prefilled values; they reach the table as an activity save leaves them.
+    void saveContent(int executionId, const QString &prefilled)
+    {
+        const ReserveData reserve = content(executionId, prefilled);
+        m_storage.saveReserveData(reserve);
+        m_database.executionDao()->savePrefilledComponents(reserve.prefilledComponents, true);
+    }
+
+    QString storedText(int executionId, int chainId, int position, int componentId)
+    {
+        const QList<AnsweredComponentData> rows =
+            m_storage.getAnsweredComponent(executionId, chainId, position, componentId);
+        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().stringAnswer;
+    }
+
+private slots:
+    void init()
+    {
+        DatabaseManager::removeDatabase();
+        DatabaseManager::openDatabase();
+        m_progress.reset(new TaskProgress(&m_storage, nullptr));
+    }
+
+    void nothingHappensBeforeAnExecutionIsOpen()
+    {
+        MessageCatcher catcher;
+        int executionId = -1;
+        QVERIFY(!m_progress->currentExecutionId(executionId));
+        QCOMPARE(executionId, -1);
+        QVERIFY(catcher.contains(QStringLiteral("Empty m_currentExecutionId value")));
+        QVERIFY(m_progress->addProducedChain(managerKey, 7).isEmpty());
+        QVERIFY(m_progress->storedChainAnswers(1, 0).isEmpty());
+        m_progress->loadQuestionComponents(5, 1, 10, 0, true);
+        QVERIFY(m_progress->componentItems().isEmpty());
+        m_progress->rebuildAnsweredChains();
+        VaskReserveData vask;
+        QVERIFY(!m_progress->vaskReserveData(vask));
+        QVERIFY(catcher.contains(QStringLiteral("Empty vaskReserveData value")));
+        QVERIFY(!m_progress->hasVaskReserveData());
+        QVERIFY(m_progress->componentConditions().isEmpty());
+        QCOMPARE(m_storage.getExecutionAnswers(5), AnsweredExecutionData());
+    }
+
+    void openingStoresTheBuiltChainsAndReplacesThePreviousExecution()
+    {
+        saveContent(5, QStringLiteral("five"));
+        saveContent(6, QStringLiteral("six"));
+        m_progress->buildFirstAnsweredChains(5);
+        int executionId = 0;
+        QVERIFY(m_progress->currentExecutionId(executionId));
+        QCOMPARE(executionId, 5);
+        QCOMPARE(m_storage.getExecutionAnswers(5), m_progress->state()->builtAnswers);
+        m_progress->setCurrentPosition(1, 0);
+        QVERIFY(m_progress->state()->findConditionAnswer(100));
+
+        const QSharedPointer<TaskProgressState> first = m_progress->state();
+        m_progress->buildFirstAnsweredChains(6);
+        QVERIFY(m_progress->state() != first);
+        m_progress->setCurrentPosition(1, 0, 5);
+        QVERIFY(!m_progress->state()->findConditionAnswer(100));
+    }
+
+    void groupsQuestionsUnderTheirChainInstance()
+    {
+        const QList<AnsweredChainData> chains = {
+            AnsweredChainData(5, 0, 0, 1, QStringLiteral("five"), {}, {}, 0, {}),
+            AnsweredChainData(5, 2, 0, 1, QStringLiteral("five again"), {}, {}, 0, {}),
+            AnsweredChainData(6, 2, 0, 1, QStringLiteral("six"), {}, {}, 0, {})};
+        const QList<AnsweredQuestionData> questions = {AnsweredQuestionData(51, 5, 2, 1, {}, {}, false, 3, {}),
+                                                       AnsweredQuestionData(52, 5, 2, 1, {}, {}, false, 1, {}),
+                                                       AnsweredQuestionData(53, 5, 0, 1, {}, {}, false, 0, {})};
+        const QList<ChainProgressItem> items = m_progress->groupAnsweredChains(chains, questions);
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items.at(1).name, QStringLiteral("five again"));
+        QCOMPARE(items.at(1).questions.size(), 2);
+        QCOMPARE(items.at(1).questions.at(0).questionId, 52);
+        QCOMPARE(items.at(1).questions.at(1).questionId, 51);
+        QCOMPARE(items.at(0).questions.size(), 1);
+        QVERIFY(items.at(2).questions.isEmpty());
+    }
+
+    void loadsAWholeChainOrOneBuiltQuestion()
+    {
+        saveContent(5, QStringLiteral("five"));
+        m_progress->buildFirstAnsweredChains(5);
+
+        m_progress->loadQuestionComponents(5, 1, 0, 0, true);
+        QVERIFY(m_progress->isLoadedFromStoredAnswers());
+        QCOMPARE(idsOf(m_progress->questionComponents()), (QList<int>{110, 101, 100}));
+        QCOMPARE(m_progress->componentItems().size(), 3);
+
+        m_progress->loadQuestionComponents(5, 1, 10, 0, false);
+        QVERIFY(!m_progress->isLoadedFromStoredAnswers());
+        QCOMPARE(idsOf(m_progress->questionComponents()), (QList<int>{101, 100}));
+        QCOMPARE(m_progress->componentItems().size(), 2);
+
+        MessageCatcher catcher;
+        m_progress->loadBuiltComponents(5, 1, 99, 0);
+        QVERIFY(m_progress->questionComponents().isEmpty());
+        QVERIFY(m_progress->componentItems().isEmpty());
+        QCOMPARE(catcher.count(QtWarningMsg), 0);
+    }
+
+    void newProducedChainStartsFromItsOwnExecutionsValues()
+    {
+        saveContent(5, QStringLiteral("five"));
+        saveContent(6, QStringLiteral("six"));
+        m_progress->buildFirstAnsweredChains(5);
+
+        QList<ProducedChainItem> chains = m_progress->addProducedChain(managerKey, 7);
+        QCOMPARE(positionsOf(chains), QList<int>{1});
+        QCOMPARE(storedText(5, 7, 1, 700), QStringLiteral("five"));
+        QCOMPARE(storedText(5, 7, 1, 701), QStringLiteral("read only"));
+
+        // Another execution of the same check list is open: the values still come from execution 5.
+        m_progress->buildFirstAnsweredChains(6);
+        chains = m_progress->addProducedChain(managerKey, 7);
+        QCOMPARE(positionsOf(chains), (QList<int>{1, 2}));
+        QCOMPARE(storedText(5, 7, 2, 700), QStringLiteral("five"));
+    }
+
+    void producedChainsAreSortedAndStoredInOrder()
+    {
+        saveContent(5, QStringLiteral("five"));
+        m_progress->buildFirstAnsweredChains(5);
+        m_progress->addProducedChain(managerKey, 7);
+        m_progress->addProducedChain(managerKey, 7);
+
+        const QSharedPointer<ChainManagerAnswer> answer = m_storage.getComponentItem(5, 1, 0, 101)
+                                                              ->answer.dynamicCast<ChainManagerAnswer>();
+        std::reverse(answer->producedChains.begin(), answer->producedChains.end());
+        m_storage.saveAnswer(managerKey, answer);
+
+        QCOMPARE(positionsOf(m_progress->producedChains(managerKey)), (QList<int>{1, 2}));
+        QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, (QVector<QVariant>{1, 2}));
+
+        const QList<ProducedChainItem> left =
+            m_progress->removeProducedChain(managerKey, m_progress->producedChains(managerKey).first());
+        QCOMPARE(positionsOf(left), QList<int>{2});
+        QCOMPARE(storedText(5, 7, 1, 700), QStringLiteral("<none>"));
+    }
+};
+
+TELVARION_TEST(TaskProgressTest)
+#include "TaskProgressTest.moc"
