@@ -167,6 +167,28 @@ private slots:
         QVERIFY(!m_progress->state()->findConditionAnswer(100));
     }
 
+    void sendsTheBuiltChainsOfTheOpenExecution()
+    {
+        ExecutionStateMessage message;
+        message.type = QStringLiteral("untouched");
+        int first = -1;
+        int second = -1;
+        m_progress->changeExecutionStateMessage(message, first, second);
+        QCOMPARE(message.type, QStringLiteral("untouched"));
+        QCOMPARE(first, -1);
+        QVERIFY(m_progress->answeredChains().questionChains.isEmpty());
+
+        saveContent(5, QStringLiteral("five"));
+        m_progress->buildFirstAnsweredChains(5);
+        const ServerAnswersRequest request = m_progress->answeredChains();
+        QCOMPARE(request.questionChains.size(), 1);
+        QCOMPARE(request.questionChains.first().id, 1);
+        m_progress->changeExecutionStateMessage(message, first, second);
+        QCOMPARE(message.type, QStringLiteral("change-execution-state"));
+        QCOMPARE(message.state.id, 5);
+        QCOMPARE(message.state.selectedChains.size(), 1);
+    }
+
     void groupsQuestionsUnderTheirChainInstance()
     {
         const QList<AnsweredChainData> chains = {
