@@ -1,0 +1,192 @@
+#include "FakeDBusService.h"
+#include "NetworkTestSupport.h"
+#include "TemporaryDataFolder.h"
+#include "TestRegistry.h"
+
+#include "app/GlobalRouter.h"
+#include "app/InfoConnectionsModel.h"
+#include "interactors/support/SupportInteractor.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/SupportRepository.h"
+#include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SupportListModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString issuesPath = QStringLiteral("/api/v1/support/issues");
+const QString dimensionsPath = QStringLiteral("/api/v1/support/dimensions");
+const QByteArray catalogue = R"([{"id":1,"name":"Мобильное приложение","support_topics":[{"id":10,"name":"Вход"}]},
+                                  {"id":1,"name":"Второй с тем же id","support_topics":[]},
+                                  {"id":2,"name":"Сайт","support_topics":[{"id":20,"name":"Оплата"}]}])";
+
+// Raw strings holding "#" stay out of the class body, where moc would stumble on them.
+const QByteArray issueFive = R"({"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10,
+                                 "app_varsion":"1.2","os_version":"5.0","device":"phone","description":"Не входит",
+                                 "issue_changes":[{"id":1,"title":"Создана","comment":"ок","state_color":"#fff"}]})";
+
+/** What the pages read of one row, by role name. */
+QString rowText(const QAbstractItemModel &model, int row, const QByteArray &roleName)
+{
+    return model.data(model.index(row, 0), model.roleNames().key(roleName)).toString();
+}
+
+} // namespace
+
+class SupportViewModelsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TemporaryDataFolder> m_dataFolder;
+    std::unique_ptr<RestClient> m_client;
+    SupportRepository m_store;
+    FilePathsRepository m_paths;
+    std::unique_ptr<SupportInteractor> m_support;
+    GlobalRouter m_router;
+    std::unique_ptr<InfoConnectionsModel> m_info;
+    std::unique_ptr<SupportListModel> m_list;
+    std::unique_ptr<SupportIssueViewModel> m_view;
+
+    TestHttpServer &server() { return m_client->transport.server; }
+
+    /** Runs a call and waits until the busy indicator it showed is hidden again. */
+    void untilIdle(const std::function<void()> &call)
+    {
+        QSignalSpy hidden(m_info.get(), &InfoConnectionsModel::hideBusyIndicator);
+        call();
+        QVERIFY(hidden.wait(5000) || hidden.count() > 0);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void init()
+    {
+        m_dataFolder = std::make_unique<TemporaryDataFolder>();
+        m_client = std::make_unique<RestClient>();
+        m_store = SupportRepository();
+        m_support = std::make_unique<SupportInteractor>(&m_store, &m_paths, m_client->transport.settings.store.get(),
+                                                        m_client->repository.get());
+        m_info = std::make_unique<InfoConnectionsModel>();
+        m_list = std::make_unique<SupportListModel>(m_support.get(), &m_router, m_info.get());
+        m_view = std::make_unique<SupportIssueViewModel>(m_support.get(), &m_router, m_info.get());
+        server().setReply(QStringLiteral("GET"), dimensionsPath, 200, catalogue);
+        server().setReply(QStringLiteral("GET"), issuesPath, 200,
+                          R"([{"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10},
+                              {"id":6,"ticket":"T-6","support_project_id":2,"support_topic_id":99},
+                              {"id":7,"ticket":"T-7","support_project_id":3,"support_topic_id":10}])");
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_list.reset();
+        m_info.reset();
+        m_support.reset();
+        m_client.reset();
+        m_dataFolder.reset();
+    }
+
+    void rowsNameTheirProjectAndTopic()
+    {
+        untilIdle([&] { QVERIFY(QMetaObject::invokeMethod(m_list.get(), "loadIssues")); });
+        QCOMPARE(m_list->rowCount(), 3);
+        QCOMPARE(m_list->rowCount(m_list->index(0, 0)), 0);
+        QCOMPARE(rowText(*m_list, 0, "issueTicket"), QStringLiteral("T-5"));
+        // The first project of an id names it.
+        QCOMPARE(rowText(*m_list, 0, "project"), QStringLiteral("Мобильное приложение"));
+        QCOMPARE(rowText(*m_list, 0, "topic"), QStringLiteral("Вход"));
+        QCOMPARE(rowText(*m_list, 1, "project"), QStringLiteral("Сайт"));
+        QCOMPARE(rowText(*m_list, 1, "topic"), QStringLiteral("Неизвестная тематика"));
+        QCOMPARE(rowText(*m_list, 2, "project"), QStringLiteral("Неизестный проект"));
+        QCOMPARE(rowText(*m_list, 2, "topic"), QStringLiteral("Неизвестная тематика"));
+    }
+
+    void failedCatalogueKeepsTheRows()
+    {
+        untilIdle([&] { m_list->loadIssues(); });
+        server().setReply(QStringLiteral("GET"), dimensionsPath, 500, R"({"message":"Каталог недоступен"})");
+        const int requestsBefore = server().requestCount();
+        QSignalSpy messages(m_info.get(), &InfoConnectionsModel::showMessage);
+        untilIdle([&] { m_list->loadIssues(); });
+
+        QCOMPARE(server().requestCount(), requestsBefore + 1);
+        QCOMPARE(server().lastRequest().path, dimensionsPath);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("Каталог недоступен"));
+        QCOMPARE(m_list->rowCount(), 3);
+        QCOMPARE(rowText(*m_list, 0, "project"), QStringLiteral("Мобильное приложение"));
+    }
+
+    void cancelledIssueComesFirst()
+    {
+        untilIdle([&] { m_list->loadIssues(); });
+        server().setReply(QStringLiteral("PUT"), issuesPath + QStringLiteral("/6/cancel"), 200,
+                          R"({"id":6,"ticket":"T-6","state_name":"Отменена","support_project_id":2})");
+        QSignalSpy messages(m_info.get(), &InfoConnectionsModel::showMessage);
+        untilIdle([&] { QVERIFY(QMetaObject::invokeMethod(m_list.get(), "cancelIssue", Q_ARG(int, 6))); });
+
+        QCOMPARE(rowText(*m_list, 0, "issueTicket"), QStringLiteral("T-6"));
+        QCOMPARE(rowText(*m_list, 0, "stateName"), QStringLiteral("Отменена"));
+        QCOMPARE(m_list->rowCount(), 3);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(), QStringLiteral("Заявка успешно отменена"));
+        QCOMPARE(messages.first().at(1).value<InfoConnectionsModel::MessageType>(), InfoConnectionsModel::INFO);
+    }
+
+    void issueViewOpensOnceLoaded()
+    {
+        m_client->transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString());
+        untilIdle([&] { m_list->loadIssues(); });
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), 200,
+                          issueFive);
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/6"), 200,
+                          R"({"id":6,"ticket":"T-6","support_project_id":3,"support_topic_id":10})");
+
+        QStringList events;
+        connect(&m_router, &GlobalRouter::push, this, [&](const QString &page) { events.append(page); });
+        connect(m_info.get(), &InfoConnectionsModel::hideBusyIndicator, this,
+                [&] { events.append(QStringLiteral("idle")); });
+        untilIdle([&] { QVERIFY(QMetaObject::invokeMethod(m_view.get(), "loadIssue", Q_ARG(int, 5))); });
+        QCOMPARE(events, (QStringList{QStringLiteral("supportIssueViewPage"), QStringLiteral("idle")}));
+        QCOMPARE(m_view->id(), QStringLiteral("T-5"));
+        QCOMPARE(m_view->project(), QStringLiteral("Мобильное приложение"));
+        QCOMPARE(m_view->category(), QStringLiteral("Вход"));
+        QCOMPARE(m_view->appInfo(), QStringLiteral("Версия мобильного приложения: 1.2\nВерсия операционной системы: "
+                                                   "5.0\nУстройство: phone\nID Пользователя: 412\n"));
+        QCOMPARE(m_view->issueChangesCount(), 1);
+        QCOMPARE(m_view->issueTitle(0), QStringLiteral("Создана"));
+
+        // A project the catalogue does not know leaves no names of the issue before.
+        untilIdle([&] { m_view->loadIssue(6); });
+        QCOMPARE(m_view->id(), QStringLiteral("T-6"));
+        QCOMPARE(m_view->project(), QString());
+        QCOMPARE(m_view->category(), QString());
+        QCOMPARE(m_view->issueChangesCount(), 0);
+
+        // A failed load keeps what is shown and opens no page.
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/8"), 500, R"({"message":"Нет"})");
+        events.clear();
+        untilIdle([&] { m_view->loadIssue(8); });
+        QCOMPARE(events, QStringList{QStringLiteral("idle")});
+        QCOMPARE(m_view->id(), QStringLiteral("T-6"));
+    }
+
+    void gettersOutOfRangeWarn()
+    {
+        QCOMPARE(m_view->attachmentsCount(), 0);
+        QCOMPARE(m_view->id(), QString());
+        QTest::ignoreMessage(QtWarningMsg, "Unreachable reached. Invalid support attachment index");
+        QCOMPARE(m_view->attachmentPath(0), QString());
+        QTest::ignoreMessage(QtWarningMsg, "Unreachable reached. Invalid support attachment index");
+        QCOMPARE(m_view->issueComment(-1), QString());
+    }
+};
+
+TELVARION_TEST(SupportViewModelsTest)
+#include "SupportViewModelsTest.moc"
