@@ -26,6 +26,7 @@
 #include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "interactors/support/SupportInteractor.h"
+#include "interactors/tasks/PlanningInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
 #include "interactors/tasks/TaskDetailsInteractor.h"
@@ -113,6 +114,7 @@ public:
     TasksProgressListInteractor *tasksProgressListInteractor() { return &m_tasksProgressListInteractor; }
     TasksExecutedRootInteractor *tasksExecutedRootInteractor() { return &m_tasksExecutedRootInteractor; }
     RejectionReasonInteractor *rejectionReasonInteractor() { return &m_rejectionReasonInteractor; }
+    PlanningInteractor *planningInteractor() { return &m_planningInteractor; }
     NotificationsInteractor *notificationsInteractor() { return &m_notificationsInteractor; }
     SupportInteractor *supportInteractor() { return &m_supportInteractor; }
     ProgressActivitiesListInteractor *progressActivitiesListInteractor()
@@ -193,6 +195,7 @@ private:
                                                   &m_settingsStore,   &m_componentAttachmentRepository,
                                                   &m_taskRepository,  &m_geoManager};
     RejectionReasonInteractor m_rejectionReasonInteractor{&m_apiRepository, &m_taskRepository};
+    PlanningInteractor m_planningInteractor{&m_localStorage, &m_apiRepository, &m_settingsStore};
     TasksExecutedRootInteractor m_tasksExecutedRootInteractor{&m_apiRepository, &m_filterRepository,
                                                               &m_taskRepository, &m_geoManager};
     // Reads the deployment's notice switch once, when built.
