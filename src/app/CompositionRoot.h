@@ -24,6 +24,7 @@
 #include "interactors/injunctions/InjunctionsListInteractor.h"
 #include "interactors/notices/NoticesInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "interactors/support/SupportInteractor.h"
 #include "interactors/tasks/PlanningInteractor.h"
@@ -97,6 +98,7 @@ public:
     LocalStorage *localStorage() { return &m_localStorage; }
     TrackRecordingState *trackRecordingState() { return &m_trackRecordingState; }
     TaskProgress *taskProgress() { return &m_taskProgress; }
+    TaskProgressInteractor *taskProgressInteractor() { return &m_taskProgressInteractor; }
     PositionRepository *positionRepository() { return &m_positionRepository; }
     ComponentAttachmentRepository *componentAttachmentRepository() { return &m_componentAttachmentRepository; }
     DailyTrackRepository *dailyTrackRepository() { return &m_dailyTrackRepository; }
@@ -189,6 +191,10 @@ private:
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built.
     TaskStateManager m_taskStateManager{&m_taskRepository, &m_taskProgress, &m_trackManager};
+    TaskProgressInteractor m_taskProgressInteractor{
+        &m_taskStateManager,    &m_localStorage, &m_settingsStore,       &m_filePathsRepository,
+        &m_trackRecordingState, &m_apiRepository, &m_taskProgress,       &m_componentAttachmentRepository,
+        &m_taskRepository,      &m_executionContext, &m_trackManager,    &m_vksInteractor};
     AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository};
     TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
                                                   &m_filePathsRepository, &m_downloader,

@@ -1,0 +1,171 @@
+#include "TaskProgressInteractor.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "network/ApiRepository.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/TaskRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace {
+
+const QString ourTasks = QStringLiteral("OUR_TASKS");
+const QString vaskActivities = QStringLiteral("VASK_ACTIVITIES");
+const QString notices = QStringLiteral("NOTICES");
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("TaskProgressInteractor", source);
+}
+
+/** The leading part of the text that the pattern's first group takes; empty when nothing matches. */
+QString leadingPart(const QString &pattern, const QString &value)
+{
+    return QRegularExpression(pattern).match(value).captured(1);
+}
+
+} // namespace
+
+TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManager, LocalStorage *storage,
+                                               SettingsStore *settings, FilePathsRepository *paths,
+                                               TrackRecordingState *trackRecordingState, ApiRepository *api,
+                                               TaskProgress *taskProgress, ComponentAttachmentRepository *attachments,
+                                               TaskRepository *tasks, ExecutionContext *context,
+                                               TrackManager *trackManager, VKSInteractor *vksInteractor)
+    : m_taskStateManager(taskStateManager)
+    , m_storage(storage)
+    , m_settings(settings)
+    , m_paths(paths)
+    , m_trackRecordingState(trackRecordingState)
+    , m_api(api)
+    , m_taskProgress(taskProgress)
+    , m_attachments(attachments)
+    , m_tasks(tasks)
+    , m_context(context)
+    , m_trackManager(trackManager)
+    , m_vksInteractor(vksInteractor)
+{
+}
+
+void TaskProgressInteractor::beginRun()
+{
+    m_runToken = m_settings->accessToken();
+}
+
+QString TaskProgressInteractor::loadedExecutionProblem(int executionId) const
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded))
+        return text("Выполнение не открыто: ответы не отправлены");
+    if (loaded != executionId)
+        return text("Открыто другое выполнение: ответы не отправлены");
+    return QString();
+}
+
+bool TaskProgressInteractor::isRunAccountCurrent(int executionId, const ErrorCallback &onError)
+{
+    const boost::optional<QByteArray> runToken = m_runToken;
+    m_runToken.reset();
+    if (!runToken || *runToken == m_settings->accessToken())
+        return true;
+    // One user's answers never go out under another's sign-in: the queue sends them later.
+    qWarning() << "The account changed during the sending of execution" << executionId;
+    m_storage->setExecutionReadyToSend(executionId, true);
+    onError(text("Учётная запись сменилась: ответы не отправлены"));
+    return false;
+}
+
+void TaskProgressInteractor::sendAnswers(int executionId, const std::function<void()> &onSuccess,
+                                         const ErrorCallback &onError)
+{
+    const QString problem = loadedExecutionProblem(executionId);
+    if (!problem.isEmpty()) {
+        m_runToken.reset();
+        qWarning().noquote() << problem << executionId;
+        onError(problem);
+        return;
+    }
+    if (!isRunAccountCurrent(executionId, onError))
+        return;
+
+    const QString taskSource = m_context->taskSource();
+    if (taskSource == ourTasks) {
+        m_api->sendAnswers(executionId, m_taskProgress->answeredChains(), markExecuted(executionId, onSuccess),
+                           onError);
+    } else if (taskSource == vaskActivities) {
+        sendToActivity(executionId, onSuccess, onError);
+    } else if (taskSource == notices) {
+        sendToNotice(executionId, onSuccess, onError);
+    } else {
+        qWarning() << "Undefined task source";
+        onError(text("Неизвестный источник задачи: ответы не отправлены"));
+    }
+}
+
+void TaskProgressInteractor::sendToActivity(int executionId, const std::function<void()> &onSuccess,
+                                            const ErrorCallback &onError)
+{
+    VaskReserveData content;
+    m_taskProgress->vaskReserveData(content);
+    const bool isCheckList = content.type == QLatin1String("checkLists");
+
+    QString appealId;
+    if (isCheckList && !content.guid.contains(QLatin1String("@@"))) {
+        appealId = leadingPart(QStringLiteral("^([^_]+)"), content.guid);
+    } else {
+        const QString activityTaskId = leadingPart(QStringLiteral("^([^@]+)"), content.guid);
+        const QMap<QString, ServerEventTaskData> appeals = m_storage->getActivityTask(activityTaskId);
+        if (appeals.isEmpty()) {
+            onError(QStringLiteral("Не удалось получить appeals из бд"));
+            return;
+        }
+        appealId = appeals.firstKey();
+    }
+
+    const QMap<int, ServerSubserviceProcessData> activeTasks = m_storage->getActiveTasksByAppeal(appealId);
+    if (activeTasks.isEmpty()) {
+        onError(QStringLiteral("Не удалось получить activityType, subserviceGuid из бд"));
+        return;
+    }
+    const int activityTypeId = activeTasks.firstKey();
+    const QString subserviceGuid = isCheckList ? QString() : activeTasks.first().subserviceGuid;
+    m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid,
+                             m_taskProgress->answeredChains(), markExecuted(executionId, onSuccess), onError);
+}
+
+void TaskProgressInteractor::sendToNotice(int executionId, const std::function<void()> &onSuccess,
+                                          const ErrorCallback &onError)
+{
+    const boost::optional<QString> noticeKey = m_context->extraId();
+    if (!noticeKey || noticeKey->isEmpty()) {
+        qWarning() << "Missed notice key";
+        onError(text("Не указано уведомление: ответы не отправлены"));
+        return;
+    }
+    const boost::optional<QString> submissionId = m_context->sExecutionId();
+    VaskReserveData content;
+    const bool loaded = m_taskProgress->vaskReserveData(content);
+    // Only the opened submission's own answers go to its address.
+    if (!submissionId || submissionId->isEmpty() || !loaded || content.sExecutionId != *submissionId) {
+        qWarning() << "The submission to send is not the one loaded:" << submissionId.value_or(QString());
+        onError(text("Открыта другая подача уведомления: ответы не отправлены"));
+        return;
+    }
+    m_api->sendSubmissionAnswers(*noticeKey, *submissionId, m_taskProgress->answeredChains(),
+                                 markExecuted(executionId, onSuccess), onError);
+}
+
+std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, const std::function<void()> &onSuccess)
+{
+    return [this, executionId, onSuccess](bool) {
+        for (TaskItem task : m_tasks->getTasksByExecutionId(executionId)) {
+            task.type = QStringLiteral("executed");
+            m_tasks->saveTask(task);
+        }
+        onSuccess();
+    };
+}

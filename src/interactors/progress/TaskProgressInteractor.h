@@ -1,0 +1,77 @@
+#pragma once
+
+#include "interactors/async/GroupAsyncAction.h"
+
+#include <boost/optional.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class ApiRepository;
+class ComponentAttachmentRepository;
+class ExecutionContext;
+class FilePathsRepository;
+class LocalStorage;
+class SettingsStore;
+class TaskProgress;
+class TaskRepository;
+class TaskStateManager;
+class TrackManager;
+class TrackRecordingState;
+class VKSInteractor;
+
+/**
+ * The use cases of the execution screen. Sending takes the answers of the execution loaded in the
+ * progress state and posts them by the task source of the opened execution.
+ */
+class TaskProgressInteractor
+{
+public:
+    using ErrorCallback = std::function<void(const QString &message)>;
+
+    TaskProgressInteractor(TaskStateManager *taskStateManager, LocalStorage *storage, SettingsStore *settings,
+                           FilePathsRepository *paths, TrackRecordingState *trackRecordingState, ApiRepository *api,
+                           TaskProgress *taskProgress, ComponentAttachmentRepository *attachments,
+                           TaskRepository *tasks, ExecutionContext *context, TrackManager *trackManager,
+                           VKSInteractor *vksInteractor);
+
+    /**
+     * Remembers the access token a sending run starts with (its uploads, then its answers): a run whose
+     * stored token changed meanwhile sends nothing more.
+     */
+    void beginRun();
+
+    /**
+     * Posts the answers of the execution; on success its cached tasks move to the executed list. Nothing
+     * is sent, and onError runs, when the progress state holds another execution or none, when a
+     * notice's key or submission is not the opened one's, or when the account changed during the run.
+     */
+    void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+
+private:
+    /** The reason the loaded execution may not be sent as executionId; empty when it may. */
+    QString loadedExecutionProblem(int executionId) const;
+    /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
+    bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
+    void sendToActivity(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
+
+    TaskStateManager *m_taskStateManager;
+    LocalStorage *m_storage;
+    SettingsStore *m_settings;
+    FilePathsRepository *m_paths;
+    TrackRecordingState *m_trackRecordingState;
+    ApiRepository *m_api;
+    TaskProgress *m_taskProgress;
+    ComponentAttachmentRepository *m_attachments;
+    TaskRepository *m_tasks;
+    ExecutionContext *m_context;
+    TrackManager *m_trackManager;
+    VKSInteractor *m_vksInteractor;
+    GroupAsyncAction m_uploads;
+    int m_chainNavigationCount = 0;
+    boost::optional<QByteArray> m_runToken;
+};

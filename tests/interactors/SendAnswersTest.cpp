@@ -1,0 +1,239 @@
+#include "TaskDetailsFixture.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "device/track/TrackManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+const QByteArray failedFlag = R"({"success":false})";
+
+/** What one sending handed back. */
+struct Sent
+{
+    int successes = 0;
+    QStringList errors;
+
+    int calls() const { return successes + static_cast<int>(errors.size()); }
+};
+
+void send(TaskProgressInteractor &interactor, int executionId, Sent &outcome)
+{
+    interactor.sendAnswers(executionId, [&outcome] { ++outcome.successes; },
+                           [&outcome](const QString &message) { outcome.errors.append(message); });
+}
+
+/** A body as the server reads it, without the question uuids that every writing makes anew. */
+QJsonObject bodyOf(const QByteArray &text)
+{
+    QJsonObject body = QJsonDocument::fromJson(text).object();
+    QJsonArray chains = body.value(QStringLiteral("question_chains")).toArray();
+    for (int c = 0; c < chains.size(); ++c) {
+        QJsonObject chain = chains.at(c).toObject();
+        QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
+        for (int q = 0; q < questions.size(); ++q) {
+            QJsonObject question = questions.at(q).toObject();
+            question.remove(QStringLiteral("uuid"));
+            questions.replace(q, question);
+        }
+        chain.insert(QStringLiteral("questions"), questions);
+        chains.replace(c, chain);
+    }
+    body.insert(QStringLiteral("question_chains"), chains);
+    return body;
+}
+
+QJsonObject bodyOf(const ServerAnswersRequest &request)
+{
+    return bodyOf(QJsonDocument(QJsonObject::fromVariantMap(request.toVariantMap())).toJson());
+}
+
+QByteArray submissionReply()
+{
+    QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+/** The sending of answers over the task details fixture, with the progress holder and the execution context. */
+struct SendAnswersFixture : TaskDetailsFixture
+{
+    TrackManager trackManager;
+    TaskStateManager stateManager{tasks.get(), nullptr, &trackManager};
+    TaskProgress progress{storage(), &stateManager};
+    ExecutionContext context;
+    TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   nullptr, client.repository.get(),
+                                  &progress,     attachments.get(), tasks.get(), &context, &trackManager, nullptr};
+
+    /** Own task 5 stored, cached in the list "my" and opened in the progress state. */
+    void openOwnTask()
+    {
+        storage()->saveReserveData(ExecutionFixture::twoChains());
+        TaskItem task;
+        task.executionId = 5;
+        task.type = QStringLiteral("my");
+        tasks->saveTask(task);
+        progress.buildFirstAnsweredChains(5);
+        context.setTaskSource(QStringLiteral("OUR_TASKS"));
+        context.setExecutionId(5);
+    }
+
+    /** The notice submission "exec-7f3a" received and opened; gives its local execution id. */
+    int openSubmission()
+    {
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a"), 200,
+                          submissionReply());
+        QString sId;
+        interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("exec-7f3a"),
+                                         [&sId](const QString &id) { sId = id; }, [](const QString &) {});
+        if (!QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000))
+            return -1;
+        const int executionId = storage()->localExecutionId(sId, 15);
+        progress.openExecution(executionId, sId, 15);
+        context.setTaskSource(QStringLiteral("NOTICES"));
+        context.setExtraId(QStringLiteral("K"));
+        context.setSExecutionId(sId);
+        context.setExecutionId(executionId);
+        return executionId;
+    }
+
+    int postsTo(const QString &path) const { return requestsTo(path); }
+};
+
+class SendAnswersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void ownTaskAnswersMoveItToExecuted()
+    {
+        SendAnswersFixture fixture;
+        fixture.openOwnTask();
+        const QString path = QStringLiteral("/api/v1/executions/5/answers");
+        fixture.server().setReply(QStringLiteral("POST"), path, 200, failedFlag);
+
+        Sent outcome;
+        send(fixture.sender, 5, outcome);
+        QVERIFY(settlesOnce([&] { return outcome.calls(); }));
+        QCOMPARE(outcome.successes, 1);
+        QCOMPARE(bodyOf(fixture.server().lastRequest().body), bodyOf(fixture.progress.answeredChains()));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
+    }
+
+    void nothingIsSentForAnotherExecution()
+    {
+        SendAnswersFixture fixture;
+        Sent none;
+        fixture.context.setTaskSource(QStringLiteral("OUR_TASKS"));
+        send(fixture.sender, 5, none);
+        QCOMPARE(none.errors.size(), 1);
+
+        fixture.openOwnTask();
+        Sent other;
+        send(fixture.sender, 6, other);
+        QCOMPARE(other.errors.size(), 1);
+        QCOMPARE(other.successes, 0);
+
+        fixture.context.setTaskSource(QStringLiteral("ELSEWHERE"));
+        Sent unknown;
+        send(fixture.sender, 5, unknown);
+        QCOMPARE(unknown.errors.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(fixture.server().requestCount(), 0);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("my"));
+    }
+
+    void noticeAnswersGoToTheOpenedSubmission()
+    {
+        SendAnswersFixture fixture;
+        const int executionId = fixture.openSubmission();
+        QVERIFY(executionId > 0);
+        const QString path = QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a/answers");
+        fixture.server().setReply(QStringLiteral("POST"), path, 200, failedFlag);
+
+        Sent outcome;
+        send(fixture.sender, executionId, outcome);
+        QVERIFY(settlesOnce([&] { return outcome.calls(); }));
+        QCOMPARE(outcome.successes, 1);
+        QCOMPARE(fixture.postsTo(path), 1);
+        QCOMPARE(bodyOf(fixture.server().lastRequest().body), bodyOf(fixture.progress.answeredChains()));
+    }
+
+    void noticeWithoutItsOwnKeysSendsNothing()
+    {
+        SendAnswersFixture fixture;
+        const int executionId = fixture.openSubmission();
+        QVERIFY(executionId > 0);
+        const int requests = fixture.server().requestCount();
+
+        fixture.context.setSExecutionId(QStringLiteral("another-submission"));
+        Sent otherSubmission;
+        send(fixture.sender, executionId, otherSubmission);
+        QCOMPARE(otherSubmission.errors.size(), 1);
+
+        fixture.context.setSExecutionId(QStringLiteral("exec-7f3a"));
+        fixture.context.setExtraId(boost::none);
+        Sent noKey;
+        send(fixture.sender, executionId, noKey);
+        QCOMPARE(noKey.errors.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(fixture.server().requestCount(), requests);
+    }
+
+    void activityStepWithoutCachedTaskSendsNothing()
+    {
+        SendAnswersFixture fixture;
+        const int executionId = fixture.openSubmission();
+        QVERIFY(executionId > 0);
+        const int requests = fixture.server().requestCount();
+        fixture.context.setTaskSource(QStringLiteral("VASK_ACTIVITIES"));
+        Sent outcome;
+        send(fixture.sender, executionId, outcome);
+        QCOMPARE(outcome.errors, QStringList{QStringLiteral("Не удалось получить appeals из бд")});
+        QTest::qWait(50);
+        QCOMPARE(fixture.server().requestCount(), requests);
+    }
+
+    void changedAccountStopsTheRun()
+    {
+        SendAnswersFixture fixture;
+        fixture.openOwnTask();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"),
+                                                           QStringLiteral("u")));
+        fixture.sender.beginRun();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
+                                                           QStringLiteral("v")));
+        Sent outcome;
+        send(fixture.sender, 5, outcome);
+        QCOMPARE(outcome.errors.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(fixture.server().requestCount(), 0);
+        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT isReadyToSend FROM executiondata WHERE id = 5"))
+                     .value(0).toInt(),
+                 1);
+
+        // The next run starts with the account now signed in.
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
+                                  R"({"success":true})");
+        fixture.sender.beginRun();
+        Sent next;
+        send(fixture.sender, 5, next);
+        QVERIFY(settlesOnce([&] { return next.calls(); }));
+        QCOMPARE(next.successes, 1);
+    }
+};
+
+TELVARION_TEST(SendAnswersTest)
+
+#include "SendAnswersTest.moc"
