@@ -8,9 +8,14 @@
 #include "interactors/support/SupportInteractor.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/SupportRepository.h"
+#include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
 
+#include <QDeviceInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +56,9 @@ private:
     std::unique_ptr<InfoConnectionsModel> m_info;
     std::unique_ptr<SupportListModel> m_list;
     std::unique_ptr<SupportIssueViewModel> m_view;
+    QDeviceInfo m_deviceInfo;
+    QStringList m_picked;
+    std::unique_ptr<SupportCreateIssueViewModel> m_create;
 
     TestHttpServer &server() { return m_client->transport.server; }
 
@@ -75,6 +83,11 @@ private slots:
         m_info = std::make_unique<InfoConnectionsModel>();
         m_list = std::make_unique<SupportListModel>(m_support.get(), &m_router, m_info.get());
         m_view = std::make_unique<SupportIssueViewModel>(m_support.get(), &m_router, m_info.get());
+        m_picked.clear();
+        m_create = std::make_unique<SupportCreateIssueViewModel>(
+            m_support.get(), nullptr, m_client->transport.settings.store.get(), &m_router, &m_deviceInfo,
+            m_list.get(), [this](const std::function<void(const QStringList &)> &done) { done(m_picked); },
+            m_info.get());
         server().setReply(QStringLiteral("GET"), dimensionsPath, 200, catalogue);
         server().setReply(QStringLiteral("GET"), issuesPath, 200,
                           R"([{"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10},
@@ -84,6 +97,7 @@ private slots:
 
     void cleanup()
     {
+        m_create.reset();
         m_view.reset();
         m_list.reset();
         m_info.reset();
@@ -175,6 +189,99 @@ private slots:
         untilIdle([&] { m_view->loadIssue(8); });
         QCOMPARE(events, QStringList{QStringLiteral("idle")});
         QCOMPARE(m_view->id(), QStringLiteral("T-6"));
+    }
+
+    void incompleteReportSendsNothing()
+    {
+        QSignalSpy messages(m_info.get(), &InfoConnectionsModel::showMessage);
+        QSignalSpy busy(m_info.get(), &InfoConnectionsModel::showBusyIndicator);
+        m_create->updateData();
+        QVERIFY(QMetaObject::invokeMethod(m_create.get(), "sendReport"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.first().at(0).toString(),
+                 QStringLiteral("Не все обязательные компоненты заполнены:\nПроект не выбран.\nТематика не выбрана.\n"
+                                "Описание не заполнено.\n"));
+        QCOMPARE(messages.first().at(1).value<InfoConnectionsModel::MessageType>(), InfoConnectionsModel::ERROR);
+        QCOMPARE(busy.count(), 0);
+        QCOMPARE(server().requestCount(), 0);
+    }
+
+    void anotherProjectDropsTheTopic()
+    {
+        untilIdle([&] { m_list->loadIssues(); });
+        m_create->updateData();
+        QCOMPARE(m_create->property("issueProjectTypeNames").toStringList().size(), 3);
+        m_create->setIssueProjectType(0);
+        QCOMPARE(m_create->property("issueTypeNames").toStringList(), QStringList{QStringLiteral("Вход")});
+        m_create->setIssueType(0);
+        m_create->setDescription(QStringLiteral("Не входит"));
+        QSignalSpy topics(m_create.get(), &SupportCreateIssueViewModel::issueTypesUpdated);
+        m_create->setIssueProjectType(2);
+        QCOMPARE(topics.count(), 2);
+
+        QSignalSpy messages(m_info.get(), &InfoConnectionsModel::showMessage);
+        m_create->sendReport();
+        QCOMPARE(messages.first().at(0).toString(),
+                 QStringLiteral("Не все обязательные компоненты заполнены:\nТематика не выбрана."));
+
+        m_create->setIssueProjectType(7);
+        QVERIFY(m_create->issueTypeNames().isEmpty());
+    }
+
+    void reportCarriesItsFactsAndPictures()
+    {
+        untilIdle([&] { m_list->loadIssues(); });
+        m_client->transport.settings.store->setUniqueDeviceId("device-1");
+        m_create->updateData();
+        m_create->setIssueProjectType(0);
+        m_create->setIssueType(0);
+        m_create->setDescription(QStringLiteral("Не входит"));
+        m_create->setEmail(QStringLiteral("a@b.c"));
+
+        // Without pictures the report goes at once, with an empty id list.
+        server().setReply(QStringLiteral("POST"), issuesPath, 201, R"({"id":9,"ticket":"T-9"})");
+        QStringList popped;
+        connect(&m_router, &GlobalRouter::pop, this, [&](const QString &page) { popped.append(page); });
+        QSignalSpy messages(m_info.get(), &InfoConnectionsModel::showMessage);
+        untilIdle([&] { QVERIFY(QMetaObject::invokeMethod(m_create.get(), "sendReport")); });
+        TestHttpServer::Request request = server().lastRequest();
+        QCOMPARE(request.path, issuesPath);
+        QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        QCOMPARE(body.value(QStringLiteral("attachment_ids")).toArray(), QJsonArray());
+        QCOMPARE(body.value(QStringLiteral("support_project_id")).toInt(), 1);
+        QCOMPARE(body.value(QStringLiteral("support_topic_id")).toInt(), 10);
+        QCOMPARE(body.value(QStringLiteral("email")).toString(), QStringLiteral("a@b.c"));
+        for (const QByteArray &header : {QByteArray("X-PLATFORM"), QByteArray("X-PLATFORM-VERSION"),
+                                         QByteArray("X-UNIQUE-TOKEN"), QByteArray("X-APP-VERSION"),
+                                         QByteArray("X-DEVICE-NAME")})
+            QVERIFY2(request.hasHeader(header), header.constData());
+        QCOMPARE(request.header("X-UNIQUE-TOKEN"), QByteArray("device-1"));
+        QCOMPARE(messages.last().at(0).toString(), QStringLiteral("Заявка успешно отправлена"));
+        QCOMPARE(popped, QStringList{QStringLiteral("supportListPage")});
+        QCOMPARE(rowText(*m_list, 0, "issueTicket"), QStringLiteral("T-9"));
+
+        // A refused report sent again carries the ids of the second upload only.
+        const QString picture = m_client->transport.settings.dir.filePath(QStringLiteral("shot.jpg"));
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("image");
+        file.close();
+        m_picked = QStringList{picture};
+        QVERIFY(QMetaObject::invokeMethod(m_create.get(), "openGallery"));
+        QCOMPARE(m_create->property("attachmentsCount").toInt(), 1);
+        QCOMPARE(m_create->attachmentPath(0), picture);
+        server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/support/attachments"), 201,
+                          R"({"id":31,"url":"/files/31.jpg"})");
+        server().setReply(QStringLiteral("POST"), issuesPath, 500, R"({"message":"Не принято"})");
+        untilIdle([&] { m_create->sendReport(); });
+        QCOMPARE(messages.last().at(0).toString(), QStringLiteral("Не принято"));
+        server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/support/attachments"), 201,
+                          R"({"id":32,"url":"/files/32.jpg"})");
+        server().setReply(QStringLiteral("POST"), issuesPath, 201, R"({"id":10,"ticket":"T-10"})");
+        untilIdle([&] { m_create->sendReport(); });
+        body = QJsonDocument::fromJson(server().lastRequest().body).object();
+        QCOMPARE(body.value(QStringLiteral("attachment_ids")).toArray(), QJsonArray{32});
+        QCOMPARE(m_create->attachmentsCount(), 0);
     }
 
     void gettersOutOfRangeWarn()
