@@ -96,6 +96,9 @@ private slots:
                  QStringList({MediaServer, "57", "Проверка", "0123", "42", "false", "640", "480"}));
         QCOMPARE(starts.at(1).arguments.at(3), QStringLiteral("123"));
         QCOMPARE(starts.at(2).arguments.at(3), QStringLiteral("123"));
+        // The library is told again where the channel's blocks and the peer's leaving go.
+        QCOMPARE(control.api->callCount(QStringLiteral("getFromDataChannel")), 3);
+        QCOMPARE(control.api->callCount(QStringLiteral("setPeerLeavedCallBack")), 3);
 
         QTRY_COMPARE(eventsOf(environment.logBodiesOfType(QStringLiteral("join")), 42).size(), 3);
         const QJsonObject join = environment.logBodiesOfType(QStringLiteral("join")).last();
