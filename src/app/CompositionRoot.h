@@ -190,7 +190,7 @@ private:
     LogsInteractor m_logsInteractor{&m_logUploadNetworkManager};
     TasksProgressListInteractor m_tasksProgressListInteractor{&m_settingsStore};
     // Restores the stored task counters when built.
-    TaskStateManager m_taskStateManager{&m_taskRepository, &m_taskProgress, &m_trackManager};
+    TaskStateManager m_taskStateManager{&m_taskRepository, &m_taskProgress, &m_localStorage, &m_trackManager};
     TaskProgressInteractor m_taskProgressInteractor{
         &m_taskStateManager,    &m_localStorage, &m_settingsStore,       &m_filePathsRepository,
         &m_trackRecordingState, &m_apiRepository, &m_taskProgress,       &m_componentAttachmentRepository,

@@ -6,6 +6,8 @@
 #include "device/track/TrackManager.h"
 #include "storage/dao/ExecutionDao.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QSqlQuery>
@@ -102,13 +104,15 @@ class TaskStateManagerTest : public QObject
 private:
     DatabaseManager m_database;
     TaskRepository m_store{&m_database};
+    StateDataRepository m_states{&m_database};
+    LocalStorage m_storage{&m_database, &m_states};
     ExecutionDao m_dao;
     TrackManager m_trackManager;
     OpenExecution m_progress;
 
     std::unique_ptr<TaskStateManager> openTask()
     {
-        auto manager = std::make_unique<TaskStateManager>(&m_store, &m_progress, &m_trackManager);
+        auto manager = std::make_unique<TaskStateManager>(&m_store, &m_progress, &m_storage, &m_trackManager);
         manager->addTask(executionId, 0);
         manager->buildChains(task7, {chainItem(1, 0, {10})});
         return manager;
@@ -186,7 +190,7 @@ private slots:
         QFETCH(bool, visible);
         QFETCH(VertexState, expected);
 
-        TaskStateManager manager(&m_store, &m_progress, &m_trackManager);
+        TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         AnsweredComponentData row = component(100, kind, required);
         row.stringAnswer = stringAnswer;
         row.isVisible = visible;
@@ -195,7 +199,7 @@ private slots:
 
     void trackStateFollowsRecording()
     {
-        TaskStateManager manager(&m_store, &m_progress, &m_trackManager);
+        TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         AnsweredComponentData track = component(100, ComponentType::WriteTrack, false);
         const ComponentIdItem key(100, 1, 0, 10, executionId);
 
@@ -214,7 +218,7 @@ private slots:
 
     void documentWaitsForItsSignature()
     {
-        TaskStateManager manager(&m_store, &m_progress, &m_trackManager);
+        TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         AnsweredComponentData document = component(100, ComponentType::Document, true);
         document.listAnswer = {QVariant(3)};
         m_dao.saveAnsweredComponents({document}, QStringLiteral("INSERT OR REPLACE"));
@@ -239,7 +243,7 @@ private slots:
     void restoresStoredTaskCounters()
     {
         m_store.saveTaskStates({{VertexKey(7), VertexState(3, 5, 5, 0)}, {VertexKey(9), VertexState(0, 0, 0, 0)}});
-        TaskStateManager manager(&m_store, &m_progress, &m_trackManager);
+        TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         QCOMPARE(manager.taskState(7, 0).answeredState, AnsweredState::InProgress);
         QCOMPARE(manager.taskState(7, 0).doneCount, 3);
         QCOMPARE(manager.taskState(9, 0).answeredState, AnsweredState::Done);
@@ -312,7 +316,7 @@ private slots:
 
     void missingTargetsAreLoggedNotThrown()
     {
-        TaskStateManager manager(&m_store, &m_progress, &m_trackManager);
+        TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         MessageCatcher catcher;
         manager.buildChains(VertexKey(8), {chainItem(1, 0, {10})});
         manager.buildQuestionComponents(QuestionPath(VertexKey(8), VertexKey(1, 0), VertexKey(10, 0)),

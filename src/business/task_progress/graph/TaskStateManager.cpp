@@ -7,6 +7,7 @@
 #include "business/task_progress/graph/ProducedChainVertex.h"
 #include "device/track/TrackManager.h"
 #include "model/tasks/documents/SignRequestItem.h"
+#include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QDebug>
@@ -105,8 +106,9 @@ private:
     bool m_pushed = false;
 };
 
-TaskStateManager::TaskStateManager(TaskRepository *store, ITaskStateProgress *progress, TrackManager *trackManager)
-    : m_store(store), m_progress(progress), m_trackManager(trackManager)
+TaskStateManager::TaskStateManager(TaskRepository *store, ITaskStateProgress *progress, LocalStorage *storage,
+                                   TrackManager *trackManager)
+    : m_store(store), m_progress(progress), m_storage(storage), m_trackManager(trackManager)
 {
     initialise();
 }
@@ -179,7 +181,7 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
     for (const AnsweredComponentData &component : components)
         componentIds.append(component.id);
     const QMap<int, ComponentPermission> permissions =
-        m_storage.getComponentPermissions(path.task.first, path.chain.first, path.question.first, componentIds);
+        m_storage->getComponentPermissions(path.task.first, path.chain.first, path.question.first, componentIds);
     std::set<VertexKey> current;
     for (const auto &child : m_graph.questionComponents(path))
         current.insert(child.first);
@@ -262,18 +264,18 @@ void TaskStateManager::buildManagerChains(const QuestionPath &path, const Answer
             return;
         }
         const int executionId = component.executionId;
-        QList<AnsweredChainData> chains = m_storage.getAnsweredChainsAtPositions(executionId, chainId, open);
+        QList<AnsweredChainData> chains = m_storage->getAnsweredChains(executionId, chainId, open);
         std::stable_sort(chains.begin(), chains.end(), [](const AnsweredChainData &a, const AnsweredChainData &b) {
             return a.answeredPosition < b.answeredPosition;
         });
         const QList<ChainProgressItem> items = m_progress->groupAnsweredChains(
-            chains, m_storage.getAnsweredQuestionsAtPositions(executionId, chainId, open));
+            chains, m_storage->getAnsweredQuestionsAtPositions(executionId, chainId, open));
         buildProducedChains(path, component.id, component.answeredPosition, items);
         for (const ChainProgressItem &item : items) {
             const VertexKey chain(item.id, item.answeredPosition);
             WalkStep step(m_walk, chain);
             for (const QuestionProgressItem &question : item.questions) {
-                QList<AnsweredComponentData> components = m_storage.getAnsweredComponentsByQuestion(
+                QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
                     executionId, question.chainId, question.answeredPosition, question.questionId);
                 std::stable_sort(components.begin(), components.end(),
                                  [](const AnsweredComponentData &a, const AnsweredComponentData &b) {
@@ -291,7 +293,7 @@ void TaskStateManager::buildManagerChains(const QuestionPath &path, const Answer
 void TaskStateManager::rebuildComponent(const QuestionPath &path, int componentId, int answeredPosition, bool readOnly)
 {
     logFailures([&] {
-        const QList<AnsweredComponentData> rows = m_storage.getAnsweredComponentsByAnsweredChainAndId(
+        const QList<AnsweredComponentData> rows = m_storage->getAnsweredComponent(
             path.task.first, path.chain.first, path.chain.second, componentId);
         if (rows.isEmpty()) {
             qInfo() << "Can not find answered component.";
@@ -367,20 +369,14 @@ VertexState TaskStateManager::answerState(const AnsweredComponentData &component
     case ComponentType::Geo:
         return leafState(component, bool(component.checkInAnswer));
     case ComponentType::Polygon:
-        return leafState(component, !m_storage
-                                         .getAnsweredGeoPoints(component.executionId, component.chainId,
-                                                               component.answeredPosition, component.id)
-                                         .isEmpty());
+        return leafState(component, !m_storage->getAnsweredGeoPoints(answerKey(component)).isEmpty());
     case ComponentType::Address:
         return leafState(component, hasFullAddress(component.stringAnswer));
     case ComponentType::WriteTrack:
     case ComponentType::Track: {
         if (m_trackManager && m_trackManager->isSubscribed(answerKey(component)))
             return VertexState(AnsweredState::InProgress);
-        const bool hasPoints = !m_storage
-                                    .getAnsweredTrackPoints(component.executionId, component.chainId,
-                                                            component.answeredPosition, component.id)
-                                    .isEmpty();
+        const bool hasPoints = !m_storage->getAnsweredTrackPoints(answerKey(component)).isEmpty();
         if (!hasPoints && component.isRequired)
             return VertexState(AnsweredState::ToDo);
         return VertexState(AnsweredState::Done);
@@ -397,11 +393,12 @@ VertexState TaskStateManager::answerState(const AnsweredComponentData &component
 VertexState TaskStateManager::documentState(const AnsweredComponentData &component, bool filesAttached)
 {
     const QList<ComponentParamsData> params =
-        m_storage.getComponentParamsByExecutionAndComponent(component.executionId, component.id);
+        m_storage->getComponentParams(component.executionId, component.id);
     if (params.isEmpty() || !params.first().isSignRequired)
         return leafState(component, filesAttached);
-    const QList<SignRequestDbItem> requests = m_storage.getSignRequestsByComponent(
-        component.executionId, component.id, component.chainId, component.answeredPosition, component.questionId);
+    const QList<SignRequestDbItem> requests = m_storage->getSignRequests(ComponentIdItem(
+        component.id, component.chainId, component.answeredPosition, component.questionId, component.executionId,
+        component.sExecutionId));
     if (!requests.isEmpty() && SignRequestItem::statusFromString(requests.first().status) == SignRequestItem::Completed)
         return leafState(component, filesAttached);
     // Files waiting for their signature are under way, not done.

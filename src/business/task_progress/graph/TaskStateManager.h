@@ -7,7 +7,6 @@
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/structure/ComponentConditionData.h"
 #include "model/tasks/states/VertexState.h"
-#include "storage/dao/ExecutionDao.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +16,7 @@
 #include <utility>
 
 class ITaskStateProgress;
+class LocalStorage;
 class TaskRepository;
 class TrackManager;
 
@@ -29,7 +29,8 @@ class TrackManager;
 class TaskStateManager
 {
 public:
-    TaskStateManager(TaskRepository *store, ITaskStateProgress *progress, TrackManager *trackManager);
+    TaskStateManager(TaskRepository *store, ITaskStateProgress *progress, LocalStorage *storage,
+                     TrackManager *trackManager);
 
     /** The holder of the open execution, once it exists; null leaves conditions and items out. */
     void setProgress(ITaskStateProgress *progress) { m_progress = progress; }
@@ -79,8 +80,7 @@ private:
 
     TaskRepository *m_store;
     ITaskStateProgress *m_progress;
-    // Stands in for the storage facade's forwarders to the execution tables.
-    ExecutionDao m_storage;
+    LocalStorage *m_storage;
     TrackManager *m_trackManager;
     TaskStateGraph m_graph;
     QVector<VertexKey> m_walk;
