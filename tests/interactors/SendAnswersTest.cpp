@@ -68,7 +68,7 @@ QByteArray submissionReply()
 struct SendAnswersFixture : TaskDetailsFixture
 {
     TrackManager trackManager;
-    TaskStateManager stateManager{tasks.get(), nullptr, &trackManager};
+    TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
     TaskProgress progress{storage(), &stateManager};
     ExecutionContext context;
     TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   nullptr, client.repository.get(),
