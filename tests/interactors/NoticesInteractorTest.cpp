@@ -7,6 +7,8 @@
 #include "api/notices/ServerSubmissionData.h"
 #include "interactors/notices/NoticesInteractor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -65,6 +67,38 @@ private slots:
         }));
         QCOMPARE(forms.size(), 2);
         QCOMPARE(server().lastRequest().path, QStringLiteral("/api/v3/notices/K/forms"));
+    }
+
+    // Both submission roads end in the stored execution whose string id the notice screens open.
+    void submissionsOpenThroughTheTaskDetails_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("existing") << false << QStringLiteral("GET") << QStringLiteral("/api/v3/notices/K/submissions/S1");
+        QTest::newRow("new") << true << QStringLiteral("POST") << QStringLiteral("/api/v3/notices/K/submissions");
+    }
+
+    void submissionsOpenThroughTheTaskDetails()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFile reply(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
+        QVERIFY(reply.open(QIODevice::ReadOnly));
+        server().setReply(method, path, 200, reply.readAll());
+        QString executionId;
+        QVERIFY(settles([&](auto done, auto error) {
+            if (create)
+                m_interactor->createNewSubmission(QStringLiteral("K"), QStringLiteral("F1"),
+                                                  storing(&executionId, done), error);
+            else
+                m_interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("S1"),
+                                                   storing(&executionId, done), error);
+        }));
+        QCOMPARE(executionId, QStringLiteral("exec-7f3a"));
+        QCOMPARE(server().lastRequest().path, path);
+        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT sId FROM executiondata")), QVariantList{executionId});
     }
 
     void failureReachesTheCaller()

@@ -3,6 +3,7 @@
 #include "api/notices/ServerFormData.h"
 #include "api/notices/ServerNoticeData.h"
 #include "api/notices/ServerSubmissionData.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
 #include "network/ApiRepository.h"
 
 NoticesInteractor::NoticesInteractor(ApiRepository *api, FilePathsRepository *filePaths,
@@ -32,4 +33,18 @@ void NoticesInteractor::loadSubmissions(const QString &noticeId, int page,
                                         const ErrorCallback &onError, int pageSize)
 {
     m_api->getNoticeSubmissions(noticeId, page, pageSize, onOk, onError);
+}
+
+void NoticesInteractor::getSubmissionAnswers(const QString &noticeId, const QString &submissionId,
+                                             const std::function<void(const QString &)> &onOk,
+                                             const ErrorCallback &onError)
+{
+    m_taskDetails->getSubmissionAnswers(noticeId, submissionId, onOk, onError);
+}
+
+void NoticesInteractor::createNewSubmission(const QString &noticeId, const QString &formId,
+                                            const std::function<void(const QString &)> &onOk,
+                                            const ErrorCallback &onError)
+{
+    m_taskDetails->createNewSubmission(noticeId, formId, onOk, onError);
 }

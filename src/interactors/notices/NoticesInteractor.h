@@ -19,7 +19,7 @@ class NoticesInteractor
 public:
     using ErrorCallback = std::function<void(const QString &message)>;
 
-    /** Paths, task details and the task cache are held for opening submissions; no operation uses them yet. */
+    /** Paths and the task cache are held for the notice screens; submissions open through the task details. */
     NoticesInteractor(ApiRepository *api, FilePathsRepository *filePaths, TaskDetailsInteractor *taskDetails,
                       TaskRepository *tasks);
     virtual ~NoticesInteractor() = default;
@@ -31,6 +31,13 @@ public:
     void loadSubmissions(const QString &noticeId, int page,
                          const std::function<void(const QList<ServerSubmissionData> &)> &onOk,
                          const ErrorCallback &onError, int pageSize);
+
+    /** Opens a submission: stored with its task as executed; onOk gets its execution's string id. */
+    void getSubmissionAnswers(const QString &noticeId, const QString &submissionId,
+                              const std::function<void(const QString &)> &onOk, const ErrorCallback &onError);
+    /** Creates a submission of a form and stores it; onOk gets the new execution's string id. */
+    void createNewSubmission(const QString &noticeId, const QString &formId,
+                             const std::function<void(const QString &)> &onOk, const ErrorCallback &onError);
 
 private:
     ApiRepository *m_api;
