@@ -109,15 +109,17 @@ private slots:
         m_track->startTracking();
         QVERIFY(m_track->isEnabled());
 
+        // The next point is sent only once the accepted reply has removed the rows it carried.
         addPosition(stamp(1, 55.1));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
         addPosition(stamp(2, 55.2));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
         const QList<TestHttpServer::Request> requests = server().requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.first().target, QByteArray("/api/v1/daily_track?format=geo_json"));
         // Each point goes out once: its stored row, not a second copy of the fresh point.
         QCOMPARE(sentTimes(requests.at(0)), QList<qint64>{time(1)});
         QCOMPARE(sentTimes(requests.at(1)), QList<qint64>{time(2)});
-        QVERIFY(m_track->getStoredPoints().isEmpty());
     }
 
     void refusedPointsWaitAndGoOutWithTheNextTrack()
