@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "AnswersBodyJson.h"
 #include "JsonBodyText.h"
 #include "api/answers/ServerAnswersRequest.h"
 #include "api/answers/ServerBackupsRequest.h"
@@ -10,25 +11,6 @@
 #include <QTest>
 
 namespace {
-
-// The body with every question "uuid" taken out, after checking each is a fresh uuid text.
-QJsonObject withoutQuestionUuids(QJsonObject body, QStringList *uuids)
-{
-    QJsonArray chains = body.value(QStringLiteral("question_chains")).toArray();
-    for (int c = 0; c < chains.size(); ++c) {
-        QJsonObject chain = chains.at(c).toObject();
-        QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
-        for (int q = 0; q < questions.size(); ++q) {
-            QJsonObject question = questions.at(q).toObject();
-            uuids->append(question.take(QStringLiteral("uuid")).toString());
-            questions[q] = question;
-        }
-        chain[QStringLiteral("questions")] = questions;
-        chains[c] = chain;
-    }
-    body[QStringLiteral("question_chains")] = chains;
-    return body;
-}
 
 ServerAnswersRequest sampleRequest()
 {

@@ -1,4 +1,5 @@
 #include "TaskDetailsFixture.h"
+#include "AnswersBodyJson.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -34,21 +35,7 @@ void send(TaskProgressInteractor &interactor, int executionId, Sent &outcome)
 /** A body as the server reads it, without the question uuids that every writing makes anew. */
 QJsonObject bodyOf(const QByteArray &text)
 {
-    QJsonObject body = QJsonDocument::fromJson(text).object();
-    QJsonArray chains = body.value(QStringLiteral("question_chains")).toArray();
-    for (int c = 0; c < chains.size(); ++c) {
-        QJsonObject chain = chains.at(c).toObject();
-        QJsonArray questions = chain.value(QStringLiteral("questions")).toArray();
-        for (int q = 0; q < questions.size(); ++q) {
-            QJsonObject question = questions.at(q).toObject();
-            question.remove(QStringLiteral("uuid"));
-            questions.replace(q, question);
-        }
-        chain.insert(QStringLiteral("questions"), questions);
-        chains.replace(c, chain);
-    }
-    body.insert(QStringLiteral("question_chains"), chains);
-    return body;
+    return withoutQuestionUuids(QJsonDocument::fromJson(text).object());
 }
 
 QJsonObject bodyOf(const ServerAnswersRequest &request)
