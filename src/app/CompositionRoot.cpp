@@ -38,7 +38,8 @@ CompositionRoot::CompositionRoot()
     , m_vksInteractor(&m_logger, &m_settingsStore, &m_geoManager, &m_localStorage, &m_networkStateInteractor,
                       conferenceLogHooks(&m_apiRepository), &m_apiRepository)
     , m_progressActivitiesListInteractor(
-          std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository))
+          std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository,
+                                                             &m_taskDetailsInteractor))
 {
     // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
     m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);

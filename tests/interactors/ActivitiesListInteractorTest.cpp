@@ -1,6 +1,5 @@
-#include "../storage/DatabaseFixture.h"
 #include "FakeDBusService.h"
-#include "NetworkTestSupport.h"
+#include "TaskDetailsFixture.h"
 #include "TestRegistry.h"
 
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
@@ -24,21 +23,30 @@ ServerActivityData activityWith(const QList<ServerObjectData> &objects)
 
 const QString pagePath = QStringLiteral("/api/v1/actor/activity_type/3/appeals");
 
+/** The activity use cases over the task details use cases, as the composition root wires them. */
+struct ActivitiesFixture : TaskDetailsFixture
+{
+    ProgressActivitiesListInteractor activities{client.repository.get(), tasks.get(), interactor.get()};
+};
+
+QStringList inspectorNames(const QList<ServerInspectorData> &inspectors)
+{
+    QStringList names;
+    for (const ServerInspectorData &inspector : inspectors)
+        names.append(inspector.name);
+    return names;
+}
+
 } // namespace
 
 class ActivitiesListInteractorTest : public QObject
 {
     Q_OBJECT
 
-private:
-    DatabaseManager m_database;
-
 private slots:
     // Requests load Qt's bearer plugins, which connect to the system bus: that must be the private
     // bus of this executable, which a process can choose only before its first connection.
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
-
-    void init() { DatabaseFixture::freshDatabase(); }
 
     void objectsAtOnePlaceShareAMarker()
     {
@@ -69,10 +77,9 @@ private slots:
 
     void pageIsStoredWithItsMarkers()
     {
-        RestClient client;
-        TaskRepository tasks(&m_database);
-        ProgressActivitiesListInteractor interactor(client.repository.get(), &tasks);
-        client.transport.server.setReply(QStringLiteral("GET"), pagePath, 200, R"({"content":[
+        ActivitiesFixture fixture;
+        ProgressActivitiesListInteractor &interactor = fixture.activities;
+        fixture.server().setReply(QStringLiteral("GET"), pagePath, 200, R"({"content":[
             {"id":"a-1","vask_id":"v-1","status":{"code":"process"},
              "objects":[{"name":"склад","geometry":{"type":"Point","coordinates":[55.5,37.5]}}]},
             {"id":"a-2","vask_id":"v-2","status":{"code":"process"},
@@ -97,6 +104,37 @@ private slots:
         QCOMPARE(interactor.getActivityFromDb(4, QStringLiteral("v-2")), ServerActivityData());
     }
 
+    void cardTakesTheInspectorsOfItsAppeal_data()
+    {
+        QTest::addColumn<QByteArray>("appealInspectors");
+        QTest::addColumn<QStringList>("names");
+
+        QTest::newRow("two inspectors") << QByteArray(R"([{"id":"i-2","name":"Петров"},{"id":"i-3","name":"Сидоров"}])")
+                                        << QStringList({"Петров", "Сидоров"});
+        QTest::newRow("none") << QByteArray("[]") << QStringList();
+    }
+
+    void cardTakesTheInspectorsOfItsAppeal()
+    {
+        QFETCH(QByteArray, appealInspectors);
+        QFETCH(QStringList, names);
+        ActivitiesFixture fixture;
+        fixture.server().setReply(
+            QStringLiteral("GET"), pagePath + QStringLiteral("/a-1"), 200,
+            R"({"id":"a-1","vask_id":"v-1","status":{"code":"process"},
+                "inspectors":[{"person":{"id":"i-1","name":"Иванов"}}],
+                "appeal_info":{"inspectors":)" + appealInspectors + "}}");
+
+        ServerActivityData card;
+        QVERIFY(settles([&](auto done, auto error) {
+            fixture.activities.loadActivityCardFromApi(3, QStringLiteral("a-1"), storing(&card, done), error);
+        }));
+        QCOMPARE(inspectorNames(card.inspectors), names);
+        const ServerActivityData stored = fixture.activities.getActivityFromDb(3, QStringLiteral("v-1"));
+        QCOMPARE(stored.id, QStringLiteral("a-1"));
+        QCOMPARE(inspectorNames(stored.inspectors), names);
+    }
+
     void emptyOrFailedPageStoresNothing_data()
     {
         QTest::addColumn<int>("status");
@@ -112,10 +150,9 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, succeeds);
-        RestClient client;
-        TaskRepository tasks(&m_database);
-        ProgressActivitiesListInteractor interactor(client.repository.get(), &tasks);
-        client.transport.server.setReply(QStringLiteral("GET"), pagePath, status, body);
+        ActivitiesFixture fixture;
+        ProgressActivitiesListInteractor &interactor = fixture.activities;
+        fixture.server().setReply(QStringLiteral("GET"), pagePath, status, body);
 
         QString message;
         QVERIFY(settles([&](auto done, auto error) {

@@ -1,13 +1,15 @@
 #include "ProgressActivitiesListInteractor.h"
 
+#include "interactors/tasks/TaskDetailsInteractor.h"
 #include "network/ApiRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QMap>
 
 ProgressActivitiesListInteractor::ProgressActivitiesListInteractor(ApiRepository *apiRepository,
-                                                                   TaskRepository *taskRepository)
-    : m_apiRepository(apiRepository), m_taskRepository(taskRepository)
+                                                                   TaskRepository *taskRepository,
+                                                                   TaskDetailsInteractor *taskDetailsInteractor)
+    : m_apiRepository(apiRepository), m_taskRepository(taskRepository), m_taskDetailsInteractor(taskDetailsInteractor)
 {
 }
 
@@ -23,6 +25,24 @@ void ProgressActivitiesListInteractor::loadActivitiesFromApi(
             taskRepository->saveActivities(activityTypeId, activities);
             if (success)
                 success(activities);
+        },
+        error);
+}
+
+void ProgressActivitiesListInteractor::loadActivityCardFromApi(
+    int activityTypeId, const QString &id, const std::function<void(const ServerActivityData &)> &success,
+    const ErrorCallback &error)
+{
+    TaskRepository *taskRepository = m_taskRepository;
+    TaskDetailsInteractor *taskDetails = m_taskDetailsInteractor;
+    m_apiRepository->getActivityCard(
+        activityTypeId, id,
+        [taskRepository, taskDetails, activityTypeId, success](ServerActivityData card) {
+            taskDetails->saveActivityCheckLists(card.controlCheckLists);
+            card.inspectors = card.appealInfo.inspectors;
+            taskRepository->saveActivity(activityTypeId, card);
+            if (success)
+                success(card);
         },
         error);
 }
@@ -72,6 +92,32 @@ void ProgressActivitiesListInteractor::setActivityDownloaded(const QString &id)
 void ProgressActivitiesListInteractor::setActivityTaskDownloaded(const ServerEventTaskData &task)
 {
     m_taskRepository->setActivityTaskDownloaded(task);
+}
+
+void ProgressActivitiesListInteractor::loadStoredEventTasks(VaskEventTasksData &event)
+{
+    m_taskDetailsInteractor->loadStoredEventTasks(event);
+}
+
+void ProgressActivitiesListInteractor::saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+                                                        const VaskEventTasksData &event)
+{
+    m_taskDetailsInteractor->saveEventTaskIds(eventId, eventExecutionId, event);
+}
+
+void ProgressActivitiesListInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+                                                        VaskEventTasksData &event)
+{
+    m_taskDetailsInteractor->loadEventTaskIds(eventId, eventExecutionId, event);
+}
+
+void ProgressActivitiesListInteractor::loadEventTasksFromApi(
+    int activityTypeId, const QString &appealId, const QString &eventId, const QString &subserviceGuid,
+    const QString &subserviceId, bool offline, const std::function<void(const VaskEventTasksData &)> &success,
+    const ErrorCallback &error)
+{
+    m_taskDetailsInteractor->loadEventTasksFromApi(activityTypeId, appealId, eventId, subserviceGuid, subserviceId,
+                                                   offline, success, error);
 }
 
 void ProgressActivitiesListInteractor::getActivityDocument(const QString &id,

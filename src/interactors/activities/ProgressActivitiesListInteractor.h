@@ -4,6 +4,7 @@
 #include "api/activities/ServerActivityEventsData.h"
 #include "api/activities/ServerDocumentFileJournalData.h"
 #include "api/activities/ServerEventTaskData.h"
+#include "model/content/VaskEventTasksData.h"
 #include "network/NetworkCallbacks.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <functional>
 
 class ApiRepository;
+class TaskDetailsInteractor;
 class TaskRepository;
 
 /**
@@ -22,7 +24,8 @@ class TaskRepository;
 class ProgressActivitiesListInteractor
 {
 public:
-    ProgressActivitiesListInteractor(ApiRepository *apiRepository, TaskRepository *taskRepository);
+    ProgressActivitiesListInteractor(ApiRepository *apiRepository, TaskRepository *taskRepository,
+                                     TaskDetailsInteractor *taskDetailsInteractor);
     virtual ~ProgressActivitiesListInteractor() = default;
 
     ProgressActivitiesListInteractor(const ProgressActivitiesListInteractor &) = delete;
@@ -32,6 +35,13 @@ public:
     void loadActivitiesFromApi(int activityTypeId, int page, const QString &search, const QString &viewType,
                                const std::function<void(const QList<ServerActivityData> &)> &success,
                                const ErrorCallback &error);
+    /**
+     * The card's check lists are stored, its inspectors become those of its appeal information (also
+     * when that lists none), and the card is stored and delivered.
+     */
+    void loadActivityCardFromApi(int activityTypeId, const QString &id,
+                                 const std::function<void(const ServerActivityData &)> &success,
+                                 const ErrorCallback &error);
     void loadActivityEventsFromApi(int activityTypeId, const QString &id,
                                    const std::function<void(const ServerActivityEventsData &)> &success,
                                    const ErrorCallback &error);
@@ -43,6 +53,14 @@ public:
     bool isActivityDownloaded(const ServerActivityData &activity);
     void setActivityDownloaded(const QString &id);
     void setActivityTaskDownloaded(const ServerEventTaskData &task);
+
+    void loadStoredEventTasks(VaskEventTasksData &event);
+    void saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
+    void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
+    void loadEventTasksFromApi(int activityTypeId, const QString &appealId, const QString &eventId,
+                               const QString &subserviceGuid, const QString &subserviceId, bool offline,
+                               const std::function<void(const VaskEventTasksData &)> &success,
+                               const ErrorCallback &error);
 
     void getActivityDocument(const QString &id, const std::function<void(const QByteArray &)> &success,
                              const ErrorCallback &error);
@@ -65,4 +83,5 @@ public:
 private:
     ApiRepository *m_apiRepository;
     TaskRepository *m_taskRepository;
+    TaskDetailsInteractor *m_taskDetailsInteractor;
 };
