@@ -2,6 +2,7 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
+#include "interactors/progress/TaskProgressInteractor.h"
 #include "platform/VksApi.h"
 
 #include <QDateTime>
@@ -281,6 +282,22 @@ private slots:
         QCOMPARE(side.session->isControlPersonAccount(), controlPerson);
         QCOMPARE(side.session->isInspectorAccount(), inspector);
         QCOMPARE(side.session->fullName(), QStringLiteral("Петров Иван Сергеевич"));
+    }
+
+    void executionSideAsksForTheConference()
+    {
+        Environment environment;
+        Side inspector(environment, ConferenceFixture::inspector());
+        TaskProgressInteractor progress(nullptr, &environment.storage, inspector.settings.store.get(), nullptr,
+                                        nullptr, environment.rest.repository.get(), nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, inspector.session.get());
+        QSignalSpy asked(inspector.session.get(), &VKSInteractor::processStartVks);
+        progress.processStartVks(42);
+        progress.processStartVks(7, MediaServer, QStringLiteral("s-7"), QStringLiteral("r"), QStringLiteral("n"),
+                                 QStringLiteral("0123"));
+        QCOMPARE(asked.count(), 2);
+        QCOMPARE(asked.at(0), QVariantList({42, QString(), QString(), QString(), QString(), QString()}));
+        QCOMPARE(asked.at(1), QVariantList({7, MediaServer, "s-7", "r", "n", "0123"}));
     }
 
     void withoutAgentTheUserIsNobody()

@@ -6,6 +6,7 @@
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
+#include "vks/session/VKSInteractor.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -168,4 +169,18 @@ std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, 
         }
         onSuccess();
     };
+}
+
+void TaskProgressInteractor::processStartVks(int executionId)
+{
+    processStartVks(executionId, QString(), QString(), QString(), QString(), QString());
+}
+
+void TaskProgressInteractor::processStartVks(int executionId, const QString &mediaServerUrl,
+                                             const QString &sExecutionId, const QString &roomId,
+                                             const QString &roomName, const QString &roomPin)
+{
+    if (!m_vksInteractor)
+        return;
+    emit m_vksInteractor->processStartVks(executionId, mediaServerUrl, sExecutionId, roomId, roomName, roomPin);
 }

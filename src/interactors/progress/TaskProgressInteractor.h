@@ -50,6 +50,11 @@ public:
      */
     void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
 
+    /** Asks the conference to start: a task's by its execution alone, an activity's with its room. */
+    void processStartVks(int executionId);
+    void processStartVks(int executionId, const QString &mediaServerUrl, const QString &sExecutionId,
+                         const QString &roomId, const QString &roomName, const QString &roomPin);
+
 private:
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
     QString loadedExecutionProblem(int executionId) const;
