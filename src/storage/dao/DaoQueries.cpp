@@ -1,5 +1,6 @@
 #include "DaoQueries.h"
 
+#include "storage/dao/SqlTransaction.h"
 #include "app/utils/SqlUtils.h"
 
 #include <QDebug>
@@ -65,9 +66,8 @@ bool insertRows(const QString &create, const QString &statement, int count,
                 const std::function<QVariantMap(int)> &rowAt, const QString &warning)
 {
     bool ok = true;
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    QSqlQuery query(database);
+    SqlTransaction transaction;
+    QSqlQuery query;
     query.exec(create);
     const bool prepared = query.prepare(statement);
     for (int index = 0; index < count; ++index) {
@@ -80,8 +80,8 @@ bool insertRows(const QString &create, const QString &statement, int count,
         }
     }
     query.finish();
-    database.commit();
-    return ok;
+    // The rows before a failed one stay; a commit that fails keeps none of them.
+    return transaction.commit() && ok;
 }
 
 bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow)

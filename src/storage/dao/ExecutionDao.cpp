@@ -1,5 +1,6 @@
 #include "ExecutionDao.h"
 
+#include "storage/dao/SqlTransaction.h"
 #include "app/utils/JsonUtils.h"
 #include "app/constants/DatabaseNames.h"
 #include "app/utils/ListUtils.h"
@@ -1432,9 +1433,9 @@ void ExecutionDao::createAnsweredComponentTable()
     query.exec(ExecutionTableStatements::answeredcomponentdata);
 }
 
-void ExecutionDao::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
+bool ExecutionDao::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
 {
-    insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentBody,
+    return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentBody,
                components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
                QStringLiteral("Inserting answeredcomponentdata"));
 }
@@ -1761,9 +1762,8 @@ void ExecutionDao::deleteAnsweredTrackPoints(int executionId, int chainId, int a
 
 bool ExecutionDao::saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    QSqlQuery create(database);
+    SqlTransaction transaction;
+    QSqlQuery create;
     create.exec(ExecutionTableStatements::answeredgeopointdata);
     bool ok = run(QStringLiteral("DELETE FROM ") + geoPoints.table + QStringLiteral(" WHERE ") + pointsOfAnswer,
                   pointKeyBinds(key.executionId, key.chainId, key.answeredPosition, key.componentId),
@@ -1780,11 +1780,11 @@ bool ExecutionDao::saveAnsweredGeoPoints(const ComponentIdItem &key, const QList
                  QStringLiteral("INSERT INTO ERROR:"));
     }
     // A half-written set would be a different polygon: keep the old one instead.
-    if (ok)
-        database.commit();
-    else
-        database.rollback();
-    return ok;
+    if (!ok) {
+        transaction.rollback();
+        return false;
+    }
+    return transaction.commit();
 }
 
 QList<AnsweredGeoPointData> ExecutionDao::getAnsweredGeoPoints(int executionId, int chainId, int answeredPosition,

@@ -189,7 +189,7 @@ public:
     /** Makes the table when it is missing; sign requests refer to it. */
     void createAnsweredComponentTable();
     /** verb is "INSERT", "INSERT OR REPLACE" or "INSERT OR IGNORE". */
-    void saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
+    bool saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
     /** Rows whose answer key is stored already stay as they are. */
     void saveNewAnsweredComponents(const QList<AnsweredComponentData> &components);
     /** A stored row is overwritten only by a record that carries an answer. */

@@ -51,11 +51,47 @@ bool MigrationManager::migrate(QString *error)
     for (const QSharedPointer<MigrationInterface> &migration : migrations) {
         if (migration->version() <= current)
             continue;
-        if (!up(error, *migration))
+        if (!upAndRecord(error, *migration))
             return false;
-        insertVersion(error, migration->version());
     }
     return true;
+}
+
+bool MigrationManager::upAndRecord(QString *error, const MigrationInterface &migration)
+{
+    // A migration and the record of its version are kept together: applied but unrecorded, it would
+    // run again at the next start and fail on its own tables.
+    const QStringList &list = migration.statements().first;
+    int closing = -1;
+    for (int index = 0; index < list.size(); ++index) {
+        if (transactionStep(list.at(index)) == TransactionStep::Ends)
+            closing = index;
+    }
+    const auto endTransaction = [](const QString &statement) {
+        QSqlQuery query;
+        if (query.exec(statement))
+            return true;
+        qWarning().noquote() << statement << "failed:" << query.lastError().text();
+        return false;
+    };
+
+    qInfo().noquote() << QStringLiteral("Up to migration %1 start.").arg(migration.version());
+    bool ok = false;
+    if (closing < 0) {
+        // A list without a transaction of its own runs in one, with its version.
+        ok = endTransaction(QStringLiteral("BEGIN")) && runStatements(error, {list, {}}, false)
+             && insertVersion(error, migration.version()) && endTransaction(QStringLiteral("COMMIT"));
+    } else {
+        // The version goes in before the list's own commit.
+        ok = runStatements(error, {list.mid(0, closing), {}}, false) && insertVersion(error, migration.version())
+             && runStatements(error, {list.mid(closing), {}}, false);
+    }
+    if (!ok) {
+        QSqlQuery rollback;
+        rollback.exec(QStringLiteral("ROLLBACK"));
+    }
+    qInfo().noquote() << QStringLiteral("Up to migration %1 done. Success:").arg(migration.version()) << ok;
+    return ok;
 }
 
 int MigrationManager::currentVersion()
@@ -75,13 +111,14 @@ int MigrationManager::currentVersion()
 
 bool MigrationManager::insertVersion(QString *error, int version)
 {
-    Q_UNUSED(error)
     QSqlQuery query;
     query.prepare(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (:version, :insertedAt)"));
     query.bindValue(QStringLiteral(":version"), version);
     query.bindValue(QStringLiteral(":insertedAt"), QDateTime::currentDateTime().toMSecsSinceEpoch());
     if (!query.exec()) {
         qCritical() << "Can not insert into DbVersion!";
+        if (error)
+            *error = QStringLiteral("Can not insert into DbVersion: ") + query.lastError().text();
         return false;
     }
     qInfo() << "DbVersion now is" << version;

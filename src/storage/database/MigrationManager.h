@@ -25,6 +25,8 @@ public:
     static bool insertVersion(QString *error, int version);
 
     static bool up(QString *error, const MigrationInterface &migration);
+    /** Applies the migration and records its version in one transaction; nothing of it stays on failure. */
+    static bool upAndRecord(QString *error, const MigrationInterface &migration);
     static bool unroll(QString *error, const MigrationInterface &migration);
 
     /**

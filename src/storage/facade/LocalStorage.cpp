@@ -30,6 +30,7 @@
 #include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
 #include "model/content/entities/EntityValuePhotoItem.h"
 #include "model/params/blocks/ConfirmParams.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
@@ -642,16 +643,18 @@ void LocalStorage::replaceAnsweredChain(const QList<AnsweredChainData> &chains,
     dao->mergeAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
 }
 
-void LocalStorage::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+bool LocalStorage::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     if (!answer)
-        return;
+        return false;
     const QList<AnsweredComponentData> rows = executionDao()->getAnsweredComponentsByQuestionAndId(
         key.executionId, key.chainId, key.answeredPosition, key.questionId, key.componentId);
     if (rows.isEmpty()) {
         qWarning() << "No stored answer to save into for" << key;
-        return;
+        return false;
     }
+    // The row and a polygon's points are one answer: both are kept, or neither.
+    SqlTransaction transaction;
     AnsweredComponentData row = rows.last();
     row.endTime = nowInSeconds();
     AnswerColumns::write(*answer, row);
@@ -667,9 +670,12 @@ void LocalStorage::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
             point.endTime = item.endTime;
             points.append(point);
         }
-        executionDao()->saveAnsweredGeoPoints(key, points);
+        if (!executionDao()->saveAnsweredGeoPoints(key, points))
+            return false;
     }
-    executionDao()->saveAnsweredComponents({row}, QStringLiteral("INSERT OR REPLACE"));
+    if (!executionDao()->saveAnsweredComponents({row}, QStringLiteral("INSERT OR REPLACE")))
+        return false;
+    return transaction.commit();
 }
 
 QSharedPointer<Answer> LocalStorage::createAnswer(const AnsweredComponentData &row, const ValidationItem &validation)

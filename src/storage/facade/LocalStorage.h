@@ -153,8 +153,8 @@ public:
                               const QList<AnsweredComponentData> &components);
 
     // Typed answers and component items
-    /** Warns and writes nothing when the key has no stored row. */
-    void saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** Warns and writes nothing when the key has no stored row; false when nothing was written. */
+    bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The typed answer of a stored row; throws std::invalid_argument "Unknown answer type" outside kinds 1 to 26. */
     QSharedPointer<Answer> createAnswer(const AnsweredComponentData &row, const ValidationItem &validation);
     /** One item per row, in order; a row whose answer cannot be built gives an item without answer. */

@@ -1,0 +1,56 @@
+#include "storage/dao/SqlTransaction.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+bool execute(const QString &statement)
+{
+    QSqlQuery query;
+    if (query.exec(statement))
+        return true;
+    qWarning().noquote() << statement << "failed:" << query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+SqlTransaction::SqlTransaction()
+{
+    // Savepoint names only need to differ between units open at the same time.
+    static unsigned counter = 0;
+    m_name = QStringLiteral("unit_%1").arg(++counter);
+    m_open = execute(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (m_open)
+        rollback();
+}
+
+bool SqlTransaction::commit()
+{
+    if (!m_open)
+        return false;
+    if (execute(QStringLiteral("RELEASE ") + m_name)) {
+        m_open = false;
+        return true;
+    }
+    rollback();
+    return false;
+}
+
+void SqlTransaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (execute(QStringLiteral("ROLLBACK TO ") + m_name) && execute(QStringLiteral("RELEASE ") + m_name))
+        return;
+    // The outermost commit failed and the savepoint is gone or stuck: end the whole transaction.
+    QSqlQuery query;
+    query.exec(QStringLiteral("ROLLBACK"));
+}

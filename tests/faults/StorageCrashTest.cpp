@@ -1,0 +1,378 @@
+#include "FaultExecution.h"
+#include "MessageCatcher.h"
+#include "TemporaryDataFolder.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/answers/text/StringAnswer.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/database/MigrationManager.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace FaultExecution;
+
+namespace {
+
+// Replays a failed run: FAULT_SEED=<the printed seed>.
+quint32 faultSeed()
+{
+    const QByteArray given = qgetenv("FAULT_SEED");
+    return given.isEmpty() ? 20261212u : given.toUInt();
+}
+
+/** What one run of the child said: the saves it committed and the one it had started. */
+struct ChildRun
+{
+    QList<int> committed;
+    int inFlight = -1;
+    QStringList failures;
+    QByteArray output;
+};
+
+ChildRun parseRun(const QByteArray &output)
+{
+    ChildRun run;
+    run.output = output;
+    int started = -1;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 2)
+            continue;
+        if (words.at(0) == "saving") {
+            started = words.at(1).toInt();
+        } else if (words.at(0) == "committed") {
+            run.committed.append(words.at(1).toInt());
+            started = -1;
+        } else if (words.at(0) == "failed") {
+            run.failures.append(QString::fromLatin1(line));
+        }
+    }
+    run.inFlight = started;
+    return run;
+}
+
+QStringList childArguments(const QString &mode, const QString &folder, const QStringList &more = {})
+{
+    return QStringList{mode, folder} + more;
+}
+
+/** Runs the child to its end and gives its output. */
+QByteArray runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(QStringLiteral(FAULT_CHILD), arguments);
+    child.waitForFinished(60000);
+    return child.readAllStandardOutput();
+}
+
+/** Waits until the child has written a line starting with the word, reading as it goes. */
+bool waitForLine(QProcess &child, QByteArray &output, const QByteArray &word)
+{
+    while (!output.contains(word)) {
+        if (!child.waitForReadyRead(20000))
+            return false;
+        output += child.readAllStandardOutput();
+    }
+    return true;
+}
+
+/** Every table and index statement of a database file, read on a connection of its own. */
+QStringList schemaOf(const QString &file, int *version = nullptr, QString *integrity = nullptr)
+{
+    QStringList schema;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
+        database.setDatabaseName(file);
+        if (database.open()) {
+            QSqlQuery query(database);
+            query.exec(QStringLiteral("PRAGMA integrity_check"));
+            if (integrity && query.next())
+                *integrity = query.value(0).toString();
+            query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY name"));
+            while (query.next())
+                schema.append(query.value(0).toString());
+            if (version) {
+                *version = 0;
+                if (query.exec(QStringLiteral("SELECT version FROM DbVersion ORDER BY rowid DESC LIMIT 1"))
+                    && query.next())
+                    *version = query.value(0).toInt();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
+    return schema;
+}
+
+QString integrityCheck()
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
+        return query.lastError().text();
+    return query.value(0).toString();
+}
+
+/** The rows of a query on the default connection, each as its column values. */
+QList<QVariantList> rows(const QString &statement)
+{
+    QList<QVariantList> result;
+    QSqlQuery query;
+    query.exec(statement);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < query.record().count(); ++column)
+            row.append(query.value(column));
+        result.append(row);
+    }
+    return result;
+}
+
+} // namespace
+
+class StorageCrashTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr int components = 2500;
+
+    /**
+     * Checks every answer against what the child reported and every answer's rows against each
+     * other; the answer of the save in flight may be the old or the new one, and becomes expected.
+     */
+    void verifyAnswers(LocalStorage &storage, QMap<int, int> &expected, QMap<int, QSet<int>> &tracks,
+                       const ChildRun &run, quint32 seed, const QString &context)
+    {
+        const auto fail = [&](const QString &what) {
+            return qPrintable(QStringLiteral("%1 (seed %2): %3").arg(context).arg(seed).arg(what));
+        };
+        QCOMPARE(integrityCheck(), QStringLiteral("ok"));
+        QVERIFY2(run.failures.isEmpty(), fail(run.failures.join(QLatin1Char(';'))));
+
+        for (const int iteration : run.committed) {
+            const Save save = saveAt(seed, iteration, components);
+            if (kindOf(save.componentIndex) == Kind::Track)
+                tracks[save.componentIndex].insert(save.value);
+            else
+                expected[save.componentIndex] = save.value;
+        }
+
+        QMap<int, AnsweredComponentData> stored;
+        for (const AnsweredComponentData &row : storage.getChainAnsweredComponents(executionId, chainId, 0))
+            stored.insert(row.id - firstComponentId, row);
+        QCOMPARE(stored.size(), components);
+        QMap<int, QString> files;
+        for (const AttachmentItem &file : storage.getFileAttachments(executionId))
+            files.insert(file.id, file.fileUrl);
+        QMap<int, QSet<int>> storedTracks;
+        for (const QVariantList &group : rows(QStringLiteral(
+                 "SELECT componentId, speed, COUNT(*) FROM answeredtrackpointdata GROUP BY componentId, speed"))) {
+            QVERIFY2(group.at(2).toInt() == trackPointsPerSave, fail(QStringLiteral("track save cut short")));
+            storedTracks[group.at(0).toInt() - firstComponentId].insert(group.at(1).toInt());
+        }
+        QMap<int, QVariantList> polygons;
+        for (const QVariantList &group : rows(QStringLiteral("SELECT componentId, COUNT(*), MIN(startTime), "
+                                                             "MAX(startTime) FROM answeredgeopointdata GROUP BY "
+                                                             "componentId")))
+            polygons.insert(group.at(0).toInt() - firstComponentId, group);
+
+        // The value a component holds, as far as the rows agree with each other; -1 when they do not.
+        const auto storedValue = [&](int index) -> int {
+            const AnsweredComponentData &row = stored[index];
+            switch (kindOf(index)) {
+            case Kind::Text:
+                return row.stringAnswer.isEmpty() ? 0 : row.stringAnswer.section(QLatin1Char(' '), 1, 1).toInt();
+            case Kind::Number:
+                return row.numericAnswer ? int(*row.numericAnswer) : 0;
+            case Kind::Polygon: {
+                const QVariantList group = polygons.value(index);
+                if (group.isEmpty())
+                    return row.geoValue.timeline == 0 ? 0 : -1;
+                const bool whole = group.at(1).toInt() == polygonPoints && group.at(2) == group.at(3)
+                                   && group.at(2).toLongLong() == row.geoValue.timeline;
+                return whole ? int(row.geoValue.timeline) : -1;
+            }
+            case Kind::Photo: {
+                if (row.listAnswer.isEmpty())
+                    return 0;
+                const QString url = files.value(row.listAnswer.first().toInt());
+                return url.startsWith(QLatin1String("photo-")) ? url.mid(6).toInt() : -1;
+            }
+            case Kind::Track:
+                return 0;
+            }
+            return -1;
+        };
+
+        const Save inFlight = run.inFlight >= 0 ? saveAt(seed, run.inFlight, components) : Save{-1, 0};
+        for (int index = 0; index < components; ++index) {
+            if (kindOf(index) == Kind::Track) {
+                QSet<int> allowed = tracks.value(index);
+                QSet<int> found = storedTracks.value(index);
+                if (index == inFlight.componentIndex && found.contains(inFlight.value)) {
+                    tracks[index].insert(inFlight.value);
+                    allowed.insert(inFlight.value);
+                }
+                QVERIFY2(found == allowed, fail(QStringLiteral("track of component %1").arg(index)));
+                continue;
+            }
+            const int value = storedValue(index);
+            const int wanted = expected.value(index, 0);
+            if (index == inFlight.componentIndex && value == inFlight.value) {
+                expected[index] = value;
+                continue;
+            }
+            QVERIFY2(value == wanted, fail(QStringLiteral("component %1 holds %2, committed %3")
+                                              .arg(index)
+                                              .arg(value)
+                                              .arg(wanted)));
+        }
+    }
+
+private slots:
+    void killedMidSaveKeepsEveryCommittedAnswer()
+    {
+        TemporaryDataFolder folder;
+        const QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+        QVERIFY(runChild(childArguments(QStringLiteral("prepare"), base, {QString::number(components)}))
+                    .contains("prepared"));
+
+        MessageCatcher quiet;
+        DatabaseManager database;
+        StateDataRepository states(&database);
+        LocalStorage storage(&database, &states);
+
+        const quint32 seed = faultSeed();
+        QRandomGenerator random(seed);
+        QMap<int, int> expected;
+        QMap<int, QSet<int>> tracks;
+        int committed = 0;
+        for (int kill = 0; kill < 20; ++kill) {
+            QProcess child;
+            child.start(QStringLiteral(FAULT_CHILD),
+                        childArguments(QStringLiteral("save"), base,
+                                       {QString::number(components), QString::number(seed),
+                                        QString::number(kill * 100000)}));
+            QByteArray output;
+            QVERIFY2(waitForLine(child, output, "ready"), qPrintable(QStringLiteral("seed %1").arg(seed)));
+            QThread::msleep(random.bounded(20, 250));
+            child.kill();
+            child.waitForFinished(10000);
+            output += child.readAllStandardOutput();
+            const ChildRun run = parseRun(output);
+            committed += run.committed.size();
+            verifyAnswers(storage, expected, tracks, run, seed, QStringLiteral("kill %1").arg(kill + 1));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        std::printf("20 kills survived, %d saves committed, seed %u\n", committed, seed);
+        QVERIFY(committed > 0);
+    }
+
+    void killedDuringTheFirstMigrationMigratesOnTheNextStart()
+    {
+        QTemporaryDir referenceDir;
+        QVERIFY(runChild(childArguments(QStringLiteral("open"), referenceDir.path())).contains("opened"));
+        const QString fileInFolder = QStringLiteral("/team.brisamontech/Telvarion/Vendrolix/db_name.sqlite");
+        const QStringList reference = schemaOf(referenceDir.path() + fileInFolder);
+        QVERIFY(!reference.isEmpty());
+
+        const quint32 seed = faultSeed();
+        QRandomGenerator random(seed);
+        for (int kill = 0; kill < 8; ++kill) {
+            QTemporaryDir dir;
+            QProcess child;
+            child.start(QStringLiteral(FAULT_CHILD), childArguments(QStringLiteral("open"), dir.path()));
+            QByteArray output;
+            QVERIFY(waitForLine(child, output, "opening"));
+            QThread::usleep(random.bounded(0, 40000));
+            child.kill();
+            child.waitForFinished(10000);
+
+            const QByteArray restart = runChild(childArguments(QStringLiteral("open"), dir.path()));
+            const QString context = QStringLiteral("kill %1 (seed %2)").arg(kill + 1).arg(seed);
+            QVERIFY2(restart.contains(QByteArray("opened ") + QByteArray::number(MigrationManager::latestVersion())),
+                     qPrintable(context + QStringLiteral(": ") + QString::fromUtf8(restart)));
+            int version = 0;
+            QString integrity;
+            QCOMPARE(schemaOf(dir.path() + fileInFolder, &version, &integrity), reference);
+            QCOMPARE(version, MigrationManager::latestVersion());
+            QCOMPARE(integrity, QStringLiteral("ok"));
+        }
+    }
+
+    void fullDiskFailsTheSaveAndLeavesNoTransactionOpen()
+    {
+        TemporaryDataFolder folder;
+        MessageCatcher quiet;
+        DatabaseManager database;
+        StateDataRepository states(&database);
+        LocalStorage storage(&database, &states);
+        storage.saveReserveData(content(20));
+        storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(20));
+        const ValidationItem rule;
+        const auto text = [&](const QString &value) { return QSharedPointer<Answer>(new StringAnswer(value, rule)); };
+        QVERIFY(storage.saveAnswer(keyOf(0), text(QStringLiteral("kept"))));
+
+        QSqlQuery pragma;
+        QVERIFY(pragma.exec(QStringLiteral("PRAGMA page_count")) && pragma.next());
+        const int pages = pragma.value(0).toInt();
+        QVERIFY(pragma.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+        const QString large(1 << 20, QLatin1Char('y'));
+        QVERIFY(!storage.saveAnswer(keyOf(5), text(large)));
+
+        const auto stored = [&](int index) {
+            return storage.getAnsweredComponent(executionId, chainId, 0, keyOf(index).componentId).value(0).stringAnswer;
+        };
+        QCOMPARE(stored(0), QStringLiteral("kept"));
+        QVERIFY(stored(5).isEmpty());
+        // A transaction still open would refuse a new one.
+        QSqlDatabase connection = QSqlDatabase::database();
+        QVERIFY(connection.transaction());
+        QVERIFY(connection.rollback());
+
+        QVERIFY(pragma.exec(QStringLiteral("PRAGMA max_page_count = 1073741823")));
+        QVERIFY(storage.saveAnswer(keyOf(5), text(large)));
+        QCOMPARE(stored(5), large);
+        QCOMPARE(integrityCheck(), QStringLiteral("ok"));
+    }
+
+    void readyToSendMarkSurvivesARestart()
+    {
+        TemporaryDataFolder folder;
+        MessageCatcher quiet;
+        {
+            DatabaseManager database;
+            StateDataRepository states(&database);
+            LocalStorage storage(&database, &states);
+            storage.saveReserveData(content(10));
+            storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(10));
+            QVERIFY(storage.saveAnswer(keyOf(0), QSharedPointer<Answer>(new StringAnswer(QStringLiteral("sent soon"),
+                                                                                         ValidationItem()))));
+            storage.setExecutionReadyToSend(executionId, true);
+        }
+        DatabaseManager database;
+        StateDataRepository states(&database);
+        LocalStorage storage(&database, &states);
+        const QList<ExecutionData> ready = storage.getExecutionsReadyToSend();
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(ready.first().id, executionId);
+        QCOMPARE(storage.getAnsweredComponent(executionId, chainId, 0, keyOf(0).componentId).value(0).stringAnswer,
+                 QStringLiteral("sent soon"));
+    }
+};
+
+TELVARION_TEST(StorageCrashTest)
+#include "StorageCrashTest.moc"
