@@ -80,10 +80,10 @@ bool MigrationManager::upAndRecord(QString *error, const MigrationInterface &mig
     if (closing < 0) {
         // A list without a transaction of its own runs in one, with its version.
         ok = endTransaction(QStringLiteral("BEGIN")) && runStatements(error, {list, {}}, false)
-             && insertVersion(error, migration.version()) && endTransaction(QStringLiteral("COMMIT"));
+             && recordVersion(error, migration.version()) && endTransaction(QStringLiteral("COMMIT"));
     } else {
         // The version goes in before the list's own commit.
-        ok = runStatements(error, {list.mid(0, closing), {}}, false) && insertVersion(error, migration.version())
+        ok = runStatements(error, {list.mid(0, closing), {}}, false) && recordVersion(error, migration.version())
              && runStatements(error, {list.mid(closing), {}}, false);
     }
     if (!ok) {
@@ -91,6 +91,8 @@ bool MigrationManager::upAndRecord(QString *error, const MigrationInterface &mig
         rollback.exec(QStringLiteral("ROLLBACK"));
     }
     qInfo().noquote() << QStringLiteral("Up to migration %1 done. Success:").arg(migration.version()) << ok;
+    if (ok)
+        qInfo() << "DbVersion now is" << migration.version();
     return ok;
 }
 
@@ -111,6 +113,14 @@ int MigrationManager::currentVersion()
 
 bool MigrationManager::insertVersion(QString *error, int version)
 {
+    if (!recordVersion(error, version))
+        return false;
+    qInfo() << "DbVersion now is" << version;
+    return true;
+}
+
+bool MigrationManager::recordVersion(QString *error, int version)
+{
     QSqlQuery query;
     query.prepare(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (:version, :insertedAt)"));
     query.bindValue(QStringLiteral(":version"), version);
@@ -121,7 +131,6 @@ bool MigrationManager::insertVersion(QString *error, int version)
             *error = QStringLiteral("Can not insert into DbVersion: ") + query.lastError().text();
         return false;
     }
-    qInfo() << "DbVersion now is" << version;
     return true;
 }
 

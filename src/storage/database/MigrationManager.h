@@ -23,6 +23,8 @@ public:
     static int currentVersion();
 
     static bool insertVersion(QString *error, int version);
+    /** insertVersion without its log line. */
+    static bool recordVersion(QString *error, int version);
 
     static bool up(QString *error, const MigrationInterface &migration);
     /** Applies the migration and records its version in one transaction; nothing of it stays on failure. */
