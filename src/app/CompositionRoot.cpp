@@ -62,6 +62,7 @@ void CompositionRoot::setupView(QQuickView *view)
     registerDeviceQmlTypes();
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("globalRouter"), &m_globalRouter);
+    m_models.registerQml(view);
     context->setContextProperty(QStringLiteral("debugButtonsEnabled"),
                                 QVariant(m_settingsStore.isDebugButtonsEnabled()));
     view->setSource(Aurora::Application::pathTo(QStringLiteral("qml/vask_dren.qml")));

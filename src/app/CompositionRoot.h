@@ -2,6 +2,7 @@
 
 #include "app/GlobalRouter.h"
 #include "app/Logger.h"
+#include "app/Models.h"
 #include "app/StartScreenProvider.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
@@ -130,6 +131,7 @@ public:
     NoticesInteractor *noticesInteractor() { return &m_noticesInteractor; }
     VKSInteractor *vksInteractor() { return &m_vksInteractor; }
     DocumentsEDSignatureInteractor *documentsEDSignatureInteractor() { return &m_documentsEDSignatureInteractor; }
+    Models *models() { return &m_models; }
 
 private:
     // The transports hold no pointers to later members; they go last, after everything that sends.
@@ -223,4 +225,9 @@ private:
                                           &m_taskRepository};
     // Held here until the view-model set owns it.
     GlobalRouter m_globalRouter;
+    // Last: what the pages bind to, built from every service above.
+    Models m_models{&m_networkStateInteractor,      &m_filtersInteractor,
+                    m_progressTasksListInteractor.get(), &m_taskListInteractor,
+                    &m_tasksProgressListInteractor, &m_taskStateManager,
+                    &m_tasksExecutedRootInteractor, &m_geoManager};
 };

@@ -1,5 +1,8 @@
 #include "InfoConnectionsModel.h"
 
+#include "app/ControlService.h"
+#include "platform/nemo/Notification.h"
+
 #include <QDebug>
 
 InfoConnectionsModel::InfoConnectionsModel(QObject *parent)
@@ -67,4 +70,21 @@ void InfoConnectionsModel::hideBusyIndicatorUi()
     } else if (m_busyCount > 0) {
         --m_busyCount;
     }
+}
+
+void InfoConnectionsModel::showSystemNotification(const QString &body)
+{
+    // Built once per process; a function-local static is initialised once even by concurrent callers.
+    static const QVariant openAppAction = Notification::remoteAction(
+        QStringLiteral("default"), tr("Open app"), ControlService::serviceName(), ControlService::objectPath(),
+        ControlService::interfaceName(), ControlService::wakeUpMethodName());
+    Notification notification;
+    notification.setReplacesId(1);
+    notification.setAppName(tr("Телварион"));
+    notification.setBody(body);
+    notification.setIsTransient(false);
+    notification.setItemCount(1);
+    notification.setRemoteActions({openAppAction});
+    notification.setUrgency(Notification::Normal);
+    notification.publish();
 }

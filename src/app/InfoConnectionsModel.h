@@ -25,6 +25,9 @@ public:
     Q_INVOKABLE void hideBusyIndicatorUi();
     Q_INVOKABLE bool isBlockInput() const { return m_isBlockInput; }
 
+    /** A phone notification with this body; tapping it brings the program to the front. Each replaces the last. */
+    void showSystemNotification(const QString &body);
+
 signals:
     void showMessage(QString message, InfoConnectionsModel::MessageType type = INFO);
     void showVksMessage(QString message, InfoConnectionsModel::MessageType type = INFO);

@@ -39,7 +39,11 @@ QString formatDuration(qint64 milliseconds)
 
 QString relativeDayText(const QDate &day)
 {
-    const QDate today = QDate::currentDate();
+    return relativeDayText(day, QDate::currentDate());
+}
+
+QString relativeDayText(const QDate &day, const QDate &today)
+{
     if (!day.isValid())
         return oldDayMarkText();
     if (day == today)

@@ -15,6 +15,8 @@ QString formatDuration(qint64 milliseconds);
 
 /** "(Сегодня)", "(N д назад)", "(Более 30 д назад)", or empty for a later day. */
 QString relativeDayText(const QDate &day);
+/** The same, counted from the given today. */
+QString relativeDayText(const QDate &day, const QDate &today);
 QString daysAgoText(int days);
 QString todayMarkText();
 QString oldDayMarkText();

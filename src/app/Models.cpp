@@ -1,0 +1,85 @@
+#include "Models.h"
+
+#include "interactors/tasks/TasksProgressListInteractor.h"
+#include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
+#include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
+#include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
+#include "viewmodels/lists/filters/SliderFilterViewModel.h"
+
+#include <QDebug>
+#include <QQmlContext>
+#include <QQuickView>
+#include <QtQml>
+
+namespace {
+const QString kOnlyEnums = QStringLiteral("Only enums");
+const QString kFilterType = QStringLiteral("Filter Type");
+} // namespace
+
+Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
+               ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
+               TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
+               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager)
+    : m_taskStateModel(taskStateManager)
+    , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
+                      geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
+    , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
+                              &m_taskStateModel, geoManager)
+    , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+{
+    m_taskListModel.update();
+    m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
+
+    connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
+            &Models::onRefreshComplete);
+    connect(&m_taskListModel, &BaseTaskListModel::taskTypeChanged, this, &Models::onTaskTypeChanged);
+}
+
+void Models::registerQml(QQuickView *view)
+{
+    qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
+    qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
+    qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
+    qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
+                                                                   "ButtonStates", kOnlyEnums);
+    qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
+    qmlRegisterUncreatableType<SingleChoiceFilterViewModel>("Filters", 1, 0, "SingleChoiceFilterViewModel",
+                                                            kFilterType);
+    qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("Filters", 1, 0,
+                                                                   "SingleChoiceButtonsFilterViewModel", kFilterType);
+    qmlRegisterUncreatableType<MultiChoiceFilterViewModel>("Filters", 1, 0, "MultiChoiceFilterViewModel",
+                                                           kFilterType);
+    qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
+
+    QQmlContext *context = view->rootContext();
+    context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
+    context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
+    context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
+    context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
+    context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
+    context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+}
+
+void Models::onRefreshComplete()
+{
+    qInfo() << "Update map markers list after map center changed.";
+    switch (m_taskListModel.activeTaskType()) {
+    case BaseTaskListModel::MyTasks:
+        qInfo() << "updated my";
+        break;
+    case BaseTaskListModel::Unallocated:
+        qInfo() << "updated new";
+        break;
+    case BaseTaskListModel::CompletedTasks:
+        qInfo() << "updated executed";
+        break;
+    }
+}
+
+void Models::onTaskTypeChanged(bool resetFilters)
+{
+    qInfo() << "Update tasks list after task type changed";
+    m_taskListModel.update();
+    m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
+}

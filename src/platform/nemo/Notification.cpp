@@ -1,0 +1,125 @@
+#include "Notification.h"
+
+#include "platform/nemo/NotificationActions.h"
+#include "platform/nemo/NotificationNames.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDebug>
+#include <QStringList>
+#include <QVariantMap>
+
+using namespace NotificationNames;
+
+namespace {
+/** The owner the phone files a notification under: the application's name unless a hint says otherwise. */
+QString ownerOf(const QVariantHash &hints)
+{
+    const QString owner = hints.value(ownerHint).toString();
+    return owner.isEmpty() ? QCoreApplication::applicationName() : owner;
+}
+
+/** Key and text of each remote action, as the service's action list wants them. */
+QStringList actionList(const QVariantList &remoteActions)
+{
+    QStringList list;
+    for (const QVariant &value : remoteActions) {
+        const QVariantMap action = value.toMap();
+        list << action.value(QStringLiteral("name")).toString()
+             << action.value(QStringLiteral("displayName")).toString();
+    }
+    return list;
+}
+
+QVariantMap hintMap(const QVariantHash &hints)
+{
+    QVariantMap map;
+    for (auto it = hints.constBegin(); it != hints.constEnd(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+} // namespace
+
+Notification::Notification(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString Notification::subText() const { return m_hints.value(subTextHint).toString(); }
+void Notification::setSubText(const QString &subText) { m_hints.insert(subTextHint, subText); }
+QString Notification::previewSummary() const { return m_hints.value(previewSummaryHint).toString(); }
+void Notification::setPreviewSummary(const QString &previewSummary) { m_hints.insert(previewSummaryHint, previewSummary); }
+QString Notification::previewBody() const { return m_hints.value(previewBodyHint).toString(); }
+void Notification::setPreviewBody(const QString &previewBody) { m_hints.insert(previewBodyHint, previewBody); }
+bool Notification::isTransient() const { return m_hints.value(transientHint).toBool(); }
+void Notification::setIsTransient(bool transient) { m_hints.insert(transientHint, transient); }
+int Notification::itemCount() const { return m_hints.value(itemCountHint).toInt(); }
+void Notification::setItemCount(int itemCount) { m_hints.insert(itemCountHint, itemCount); }
+int Notification::urgency() const { return m_hints.value(urgencyHint).toInt(); }
+// The specification of the service types urgency as a byte.
+void Notification::setUrgency(int urgency) { m_hints.insert(urgencyHint, QVariant::fromValue(uchar(urgency))); }
+QString Notification::sound() const { return m_hints.value(soundHint).toString(); }
+void Notification::setSound(const QString &soundFile) { m_hints.insert(soundHint, soundFile); }
+
+bool Notification::publish()
+{
+    NotificationActions *actions = NotificationActions::instance();
+    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, notifyMethod);
+    notify.setArguments({m_appName, actions->serviceId(m_replacesId), QString(), m_summary, m_body,
+                         actionList(m_remoteActions), hintMap(m_hints), m_expireTimeout});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(notify, QDBus::Block, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        qWarning() << "Could not publish the notification:" << reply.errorMessage();
+        return false;
+    }
+    const uint id = reply.arguments().constFirst().toUInt();
+    actions->remember(m_replacesId, id,
+                      {ownerOf(m_hints), m_appName, m_summary, m_body, m_expireTimeout, m_remoteActions, m_hints});
+    m_replacesId = id;
+    return true;
+}
+
+void Notification::close()
+{
+    NotificationActions *actions = NotificationActions::instance();
+    const uint id = actions->serviceId(m_replacesId);
+    if (id == 0)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, closeMethod);
+    call.setArguments({id});
+    QDBusConnection::sessionBus().send(call);
+    actions->forget(id);
+}
+
+QVariant Notification::remoteAction(const QString &name, const QString &displayName, const QString &service,
+                                    const QString &path, const QString &iface, const QString &method,
+                                    const QVariantList &arguments)
+{
+    return QVariantMap{
+        {QStringLiteral("name"), name},       {QStringLiteral("displayName"), displayName},
+        {QStringLiteral("service"), service}, {QStringLiteral("path"), path},
+        {QStringLiteral("iface"), iface},     {QStringLiteral("method"), method},
+        {QStringLiteral("arguments"), arguments},
+    };
+}
+
+QList<Notification *> Notification::notifications(const QString &owner)
+{
+    QList<Notification *> list;
+    const QHash<uint, NotificationActions::Published> &published = NotificationActions::instance()->published();
+    for (auto it = published.constBegin(); it != published.constEnd(); ++it) {
+        if (it->owner != owner)
+            continue;
+        auto *notification = new Notification;
+        notification->m_appName = it->appName;
+        notification->m_summary = it->summary;
+        notification->m_body = it->body;
+        notification->m_expireTimeout = it->expireTimeout;
+        notification->m_remoteActions = it->remoteActions;
+        notification->m_hints = it->hints;
+        notification->m_replacesId = it.key();
+        list.append(notification);
+    }
+    return list;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+/**
+ * One filter of a filter page: its title, the id its owning proxy dispatches on, and whether it
+ * currently restricts the list.
+ */
+class BaseFilterViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    BaseFilterViewModel(int filterId, const QString &title);
+
+    Q_INVOKABLE QString title() const { return m_title; }
+
+    int filterId() const { return m_filterId; }
+    bool isSet() const { return m_isSet; }
+
+public slots:
+    virtual void updateIsSet() = 0;
+
+protected:
+    void setIsSet(bool isSet) { m_isSet = isSet; }
+
+private:
+    bool m_isSet = false;
+    QString m_title;
+    int m_filterId;
+};
