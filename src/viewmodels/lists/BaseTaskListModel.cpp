@@ -43,6 +43,8 @@ BaseTaskListModel::BaseTaskListModel(TaskListInteractor *taskListInteractor,
     , m_taskStateModel(taskStateModel)
     , m_geoManager(geoManager)
 {
+    // Known by name to the meta-object before the first call from QML.
+    qRegisterMetaType<BaseTaskListModel::TaskListType>();
 }
 
 int BaseTaskListModel::rowCount(const QModelIndex &parent) const

@@ -12,6 +12,8 @@ SingleChoiceButtonsFilterViewModel::SingleChoiceButtonsFilterViewModel(GeoManage
     , m_buttons(buttons)
 {
     setObjectName(QStringLiteral("SingleChoiceButtonsFilterViewModel"));
+    // Known by name to the meta-object before the first call from QML.
+    qRegisterMetaType<SingleChoiceButtonsFilterViewModel::ButtonStates>();
 }
 
 QString SingleChoiceButtonsFilterViewModel::titleElement(int index) const

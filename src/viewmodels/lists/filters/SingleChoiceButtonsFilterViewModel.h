@@ -25,9 +25,9 @@ public:
                                        const QList<FilterButtonItem> &buttons);
 
     Q_INVOKABLE virtual QString titleElement(int index) const;
-    Q_INVOKABLE virtual ButtonStates buttonState(int index) const;
+    Q_INVOKABLE virtual SingleChoiceButtonsFilterViewModel::ButtonStates buttonState(int index) const;
     /** Every other button goes back to Unselected; an index outside the row clears them all silently. */
-    Q_INVOKABLE virtual void setButtonState(int index, ButtonStates state);
+    Q_INVOKABLE virtual void setButtonState(int index, SingleChoiceButtonsFilterViewModel::ButtonStates state);
     Q_INVOKABLE virtual int titleElementsSize() const { return m_buttons.size(); }
     Q_INVOKABLE bool isGpsActual() const;
 
