@@ -5,9 +5,11 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 
+#include <QSettings>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TaskItem)
@@ -319,6 +321,53 @@ private slots:
         QCOMPARE(fixture.completedTaskRequests(), 1);
         // The same reply stored the task as the inspector's and then as completed.
         QCOMPARE(column(model.get(), "executionId"), QVariantList{30});
+    }
+
+    void mapRefreshWaitsForAFarEnoughMove()
+    {
+        ListsFixture fixture(&m_database);
+        fixture.replyFilters(filterSetReply());
+        fixture.replyTasks(noTasks);
+        fixture.mapPosition.setLastLocation({0.0, 0.0, 1.0});
+        OpenedTasksLoadingModel model(fixture.progress.get(), &fixture.mapPosition, &fixture.info);
+        QSignalSpy complete(&model, &OpenedTasksLoadingModel::onRefreshComplete);
+        QSignalSpy failed(&model, &OpenedTasksLoadingModel::onRefreshError);
+        connect(&model, &OpenedTasksLoadingModel::onRefreshComplete, [&fixture] { fixture.events << "complete"; });
+
+        invoke(&model, "refresh", {0.03, 0.0, 1.5});
+        QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
+        QTest::qWait(100);
+        QCOMPARE(fixture.taskRequests(), 0);
+        QCOMPARE(complete.count() + failed.count(), 0);
+
+        fixture.events.clear();
+        invoke(&model, "refresh", {0.031, 0.0, 1.0});
+        QSettings stored(fixture.client.transport.settings.dir.filePath(QStringLiteral("user.ini")),
+                         QSettings::IniFormat);
+        stored.beginGroup(QStringLiteral("agent"));
+        QCOMPARE(stored.value(QStringLiteral("latitude")).toDouble(), 0.031);
+        QCOMPARE(stored.value(QStringLiteral("zoom")).toDouble(), 1.0);
+        QTRY_COMPARE(complete.count(), 1);
+        QCOMPARE(fixture.events, (QStringList{"busy", "idle", "complete"}));
+        QCOMPARE(fixture.taskRequests(), 1);
+
+        // Forced, the same place is asked for again.
+        invoke(&model, "refresh", {0.031, 0.0, 1.0, true});
+        QTRY_COMPARE(complete.count(), 2);
+        QCOMPARE(fixture.taskRequests(), 2);
+    }
+
+    void mapRefreshFailureGoesToThePageOnly()
+    {
+        ListsFixture fixture(&m_database);
+        fixture.replyFilters(filterSetReply());
+        fixture.replyTasks(R"({"message":"Нет доступа"})", 500);
+        OpenedTasksLoadingModel model(fixture.progress.get(), &fixture.mapPosition, &fixture.info);
+        QSignalSpy failed(&model, &OpenedTasksLoadingModel::onRefreshError);
+        invoke(&model, "refresh", {10.0, 10.0, 5.0, false, true});
+        QTRY_COMPARE(failed.count(), 1);
+        QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+        QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDebug>
 #include <QStringList>
@@ -65,10 +66,13 @@ void Notification::setSound(const QString &soundFile) { m_hints.insert(soundHint
 bool Notification::publish()
 {
     NotificationActions *actions = NotificationActions::instance();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.interface())
+        actions->setServiceOwner(bus.interface()->serviceOwner(service).value());
     QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, notifyMethod);
     notify.setArguments({m_appName, actions->serviceId(m_replacesId), QString(), m_summary, m_body,
                          actionList(m_remoteActions), hintMap(m_hints), m_expireTimeout});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(notify, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = bus.call(notify, QDBus::Block, callTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qWarning() << "Could not publish the notification:" << reply.errorMessage();
         return false;

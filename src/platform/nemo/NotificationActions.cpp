@@ -30,6 +30,16 @@ NotificationActions::NotificationActions()
                 QStringLiteral("NotificationClosed"), this, SLOT(onNotificationClosed(uint, uint)));
 }
 
+void NotificationActions::setServiceOwner(const QString &owner)
+{
+    // A service that went away took its notifications with it; a new one numbers afresh.
+    if (owner == m_serviceOwner)
+        return;
+    m_serviceOwner = owner;
+    m_serviceIds.clear();
+    m_published.clear();
+}
+
 uint NotificationActions::serviceId(uint callerId) const
 {
     if (callerId == 0)

@@ -30,6 +30,8 @@ public:
     /** The one instance, made on first use and kept until the application object goes. */
     static NotificationActions *instance();
 
+    /** The bus name of the service now running; the ids of an earlier one are forgotten. */
+    void setServiceOwner(const QString &owner);
     /** The service's id to replace for a caller's id; 0 for a new notification. */
     uint serviceId(uint callerId) const;
     void remember(uint callerId, uint serviceId, const Published &notification);
@@ -43,6 +45,7 @@ private slots:
 private:
     NotificationActions();
 
+    QString m_serviceOwner;
     QHash<uint, uint> m_serviceIds;
     QHash<uint, Published> m_published;
 };

@@ -48,6 +48,8 @@ TasksFilterModel::TasksFilterModel(BaseTaskListModel *sourceModel,
     , m_showExecuted(filtersInteractor->showExecuted())
     , m_hideOverdue(filtersInteractor->hideOverdue())
 {
+    // Handed out by getFilterModel: known by name to the meta-object before the first call from QML.
+    qRegisterMetaType<BaseFilterViewModel *>();
     connect(this, &QAbstractItemModel::modelReset, this, &TasksFilterModel::filtersAccepted);
     connect(this, &QAbstractItemModel::layoutChanged, this, &TasksFilterModel::filtersAccepted);
     setSourceModel(sourceModel);

@@ -1,0 +1,193 @@
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "app/ControlService.h"
+#include "app/InfoConnectionsModel.h"
+#include "platform/nemo/Notification.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+/** One Notify call as the service received it. */
+struct NotifyCall
+{
+    QString appName;
+    uint replacesId = 0;
+    QString summary;
+    QString body;
+    QStringList actions;
+    QVariantMap hints;
+    int expireTimeout = 0;
+};
+
+/** The desktop notification service on the test's session bus: numbers each notification from 100. */
+class FakeNotificationService
+{
+public:
+    FakeNotificationService()
+        : m_service(QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+                    QStringLiteral("org.freedesktop.Notifications"))
+    {
+        m_service.setHandler(QStringLiteral("Notify"), [this](const QDBusMessage &call) {
+            const QVariantList arguments = call.arguments();
+            NotifyCall notify;
+            notify.appName = arguments.value(0).toString();
+            notify.replacesId = arguments.value(1).toUInt();
+            notify.summary = arguments.value(3).toString();
+            notify.body = arguments.value(4).toString();
+            notify.actions = arguments.value(5).toStringList();
+            notify.hints = qdbus_cast<QVariantMap>(arguments.value(6).value<QDBusArgument>());
+            notify.expireTimeout = arguments.value(7).toInt();
+            QMutexLocker locker(&m_mutex);
+            m_calls.append(notify);
+            const uint id = notify.replacesId != 0 ? notify.replacesId : m_nextId++;
+            return QVariantList{QVariant::fromValue(id)};
+        });
+        m_service.setHandler(QStringLiteral("CloseNotification"), [this](const QDBusMessage &call) {
+            QMutexLocker locker(&m_mutex);
+            m_closed.append(call.arguments().value(0).toUInt());
+            return QVariantList();
+        });
+    }
+
+    bool isServing() const { return m_service.isServing(); }
+    QList<NotifyCall> calls() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_calls;
+    }
+    QList<uint> closed() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_closed;
+    }
+    void invokeAction(uint id, const QString &key)
+    {
+        m_service.emitSignal(QStringLiteral("ActionInvoked"), {QVariant::fromValue(id), key});
+    }
+
+private:
+    FakeDBusService m_service;
+    mutable QMutex m_mutex;
+    QList<NotifyCall> m_calls;
+    QList<uint> m_closed;
+    uint m_nextId = 100;
+};
+} // namespace
+
+class SystemNotificationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void notificationsReplaceEachOtherAndTheirActionWakesTheProgram()
+    {
+        FakeNotificationService service;
+        QVERIFY(service.isServing());
+        QObject application;
+        auto *control = new ControlService(&application);
+        QSignalSpy showGui(control, &ControlService::showGui);
+
+        InfoConnectionsModel info;
+        info.showSystemNotification(QStringLiteral("Идет запись трека"));
+        info.showSystemNotification(QStringLiteral("Запись трека завершена"));
+
+        const QList<NotifyCall> calls = service.calls();
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(0).appName, QStringLiteral("Телварион"));
+        QCOMPARE(calls.at(0).body, QStringLiteral("Идет запись трека"));
+        QCOMPARE(calls.at(0).replacesId, 0u);
+        QCOMPARE(calls.at(1).body, QStringLiteral("Запись трека завершена"));
+        QCOMPARE(calls.at(1).replacesId, 100u);
+        for (const NotifyCall &call : calls) {
+            QCOMPARE(call.actions, (QStringList{"default", "Open app"}));
+            QCOMPARE(call.hints.value("urgency").toInt(), 1);
+            QCOMPARE(call.hints.value("transient").toBool(), false);
+            QCOMPARE(call.hints.value("x-nemo-item-count").toInt(), 1);
+            QCOMPARE(call.summary, QString());
+            QCOMPARE(call.expireTimeout, -1);
+        }
+
+        service.invokeAction(100, QStringLiteral("default"));
+        QTRY_COMPARE(showGui.count(), 1);
+        // An action of a notification this process did not publish calls nothing.
+        service.invokeAction(555, QStringLiteral("default"));
+        service.invokeAction(100, QStringLiteral("other"));
+        QTest::qWait(200);
+        QCOMPARE(showGui.count(), 1);
+    }
+
+    void eachCallersIdKeepsItsOwnNotification()
+    {
+        FakeNotificationService service;
+        QVERIFY(service.isServing());
+
+        Notification gps;
+        gps.setReplacesId(2);
+        gps.setAppName(QStringLiteral("Телварион"));
+        gps.setSubText(QStringLiteral("Трек дня"));
+        gps.setSummary(QStringLiteral("Нет данных от GPS"));
+        gps.setPreviewBody(QStringLiteral("Проверьте включен ли датчик GPS"));
+        gps.setBody(QStringLiteral("Проверьте включен ли датчик GPS. Если датчик отключен, запись трека дня невозможна"));
+        gps.setExpireTimeout(180000);
+        gps.setSound(QStringLiteral("/usr/share/sounds/tone.wav"));
+        gps.setHintValue(QStringLiteral("resident"), true);
+        QVERIFY(gps.publish());
+        const uint gpsId = gps.replacesId();
+
+        InfoConnectionsModel info;
+        info.showSystemNotification(QStringLiteral("Ведется запись трека дня"));
+
+        Notification again;
+        again.setReplacesId(2);
+        again.setBody(QStringLiteral("again"));
+        QVERIFY(again.publish());
+        QCOMPARE(again.replacesId(), gpsId);
+
+        const QList<NotifyCall> calls = service.calls();
+        QCOMPARE(calls.size(), 3);
+        QCOMPARE(calls.at(0).expireTimeout, 180000);
+        QCOMPARE(calls.at(0).summary, QStringLiteral("Нет данных от GPS"));
+        QCOMPARE(calls.at(0).hints.value("x-nemo-sub-text").toString(), QStringLiteral("Трек дня"));
+        QCOMPARE(calls.at(0).hints.value("x-nemo-preview-body").toString(),
+                 QStringLiteral("Проверьте включен ли датчик GPS"));
+        QCOMPARE(calls.at(0).hints.value("sound-file").toString(), QStringLiteral("/usr/share/sounds/tone.wav"));
+        QCOMPARE(calls.at(0).hints.value("resident").toBool(), true);
+        QVERIFY(calls.at(1).replacesId != gpsId);
+        QCOMPARE(calls.at(2).replacesId, gpsId);
+
+        const QList<Notification *> shown = Notification::notifications(QCoreApplication::applicationName());
+        QCOMPARE(shown.size(), 2);
+        for (Notification *notification : shown) {
+            if (notification->replacesId() == gpsId) {
+                QCOMPARE(notification->body(), QStringLiteral("again"));
+                notification->close();
+            }
+        }
+        qDeleteAll(shown);
+        QTRY_COMPARE(service.closed(), QList<uint>{gpsId});
+        QCOMPARE(Notification::notifications(QCoreApplication::applicationName()).size(), 1);
+        qDeleteAll(Notification::notifications(QCoreApplication::applicationName()));
+        QVERIFY(Notification::notifications(QStringLiteral("someone else")).isEmpty());
+    }
+
+    void withoutTheServiceNothingIsShown()
+    {
+        Notification notification;
+        notification.setReplacesId(3);
+        notification.setBody(QStringLiteral("nobody listens"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not publish the notification"));
+        QVERIFY(!notification.publish());
+        QCOMPARE(notification.replacesId(), 3u);
+    }
+};
+
+TELVARION_TEST(SystemNotificationTest)
+
+#include "SystemNotificationTest.moc"
