@@ -86,6 +86,10 @@ class SystemNotificationTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The first bus connection of the process fixes the system bus's address too: it must be the
+    // private bus that the network tests of this executable serve their connection manager on.
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
     void notificationsReplaceEachOtherAndTheirActionWakesTheProgram()
     {
         FakeNotificationService service;
