@@ -106,7 +106,8 @@ private slots:
         invoke(&buttons, "setButtonState", {1, int(SingleChoiceButtonsFilterViewModel::ASC)});
         invoke(&buttons, "setButtonState", {2, int(SingleChoiceButtonsFilterViewModel::DESC)});
         QCOMPARE(MetaCall::enumValue(invoke(&buttons, "buttonState", {1})), 0);
-        QCOMPARE(MetaCall::enumValue(invoke(&buttons, "buttonState", {2})), int(SingleChoiceButtonsFilterViewModel::DESC));
+        QCOMPARE(MetaCall::enumValue(invoke(&buttons, "buttonState", {2})),
+                 int(SingleChoiceButtonsFilterViewModel::DESC));
         QCOMPARE(buttons.selectedIndex(), 2);
         QVERIFY(buttons.isSet());
 

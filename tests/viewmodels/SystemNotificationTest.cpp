@@ -138,7 +138,8 @@ private slots:
         gps.setSubText(QStringLiteral("Трек дня"));
         gps.setSummary(QStringLiteral("Нет данных от GPS"));
         gps.setPreviewBody(QStringLiteral("Проверьте включен ли датчик GPS"));
-        gps.setBody(QStringLiteral("Проверьте включен ли датчик GPS. Если датчик отключен, запись трека дня невозможна"));
+        gps.setBody(
+            QStringLiteral("Проверьте включен ли датчик GPS. Если датчик отключен, запись трека дня невозможна"));
         gps.setExpireTimeout(180000);
         gps.setSound(QStringLiteral("/usr/share/sounds/tone.wav"));
         gps.setHintValue(QStringLiteral("resident"), true);

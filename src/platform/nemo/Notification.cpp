@@ -50,7 +50,10 @@ Notification::Notification(QObject *parent)
 QString Notification::subText() const { return m_hints.value(subTextHint).toString(); }
 void Notification::setSubText(const QString &subText) { m_hints.insert(subTextHint, subText); }
 QString Notification::previewSummary() const { return m_hints.value(previewSummaryHint).toString(); }
-void Notification::setPreviewSummary(const QString &previewSummary) { m_hints.insert(previewSummaryHint, previewSummary); }
+void Notification::setPreviewSummary(const QString &previewSummary)
+{
+    m_hints.insert(previewSummaryHint, previewSummary);
+}
 QString Notification::previewBody() const { return m_hints.value(previewBodyHint).toString(); }
 void Notification::setPreviewBody(const QString &previewBody) { m_hints.insert(previewBodyHint, previewBody); }
 bool Notification::isTransient() const { return m_hints.value(transientHint).toBool(); }

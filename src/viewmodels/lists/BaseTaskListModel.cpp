@@ -30,6 +30,17 @@ QDateTime localTime(qint64 seconds)
 {
     return QDateTime::fromSecsSinceEpoch(seconds);
 }
+
+/** A text of entry `index` of the current task's dimensions or measures; empty, with a warning, when there is none. */
+template <typename Entry>
+QString entryText(const QList<Entry> *entries, int index, QString Entry::*field, const char *kind)
+{
+    if (!entries || index < 0 || index >= entries->size()) {
+        qWarning() << "No" << kind << index << "of the current task";
+        return QString();
+    }
+    return entries->at(index).*field;
+}
 } // namespace
 
 BaseTaskListModel::BaseTaskListModel(TaskListInteractor *taskListInteractor,
@@ -218,20 +229,14 @@ int BaseTaskListModel::dimensionSize(int executionId)
 
 QString BaseTaskListModel::dimensionValue(int index) const
 {
-    if (!m_currentTask || index < 0 || index >= m_currentTask->dimensions.size()) {
-        qWarning() << "No dimension" << index << "of the current task";
-        return QString();
-    }
-    return m_currentTask->dimensions.at(index).entityValueName;
+    return entryText(m_currentTask ? &m_currentTask->dimensions : nullptr, index,
+                     &DimensionItem::entityValueName, "dimension");
 }
 
 QString BaseTaskListModel::dimensionLabel(int index) const
 {
-    if (!m_currentTask || index < 0 || index >= m_currentTask->dimensions.size()) {
-        qWarning() << "No dimension" << index << "of the current task";
-        return QString();
-    }
-    return m_currentTask->dimensions.at(index).entityName;
+    return entryText(m_currentTask ? &m_currentTask->dimensions : nullptr, index,
+                     &DimensionItem::entityName, "dimension");
 }
 
 int BaseTaskListModel::measuresSize(const QString &executionIdString)
@@ -248,20 +253,14 @@ int BaseTaskListModel::measuresSize(int executionId)
 
 QString BaseTaskListModel::measuresValue(int index) const
 {
-    if (!m_currentTask || index < 0 || index >= m_currentTask->measures.size()) {
-        qWarning() << "No measure" << index << "of the current task";
-        return QString();
-    }
-    return m_currentTask->measures.at(index).entityValueName;
+    return entryText(m_currentTask ? &m_currentTask->measures : nullptr, index,
+                     &MeasureItem::entityValueName, "measure");
 }
 
 QString BaseTaskListModel::measuresLabel(int index) const
 {
-    if (!m_currentTask || index < 0 || index >= m_currentTask->measures.size()) {
-        qWarning() << "No measure" << index << "of the current task";
-        return QString();
-    }
-    return m_currentTask->measures.at(index).entityName;
+    return entryText(m_currentTask ? &m_currentTask->measures : nullptr, index,
+                     &MeasureItem::entityName, "measure");
 }
 
 void BaseTaskListModel::setActiveTaskType(TaskListType type)

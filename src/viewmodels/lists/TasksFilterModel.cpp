@@ -35,6 +35,29 @@ void logInvalidFilter(const BaseFilterViewModel &filter)
 {
     qCritical() << "Become invalid type with filter:" << filter.title();
 }
+
+/** Where a choice filter's selection is kept: its selected indexes, or the `data` of its selected elements. */
+struct StoredList
+{
+    bool byData;
+    QList<int> (FiltersInteractor::*get)() const;
+    void (FiltersInteractor::*set)(const QList<int> &);
+};
+
+const QHash<int, StoredList> &storedLists()
+{
+    static const QHash<int, StoredList> lists = {
+        {TasksFilterModel::PriorityId,
+         {true, &FiltersInteractor::getPriorityFilter, &FiltersInteractor::setPriorityFilter}},
+        {TasksFilterModel::StageId, {true, &FiltersInteractor::getStageFilter, &FiltersInteractor::setStageFilter}},
+        {TasksFilterModel::ExecBeforeId,
+         {false, &FiltersInteractor::getExecBeforeFilter, &FiltersInteractor::setExecBeforeFilter}},
+        {TasksFilterModel::PlannedId,
+         {false, &FiltersInteractor::getPlannedFilter, &FiltersInteractor::setPlannedFilter}},
+        {TasksFilterModel::StateId, {false, &FiltersInteractor::getStateFilter, &FiltersInteractor::setStateFilter}},
+    };
+    return lists;
+}
 } // namespace
 
 TasksFilterModel::TasksFilterModel(BaseTaskListModel *sourceModel,
@@ -216,6 +239,17 @@ void TasksFilterModel::restoreFilters()
         auto *single = qobject_cast<SingleChoiceFilterViewModel *>(filter.data());
         auto *buttons = qobject_cast<SingleChoiceButtonsFilterViewModel *>(filter.data());
         auto *slider = qobject_cast<SliderFilterViewModel *>(filter.data());
+        const auto stored = storedLists().constFind(filter->filterId());
+        if (stored != storedLists().constEnd() && selectable && (multi || !stored->byData)) {
+            // Each single-choice call replaces the one before: the last stored index wins.
+            for (int value : (m_filtersInteractor->*stored->get)()) {
+                if (stored->byData)
+                    multi->setIsSelectedByData(QVariant(value), true);
+                else
+                    selectable->setIsSelected(value, true);
+            }
+            continue;
+        }
         switch (filter->filterId()) {
         case SortingId:
             if (!buttons)
@@ -227,31 +261,11 @@ void TasksFilterModel::restoreFilters()
             }
             setSortType();
             continue;
-        case PriorityId:
-        case StageId:
-            if (!multi)
-                break;
-            for (int id : filter->filterId() == PriorityId ? m_filtersInteractor->getPriorityFilter()
-                                                           : m_filtersInteractor->getStageFilter())
-                multi->setIsSelectedByData(QVariant(id), true);
-            continue;
         case DistanceId:
             if (!slider)
                 break;
             slider->setCurrentPosition(m_filtersInteractor->getDistanceFilter());
             continue;
-        case ExecBeforeId:
-        case PlannedId:
-        case StateId: {
-            if (!selectable)
-                break;
-            const QList<int> indexes = filter->filterId() == ExecBeforeId ? m_filtersInteractor->getExecBeforeFilter()
-                : filter->filterId() == PlannedId                         ? m_filtersInteractor->getPlannedFilter()
-                                                                          : m_filtersInteractor->getStateFilter();
-            for (int index : indexes)
-                selectable->setIsSelected(index, true);
-            continue;
-        }
         case CompletedAtId: {
             if (!single)
                 break;
@@ -279,6 +293,12 @@ void TasksFilterModel::saveFilters()
         auto *single = qobject_cast<SingleChoiceFilterViewModel *>(filter.data());
         auto *buttons = qobject_cast<SingleChoiceButtonsFilterViewModel *>(filter.data());
         auto *slider = qobject_cast<SliderFilterViewModel *>(filter.data());
+        const auto stored = storedLists().constFind(filter->filterId());
+        if (stored != storedLists().constEnd() && selectable) {
+            (m_filtersInteractor->*stored->set)(stored->byData ? selectedData(*selectable)
+                                                               : selectable->selectedIndexes());
+            continue;
+        }
         switch (filter->filterId()) {
         case SortingId:
             if (!buttons)
@@ -288,35 +308,10 @@ void TasksFilterModel::saveFilters()
                 m_filtersInteractor->setSorting(index, index == -1 ? 0 : int(buttons->buttonState(index)));
             }
             continue;
-        case PriorityId:
-            if (!selectable)
-                break;
-            m_filtersInteractor->setPriorityFilter(selectedData(*selectable));
-            continue;
-        case StageId:
-            if (!selectable)
-                break;
-            m_filtersInteractor->setStageFilter(selectedData(*selectable));
-            continue;
         case DistanceId:
             if (!slider)
                 break;
             m_filtersInteractor->setDistanceFilter(slider->currentPosition());
-            continue;
-        case ExecBeforeId:
-            if (!selectable)
-                break;
-            m_filtersInteractor->setExecBeforeFilter(selectable->selectedIndexes());
-            continue;
-        case PlannedId:
-            if (!selectable)
-                break;
-            m_filtersInteractor->setPlannedFilter(selectable->selectedIndexes());
-            continue;
-        case StateId:
-            if (!selectable)
-                break;
-            m_filtersInteractor->setStateFilter(selectable->selectedIndexes());
             continue;
         case CompletedAtId:
             if (!single)
