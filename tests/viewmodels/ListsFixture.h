@@ -61,7 +61,7 @@ struct ListsFixture : TaskListFixture
     TaskListInteractor taskLists{&tasks};
     TasksProgressListInteractor mapPosition{settings()};
     FiltersInteractor filtersInteractor{settings(), client.repository.get()};
-    TaskStateManager taskStates{&tasks, nullptr, nullptr};
+    TaskStateManager taskStates{&tasks, nullptr, nullptr, nullptr};
     TaskStateModel taskStateModel{&taskStates};
     InfoConnectionsModel info;
     QStringList events;
