@@ -1,0 +1,15 @@
+#include "ProgressQmlTypes.h"
+
+#include "viewmodels/progress/ViolationModel.h"
+
+#include <QQmlEngine>
+
+void registerProgressQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType",
+                                               QStringLiteral("Only enums"));
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+/** Registers the enumerations of the execution and injunction screens: "AttachmentType" ("ViolationModel" 1.0). */
+void registerProgressQmlTypes();

@@ -1,0 +1,534 @@
+#include "ViolationModel.h"
+
+#include "app/GlobalRouter.h"
+#include "app/InfoConnectionsModel.h"
+#include "app/utils/FileUtils.h"
+#include "app/utils/FormatUtils.h"
+#include "device/track/IGeoTrackModel.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "interactors/injunctions/InjunctionsListInteractor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+const QString kUploaded = QStringLiteral("uploaded");
+const QString kUndefinedGroup = QStringLiteral("Не определен");
+const qint64 kLargestAttachment = 6000000;
+
+QString groupName(const QString &status)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("approved"), QStringLiteral("Принято")},
+        {QStringLiteral("rejected"), QStringLiteral("Отказано")},
+        {QStringLiteral("awaiting_evaluation"), QStringLiteral("Ожидает оценки")},
+        {kUploaded, QStringLiteral("Не отправлено")},
+        {QStringLiteral("not_fixed"), QStringLiteral("К устранению")},
+        {QStringLiteral("draft"), QStringLiteral("Черновик")},
+        {QStringLiteral("unclaimed"), QStringLiteral("Не востребовано")},
+    };
+    return names.value(status, kUndefinedGroup);
+}
+
+const QStringList &offeredGroupNames()
+{
+    static const QStringList names{QStringLiteral("Принято"),        QStringLiteral("Отказано"),
+                                   QStringLiteral("Ожидает оценки"), QStringLiteral("Не отправлено"),
+                                   QStringLiteral("К устранению"),   QStringLiteral("Черновик"),
+                                   QStringLiteral("Не востребовано")};
+    return names;
+}
+
+bool isPlaceholder(const ServerViolationDocumentData &document)
+{
+    return document.id.isEmpty() && document.violationId.isEmpty() && document.status == kUploaded;
+}
+
+ServerViolationDocumentData uploadingPlaceholder()
+{
+    ServerViolationDocumentData placeholder;
+    placeholder.status = kUploaded;
+    placeholder.description = QStringLiteral("Идет загрузка файла...");
+    placeholder.erknmId = boost::none;
+    placeholder.author = boost::none;
+    placeholder.inspectionResult = boost::none;
+    placeholder.sentAt = boost::none;
+    placeholder.receivedAt = boost::none;
+    placeholder.rejectedAt = boost::none;
+    return placeholder;
+}
+
+QDateTime optionalTime(const boost::optional<QDateTime> &time)
+{
+    return time ? *time : QDateTime();
+}
+} // namespace
+
+ViolationModel::ViolationModel(InfoConnectionsModel *infoConnectionsModel,
+                               NetworkStateInteractor *networkStateInteractor, GlobalRouter *router,
+                               InjunctionsListInteractor *interactor, IGeoTrackModel *videoTrackModel)
+    : m_infoConnectionsModel(infoConnectionsModel)
+    , m_networkStateInteractor(networkStateInteractor)
+    , m_router(router)
+    , m_interactor(interactor)
+    , m_videoTrackModel(videoTrackModel)
+{
+}
+
+void ViolationModel::setViolation(const boost::optional<ServerViolationData> &violation)
+{
+    m_violation = violation;
+    updateAttachmentGroups();
+    emit isEditableViolationChanged();
+    emit violationsInfoUpdated();
+}
+
+void ViolationModel::updateAttachmentGroups()
+{
+    if (!m_violation) {
+        emit attachmentGroupsUpdated();
+        emit attachmentsUpdated();
+        emit onlyUploadedAttachmentsExistsChanged();
+        return;
+    }
+    if (m_violation->documents == m_groupedDocuments)
+        return;
+
+    m_groupedDocuments = m_violation->documents;
+    m_attachmentGroups.clear();
+    for (const ServerViolationDocumentData &document : m_groupedDocuments)
+        m_attachmentGroups[groupName(document.status)].append(document);
+
+    const QSet<QString> names(m_attachmentGroups.keyBegin(), m_attachmentGroups.keyEnd());
+    if (names != m_groupNames) {
+        m_groupNames = names;
+        emit attachmentGroupsUpdated();
+    }
+    emit attachmentsUpdated();
+    emit onlyUploadedAttachmentsExistsChanged();
+}
+
+bool ViolationModel::onlyUploadedAttachmentsExists() const
+{
+    if (!m_violation)
+        return false;
+    for (const ServerViolationDocumentData &document : m_violation->documents) {
+        if (document.status == kUploaded)
+            return true;
+    }
+    return false;
+}
+
+bool ViolationModel::isEditableViolation() const
+{
+    if (!m_violation)
+        return false;
+    switch (m_violation->status) {
+    case ViolationStatus::AwaitingEvaluation:
+    case ViolationStatus::NotFixed:
+    case ViolationStatus::NotFixedAgain:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString ViolationModel::status() const
+{
+    return m_violation ? violationStatusText(int(m_violation->status)) : QString();
+}
+
+QString ViolationModel::plannedFixDate() const
+{
+    return m_violation ? m_violation->plannedFixDate.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString ViolationModel::description() const
+{
+    return m_violation ? m_violation->description : QString();
+}
+
+QString ViolationModel::requirement() const
+{
+    return m_violation ? m_violation->requirement : QString();
+}
+
+QStringList ViolationModel::fixMethods() const
+{
+    return m_violation ? m_violation->fixMethods : QStringList();
+}
+
+QString ViolationModel::fixMethodsDetails() const
+{
+    return m_violation ? m_violation->fixMethodDetails : QString();
+}
+
+int ViolationModel::prevInjunctionsCount() const
+{
+    return m_violation ? m_violation->previousInjunctions.size() : 0;
+}
+
+const ServerPreviousInjunctionData *ViolationModel::previousInjunction(int index) const
+{
+    if (!m_violation || index < 0 || index >= m_violation->previousInjunctions.size())
+        return nullptr;
+    return &m_violation->previousInjunctions.at(index);
+}
+
+QString ViolationModel::prevInjunctionId(int index) const
+{
+    const ServerPreviousInjunctionData *injunction = previousInjunction(index);
+    return injunction ? injunction->id : QString();
+}
+
+QString ViolationModel::prevInjunctionIssueDate(int index) const
+{
+    const ServerPreviousInjunctionData *injunction = previousInjunction(index);
+    return injunction ? injunction->issueDate.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString ViolationModel::violationErknmKnmId(int index) const
+{
+    const ServerPreviousInjunctionData *injunction = previousInjunction(index);
+    return injunction ? injunction->erknmKnmId : QString();
+}
+
+QStringList ViolationModel::attachmentsGroupNames() const
+{
+    QStringList names;
+    for (const QString &name : offeredGroupNames()) {
+        if (m_attachmentGroups.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+int ViolationModel::attachmentsGroupCount(const QString &groupName) const
+{
+    return m_attachmentGroups.value(groupName).size();
+}
+
+const ServerViolationDocumentData *ViolationModel::document(const QString &groupName, int index) const
+{
+    const auto group = m_attachmentGroups.constFind(groupName);
+    if (group == m_attachmentGroups.constEnd() || index < 0 || index >= group->size())
+        return nullptr;
+    return &group->at(index);
+}
+
+ViolationModel::AttachmentType ViolationModel::attachmentType(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    // A place that does not exist shows nothing rather than an empty comment.
+    if (!found || isPlaceholder(*found))
+        return Placeholder;
+    if (!found->file)
+        return Comment;
+    const QString mime = mimeTypeName(found->file->filename);
+    if (mime.contains(QLatin1String("video")))
+        return Video;
+    if (mime.contains(QLatin1String("image")))
+        return Photo;
+    return File;
+}
+
+bool ViolationModel::attachmentCanBeDeleted(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found && found->canBeDeleted;
+}
+
+QString ViolationModel::attachmentDescription(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    if (!found)
+        return QString();
+    return found->file ? found->file->filename : found->description;
+}
+
+QString ViolationModel::attachmentFilePermalink(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found && found->file ? found->file->permalink : QString();
+}
+
+QString ViolationModel::attachmentFileSize(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found && found->file ? formatFileSize(found->file->byteSize) : QString();
+}
+
+QDateTime ViolationModel::attachmentDateTime(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found ? found->createdAt : QDateTime();
+}
+
+QVariantList ViolationModel::attachmentCoordinates(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found && found->coordinates ? found->coordinates->coordinates : QVariantList();
+}
+
+QString ViolationModel::attachmentCoordinateType(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found && found->coordinates ? found->coordinates->type : QString();
+}
+
+QString ViolationModel::attachmentInspectionResult(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found && found->inspectionResult ? *found->inspectionResult : QString();
+}
+
+QDateTime ViolationModel::attachmentSentAtDateTime(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found ? optionalTime(found->sentAt) : QDateTime();
+}
+
+QDateTime ViolationModel::attachmentReceivedAtDateTime(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found ? optionalTime(found->receivedAt) : QDateTime();
+}
+
+QDateTime ViolationModel::attachmentRejectedAtDateTime(const QString &groupName, int index) const
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    return found ? optionalTime(found->rejectedAt) : QDateTime();
+}
+
+QString ViolationModel::getAttachmentTypeName(ViolationModel::AttachmentType type) const
+{
+    switch (type) {
+    case Photo:
+        return QStringLiteral("Фото");
+    case Video:
+        return QStringLiteral("Видео");
+    case File:
+        return QStringLiteral("Файл");
+    case Comment:
+        return QStringLiteral("Комментарий");
+    default:
+        return QString();
+    }
+}
+
+QString ViolationModel::getNewViolationAttachmentPath(ViolationModel::AttachmentType type) const
+{
+    if (!m_violation)
+        return QString();
+    return m_interactor->newViolationAttachmentPath(m_violation->injunctionId, m_violation->id,
+                                                    type == Photo ? QStringLiteral("jpg") : QStringLiteral("mp4"));
+}
+
+bool ViolationModel::holds(const QString &violationId) const
+{
+    return m_violation && m_violation->id == violationId;
+}
+
+void ViolationModel::addUploadingPlaceholder()
+{
+    m_violation->documents.append(uploadingPlaceholder());
+    updateAttachmentGroups();
+    emit onlyUploadedAttachmentsExistsChanged();
+}
+
+void ViolationModel::removeUploadingPlaceholder()
+{
+    if (!m_violation)
+        return;
+    QList<ServerViolationDocumentData> &documents = m_violation->documents;
+    for (int i = 0; i < documents.size(); ++i) {
+        if (isPlaceholder(documents.at(i))) {
+            documents.removeAt(i);
+            return;
+        }
+    }
+}
+
+std::function<void(const ServerViolationDocumentData &)> ViolationModel::documentAdded(const QString &violationId)
+{
+    return [this, violationId](const ServerViolationDocumentData &created) {
+        if (!holds(violationId))
+            return;
+        removeUploadingPlaceholder();
+        m_violation->documents.append(created);
+        updateAttachmentGroups();
+    };
+}
+
+std::function<void(const QString &)> ViolationModel::documentFailed(const QString &violationId,
+                                                                    const QString &pattern)
+{
+    return [this, violationId, pattern](const QString &message) {
+        if (holds(violationId)) {
+            removeUploadingPlaceholder();
+            updateAttachmentGroups();
+        }
+        m_infoConnectionsModel->showErrorMessageUi(pattern.arg(message));
+    };
+}
+
+void ViolationModel::onAttachmentAdded(const QString &filePath, bool videoTrackNeeded, double longitude,
+                                       double latitude)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        // The documents are still there: only say why nothing was sent.
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    if (!m_violation)
+        return;
+
+    const QUrl url(filePath);
+    const QString path = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : filePath;
+    const QFileInfo file(path);
+    if (!file.exists())
+        return;
+
+    AttachmentType type = File;
+    boost::optional<ServerGeometryData> geometry;
+    bool tooLarge = false;
+    if (isImageFile(path)) {
+        tooLarge = file.size() > kLargestAttachment;
+        type = Photo;
+        if (!std::isnan(longitude) && !std::isnan(latitude))
+            geometry = ServerGeometryData(QList<double>{longitude, latitude}, QStringLiteral("Point"));
+    } else if (isVideoFile(path)) {
+        type = Video;
+        if (videoTrackNeeded && !m_videoTrackModel->pointsEmpty()) {
+            QVariantList line;
+            for (int i = 0; i < m_videoTrackModel->pointsCount(); ++i)
+                line.append(QVariant(QVariantList{m_videoTrackModel->longitude(i), m_videoTrackModel->latitude(i)}));
+            geometry = ServerGeometryData(line, QStringLiteral("LineString"));
+        }
+    } else {
+        tooLarge = file.size() > kLargestAttachment;
+    }
+    if (tooLarge) {
+        m_infoConnectionsModel->showErrorMessageUi(tr("Размер прикладываемых файлов не должен превышать 6Мб"));
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        return;
+    }
+
+    addUploadingPlaceholder();
+    const QString violationId = m_violation->id;
+    m_interactor->addAttachment(
+        violationId, path, getAttachmentTypeName(type), geometry, documentAdded(violationId),
+        documentFailed(violationId, tr("Не удалось добавить подтверждающий материал. Повторите попытку. %1")));
+}
+
+void ViolationModel::onCommentAdded(const QString &comment)
+{
+    if (!m_violation)
+        return;
+    addUploadingPlaceholder();
+    const QString violationId = m_violation->id;
+    m_interactor->addComment(
+        violationId, comment, documentAdded(violationId),
+        documentFailed(violationId, tr("Не удалось добавить подтверждающий материал. Повторите попытку. %1")));
+}
+
+void ViolationModel::onCommentEdited(const QString &groupName, int index, const QString &comment)
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    if (!m_violation || !found || !found->canBeDeleted)
+        return;
+    const QString documentId = found->id;
+    addUploadingPlaceholder();
+    const QString violationId = m_violation->id;
+    m_interactor->editComment(
+        documentId, comment,
+        [this, violationId](const ServerViolationDocumentData &changed) {
+            if (!holds(violationId))
+                return;
+            removeUploadingPlaceholder();
+            for (ServerViolationDocumentData &document : m_violation->documents) {
+                if (document.id == changed.id)
+                    document = changed;
+            }
+            updateAttachmentGroups();
+        },
+        documentFailed(violationId, tr("Не удалось обновить подтверждающий материал. Повторите попытку. %1")));
+}
+
+void ViolationModel::onAttachmentRemoved(const QString &groupName, int index)
+{
+    const ServerViolationDocumentData *found = document(groupName, index);
+    if (!m_violation || !found || !found->canBeDeleted)
+        return;
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    const QString documentId = found->id;
+    const QString violationId = m_violation->id;
+    m_interactor->removeAttachment(
+        documentId,
+        [this, violationId, documentId] {
+            if (!holds(violationId))
+                return;
+            QList<ServerViolationDocumentData> &documents = m_violation->documents;
+            for (int i = 0; i < documents.size(); ++i) {
+                if (documents.at(i).id == documentId) {
+                    documents.removeAt(i);
+                    break;
+                }
+            }
+            updateAttachmentGroups();
+        },
+        [this](const QString &message) {
+            m_infoConnectionsModel->showErrorMessageUi(
+                tr("Не удалось удалить подтверждающий материал. Повторите попытку. %1").arg(message));
+        });
+}
+
+void ViolationModel::confirmViolationFix()
+{
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    if (!m_violation) {
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        return;
+    }
+
+    QSet<QString> uploadedIds;
+    for (const ServerViolationDocumentData &document : m_violation->documents) {
+        if (document.status == kUploaded && !isPlaceholder(document))
+            uploadedIds.insert(document.id);
+    }
+    const QString violationId = m_violation->id;
+    m_interactor->confirmViolationFix(
+        violationId,
+        [this, violationId, uploadedIds](const ServerViolationData &returned) {
+            m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (holds(violationId)) {
+                ServerViolationData violation = returned;
+                const QDateTime now = QDateTime::currentDateTime();
+                for (ServerViolationDocumentData &document : violation.documents) {
+                    if (uploadedIds.contains(document.id))
+                        document.sentAt = now;
+                }
+                setViolation(violation);
+                emit violationFixConfirmed();
+            }
+            m_infoConnectionsModel->showInfoMessageUi(tr("Материалы предоставлены. Ожидается ответ инспектора"));
+        },
+        [this](const QString &message) {
+            m_infoConnectionsModel->hideBusyIndicatorUi();
+            m_infoConnectionsModel->showErrorMessageUi(
+                tr("Не удалось отправить подтверждающие материалы на рассмотрение. Повторите попытку. %1")
+                    .arg(message));
+        });
+}
