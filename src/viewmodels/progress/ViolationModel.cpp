@@ -77,6 +77,8 @@ ViolationModel::ViolationModel(InfoConnectionsModel *infoConnectionsModel,
     , m_interactor(interactor)
     , m_videoTrackModel(videoTrackModel)
 {
+    // Known by name, so that the type travels through queued and meta-object calls.
+    qRegisterMetaType<ViolationModel::AttachmentType>("ViolationModel::AttachmentType");
 }
 
 void ViolationModel::setViolation(const boost::optional<ServerViolationData> &violation)
