@@ -61,7 +61,7 @@ void Notification::setIsTransient(bool transient) { m_hints.insert(transientHint
 int Notification::itemCount() const { return m_hints.value(itemCountHint).toInt(); }
 void Notification::setItemCount(int itemCount) { m_hints.insert(itemCountHint, itemCount); }
 int Notification::urgency() const { return m_hints.value(urgencyHint).toInt(); }
-// The specification of the service types urgency as a byte.
+// The notification service reads the urgency hint only as a D-Bus byte; an int is ignored.
 void Notification::setUrgency(int urgency) { m_hints.insert(urgencyHint, QVariant::fromValue(uchar(urgency))); }
 QString Notification::sound() const { return m_hints.value(soundHint).toString(); }
 void Notification::setSound(const QString &soundFile) { m_hints.insert(soundHint, soundFile); }
