@@ -1,9 +1,17 @@
 #include "TaskProgressInteractor.h"
 
+#include "api/documents/ServerPaperTemplateRequest.h"
+#include "api/documents/ServerRenderPaperTemplateResponce.h"
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/progress/TaskProgress.h"
+#include "interactors/async/AttachmentUploaderAction.h"
+#include "model/address/ServerAddressResponse.h"
+#include "model/tasks/VksMeetingRequest.h"
+#include "model/tasks/documents/PaperTemplateItem.h"
 #include "network/ApiRepository.h"
 #include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 #include "vks/session/VKSInteractor.h"
@@ -12,11 +20,17 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace {
 
 const QString ourTasks = QStringLiteral("OUR_TASKS");
 const QString vaskActivities = QStringLiteral("VASK_ACTIVITIES");
 const QString notices = QStringLiteral("NOTICES");
+const QString emptyFilePathText = QStringLiteral("File path is empty");
+const QString photoExtension = QStringLiteral("jpg");
+constexpr int compressedPhotoWidth = 1500;
+constexpr int compressedPhotoQuality = 90;
 
 QString text(const char *source)
 {
@@ -183,4 +197,250 @@ void TaskProgressInteractor::processStartVks(int executionId, const QString &med
     if (!m_vksInteractor)
         return;
     emit m_vksInteractor->processStartVks(executionId, mediaServerUrl, sExecutionId, roomId, roomName, roomPin);
+}
+
+void TaskProgressInteractor::uploadAttachments(int executionId, const QString &sExecutionId,
+                                               const std::function<void()> &onStep,
+                                               const std::function<void()> &onFinished, const ErrorCallback &onError)
+{
+    // Clearing a running group would leave its upload on the wire with nobody to record it.
+    if (m_uploads.isRunning()) {
+        qWarning() << "Attachment upload refused: the previous upload still runs";
+        onError(GroupAsyncAction::busyMessage());
+        return;
+    }
+    beginRun();
+
+    const QList<AttachmentItem> stored = sExecutionId.isEmpty() ? m_storage->getFileAttachments(executionId)
+                                                                : m_storage->getFileAttachmentsBySId(sExecutionId);
+    QList<AttachmentItem> pending;
+    for (const AttachmentItem &attachment : stored) {
+        if (!attachment.serverUrl.isEmpty() && attachment.uploaded)
+            continue;
+        if (attachment.fileUrl.isEmpty()) {
+            qWarning().noquote() << emptyFilePathText;
+            onError(emptyFilePathText);
+            return;
+        }
+        pending.append(attachment);
+    }
+
+    m_uploads.clear();
+    if (pending.isEmpty()) {
+        onFinished();
+        return;
+    }
+    // The group owns the actions; these pointers read their results once the whole batch is through.
+    std::vector<AttachmentUploaderAction *> uploaders;
+    for (const AttachmentItem &attachment : pending) {
+        auto uploader = std::make_unique<AttachmentUploaderAction>(attachment, m_api);
+        uploaders.push_back(uploader.get());
+        m_uploads.add(std::move(uploader));
+    }
+    m_uploads.execute(
+        [this, uploaders, onFinished] {
+            saveUploaded(uploaders);
+            onFinished();
+        },
+        [onStep] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+            onStep();
+        },
+        onError);
+}
+
+void TaskProgressInteractor::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)
+{
+    for (const AttachmentUploaderAction *uploader : uploaders) {
+        AttachmentItem attachment = uploader->uploadedAttachment();
+        attachment.uploaded = true;
+        attachment.fromServer = true;
+        m_storage->saveFileAttachment(attachment);
+    }
+}
+
+QString TaskProgressInteractor::newPhotoFilePath(const ComponentIdItem &key) const
+{
+    return m_paths->componentAttachmentFilePath(key, true, ComponentType(ComponentType::Photo), photoExtension);
+}
+
+QString TaskProgressInteractor::newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const
+{
+    return m_paths->componentAttachmentFilePath(key, true, ComponentType(ComponentType::Document), extension);
+}
+
+AttachmentItem TaskProgressInteractor::addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
+                                                          const QList<double> &coordinates,
+                                                          const QDateTime &creationTime)
+{
+    return m_attachments->addPhotoAttachment(key, filePath, coordinates, creationTime);
+}
+
+AttachmentItem TaskProgressInteractor::addDocumentAttachment(const ComponentIdItem &key, const QString &filePath,
+                                                             const QString &name)
+{
+    return m_attachments->addDocumentAttachment(key, filePath, name);
+}
+
+AttachmentItem TaskProgressInteractor::addAudioAttachment(const ComponentIdItem &key, const QString &filePath)
+{
+    return m_attachments->addAudioAttachment(key, filePath);
+}
+
+QList<AttachmentItem> TaskProgressInteractor::addAttachment(const ComponentIdItem &key,
+                                                            const AttachmentItem &attachment)
+{
+    return m_attachments->attachToAnswer(key, attachment);
+}
+
+AttachmentItem TaskProgressInteractor::addServerAttachment(const ComponentIdItem &key, int serverId,
+                                                           const QString &serverUrl, const ComponentType &type,
+                                                           const QString &filePath, const QList<double> &coordinates,
+                                                           const QDateTime &creationTime, int localId)
+{
+    return m_attachments->addServerAttachment(key, serverId, serverUrl, type, filePath, coordinates, creationTime,
+                                              localId);
+}
+
+QList<AttachmentItem> TaskProgressInteractor::getComponentAttachments(const ComponentIdItem &key,
+                                                                      const QList<int> &ids) const
+{
+    return m_attachments->getAttachmentsByIds(key, ids);
+}
+
+QList<AttachmentItem> TaskProgressInteractor::getExecutionAttachments(const ComponentIdItem &key) const
+{
+    return m_attachments->getAttachments(key);
+}
+
+QList<AttachmentItem> TaskProgressInteractor::removeAttachment(const ComponentIdItem &key,
+                                                               const AttachmentItem &attachment)
+{
+    return m_attachments->removeAttachment(key, attachment);
+}
+
+DevicePosition TaskProgressInteractor::currentPosition() const
+{
+    return m_attachments->currentPosition();
+}
+
+void TaskProgressInteractor::removeExecutionMediaFolder(int executionId)
+{
+    m_paths->removeExecutionMedia(executionId);
+}
+
+void TaskProgressInteractor::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
+                                                  const QByteArray &tagName)
+{
+    // The digest covers the file as it is without the seal, so that it can be checked again later.
+    m_paths->removeFileExifTag(filePath, ifdName, tagName);
+    QByteArray seal = m_paths->fileMd5(filePath).toHex();
+    seal += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh:mm")).toUtf8();
+    seal += m_settings->uniqueDeviceId();
+    m_paths->writeFileExifTag(filePath, ifdName, tagName, seal.toBase64());
+}
+
+bool TaskProgressInteractor::compressPhoto(const QString &filePath)
+{
+    return m_paths->compressPhoto(filePath, compressedPhotoWidth, compressedPhotoQuality);
+}
+
+bool TaskProgressInteractor::isLoadedExecution(int executionId, const ErrorCallback &onError) const
+{
+    const QString problem = loadedExecutionProblem(executionId);
+    if (problem.isEmpty())
+        return true;
+    qWarning().noquote() << problem << executionId;
+    onError(problem);
+    return false;
+}
+
+void TaskProgressInteractor::getPaperTemplates(int executionId,
+                                               const std::function<void(const QList<PaperTemplateItem> &)> &onSuccess,
+                                               const ErrorCallback &onError)
+{
+    m_api->getPaperTemplates(executionId, onSuccess, onError);
+}
+
+void TaskProgressInteractor::sendGeneratePaperTemplate(int executionId, int templateId,
+                                                       const std::function<void(const QString &)> &onSuccess,
+                                                       const ErrorCallback &onError)
+{
+    if (!isLoadedExecution(executionId, onError))
+        return;
+    m_api->generatePaperTemplates(executionId, templateId, m_taskProgress->answeredChains(), onSuccess, onError);
+}
+
+void TaskProgressInteractor::sendRenderPaperTemplate(
+    const ServerPaperTemplateRequest &request,
+    const std::function<void(const ServerRenderPaperTemplateResponce &)> &onSuccess, const ErrorCallback &onError)
+{
+    m_api->renderPaperTemplates(request, onSuccess, onError);
+}
+
+void TaskProgressInteractor::getVaskPaperTemplate(
+    int activityTypeId, const QString &appealId, const QString &printFormId,
+    const std::function<void(const ServerRenderPaperTemplateResponce &)> &onSuccess, const ErrorCallback &onError)
+{
+    m_api->vaskGetPaperTemplate(activityTypeId, appealId, printFormId, onSuccess, onError);
+}
+
+void TaskProgressInteractor::sendBackups(int executionId, const std::function<void(bool)> &onSuccess,
+                                         const ErrorCallback &onError)
+{
+    if (!isLoadedExecution(executionId, onError))
+        return;
+    m_api->sendBackups(executionId, m_taskProgress->answeredChains(), onSuccess, onError);
+}
+
+void TaskProgressInteractor::getAddresses(const QString &search,
+                                          const std::function<void(const QVector<ServerAddressResponse> &)> &onSuccess,
+                                          const ErrorCallback &onError)
+{
+    m_api->getAddresses(search, onSuccess, onError);
+}
+
+void TaskProgressInteractor::getAddressesByComponent(
+    const QString &search, const QString &part,
+    const std::function<void(const QVector<ServerAddressResponse> &)> &onSuccess, const ErrorCallback &onError)
+{
+    m_api->getAddressesByComponent(search, part, onSuccess, onError);
+}
+
+void TaskProgressInteractor::sendVksVideoRecordEmail(const QString &roomId, const QString &email,
+                                                     const std::function<void(const QString &)> &onSuccess,
+                                                     const ErrorCallback &onError)
+{
+    m_api->sendVksVideoRecordEmail(roomId, email, onSuccess, onError);
+}
+
+void TaskProgressInteractor::sendVksLogRequest(const QString &id, const QJsonObject &log,
+                                               const std::function<void(const QString &)> &onSuccess,
+                                               const ErrorCallback &onError)
+{
+    m_api->sendVksLogRequest(id, log, onSuccess, onError);
+}
+
+std::function<void(const VksMeetingRequest &)>
+TaskProgressInteractor::storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess)
+{
+    TaskRepository *tasks = m_tasks;
+    return [tasks, onSuccess](const VksMeetingRequest &request) {
+        tasks->saveVksMeetingRequest(request);
+        onSuccess(request);
+    };
+}
+
+void TaskProgressInteractor::meetingPlanUpdate(int executionId, const QString &status,
+                                               const std::function<void(const VksMeetingRequest &)> &onSuccess,
+                                               const ErrorCallback &onError)
+{
+    m_api->meetingPlanUpdate(executionId, status, storeMeetingRequest(onSuccess), onError);
+}
+
+void TaskProgressInteractor::suggestVksMeetingPlan(int executionId, int meetingTime,
+                                                   const std::function<void(const VksMeetingRequest &)> &onSuccess,
+                                                   const ErrorCallback &onError)
+{
+    m_api->meetingPlan(executionId, meetingTime, storeMeetingRequest(onSuccess), onError);
 }
