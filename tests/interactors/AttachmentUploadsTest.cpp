@@ -54,33 +54,16 @@ struct UploadFixture : TaskProgressFixture
         return storage()->addFileAttachment(row);
     }
 
-    QString photo(const QString &name)
-    {
-        const QString path = dataFolder.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(MediaFiles::jpegWithExif());
-        return path;
-    }
+    QString photo(const QString &name) { return writeFile(dataFolder.filePath(name), MediaFiles::jpegWithExif()); }
 
     QString recording(const QString &name)
     {
-        const QString path = dataFolder.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QString path = writeFile(dataFolder.filePath(name), QByteArray());
         MediaFiles::writeWav(path, 200);
         return path;
     }
 
-    QString video(const QString &name)
-    {
-        const QString path = dataFolder.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write("not really a film");
-        return path;
-    }
+    QString video(const QString &name) { return writeFile(dataFolder.filePath(name), "not really a film"); }
 
     AttachmentItem row(int id)
     {

@@ -11,15 +11,6 @@
 
 namespace {
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
 QByteArray md5Hex(const QString &path)
 {
     return QCryptographicHash::hash(fileContent(path), QCryptographicHash::Md5).toHex();

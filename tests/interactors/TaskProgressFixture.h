@@ -8,6 +8,18 @@
 #include "device/track/TrackManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
+#include <QFileInfo>
+
+/** Writes the file, with its folders; gives its path. */
+inline QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
 /** The execution screen's use cases over the task details fixture, with the progress holder and the execution context. */
 struct TaskProgressFixture : TaskDetailsFixture
 {

@@ -206,7 +206,8 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
     // Clearing a running group would leave its upload on the wire with nobody to record it.
     if (m_uploads.isRunning()) {
         qWarning() << "Attachment upload refused: the previous upload still runs";
-        onError(GroupAsyncAction::busyMessage());
+        if (onError)
+            onError(GroupAsyncAction::busyMessage());
         return;
     }
     beginRun();
@@ -219,7 +220,8 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
             continue;
         if (attachment.fileUrl.isEmpty()) {
             qWarning().noquote() << emptyFilePathText;
-            onError(emptyFilePathText);
+            if (onError)
+                onError(emptyFilePathText);
             return;
         }
         pending.append(attachment);
@@ -227,7 +229,8 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
 
     m_uploads.clear();
     if (pending.isEmpty()) {
-        onFinished();
+        if (onFinished)
+            onFinished();
         return;
     }
     // The group owns the actions; these pointers read their results once the whole batch is through.
@@ -240,11 +243,13 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
     m_uploads.execute(
         [this, uploaders, onFinished] {
             saveUploaded(uploaders);
-            onFinished();
+            if (onFinished)
+                onFinished();
         },
         [onStep] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-            onStep();
+            if (onStep)
+                onStep();
         },
         onError);
 }
