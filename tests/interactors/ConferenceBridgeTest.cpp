@@ -1,4 +1,5 @@
 #include "../vks/ConferenceFixture.h"
+#include "ProgressContentFixture.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/context/ExecutionContext.h"
@@ -15,49 +16,16 @@ using namespace ConferenceFixture;
 
 namespace {
 
-ComponentData component(int id, ComponentType::Kind kind, int position, bool required)
-{
-    ComponentData component;
-    component.id = id;
-    component.chainId = 1;
-    component.questionId = 10;
-    component.executionId = 5;
-    component.componentType = ComponentType(kind);
-    component.position = position;
-    component.isVisible = true;
-    component.isRequired = required;
-    return component;
-}
-
-/** Execution 5, one question: texts and single choices in turn, the last choice optional. */
+/** Question 10: single choices and texts in turn, all required but the last choice. */
 ReserveData content()
 {
-    ReserveData reserve;
-    reserve.execution = ExecutionData();
-    reserve.execution->id = 5;
-    reserve.execution->firstChainId = 1;
-    ChainData chain;
-    chain.id = 1;
-    chain.executionId = 5;
-    reserve.chains = {chain};
-    QuestionData question;
-    question.id = 10;
-    question.chainId = 1;
-    question.executionId = 5;
-    reserve.questions = {question};
-    reserve.components = {component(1, ComponentType::ListSingleChoice, 0, true),
-                          component(2, ComponentType::InputString, 1, true),
-                          component(3, ComponentType::ListSingleChoice, 2, true),
-                          component(4, ComponentType::InputString, 3, true),
-                          component(5, ComponentType::ListSingleChoice, 4, true),
-                          component(6, ComponentType::ListSingleChoice, 5, false)};
-    for (const ComponentData &component : reserve.components) {
-        ComponentParamsData params;
-        params.executionId = 5;
-        params.componentId = component.id;
-        reserve.componentParams.append(params);
-    }
-    return reserve;
+    using ProgressContentFixture::component;
+    return ProgressContentFixture::content({component(1, 10, ComponentType::ListSingleChoice, 0, true),
+                                            component(2, 10, ComponentType::InputString, 1, true),
+                                            component(3, 10, ComponentType::ListSingleChoice, 2, true),
+                                            component(4, 10, ComponentType::InputString, 3, true),
+                                            component(5, 10, ComponentType::ListSingleChoice, 4, true),
+                                            component(6, 10, ComponentType::ListSingleChoice, 5)});
 }
 
 } // namespace

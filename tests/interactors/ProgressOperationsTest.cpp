@@ -1,4 +1,5 @@
 #include "TaskDetailsFixture.h"
+#include "ProgressContentFixture.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
@@ -15,63 +16,9 @@
 #include <QJsonDocument>
 #include <QTest>
 
+using namespace ProgressContentFixture;
+
 namespace {
-
-ComponentData component(int id, int questionId, ComponentType::Kind kind, int position, bool visible = true,
-                        int chainId = 1)
-{
-    ComponentData component;
-    component.id = id;
-    component.chainId = chainId;
-    component.questionId = questionId;
-    component.executionId = 5;
-    component.componentType = ComponentType(kind);
-    component.position = position;
-    component.isVisible = visible;
-    return component;
-}
-
-QuestionData question(int id, int chainId, int position)
-{
-    QuestionData question;
-    question.id = id;
-    question.chainId = chainId;
-    question.executionId = 5;
-    question.position = position;
-    question.title = QStringLiteral("question %1").arg(id);
-    return question;
-}
-
-/**
- * Execution 5: chain 1 with questions 10 and 11, chain 7 (what chain managers produce) with question 70
- * and its text 700. A chain manager among the components produces chain 7.
- */
-ReserveData content(const QList<ComponentData> &components)
-{
-    ReserveData reserve;
-    reserve.execution = ExecutionData();
-    reserve.execution->id = 5;
-    reserve.execution->firstChainId = 1;
-    ChainData first;
-    first.id = 1;
-    first.executionId = 5;
-    ChainData produced = first;
-    produced.id = 7;
-    produced.position = 1;
-    reserve.chains = {first, produced};
-    reserve.questions = {question(10, 1, 0), question(11, 1, 1), question(70, 7, 0)};
-    reserve.components = components;
-    reserve.components.append(component(700, 70, ComponentType::InputString, 0, true, 7));
-    for (const ComponentData &component : reserve.components) {
-        ComponentParamsData params;
-        params.executionId = 5;
-        params.componentId = component.id;
-        if (component.componentType.value() == ComponentType::ChainManager)
-            params.producedChainId = 7;
-        reserve.componentParams.append(params);
-    }
-    return reserve;
-}
 
 VaskEntityValueData entityValue(int id, const QVariant &data)
 {
@@ -151,12 +98,9 @@ private slots:
         QFETCH(QList<int>, remaining);
 
         ProgressOperationsFixture fixture;
-        // Question 10 is valid once its required text is answered; question 11 never is.
-        ComponentData required = component(100, 10, ComponentType::InputString, 0);
-        required.isRequired = true;
-        ComponentData otherRequired = component(110, 11, ComponentType::InputString, 0);
-        otherRequired.isRequired = true;
-        fixture.open({required, otherRequired});
+        // Both texts are required and unanswered: no question entry is valid.
+        fixture.open({component(100, 10, ComponentType::InputString, 0, true),
+                      component(110, 11, ComponentType::InputString, 0, true)});
         fixture.answer(100, [firstVisible](AnsweredComponentData &row) { row.isVisible = firstVisible; });
         fixture.answer(110, [secondVisible](AnsweredComponentData &row) { row.isVisible = secondVisible; });
         QVERIFY(fixture.tasks->getTaskStates().isEmpty());
