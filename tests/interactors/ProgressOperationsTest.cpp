@@ -8,6 +8,7 @@
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "business/task_progress/progress/TrackRecordingState.h"
+#include "device/position/SimpleGeoTrackModel.h"
 #include "device/track/TrackManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "storage/dao/ExecutionDao.h"
@@ -226,6 +227,51 @@ private slots:
         QCOMPARE(fixture.operations.navigationCounter(), 0);
     }
 
+    void tracksAndQuickInputsReachTheirStores()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.open({component(100, 10, ComponentType::Track, 0)});
+        TaskItem task;
+        task.executionId = 5;
+        task.type = QStringLiteral("my");
+        fixture.tasks->saveTask(task);
+        const ComponentIdItem key(100, 1, 0, 10, 5);
+
+        QVERIFY(fixture.operations.saveAnsweredTrackPoint(key, {55.1, 37.2, 4}, 1.5f));
+        QCOMPARE(fixture.operations.getAnsweredTrackPoints(key).size(), 1);
+        // A new recording starts without the old points.
+        fixture.operations.startTrack(key);
+        QVERIFY(fixture.operations.getAnsweredTrackPoints(key).isEmpty());
+        QVERIFY(fixture.operations.hasActiveTrack(key));
+        QVERIFY(fixture.operations.isTrackRecording(5));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("in_progress"));
+
+        fixture.operations.stopTrack(key);
+        QVERIFY(!fixture.operations.hasActiveTrack(key));
+        QVERIFY(!fixture.operations.isTrackRecording(5));
+
+        // Going on with a track subscribes its model to the positions until every track stops.
+        SimpleGeoTrackModel track(std::nullopt, std::nullopt, nullptr, fixture.geoManager.get(), nullptr, nullptr);
+        fixture.operations.resumeTrack(key, &track);
+        QVERIFY(fixture.operations.hasActiveTrack(key));
+        fixture.operations.onCoordinateChanged({55.5f, 37.5f}, 3);
+        QCOMPARE(track.pointsCount(), 1);
+        fixture.operations.stopRecordingAllTracks();
+        QVERIFY(!fixture.operations.hasActiveTrack(key));
+        QVERIFY(!fixture.trackManager.isSubscribed(key));
+        fixture.operations.onCoordinateChanged({55.6f, 37.6f}, 3);
+        QCOMPARE(track.pointsCount(), 1);
+
+        fixture.operations.saveQuickInputData(QStringLiteral("A-1"), key, QStringLiteral("Иванов"));
+        fixture.operations.saveQuickInputData(QStringLiteral("A-2"), key, QStringLiteral("Петров"));
+        const QList<QuickInputItem> inputs = fixture.operations.getQuickInputData(QStringLiteral("A-1"), key);
+        QCOMPARE(inputs.size(), 1);
+        QCOMPARE(inputs.first().stringAnswer, QStringLiteral("Иванов"));
+        fixture.operations.deleteQuickInputData(QStringLiteral("A-1"));
+        QVERIFY(fixture.operations.getQuickInputData(QStringLiteral("A-1"), key).isEmpty());
+        QCOMPARE(fixture.operations.getQuickInputData(QStringLiteral("A-2"), key).size(), 1);
+    }
+
     void collectionWithoutNameIsNeverAsked()
     {
         ProgressOperationsFixture fixture;
@@ -247,32 +293,35 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QJsonArray>("filters");
         QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("chosen");
 
         const QJsonObject nullFilter{{"field", "f"}, {"operator", "eq"}, {"value", QJsonValue::Null}};
         auto filterOf = [](const QJsonValue &value) {
             return QJsonArray{QJsonObject{{"field", "f"}, {"operator", "eq"}, {"value", value}}};
         };
         QTest::newRow("fixed value wins") << QVariant(QStringLiteral("x")) << 32 << "code"
-                                          << filterOf(QStringLiteral("x")) << QString();
+                                          << filterOf(QStringLiteral("x")) << QString() << 2;
         QTest::newRow("external list entries") << QVariant() << 32 << "code"
-                                               << filterOf(QJsonArray{"a", "b"}) << QString();
+                                               << filterOf(QJsonArray{"a", "b"}) << QString() << 2;
         QTest::newRow("missing key of an entry") << QVariant() << 32 << "other"
                                                  << filterOf(QJsonArray{QJsonValue::Null, QJsonValue::Null})
-                                                 << QString();
+                                                 << QString() << 2;
         // The choice picked value 2; value 1 was offered first.
-        QTest::newRow("path stops at a number") << QVariant() << 31 << "data.a.b" << filterOf(3) << QString();
+        QTest::newRow("path stops at a number") << QVariant() << 31 << "data.a.b" << filterOf(3) << QString() << 2;
         QTest::newRow("path to a text") << QVariant() << 31 << "guid" << filterOf(QStringLiteral("g2"))
-                                        << QString();
+                                        << QString() << 2;
+        QTest::newRow("choice of no stored value") << QVariant() << 31 << "guid" << QJsonArray{nullFilter}
+                                                   << QString() << 9;
         QTest::newRow("path names no member") << QVariant() << 31 << "data.z" << QJsonArray{nullFilter}
-                                              << QString();
+                                              << QString() << 2;
         QTest::newRow("empty answer goes null") << QVariant() << 34 << "code" << QJsonArray{nullFilter}
-                                                << "Component answer is empty, collection_value is empty";
+                                                << "Component answer is empty, collection_value is empty" << 2;
         QTest::newRow("text component skipped")
             << QVariant() << 33 << "code" << QJsonArray()
-            << "Component type INPUT_STRING not supported by filter, collection_value is empty";
+            << "Component type INPUT_STRING not supported by filter, collection_value is empty" << 2;
         QTest::newRow("missing component skipped")
             << QVariant() << 99 << "code" << QJsonArray()
-            << "Component with id = 99 not founded, collection_value is empty";
+            << "Component with id = 99 not founded, collection_value is empty" << 2;
     }
 
     void collectionFiltersTakeTheirValuesFromAnswers()
@@ -282,6 +331,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QJsonArray, filters);
         QFETCH(QString, warning);
+        QFETCH(int, chosen);
 
         ProgressOperationsFixture fixture;
         fixture.open({component(31, 10, ComponentType::ListSingleChoice, 0),
@@ -291,7 +341,7 @@ private slots:
         fixture.facade->database.executionDao()->saveEntityValues(
             QList<VaskEntityValueData>{entityValue(1, QVariantMap{{"a", 1}}), entityValue(2, QVariantMap{{"a", 3}})},
             true);
-        fixture.answer(31, [](AnsweredComponentData &row) { row.listAnswer = {2}; });
+        fixture.answer(31, [chosen](AnsweredComponentData &row) { row.listAnswer = {chosen}; });
         fixture.answer(32, [](AnsweredComponentData &row) {
             row.listAnswer = {QVariantMap{{"code", "a"}}, QVariantMap{{"code", "b"}}};
         });
