@@ -5,6 +5,7 @@
 #include "business/task_progress/answers/ComponentItem.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "interactors/async/GroupAsyncAction.h"
+#include "model/content/ExecutionData.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/AnsweredExecutionData.h"
@@ -14,7 +15,6 @@
 #include "model/content/produced/ProducedChainItem.h"
 #include "model/params/ServerConditionalSettingData.h"
 #include "model/params/blocks/ServerCollectionData.h"
-#include "model/content/ExecutionData.h"
 #include "model/structure/QuestionData.h"
 #include "model/tasks/TaskItem.h"
 
@@ -33,10 +33,10 @@
 
 class Answer;
 class ApiRepository;
-class IGeoTrackModel;
 class ComponentAttachmentRepository;
 class ExecutionContext;
 class FilePathsRepository;
+class IGeoTrackModel;
 class LocalStorage;
 class SettingsStore;
 class TaskProgress;
