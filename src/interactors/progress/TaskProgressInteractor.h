@@ -46,6 +46,7 @@ class TrackManager;
 class TrackRecordingState;
 class VKSInteractor;
 struct PagingResponse;
+struct VaskReserveData;
 struct VaskDimensionData;
 
 /**
@@ -189,6 +190,11 @@ public:
     void markTasksExecuted(int executionId);
     bool getOrganizationName(QString &name) const;
     bool getCurrentTaskCoordinates(double &latitude, double &longitude) const;
+    bool getTaskCoordinates(int executionId, double &latitude, double &longitude) const;
+    bool currentExecutionId(int &executionId) const;
+    bool currentVaskReserveData(VaskReserveData &content) const;
+    /** The stored user's account is a control person's; false without a stored user. */
+    bool isControlPerson() const;
 
     /** Asks the conference to start: a task's by its execution alone, an activity's with its room. */
     void processStartVks(int executionId);
