@@ -97,6 +97,8 @@ private slots:
 
     void cleanup()
     {
+        // The router outlives the test functions; their watchers capture locals.
+        m_router.disconnect(this);
         m_create.reset();
         m_view.reset();
         m_list.reset();
@@ -282,6 +284,36 @@ private slots:
         body = QJsonDocument::fromJson(server().lastRequest().body).object();
         QCOMPARE(body.value(QStringLiteral("attachment_ids")).toArray(), QJsonArray{32});
         QCOMPARE(m_create->attachmentsCount(), 0);
+    }
+
+    void clearedForAnotherUserOffersNothingOfTheFirst()
+    {
+        untilIdle([&] { m_list->loadIssues(); });
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), 200, issueFive);
+        untilIdle([&] { m_view->loadIssue(5); });
+        m_create->updateData();
+        QCOMPARE(m_list->rowCount(), 3);
+        QCOMPARE(m_view->id(), QStringLiteral("T-5"));
+        QCOMPARE(m_create->issueProjectTypeNames().size(), 3);
+
+        m_support->clear();
+        m_list->clear();
+        m_view->clear();
+
+        // The next user's loads fail: nothing of the first user comes back.
+        for (const QString &path : {dimensionsPath, issuesPath, issuesPath + QStringLiteral("/5")})
+            server().setReply(QStringLiteral("GET"), path, 500, R"({"message":"Сервер недоступен"})");
+        untilIdle([&] { QVERIFY(QMetaObject::invokeMethod(m_list.get(), "loadIssues")); });
+        untilIdle([&] { m_view->loadIssue(5); });
+        m_create->updateData();
+        QCOMPARE(m_list->rowCount(), 0);
+        QVERIFY(m_create->property("issueProjectTypeNames").toStringList().isEmpty());
+        QCOMPARE(m_view->id(), QString());
+        QCOMPARE(m_view->project(), QString());
+        QCOMPARE(m_view->issueChangesCount(), 0);
+        QVERIFY(m_support->issues().isEmpty());
+        QVERIFY(m_support->dimensions().isEmpty());
+        QVERIFY(!m_support->currentIssue());
     }
 
     void gettersOutOfRangeWarn()

@@ -246,6 +246,11 @@ QList<IssueItem> SupportInteractor::issues() const
     return m_supportRepository->issues();
 }
 
+void SupportInteractor::clear()
+{
+    m_supportRepository->clear();
+}
+
 QList<SupportProject> SupportInteractor::dimensions() const
 {
     return m_supportRepository->dimensions();

@@ -56,6 +56,9 @@ public:
     void downloadAttachments(int issueId, const QList<SupportAttachmentItem> &items,
                              const AttachmentsCallback &completion, const ErrorCallback &onError);
 
+    /** Empties the support store, for a sign-in of another user. */
+    void clear();
+
     QList<IssueItem> issues() const;
     QList<SupportProject> dimensions() const;
     boost::optional<IssueItem> currentIssue() const;
