@@ -233,5 +233,5 @@ private:
                     &m_globalRouter,                &m_settingsStore,
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
-                    &m_injunctionsListInteractor};
+                    &m_injunctionsListInteractor,   &m_noticesInteractor};
 };

@@ -25,7 +25,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-               InjunctionsListInteractor *injunctionsListInteractor)
+               InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -47,6 +47,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_injunctionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
                              &m_injunctionModel, settingsStore)
     , m_injunctionsFilterModel(&m_injunctionsListModel)
+    , m_noticeSubmissionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, noticesInteractor,
+                                   settingsStore)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -79,6 +81,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
+    context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
@@ -88,6 +91,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel);
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
+    context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
 }
 
 void Models::onRefreshComplete()

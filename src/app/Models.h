@@ -2,7 +2,9 @@
 
 #include "app/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
+#include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/NoticeSubmissionsListModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
@@ -22,6 +24,7 @@ class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
 class NetworkStateInteractor;
+class NoticesInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
@@ -47,7 +50,7 @@ public:
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-           InjunctionsListInteractor *injunctionsListInteractor);
+           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -61,6 +64,7 @@ public:
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
+    NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
 
 private:
     void onRefreshComplete();
@@ -73,6 +77,7 @@ private:
     TasksFilterModel m_tasksFilterModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    AudioPlayerModel m_audioPlayerModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
@@ -80,4 +85,5 @@ private:
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
+    NoticeSubmissionsListModel m_noticeSubmissionsListModel;
 };

@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("injunction filter") << "injunctionsFilterModel" << QByteArray("InjunctionsFilterModel");
         QTest::newRow("violation card") << "violationModel" << QByteArray("ViolationModel");
         QTest::newRow("evidence track") << "videoTrackModel" << QByteArray("SimpleGeoTrackModel");
+        QTest::newRow("audio player") << "audioPlayerModel" << QByteArray("AudioPlayerModel");
+        QTest::newRow("notice submissions") << "noticeSubmissionsListModel"
+                                            << QByteArray("NoticeSubmissionsListModel");
     }
 
     void viewModelsAreReachableByName()
