@@ -5,7 +5,6 @@
 #include "viewmodels/progress/InjunctionsListModel.h"
 
 #include <QDebug>
-#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -97,13 +96,7 @@ void InjunctionsFilterModel::initFilterModels()
 
 BaseFilterViewModel *InjunctionsFilterModel::getFilterModel(int pos)
 {
-    if (pos < 0 || pos >= m_filterModels.size()) {
-        qWarning() << "No filter at position" << pos;
-        return nullptr;
-    }
-    BaseFilterViewModel *filter = m_filterModels.at(pos).data();
-    QQmlEngine::setObjectOwnership(filter, QQmlEngine::CppOwnership);
-    return filter;
+    return BaseFilterViewModel::forQml(m_filterModels, pos);
 }
 
 void InjunctionsFilterModel::acceptFilters()

@@ -129,20 +129,21 @@ int NoticeSubmissionsListModel::dimensionsCount(int index) const
 
 QString NoticeSubmissionsListModel::dimensionName(int index, int dimensionIndex) const
 {
-    if (dimensionIndex < 0 || dimensionIndex >= dimensionsCount(index)) {
-        qWarning() << "No submission dimension" << index << dimensionIndex;
-        return QString();
-    }
-    return m_submissions.at(index).dimensions.at(dimensionIndex).name;
+    return dimension(index, dimensionIndex).name;
 }
 
 QString NoticeSubmissionsListModel::dimensionValue(int index, int dimensionIndex) const
 {
+    return dimension(index, dimensionIndex).value;
+}
+
+ServerSubmissionDimensionData NoticeSubmissionsListModel::dimension(int index, int dimensionIndex) const
+{
     if (dimensionIndex < 0 || dimensionIndex >= dimensionsCount(index)) {
         qWarning() << "No submission dimension" << index << dimensionIndex;
-        return QString();
+        return ServerSubmissionDimensionData();
     }
-    return m_submissions.at(index).dimensions.at(dimensionIndex).value;
+    return m_submissions.at(index).dimensions.at(dimensionIndex);
 }
 
 void NoticeSubmissionsListModel::selectSubmission(int index)

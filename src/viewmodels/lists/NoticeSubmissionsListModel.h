@@ -71,6 +71,8 @@ public:
     Q_INVOKABLE bool noticesVisibility() const;
 
 private:
+    /** An empty entry, with a warning, outside the lists. */
+    ServerSubmissionDimensionData dimension(int index, int dimensionIndex) const;
     void requestPage(bool firstPage);
     /** Fetches and stores a submission; `listed` replies are dropped once the list shows another notice. */
     void openSubmission(const QString &noticeKey, const QString &submissionId, bool listed);
