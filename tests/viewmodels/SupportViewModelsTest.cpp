@@ -316,6 +316,33 @@ private slots:
         QVERIFY(!m_support->currentIssue());
     }
 
+    void repliesAskedBeforeTheClearFillNothing()
+    {
+        TestHttpServer::Reply slow;
+        slow.body = R"([{"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10}])";
+        slow.delayMs = 400;
+        server().setReply(QStringLiteral("GET"), issuesPath, slow);
+        slow.body = issueFive;
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), slow);
+        QSignalSpy hidden(m_info.get(), &InfoConnectionsModel::hideBusyIndicator);
+        m_list->loadIssues();
+        m_view->loadIssue(5);
+        QTest::qWait(100);
+        m_support->clear();
+        m_list->clear();
+        m_view->clear();
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Support issue is no longer held: asked before the support data was cleared");
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3 && hidden.count() > 0; }, 5000));
+        QTest::qWait(600);
+        QCOMPARE(m_list->rowCount(), 0);
+        QVERIFY(m_support->issues().isEmpty());
+        QVERIFY(!m_support->currentIssue());
+        QCOMPARE(m_view->id(), QString());
+        QCOMPARE(m_info->property("isBlockInput").toBool(), false);
+    }
+
     void gettersOutOfRangeWarn()
     {
         QCOMPARE(m_view->attachmentsCount(), 0);
