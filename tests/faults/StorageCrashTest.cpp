@@ -1,4 +1,5 @@
 #include "FaultExecution.h"
+#include "FaultSeed.h"
 #include "MessageCatcher.h"
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
@@ -25,13 +26,6 @@
 using namespace FaultExecution;
 
 namespace {
-
-// Replays a failed run: FAULT_SEED=<the printed seed>.
-quint32 faultSeed()
-{
-    const QByteArray given = qgetenv("FAULT_SEED");
-    return given.isEmpty() ? 20261212u : given.toUInt();
-}
 
 /** What one run of the child said: the saves it committed and the one it had started. */
 struct ChildRun
