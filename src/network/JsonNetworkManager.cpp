@@ -155,10 +155,10 @@ void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObje
                                             const JsonSuccessCallback &success, const ErrorCallback &error)
 {
     // The page carries the sign-in values: it is never logged.
-    const QString text = QString::fromUtf8(page->readAll().constData());
+    const QString text =
+        ReplySizeLimit::exceeded(page) ? QString() : QString::fromUtf8(page->readAll().constData());
     RawHeaderPairs values;
-    if (success && !ReplySizeLimit::exceeded(page) && text.contains(QLatin1String("auth_token"))
-        && readSignInValues(text, values)) {
+    if (success && text.contains(QLatin1String("auth_token")) && readSignInValues(text, values)) {
         m_isSierAuthorized = true;
         success(QJsonObject(), values);
         page->close();

@@ -13,6 +13,8 @@ ReplySizeLimit::ReplySizeLimit(QNetworkReply *reply, qint64 maxBytes)
         if (length.isValid())
             check(length.toLongLong());
     });
+    // Qt chokes its progress signal to one in 100 ms, within which a fast body may arrive whole.
+    connect(reply, &QNetworkReply::readyRead, this, [this] { check(m_reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         check(qMax(received, total));
     });
@@ -37,5 +39,13 @@ void ReplySizeLimit::check(qint64 bytes)
         return;
     m_exceeded = true;
     qWarning() << "Reply of" << bytes << "bytes passes the limit of" << m_maxBytes << "bytes; aborted";
-    m_reply->abort();
+    // Not from inside the reply's own signal: Qt sends progress while it finishes, and an abort there
+    // would make it report the end twice. The call goes with this object when the reply is deleted first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_reply->isRunning())
+                m_reply->abort();
+        },
+        Qt::QueuedConnection);
 }

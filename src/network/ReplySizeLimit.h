@@ -19,7 +19,7 @@ public:
 
     /** Arms the limit on a reply; a null reply gets none. */
     static void set(QNetworkReply *reply, qint64 maxBytes = maxJsonReplyBytes);
-    /** Whether the limit aborted the reply. */
+    /** Whether the reply passed its limit; it is then aborted, or no longer read. */
     static bool exceeded(const QNetworkReply *reply);
 
 private:

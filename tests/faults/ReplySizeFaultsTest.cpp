@@ -62,12 +62,8 @@ QList<QVariantList> databaseSnapshot()
 {
     QList<QVariantList> rows;
     for (const QString &table : DatabaseFixture::tableNames()) {
-        QSqlQuery query;
-        query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (query.next()) {
-            QVariantList row{table};
-            for (int column = 0; column < query.record().count(); ++column)
-                row.append(query.value(column));
+        for (QVariantList row : DatabaseFixture::rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+            row.prepend(table);
             rows.append(row);
         }
     }

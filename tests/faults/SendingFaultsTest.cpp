@@ -1,19 +1,12 @@
-#include "../interactors/TaskDetailsFixture.h"
-#include "AnswersBodyJson.h"
+#include "../interactors/SendAnswersFixture.h"
 #include "FakeDBusService.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/context/ExecutionContext.h"
-#include "business/task_progress/graph/TaskStateManager.h"
-#include "business/task_progress/progress/TaskProgress.h"
-#include "device/track/TrackManager.h"
 #include "interactors/async/AttachmentUploaderAction.h"
 #include "interactors/async/GroupAsyncAction.h"
-#include "interactors/progress/TaskProgressInteractor.h"
 
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -65,20 +58,6 @@ TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random)
     return reply;
 }
 
-/** What one sending handed back. */
-struct Sent
-{
-    int successes = 0;
-    QStringList errors;
-
-    int calls() const { return successes + static_cast<int>(errors.size()); }
-};
-
-QJsonObject bodyOf(const QByteArray &text)
-{
-    return withoutQuestionUuids(QJsonDocument::fromJson(text).object());
-}
-
 /** One attachment upload run as the execution screen makes it: every row not yet on the server, then marked. */
 struct UploadRun
 {
@@ -116,28 +95,13 @@ struct UploadRun
 
 } // namespace
 
-/** The sending of execution 5 against the local server, as the execution screen drives it. */
-struct SendingFixture : TaskDetailsFixture
+/** Own task 5 opened and waiting to be sent, with a reply time-out short enough for a test. */
+struct SendingFixture : SendAnswersFixture
 {
-    TrackManager trackManager;
-    TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
-    TaskProgress progress{storage(), &stateManager};
-    ExecutionContext context;
-    TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   nullptr, client.repository.get(),
-                                  &progress,     attachments.get(), tasks.get(), &context, &trackManager, nullptr};
-
-    /** Own task 5 stored with an answer, cached in the list "my", opened, and waiting to be sent. */
     SendingFixture()
     {
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
-        storage()->saveReserveData(ExecutionFixture::twoChains());
-        TaskItem task;
-        task.executionId = 5;
-        task.type = QStringLiteral("my");
-        tasks->saveTask(task);
-        progress.buildFirstAnsweredChains(5);
-        context.setTaskSource(QStringLiteral("OUR_TASKS"));
-        context.setExecutionId(5);
+        openOwnTask();
         storage()->setExecutionReadyToSend(5, true);
     }
 
@@ -216,8 +180,7 @@ private slots:
         for (int injection = 0; injection < injections; ++injection) {
             fixture.server().setReply(QStringLiteral("POST"), answersPath, faultyReply(Fault(fault), random));
             Sent outcome;
-            fixture.sender.sendAnswers(5, [&outcome] { ++outcome.successes; },
-                                       [&outcome](const QString &message) { outcome.errors.append(message); });
+            send(fixture.sender, 5, outcome);
             QVERIFY2(settlesOnce([&] { return outcome.calls(); }, 10000), context(injection));
             QVERIFY2(outcome.successes == 0 && outcome.errors.size() == 1,
                      qPrintable(QStringLiteral("%1: %2 successes, errors %3")
@@ -233,8 +196,7 @@ private slots:
 
         fixture.server().setReply(QStringLiteral("POST"), answersPath, 200, accepted);
         Sent outcome;
-        fixture.sender.sendAnswers(5, [&outcome] { ++outcome.successes; },
-                                   [&outcome](const QString &message) { outcome.errors.append(message); });
+        send(fixture.sender, 5, outcome);
         QVERIFY(settlesOnce([&] { return outcome.calls(); }));
         QCOMPARE(outcome.errors, QStringList());
         QCOMPARE(fixture.taskList(), QStringLiteral("executed"));
