@@ -229,5 +229,7 @@ private:
     Models m_models{&m_networkStateInteractor,      &m_filtersInteractor,
                     m_progressTasksListInteractor.get(), &m_taskListInteractor,
                     &m_tasksProgressListInteractor, &m_taskStateManager,
-                    &m_tasksExecutedRootInteractor, &m_geoManager};
+                    &m_tasksExecutedRootInteractor, &m_geoManager,
+                    &m_notificationsInteractor,     &m_taskDetailsInteractor,
+                    &m_profileInteractor};
 };

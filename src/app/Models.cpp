@@ -19,14 +19,20 @@ const QString kFilterType = QStringLiteral("Filter Type");
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
                ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager)
+               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+               NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+               ProfileInteractor *profileInteractor)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
+    , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
+                         profileInteractor)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -59,6 +65,9 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
+    context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
+    context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
 }
 
 void Models::onRefreshComplete()

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "app/InfoConnectionsModel.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/tasks/BottomPanelModel.h"
 
 #include <QObject>
 
 class FiltersInteractor;
 class GeoManager;
 class NetworkStateInteractor;
+class NotificationsInteractor;
+class ProfileInteractor;
 class ProgressTasksListInteractor;
 class QQuickView;
+class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
@@ -29,7 +35,9 @@ public:
     Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
            ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager);
+           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+           NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+           ProfileInteractor *profileInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -39,7 +47,10 @@ public:
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
+    NotificationsModel *notificationsModel() { return &m_notificationsModel; }
+    NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
 
 private:
     void onRefreshComplete();
@@ -50,5 +61,8 @@ private:
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    NotificationsModel m_notificationsModel;
+    NotificationsFilterModel m_notificationsFilterModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    BottomPanelModel m_bottomPanelModel;
 };

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -80,6 +81,14 @@ struct ListsFixture : TaskListFixture
         QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { events << "idle"; });
         QObject::connect(&info, &InfoConnectionsModel::showMessage,
                          [this](const QString &message) { events << "message: " + message; });
+    }
+
+    /** A value of the user INI's "execution" group as it stands in the file. */
+    QVariant storedExecutionValue(const QString &key)
+    {
+        QSettings stored(client.transport.settings.dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+        stored.beginGroup(QStringLiteral("execution"));
+        return stored.value(key);
     }
 
     void standAtOrigin() { source->deliver(TestPositionSource::fix(0.0, 0.0)); }

@@ -15,14 +15,6 @@ namespace {
 const QString kPeriodDateFormat = QStringLiteral("dd.MM.yyyy");
 constexpr float kOverdueHours = 48;
 
-QList<SelectableFilterItem> elements(const QStringList &titles)
-{
-    QList<SelectableFilterItem> items;
-    for (const QString &title : titles)
-        items.append(SelectableFilterItem(title));
-    return items;
-}
-
 QList<int> selectedData(const SelectableFilterViewModel &filter)
 {
     QList<int> values;
@@ -104,18 +96,18 @@ void TasksFilterModel::resetFilterModels()
     if (!m_showExecuted) {
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
             ExecBeforeId, tr("Выполнить до"),
-            elements({tr("Сегодня"), tr("В течение недели"), tr("Больше недели"), tr("Просрочено")}), false));
+            SelectableFilterItem::fromTitles({tr("Сегодня"), tr("В течение недели"), tr("Больше недели"), tr("Просрочено")}), false));
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
-            PlannedId, tr("Запланировано"), elements({tr("На сегодня"), tr("На неделю"), tr("Не запланированные")}),
+            PlannedId, tr("Запланировано"), SelectableFilterItem::fromTitles({tr("На сегодня"), tr("На неделю"), tr("Не запланированные")}),
             false));
         if (m_sourceModel && m_sourceModel->activeTaskType() == BaseTaskListModel::MyTasks) {
             m_filterModels.append(QSharedPointer<MultiChoiceFilterViewModel>::create(
-                StateId, tr("Состояние задания"), elements({tr("К выполнению"), tr("В процессе"), tr("Выполнено")})));
+                StateId, tr("Состояние задания"), SelectableFilterItem::fromTitles({tr("К выполнению"), tr("В процессе"), tr("Выполнено")})));
         }
     } else {
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
             CompletedAtId, tr("Период завершения"),
-            elements({tr("За сегодня"), tr("За неделю"), tr("За месяц"), tr("Задать период")}), false));
+            SelectableFilterItem::fromTitles({tr("За сегодня"), tr("За неделю"), tr("За месяц"), tr("Задать период")}), false));
     }
     emit filtersModelsCountChanged(m_filterModels.size());
 }
