@@ -21,7 +21,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
                NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-               ProfileInteractor *profileInteractor)
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+               TrackManager *trackManager)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -30,12 +31,18 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
     , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
     , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
+    // The activity lists are connected to the marker proxy and the markers once they exist.
+    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
+                                 filtersInteractor, geoManager, nullptr)
+    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
+    , m_mapModel(geoManager, taskProgressInteractor, trackManager)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
@@ -47,6 +54,7 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
+    qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
     qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
@@ -67,6 +75,9 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
     context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
     context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
+    context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
+    context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
+    context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
     context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
 }
 
@@ -76,12 +87,15 @@ void Models::onRefreshComplete()
     switch (m_taskListModel.activeTaskType()) {
     case BaseTaskListModel::MyTasks:
         qInfo() << "updated my";
+        m_mapMarkerModel.updateMy();
         break;
     case BaseTaskListModel::Unallocated:
         qInfo() << "updated new";
+        m_mapMarkerModel.updateNew();
         break;
     case BaseTaskListModel::CompletedTasks:
         qInfo() << "updated executed";
+        m_mapMarkerModel.updateExecuted();
         break;
     }
 }
@@ -91,4 +105,5 @@ void Models::onTaskTypeChanged(bool resetFilters)
     qInfo() << "Update tasks list after task type changed";
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, resetFilters);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/InfoConnectionsModel.h"
+#include "viewmodels/lists/MapMarkerModel.h"
+#include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/NotificationsFilterModel.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
@@ -21,9 +24,11 @@ class ProgressTasksListInteractor;
 class QQuickView;
 class TaskDetailsInteractor;
 class TaskListInteractor;
+class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TrackManager;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -37,7 +42,8 @@ public:
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
            NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-           ProfileInteractor *profileInteractor);
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+           TrackManager *trackManager);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -49,6 +55,9 @@ public:
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
     NotificationsModel *notificationsModel() { return &m_notificationsModel; }
     NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
+    TaskByMarkerFiltersModel *taskByMarkerFiltersModel() { return &m_taskByMarkerFiltersModel; }
+    MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
+    MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
 
@@ -63,6 +72,9 @@ private:
     TasksFilterModel m_tasksFilterModel;
     NotificationsModel m_notificationsModel;
     NotificationsFilterModel m_notificationsFilterModel;
+    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
+    MapMarkerModel m_mapMarkerModel;
+    MapModel m_mapModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
     BottomPanelModel m_bottomPanelModel;
 };

@@ -48,6 +48,19 @@ inline TaskItem cachedTask(int executionId, const QString &type, int markerId = 
     return task;
 }
 
+/** A cached task of a list kind, changed as the test needs. */
+inline TaskItem taskWith(int executionId, const QString &type, const std::function<void(TaskItem &)> &change)
+{
+    TaskItem task = cachedTask(executionId, type);
+    change(task);
+    return task;
+}
+
+inline qint64 at(const QDateTime &time)
+{
+    return time.toSecsSinceEpoch();
+}
+
 /**
  * The task-list view models' surroundings: the real interactors over the local server and a
  * migrated task cache, the user settings, a position service fed by hand (standing at 0, 0 once

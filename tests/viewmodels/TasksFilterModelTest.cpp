@@ -45,13 +45,6 @@ struct FilteredList
     QVariantList ids() { return column(proxy.get(), "executionId"); }
 };
 
-TaskItem taskWith(int executionId, const QString &type, const std::function<void(TaskItem &)> &change)
-{
-    TaskItem task = cachedTask(executionId, type);
-    change(task);
-    return task;
-}
-
 QList<int> ints(const QVariant &value)
 {
     QList<int> list;
@@ -60,10 +53,6 @@ QList<int> ints(const QVariant &value)
     return list;
 }
 
-qint64 at(const QDateTime &time)
-{
-    return time.toSecsSinceEpoch();
-}
 } // namespace
 
 class TasksFilterModelTest : public QObject

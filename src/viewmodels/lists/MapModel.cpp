@@ -1,0 +1,50 @@
+#include "MapModel.h"
+
+#include "device/position/GeoManager.h"
+#include "device/track/TrackManager.h"
+
+MapModel::MapModel(GeoManager *geoManager, TaskProgressInteractor *taskProgressInteractor, TrackManager *trackManager,
+                   QObject *parent)
+    : QObject(parent)
+    , m_taskProgressInteractor(taskProgressInteractor)
+    , m_trackManager(trackManager)
+    , m_geoManager(geoManager)
+    , m_mapPositionLongitude(geoManager->longitude())
+    , m_mapPositionLatitude(geoManager->latitude())
+{
+    connect(m_geoManager, &GeoManager::positionChanged, this, &MapModel::onCoordinateChanged);
+    connect(m_geoManager, &GeoManager::isGpsStartedChanged, this, &MapModel::isGpsStartedChanged);
+}
+
+double MapModel::latitude() const
+{
+    return m_geoManager->latitude();
+}
+
+double MapModel::longitude() const
+{
+    return m_geoManager->longitude();
+}
+
+bool MapModel::isGpsStarted() const
+{
+    return m_geoManager->isGpsStarted();
+}
+
+bool MapModel::startGps()
+{
+    m_geoManager->startGps();
+    return m_geoManager->isGpsStarted();
+}
+
+void MapModel::stopGps()
+{
+    m_geoManager->stopGps();
+}
+
+void MapModel::onCoordinateChanged(GeoStamp geoStamp)
+{
+    m_trackManager->addPoint({float(geoStamp.latitude), float(geoStamp.longitude)}, geoStamp.horizontalAccuracy);
+    emit latitudeChanged(geoStamp.latitude);
+    emit longitudeChanged(geoStamp.longitude);
+}
