@@ -234,6 +234,5 @@ private:
                     &m_tasksProgressListInteractor, &m_taskStateManager,
                     &m_tasksExecutedRootInteractor, &m_geoManager,
                     &m_notificationsInteractor,     &m_taskDetailsInteractor,
-                    &m_profileInteractor,           &m_taskProgressInteractor,
-                    &m_trackManager};
+                    &m_profileInteractor,           &m_taskProgressInteractor};
 };

@@ -21,8 +21,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
                NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
-               TrackManager *trackManager)
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -35,7 +34,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
                                  filtersInteractor, geoManager, nullptr)
     , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
-    , m_mapModel(geoManager, taskProgressInteractor, trackManager)
+    , m_mapModel(geoManager, taskProgressInteractor)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)

@@ -28,7 +28,6 @@ class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
-class TrackManager;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -42,8 +41,7 @@ public:
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
            NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
-           TrackManager *trackManager);
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);

@@ -1,12 +1,12 @@
 #include "FakeDBusService.h"
 #include "ListsFixture.h"
+#include "../interactors/TaskProgressFixture.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
 #include "app/GlobalRouter.h"
 #include "device/position/SimpleGeoTrackModel.h"
-#include "device/track/TrackManager.h"
 #include "viewmodels/lists/MapMarkerModel.h"
 #include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/TaskByMarkerFiltersModel.h"
@@ -369,12 +369,12 @@ private slots:
     void positionsGoOnAsTrackPoints()
     {
         ListsFixture fixture(&m_database);
-        TrackManager trackManager;
+        TaskProgressFixture execution;
         GlobalRouter router;
-        SimpleGeoTrackModel track(std::nullopt, std::nullopt, &trackManager, fixture.positions.get(), &fixture.info,
-                                  &router);
-        trackManager.subscribeComponent(ComponentIdItem(), &track);
-        MapModel map(fixture.positions.get(), nullptr, &trackManager);
+        SimpleGeoTrackModel track(std::nullopt, std::nullopt, &execution.trackManager, fixture.positions.get(),
+                                  &fixture.info, &router);
+        execution.trackManager.subscribeComponent(ComponentIdItem(), &track);
+        MapModel map(fixture.positions.get(), &execution.sender);
         QSignalSpy positions(fixture.positions.get(), &GeoManager::positionChanged);
         QStringList order;
         connect(&map, &MapModel::latitudeChanged, [&](double latitude) {
@@ -407,8 +407,7 @@ private slots:
     {
         ListsFixture fixture(&m_database);
         fixture.standAtOrigin();
-        TrackManager trackManager;
-        MapModel map(fixture.positions.get(), nullptr, &trackManager);
+        MapModel map(fixture.positions.get(), nullptr);
         QSignalSpy latitude(&map, &MapModel::latitudeChanged);
         invoke(&map, "setMapPositionLatitude", {12.5});
         invoke(&map, "setMapPositionLongitude", {7.5});

@@ -1,13 +1,11 @@
 #include "MapModel.h"
 
 #include "device/position/GeoManager.h"
-#include "device/track/TrackManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
 
-MapModel::MapModel(GeoManager *geoManager, TaskProgressInteractor *taskProgressInteractor, TrackManager *trackManager,
-                   QObject *parent)
+MapModel::MapModel(GeoManager *geoManager, TaskProgressInteractor *taskProgressInteractor, QObject *parent)
     : QObject(parent)
     , m_taskProgressInteractor(taskProgressInteractor)
-    , m_trackManager(trackManager)
     , m_geoManager(geoManager)
     , m_mapPositionLongitude(geoManager->longitude())
     , m_mapPositionLatitude(geoManager->latitude())
@@ -44,7 +42,8 @@ void MapModel::stopGps()
 
 void MapModel::onCoordinateChanged(GeoStamp geoStamp)
 {
-    m_trackManager->addPoint({float(geoStamp.latitude), float(geoStamp.longitude)}, geoStamp.horizontalAccuracy);
+    m_taskProgressInteractor->onCoordinateChanged({float(geoStamp.latitude), float(geoStamp.longitude)},
+                                                  geoStamp.horizontalAccuracy);
     emit latitudeChanged(geoStamp.latitude);
     emit longitudeChanged(geoStamp.longitude);
 }

@@ -6,7 +6,6 @@
 
 class GeoManager;
 class TaskProgressInteractor;
-class TrackManager;
 
 /**
  * Follows the inspector on the map and hands every position on as a track point, so track
@@ -20,8 +19,7 @@ class MapModel : public QObject
     Q_PROPERTY(bool isGpsStarted READ isGpsStarted NOTIFY isGpsStartedChanged)
 
 public:
-    MapModel(GeoManager *geoManager, TaskProgressInteractor *taskProgressInteractor, TrackManager *trackManager,
-             QObject *parent = nullptr);
+    MapModel(GeoManager *geoManager, TaskProgressInteractor *taskProgressInteractor, QObject *parent = nullptr);
 
     double latitude() const;
     double longitude() const;
@@ -45,7 +43,6 @@ signals:
 
 private:
     TaskProgressInteractor *m_taskProgressInteractor;
-    TrackManager *m_trackManager;
     GeoManager *m_geoManager;
     double m_mapPositionLongitude;
     double m_mapPositionLatitude;
