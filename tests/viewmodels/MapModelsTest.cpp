@@ -236,6 +236,30 @@ private slots:
         QCOMPARE(screens.markerIds(), QVariantList{3});
     }
 
+    void completionPeriodOfMarkersTakesTheWholeLastDay()
+    {
+        ListsFixture fixture(&m_database);
+        const auto completedAt = [](int id, const QDateTime &time) {
+            return taskWith(id, "executed", [id, time](TaskItem &t) {
+                t.markerId = id;
+                t.completionTime = at(time);
+            });
+        };
+        fixture.tasks.saveTasks({
+            completedAt(1, QDateTime(QDate(2024, 1, 31), QTime(23, 59))),
+            completedAt(2, QDateTime(QDate(2024, 2, 1), QTime(0, 0))),
+            completedAt(3, QDateTime(QDate(2024, 2, 10), QTime(23, 30))),
+            completedAt(4, QDateTime(QDate(2024, 2, 11), QTime(0, 0))),
+        });
+        fixture.filtersInteractor.setShowExecuted(true);
+        MapScreens screens(fixture);
+        QObject *period = screens.filter(2);
+        invoke(period, "setDatesForFilter", {"01.02.2024", "10.02.2024"});
+        invoke(period, "setIsSelected", {3, true});
+        invoke(&screens.markers, "updateExecuted");
+        QCOMPARE(screens.markerIds(), (QVariantList{2, 3}));
+    }
+
     void onFiltersAcceptedRebuildsByTheMarkerListType()
     {
         ListsFixture fixture(&m_database);

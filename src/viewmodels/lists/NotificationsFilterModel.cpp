@@ -5,7 +5,6 @@
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
 
 #include <QDebug>
-#include <QQmlEngine>
 #include <QSet>
 
 namespace {
@@ -135,13 +134,7 @@ void NotificationsFilterModel::initFilterModels()
 
 BaseFilterViewModel *NotificationsFilterModel::getFilterModel(int pos)
 {
-    if (pos < 0 || pos >= m_filterModels.size()) {
-        qWarning() << "No notification filter at position" << pos;
-        return nullptr;
-    }
-    BaseFilterViewModel *filter = m_filterModels.at(pos).data();
-    QQmlEngine::setObjectOwnership(filter, QQmlEngine::CppOwnership);
-    return filter;
+    return BaseFilterViewModel::handOut(m_filterModels, pos);
 }
 
 void NotificationsFilterModel::acceptFilters()
@@ -164,9 +157,8 @@ void NotificationsFilterModel::acceptFilters()
 void NotificationsFilterModel::setNotificationFilter(const QString &newNotificationFilter)
 {
     m_searchText = QString();
-    beginResetModel();
+    // Resets the proxy, even for the model it already shows.
     setSourceModel(m_sourceModel);
-    endResetModel();
     acceptFilters();
     m_searchText = newNotificationFilter;
     invalidateFilter();

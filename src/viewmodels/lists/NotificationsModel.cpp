@@ -107,8 +107,17 @@ void NotificationsModel::checkAllNotifications()
         notification.isNew = false;
         m_notificationsInteractor->saveNotification(notification);
     }
+    sendReadMark([this](const std::function<void(int)> &onOk, const ErrorCallback &onError) {
+        m_notificationsInteractor->markAllNotificationsAsReaded(onOk, onError);
+    });
+    emit layoutChanged();
+}
+
+void NotificationsModel::sendReadMark(const ReadMarkSender &send)
+{
+    // The server's unread count after the mark; a failure leaves the mark local.
     QPointer<NotificationsModel> self(this);
-    m_notificationsInteractor->markAllNotificationsAsReaded(
+    send(
         [self](int unreadCount) {
             if (!self)
                 return;
@@ -119,7 +128,6 @@ void NotificationsModel::checkAllNotifications()
             if (self)
                 self->m_infoConnectionsModel->showErrorMessageUi(message);
         });
-    emit layoutChanged();
 }
 
 int NotificationsModel::dimensionSize(int notificationId)
@@ -219,19 +227,10 @@ bool NotificationsModel::setData(const QModelIndex &index, const QVariant &, int
         return false;
     notification.isNew = false;
     m_notificationsInteractor->saveNotification(notification);
-    QPointer<NotificationsModel> self(this);
-    m_notificationsInteractor->markNotificationAsReaded(
-        notification.id,
-        [self](int unreadCount) {
-            if (!self)
-                return;
-            self->m_unseenCount = unreadCount;
-            emit self->unseenCountChanged(unreadCount);
-        },
-        [self](const QString &message) {
-            if (self)
-                self->m_infoConnectionsModel->showErrorMessageUi(message);
-        });
+    const int notificationId = notification.id;
+    sendReadMark([this, notificationId](const std::function<void(int)> &onOk, const ErrorCallback &onError) {
+        m_notificationsInteractor->markNotificationAsReaded(notificationId, onOk, onError);
+    });
     emit dataChanged(index, index);
     return true;
 }

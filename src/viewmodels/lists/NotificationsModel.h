@@ -3,9 +3,12 @@
 #include "api/notifications/PagingResponse.h"
 #include "device/position/LocalClock.h"
 #include "model/tasks/notifications/NotificationItem.h"
+#include "network/NetworkCallbacks.h"
 
 #include <QAbstractListModel>
 #include <QList>
+
+#include <functional>
 
 #include <boost/optional.hpp>
 
@@ -82,7 +85,12 @@ signals:
     void unseenCountChanged(int count);
 
 private:
+    using ReadMarkSender =
+        std::function<void(const std::function<void(int)> &onOk, const ErrorCallback &onError)>;
+
     void requestPage(int page, bool append);
+    /** Sends one read mark, taking the unread count of its reply. */
+    void sendReadMark(const ReadMarkSender &send);
     void showCached();
     void replaceNotifications(const QList<NotificationItem> &notifications);
     const DimensionItem *rememberedDimension(int index) const;

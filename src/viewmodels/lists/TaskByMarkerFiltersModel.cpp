@@ -5,7 +5,6 @@
 #include "viewmodels/lists/filters/BaseFilterViewModel.h"
 
 #include <QDebug>
-#include <QQmlEngine>
 
 TaskByMarkerFiltersModel::TaskByMarkerFiltersModel(BaseTaskListModel *taskListByMarkerModel,
                                                    TasksFilterModel *tasksFilterModel,
@@ -46,13 +45,7 @@ void TaskByMarkerFiltersModel::initFilterModels()
 
 BaseFilterViewModel *TaskByMarkerFiltersModel::getFilterModel(int pos)
 {
-    if (pos < 0 || pos >= m_filterModels.size()) {
-        qWarning() << "No marker filter at position" << pos;
-        return nullptr;
-    }
-    BaseFilterViewModel *filter = m_filterModels.at(pos).data();
-    QQmlEngine::setObjectOwnership(filter, QQmlEngine::CppOwnership);
-    return filter;
+    return BaseFilterViewModel::handOut(m_filterModels, pos);
 }
 
 void TaskByMarkerFiltersModel::acceptFilters()

@@ -9,7 +9,6 @@
 #include "viewmodels/lists/filters/SliderFilterViewModel.h"
 
 #include <QDebug>
-#include <QQmlEngine>
 
 namespace {
 QList<int> selectedData(const SelectableFilterViewModel &filter)
@@ -117,13 +116,7 @@ void TasksFilterModel::initFilterModels()
 
 BaseFilterViewModel *TasksFilterModel::getFilterModel(int pos)
 {
-    if (pos < 0 || pos >= m_filterModels.size()) {
-        qWarning() << "No filter at position" << pos;
-        return nullptr;
-    }
-    BaseFilterViewModel *filter = m_filterModels.at(pos).data();
-    QQmlEngine::setObjectOwnership(filter, QQmlEngine::CppOwnership);
-    return filter;
+    return BaseFilterViewModel::handOut(m_filterModels, pos);
 }
 
 void TasksFilterModel::acceptFilters()

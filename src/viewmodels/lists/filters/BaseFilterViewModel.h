@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 /**
@@ -18,6 +20,12 @@ public:
 
     int filterId() const { return m_filterId; }
     bool isSet() const { return m_isSet; }
+
+    /**
+     * The filter at `pos` of a proxy's list, for QML, which must never delete it; null, with a
+     * warning, for a position outside the list.
+     */
+    static BaseFilterViewModel *handOut(const QList<QSharedPointer<BaseFilterViewModel>> &filters, int pos);
 
 public slots:
     virtual void updateIsSet() = 0;
