@@ -233,6 +233,10 @@ private:
                     m_progressTasksListInteractor.get(), &m_taskListInteractor,
                     &m_tasksProgressListInteractor, &m_taskStateManager,
                     &m_tasksExecutedRootInteractor, &m_geoManager,
+                    &m_globalRouter,                &m_settingsStore,
+                    &m_trackManager,                &m_supportInteractor,
+                    &m_versionInteractor,           &m_deviceInfo,
+                    &m_injunctionsListInteractor,   &m_noticesInteractor,
                     &m_notificationsInteractor,     &m_taskDetailsInteractor,
                     &m_profileInteractor,           &m_taskProgressInteractor};
 };

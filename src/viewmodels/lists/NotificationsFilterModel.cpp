@@ -134,7 +134,7 @@ void NotificationsFilterModel::initFilterModels()
 
 BaseFilterViewModel *NotificationsFilterModel::getFilterModel(int pos)
 {
-    return BaseFilterViewModel::handOut(m_filterModels, pos);
+    return BaseFilterViewModel::forQml(m_filterModels, pos);
 }
 
 void NotificationsFilterModel::acceptFilters()

@@ -45,7 +45,7 @@ void TaskByMarkerFiltersModel::initFilterModels()
 
 BaseFilterViewModel *TaskByMarkerFiltersModel::getFilterModel(int pos)
 {
-    return BaseFilterViewModel::handOut(m_filterModels, pos);
+    return BaseFilterViewModel::forQml(m_filterModels, pos);
 }
 
 void TaskByMarkerFiltersModel::acceptFilters()

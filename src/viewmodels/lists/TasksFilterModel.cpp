@@ -92,18 +92,22 @@ void TasksFilterModel::resetFilterModels()
     if (!m_showExecuted) {
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
             ExecBeforeId, tr("Выполнить до"),
-            SelectableFilterItem::fromTitles({tr("Сегодня"), tr("В течение недели"), tr("Больше недели"), tr("Просрочено")}), false));
-        m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
-            PlannedId, tr("Запланировано"), SelectableFilterItem::fromTitles({tr("На сегодня"), tr("На неделю"), tr("Не запланированные")}),
+            SelectableFilterItem::fromTitles(
+                {tr("Сегодня"), tr("В течение недели"), tr("Больше недели"), tr("Просрочено")}),
             false));
+        m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
+            PlannedId, tr("Запланировано"),
+            SelectableFilterItem::fromTitles({tr("На сегодня"), tr("На неделю"), tr("Не запланированные")}), false));
         if (m_sourceModel && m_sourceModel->activeTaskType() == BaseTaskListModel::MyTasks) {
             m_filterModels.append(QSharedPointer<MultiChoiceFilterViewModel>::create(
-                StateId, tr("Состояние задания"), SelectableFilterItem::fromTitles({tr("К выполнению"), tr("В процессе"), tr("Выполнено")})));
+                StateId, tr("Состояние задания"),
+                SelectableFilterItem::fromTitles({tr("К выполнению"), tr("В процессе"), tr("Выполнено")})));
         }
     } else {
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
             CompletedAtId, tr("Период завершения"),
-            SelectableFilterItem::fromTitles({tr("За сегодня"), tr("За неделю"), tr("За месяц"), tr("Задать период")}), false));
+            SelectableFilterItem::fromTitles({tr("За сегодня"), tr("За неделю"), tr("За месяц"), tr("Задать период")}),
+            false));
     }
     emit filtersModelsCountChanged(m_filterModels.size());
 }
@@ -116,7 +120,7 @@ void TasksFilterModel::initFilterModels()
 
 BaseFilterViewModel *TasksFilterModel::getFilterModel(int pos)
 {
-    return BaseFilterViewModel::handOut(m_filterModels, pos);
+    return BaseFilterViewModel::forQml(m_filterModels, pos);
 }
 
 void TasksFilterModel::acceptFilters()

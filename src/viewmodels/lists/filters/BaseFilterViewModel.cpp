@@ -9,7 +9,7 @@ BaseFilterViewModel::BaseFilterViewModel(int filterId, const QString &title)
 {
 }
 
-BaseFilterViewModel *BaseFilterViewModel::handOut(const QList<QSharedPointer<BaseFilterViewModel>> &filters, int pos)
+BaseFilterViewModel *BaseFilterViewModel::forQml(const QList<QSharedPointer<BaseFilterViewModel>> &filters, int pos)
 {
     if (pos < 0 || pos >= filters.size()) {
         qWarning() << "No filter at position" << pos;
