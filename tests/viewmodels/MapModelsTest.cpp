@@ -335,7 +335,11 @@ private slots:
         const QDateTime now = testNow();
         fixture.tasks.saveTasks({
             taskWith(1, "my", [now](TaskItem &t) { t.markerId = 5; t.planTime = at(now); t.markerPriority = 1; }),
-            taskWith(2, "my", [now](TaskItem &t) { t.markerId = 5; t.planTime = at(now.addDays(10)); t.markerPriority = 3; }),
+            taskWith(2, "my", [now](TaskItem &t) {
+                t.markerId = 5;
+                t.planTime = at(now.addDays(10));
+                t.markerPriority = 3;
+            }),
         });
         MapScreens screens(fixture);
         screens.showMarker(5);

@@ -52,7 +52,8 @@ private slots:
     void freshProxyGroupsByDateNewestFirst()
     {
         NotificationsFixture fixture(&m_database);
-        FilteredHistory history(fixture, {notificationJson(1, fixture.daysAgo(3)), notificationJson(2, fixture.daysAgo(0)),
+        FilteredHistory history(fixture, {notificationJson(1, fixture.daysAgo(3)),
+                                          notificationJson(2, fixture.daysAgo(0)),
                                           notificationJson(3, fixture.daysAgo(40))});
         QCOMPARE(history.ids(), (QVariantList{2, 1, 3}));
         QCOMPARE(history.proxy->property("filtersModelsCount").toInt(), 5);
@@ -103,7 +104,8 @@ private slots:
         QFETCH(QString, roleName);
         NotificationsFixture fixture(&m_database);
         const qint64 today = fixture.daysAgo(0);
-        FilteredHistory history(fixture, {notificationJson(1, today), notificationJson(2, today, false, 0, false, group),
+        FilteredHistory history(fixture, {notificationJson(1, today),
+                                          notificationJson(2, today, false, 0, false, group),
                                           notificationJson(3, today)});
         history.choose(0, element);
         QCOMPARE(history.ids(), (QVariantList{2, 1, 3}));
@@ -156,8 +158,10 @@ private slots:
         QFETCH(int, element);
         QFETCH(QVariantList, shown);
         NotificationsFixture fixture(&m_database);
-        FilteredHistory history(fixture, {notificationJson(1, fixture.daysAgo(0)), notificationJson(2, fixture.daysAgo(6)),
-                                          notificationJson(3, fixture.daysAgo(7)), notificationJson(4, fixture.daysAgo(30)),
+        FilteredHistory history(fixture, {notificationJson(1, fixture.daysAgo(0)),
+                                          notificationJson(2, fixture.daysAgo(6)),
+                                          notificationJson(3, fixture.daysAgo(7)),
+                                          notificationJson(4, fixture.daysAgo(30)),
                                           notificationJson(5, fixture.daysAgo(31)),
                                           notificationJson(6, fixture.daysAgo(-1))});
         history.choose(1, element);
@@ -206,7 +210,8 @@ private slots:
         NotificationsFixture fixture(&m_database);
         const qint64 today = fixture.daysAgo(0);
         QJsonObject authority = notificationJson(1, today);
-        authority.insert("dimensions", QJsonArray{dimensionJson("Контрольный/Разрешительный орган", "Роспотребнадзор")});
+        authority.insert("dimensions",
+                         QJsonArray{dimensionJson("Контрольный/Разрешительный орган", "Роспотребнадзор")});
         QJsonObject otherName = notificationJson(2, today);
         otherName.insert("dimensions", QJsonArray{dimensionJson("Орган", "Роспотребнадзор")});
         QJsonObject inTitle = notificationJson(3, today);

@@ -22,7 +22,9 @@ private slots:
 
     void loadMoreFollowsThePagingBlock()
     {
+        FakeConnman connman(QStringLiteral("online"));
         NotificationsFixture fixture(&m_database);
+        QVERIFY(fixture.networkState.isNetworkAvailable());
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
         invoke(&model, "loadMore");
         QVERIFY(fixture.events.isEmpty());
@@ -75,7 +77,8 @@ private slots:
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
 
         invoke(&model, "loadNotifications");
-        QCOMPARE(fixture.events, (QStringList{"busy", "idle", "message: " + NetworkStateInteractor::noNetworkMessage()}));
+        QCOMPARE(fixture.events,
+                 (QStringList{"busy", "idle", "message: " + NetworkStateInteractor::noNetworkMessage()}));
         QCOMPARE(fixture.errors, QStringList{QStringLiteral(
                                      "Отсутствует Интернет-соединение. Пожалуйста, попробуйте повторить действие, "
                                      "когда соединение появится.")});
@@ -106,7 +109,8 @@ private slots:
     {
         NotificationsFixture fixture(&m_database);
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
-        fixture.replyPage({notificationJson(5, fixture.daysAgo(0), true), notificationJson(6, fixture.daysAgo(0))}, 1, 2);
+        fixture.replyPage({notificationJson(5, fixture.daysAgo(0), true), notificationJson(6, fixture.daysAgo(0))},
+                          1, 2);
         QVERIFY(fixture.load(model));
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/notifications/5/read"), 200,
                                   R"({"unread_count":1})");
@@ -150,8 +154,8 @@ private slots:
     {
         NotificationsFixture fixture(&m_database);
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
-        fixture.replyPage({notificationJson(5, fixture.daysAgo(0), true), notificationJson(6, fixture.daysAgo(0), true)},
-                          1, 2);
+        fixture.replyPage(
+            {notificationJson(5, fixture.daysAgo(0), true), notificationJson(6, fixture.daysAgo(0), true)}, 1, 2);
         QVERIFY(fixture.load(model));
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/notifications/all/read"), 500,
                                   R"({"message":"Нет"})");
@@ -228,7 +232,8 @@ private slots:
             QCOMPARE(catcher.count(QtWarningMsg), 2);
         }
         QJsonObject withDimensions = notificationJson(9, fixture.daysAgo(0));
-        withDimensions.insert("dimensions", QJsonArray{dimensionJson("Орган", "Инспекция"), dimensionJson("Лицо", "ООО"),
+        withDimensions.insert("dimensions", QJsonArray{dimensionJson("Орган", "Инспекция"),
+                                                       dimensionJson("Лицо", "ООО"),
                                                        dimensionJson("Адрес", "Москва")});
         fixture.replyPage({withDimensions}, 1, 0);
         QVERIFY(fixture.load(model));
@@ -242,6 +247,24 @@ private slots:
         MessageCatcher catcher;
         QCOMPARE(invoke(&model, "dimensionValue", {3}).toString(), QString());
         QCOMPARE(catcher.count(QtWarningMsg), 1);
+    }
+
+    void aReplyAfterTheModelIsGoneReachesNothing()
+    {
+        NotificationsFixture fixture(&m_database);
+        auto model = std::make_unique<NotificationsModel>(&fixture.info, &fixture.notifications, &fixture.networkState);
+        TestHttpServer::Reply slow;
+        slow.body = R"({"notifications":[{"id":1}],"total_pages":1,"unread_count":3})";
+        slow.delayMs = 300;
+        fixture.server().setReply(QStringLiteral("GET"), NotificationsFixture::historyPath, slow);
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/notifications/all/read"), slow);
+        invoke(model.get(), "loadNotifications");
+        invoke(model.get(), "checkAllNotifications");
+        model.reset();
+        QTRY_COMPARE(fixture.server().requestCount(), 2);
+        QTest::qWait(600);
+        QCOMPARE(fixture.events, QStringList{"busy"});
+        QVERIFY(fixture.errors.isEmpty());
     }
 
     void clearingKeepsTheUnseenCount()

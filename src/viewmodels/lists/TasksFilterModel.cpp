@@ -178,8 +178,8 @@ TasksFilterModel::SortChoice TasksFilterModel::sortChoice(const QList<QSharedPoi
     default:
         break;
     }
-    const Qt::SortOrder order =
-        buttons->buttonState(index) == SingleChoiceButtonsFilterViewModel::ASC ? Qt::AscendingOrder : Qt::DescendingOrder;
+    const bool ascending = buttons->buttonState(index) == SingleChoiceButtonsFilterViewModel::ASC;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
     return {role, order, true};
 }
 

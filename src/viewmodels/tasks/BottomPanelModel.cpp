@@ -30,7 +30,8 @@ BottomPanelModel::BottomPanelModel(BaseTaskListModel *taskListModel, TasksFilter
 {
     connect(m_taskListModel, &BaseTaskListModel::taskRemoved, this, &BottomPanelModel::myTaskCountChanged);
     connect(m_tasksFilterModel, &TasksFilterModel::filtersAccepted, this, &BottomPanelModel::myTaskCountChanged);
-    connect(m_notificationsModel, &NotificationsModel::unseenCountChanged, m_notificationsModel,
+    // Bound to the panel, so that a count announced after the panel is gone reaches nothing.
+    connect(m_notificationsModel, &NotificationsModel::unseenCountChanged, this,
             [this](int count) { onUnseenCountChanged(count); }, Qt::DirectConnection);
     update();
 }
