@@ -236,5 +236,7 @@ private:
                     &m_globalRouter,                &m_settingsStore,
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
-                    &m_injunctionsListInteractor,   &m_noticesInteractor};
+                    &m_injunctionsListInteractor,   &m_noticesInteractor,
+                    &m_notificationsInteractor,     &m_taskDetailsInteractor,
+                    &m_profileInteractor,           &m_taskProgressInteractor};
 };
