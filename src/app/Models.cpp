@@ -19,8 +19,15 @@ const QString kFilterType = QStringLiteral("Filter Type");
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
                ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager)
-    : m_taskStateModel(taskStateManager)
+               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+               PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+               TaskDetailsInteractor *taskDetailsInteractor, TaskProgressInteractor *taskProgressInteractor,
+               VKSInteractor *vksInteractor)
+    : m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
+    , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
+                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, nullptr, &m_infoConnectionsModel,
+                  &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
+    , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
@@ -54,6 +61,9 @@ void Models::registerQml(QQuickView *view)
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
+    context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
+    context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
+    context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);

@@ -1,23 +1,31 @@
 #pragma once
 
 #include "app/InfoConnectionsModel.h"
+#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
 
 #include <QObject>
 
 class FiltersInteractor;
 class GeoManager;
 class NetworkStateInteractor;
+class PlanningInteractor;
 class ProgressTasksListInteractor;
 class QQuickView;
+class RejectionReasonInteractor;
+class TaskDetailsInteractor;
 class TaskListInteractor;
+class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class VKSInteractor;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -29,12 +37,18 @@ public:
     Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
            ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager);
+           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+           PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+           TaskDetailsInteractor *taskDetailsInteractor, TaskProgressInteractor *taskProgressInteractor,
+           VKSInteractor *vksInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
+    SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
+    PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
+    TaskModel *taskModel() { return &m_taskModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
@@ -46,6 +60,9 @@ private:
     void onTaskTypeChanged(bool resetFilters);
 
     InfoConnectionsModel m_infoConnectionsModel;
+    SubtitlesModel m_subtitlesModel;
+    PlanningViewModel m_planningViewModel;
+    TaskModel m_taskModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
