@@ -13,6 +13,7 @@
 #include "interactors/tasks/TaskListInteractor.h"
 #include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/TaskTexts.h"
+#include "viewmodels/tasks/BusyIndicatorLease.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "vks/session/VKSInteractor.h"
 
@@ -22,7 +23,6 @@
 #include <QUrl>
 
 #include <exception>
-#include <memory>
 
 namespace {
 const QString kVideoMeetingType = QStringLiteral("vc");
@@ -60,17 +60,6 @@ const Entry *entryAt(const QList<Entry> &entries, int index, const char *kind)
     return &entries.at(index);
 }
 
-/** Hides the busy indicator once, however many of an operation's callbacks end it. */
-std::function<void()> hideOnce(InfoConnectionsModel *info)
-{
-    auto hidden = std::make_shared<bool>(false);
-    return [info, hidden] {
-        if (*hidden)
-            return;
-        *hidden = true;
-        info->hideBusyIndicatorUi();
-    };
-}
 } // namespace
 
 TaskModel::TaskModel(NetworkStateInteractor *networkStateInteractor, TaskListInteractor *taskListInteractor,
@@ -381,8 +370,7 @@ void TaskModel::onClickedAddButton()
     }
     QPointer<TaskModel> self(this);
     InfoConnectionsModel *info = m_infoConnectionsModel;
-    const std::function<void()> hide = hideOnce(info);
-    info->showBusyIndicatorUi();
+    const std::function<void()> hide = BusyIndicatorLease::show(info);
     m_taskDetailsInteractor->assignTask(
         *m_task, false, listType,
         [self, hide](const TaskItem &assigned) {
