@@ -231,7 +231,8 @@ private slots:
                                         "startTimeStr",        "isRequestedVksNewTime",
                                         "vksSuggestedTime",    "vksFilesSize",
                                         "documentFilesSize",   "isMoreThanOneDayTillStartingTime",
-                                        "isCanCancelTask",     "planningTime"};
+                                        "isCanCancelTask",     "planningTime",
+                                        "taskLink"};
         for (const QByteArray &getter : getters) {
             const QVariant value = fixture.taskModel.metaObject()->indexOfProperty(getter.constData()) >= 0
                 ? fixture.taskModel.property(getter.constData())

@@ -631,7 +631,11 @@ void TaskModel::checkVksConnection()
         showConnectionCheckFailure();
         return;
     }
-    if (!m_vksInteractor || !m_task)
+    if (!m_task) {
+        qWarning() << "Have not any selected task.";
+        return;
+    }
+    if (!m_vksInteractor)
         return;
     QPointer<TaskModel> self(this);
     m_vksInteractor->checkVksConnection(
@@ -728,7 +732,9 @@ double TaskModel::defaultLongitude() const
 
 QString TaskModel::taskLink() const
 {
-    return QStringLiteral("%1/execution/%2").arg(m_networkStateInteractor->webLink()).arg(executionId());
+    if (!m_task)
+        return QString();
+    return QStringLiteral("%1/execution/%2").arg(m_networkStateInteractor->webLink()).arg(m_task->executionId);
 }
 
 void TaskModel::setCurrentTask(const boost::optional<TaskItem> &task)
