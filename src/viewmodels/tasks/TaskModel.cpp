@@ -786,23 +786,74 @@ QList<ServerAcceptanceFileData> TaskModel::taskFiles() const
 
 void TaskModel::answerMeetingRequest(bool accept)
 {
-    Q_UNUSED(accept)
+    if (!m_task) {
+        qWarning() << "Have not any selected task.";
+        return;
+    }
+    const int executionId = m_task->executionId;
+    QPointer<TaskModel> self(this);
+    m_taskProgressInteractor->meetingPlanUpdate(
+        executionId, accept ? QStringLiteral("accept") : QStringLiteral("decline"),
+        [self, executionId, accept](const VksMeetingRequest &request) {
+            if (!self)
+                return;
+            // Another task selected meanwhile keeps its own meeting.
+            if (self->m_task && self->m_task->executionId == executionId) {
+                self->m_task->vksMeetingRequest = request;
+                if (accept)
+                    self->m_task->planTime = request.meetingTime;
+            }
+            self->m_infoConnectionsModel->showInfoMessageUi(accept ? tr("Время проведения ВКС изменено")
+                                                                   : tr("Предложенное время ВКС отклонено"));
+            emit self->loadTaskFromTaskModel();
+            emit self->updateSuggestVksInfo();
+        },
+        [self](const QString &message) {
+            if (!self)
+                return;
+            self->m_infoConnectionsModel->showErrorMessageUi(message);
+            emit self->loadTaskFromTaskModel();
+        });
 }
 
 void TaskModel::sendMeetingProposal(int meetingTime)
 {
-    Q_UNUSED(meetingTime)
+    const int executionId = m_task->executionId;
+    QPointer<TaskModel> self(this);
+    m_taskProgressInteractor->suggestVksMeetingPlan(
+        executionId, meetingTime,
+        [self, executionId](const VksMeetingRequest &request) {
+            if (!self)
+                return;
+            if (self->m_task && self->m_task->executionId == executionId)
+                self->m_task->vksMeetingRequest = request;
+            self->m_infoConnectionsModel->showInfoMessageUi(tr("Предложенное время отправлено на согласование"));
+            emit self->loadTaskFromTaskModel();
+            emit self->updateSuggestVksInfo();
+        },
+        [self](const QString &message) {
+            if (self)
+                self->m_infoConnectionsModel->showErrorMessageUi(message);
+        });
 }
 
 void TaskModel::sendRecordingEmail(const QString &roomId, const QString &email)
 {
-    Q_UNUSED(roomId)
-    Q_UNUSED(email)
+    InfoConnectionsModel *info = m_infoConnectionsModel;
+    m_taskProgressInteractor->sendVksVideoRecordEmail(
+        roomId, email, [info](const QString &message) { info->showInfoMessageUi(message); },
+        [info](const QString &message) { info->showErrorMessageUi(message); });
 }
 
 void TaskModel::prepareAddedTask(int executionId)
 {
-    Q_UNUSED(executionId)
+    try {
+        m_taskProgressInteractor->buildFirstAnsweredChains(executionId);
+        if (!m_taskProgressInteractor->restoreAnswers(executionId))
+            qWarning() << "Answers of the added task" << executionId << "were not restored";
+    } catch (const std::exception &exception) {
+        qWarning() << exception.what();
+    }
 }
 
 QString TaskModel::downloadTaskFile(const QString &url, bool isSubtitles)
