@@ -1,21 +1,16 @@
 #pragma once
 
-#include "NetworkTestSupport.h"
 #include "StubProgram.h"
-#include "TemporaryDataFolder.h"
 #include "TemporaryHome.h"
 
 #include "app/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
-#include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/VersionInteractor.h"
 #include "storage/media/DownloadFilesRepository.h"
-#include "storage/media/FilePathsRepository.h"
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -27,37 +22,31 @@ inline QString messageText(int type, const QString &text)
 }
 
 /**
- * What the system model is built from, on a private HOME and data folder, a stub "xdg-open" first on
- * PATH, the connection manager of the private bus and the REST client's settings; the message
- * service is watched for busy levels and messages.
+ * The system model with what it is built from around the given services: a private HOME, a stub
+ * "xdg-open" first on PATH that sleeps the given time, and the connection manager of the private bus.
+ * The message service is watched for busy levels and messages.
  */
 struct SystemModelParts
 {
     TemporaryHome home;
-    TemporaryDataFolder dataFolder;
     StubProgram viewer;
-    RestClient client;
     CDBNetworkManager networkManager;
-    NetworkStateInteractor networkState{client.repository.get(), &networkManager};
+    NetworkStateInteractor networkState;
     boost::optional<LatestVersionInfo> latestVersion;
-    VersionInteractor version{client.repository.get(), &latestVersion};
+    VersionInteractor version;
     InfoConnectionsModel info;
     DownloadFilesRepository downloads;
-    FilePathsRepository paths;
-    QTemporaryDir cellFolder;
-    std::unique_ptr<GeoManager> geoManager;
     std::unique_ptr<SystemModel> systemModel;
     QStringList events;
 
-    explicit SystemModelParts(double viewerSeconds = 0)
+    SystemModelParts(ApiRepository *api, SettingsStore *settings, FilePathsRepository *paths, GeoManager *geoManager,
+                     double viewerSeconds = 0)
         : viewer(QStringLiteral("xdg-open"), viewerSeconds)
+        , networkState(api, &networkManager)
+        , version(api, &latestVersion)
+        , systemModel(std::make_unique<SystemModel>(&networkState, &version, &info, &downloads, settings, paths,
+                                                    geoManager))
     {
-        GeoManagerOptions options;
-        options.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
-        options.cellDataDir = cellFolder.path();
-        geoManager = std::make_unique<GeoManager>(settings(), nullptr, options);
-        systemModel = std::make_unique<SystemModel>(&networkState, &version, &info, &downloads, settings(), &paths,
-                                                    geoManager.get());
         QObject::connect(&info, &InfoConnectionsModel::showBusyIndicator, [this] { events << "busy"; });
         QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { events << "idle"; });
         QObject::connect(&info, &InfoConnectionsModel::showMessage,
@@ -66,8 +55,6 @@ struct SystemModelParts
                          });
     }
 
-    SettingsStore *settings() { return client.transport.settings.store.get(); }
-    TestHttpServer &server() { return client.transport.server; }
     QStringList errors() const { return events.filter(QStringLiteral("error: ")); }
 
     /** The folder "Telvarion" of a standard location, as the system model names it. */

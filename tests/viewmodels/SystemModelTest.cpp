@@ -1,12 +1,13 @@
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
+#include "MediaFiles.h"
 #include "SystemModelParts.h"
+#include "../interactors/TaskProgressFixture.h"
 #include "TestRegistry.h"
 
 #include "storage/database/DatabaseManager.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QSignalSpy>
@@ -20,32 +21,6 @@ using MetaCall::invoke;
 namespace {
 const QString kIcons = QStringLiteral("qrc:/icons/document_icons/document_attachment_%1.svg");
 
-QString writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-    return path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray jpegBytes(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
-}
-
 /** Standard input reads from the text while this lives. */
 class StandardInput
 {
@@ -56,6 +31,16 @@ public:
 private:
     std::istringstream m_text;
     std::streambuf *m_previous;
+};
+/** The system model over the task details services: REST client, fresh database, data folder. */
+struct SystemFixture : TaskProgressFixture
+{
+    SystemModelParts parts;
+
+    explicit SystemFixture(double viewerSeconds = 0)
+        : parts(client.repository.get(), settings(), &paths, geoManager.get(), viewerSeconds)
+    {
+    }
 };
 } // namespace
 
@@ -75,7 +60,7 @@ private slots:
         QTest::newRow("a PDF named as text") << "x.txt" << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n")
                                              << kIcons.arg("pdf");
         QTest::newRow("plain text") << "notes" << QByteArray("just some words\n") << kIcons.arg("text");
-        QTest::newRow("a JPEG without extension") << "photo" << jpegBytes(4, 4) << kIcons.arg("image");
+        QTest::newRow("a JPEG without extension") << "photo" << MediaFiles::plainJpeg(QSize(4, 4)) << kIcons.arg("image");
         QTest::newRow("no known type") << "blob.bin" << QByteArray("\x01\x02\x03\x00\xFF\xFE", 6)
                                        << kIcons.arg("unknown");
     }
@@ -85,7 +70,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, icon);
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         QTemporaryDir dir;
         const QString path = writeFile(dir.filePath(name), content);
         QCOMPARE(invoke(parts.systemModel.get(), "attachmentSource", {path}).toString(), icon);
@@ -93,7 +79,8 @@ private slots:
 
     void viewerStartsWithThePathAndASecondOneWaitsForTheFirst()
     {
-        SystemModelParts parts(2);
+        SystemFixture fixture(2);
+        SystemModelParts &parts = fixture.parts;
         QSignalSpy exited(parts.systemModel.get(), &SystemModel::processExited);
         QVERIFY(invoke(parts.systemModel.get(), "openFileWithExternalApplication", {"/tmp/a b.pdf"}).toBool());
         QTRY_COMPARE(parts.viewer.startedWith(), QStringList{"/tmp/a b.pdf"});
@@ -111,7 +98,8 @@ private slots:
 
     void missingViewerReportsItsFailure()
     {
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QByteArray("/nonexistent"));
         QSignalSpy exited(parts.systemModel.get(), &SystemModel::processExited);
@@ -124,13 +112,14 @@ private slots:
 
     void receivedBytesAreSavedUnderAPlainFreeName()
     {
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         SystemModel &model = *parts.systemModel;
         const QString folder = SystemModelParts::appFolder(QStandardPaths::DownloadLocation);
 
         const QByteArray webp("RIFF\x10\x00\x00\x00WEBPVP8 ", 16);
         QCOMPARE(model.saveBytesToFile(QStringLiteral("a.jpg"), webp), folder + "/a.webp");
-        QCOMPARE(readFile(folder + "/a.webp"), webp);
+        QCOMPARE(fileContent(folder + "/a.webp"), webp);
 
         const QString first = model.saveBytesToFile(QStringLiteral("../b.pdf"), "first");
         QCOMPARE(first, folder + "/b.pdf");
@@ -138,8 +127,8 @@ private slots:
         QCOMPARE(model.saveBytesToFile(QStringLiteral("b.pdf"), "third"), folder + "/b (2).pdf");
         // The same bytes again keep their file.
         QCOMPARE(model.saveBytesToFile(QStringLiteral("b.pdf"), "second"), folder + "/b (1).pdf");
-        QCOMPARE(readFile(first), QByteArray("first"));
-        QCOMPARE(readFile(folder + "/b (1).pdf"), QByteArray("second"));
+        QCOMPARE(fileContent(first), QByteArray("first"));
+        QCOMPARE(fileContent(folder + "/b (1).pdf"), QByteArray("second"));
         QVERIFY(!QFileInfo::exists(SystemModelParts::appFolder(QStandardPaths::DownloadLocation) + "/../b.pdf"));
 
         QCOMPARE(model.saveBytesToFile(QStringLiteral(".."), "dots"), folder + "/file");
@@ -153,11 +142,12 @@ private slots:
 
     void rotationReplacesTheWholeFile()
     {
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         QTemporaryDir dir;
-        const QString path = writeFile(dir.filePath("photo.jpg"), jpegBytes(200, 100) + QByteArray(4096, 'p'));
+        const QString path = writeFile(dir.filePath("photo.jpg"), MediaFiles::plainJpeg(QSize(200, 100)) + QByteArray(4096, 'p'));
         invoke(parts.systemModel.get(), "rotate", {90.0, path});
-        const QByteArray rotated = readFile(path);
+        const QByteArray rotated = fileContent(path);
         QVERIFY(rotated.endsWith("\xFF\xD9"));
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
@@ -165,7 +155,7 @@ private slots:
 
         const QString text = writeFile(dir.filePath("notes.jpg"), "not an image");
         invoke(parts.systemModel.get(), "rotate", {90.0, text});
-        QCOMPARE(readFile(text), QByteArray("not an image"));
+        QCOMPARE(fileContent(text), QByteArray("not an image"));
     }
 
     void consoleReadsOneTrimmedStatement_data()
@@ -184,7 +174,8 @@ private slots:
     {
         QFETCH(QString, input);
         QFETCH(QString, query);
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         StandardInput stdinText(input.toStdString());
         QCOMPARE(invoke(parts.systemModel.get(), "queryFromStdCin").toString(), query);
     }
@@ -205,52 +196,59 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        SystemModelParts parts;
-        QCOMPARE(invoke(parts.systemModel.get(), "mediaSize").toString(), QStringLiteral("0 B"));
-        QCOMPARE(invoke(parts.systemModel.get(), "dbSize").toString(), QStringLiteral("0 B"));
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
+        SystemModel *model = parts.systemModel.get();
+        QSignalSpy removed(model, &SystemModel::dataRemoved);
+        // The open connection keeps its own file; the path is free for a file of the size wanted.
+        invoke(model, "removeDb");
+        QVERIFY(!QFileInfo::exists(DatabaseManager::databasePath()));
+        QCOMPARE(invoke(model, "dbSize").toString(), QStringLiteral("0 B"));
+        QCOMPARE(invoke(model, "mediaSize").toString(), QStringLiteral("0 B"));
 
         QFile database(DatabaseManager::databasePath());
         QVERIFY(database.open(QIODevice::WriteOnly));
         QVERIFY(database.resize(bytes));
         database.close();
-        QCOMPARE(invoke(parts.systemModel.get(), "dbSize").toString(), text);
+        QCOMPARE(invoke(model, "dbSize").toString(), text);
 
         // The media folder counts every file below it.
-        const QString media = parts.dataFolder.filePath("media");
+        const QString media = fixture.dataFolder.filePath("media");
         QFile first(writeFile(media + "/1/photos/a.jpg", QByteArray()));
         QVERIFY(first.resize(bytes / 2));
         QFile second(writeFile(media + "/b.wav", QByteArray()));
         QVERIFY(second.resize(bytes - bytes / 2));
-        QCOMPARE(invoke(parts.systemModel.get(), "mediaSize").toString(), text);
+        QCOMPARE(invoke(model, "mediaSize").toString(), text);
 
-        QSignalSpy removed(parts.systemModel.get(), &SystemModel::dataRemoved);
-        invoke(parts.systemModel.get(), "removeMedia");
-        QCOMPARE(invoke(parts.systemModel.get(), "mediaSize").toString(), QStringLiteral("0 B"));
-        invoke(parts.systemModel.get(), "removeDb");
-        QVERIFY(!QFileInfo::exists(DatabaseManager::databasePath()));
-        QCOMPARE(removed.count(), 2);
+        invoke(model, "removeMedia");
+        QCOMPARE(invoke(model, "mediaSize").toString(), QStringLiteral("0 B"));
+        invoke(model, "removeDb");
+        invoke(model, "createDb");
+        QVERIFY(QFileInfo(DatabaseManager::databasePath()).size() > 0);
+        QCOMPARE(removed.count(), 3);
     }
 
     void downloadsLandInTheViewingFolderThatGoesWithTheModel()
     {
-        SystemModelParts parts;
-        parts.server().setReply(QStringLiteral("GET"), QStringLiteral("/files/act 1.pdf"), 200, "%PDF-1.4 act");
-        parts.server().setReply(QStringLiteral("GET"), QStringLiteral("/files/broken.pdf"), 500, "{}");
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/files/act 1.pdf"), 200, "%PDF-1.4 act");
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/files/broken.pdf"), 500, "{}");
         SystemModel &model = *parts.systemModel;
         QSignalSpy opened(&model, &SystemModel::openFile);
         const QString folder = SystemModelParts::appFolder(QStandardPaths::DocumentsLocation);
 
         int done = 0;
         QStringList failures;
-        model.downloadFile(parts.server().url("/files/act%201.pdf"), [&] { ++done; },
+        model.downloadFile(fixture.server().url("/files/act%201.pdf"), [&] { ++done; },
                            [&](const QString &message) { failures << message; }, false);
         QCOMPARE(model.downloadedFilePath(), folder + "/act 1.pdf");
         QTRY_COMPARE(done, 1);
-        QCOMPARE(readFile(folder + "/act 1.pdf"), QByteArray("%PDF-1.4 act"));
+        QCOMPARE(fileContent(folder + "/act 1.pdf"), QByteArray("%PDF-1.4 act"));
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.first().first().toString(), folder + "/act 1.pdf");
 
-        model.downloadFile(parts.server().url("/files/broken.pdf"), [&] { ++done; },
+        model.downloadFile(fixture.server().url("/files/broken.pdf"), [&] { ++done; },
                            [&](const QString &message) { failures << message; }, false);
         QCOMPARE(model.downloadedFilePath(), folder + "/broken.pdf");
         QTRY_COMPARE(failures.size(), 1);
@@ -259,7 +257,7 @@ private slots:
         QCOMPARE(parts.events.filter("busy").size(), 2);
         QCOMPARE(parts.events.filter("idle").size(), 2);
 
-        model.downloadAndOpenFile(parts.server().url("/files/act%201.pdf"));
+        model.downloadAndOpenFile(fixture.server().url("/files/act%201.pdf"));
         QTRY_COMPARE(parts.viewer.startedWith(), QStringList{folder + "/act 1.pdf"});
         QCOMPARE(opened.count(), 1);
 
@@ -269,7 +267,8 @@ private slots:
 
     void subtitleBlocksGiveNumberTimesAndText()
     {
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         QTemporaryDir dir;
         const QString path = writeFile(dir.filePath("ru.srt"), "1\r\n00:00:01,000 --> 00:00:04,500\r\nПервая\r\n"
                                                                "вторая строка\r\n\r\n\r\n"
@@ -285,25 +284,26 @@ private slots:
 
     void settingsBackendAndAccount()
     {
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         SystemModel &model = *parts.systemModel;
         QCOMPARE(invoke(&model, "getBackend").toString(), QStringLiteral("http://127.0.0.1/api"));
         invoke(&model, "setBackend", {"https://inspect.example.org:8443/some/path"});
-        QCOMPARE(parts.client.api->baseUrl().section(':', 1, 1), QStringLiteral("//inspect.example.org"));
+        QCOMPARE(fixture.client.api->baseUrl().section(':', 1, 1), QStringLiteral("//inspect.example.org"));
         invoke(&model, "setBackend", {"other.example.org"});
-        QCOMPARE(parts.client.api->baseUrl().section(':', 1, 1), QStringLiteral("//other.example.org"));
+        QCOMPARE(fixture.client.api->baseUrl().section(':', 1, 1), QStringLiteral("//other.example.org"));
 
         QSignalSpy wifi(&model, &SystemModel::isOnlyWifiDownloadChanged);
         QVERIFY(model.setProperty("isOnlyWifiDownload", true));
         invoke(&model, "setIsOnlyWifiDownload", {true});
         QCOMPARE(wifi.count(), 2);
-        QVERIFY(parts.settings()->isOnlyWifiDownload());
+        QVERIFY(fixture.settings()->isOnlyWifiDownload());
         QVERIFY(model.property("isOnlyWifiDownload").toBool());
 
         QVERIFY(!invoke(&model, "isControlPersonAccount").toBool());
         AgentData agent;
         agent.accountType = QStringLiteral("control_person");
-        parts.settings()->setAgent(agent);
+        fixture.settings()->setAgent(agent);
         QVERIFY(invoke(&model, "isControlPersonAccount").toBool());
         QCOMPARE(invoke(&model, "getPipelineIID").toInt(), 2763);
         QCOMPARE(invoke(&model, "getVersion").toString(), VersionInteractor::versionText());
@@ -312,7 +312,8 @@ private slots:
     void onlineStateIsRelayed()
     {
         FakeConnman connman(QStringLiteral("online"));
-        SystemModelParts parts;
+        SystemFixture fixture;
+        SystemModelParts &parts = fixture.parts;
         QTRY_VERIFY(parts.systemModel->property("isNetworkStateOnline").toBool());
         QSignalSpy changed(parts.systemModel.get(), &SystemModel::isNetworkStateOnlineChanged);
         connman.setState(QStringLiteral("offline"));
