@@ -235,5 +235,8 @@ private:
                     &m_tasksExecutedRootInteractor, &m_geoManager,
                     &m_planningInteractor,          &m_rejectionReasonInteractor,
                     &m_taskDetailsInteractor,       &m_taskProgressInteractor,
-                    &m_vksInteractor};
+                    &m_vksInteractor,               &m_versionInteractor,
+                    &m_downloadFilesRepository,     &m_settingsStore,
+                    &m_filePathsRepository,         &m_executionContextInteractor,
+                    &m_globalRouter};
 };

@@ -22,11 +22,19 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
                PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
                TaskDetailsInteractor *taskDetailsInteractor, TaskProgressInteractor *taskProgressInteractor,
-               VKSInteractor *vksInteractor)
-    : m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
+               VKSInteractor *vksInteractor, VersionInteractor *versionInteractor,
+               DownloadFilesRepository *downloadFilesRepository, SettingsStore *settingsStore,
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+               GlobalRouter *globalRouter)
+    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+                    settingsStore, filePathsRepository, geoManager)
+    , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
     , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
-                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, nullptr, &m_infoConnectionsModel,
-                  &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
+                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, &m_systemModel,
+                  &m_infoConnectionsModel, &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
+    , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor, &m_systemModel,
+          &m_infoConnectionsModel, globalRouter))
     , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -34,6 +42,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
+                             m_taskProgressViewModel.get(), &m_taskModel, globalRouter, &m_infoConnectionsModel)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -62,13 +72,16 @@ void Models::registerQml(QQuickView *view)
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
     context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
     context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
     context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
 }
 
 void Models::onRefreshComplete()

@@ -7,24 +7,35 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
 
 #include <QObject>
 
+#include <memory>
+
+class DownloadFilesRepository;
+class ExecutionContextInteractor;
+class FilePathsRepository;
 class FiltersInteractor;
+class GlobalRouter;
 class GeoManager;
 class NetworkStateInteractor;
 class PlanningInteractor;
 class ProgressTasksListInteractor;
 class QQuickView;
 class RejectionReasonInteractor;
+class SettingsStore;
 class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class VersionInteractor;
 class VKSInteractor;
 
 /**
@@ -40,15 +51,21 @@ public:
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
            PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
            TaskDetailsInteractor *taskDetailsInteractor, TaskProgressInteractor *taskProgressInteractor,
-           VKSInteractor *vksInteractor);
+           VKSInteractor *vksInteractor, VersionInteractor *versionInteractor,
+           DownloadFilesRepository *downloadFilesRepository, SettingsStore *settingsStore,
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+           GlobalRouter *globalRouter);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
     SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
+    SystemModel *systemModel() { return &m_systemModel; }
     PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
     TaskModel *taskModel() { return &m_taskModel; }
+    TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
+    TaskDetailsViewModel *taskDetailsViewModel() { return &m_taskDetailsViewModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
@@ -61,11 +78,15 @@ private:
 
     InfoConnectionsModel m_infoConnectionsModel;
     SubtitlesModel m_subtitlesModel;
+    SystemModel m_systemModel;
     PlanningViewModel m_planningViewModel;
     TaskModel m_taskModel;
+    // Owned through a pointer: the execution screen is deleted through its virtual destructor.
+    std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    TaskDetailsViewModel m_taskDetailsViewModel;
 };

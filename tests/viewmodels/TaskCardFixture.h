@@ -3,22 +3,30 @@
 #include "../interactors/TaskDetailsFixture.h"
 #include "FakeConnman.h"
 #include "LoopbackVksApi.h"
+#include "TemporaryHome.h"
 
+#include "app/GlobalRouter.h"
 #include "app/InfoConnectionsModel.h"
 #include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/track/TrackManager.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/VersionInteractor.h"
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/tasks/PlanningInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"
+#include "storage/media/DownloadFilesRepository.h"
 #include "viewmodels/lists/SubtitlesModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
 #include "vks/session/VKSInteractor.h"
 
@@ -55,6 +63,8 @@ struct FixedTimeZone
  */
 struct TaskCardFixture : TaskDetailsFixture
 {
+    // Downloads for viewing land in this home's documents folder.
+    TemporaryHome home;
     FakeConnman connman{QStringLiteral("online")};
     CDBNetworkManager networkManager;
     NetworkStateInteractor networkState{client.repository.get(), &networkManager};
@@ -75,10 +85,20 @@ struct TaskCardFixture : TaskDetailsFixture
     LoopbackVksApi *vksApi = nullptr;
     std::unique_ptr<VKSInteractor> vks = makeVks();
     InfoConnectionsModel info;
+    boost::optional<LatestVersionInfo> latestVersion;
+    VersionInteractor version{client.repository.get(), &latestVersion};
+    DownloadFilesRepository downloads;
+    SystemModel systemModel{&networkState, &version, &info, &downloads, settings(), &paths, geoManager.get()};
     SubtitlesModel subtitles;
     PlanningViewModel planningModel{&planning, &info};
     TaskModel taskModel{&networkState, &taskLists, &progressLists, &rejection, interactor.get(), &progressInteractor,
-                        &taskStates, nullptr, &info, &planningModel, geoManager.get(), vks.get(), &subtitles};
+                        &taskStates, &systemModel, &info, &planningModel, geoManager.get(), vks.get(), &subtitles};
+    ExecutionContextInteractor contextInteractor{&context};
+    GlobalRouter router;
+    TaskProgressViewModel progressModel{&networkState, &progressInteractor, &taskStates, &contextInteractor,
+                                        &systemModel, &info, &router};
+    TaskDetailsViewModel detailsModel{&networkState, &taskStates, interactor.get(), &progressModel, &taskModel,
+                                      &router, &info};
     QStringList events;
 
     TaskCardFixture()

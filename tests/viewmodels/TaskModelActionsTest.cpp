@@ -16,6 +16,15 @@ namespace {
 const QString assignPath = QStringLiteral("/api/v1/actor/executions/42/assign");
 const QString meetingPath = QStringLiteral("/api/v1/executions/42/meeting_plan");
 
+/** A file of a task as the server lists it. */
+ServerAcceptanceFileData taskFile(const QString &url, const QString &name = QString(), const QString &srtUrl = QString())
+{
+    return ServerAcceptanceFileData(url, name, srtUrl, 0, QStringLiteral("file"), boost::none);
+}
+
+const QByteArray twoLines = "1\n00:00:01,000 --> 00:00:04,500\nЕсть план?\nОтвет: Да\n\n"
+                            "2\n00:00:05,000 --> 00:00:06,000\nОтвет: Нет\n";
+
 /** Execution 42 with one chain, one question and one text component. */
 const char executionReply[] = R"({
   "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
@@ -42,6 +51,107 @@ private slots:
         m_zone = std::make_unique<FixedTimeZone>();
     }
     void cleanupTestCase() { m_zone.reset(); }
+
+    void filesSplitIntoDocumentsAndRecordings()
+    {
+        TaskCardFixture fixture;
+        const QString base = fixture.server().baseUrl();
+        TaskItem task = storedTask(42);
+        task.acceptanceData.files = {taskFile(base + "/files/a.pdf"),
+                                     taskFile(base + "/video1/rec.mp4", QString(), base + "/video1/ru.srt"),
+                                     taskFile(base + "/files/b.MP4")};
+        fixture.store(task);
+        fixture.serveFile(QStringLiteral("/video1/ru.srt"), twoLines);
+
+        QVERIFY(invoke(&fixture.taskModel, "selectTask", {QStringLiteral("ID42")}).toBool());
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/video1/ru.srt")), 0);
+        QTRY_VERIFY(fixture.busyBalanced() && fixture.requestsTo(QStringLiteral("/video1/ru.srt")) == 1);
+        QCOMPARE(invoke(&fixture.taskModel, "taskDetailsFilesSize").toInt(), 3);
+        QCOMPARE(invoke(&fixture.taskModel, "documentFilesSize").toInt(), 2);
+        QCOMPARE(invoke(&fixture.taskModel, "taskDocumentsFileName", {0}).toString(), QStringLiteral("a.pdf"));
+        QCOMPARE(invoke(&fixture.taskModel, "taskDocumentsFileName", {1}).toString(), QStringLiteral("b.MP4"));
+        QCOMPARE(invoke(&fixture.taskModel, "vksFilesSize").toInt(), 1);
+        QCOMPARE(invoke(&fixture.taskModel, "taskVksFileName", {0}).toString(), QStringLiteral("rec.mp4"));
+        QCOMPARE(invoke(&fixture.taskModel, "taskDetailsFileUrl", {0}).toString(), base + "/video1/rec.mp4");
+        QCOMPARE(invoke(&fixture.taskModel, "isTaskDetailsVideoFile", {1}).toBool(), true);
+        QCOMPARE(invoke(&fixture.taskModel, "isTaskDetailsVideoFile", {2}).toBool(), false);
+
+        QCOMPARE(invoke(&fixture.taskModel, "updateVksFileSubtitles", {0}).toBool(), true);
+        QCOMPARE(fixture.subtitles.rowCount(), 2);
+        QCOMPARE(MetaCall::role(&fixture.subtitles, 0, "subtitleText").toString(),
+                 QStringLiteral("Есть план?\nОтвет: Да"));
+        QCOMPARE(MetaCall::role(&fixture.subtitles, 0, "endTime").toString(), QStringLiteral("00:00:04"));
+
+        // The lines are kept with the recording: the file is not read again.
+        const QString srtPath = fixture.systemModel.downloadedFilePath();
+        QVERIFY(QFile::remove(srtPath));
+        fixture.subtitles.setSubtitles({});
+        QCOMPARE(invoke(&fixture.taskModel, "updateVksFileSubtitles", {0}).toBool(), true);
+        QCOMPARE(fixture.subtitles.rowCount(), 2);
+    }
+
+    void aRecordingWithoutSubtitlesEmptiesTheList()
+    {
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42);
+        task.acceptanceData.files = {taskFile(fixture.url("/rec.mp4"))};
+        fixture.store(task);
+        QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
+        fixture.subtitles.setSubtitles({SubtitleItem(1, QString(), QString(), QStringLiteral("old"))});
+        QCOMPARE(invoke(&fixture.taskModel, "updateVksFileSubtitles", {0}).toBool(), false);
+        QCOMPARE(fixture.subtitles.rowCount(), 0);
+        QCOMPARE(fixture.client.transport.server.requestCount(), 0);
+    }
+
+    void fileNamesAreDecoded_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("video");
+
+        QTest::newRow("cyrillic name from the address")
+            << QStringLiteral("https://h/f/%D0%BF%D0%BB%D0%B0%D0%BD.pdf") << QString() << QStringLiteral("план.pdf")
+            << false;
+        QTest::newRow("blank in the name") << QStringLiteral("https://h/f/x.pdf") << QStringLiteral("my%20plan.pdf")
+                                           << QStringLiteral("my plan.pdf") << false;
+        QTest::newRow("address ending in a slash") << QStringLiteral("https://h/f/") << QString() << QString()
+                                                   << false;
+        QTest::newRow("dotted folder") << QStringLiteral("https://h/v.mp4/file") << QString()
+                                       << QStringLiteral("file") << false;
+        QTest::newRow("query after the extension") << QStringLiteral("https://h/rec.mp4?x=1") << QString()
+                                                   << QStringLiteral("rec.mp4?x=1") << false;
+    }
+
+    void fileNamesAreDecoded()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, video);
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42);
+        task.acceptanceData.files = {taskFile(url, name)};
+        fixture.store(task);
+        QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
+        QCOMPARE(invoke(&fixture.taskModel, "taskDetailsFileName", {0}).toString(), shown);
+        QCOMPARE(invoke(&fixture.taskModel, "isTaskDetailsVideoFile", {0}).toBool(), video);
+    }
+
+    void aDocumentIsDownloadedForViewing()
+    {
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42);
+        task.acceptanceData.files = {taskFile(fixture.url("/files/a.pdf"))};
+        fixture.store(task);
+        fixture.serveFile(QStringLiteral("/files/a.pdf"), "pdf");
+        QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
+        QSignalSpy opened(&fixture.systemModel, &SystemModel::openFile);
+        invoke(&fixture.taskModel, "onClickedDocument", {0});
+        QVERIFY(opened.wait());
+        QCOMPARE(fileContent(opened.first().first().toString()), QByteArray("pdf"));
+        QVERIFY(fixture.busyBalanced());
+    }
 
     void takingATestKeepsItsKind()
     {

@@ -15,6 +15,7 @@
 #include "viewmodels/lists/TaskTexts.h"
 #include "viewmodels/tasks/BusyIndicatorLease.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
 #include "vks/session/VKSInteractor.h"
 
 #include <QDebug>
@@ -858,15 +859,16 @@ void TaskModel::prepareAddedTask(int executionId)
 
 QString TaskModel::downloadTaskFile(const QString &url, bool isSubtitles)
 {
-    Q_UNUSED(url)
-    Q_UNUSED(isSubtitles)
-    return QString();
+    if (!m_systemModel)
+        return QString();
+    m_systemModel->downloadFile(url, nullptr, nullptr, isSubtitles);
+    return m_systemModel->downloadedFilePath();
 }
 
 void TaskModel::parseSubtitlesFile(const QString &path, QList<SubtitleItem> &subtitles)
 {
-    Q_UNUSED(path)
-    Q_UNUSED(subtitles)
+    if (m_systemModel)
+        m_systemModel->parseSubtitles(path, subtitles);
 }
 
 void TaskModel::showConnectionCheckFailure()
