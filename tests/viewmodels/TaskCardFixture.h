@@ -79,11 +79,11 @@ struct TaskCardFixture : TaskDetailsFixture
     TaskProgress progress{storage(), &taskStates};
     TaskStateManager taskStates{tasks.get(), &progress, storage(), &trackManager};
     ExecutionContext context;
-    TaskProgressInteractor progressInteractor{&taskStates, storage(), settings(), &paths, nullptr,
-                                              client.repository.get(), &progress, attachments.get(), tasks.get(),
-                                              &context, &trackManager, nullptr};
     LoopbackVksApi *vksApi = nullptr;
     std::unique_ptr<VKSInteractor> vks = makeVks();
+    TaskProgressInteractor progressInteractor{&taskStates, storage(), settings(), &paths, nullptr,
+                                              client.repository.get(), &progress, attachments.get(), tasks.get(),
+                                              &context, &trackManager, vks.get()};
     InfoConnectionsModel info;
     boost::optional<LatestVersionInfo> latestVersion;
     VersionInteractor version{client.repository.get(), &latestVersion};

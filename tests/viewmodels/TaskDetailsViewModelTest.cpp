@@ -203,6 +203,154 @@ private slots:
         QVERIFY(catcher.contains(QStringLiteral("No output track point")));
     }
 
+    void aMeetingTaskStartsTheConference()
+    {
+        TaskCardFixture fixture;
+        fixture.storage()->saveReserveData(ExecutionFixture::twoChains(5));
+        QVERIFY(fixture.goOffline());
+        TaskItem task = storedTask(5, QStringLiteral("in_progress"));
+        task.mediaConnectionType = QStringLiteral("vc");
+        showOnPage(fixture, task);
+        QSignalSpy started(fixture.vks.get(), &VKSInteractor::processStartVks);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        invoke(&fixture.detailsModel, "onClickedExecuteButton");
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(started.first().first().toInt(), 5);
+        QCOMPARE(pushed.count(), 0);
+    }
+
+    void aCompletedMeetingOpensItsChains()
+    {
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42, QStringLiteral("executed"));
+        task.mediaConnectionType = QStringLiteral("vc");
+        fixture.taskModel.setCurrentTask(task);
+        fixture.server().setReply(QStringLiteral("GET"), taskPath, 200,
+                                  R"({"execution_id":42,"media_connection_type":"vc"})");
+        QSignalSpy ready(&fixture.detailsModel, &TaskDetailsViewModel::readyToLoad);
+        invoke(&fixture.detailsModel, "loadTaskFromTaskModel");
+        QVERIFY(ready.wait());
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/42/questions"), 200,
+                                  executionReply);
+        QSignalSpy started(fixture.vks.get(), &VKSInteractor::processStartVks);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        invoke(&fixture.detailsModel, "onClickedExecuteButton");
+        QVERIFY(pushed.wait());
+        QCOMPARE(pushed.first().first().toString(), QStringLiteral("task_chains"));
+        QCOMPARE(started.count(), 0);
+    }
+
+    void aTaskLoadedByIdOpensItsPage()
+    {
+        TaskCardFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), taskPath, 200,
+                                  R"({"execution_id":42,"name":"Из уведомления","task_type":"Button"})");
+        QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
+        QVERIFY(pushed.wait());
+        QCOMPARE(pushed.first().first().toString(), QStringLiteral("TASK_DETAILS"));
+        QCOMPARE(types.count(), 2);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().name, QStringLiteral("Из уведомления"));
+        QCOMPARE(invoke(&fixture.taskModel, "taskName").toString(), QStringLiteral("Из уведомления"));
+        QCOMPARE(invoke(&fixture.detailsModel, "isButtonType").toBool(), true);
+        QVERIFY(fixture.busyBalanced());
+    }
+
+    void aTaskThatCannotBeLoadedByIdSaysSo()
+    {
+        TaskCardFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), taskPath, 404, R"({"message":"Нет такого"})");
+        invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
+        QTRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Ошибка получения задания: Нет такого")});
+        QVERIFY(fixture.busyBalanced());
+    }
+
+    void reloadingTheSelectedTaskKeepsItsListType()
+    {
+        TaskCardFixture fixture;
+        showOnPage(fixture, storedTask(42, QStringLiteral("my")), R"({"execution_id":42,"name":"Старое"})");
+        fixture.server().setReply(QStringLiteral("GET"), taskPath, 200, R"({"execution_id":42,"name":"Новое"})");
+        QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
+        invoke(&fixture.detailsModel, "loadTaskById");
+        QTRY_COMPARE(types.count(), 2);
+        QCOMPARE(types.last().first().toString(), QStringLiteral("my"));
+        const TaskItem stored = fixture.tasks->getTasksByExecutionId(42).first();
+        QCOMPARE(stored.name, QStringLiteral("Новое"));
+        QCOMPARE(stored.type, QStringLiteral("my"));
+        QCOMPARE(invoke(&fixture.taskModel, "taskName").toString(), QStringLiteral("Новое"));
+    }
+
+    void clearingTakesTheTaskBackToTheInspectorsList()
+    {
+        TaskCardFixture fixture;
+        QVERIFY(fixture.goOffline());
+        TaskItem task = storedTask(42, QStringLiteral("in_progress"));
+        task.plannedStartTime = 100;
+        task.plannedFinishTime = 200;
+        showOnPage(fixture, task);
+        QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
+        invoke(&fixture.detailsModel, "onClickedClearTask");
+        QCOMPARE(types.count(), 1);
+        QCOMPARE(types.first().first().toString(), QStringLiteral("my"));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, QStringLiteral("my"));
+        QCOMPARE(fixture.taskModel.property("planningTime").toString(), QString());
+    }
+
+    void activityAndNoticeExecutionsOpenTheSelectedTask_data()
+    {
+        QTest::addColumn<QByteArray>("operation");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("storedType");
+        QTest::addColumn<QString>("openedType");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("pageOpened");
+
+        QTest::newRow("activity") << QByteArray("onClickedExecuteVaskTask") << QVariantList{"guid-1", 3}
+                                  << QStringLiteral("new") << QStringLiteral("in_progress")
+                                  << QStringLiteral("VASK_ACTIVITIES") << true;
+        QTest::newRow("activity for the conference")
+            << QByteArray("onClickedSelectVaskTask") << QVariantList{"guid-1", 3} << QStringLiteral("new")
+            << QStringLiteral("in_progress") << QStringLiteral("VASK_ACTIVITIES") << false;
+        QTest::newRow("notice") << QByteArray("onClickedExecuteNoticeTask") << QVariantList{"K"}
+                                << QStringLiteral("my") << QStringLiteral("in_progress")
+                                << QStringLiteral("NOTICES") << true;
+        QTest::newRow("completed notice") << QByteArray("onClickedExecuteNoticeTask") << QVariantList{"K"}
+                                          << QStringLiteral("executed") << QStringLiteral("executed")
+                                          << QStringLiteral("NOTICES") << true;
+    }
+
+    void activityAndNoticeExecutionsOpenTheSelectedTask()
+    {
+        QFETCH(QByteArray, operation);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, storedType);
+        QFETCH(QString, openedType);
+        QFETCH(QString, source);
+        QFETCH(bool, pageOpened);
+
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42, storedType);
+        task.sExecutionId = QStringLiteral("guid-1");
+        fixture.store(task);
+        QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
+        QSignalSpy loaded(&fixture.detailsModel, &TaskDetailsViewModel::dataLoaded);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        invoke(&fixture.detailsModel, operation.constData(), arguments);
+        QCOMPARE(fixture.context.taskSource(), source);
+        QCOMPARE(fixture.context.taskType(), openedType);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, openedType);
+        QCOMPARE(loaded.count(), pageOpened ? 1 : 0);
+        QCOMPARE(pushed.count(), pageOpened ? 1 : 0);
+        QCOMPARE(invoke(&fixture.progressModel, "isVksPageOpen").toBool(), !pageOpened);
+        QVERIFY(fixture.busyBalanced());
+        if (!pageOpened) {
+            invoke(&fixture.detailsModel, "onClickedOpenSelectedVaskTask");
+            QCOMPARE(loaded.count(), 1);
+            QCOMPARE(pushed.first().first().toString(), QStringLiteral("task_chains"));
+        }
+    }
+
     void withoutAShownTaskNothingRuns()
     {
         TaskCardFixture fixture;
