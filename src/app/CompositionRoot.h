@@ -238,5 +238,8 @@ private:
                     &m_versionInteractor,           &m_deviceInfo,
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
                     &m_notificationsInteractor,     &m_taskDetailsInteractor,
-                    &m_profileInteractor,           &m_taskProgressInteractor};
+                    &m_profileInteractor,           &m_taskProgressInteractor,
+                    &m_planningInteractor,          &m_rejectionReasonInteractor,
+                    &m_vksInteractor,               &m_downloadFilesRepository,
+                    &m_filePathsRepository,         &m_executionContextInteractor};
 };
