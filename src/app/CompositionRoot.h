@@ -232,5 +232,9 @@ private:
     Models m_models{&m_networkStateInteractor,      &m_filtersInteractor,
                     m_progressTasksListInteractor.get(), &m_taskListInteractor,
                     &m_tasksProgressListInteractor, &m_taskStateManager,
-                    &m_tasksExecutedRootInteractor, &m_geoManager};
+                    &m_tasksExecutedRootInteractor, &m_geoManager,
+                    &m_versionInteractor,           &m_downloadFilesRepository,
+                    &m_settingsStore,               &m_filePathsRepository,
+                    &m_taskProgressInteractor,      &m_executionContextInteractor,
+                    &m_globalRouter};
 };

@@ -1,6 +1,7 @@
 #include "Models.h"
 
 #include "interactors/tasks/TasksProgressListInteractor.h"
+#include "viewmodels/progress/ProgressQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
@@ -19,14 +20,24 @@ const QString kFilterType = QStringLiteral("Filter Type");
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
                ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager)
-    : m_taskStateModel(taskStateManager)
+               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+               VersionInteractor *versionInteractor, DownloadFilesRepository *downloadFilesRepository,
+               SettingsStore *settingsStore, FilePathsRepository *filePathsRepository,
+               TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
+               GlobalRouter *globalRouter)
+    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+                    settingsStore, filePathsRepository, geoManager)
+    , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor,
+          &m_systemModel, &m_infoConnectionsModel, globalRouter))
+    , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -38,6 +49,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 
 void Models::registerQml(QQuickView *view)
 {
+    registerProgressQmlTypes();
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
@@ -59,6 +71,9 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
 }
 
 void Models::onRefreshComplete()

@@ -5,6 +5,11 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
+#include "viewmodels/progress/ProgressQmlTypes.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,6 +87,25 @@ class TaskProgressViewModelTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void pagesReadTheEnumerationsAndTheNavigationResults()
+    {
+        registerProgressQmlTypes();
+        WatchedScreen screen;
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("taskProgressViewModel"), &screen.model);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.0\nimport TaskProgressViewModel 1.0\n"
+                          "QtObject { property int refresh: Ways.RefreshComponents;"
+                          " property int notices: TaskSources.NOTICES;"
+                          " property bool stays: taskProgressViewModel.onGoBack() === Ways.DoNothing }",
+                          QUrl());
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QCOMPARE(page->property("refresh").toInt(), 1);
+        QCOMPARE(page->property("notices").toInt(), 2);
+        QVERIFY(page->property("stays").toBool());
+    }
 
     void rowsShowTheOpenExecutionsChainsAndTheirCounters()
     {
