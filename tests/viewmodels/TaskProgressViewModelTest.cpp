@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 
 #include "viewmodels/progress/ProgressQmlTypes.h"
+#include "vks/session/VKSInteractor.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -353,6 +354,40 @@ private slots:
         QCOMPARE(screen.errors().last(), messageText(2, "Не удалось загрузить печатные формы задачи №5:Шаблон пуст"));
         QVERIFY(screen.parts.viewer.startedWith().isEmpty());
         QCOMPARE(screen.parts.events.filter("busy").size(), screen.parts.events.filter("idle").size());
+    }
+
+    void conferenceHooksReachTheConferenceWhenThereIsOne()
+    {
+        WatchedScreen screen;
+        AgentData inspector;
+        inspector.accountType = QStringLiteral("inspector");
+        screen.settings()->setAgent(inspector);
+        VKSInteractor conference(nullptr, screen.settings(), screen.geoManager.get(), screen.storage(),
+                                 &screen.parts.networkState, VksTaskProgressHooks(), screen.client.repository.get());
+        TaskProgressInteractor bridge(&screen.stateManager, screen.storage(), screen.settings(), &screen.paths, nullptr,
+                                      screen.client.repository.get(), &screen.progress, screen.attachments.get(),
+                                      screen.tasks.get(), &screen.context, &screen.trackManager, &conference);
+        TaskProgressViewModel model(&screen.parts.networkState, &bridge, &screen.stateManager,
+                                    &screen.contextInteractor, screen.parts.systemModel.get(), &screen.parts.info,
+                                    &screen.router);
+        QSignalSpy starts(&conference, &VKSInteractor::processStartVks);
+        QSignalSpy chains(&conference, &VKSInteractor::setChainSize);
+
+        invoke(&model, "processStartVks", {5});
+        invoke(&model, "processStartVksVask", {12, "wss://media", "s-1", "room", "name", "pin"});
+        QCOMPARE(starts.count(), 2);
+        QCOMPARE(starts.at(0), (QVariantList{5, "", "", "", "", ""}));
+        QCOMPARE(starts.at(1), (QVariantList{12, "wss://media", "s-1", "room", "name", "pin"}));
+        screen.openOwnTask();
+        invoke(&model, "changedExecutionState");
+        invoke(&model, "changedExecutionStateWithId", {"s-1"});
+        QCOMPARE(chains.count(), 2);
+
+        // The screen's own interactor has no conference: the hooks do nothing.
+        for (const char *hook : {"processStartVks", "changedExecutionState"})
+            invoke(&screen.model, hook, QByteArray(hook) == "processStartVks" ? QVariantList{5} : QVariantList{});
+        QCOMPARE(starts.count(), 2);
+        QCOMPARE(chains.count(), 2);
     }
 
     void lateTemplateRepliesReachNothing()
