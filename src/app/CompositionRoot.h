@@ -233,8 +233,10 @@ private:
                     m_progressTasksListInteractor.get(), &m_taskListInteractor,
                     &m_tasksProgressListInteractor, &m_taskStateManager,
                     &m_tasksExecutedRootInteractor, &m_geoManager,
-                    &m_versionInteractor,           &m_downloadFilesRepository,
-                    &m_settingsStore,               &m_filePathsRepository,
-                    &m_taskProgressInteractor,      &m_executionContextInteractor,
-                    &m_globalRouter};
+                    &m_globalRouter,                &m_settingsStore,
+                    &m_trackManager,                &m_supportInteractor,
+                    &m_versionInteractor,           &m_deviceInfo,
+                    &m_injunctionsListInteractor,   &m_noticesInteractor,
+                    &m_downloadFilesRepository,     &m_filePathsRepository,
+                    &m_taskProgressInteractor,      &m_executionContextInteractor};
 };

@@ -1,13 +1,23 @@
 #pragma once
 
 #include "app/InfoConnectionsModel.h"
-#include "viewmodels/progress/TaskProgressFilterViewModel.h"
-#include "viewmodels/progress/TaskProgressViewModel.h"
+#include "device/position/SimpleGeoTrackModel.h"
+#include "viewmodels/lists/AudioPlayerModel.h"
+#include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/NoticeSubmissionsListModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/SupportCreateIssueViewModel.h"
+#include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SupportListModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
+#include "viewmodels/progress/InjunctionModel.h"
+#include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QObject>
@@ -20,15 +30,20 @@ class FilePathsRepository;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
+class InjunctionsListInteractor;
 class NetworkStateInteractor;
+class NoticesInteractor;
 class ProgressTasksListInteractor;
+class QDeviceInfo;
 class QQuickView;
 class SettingsStore;
+class SupportInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TrackManager;
 class VersionInteractor;
 
 /**
@@ -41,11 +56,12 @@ public:
     Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
            ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
-           VersionInteractor *versionInteractor, DownloadFilesRepository *downloadFilesRepository,
-           SettingsStore *settingsStore, FilePathsRepository *filePathsRepository,
-           TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
-           GlobalRouter *globalRouter);
+           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
+           SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
+           VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
+           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+           DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
+           TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -59,6 +75,10 @@ public:
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
     TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
+    SupportListModel *supportListModel() { return &m_supportListModel; }
+    SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
+    NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
 
 private:
     void onRefreshComplete();
@@ -71,6 +91,16 @@ private:
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    AudioPlayerModel m_audioPlayerModel;
     TaskProgressFilterViewModel m_taskProgressFilterViewModel;
+    SupportListModel m_supportListModel;
+    SupportCreateIssueViewModel m_supportCreateIssueViewModel;
+    SupportIssueViewModel m_supportIssueViewModel;
+    ViolationModel m_violationModel;
+    InjunctionModel m_injunctionModel;
+    InjunctionsListModel m_injunctionsListModel;
+    InjunctionsFilterModel m_injunctionsFilterModel;
+    NoticeSubmissionsListModel m_noticeSubmissionsListModel;
 };

@@ -155,7 +155,7 @@ private slots:
         TaskProgressViewModel &model = screen.model;
         screen.context.chains().append(ChainProgressItem(1, 0, QString(), QStringLiteral("chain 1"), QString(), 0, 0,
                                                          {QuestionProgressItem(1, 10, 0, "q", QString(), 0, 0)}));
-        for (const QByteArray &name : {"name", "id", "doneCount", "totalCount", "chainIndex"})
+        for (const char *name : {"name", "id", "doneCount", "totalCount", "chainIndex"})
             QCOMPARE(role(&model, 0, name), QVariant());
         QCOMPARE(invoke(&model, "executionId").toInt(), 0);
         QCOMPARE(invoke(&model, "questionDoneCount", {0, 0}).toInt(), 0);
