@@ -255,6 +255,27 @@ private slots:
         QVERIFY(invoke(&screen.filter, "allChainsDone").toBool());
     }
 
+    void requiredChainManagerWithoutChainsKeepsTheExecutionOpen()
+    {
+        WatchedScreen screen;
+        ReserveData content = ExecutionScreenContent::twoChainsThreeQuestions(
+            {ExecutionScreenContent::component(112, 1, 10, ComponentType::ChainManager)});
+        content.chains.append(ExecutionFixture::chain(3));
+        content.questions.append(ExecutionFixture::question(30, 3));
+        content.components.append(ExecutionScreenContent::component(130, 3, 30, ComponentType::InputString));
+        ComponentParamsData params;
+        params.executionId = 5;
+        params.componentId = 112;
+        params.producedChainId = 3;
+        content.componentParams.append(params);
+        screen.openOwnTask(content);
+        QVERIFY(screen.answer(1, 0, 10, 110, QStringLiteral("a")));
+        QVERIFY(screen.answer(1, 0, 11, 111, QStringLiteral("b")));
+        QVERIFY(screen.answer(2, 1, 20, 120, QStringLiteral("c")));
+        QCOMPARE(MetaCall::column(&screen.model, "doneCount"), MetaCall::column(&screen.model, "totalCount"));
+        QVERIFY(!screen.model.allChainsDone());
+    }
+
     void paperTemplatesNeedTheNetworkAndAnOpenExecution()
     {
         FakeConnman connman(QStringLiteral("online"));
