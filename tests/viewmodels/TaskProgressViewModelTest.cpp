@@ -174,6 +174,33 @@ private slots:
         QCOMPARE(screen.pops.size(), 2);
     }
 
+    void eachOpeningStoresItsSourceAndIds()
+    {
+        WatchedScreen screen;
+        const QString sId = receiveNoticeSubmission(screen);
+        QVERIFY(!sId.isEmpty());
+        const int executionId = screen.storage()->localExecutionId(sId, 15);
+
+        screen.model.loadNoticeDataAndBuildChains(executionId, sId, QStringLiteral("my"), QStringLiteral("K"));
+        QCOMPARE(screen.context.taskSource(), QStringLiteral("NOTICES"));
+        QCOMPARE(screen.context.extraId(), boost::optional<QString>(QStringLiteral("K")));
+        QCOMPARE(screen.context.sExecutionId(), boost::optional<QString>(sId));
+        QCOMPARE(invoke(&screen.model, "executionId").toInt(), executionId);
+        QCOMPARE(screen.signalsSeen, QStringList{"layout"});
+
+        screen.model.loadVaskDataAndBuildChains(executionId, sId, QStringLiteral("in_progress"), 15);
+        QCOMPARE(screen.context.taskSource(), QStringLiteral("VASK_ACTIVITIES"));
+        QCOMPARE(screen.context.taskType(), QStringLiteral("in_progress"));
+        QCOMPARE(screen.context.extraId(), boost::optional<QString>());
+        QCOMPARE(screen.model.rowCount(), 1);
+
+        // An own task keeps the string id it finds.
+        screen.openOwnTask();
+        QCOMPARE(screen.context.taskSource(), QStringLiteral("OUR_TASKS"));
+        QCOMPARE(screen.context.sExecutionId(), boost::optional<QString>(sId));
+        QCOMPARE(invoke(&screen.model, "executionId").toInt(), 5);
+    }
+
     void leavingChainManagerLevels_data()
     {
         QTest::addColumn<QString>("method");
