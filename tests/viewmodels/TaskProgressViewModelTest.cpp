@@ -163,14 +163,14 @@ private slots:
         QVERIFY(!invoke(&screen.filter, "allChainsDone").toBool());
 
         QCOMPARE(way(model, "onGoBack"), int(TaskProgressViewModel::DoNothing));
-        QCOMPARE(screen.errors(), QStringList{messageText(2, kBrokenTask)});
+        QCOMPARE(screen.errors(), QStringList{messageOf(2, kBrokenTask)});
         QCOMPARE(screen.pops, QStringList{"TASK_DETAILS"});
         QVERIFY(screen.signalsSeen.isEmpty());
 
         // A rebuild shows and hides the busy indicator around the same failure.
         screen.parts.events.clear();
         invoke(&model, "rebuildChains");
-        QCOMPARE(screen.parts.events, (QStringList{"busy", messageText(2, kBrokenTask), "idle"}));
+        QCOMPARE(screen.parts.events, (QStringList{"busy", messageOf(2, kBrokenTask), "idle"}));
         QCOMPARE(screen.pops.size(), 2);
     }
 
@@ -312,8 +312,8 @@ private slots:
 
         invoke(&screen.model, "getPaperTemplates");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
-        QCOMPARE(screen.errors(), (QStringList{messageText(2, "Отсутствует активное задание"),
-                                              messageText(2, "Отсутствует активное задание")}));
+        QCOMPARE(screen.errors(), (QStringList{messageOf(2, "Отсутствует активное задание"),
+                                              messageOf(2, "Отсутствует активное задание")}));
 
         screen.openOwnTask();
         screen.parts.events.clear();
@@ -321,7 +321,7 @@ private slots:
         screen.settings()->setOnlyWifiDownload(true);
         invoke(&screen.model, "getPaperTemplates");
         QCOMPARE(screen.errors(),
-                 QStringList{messageText(2, "Проверьте интернет соединение или разрешите загрузку по мобильной сети "
+                 QStringList{messageOf(2, "Проверьте интернет соединение или разрешите загрузку по мобильной сети "
                                             "в настройках")});
 
         connman.setState(QStringLiteral("offline"));
@@ -329,7 +329,7 @@ private slots:
         screen.parts.events.clear();
         invoke(&screen.model, "getPaperTemplates");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
-        const QString offline = messageText(2, NetworkStateInteractor::noNetworkMessage());
+        const QString offline = messageOf(2, NetworkStateInteractor::noNetworkMessage());
         QCOMPARE(screen.errors(), (QStringList{offline, offline}));
         QTest::qWait(50);
         QCOMPARE(screen.server().requestCount(), 0);
@@ -352,7 +352,7 @@ private slots:
 
         screen.server().setReply(QStringLiteral("GET"), kTemplatesPath, 500, R"({"message":"Сервер занят"})");
         invoke(&screen.model, "getPaperTemplates");
-        QTRY_COMPARE(screen.errors(), QStringList{messageText(2, "Сервер занят")});
+        QTRY_COMPARE(screen.errors(), QStringList{messageOf(2, "Сервер занят")});
         QCOMPARE(screen.parts.events.filter("busy").size(), 3);
         QCOMPARE(screen.parts.events.filter("idle").size(), 3);
     }
@@ -391,7 +391,7 @@ private slots:
 
         invoke(&screen.model, "onSelectPaperTemplate", {0});
         QTRY_COMPARE(screen.errors(),
-                     QStringList{messageText(2, "Не удалось загрузить печатные формы задачи №5:Нет места")});
+                     QStringList{messageOf(2, "Не удалось загрузить печатные формы задачи №5:Нет места")});
         QCOMPARE(screen.requestLines().filter("PUT").size(), 0);
 
         screen.server().setReply(QStringLiteral("POST"), kPhotosPath, 200,
@@ -399,7 +399,7 @@ private slots:
         screen.server().setReply(QStringLiteral("PUT"), kTemplatesPath + "/7", 200, R"({"file":["Шаблон пуст"]})");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
         QTRY_COMPARE(screen.errors().size(), 2);
-        QCOMPARE(screen.errors().last(), messageText(2, "Не удалось загрузить печатные формы задачи №5:Шаблон пуст"));
+        QCOMPARE(screen.errors().last(), messageOf(2, "Не удалось загрузить печатные формы задачи №5:Шаблон пуст"));
         QVERIFY(screen.parts.viewer.startedWith().isEmpty());
         QCOMPARE(screen.parts.events.filter("busy").size(), screen.parts.events.filter("idle").size());
     }
