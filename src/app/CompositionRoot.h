@@ -237,6 +237,8 @@ private:
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
+                    &m_notificationsInteractor,     &m_taskDetailsInteractor,
+                    &m_profileInteractor,           &m_taskProgressInteractor,
                     &m_downloadFilesRepository,     &m_filePathsRepository,
-                    &m_taskProgressInteractor,      &m_executionContextInteractor};
+                    &m_executionContextInteractor};
 };

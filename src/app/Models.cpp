@@ -26,8 +26,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+               NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
-               TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor)
+               ExecutionContextInteractor *executionContextInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
@@ -39,9 +41,18 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
+    , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
+    // The activity lists are connected to the marker proxy and the markers once they exist.
+    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
+                                 filtersInteractor, geoManager, nullptr)
+    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
+    , m_mapModel(geoManager, taskProgressInteractor)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
+                         profileInteractor)
     , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
@@ -60,6 +71,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
@@ -71,6 +83,7 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
+    qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
     registerProgressQmlTypes();
@@ -94,6 +107,12 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
     context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
+    context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
+    context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
+    context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
+    context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
+    context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
+    context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
@@ -111,12 +130,15 @@ void Models::onRefreshComplete()
     switch (m_taskListModel.activeTaskType()) {
     case BaseTaskListModel::MyTasks:
         qInfo() << "updated my";
+        m_mapMarkerModel.updateMy();
         break;
     case BaseTaskListModel::Unallocated:
         qInfo() << "updated new";
+        m_mapMarkerModel.updateNew();
         break;
     case BaseTaskListModel::CompletedTasks:
         qInfo() << "updated executed";
+        m_mapMarkerModel.updateExecuted();
         break;
     }
 }
@@ -126,4 +148,5 @@ void Models::onTaskTypeChanged(bool resetFilters)
     qInfo() << "Update tasks list after task type changed";
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, resetFilters);
 }

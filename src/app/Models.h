@@ -4,20 +4,26 @@
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/MapMarkerModel.h"
+#include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/NoticeSubmissionsListModel.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
-#include "viewmodels/progress/TaskProgressFilterViewModel.h"
-#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/BottomPanelModel.h"
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QObject>
@@ -33,11 +39,14 @@ class GlobalRouter;
 class InjunctionsListInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
+class NotificationsInteractor;
+class ProfileInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
 class SettingsStore;
 class SupportInteractor;
+class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
 class TaskStateManager;
@@ -60,8 +69,10 @@ public:
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+           NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
            DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
-           TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor);
+           ExecutionContextInteractor *executionContextInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -73,8 +84,14 @@ public:
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
+    NotificationsModel *notificationsModel() { return &m_notificationsModel; }
+    NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
+    TaskByMarkerFiltersModel *taskByMarkerFiltersModel() { return &m_taskByMarkerFiltersModel; }
+    MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
+    MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
     TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
+    BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
@@ -91,8 +108,14 @@ private:
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    NotificationsModel m_notificationsModel;
+    NotificationsFilterModel m_notificationsFilterModel;
+    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
+    MapMarkerModel m_mapMarkerModel;
+    MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
     TaskProgressFilterViewModel m_taskProgressFilterViewModel;
     SupportListModel m_supportListModel;
