@@ -21,6 +21,7 @@
 #include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
@@ -101,6 +102,7 @@ public:
     MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
     MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
@@ -132,6 +134,7 @@ private:
     TaskDetailsViewModel m_taskDetailsViewModel;
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
+    TaskProgressFilterViewModel m_taskProgressFilterViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
