@@ -1,6 +1,8 @@
 #include "TaskProgressInteractor.h"
 
 #include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
+#include "device/track/TrackManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "network/ApiRepository.h"
 #include "storage/facade/LocalStorage.h"
@@ -183,4 +185,67 @@ void TaskProgressInteractor::processStartVks(int executionId, const QString &med
     if (!m_vksInteractor)
         return;
     emit m_vksInteractor->processStartVks(executionId, mediaServerUrl, sExecutionId, roomId, roomName, roomPin);
+}
+
+QList<ComponentItem> TaskProgressInteractor::getCurrentChainComponents() const
+{
+    return m_taskProgress->componentItems();
+}
+
+QList<AnsweredComponentData> TaskProgressInteractor::questionComponents() const
+{
+    return m_taskProgress->questionComponents();
+}
+
+void TaskProgressInteractor::loadQuestionComponents(int executionId, int chainId, int questionId,
+                                                    int answeredPosition, bool fromChainAnswers)
+{
+    m_taskProgress->loadComponents(executionId, chainId, questionId, answeredPosition, fromChainAnswers);
+}
+
+bool TaskProgressInteractor::loadedFromChainAnswers() const
+{
+    return m_taskProgress->isLoadedFromStoredAnswers();
+}
+
+QList<AnsweredComponentData> TaskProgressInteractor::chainAnsweredComponents(int chainId, int answeredPosition)
+{
+    return m_taskProgress->storedChainAnswers(chainId, answeredPosition);
+}
+
+boost::optional<QuestionData> TaskProgressInteractor::lastChainQuestion(int executionId, int chainId) const
+{
+    const QList<QuestionData> questions = m_storage->getQuestions(executionId, chainId);
+    if (questions.isEmpty())
+        return boost::none;
+    return questions.last();
+}
+
+bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, int answeredPosition)
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded) || loaded != executionId) {
+        qWarning() << "Execution" << executionId << "is not open: chain" << chainId << "not loaded";
+        return false;
+    }
+    const boost::optional<QuestionData> question = lastChainQuestion(executionId, chainId);
+    if (!question) {
+        qWarning() << "Execution" << executionId << "holds no chain" << chainId;
+        return false;
+    }
+    m_taskProgress->loadQuestionComponents(executionId, chainId, question->id, answeredPosition, true);
+    return true;
+}
+
+bool TaskProgressInteractor::isTrackRecording(int executionId) const
+{
+    return m_trackRecordingState && m_trackRecordingState->isRecording(executionId);
+}
+
+void TaskProgressInteractor::stopAllTracks()
+{
+    if (m_trackManager)
+        m_trackManager->unsubscribeAllComponents();
+    if (m_trackRecordingState)
+        m_trackRecordingState->stopAllRecordings();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "business/task_progress/answers/ComponentItem.h"
 #include "interactors/async/GroupAsyncAction.h"
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/structure/QuestionData.h"
 
 #include <boost/optional.hpp>
 
@@ -54,6 +57,31 @@ public:
     void processStartVks(int executionId);
     void processStartVks(int executionId, const QString &mediaServerUrl, const QString &sExecutionId,
                          const QString &roomId, const QString &roomName, const QString &roomPin);
+
+    // Components of the question on screen
+    /** The components last loaded into the progress state, in their stored order. */
+    QList<ComponentItem> getCurrentChainComponents() const;
+    /** The answer rows of the components last loaded, as the task state graph takes them. */
+    QList<AnsweredComponentData> questionComponents() const;
+    /** Loads a question's components without refreshing conditions: from the chain's stored answers or built. */
+    void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
+                                bool fromChainAnswers);
+    bool loadedFromChainAnswers() const;
+    /** The answer rows of one chain occurrence, read again from storage; empty without an open execution. */
+    QList<AnsweredComponentData> chainAnsweredComponents(int chainId, int answeredPosition);
+    /** The last stored question of a chain; none when the chain has no question. */
+    boost::optional<QuestionData> lastChainQuestion(int executionId, int chainId) const;
+    /**
+     * Refreshes the stored answers and conditions of the produced chain and loads its components from its
+     * stored answers. False, with nothing loaded, when the open execution is another or holds no such chain.
+     */
+    bool openChainComponents(int executionId, int chainId, int answeredPosition);
+
+    // Tracks
+    /** Whether the stored recording state names a track of this execution. */
+    bool isTrackRecording(int executionId) const;
+    /** Unsubscribes every track component and resets the stored recording state. */
+    void stopAllTracks();
 
 private:
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
