@@ -49,11 +49,11 @@ bool isRecordingTrack(const BaseComponentViewModel *viewModel)
 /** The filter's word for a state text; the texts are compared as they are, untranslated. */
 QString statusWord(const QString &state)
 {
-    if (state == QLatin1String("К выполнению"))
+    if (state == QStringLiteral("К выполнению"))
         return QStringLiteral("new");
-    if (state == QLatin1String("В процессе"))
+    if (state == QStringLiteral("В процессе"))
         return QStringLiteral("inProgress");
-    if (state == QLatin1String("Выполнено"))
+    if (state == QStringLiteral("Выполнено"))
         return QStringLiteral("done");
     return QStringLiteral("undefined");
 }
