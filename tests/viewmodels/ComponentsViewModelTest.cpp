@@ -177,18 +177,57 @@ private slots:
         QCOMPARE(call(&fixture.components, "computeInvalidComponentIndex").toInt(), -1);
         QCOMPARE(call(&fixture.components, "invalidSavedComponentIndex").toInt(), -1);
 
+        // E is read-only: required and empty, it blocks nothing.
+        QCOMPARE(fixture.at(2)->property("isReadOnlyLiveData").toBool(), true);
         fixture.at(2)->componentItem().isRequired = true;
-        QCOMPARE(call(&fixture.components, "computeInvalidComponentIndex").toInt(), 2);
-        QCOMPARE(fixture.contextInteractor.blockingComponentIndex(), 2);
-        QSignalSpy errors(fixture.at(2), &BaseComponentViewModel::showErrorLiveDataChanged);
+        QCOMPARE(call(&fixture.components, "computeInvalidComponentIndex").toInt(), -1);
+        fixture.at(0)->componentItem().isRequired = true;
+        QCOMPARE(call(&fixture.components, "computeInvalidComponentIndex").toInt(), 0);
+        QCOMPARE(fixture.contextInteractor.blockingComponentIndex(), 0);
+        QCOMPARE(call(&fixture.components, "invalidSavedComponentIndex").toInt(), -1);
+        QSignalSpy errors(fixture.at(0), &BaseComponentViewModel::showErrorLiveDataChanged);
         call(&fixture.components, "updateComponentsErrorMessage");
         QCOMPARE(errors.count(), 1);
-        QCOMPARE(fixture.at(2)->property("showErrorLiveData").toString(),
+        QCOMPARE(fixture.at(0)->property("showErrorLiveData").toString(),
                  QStringLiteral("Введенное значение не соответствует правильному шаблону"));
 
         fixture.context.setTaskType(QStringLiteral("executed"));
         QCOMPARE(fixture.contextInteractor.blockingComponentIndex(), -1);
         QCOMPARE(fixture.components.isExecutedTask(), true);
+    }
+
+    void clearingAllAnswersSkipsReadOnlyComponents()
+    {
+        ProgressFixture fixture;
+        fixture.openOwnTask();
+        fixture.showChain(0);
+        QSignalSpy editable(fixture.at(0), &BaseComponentViewModel::stateChanged);
+        QSignalSpy readOnly(fixture.at(2), &BaseComponentViewModel::stateChanged);
+        call(&fixture.components, "clearAllAnsweredComponents");
+        QCOMPARE(editable.count(), 1);
+        QCOMPARE(readOnly.count(), 0);
+    }
+
+    void theBaseRepeatsItsErrorTextAndKeepsItsReadOnlyFlag()
+    {
+        ProgressFixture fixture;
+        fixture.openOwnTask();
+        fixture.showChain(0);
+        BaseComponentViewModel *readOnly = fixture.at(2);
+        QSignalSpy errors(readOnly, &BaseComponentViewModel::showErrorLiveDataChanged);
+        readOnly->setProperty("showErrorLiveData", QStringLiteral("x"));
+        readOnly->setProperty("showErrorLiveData", QStringLiteral("x"));
+        QCOMPARE(errors.count(), 2);
+
+        ComponentItem item = readOnly->componentItem();
+        item.permission = 0;
+        item.header = QStringLiteral("renamed");
+        readOnly->setComponentItem(item);
+        QCOMPARE(readOnly->property("isReadOnlyLiveData").toBool(), true);
+        QCOMPARE(readOnly->property("componentHeader").toString(), QStringLiteral("renamed"));
+        QCOMPARE(readOnly->property("showErrorLiveData").toString(), QStringLiteral("x"));
+        // The stored answer decides the state again.
+        QCOMPARE(readOnly->property("state").toString(), fixture.at(0)->property("state").toString());
     }
 
     void producedChainsOpenOnTheStackAndAFailedOpenLeavesTheList()

@@ -42,7 +42,7 @@ private:
  * with the base view model for text components and the small track kind as the factory's rows.
  *
  * Execution 5: chain 1, question 101 holds A (11, text), B (12, text, shown once A is "yes"), a track
- * (13), D (14, answer status "correct") and E (15, "Correct"); chain 2, question 201 holds F (21, text).
+ * (13), D (14, answer status "correct") and E (15, "Correct", read-only); chain 2, question 201 holds F (21, text).
  */
 struct ProgressFixture : TaskDetailsFixture
 {
@@ -96,6 +96,7 @@ struct ProgressFixture : TaskDetailsFixture
                               component(15, ComponentType::InputString, 1, 101, 5, executionId),
                               component(21, ComponentType::InputString, 2, 201, 1, executionId)};
         reserve.components[0].header = QStringLiteral("Адрес объекта");
+        reserve.components[4].permission = ComponentPermission(1);
         const QString aIsYes = QStringLiteral(
             R"({"operator":"==","operand":{"type":"answer","value":{"find_by":{"question_component_id":11}}},)"
             R"("other_operand":{"type":"value","value":"yes"}})");
