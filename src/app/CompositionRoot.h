@@ -229,5 +229,8 @@ private:
     Models m_models{&m_networkStateInteractor,      &m_filtersInteractor,
                     m_progressTasksListInteractor.get(), &m_taskListInteractor,
                     &m_tasksProgressListInteractor, &m_taskStateManager,
-                    &m_tasksExecutedRootInteractor, &m_geoManager};
+                    &m_tasksExecutedRootInteractor, &m_geoManager,
+                    &m_taskProgressInteractor,      &m_audioRecordingInteractor,
+                    &m_executionContextInteractor,  &m_documentsEDSignatureInteractor,
+                    &m_globalRouter};
 };

@@ -14,12 +14,16 @@
 namespace {
 const QString kOnlyEnums = QStringLiteral("Only enums");
 const QString kFilterType = QStringLiteral("Filter Type");
+const QString kComponentType = QStringLiteral("Component Type");
 } // namespace
 
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
                ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager)
+               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+               TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
+               ExecutionContextInteractor *executionContextInteractor,
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, GlobalRouter *globalRouter)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -27,6 +31,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    // The video files' interactor and the system model are handed over once they exist.
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor, nullptr,
+                            executionContextInteractor, documentsEDSignatureInteractor, &m_infoConnectionsModel,
+                            nullptr, globalRouter, geoManager)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -52,6 +60,8 @@ void Models::registerQml(QQuickView *view)
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
 
+    qmlRegisterUncreatableType<BaseComponentViewModel>("Components", 1, 0, "BaseComponentViewModel", kComponentType);
+
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
@@ -59,6 +69,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
 void Models::onRefreshComplete()

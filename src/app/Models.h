@@ -6,15 +6,21 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QObject>
 
+class AudioRecordingInteractor;
+class DocumentsEDSignatureInteractor;
+class ExecutionContextInteractor;
 class FiltersInteractor;
+class GlobalRouter;
 class GeoManager;
 class NetworkStateInteractor;
 class ProgressTasksListInteractor;
 class QQuickView;
 class TaskListInteractor;
+class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
@@ -29,7 +35,10 @@ public:
     Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
            ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager);
+           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
+           TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
+           ExecutionContextInteractor *executionContextInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, GlobalRouter *globalRouter);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -40,6 +49,7 @@ public:
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
 
 private:
     void onRefreshComplete();
@@ -51,4 +61,5 @@ private:
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    ComponentsViewModel m_componentsViewModel;
 };

@@ -137,7 +137,6 @@ private slots:
         QCOMPARE(fixture.context.recordingTrackViewModels()->size(), size_t(1));
         fixture.showChain(1);
         QPointer<BaseComponentViewModel> shown = fixture.at(0);
-        fixture.context.recordingTrackViewModels()->size();
         call(&fixture.components, "stopRecordingAllTracks");
         QVERIFY(!track);
         QCOMPARE(fixture.shownIds(), QList<int>{21});
