@@ -26,6 +26,7 @@
 #include "interactors/notices/NoticesInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "interactors/progress/VideoAttachmentInteractor.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "interactors/support/SupportInteractor.h"
 #include "interactors/tasks/PlanningInteractor.h"
@@ -126,6 +127,7 @@ public:
     }
     TaskDetailsInteractor *taskDetailsInteractor() { return &m_taskDetailsInteractor; }
     AudioRecordingInteractor *audioRecordingInteractor() { return &m_audioRecordingInteractor; }
+    VideoAttachmentInteractor *videoAttachmentInteractor() { return &m_videoAttachmentInteractor; }
     ExecutionContextInteractor *executionContextInteractor() { return &m_executionContextInteractor; }
     InjunctionsListInteractor *injunctionsListInteractor() { return &m_injunctionsListInteractor; }
     NoticesInteractor *noticesInteractor() { return &m_noticesInteractor; }
@@ -184,7 +186,7 @@ private:
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressTasksListInteractor> m_progressTasksListInteractor;
     TaskListInteractor m_taskListInteractor{&m_taskRepository};
-    // The conference's server log goes straight to the REST client until the execution side takes it over.
+    // Its hooks into the execution's use cases are bound to the member built further down.
     VKSInteractor m_vksInteractor;
     ProfileInteractor m_profileInteractor{&m_apiRepository,        &m_settingsStore,       &m_profileRepository,
                                           &m_downloadFilesRepository, &m_filePathsRepository, &m_startScreenProvider,
@@ -198,6 +200,7 @@ private:
         &m_trackRecordingState, &m_apiRepository, &m_taskProgress,       &m_componentAttachmentRepository,
         &m_taskRepository,      &m_executionContext, &m_trackManager,    &m_vksInteractor};
     AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository};
+    VideoAttachmentInteractor m_videoAttachmentInteractor{&m_filePathsRepository, &m_componentAttachmentRepository};
     TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
                                                   &m_filePathsRepository, &m_downloader,
                                                   &m_settingsStore,   &m_componentAttachmentRepository,

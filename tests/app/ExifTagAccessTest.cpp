@@ -1,9 +1,9 @@
+#include "MediaFiles.h"
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
 
 #include "app/media/ExifTagAccess.h"
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +12,6 @@
 #include <QTest>
 
 #include <libexif/exif-data.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -35,48 +33,15 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 QByteArray plainJpeg()
 {
-    QImage image(imageSize, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return jpeg;
+    return MediaFiles::plainJpeg(imageSize);
 }
 
-// Qt's JPEG (SOI, the JFIF APP0 segment, ...) with libexif's minimal EXIF block placed after the APP0.
 QByteArray jpegWithExif()
 {
-    ExifData *data = exif_data_new();
-    exif_data_fix(data);
-    unsigned char *block = nullptr;
-    unsigned int size = 0;
-    exif_data_save_data(data, &block, &size);
-    const QByteArray payload(reinterpret_cast<const char *>(block), int(size));
-    std::free(block);
-    exif_data_unref(data);
-
-    QByteArray segment("\xff\xe1", 2);
-    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
-    QByteArray jpeg = plainJpeg();
-    const int app0Length = (uchar(jpeg.at(4)) << 8) | uchar(jpeg.at(5));
-    return jpeg.insert(4 + app0Length, segment);
+    return MediaFiles::jpegWithExif(imageSize);
 }
 
-// The value libexif reads for the tag, or a null text when the file has no such entry.
-QString exifValue(const QString &path, ExifIfd ifd, ExifTag tag)
-{
-    ExifData *data = exif_data_new_from_file(QFile::encodeName(path).constData());
-    if (!data)
-        return QString();
-    QString value;
-    if (ExifEntry *entry = exif_content_get_entry(data->ifd[ifd], tag)) {
-        char text[1024] = {};
-        value = QString::fromUtf8(exif_entry_get_value(entry, text, sizeof text));
-    }
-    exif_data_unref(data);
-    return value;
-}
+using MediaFiles::exifValue;
 
 QByteArray imageData(const QByteArray &jpeg)
 {

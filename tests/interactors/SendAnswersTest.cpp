@@ -1,13 +1,7 @@
-#include "TaskDetailsFixture.h"
+#include "TaskProgressFixture.h"
 #include "AnswersBodyJson.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
-
-#include "business/task_progress/context/ExecutionContext.h"
-#include "business/task_progress/graph/TaskStateManager.h"
-#include "business/task_progress/progress/TaskProgress.h"
-#include "device/track/TrackManager.h"
-#include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,29 +45,9 @@ QByteArray submissionReply()
 
 } // namespace
 
-/** The sending of answers over the task details fixture, with the progress holder and the execution context. */
-struct SendAnswersFixture : TaskDetailsFixture
+/** The sending of answers, with a notice submission received through the task details. */
+struct SendAnswersFixture : TaskProgressFixture
 {
-    TrackManager trackManager;
-    TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
-    TaskProgress progress{storage(), &stateManager};
-    ExecutionContext context;
-    TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   nullptr, client.repository.get(),
-                                  &progress,     attachments.get(), tasks.get(), &context, &trackManager, nullptr};
-
-    /** Own task 5 stored, cached in the list "my" and opened in the progress state. */
-    void openOwnTask()
-    {
-        storage()->saveReserveData(ExecutionFixture::twoChains());
-        TaskItem task;
-        task.executionId = 5;
-        task.type = QStringLiteral("my");
-        tasks->saveTask(task);
-        progress.buildFirstAnsweredChains(5);
-        context.setTaskSource(QStringLiteral("OUR_TASKS"));
-        context.setExecutionId(5);
-    }
-
     /** The notice submission "exec-7f3a" received and opened; gives its local execution id. */
     int openSubmission()
     {

@@ -35,7 +35,7 @@ private slots:
     void hiddenAndCorrectComponentsGetNoViewModelAndARebuildKeepsTheObjects()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         // B waits for A; D came back "correct" from the server; E's "Correct" is another word.
         QCOMPARE(fixture.shownIds(), (QList<int>{11, 13, 15}));
@@ -55,7 +55,7 @@ private slots:
     void outOfRangeIndexesGiveNothing()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         for (int index : {-1, 3}) {
             QCOMPARE(call(&fixture.components, "getComponentModel", {index}).value<BaseComponentViewModel *>(),
@@ -68,7 +68,7 @@ private slots:
     void searchAndStatusWordsFilterTheList()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         auto visible = [&fixture] {
             QList<bool> flags;
@@ -111,7 +111,7 @@ private slots:
         FakeNotificationService notifications;
         QVERIFY(notifications.isServing());
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         fixture.recording.startRecording(ProgressFixture::key(13));
         QCOMPARE(call(&fixture.components, "isRecordingTrackComponentInView").toBool(), true);
@@ -150,7 +150,7 @@ private slots:
     void answeringAShowsBAndClearingItHidesB()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         QPointer<BaseComponentViewModel> first = fixture.at(0);
 
@@ -171,7 +171,7 @@ private slots:
     void theFirstBlockingComponentIsRequiredEmptyAndEditable()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         QCOMPARE(call(&fixture.components, "computeInvalidComponentIndex").toInt(), -1);
         QCOMPARE(call(&fixture.components, "invalidSavedComponentIndex").toInt(), -1);
@@ -198,7 +198,7 @@ private slots:
     void clearingAllAnswersSkipsReadOnlyComponents()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         QSignalSpy editable(fixture.at(0), &BaseComponentViewModel::stateChanged);
         QSignalSpy readOnly(fixture.at(2), &BaseComponentViewModel::stateChanged);
@@ -210,7 +210,7 @@ private slots:
     void theBaseRepeatsItsErrorTextAndKeepsItsReadOnlyFlag()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         BaseComponentViewModel *readOnly = fixture.at(2);
         QSignalSpy errors(readOnly, &BaseComponentViewModel::showErrorLiveDataChanged);
@@ -232,7 +232,7 @@ private slots:
     void producedChainsOpenOnTheStackAndAFailedOpenLeavesTheList()
     {
         ProgressFixture fixture;
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.showChain(0);
         fixture.storage()->saveReserveData(ProgressFixture::content(6));
 
@@ -268,7 +268,7 @@ private slots:
         ProgressFixture fixture;
         QSignalSpy countSpy(&fixture.components, &ComponentsViewModel::componentModelsCountChanged);
         call(&fixture.components, "reloadAll");
-        fixture.openOwnTask();
+        fixture.openTask();
         fixture.context.setPosition(5, 0);
         call(&fixture.components, "reloadAll");
         QCOMPARE(countSpy.count(), 0);

@@ -1,16 +1,11 @@
 #pragma once
 
-#include "../interactors/TaskDetailsFixture.h"
+#include "../interactors/TaskProgressFixture.h"
 
 #include "app/GlobalRouter.h"
 #include "app/InfoConnectionsModel.h"
 #include "business/task_progress/answers/text/StringAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
-#include "business/task_progress/graph/TaskStateManager.h"
-#include "business/task_progress/progress/TaskProgress.h"
-#include "business/task_progress/progress/TrackRecordingState.h"
-#include "device/track/TrackManager.h"
-#include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QStringList>
@@ -44,17 +39,10 @@ private:
  * Execution 5: chain 1, question 101 holds A (11, text), B (12, text, shown once A is "yes"), a track
  * (13), D (14, answer status "correct") and E (15, "Correct", read-only); chain 2, question 201 holds F (21, text).
  */
-struct ProgressFixture : TaskDetailsFixture
+struct ProgressFixture : TaskProgressFixture
 {
-    TrackManager trackManager;
-    TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
-    TaskProgress progress{storage(), &stateManager};
-    TrackRecordingState recording{storage(), settings()};
-    ExecutionContext context;
     ExecutionContextInteractor contextInteractor{&context};
-    TaskProgressInteractor progressInteractor{&stateManager,   storage(),         settings(),  &paths,
-                                              &recording,      client.repository.get(), &progress, attachments.get(),
-                                              tasks.get(),     &context,          &trackManager, nullptr};
+    TaskProgressInteractor &progressInteractor = sender;
     InfoConnectionsModel info;
     GlobalRouter router;
     ComponentsViewModel components{&progressInteractor, &stateManager, nullptr, nullptr, &contextInteractor,
@@ -108,8 +96,8 @@ struct ProgressFixture : TaskDetailsFixture
         return reserve;
     }
 
-    /** Stores execution 5 as an own task of the list type, opens it and restores its graph. */
-    void openOwnTask(const QString &taskType = QStringLiteral("my"))
+    /** Stores execution 5 as an own task of the list type, opens it and restores its answers. */
+    void openTask(const QString &taskType = QStringLiteral("my"))
     {
         storage()->saveReserveData(content());
         TaskItem task;
@@ -128,14 +116,7 @@ struct ProgressFixture : TaskDetailsFixture
         context.setTaskType(taskType);
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(5);
-        context.setChains(progress.answeredChainItems());
-        stateManager.addTask(5, 0);
-        stateManager.buildChains(VertexKey(5, 0), context.chains());
-        // As restoring the answers does: every question's conditions are worked out once.
-        for (const ChainProgressItem &chain : context.chains()) {
-            for (const QuestionProgressItem &question : chain.questions)
-                progress.loadQuestionComponents(5, chain.id, question.questionId, question.answeredPosition, false);
-        }
+        progressInteractor.restoreAnswers(5);
     }
 
     /** Shows the first question of the chain at this index. */

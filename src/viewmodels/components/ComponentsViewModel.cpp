@@ -123,7 +123,7 @@ bool ComponentsViewModel::isTrackRecording() const
 void ComponentsViewModel::stopRecordingAllTracks()
 {
     m_infoConnectionsModel->showSystemNotification(tr("Запись трека завершена"));
-    m_taskProgressInteractor->stopAllTracks();
+    m_taskProgressInteractor->stopRecordingAllTracks();
     m_parkedTrackModels->clear();
 }
 
@@ -185,7 +185,7 @@ void ComponentsViewModel::reloadAll()
         }
         const QuestionProgressItem &question = chains.at(chainIndex).questions.at(questionIndex);
         setCurrentQuestion(question.title, question.description);
-        m_taskProgressInteractor->loadQuestionComponents(*executionId, chains.at(chainIndex).id, question.questionId,
+        m_taskProgressInteractor->updateQuestionComponents(*executionId, chains.at(chainIndex).id, question.questionId,
                                                          question.answeredPosition, false);
     } else {
         const ComponentPath top = stack.last();
@@ -208,7 +208,7 @@ void ComponentsViewModel::reloadComponents()
 {
     const QList<ComponentItem> items = m_taskProgressInteractor->getCurrentChainComponents();
     m_taskStateManager->buildQuestionComponents(m_executionContext->currentQuestionPath(),
-                                                m_taskProgressInteractor->questionComponents());
+                                                m_taskProgressInteractor->getQuestionComponents());
 
     ComponentViewModels old = std::move(*m_componentModels);
     m_componentModels->clear();
@@ -341,9 +341,9 @@ void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
             m_componentModels->push_back(std::move(viewModel));
     }
 
-    m_taskProgressInteractor->loadQuestionComponents(key.executionId, key.chainId, key.questionId,
+    m_taskProgressInteractor->updateQuestionComponents(key.executionId, key.chainId, key.questionId,
                                                      key.answeredPosition,
-                                                     m_taskProgressInteractor->loadedFromChainAnswers());
+                                                     m_taskProgressInteractor->lastLoadMode());
     std::stable_sort(m_componentModels->begin(), m_componentModels->end(),
                      [](const std::unique_ptr<IComponentViewModel> &left,
                         const std::unique_ptr<IComponentViewModel> &right) {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/attachments/ComponentIdItem.h"
+
+#include <QString>
+
+class ComponentAttachmentRepository;
+class FilePathsRepository;
+
+/** Names the files of video answers and records them as attachments of their answer. */
+class VideoAttachmentInteractor
+{
+public:
+    VideoAttachmentInteractor(FilePathsRepository *paths, ComponentAttachmentRepository *attachments);
+
+    /** A path in the answer's upload folder that no earlier video of the answer holds. */
+    QString newVideoFilePath(const ComponentIdItem &key) const;
+    AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &filePath);
+
+private:
+    FilePathsRepository *m_paths;
+    ComponentAttachmentRepository *m_attachments;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TaskDetailsFixture.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
+#include "device/track/TrackManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QFileInfo>
+
+/** Writes the file, with its folders; gives its path. */
+inline QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+/** The execution screen's use cases over the task details fixture, with the progress holder and the execution context. */
+struct TaskProgressFixture : TaskDetailsFixture
+{
+    TrackManager trackManager;
+    TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
+    TaskProgress progress{storage(), &stateManager};
+    ExecutionContext context;
+    TrackRecordingState recording{storage(), settings()};
+    TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   &recording, client.repository.get(),
+                                  &progress,     attachments.get(), tasks.get(), &context, &trackManager, nullptr};
+
+    /** Own task 5 stored, cached in the list "my" and opened in the progress state. */
+    void openOwnTask()
+    {
+        storage()->saveReserveData(ExecutionFixture::twoChains());
+        TaskItem task;
+        task.executionId = 5;
+        task.type = QStringLiteral("my");
+        tasks->saveTask(task);
+        progress.buildFirstAnsweredChains(5);
+        context.setTaskSource(QStringLiteral("OUR_TASKS"));
+        context.setExecutionId(5);
+    }
+};
