@@ -234,6 +234,6 @@ private:
                     &m_tasksProgressListInteractor, &m_taskStateManager,
                     &m_tasksExecutedRootInteractor, &m_geoManager,
                     &m_taskProgressInteractor,      &m_audioRecordingInteractor,
-                    &m_executionContextInteractor,  &m_documentsEDSignatureInteractor,
-                    &m_globalRouter};
+                    &m_videoAttachmentInteractor,   &m_executionContextInteractor,
+                    &m_documentsEDSignatureInteractor, &m_globalRouter};
 };

@@ -22,6 +22,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
                TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
+               VideoAttachmentInteractor *videoAttachmentInteractor,
                ExecutionContextInteractor *executionContextInteractor,
                DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, GlobalRouter *globalRouter)
     : m_taskStateModel(taskStateManager)
@@ -31,10 +32,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
-    // The video files' interactor and the system model are handed over once they exist.
-    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor, nullptr,
-                            executionContextInteractor, documentsEDSignatureInteractor, &m_infoConnectionsModel,
-                            nullptr, globalRouter, geoManager)
+    // The system model is handed over once it exists.
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
+                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
+                            &m_infoConnectionsModel, nullptr, globalRouter, geoManager)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);

@@ -21,6 +21,7 @@ class ProgressTasksListInteractor;
 class QQuickView;
 class TaskListInteractor;
 class TaskProgressInteractor;
+class VideoAttachmentInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
@@ -37,6 +38,7 @@ public:
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager,
            TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
+           VideoAttachmentInteractor *videoAttachmentInteractor,
            ExecutionContextInteractor *executionContextInteractor,
            DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, GlobalRouter *globalRouter);
 

@@ -116,6 +116,8 @@ struct ProgressFixture : TaskProgressFixture
         context.setTaskType(taskType);
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(5);
+        // The task's own vertex, which the graph holds for every task with stored states.
+        stateManager.addTask(5, 0);
         progressInteractor.restoreAnswers(5);
     }
 
