@@ -127,9 +127,17 @@ struct SendingFixture : ExecutionScreenFixture
         server().setReply(kPost, answersPath(executionId), reply);
     }
 
-    /** A photo of component 110 of execution 5 in its media folder, stored as not yet uploaded. */
-    QString addPhoto()
+    /**
+     * A photo of component 110 of execution 5 in its media folder, stored as not yet uploaded, which the
+     * server takes after the delay.
+     */
+    QString addPhoto(int delayMs = 0)
     {
+        TestHttpServer::Reply upload;
+        upload.status = 200;
+        upload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
+        upload.delayMs = delayMs;
+        server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), upload);
         const QString path = writeFile(sender.newPhotoFilePath(ComponentIdItem(110, 1, 0, 10, 5)),
                                        MediaFiles::jpegWithExif());
         AttachmentItem row;
@@ -154,8 +162,6 @@ private slots:
         SendingFixture fixture;
         fixture.openOwnTask();
         const QString photo = fixture.addPhoto();
-        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), 200,
-                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
         fixture.accept(5);
         fixture.sender.updateExecutionState(5, true);
         fixture.contextInteractor.chainManagerStack().append(ComponentPath());
@@ -308,8 +314,6 @@ private slots:
         SendingFixture fixture;
         fixture.openOwnTask();
         const QString photo = fixture.addPhoto();
-        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), 200,
-                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
         fixture.accept(5);
         fixture.sender.updateExecutionState(5, true);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
@@ -325,12 +329,7 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.openOwnTask();
-        fixture.addPhoto();
-        TestHttpServer::Reply slowUpload;
-        slowUpload.status = 200;
-        slowUpload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
-        slowUpload.delayMs = 500;
-        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), slowUpload);
+        fixture.addPhoto(500);
         fixture.accept(5);
         fixture.accept(6);
 
