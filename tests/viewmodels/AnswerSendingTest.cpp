@@ -345,6 +345,29 @@ private slots:
         QVERIFY(fixture.errors().isEmpty());
     }
 
+    void goingOfflineStopsTheQueueAndComingBackOnlineRunsItAgain()
+    {
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        fixture.accept(6, 1000);
+        fixture.accept(7);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        connman.setState(QStringLiteral("offline"));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 0);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
+
+        connman.setState(QStringLiteral("online"));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+        // 7 is the execution open on screen: sent, it stays ready for the answers still to come.
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
+    }
+
     void noQueueStartsDuringACallOrOffline()
     {
         SendingFixture fixture;
