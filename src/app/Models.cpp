@@ -17,6 +17,7 @@ const QString kOnlyEnums = QStringLiteral("Only enums");
 const QString kFilterType = QStringLiteral("Filter Type");
 constexpr int kVideoTrackMinDistance = 50;
 constexpr int kVideoTrackIntervalMs = 600000;
+const QString kComponentType = QStringLiteral("Component Type");
 } // namespace
 
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
@@ -30,7 +31,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
                VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
-               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor)
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+               AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
@@ -61,6 +64,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)
     , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
+                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
+                            &m_infoConnectionsModel, &m_systemModel, router, geoManager)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
@@ -103,6 +109,8 @@ void Models::registerQml(QQuickView *view)
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
 
+    qmlRegisterUncreatableType<BaseComponentViewModel>("Components", 1, 0, "BaseComponentViewModel", kComponentType);
+
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
     context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
@@ -133,6 +141,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
     context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
+    context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
 void Models::onRefreshComplete()

@@ -19,6 +19,7 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
@@ -34,6 +35,8 @@
 
 #include <memory>
 
+class AudioRecordingInteractor;
+class DocumentsEDSignatureInteractor;
 class DownloadFilesRepository;
 class ExecutionContextInteractor;
 class FilePathsRepository;
@@ -55,11 +58,12 @@ class SupportInteractor;
 class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
-class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TaskStateManager;
 class TrackManager;
 class VersionInteractor;
+class VideoAttachmentInteractor;
 class VKSInteractor;
 
 /**
@@ -80,7 +84,9 @@ public:
            ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
            PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
            VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
-           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor);
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+           AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -108,6 +114,7 @@ public:
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
+    ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
 
 private:
     void onRefreshComplete();
@@ -135,6 +142,7 @@ private:
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
     TaskProgressFilterViewModel m_taskProgressFilterViewModel;
+    ComponentsViewModel m_componentsViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
