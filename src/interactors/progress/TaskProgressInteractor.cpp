@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -183,6 +184,24 @@ std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, 
         }
         onSuccess();
     };
+}
+
+QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
+{
+    return m_storage->getExecutionsReadyToSend();
+}
+
+void TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
+{
+    m_storage->setExecutionReadyToSend(executionId, isReadyToSend);
+}
+
+bool TaskProgressInteractor::isAcceptedByServer(int executionId)
+{
+    const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const TaskItem &task) {
+        return task.type == QLatin1String("executed");
+    });
 }
 
 void TaskProgressInteractor::processStartVks(int executionId)

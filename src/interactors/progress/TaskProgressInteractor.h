@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interactors/async/GroupAsyncAction.h"
+#include "model/content/ExecutionData.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/attachments/ComponentIdItem.h"
 #include "storage/repositories/DevicePosition.h"
@@ -63,6 +64,11 @@ public:
      * notice's key or submission is not the opened one's, or when the account changed during the run.
      */
     void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+
+    QList<ExecutionData> getStoredExecutions() const;
+    void updateExecutionState(int executionId, bool isReadyToSend);
+    /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
+    bool isAcceptedByServer(int executionId);
 
     /** Asks the conference to start: a task's by its execution alone, an activity's with its room. */
     void processStartVks(int executionId);
