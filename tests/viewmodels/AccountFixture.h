@@ -1,0 +1,171 @@
+#pragma once
+
+#include "ListsFixture.h"
+#include "LoopbackVksApi.h"
+
+#include "app/GlobalRouter.h"
+#include "app/StartScreenProvider.h"
+#include "device/position/SimpleGeoTrackModel.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/LoginInteractor.h"
+#include "interactors/ProfileInteractor.h"
+#include "interactors/injunctions/InjunctionsListInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/media/DownloadFilesRepository.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "storage/repositories/StateDataRepository.h"
+#include "viewmodels/lists/TaskListModel.h"
+#include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
+#include "viewmodels/lists/account/SelfieViewModel.h"
+#include "viewmodels/progress/InjunctionModel.h"
+#include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/ViolationModel.h"
+#include "vks/session/VKSInteractor.h"
+
+const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
+const QString profilePath = QStringLiteral("/api/v1/actor/profile");
+const QString schemaPath = QStringLiteral("/api/v1/actor/profile/schema");
+const QString selfieUploadPath = QStringLiteral("/api/v1/authorization_track");
+const QString dailyTrackPath = QStringLiteral("/api/v1/daily_track");
+
+/** The agent a sign-in reply carries. */
+inline QByteArray agentJson(int id, const QString &accountType)
+{
+    return QStringLiteral(R"({"id":%1,"email":"user%1@example.org","first_name":"Иван","last_name":"Петров",)"
+                          R"("account_type":"%2","screens":[]})")
+        .arg(id)
+        .arg(accountType)
+        .toUtf8();
+}
+
+/**
+ * The account view models as the view-model set wires them, over the list fixture: the real sign-in,
+ * profile, daily-track and progress use cases on the local server and the migrated database, the
+ * conference session on the loopback library, and the router watched. The satellite watch of the
+ * daily track runs on a short interval and a clock the test moves.
+ */
+struct AccountFixture : ListsFixture
+{
+    static constexpr int checkIntervalMs = 60;
+
+    StateDataRepository states;
+    LocalStorage storage;
+    FilePathsRepository paths;
+    StartScreenProvider startScreen;
+    LoginInteractor loginInteractor;
+    ProfileRepository profiles;
+    DownloadFilesRepository downloads;
+    ProfileInteractor profileInteractor;
+    DailyTrackRepository trackPoints;
+    DailyTrackInteractor dailyTrackInteractor;
+    TaskProgressInteractor progressInteractor;
+    std::unique_ptr<VKSInteractor> conference;
+    GlobalRouter router;
+    TaskListModel taskListModel;
+    TasksFilterModel tasksFilterModel;
+    LatestVersionInfoViewModel versionInfo{nullptr, nullptr, &info};
+    qint64 clockMs = 0;
+    std::unique_ptr<DailyTrackModel> dailyTrackModel;
+    InjunctionsListInteractor injunctionsInteractor;
+    SimpleGeoTrackModel videoTrack{std::nullopt, std::nullopt, nullptr, nullptr, &info, &router};
+    ViolationModel violationModel;
+    InjunctionModel injunctionModel;
+    InjunctionsListModel injunctionsListModel;
+    std::unique_ptr<LoginViewModel> loginModel;
+    std::unique_ptr<SelfieViewModel> selfieModel;
+    std::unique_ptr<CurrentUserModel> currentUser;
+    QStringList pages;
+    /** The messages shown, as "info: text" or "error: text", and the busy levels as "busy" and "idle". */
+    QStringList shown;
+
+    explicit AccountFixture(DatabaseManager *database)
+        : ListsFixture(database)
+        , states(database)
+        , storage(database, &states)
+        , loginInteractor(client.repository.get(), settings(), &storage, &paths, &startScreen, positions.get())
+        , profiles(database)
+        , profileInteractor(client.repository.get(), settings(), &profiles, &downloads, &paths, &startScreen,
+                            &networkState)
+        , trackPoints(database)
+        , dailyTrackInteractor(client.repository.get(), settings(), &trackPoints, positions.get())
+        , progressInteractor(&taskStates, &storage, settings(), &paths, nullptr, client.repository.get(), nullptr,
+                             nullptr, &tasks, nullptr, nullptr, nullptr)
+        , taskListModel(&taskLists, &info, &networkState, &taskStateModel, positions.get(), progress.get(),
+                        executed.get())
+        , tasksFilterModel(&taskListModel, progress.get(), &filtersInteractor, positions.get())
+        , injunctionsInteractor(client.repository.get(), &paths)
+        , violationModel(&info, &networkState, &router, &injunctionsInteractor, &videoTrack)
+        , injunctionModel(&info, &networkState, &router, &injunctionsInteractor, &violationModel)
+        , injunctionsListModel(&info, &networkState, &router, &injunctionsInteractor, &injunctionModel, settings())
+    {
+        VksSessionOptions options;
+        options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        conference = std::make_unique<VKSInteractor>(nullptr, settings(), positions.get(), &storage, &networkState,
+                                                     VksTaskProgressHooks(), client.repository.get(), options);
+        QObject::connect(&info, &InfoConnectionsModel::showMessage,
+                         [this](const QString &text, InfoConnectionsModel::MessageType type) {
+                             shown << QStringList{"info", "warning", "error", "red"}.value(type) + ": " + text;
+                         });
+        QObject::connect(&info, &InfoConnectionsModel::showBusyIndicator, [this] { shown << "busy"; });
+        QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { shown << "idle"; });
+        QObject::connect(&router, &GlobalRouter::clear, [this] { pages << "clear"; });
+        QObject::connect(&router, &GlobalRouter::push, [this](const QString &page) { pages << "push " + page; });
+        QObject::connect(&router, &GlobalRouter::pop, [this](const QString &page) { pages << "pop " + page; });
+    }
+
+    /** Builds the view models; what the test stored before is what they find at start. */
+    void build()
+    {
+        DailyTrackTiming timing;
+        timing.checkIntervalMs = checkIntervalMs;
+        timing.elapsedClock = [this] { return clockMs; };
+        dailyTrackModel = std::make_unique<DailyTrackModel>(&info, positions.get(), &dailyTrackInteractor, &router,
+                                                            nullptr, timing);
+        loginModel = std::make_unique<LoginViewModel>(
+            &loginInteractor, &networkState, &profileInteractor, &progressInteractor, conference.get(), &router,
+            &info, &tasksFilterModel, &taskListModel, &versionInfo, &filtersInteractor, dailyTrackModel.get(),
+            &injunctionsListModel, &injunctionModel, &violationModel);
+        selfieModel = std::make_unique<SelfieViewModel>(&loginInteractor, &router, &info, loginModel.get());
+        currentUser = std::make_unique<CurrentUserModel>(&info, &networkState, &profileInteractor, &router,
+                                                         positions.get(), &dailyTrackInteractor);
+    }
+
+    /** A stored sign-in, as an earlier run left it. */
+    void storeSignIn(int id, const QString &accountType)
+    {
+        AgentData agent;
+        agent.id = id;
+        agent.accountType = accountType;
+        agent.lastName = QStringLiteral("Сидоров");
+        settings()->setAgent(agent);
+        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+    }
+
+    void replySignIn(int id, const QString &accountType)
+    {
+        server().setReply(QStringLiteral("POST"), signInPath, 200, agentJson(id, accountType),
+                          {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+    }
+
+    void replyProfile(const QByteArray &body = R"({"id":7,"first_name":"Иван","last_name":"Петров"})")
+    {
+        server().setReply(QStringLiteral("GET"), profilePath, 200, body);
+        server().setReply(QStringLiteral("GET"), schemaPath, 200, R"({"fields":[]})");
+    }
+
+    /** The paths of the requests the server received, in order. */
+    QStringList requestPaths() const
+    {
+        QStringList paths;
+        for (const TestHttpServer::Request &request : client.transport.server.requests())
+            paths << request.method + QLatin1Char(' ') + request.path;
+        return paths;
+    }
+};
