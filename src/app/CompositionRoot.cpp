@@ -9,7 +9,11 @@
 
 namespace {
 
-VksTaskProgressHooks conferenceLogHooks(ApiRepository *apiRepository)
+/**
+ * The conference is built before the execution's use cases: its hooks reach them through the root,
+ * which holds both for the whole run, and are only called once a conference runs.
+ */
+VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressInteractor *taskProgress)
 {
     VksTaskProgressHooks hooks;
     hooks.sendVksLogRequest = [apiRepository](const QString &roomId, const QJsonObject &body,
@@ -17,6 +21,11 @@ VksTaskProgressHooks conferenceLogHooks(ApiRepository *apiRepository)
                                               const VksTaskProgressHooks::TextCallback &onError) {
         apiRepository->sendVksLogRequest(roomId, body, onSuccess, onError);
     };
+    hooks.getOrganizationName = [taskProgress](QString &name) { return taskProgress->getOrganizationName(name); };
+    hooks.getCurrentTaskCoordinates = [taskProgress](double &latitude, double &longitude) {
+        return taskProgress->getCurrentTaskCoordinates(latitude, longitude);
+    };
+    hooks.markTasksExecuted = [taskProgress](int executionId) { taskProgress->markTasksExecuted(executionId); };
     return hooks;
 }
 
@@ -36,7 +45,7 @@ CompositionRoot::CompositionRoot()
     , m_progressTasksListInteractor(std::make_unique<ProgressTasksListInteractor>(
           &m_apiRepository, &m_filterRepository, &m_taskRepository, &m_settingsStore, &m_geoManager))
     , m_vksInteractor(&m_logger, &m_settingsStore, &m_geoManager, &m_localStorage, &m_networkStateInteractor,
-                      conferenceLogHooks(&m_apiRepository), &m_apiRepository)
+                      conferenceHooks(&m_apiRepository, &m_taskProgressInteractor), &m_apiRepository)
     , m_progressActivitiesListInteractor(
           std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository,
                                                              &m_taskDetailsInteractor))

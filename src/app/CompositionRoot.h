@@ -186,7 +186,7 @@ private:
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressTasksListInteractor> m_progressTasksListInteractor;
     TaskListInteractor m_taskListInteractor{&m_taskRepository};
-    // The conference's server log goes straight to the REST client until the execution side takes it over.
+    // Its hooks into the execution's use cases are bound to the member built further down.
     VKSInteractor m_vksInteractor;
     ProfileInteractor m_profileInteractor{&m_apiRepository,        &m_settingsStore,       &m_profileRepository,
                                           &m_downloadFilesRepository, &m_filePathsRepository, &m_startScreenProvider,

@@ -3,11 +3,14 @@
 #include "api/documents/ServerPaperTemplateRequest.h"
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
 #include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
+#include "device/track/TrackManager.h"
 #include "interactors/async/AttachmentUploaderAction.h"
 #include "model/address/ServerAddressResponse.h"
-#include "model/tasks/VksMeetingRequest.h"
 #include "model/tasks/documents/PaperTemplateItem.h"
+#include "model/tasks/VksMeetingRequest.h"
 #include "network/ApiRepository.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
@@ -17,7 +20,10 @@
 #include "vks/session/VKSInteractor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -122,6 +128,522 @@ void TaskProgressInteractor::sendAnswers(int executionId, const std::function<vo
     }
 }
 
+void TaskProgressInteractor::buildFirstAnsweredChains(int executionId)
+{
+    m_taskProgress->buildFirstAnsweredChains(executionId);
+}
+
+void TaskProgressInteractor::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
+{
+    m_taskProgress->openExecution(executionId, sExecutionId, standardEntityId);
+}
+
+bool TaskProgressInteractor::restoreAnswers(int executionId)
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded) || loaded != executionId) {
+        qWarning() << "Answers of execution" << executionId << "can not be restored: it is not the loaded one";
+        return false;
+    }
+    try {
+        m_context->setChains(m_taskProgress->answeredChainItems());
+        const VertexKey task(executionId);
+        m_taskStateManager->buildChains(task, m_context->chains());
+        for (ChainProgressItem &chain : m_context->chains()) {
+            QList<QuestionProgressItem> &questions = chain.questions;
+            for (auto question = questions.begin(); question != questions.end();) {
+                const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
+                                        VertexKey(question->questionId, question->answeredPosition));
+                m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
+                                                       question->answeredPosition, false);
+                const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
+                    executionId, question->chainId, question->answeredPosition, question->questionId);
+                m_taskStateManager->buildQuestionComponents(path, components);
+                const bool visible = std::any_of(components.cbegin(), components.cend(),
+                                                 [&question](const AnsweredComponentData &component) {
+                                                     return component.chainId == question->chainId
+                                                         && component.questionId == question->questionId
+                                                         && component.isVisible;
+                                                 });
+                question = visible ? question + 1 : questions.erase(question);
+            }
+            chain.questionsValid = std::all_of(questions.cbegin(), questions.cend(),
+                                               [](const QuestionProgressItem &question) {
+                                                   return question.validComponents != 0;
+                                               });
+        }
+        m_taskStateManager->saveStates();
+    } catch (const std::exception &error) {
+        qWarning() << "Answers of execution" << executionId << "can not be restored:" << error.what();
+        return false;
+    }
+    return true;
+}
+
+bool TaskProgressInteractor::goBack()
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded))
+        return false;
+    m_taskProgress->rebuildAnsweredChains();
+    return true;
+}
+
+QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
+{
+    return m_storage->getExecutionsReadyToSend();
+}
+
+void TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
+{
+    m_storage->setExecutionReadyToSend(executionId, isReadyToSend);
+}
+
+bool TaskProgressInteractor::isOnlyWifiDownload() const
+{
+    return m_settings->isOnlyWifiDownload();
+}
+
+void TaskProgressInteractor::saveTask(const TaskItem &task)
+{
+    m_tasks->saveTask(task);
+}
+
+void TaskProgressInteractor::markTaskInProgress(int executionId)
+{
+    m_tasks->markTaskInProgress(executionId);
+}
+
+QString TaskProgressInteractor::currentCheckListKey() const
+{
+    VaskReserveData content;
+    if (!m_taskProgress->hasVaskReserveData() || !m_taskProgress->vaskReserveData(content))
+        return QString();
+    return content.guid.split(QStringLiteral("@@")).first();
+}
+
+QList<ComponentItem> TaskProgressInteractor::getCurrentChainComponents() const
+{
+    return m_taskProgress->componentItems();
+}
+
+QList<AnsweredComponentData> TaskProgressInteractor::getQuestionComponents() const
+{
+    return m_taskProgress->questionComponents();
+}
+
+void TaskProgressInteractor::loadQuestionComponents(int executionId, int chainId, int questionId,
+                                                    int answeredPosition)
+{
+    m_taskProgress->loadQuestionComponents(executionId, chainId, questionId, answeredPosition, true);
+}
+
+void TaskProgressInteractor::updateQuestionComponents(int executionId, int chainId, int questionId,
+                                                      int answeredPosition, bool fromStoredAnswers)
+{
+    m_taskProgress->loadComponents(executionId, chainId, questionId, answeredPosition, fromStoredAnswers);
+}
+
+void TaskProgressInteractor::reloadQuestionComponents(const ComponentIdItem &key)
+{
+    m_taskProgress->reloadQuestionComponents(key);
+}
+
+bool TaskProgressInteractor::lastLoadMode() const
+{
+    return m_taskProgress->isLoadedFromStoredAnswers();
+}
+
+boost::optional<ComponentItem> TaskProgressInteractor::getComponentItem(const ComponentIdItem &key)
+{
+    return m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+}
+
+boost::optional<QuestionData> TaskProgressInteractor::getFirstQuestion(int executionId, int chainId) const
+{
+    const QList<QuestionData> questions = m_storage->getQuestions(executionId, chainId);
+    return questions.isEmpty() ? boost::none : boost::make_optional(questions.first());
+}
+
+boost::optional<QuestionData> TaskProgressInteractor::getFirstQuestionBySExecutionId(const QString &sExecutionId,
+                                                                                     int chainId) const
+{
+    const QList<QuestionData> questions = m_storage->getQuestionsBySId(sExecutionId, chainId);
+    return questions.isEmpty() ? boost::none : boost::make_optional(questions.first());
+}
+
+QList<QuestionData> TaskProgressInteractor::getQuestions(int executionId, int chainId) const
+{
+    return m_storage->getQuestions(executionId, chainId);
+}
+
+boost::optional<QuestionData> TaskProgressInteractor::lastChainQuestion(int executionId, int chainId) const
+{
+    const QList<QuestionData> questions = m_storage->getQuestions(executionId, chainId);
+    return questions.isEmpty() ? boost::none : boost::make_optional(questions.last());
+}
+
+QList<ComponentItem> TaskProgressInteractor::getQuestionComponentItems(int executionId, int chainId,
+                                                                       int answeredPosition, int questionId)
+{
+    return m_storage->getQuestionComponentItems(executionId, chainId, answeredPosition, questionId);
+}
+
+QList<AnsweredComponentData> TaskProgressInteractor::getAnsweredComponent(int executionId, int chainId,
+                                                                          int answeredPosition, int componentId) const
+{
+    return m_storage->getAnsweredComponent(executionId, chainId, answeredPosition, componentId);
+}
+
+QList<AnsweredChainData> TaskProgressInteractor::getAnsweredChains(int executionId, int answeredPosition,
+                                                                   int chainId) const
+{
+    return m_storage->getAnsweredChains(executionId, chainId, {answeredPosition});
+}
+
+QList<AnsweredComponentData> TaskProgressInteractor::chainAnsweredComponents(int chainId, int answeredPosition)
+{
+    return m_taskProgress->storedChainAnswers(chainId, answeredPosition);
+}
+
+bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, int answeredPosition)
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded) || loaded != executionId) {
+        qWarning() << "Chain" << chainId << "can not be opened: execution" << executionId << "is not the loaded one";
+        return false;
+    }
+    if (m_storage->getAnsweredChains(executionId, chainId, {answeredPosition}).isEmpty()) {
+        qWarning() << "Execution" << executionId << "holds no chain" << chainId << "at position" << answeredPosition;
+        return false;
+    }
+    // The question id plays no part when a whole chain is loaded from its stored answers.
+    m_taskProgress->loadQuestionComponents(executionId, chainId, 0, answeredPosition, true);
+    return true;
+}
+
+void TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    m_taskProgress->saveAnswer(key, answer);
+}
+
+bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
+                                            const QList<QVariant> &values, QMap<int, QString> &colors)
+{
+    return m_taskProgress->colourSettings(settings, values, colors);
+}
+
+void TaskProgressInteractor::updateAnswerState(int chainId, int answeredPosition, boost::optional<int> executionId)
+{
+    m_taskProgress->setCurrentPosition(chainId, answeredPosition, executionId);
+}
+
+void TaskProgressInteractor::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId,
+                                                      const QString &color)
+{
+    m_storage->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
+}
+
+QList<ProducedChainItem> TaskProgressInteractor::addChainManagerChain(const QuestionPath &path,
+                                                                      const ComponentIdItem &key, int chainId)
+{
+    const QList<ProducedChainItem> chains = m_taskProgress->addProducedChain(key, chainId);
+    if (chains.isEmpty()) {
+        qCritical() << "chainManager's chain isn't created";
+        return chains;
+    }
+    const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
+        path.task.first, path.chain.first, path.chain.second, path.question.first);
+    const auto manager = std::find_if(components.cbegin(), components.cend(),
+                                      [&key](const AnsweredComponentData &component) {
+                                          return component.id == key.componentId;
+                                      });
+    if (manager == components.cend()) {
+        qCritical() << "can not find chain manager";
+        return chains;
+    }
+    // The new chain is the one with the highest answered position, whatever order the answer keeps.
+    const ProducedChainItem newest = *std::max_element(chains.cbegin(), chains.cend());
+    m_taskStateManager->buildChainManagerChains(path, *manager, chainId, {newest.answeredPosition});
+    return chains;
+}
+
+QList<ProducedChainItem> TaskProgressInteractor::getProducedChains(const ComponentIdItem &key)
+{
+    return m_taskProgress->producedChains(key);
+}
+
+QList<ProducedChainItem> TaskProgressInteractor::removeProducedChain(const ComponentIdItem &key,
+                                                                     const ProducedChainItem &chain)
+{
+    return m_taskProgress->removeProducedChain(key, chain);
+}
+
+bool TaskProgressInteractor::hasActiveTrack(const ComponentIdItem &key) const
+{
+    return m_trackRecordingState->hasRecording(key);
+}
+
+bool TaskProgressInteractor::isTrackRecording(int executionId) const
+{
+    return m_trackRecordingState->isRecording(executionId);
+}
+
+void TaskProgressInteractor::startTrack(const ComponentIdItem &key)
+{
+    m_trackRecordingState->startRecording(key);
+    m_tasks->markTaskInProgress(key.executionId);
+}
+
+void TaskProgressInteractor::resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel)
+{
+    m_trackRecordingState->resumeRecording(key);
+    m_tasks->markTaskInProgress(key.executionId);
+    m_trackManager->subscribeComponent(key, trackModel);
+}
+
+void TaskProgressInteractor::stopTrack(const ComponentIdItem &key)
+{
+    m_trackRecordingState->finishRecording(key);
+    m_trackManager->unsubscribeComponent(key);
+}
+
+void TaskProgressInteractor::stopRecordingAllTracks()
+{
+    m_trackManager->unsubscribeAllComponents();
+    m_trackRecordingState->stopAllRecordings();
+}
+
+void TaskProgressInteractor::onCoordinateChanged(const std::pair<float, float> &position, double accuracy)
+{
+    m_trackManager->addPoint(position, accuracy);
+}
+
+QList<TrackPoint> TaskProgressInteractor::getAnsweredTrackPoints(const ComponentIdItem &key) const
+{
+    return m_storage->getAnsweredTrackPoints(key);
+}
+
+void TaskProgressInteractor::deleteAnsweredTrackPoints(const ComponentIdItem &key)
+{
+    m_storage->deleteAnsweredTrackPoints(key);
+}
+
+QList<TrackPoint> TaskProgressInteractor::getTrackPoints(const ComponentIdItem &key) const
+{
+    return m_storage->getTaskTrackPoints(key);
+}
+
+bool TaskProgressInteractor::saveAnsweredTrackPoint(const ComponentIdItem &key, const QList<double> &point,
+                                                    float speed)
+{
+    return m_storage->saveAnsweredTrackPoints(key, {point}, speed);
+}
+
+void TaskProgressInteractor::saveQuickInputData(const QString &appealId, const ComponentIdItem &key,
+                                                const QString &text)
+{
+    m_storage->saveQuickInput(appealId, key, text);
+}
+
+QList<QuickInputItem> TaskProgressInteractor::getQuickInputData(const QString &appealId,
+                                                                const ComponentIdItem &key) const
+{
+    return m_storage->getQuickInputs(appealId, key);
+}
+
+void TaskProgressInteractor::deleteQuickInputData(const QString &appealId)
+{
+    m_storage->deleteQuickInputs(appealId);
+}
+
+QMap<QString, ServerEventTaskData> TaskProgressInteractor::getActivityTask(const QString &id) const
+{
+    return m_storage->getActivityTask(id);
+}
+
+QList<QStringList> TaskProgressInteractor::getQuickInputCodes() const
+{
+    return m_settings->quickInputTextCodes();
+}
+
+void TaskProgressInteractor::getCollectionValues(const ServerCollectionData &collection, const QString &search,
+                                                 int page, int answeredPosition, const CollectionSuccess &onSuccess,
+                                                 const ErrorCallback &onError)
+{
+    const boost::optional<DimensionsRequest> request =
+        collectionRequest(collection, search, page, answeredPosition, onError);
+    if (request)
+        m_api->getVaskDimensionsWithFilter(*request, onSuccess, onError);
+}
+
+void TaskProgressInteractor::findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
+                                                 const CollectionSuccess &onSuccess, const ErrorCallback &onError)
+{
+    boost::optional<DimensionsRequest> request = collectionRequest(collection, QString(), 0, 0, onError);
+    if (!request)
+        return;
+    request->filters.append(DimensionFilter(QStringLiteral("_id"), QStringLiteral("eq"), id));
+    m_api->getVaskDimensionsWithFilter(*request, onSuccess, onError);
+}
+
+boost::optional<DimensionsRequest> TaskProgressInteractor::collectionRequest(const ServerCollectionData &collection,
+                                                                             const QString &search, int page,
+                                                                             int answeredPosition,
+                                                                             const ErrorCallback &onError) const
+{
+    if (collection.name.isEmpty()) {
+        onError(text("Пустое имя коллекции элементов"));
+        return boost::none;
+    }
+    int executionId = -1;
+    m_taskProgress->currentExecutionId(executionId);
+    const AnsweredExecutionData answers = m_storage->getExecutionAnswers(executionId);
+
+    DimensionsRequest request(collection.name, search, page, collection.fields);
+    for (const CollectionFilter &filter : collection.filters) {
+        if (!filter.value.isNull() || !filter.collectionValue) {
+            request.filters.append(DimensionFilter(filter.field, filter.filterOperator, filter.value));
+            continue;
+        }
+        const boost::optional<QVariant> value =
+            collectionFilterValue(*filter.collectionValue, answers, answeredPosition);
+        if (value)
+            request.filters.append(DimensionFilter(filter.field, filter.filterOperator, *value));
+    }
+    return request;
+}
+
+boost::optional<QVariant> TaskProgressInteractor::collectionFilterValue(const CollectionValue &source,
+                                                                        const AnsweredExecutionData &answers,
+                                                                        int answeredPosition) const
+{
+    const auto answer = std::find_if(answers.components.cbegin(), answers.components.cend(),
+                                     [&](const AnsweredComponentData &component) {
+                                         return component.id == source.questionComponentId
+                                             && component.answeredPosition == answeredPosition;
+                                     });
+    if (answer == answers.components.cend()) {
+        qWarning().noquote() << QStringLiteral("Component with id = %1 not founded, collection_value is empty")
+                                    .arg(source.questionComponentId);
+        return boost::none;
+    }
+    // The kind comes first: a text component's list answer is always empty, so it would go out as null.
+    const int kind = answer->componentType.value();
+    if (kind != ComponentType::ListSingleChoice && kind != ComponentType::ExternalList
+        && kind != ComponentType::ExternalCheckBox) {
+        qWarning().noquote() << QStringLiteral("Component type %1 not supported by filter, collection_value is empty")
+                                    .arg(answer->componentType.toString());
+        return boost::none;
+    }
+    if (answer->listAnswer.isEmpty()) {
+        qWarning() << "Component answer is empty, collection_value is empty" << answer->id;
+        return QVariant();
+    }
+    if (kind == ComponentType::ListSingleChoice)
+        return chosenEntityField(*answer, source.collectionField);
+    QVariantList values;
+    for (const QVariant &entry : answer->listAnswer)
+        values.append(entry.toMap().value(source.collectionField));
+    return QVariant(values);
+}
+
+QVariant TaskProgressInteractor::chosenEntityField(const AnsweredComponentData &choice, const QString &field) const
+{
+    // The choice's own execution holds the entity values it was made from.
+    const QMultiMap<int, VaskEntityValueData> stored =
+        choice.sExecutionId.isEmpty()
+            ? m_storage->getEntityValuesForComponents(choice.executionId, {choice.id})
+            : m_storage->getEntityValuesBySIdForComponents(choice.sExecutionId, {choice.id});
+    QList<VaskEntityValueData> values = stored.values(choice.id);
+    std::reverse(values.begin(), values.end());
+    const QVariant chosenId = choice.listAnswer.first();
+    const auto chosen = std::find_if(values.cbegin(), values.cend(), [&chosenId](const VaskEntityValueData &value) {
+        return value.id == chosenId;
+    });
+    if (chosen == values.cend() || !chosen->complexValue)
+        return QVariant();
+
+    QJsonObject object = chosen->complexValue->toJson();
+    QJsonValue value;
+    for (const QString &part : field.split(QLatin1Char('.'))) {
+        value = object.value(part);
+        if (!value.isObject())
+            break;
+        object = value.toObject();
+    }
+    return value.toVariant();
+}
+
+void TaskProgressInteractor::changedExecutionState()
+{
+    publishExecutionState(QString());
+}
+
+void TaskProgressInteractor::changedExecutionStateWithId(const QString &sExecutionId)
+{
+    publishExecutionState(sExecutionId);
+}
+
+void TaskProgressInteractor::publishExecutionState(const QString &text)
+{
+    if (!m_vksInteractor || !m_vksInteractor->isInspectorAccount())
+        return;
+    const ExecutionStateMessage *current = m_vksInteractor->executionState();
+    ExecutionStateMessage state = current ? *current : ExecutionStateMessage();
+    ExecutionStateMessage filled = state;
+    int chainCount = 0;
+    int completedCount = 0;
+    m_taskProgress->changeExecutionStateMessage(filled, chainCount, completedCount);
+    // The progress state writes a new message: the conference's own participant stays.
+    filled.participant = state.participant;
+    if (!text.isEmpty())
+        filled.state.uuid = text;
+    m_vksInteractor->setExecutionState(filled);
+    emit m_vksInteractor->setChainSize(chainCount);
+    emit m_vksInteractor->setCheckedChainSize(chainCount == 0 ? 0 : completedCount);
+}
+
+void TaskProgressInteractor::notifyVksAnswerChanged(const QVariantList &values)
+{
+    if (!m_vksInteractor || !m_vksInteractor->inspectorAllowedToEnter())
+        return;
+    QString comment;
+    for (AnsweredComponentData component : m_taskProgress->questionComponents()) {
+        if (!component.isRequired)
+            continue;
+        if (component.componentType.value() == ComponentType::InputString) {
+            comment = component.stringAnswer;
+        } else if (component.componentType.value() == ComponentType::ListSingleChoice) {
+            component.stringAnswer = comment;
+            component.listAnswer = values.toVector();
+            component.endTime = QDateTime::currentSecsSinceEpoch();
+            m_vksInteractor->sendExecutionSetAnswer(component);
+        }
+    }
+}
+
+void TaskProgressInteractor::markTasksExecuted(int executionId)
+{
+    for (TaskItem task : m_tasks->getTasksByExecutionId(executionId)) {
+        task.type = QStringLiteral("executed");
+        m_tasks->saveTask(task);
+    }
+}
+
+bool TaskProgressInteractor::getOrganizationName(QString &name) const
+{
+    int executionId = 0;
+    return m_taskProgress->currentExecutionId(executionId) && m_storage->getOrganizationName(executionId, name);
+}
+
+bool TaskProgressInteractor::getCurrentTaskCoordinates(double &latitude, double &longitude) const
+{
+    int executionId = 0;
+    return m_taskProgress->currentExecutionId(executionId)
+        && m_storage->getTaskCoordinates(executionId, latitude, longitude);
+}
+
 void TaskProgressInteractor::sendToActivity(int executionId, const std::function<void()> &onSuccess,
                                             const ErrorCallback &onError)
 {
@@ -178,22 +700,9 @@ void TaskProgressInteractor::sendToNotice(int executionId, const std::function<v
 std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, const std::function<void()> &onSuccess)
 {
     return [this, executionId, onSuccess](bool) {
-        for (TaskItem task : m_tasks->getTasksByExecutionId(executionId)) {
-            task.type = QStringLiteral("executed");
-            m_tasks->saveTask(task);
-        }
+        markTasksExecuted(executionId);
         onSuccess();
     };
-}
-
-QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
-{
-    return m_storage->getExecutionsReadyToSend();
-}
-
-void TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
-{
-    m_storage->setExecutionReadyToSend(executionId, isReadyToSend);
 }
 
 bool TaskProgressInteractor::isAcceptedByServer(int executionId)

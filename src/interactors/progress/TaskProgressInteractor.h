@@ -1,9 +1,23 @@
 #pragma once
 
+#include "api/activities/ServerEventTaskData.h"
+#include "api/dimensions/DimensionsRequest.h"
+#include "business/task_progress/answers/ComponentItem.h"
+#include "business/task_progress/graph/QuestionPath.h"
 #include "interactors/async/GroupAsyncAction.h"
-#include "model/content/ExecutionData.h"
+#include "model/content/answers/AnsweredChainData.h"
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/answers/AnsweredExecutionData.h"
+#include "model/content/answers/QuickInputItem.h"
+#include "model/content/answers/TrackPoint.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/attachments/ComponentIdItem.h"
+#include "model/content/ExecutionData.h"
+#include "model/content/produced/ProducedChainItem.h"
+#include "model/params/blocks/ServerCollectionData.h"
+#include "model/params/ServerConditionalSettingData.h"
+#include "model/structure/QuestionData.h"
+#include "model/tasks/TaskItem.h"
 #include "storage/repositories/DevicePosition.h"
 
 #include <boost/optional.hpp>
@@ -12,17 +26,24 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QSharedPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
+class Answer;
 class ApiRepository;
 class AttachmentUploaderAction;
 class ComponentAttachmentRepository;
 class ExecutionContext;
 class FilePathsRepository;
+class IGeoTrackModel;
 class LocalStorage;
 class SettingsStore;
 class TaskProgress;
@@ -31,10 +52,12 @@ class TaskStateManager;
 class TrackManager;
 class TrackRecordingState;
 class VKSInteractor;
+struct PagingResponse;
 struct PaperTemplateItem;
 struct ServerAddressResponse;
 struct ServerPaperTemplateRequest;
 struct ServerRenderPaperTemplateResponce;
+struct VaskDimensionData;
 struct VksMeetingRequest;
 
 /**
@@ -65,10 +88,121 @@ public:
      */
     void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
 
+    // Opening and restoring
+    void buildFirstAnsweredChains(int executionId);
+    void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
+    /**
+     * Replays the stored answers of the loaded execution into the task state graph: question entries
+     * without a visible stored component leave the context's chain list, each chain gets its valid flag.
+     * False, with nothing changed, when another execution or none is loaded.
+     */
+    bool restoreAnswers(int executionId);
+    /** Rebuilds and stores the answered chains from the stored answers; false without a loaded execution. */
+    bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     void updateExecutionState(int executionId, bool isReadyToSend);
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
     bool isAcceptedByServer(int executionId);
+    bool isOnlyWifiDownload() const;
+    void saveTask(const TaskItem &task);
+    void markTaskInProgress(int executionId);
+    /** The part of the activity check list's guid before "@@"; empty without activity content. */
+    QString currentCheckListKey() const;
+
+    // Questions and components
+    QList<ComponentItem> getCurrentChainComponents() const;
+    QList<AnsweredComponentData> getQuestionComponents() const;
+    /** Refreshes the chain's conditions, then loads the question from the chain's stored answers. */
+    void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition);
+    /** The same loading without the conditions refresh, in the mode asked. */
+    void updateQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
+                                  bool fromStoredAnswers);
+    void reloadQuestionComponents(const ComponentIdItem &key);
+    bool lastLoadMode() const;
+    boost::optional<ComponentItem> getComponentItem(const ComponentIdItem &key);
+    boost::optional<QuestionData> getFirstQuestion(int executionId, int chainId) const;
+    boost::optional<QuestionData> getFirstQuestionBySExecutionId(const QString &sExecutionId, int chainId) const;
+    QList<QuestionData> getQuestions(int executionId, int chainId) const;
+    /** The last stored question of the chain; none when the chain has no question. */
+    boost::optional<QuestionData> lastChainQuestion(int executionId, int chainId) const;
+    QList<ComponentItem> getQuestionComponentItems(int executionId, int chainId, int answeredPosition,
+                                                   int questionId);
+    QList<AnsweredComponentData> getAnsweredComponent(int executionId, int chainId, int answeredPosition,
+                                                      int componentId) const;
+    QList<AnsweredChainData> getAnsweredChains(int executionId, int answeredPosition, int chainId) const;
+    /** The stored answer rows of a chain position of the loaded execution, read again from storage. */
+    QList<AnsweredComponentData> chainAnsweredComponents(int chainId, int answeredPosition);
+    /**
+     * Refreshes the conditions of the produced chain and loads its components from its stored answers;
+     * false, with nothing loaded, when the loaded execution is another one or does not hold the chain.
+     */
+    bool openChainComponents(int executionId, int chainId, int answeredPosition);
+    void saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** The colours the settings give the values over the stored answers; false when no condition held. */
+    bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
+                        QMap<int, QString> &colors);
+    /** Makes the chain position the current one of the progress state (and the execution, when given). */
+    void updateAnswerState(int chainId, int answeredPosition, boost::optional<int> executionId = boost::none);
+    void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
+
+    // Chain managers
+    /**
+     * Adds a produced chain of the template chain to the chain manager and registers it in the task state
+     * graph; an empty list, or a chain manager not stored in the question, registers nothing.
+     */
+    QList<ProducedChainItem> addChainManagerChain(const QuestionPath &path, const ComponentIdItem &key, int chainId);
+    QList<ProducedChainItem> getProducedChains(const ComponentIdItem &key);
+    QList<ProducedChainItem> removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+
+    // Steps between chains since the last reset
+    void incrementNavigationCounter() { ++m_chainNavigationCount; }
+    int navigationCounter() const { return m_chainNavigationCount; }
+    void resetNavigationCounter() { m_chainNavigationCount = 0; }
+
+    // Tracks
+    bool hasActiveTrack(const ComponentIdItem &key) const;
+    bool isTrackRecording(int executionId) const;
+    void startTrack(const ComponentIdItem &key);
+    void resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel);
+    void stopTrack(const ComponentIdItem &key);
+    void stopRecordingAllTracks();
+    void onCoordinateChanged(const std::pair<float, float> &position, double accuracy);
+    QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
+    void deleteAnsweredTrackPoints(const ComponentIdItem &key);
+    /** The stored route of the key's task. */
+    QList<TrackPoint> getTrackPoints(const ComponentIdItem &key) const;
+    /** Latitude, longitude and accuracy; false when the point was not stored. */
+    bool saveAnsweredTrackPoint(const ComponentIdItem &key, const QList<double> &point, float speed);
+
+    // Quick input and activities
+    void saveQuickInputData(const QString &appealId, const ComponentIdItem &key, const QString &text);
+    QList<QuickInputItem> getQuickInputData(const QString &appealId, const ComponentIdItem &key) const;
+    void deleteQuickInputData(const QString &appealId);
+    QMap<QString, ServerEventTaskData> getActivityTask(const QString &id) const;
+    QList<QStringList> getQuickInputCodes() const;
+
+    // Collection queries of external lists
+    using CollectionSuccess = std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)>;
+    /**
+     * One page of the collection's values; filters that take their value from another component read
+     * that component's stored answer at the asking component's answered position.
+     */
+    void getCollectionValues(const ServerCollectionData &collection, const QString &search, int page,
+                             int answeredPosition, const CollectionSuccess &onSuccess, const ErrorCallback &onError);
+    /** The collection values whose "_id" equals the id. */
+    void findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
+                             const CollectionSuccess &onSuccess, const ErrorCallback &onError);
+
+    // The conference's side of the loaded execution
+    /** Publishes the loaded execution's state and chain counters to the conference of an inspector. */
+    void changedExecutionState();
+    void changedExecutionStateWithId(const QString &sExecutionId);
+    /** Sends the current question's required single choices with the values, once entry is granted. */
+    void notifyVksAnswerChanged(const QVariantList &values);
+    /** Every cached task of the execution moves to the executed list. */
+    void markTasksExecuted(int executionId);
+    bool getOrganizationName(QString &name) const;
+    bool getCurrentTaskCoordinates(double &latitude, double &longitude) const;
 
     /** Asks the conference to start: a task's by its execution alone, an activity's with its room. */
     void processStartVks(int executionId);
@@ -154,6 +288,14 @@ private:
     void sendToActivity(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
+    boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
+                                                         const QString &search, int page, int answeredPosition,
+                                                         const ErrorCallback &onError) const;
+    boost::optional<QVariant> collectionFilterValue(const CollectionValue &source,
+                                                    const AnsweredExecutionData &answers,
+                                                    int answeredPosition) const;
+    QVariant chosenEntityField(const AnsweredComponentData &choice, const QString &field) const;
+    void publishExecutionState(const QString &text);
 
     TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;

@@ -19,6 +19,8 @@ struct ChainProgressItem
     int shuffleType = 0;
     /** Empty at construction; the progress state fills it. */
     QList<QuestionProgressItem> questions;
+    /** Every question entry has valid components (true for a chain without entries); set by restoring. */
+    bool questionsValid = false;
 
     ChainProgressItem() = default;
     ChainProgressItem(int id, int answeredPosition, const QString &viewType, const QString &name,
@@ -45,7 +47,8 @@ struct ChainProgressItem
     {
         return id == other.id && answeredPosition == other.answeredPosition && viewType == other.viewType
             && name == other.name && color == other.color && count == other.count
-            && shuffleType == other.shuffleType && questions == other.questions;
+            && shuffleType == other.shuffleType && questions == other.questions
+            && questionsValid == other.questionsValid;
     }
     bool operator!=(const ChainProgressItem &other) const { return !(*this == other); }
 };

@@ -1,0 +1,392 @@
+#include "TaskDetailsFixture.h"
+#include "ProgressContentFixture.h"
+#include "FakeDBusService.h"
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
+#include "device/position/SimpleGeoTrackModel.h"
+#include "device/track/TrackManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/dao/ExecutionDao.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace ProgressContentFixture;
+
+namespace {
+
+VaskEntityValueData entityValue(int id, const QVariant &data)
+{
+    EntityValueData plain(id, 1, 31, 5, QStringLiteral("value %1").arg(id), QStringLiteral("entity"), id, false);
+    return VaskEntityValueData(plain, QString(), QString(), QString(),
+                               ServerComplexEntityValueData(QStringLiteral("g%1").arg(id), QString(), boost::none,
+                                                            data, QString(), QString(), QString()));
+}
+
+const QString dimensionsPath = QStringLiteral("/api/v1/actor/dimensions");
+
+} // namespace
+
+/** The execution screen's operations over the task details fixture, the progress holder and its graph. */
+struct ProgressOperationsFixture : TaskDetailsFixture
+{
+    TrackManager trackManager;
+    TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
+    TaskProgress progress{storage(), &stateManager};
+    ExecutionContext context;
+    TrackRecordingState trackRecording{storage(), settings()};
+    TaskProgressInteractor operations{&stateManager, storage(), settings(), &paths, &trackRecording,
+                                      client.repository.get(), &progress, attachments.get(), tasks.get(),
+                                      &context, &trackManager, nullptr};
+
+    ProgressOperationsFixture() { stateManager.setProgress(&progress); }
+
+    void open(const QList<ComponentData> &components)
+    {
+        storage()->saveReserveData(content(components));
+        stateManager.addTask(5, 0);
+        operations.buildFirstAnsweredChains(5);
+    }
+
+    /** Changes the stored answer row of a component of chain 1. */
+    void answer(int componentId, const std::function<void(AnsweredComponentData &)> &change)
+    {
+        QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(5, 1, 0, componentId);
+        QVERIFY(!rows.isEmpty());
+        change(rows.first());
+        storage()->saveAnsweredComponents(rows);
+    }
+
+    /** The "filters" the one dimensions request carried. */
+    QJsonArray sentFilters() const
+    {
+        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
+            if (request.path == dimensionsPath)
+                return QJsonDocument::fromJson(request.body).object().value(QLatin1String("filters")).toArray();
+        }
+        return {QStringLiteral("no request")};
+    }
+};
+
+class ProgressOperationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void restoringDropsQuestionsWithoutVisibleComponents_data()
+    {
+        QTest::addColumn<bool>("firstVisible");
+        QTest::addColumn<bool>("secondVisible");
+        QTest::addColumn<QList<int>>("remaining");
+
+        QTest::newRow("both shown") << true << true << QList<int>{10, 11};
+        QTest::newRow("second hidden") << true << false << QList<int>{10};
+        QTest::newRow("all hidden") << false << false << QList<int>{};
+    }
+
+    void restoringDropsQuestionsWithoutVisibleComponents()
+    {
+        QFETCH(bool, firstVisible);
+        QFETCH(bool, secondVisible);
+        QFETCH(QList<int>, remaining);
+
+        ProgressOperationsFixture fixture;
+        // Both texts are required and unanswered: no question entry is valid.
+        fixture.open({component(100, 10, ComponentType::InputString, 0, true),
+                      component(110, 11, ComponentType::InputString, 0, true)});
+        fixture.answer(100, [firstVisible](AnsweredComponentData &row) { row.isVisible = firstVisible; });
+        fixture.answer(110, [secondVisible](AnsweredComponentData &row) { row.isVisible = secondVisible; });
+        QVERIFY(fixture.tasks->getTaskStates().isEmpty());
+        QVERIFY(fixture.operations.restoreAnswers(5));
+
+        QCOMPARE(fixture.context.chains().size(), 1);
+        const ChainProgressItem chain = fixture.context.chains().first();
+        QList<int> questionIds;
+        bool allValid = true;
+        for (const QuestionProgressItem &question : chain.questions) {
+            questionIds.append(question.questionId);
+            allValid = allValid && question.validComponents != 0;
+        }
+        QCOMPARE(questionIds, remaining);
+        QCOMPARE(chain.questionsValid, allValid);
+        if (remaining.isEmpty())
+            QVERIFY(chain.questionsValid);
+
+        // Only shown components have vertices, and the graph's states are in the task state store.
+        const QuestionPath first(VertexKey(5), VertexKey(1, 0), VertexKey(10, 0));
+        QCOMPARE(fixture.stateManager.questionComponents(first).size(), firstVisible ? size_t(1) : size_t(0));
+        const QMap<VertexKey, VertexState> saved = fixture.tasks->getTaskStates();
+        QVERIFY(saved.contains(VertexKey(5, 0)));
+        // The store keeps the counters of done and all.
+        const VertexState task = fixture.stateManager.taskState(5, 0);
+        QCOMPARE(saved.value(VertexKey(5, 0)).doneCount, task.doneCount);
+        QCOMPARE(saved.value(VertexKey(5, 0)).totalCount, task.totalCount);
+    }
+
+    void restoringAnotherExecutionChangesNothing()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.context.setChains({ChainProgressItem(3, 0, QString(), QString(), QString(), 0, 0, {})});
+        QVERIFY(!fixture.operations.restoreAnswers(5));
+        fixture.open({component(100, 10, ComponentType::InputString, 0)});
+        QVERIFY(!fixture.operations.restoreAnswers(6));
+        QCOMPARE(fixture.context.chains().first().id, 3);
+        QVERIFY(fixture.tasks->getTaskStates().isEmpty());
+    }
+
+    void chainManagerChainIsRegisteredInTheGraph()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.open({component(101, 10, ComponentType::ChainManager, 0)});
+        QVERIFY(fixture.operations.restoreAnswers(5));
+        const QuestionPath path(VertexKey(5), VertexKey(1, 0), VertexKey(10, 0));
+        const ComponentIdItem manager(101, 1, 0, 10, 5);
+
+        const QList<ProducedChainItem> chains = fixture.operations.addChainManagerChain(path, manager, 7);
+        QCOMPARE(chains.size(), 1);
+        const int position = chains.first().answeredPosition;
+        const QuestionPath produced(VertexKey(5), VertexKey(7, position), VertexKey(70, position));
+        QCOMPARE(fixture.stateManager.questionComponents(produced).size(), size_t(1));
+        QVERIFY(fixture.operations.openChainComponents(5, 7, chains.first().answeredPosition));
+        QCOMPARE(fixture.operations.getCurrentChainComponents().size(), 1);
+        QCOMPARE(fixture.operations.chainAnsweredComponents(7, chains.first().answeredPosition).first().id, 700);
+    }
+
+    void chainManagerWithoutNewChainRegistersNothing()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.open({component(101, 10, ComponentType::ChainManager, 0),
+                      component(100, 10, ComponentType::InputString, 1)});
+        QVERIFY(fixture.operations.restoreAnswers(5));
+        const VertexState before = fixture.stateManager.taskState(5, 0);
+        const QuestionPath path(VertexKey(5), VertexKey(1, 0), VertexKey(10, 0));
+
+        MessageCatcher catcher;
+        // A text component produces no chain.
+        QVERIFY(fixture.operations.addChainManagerChain(path, ComponentIdItem(100, 1, 0, 10, 5), 7).isEmpty());
+        QVERIFY(catcher.contains(QStringLiteral("chainManager's chain isn't created")));
+        QCOMPARE(fixture.stateManager.taskState(5, 0), before);
+
+        // The chain is made, but the path names a question the manager is not in.
+        catcher.clear();
+        const QuestionPath elsewhere(VertexKey(5), VertexKey(1, 0), VertexKey(11, 0));
+        const QList<ProducedChainItem> chains =
+            fixture.operations.addChainManagerChain(elsewhere, ComponentIdItem(101, 1, 0, 10, 5), 7);
+        QCOMPARE(chains.size(), 1);
+        QVERIFY(catcher.contains(QStringLiteral("can not find chain manager")));
+        QCOMPARE(fixture.stateManager.taskState(5, 0), before);
+        const int position = chains.first().answeredPosition;
+        const QuestionPath produced(VertexKey(5), VertexKey(7, position), VertexKey(70, position));
+        QVERIFY(fixture.stateManager.questionComponents(produced).empty());
+    }
+
+    void chainComponentsOpenOnlyForAStoredChain()
+    {
+        ProgressOperationsFixture fixture;
+        QVERIFY(!fixture.operations.openChainComponents(5, 1, 0));
+        fixture.open({component(100, 10, ComponentType::InputString, 0),
+                      component(110, 11, ComponentType::InputString, 0)});
+        QVERIFY(!fixture.operations.openChainComponents(5, 7, 4));
+        QVERIFY(!fixture.operations.openChainComponents(6, 1, 0));
+        QVERIFY(fixture.operations.openChainComponents(5, 1, 0));
+        QCOMPARE(fixture.operations.getCurrentChainComponents().size(), 2);
+        QVERIFY(fixture.operations.lastLoadMode());
+        QCOMPARE(fixture.operations.lastChainQuestion(5, 1)->id, 11);
+        QVERIFY(!fixture.operations.lastChainQuestion(5, 99));
+    }
+
+    void checkListKeyIsTheGuidBeforeItsSeparator()
+    {
+        ProgressOperationsFixture fixture;
+        QCOMPARE(fixture.operations.currentCheckListKey(), QString());
+        fixture.open({component(100, 10, ComponentType::InputString, 0)});
+        QCOMPARE(fixture.operations.currentCheckListKey(), QString());
+        fixture.progress.state()->vaskReserveData = VaskReserveData();
+        fixture.progress.state()->vaskReserveData->guid = QStringLiteral("A@@B@@C");
+        QCOMPARE(fixture.operations.currentCheckListKey(), QStringLiteral("A"));
+        fixture.progress.state()->vaskReserveData->guid = QStringLiteral("plain");
+        QCOMPARE(fixture.operations.currentCheckListKey(), QStringLiteral("plain"));
+    }
+
+    void navigationCounterCountsStepsUntilReset()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.operations.incrementNavigationCounter();
+        fixture.operations.incrementNavigationCounter();
+        fixture.operations.incrementNavigationCounter();
+        QCOMPARE(fixture.operations.navigationCounter(), 3);
+        fixture.operations.resetNavigationCounter();
+        QCOMPARE(fixture.operations.navigationCounter(), 0);
+    }
+
+    void tracksAndQuickInputsReachTheirStores()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.open({component(100, 10, ComponentType::Track, 0)});
+        TaskItem task;
+        task.executionId = 5;
+        task.type = QStringLiteral("my");
+        fixture.tasks->saveTask(task);
+        const ComponentIdItem key(100, 1, 0, 10, 5);
+
+        QVERIFY(fixture.operations.saveAnsweredTrackPoint(key, {55.1, 37.2, 4}, 1.5f));
+        QCOMPARE(fixture.operations.getAnsweredTrackPoints(key).size(), 1);
+        // A new recording starts without the old points.
+        fixture.operations.startTrack(key);
+        QVERIFY(fixture.operations.getAnsweredTrackPoints(key).isEmpty());
+        QVERIFY(fixture.operations.hasActiveTrack(key));
+        QVERIFY(fixture.operations.isTrackRecording(5));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("in_progress"));
+
+        fixture.operations.stopTrack(key);
+        QVERIFY(!fixture.operations.hasActiveTrack(key));
+        QVERIFY(!fixture.operations.isTrackRecording(5));
+
+        // Going on with a track subscribes its model to the positions until every track stops.
+        SimpleGeoTrackModel track(std::nullopt, std::nullopt, nullptr, fixture.geoManager.get(), nullptr, nullptr);
+        fixture.operations.resumeTrack(key, &track);
+        QVERIFY(fixture.operations.hasActiveTrack(key));
+        fixture.operations.onCoordinateChanged({55.5f, 37.5f}, 3);
+        QCOMPARE(track.pointsCount(), 1);
+        fixture.operations.stopRecordingAllTracks();
+        QVERIFY(!fixture.operations.hasActiveTrack(key));
+        QVERIFY(!fixture.trackManager.isSubscribed(key));
+        fixture.operations.onCoordinateChanged({55.6f, 37.6f}, 3);
+        QCOMPARE(track.pointsCount(), 1);
+
+        fixture.operations.saveQuickInputData(QStringLiteral("A-1"), key, QStringLiteral("Иванов"));
+        fixture.operations.saveQuickInputData(QStringLiteral("A-2"), key, QStringLiteral("Петров"));
+        const QList<QuickInputItem> inputs = fixture.operations.getQuickInputData(QStringLiteral("A-1"), key);
+        QCOMPARE(inputs.size(), 1);
+        QCOMPARE(inputs.first().stringAnswer, QStringLiteral("Иванов"));
+        fixture.operations.deleteQuickInputData(QStringLiteral("A-1"));
+        QVERIFY(fixture.operations.getQuickInputData(QStringLiteral("A-1"), key).isEmpty());
+        QCOMPARE(fixture.operations.getQuickInputData(QStringLiteral("A-2"), key).size(), 1);
+    }
+
+    void collectionWithoutNameIsNeverAsked()
+    {
+        ProgressOperationsFixture fixture;
+        QStringList errors;
+        const auto onError = [&errors](const QString &message) { errors << message; };
+        fixture.operations.getCollectionValues(ServerCollectionData(), QStringLiteral("search"), 1, 0, nullptr,
+                                               onError);
+        fixture.operations.findCollectionValue(ServerCollectionData(), 4, nullptr, onError);
+        const QString refusal = QStringLiteral("Пустое имя коллекции элементов");
+        QCOMPARE(errors, (QStringList{refusal, refusal}));
+        QTest::qWait(50);
+        QCOMPARE(fixture.server().requestCount(), 0);
+    }
+
+    void collectionFiltersTakeTheirValuesFromAnswers_data()
+    {
+        QTest::addColumn<QVariant>("fixedValue");
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonArray>("filters");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("chosen");
+
+        const QJsonObject nullFilter{{"field", "f"}, {"operator", "eq"}, {"value", QJsonValue::Null}};
+        auto filterOf = [](const QJsonValue &value) {
+            return QJsonArray{QJsonObject{{"field", "f"}, {"operator", "eq"}, {"value", value}}};
+        };
+        QTest::newRow("fixed value wins") << QVariant(QStringLiteral("x")) << 32 << "code"
+                                          << filterOf(QStringLiteral("x")) << QString() << 2;
+        QTest::newRow("external list entries") << QVariant() << 32 << "code"
+                                               << filterOf(QJsonArray{"a", "b"}) << QString() << 2;
+        QTest::newRow("missing key of an entry") << QVariant() << 32 << "other"
+                                                 << filterOf(QJsonArray{QJsonValue::Null, QJsonValue::Null})
+                                                 << QString() << 2;
+        // The choice picked value 2; value 1 was offered first.
+        QTest::newRow("path stops at a number") << QVariant() << 31 << "data.a.b" << filterOf(3) << QString() << 2;
+        QTest::newRow("path to a text") << QVariant() << 31 << "guid" << filterOf(QStringLiteral("g2"))
+                                        << QString() << 2;
+        QTest::newRow("choice of no stored value") << QVariant() << 31 << "guid" << QJsonArray{nullFilter}
+                                                   << QString() << 9;
+        QTest::newRow("path names no member") << QVariant() << 31 << "data.z" << QJsonArray{nullFilter}
+                                              << QString() << 2;
+        QTest::newRow("empty answer goes null") << QVariant() << 34 << "code" << QJsonArray{nullFilter}
+                                                << "Component answer is empty, collection_value is empty" << 2;
+        QTest::newRow("text component skipped")
+            << QVariant() << 33 << "code" << QJsonArray()
+            << "Component type INPUT_STRING not supported by filter, collection_value is empty" << 2;
+        QTest::newRow("missing component skipped")
+            << QVariant() << 99 << "code" << QJsonArray()
+            << "Component with id = 99 not founded, collection_value is empty" << 2;
+    }
+
+    void collectionFiltersTakeTheirValuesFromAnswers()
+    {
+        QFETCH(QVariant, fixedValue);
+        QFETCH(int, componentId);
+        QFETCH(QString, field);
+        QFETCH(QJsonArray, filters);
+        QFETCH(QString, warning);
+        QFETCH(int, chosen);
+
+        ProgressOperationsFixture fixture;
+        fixture.open({component(31, 10, ComponentType::ListSingleChoice, 0),
+                      component(32, 10, ComponentType::ExternalList, 1),
+                      component(33, 10, ComponentType::InputString, 2),
+                      component(34, 10, ComponentType::ExternalList, 3)});
+        fixture.facade->database.executionDao()->saveEntityValues(
+            QList<VaskEntityValueData>{entityValue(1, QVariantMap{{"a", 1}}), entityValue(2, QVariantMap{{"a", 3}})},
+            true);
+        fixture.answer(31, [chosen](AnsweredComponentData &row) { row.listAnswer = {chosen}; });
+        fixture.answer(32, [](AnsweredComponentData &row) {
+            row.listAnswer = {QVariantMap{{"code", "a"}}, QVariantMap{{"code", "b"}}};
+        });
+        fixture.answer(33, [](AnsweredComponentData &row) { row.stringAnswer = QStringLiteral("text"); });
+        fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200,
+                                  R"({"content":[{"_id":"d1"}],"total_elements":1})");
+
+        ServerCollectionData collection;
+        collection.name = QStringLiteral("regions");
+        collection.fields = QStringList{QStringLiteral("name")};
+        collection.filters = {CollectionFilter(QStringLiteral("f"), QStringLiteral("eq"), fixedValue,
+                                               CollectionValue(componentId, field))};
+        MessageCatcher catcher;
+        int pages = 0;
+        QStringList errors;
+        fixture.operations.getCollectionValues(
+            collection, QStringLiteral("Мос"), 2, 0,
+            [&pages](const QList<VaskDimensionData> &values, const PagingResponse &) { pages += values.size(); },
+            [&errors](const QString &message) { errors << message; });
+        QVERIFY(settlesOnce([&] { return pages + static_cast<int>(errors.size()); }));
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(fixture.sentFilters(), filters);
+        if (!warning.isEmpty())
+            QVERIFY(catcher.contains(warning));
+    }
+
+    void foundCollectionValueIsAskedByItsId()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
+        ServerCollectionData collection;
+        collection.name = QStringLiteral("regions");
+        collection.filters = {CollectionFilter(QStringLiteral("kind"), QStringLiteral("eq"), 1, boost::none)};
+        int calls = 0;
+        fixture.operations.findCollectionValue(
+            collection, QStringLiteral("r7"), [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
+            [&calls](const QString &) { ++calls; });
+        QVERIFY(settlesOnce([&] { return calls; }));
+        const QJsonArray expected{QJsonObject{{"field", "kind"}, {"operator", "eq"}, {"value", 1}},
+                                  QJsonObject{{"field", "_id"}, {"operator", "eq"}, {"value", "r7"}}};
+        QCOMPARE(fixture.sentFilters(), expected);
+        QVERIFY(fixture.server().lastRequest().queryItems.contains(qMakePair(QStringLiteral("page"), QStringLiteral("0"))));
+    }
+};
+
+TELVARION_TEST(ProgressOperationsTest)
+
+#include "ProgressOperationsTest.moc"
