@@ -49,6 +49,7 @@ CurrentUserModel::CurrentUserModel(InfoConnectionsModel *infoConnectionsModel,
 void CurrentUserModel::setUserAvatar(const QString &userAvatar)
 {
     m_userAvatar = userAvatar;
+    m_isNewAvatarChosen = true;
     emit userAvatarChanged();
 }
 
@@ -83,6 +84,7 @@ void CurrentUserModel::savePhotoAttachment(const QString &path)
 void CurrentUserModel::onCameraButtonClick()
 {
     m_userAvatar = photoPath();
+    m_isNewAvatarChosen = true;
 }
 
 QString CurrentUserModel::getFullUserName() const
@@ -125,20 +127,30 @@ QString CurrentUserModel::distanceTo(const QVector<double> &geo, double latitude
 
 void CurrentUserModel::updateProfile()
 {
-    m_profile.firstName = m_firstName;
-    m_profile.lastName = m_lastName;
-    m_profile.middleName = m_middleName;
-    m_profile.avatar = m_userAvatar;
-    m_profile.homeAddress = m_homeAddressText;
-    m_profile.selfPosition = m_position;
-    m_profile.phoneNumber = m_phoneNumber;
-    m_profile.homeGeo.clear();
+    sendProfile(m_profile.organization);
+}
+
+void CurrentUserModel::sendProfile(const AvailableOrganization &organization)
+{
+    // Edits reach the kept profile only with the server's answer: a refused update leaves it as it was.
+    ProfileData edited = m_profile;
+    edited.organization = organization;
+    edited.firstName = m_firstName;
+    edited.lastName = m_lastName;
+    edited.middleName = m_middleName;
+    // The picture shown is the placeholder or the server's own unless the user chose one: only a
+    // chosen picture is a file to upload.
+    edited.avatar = m_isNewAvatarChosen ? m_userAvatar : QString();
+    edited.homeAddress = m_homeAddressText;
+    edited.selfPosition = m_position;
+    edited.phoneNumber = m_phoneNumber;
+    edited.homeGeo.clear();
     if (m_homeLatitude != noHomePosition || m_homeLongitude != noHomePosition)
-        m_profile.homeGeo = {m_homeLongitude, m_homeLatitude};
+        edited.homeGeo = {m_homeLongitude, m_homeLatitude};
 
     m_infoConnectionsModel->showBusyIndicatorUi();
     m_profileInteractor->updateProfile(
-        m_profile, guarded(this, &CurrentUserModel::onProfileReceived),
+        edited, guarded(this, &CurrentUserModel::onProfileReceived),
         guarded(this, &CurrentUserModel::onProfileError),
         guarded(this, &CurrentUserModel::onAvatarReceived));
 }
@@ -199,6 +211,7 @@ void CurrentUserModel::setDefaultData(bool reset)
     }
     rebuildInitials();
     m_userAvatar = m_profile.avatar.isEmpty() ? defaultAvatar : QStringLiteral("file:/") + m_profile.avatar;
+    m_isNewAvatarChosen = false;
 
     if (reset) {
         emit dataReset();
@@ -242,9 +255,8 @@ void CurrentUserModel::onAvailableOrganizationSelected(int index)
         qWarning() << "Available organization index out of range:" << index;
         return;
     }
-    m_profile.organization = m_profile.availableOrganizations.at(index);
     m_organizationUpdateInProgress = true;
-    updateProfile();
+    sendProfile(m_profile.availableOrganizations.at(index));
 }
 
 void CurrentUserModel::onProfileReceived(const ProfileData &profile)
@@ -280,6 +292,7 @@ void CurrentUserModel::onAvatarReceived(const QString &path)
 
 void CurrentUserModel::onProfileError(const QString &message)
 {
+    m_organizationUpdateInProgress = false;
     m_infoConnectionsModel->hideBusyIndicatorUi();
     m_infoConnectionsModel->showErrorMessageUi(message);
 }

@@ -116,6 +116,8 @@ public slots:
     void onAvailableOrganizationSelected(int index);
 
 private:
+    /** The profile with the edits of the page and this organisation, to the server. */
+    void sendProfile(const AvailableOrganization &organization);
     void onProfileReceived(const ProfileData &profile);
     void onProfileSchemaReceived(const ProfileSchema &schema);
     void onAvatarReceived(const QString &path);
@@ -152,4 +154,6 @@ private:
     double m_workLongitude = 0;
     double m_workLatitude = 0;
     bool m_organizationUpdateInProgress = false;
+    // Set while the avatar shown is one the user chose and the server has not got yet.
+    bool m_isNewAvatarChosen = false;
 };
