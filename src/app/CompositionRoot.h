@@ -232,5 +232,9 @@ private:
     Models m_models{&m_networkStateInteractor,      &m_filtersInteractor,
                     m_progressTasksListInteractor.get(), &m_taskListInteractor,
                     &m_tasksProgressListInteractor, &m_taskStateManager,
-                    &m_tasksExecutedRootInteractor, &m_geoManager};
+                    &m_tasksExecutedRootInteractor, &m_geoManager,
+                    &m_globalRouter,                &m_settingsStore,
+                    &m_trackManager,                &m_supportInteractor,
+                    &m_versionInteractor,           &m_deviceInfo,
+                    &m_injunctionsListInteractor,   &m_noticesInteractor};
 };

@@ -1,6 +1,7 @@
 #include "Models.h"
 
 #include "interactors/tasks/TasksProgressListInteractor.h"
+#include "viewmodels/progress/ProgressQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
@@ -14,19 +15,40 @@
 namespace {
 const QString kOnlyEnums = QStringLiteral("Only enums");
 const QString kFilterType = QStringLiteral("Filter Type");
+constexpr int kVideoTrackMinDistance = 50;
+constexpr int kVideoTrackIntervalMs = 600000;
 } // namespace
 
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
                ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
                TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager)
+               TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
+               SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
+               VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
+               InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
+                        &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
+    // No picture gallery until the system model offers one: nothing is attached meanwhile.
+    , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
+                                    &m_supportListModel, {}, &m_infoConnectionsModel)
+    , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
+    , m_violationModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
+                       &m_videoTrackModel)
+    , m_injunctionModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
+                        &m_violationModel)
+    , m_injunctionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
+                             &m_injunctionModel, settingsStore)
+    , m_injunctionsFilterModel(&m_injunctionsListModel)
+    , m_noticeSubmissionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, noticesInteractor,
+                                   settingsStore)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -43,6 +65,7 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
+    registerProgressQmlTypes();
     qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
     qmlRegisterUncreatableType<SingleChoiceFilterViewModel>("Filters", 1, 0, "SingleChoiceFilterViewModel",
                                                             kFilterType);
@@ -58,7 +81,17 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
+    context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
+    context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
+    context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
+    context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);
+    context->setContextProperty(QStringLiteral("injunctionModel"), &m_injunctionModel);
+    context->setContextProperty(QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel);
+    context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
+    context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
+    context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
 }
 
 void Models::onRefreshComplete()

@@ -1,23 +1,41 @@
 #pragma once
 
 #include "app/InfoConnectionsModel.h"
+#include "device/position/SimpleGeoTrackModel.h"
+#include "viewmodels/lists/AudioPlayerModel.h"
+#include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/NoticeSubmissionsListModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/SupportCreateIssueViewModel.h"
+#include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SupportListModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/progress/InjunctionModel.h"
+#include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/ViolationModel.h"
 
 #include <QObject>
 
 class FiltersInteractor;
 class GeoManager;
+class GlobalRouter;
+class InjunctionsListInteractor;
 class NetworkStateInteractor;
+class NoticesInteractor;
 class ProgressTasksListInteractor;
+class QDeviceInfo;
 class QQuickView;
+class SettingsStore;
+class SupportInteractor;
 class TaskListInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TrackManager;
+class VersionInteractor;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -29,7 +47,10 @@ public:
     Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
            ProgressTasksListInteractor *progressTasksListInteractor, TaskListInteractor *taskListInteractor,
            TasksProgressListInteractor *tasksProgressListInteractor, TaskStateManager *taskStateManager,
-           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager);
+           TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
+           SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
+           VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
+           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -40,6 +61,10 @@ public:
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    SupportListModel *supportListModel() { return &m_supportListModel; }
+    SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
+    NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
 
 private:
     void onRefreshComplete();
@@ -50,5 +75,15 @@ private:
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    AudioPlayerModel m_audioPlayerModel;
+    SupportListModel m_supportListModel;
+    SupportCreateIssueViewModel m_supportCreateIssueViewModel;
+    SupportIssueViewModel m_supportIssueViewModel;
+    ViolationModel m_violationModel;
+    InjunctionModel m_injunctionModel;
+    InjunctionsListModel m_injunctionsListModel;
+    InjunctionsFilterModel m_injunctionsFilterModel;
+    NoticeSubmissionsListModel m_noticeSubmissionsListModel;
 };

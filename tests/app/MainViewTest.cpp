@@ -68,6 +68,51 @@ private slots:
         QCOMPARE(expression.evaluate(), QVariant(false));
     }
 
+    void viewModelsAreReachableByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("className");
+
+        QTest::newRow("support list") << "supportListModel" << QByteArray("SupportListModel");
+        QTest::newRow("new support issue") << "supportCreateIssueViewModel"
+                                           << QByteArray("SupportCreateIssueViewModel");
+        QTest::newRow("support issue") << "supportIssueViewModel" << QByteArray("SupportIssueViewModel");
+        QTest::newRow("injunction list") << "injunctionsListModel" << QByteArray("InjunctionsListModel");
+        QTest::newRow("injunction card") << "injunctionModel" << QByteArray("InjunctionModel");
+        QTest::newRow("injunction filter") << "injunctionsFilterModel" << QByteArray("InjunctionsFilterModel");
+        QTest::newRow("violation card") << "violationModel" << QByteArray("ViolationModel");
+        QTest::newRow("evidence track") << "videoTrackModel" << QByteArray("SimpleGeoTrackModel");
+        QTest::newRow("audio player") << "audioPlayerModel" << QByteArray("AudioPlayerModel");
+        QTest::newRow("notice submissions") << "noticeSubmissionsListModel"
+                                            << QByteArray("NoticeSubmissionsListModel");
+    }
+
+    void viewModelsAreReachableByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, className);
+
+        CompositionRoot root;
+        QQuickView view;
+        root.setupView(&view);
+        auto *object = view.rootContext()->contextProperty(name).value<QObject *>();
+        QVERIFY(object);
+        QCOMPARE(QByteArray(object->metaObject()->className()), className);
+    }
+
+    void injunctionFilterOverTheInjunctionList()
+    {
+        CompositionRoot root;
+        QQuickView view;
+        root.setupView(&view);
+        QQmlExpression expression(view.rootContext(), view.rootObject(),
+                                  QStringLiteral("injunctionsFilterModel.filtersModelsCount + "
+                                                 "injunctionsFilterModel.selectedFiltersCount()"));
+        QCOMPARE(expression.evaluate().toInt(), 2);
+        QCOMPARE(root.models()->injunctionsFilterModel()->sourceModel(),
+                 view.rootContext()->contextProperty(QStringLiteral("injunctionsListModel")).value<QObject *>());
+    }
+
     void aSecondViewIsSetUpAgain()
     {
         CompositionRoot root;

@@ -98,6 +98,7 @@ private slots:
     void executionStateReachesOnlyAnInspectorsConference()
     {
         BridgeFixture control(controlPerson());
+        QVERIFY(control.operations.isControlPerson());
         control.open();
         QSignalSpy controlSizes(control.side.session.get(), &VKSInteractor::setChainSize);
         control.operations.changedExecutionState();
@@ -105,6 +106,7 @@ private slots:
         QCOMPARE(control.side.session->executionState()->state.id, 0);
 
         BridgeFixture fixture(inspector());
+        QVERIFY(!fixture.operations.isControlPerson());
         QSignalSpy sizes(fixture.side.session.get(), &VKSInteractor::setChainSize);
         QSignalSpy checked(fixture.side.session.get(), &VKSInteractor::setCheckedChainSize);
         // Nothing loaded: no chains, so none checked either.

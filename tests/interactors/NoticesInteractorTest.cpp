@@ -84,9 +84,9 @@ private slots:
         QFETCH(bool, create);
         QFETCH(QString, method);
         QFETCH(QString, path);
-        QFile reply(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
-        QVERIFY(reply.open(QIODevice::ReadOnly));
-        server().setReply(method, path, 200, reply.readAll());
+        const QByteArray reply = noticeSubmissionReply();
+        QVERIFY(!reply.isEmpty());
+        server().setReply(method, path, 200, reply);
         QString executionId;
         QVERIFY(settles([&](auto done, auto error) {
             if (create)

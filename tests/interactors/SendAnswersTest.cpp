@@ -37,12 +37,6 @@ QJsonObject bodyOf(const ServerAnswersRequest &request)
     return bodyOf(QJsonDocument(QJsonObject::fromVariantMap(request.toVariantMap())).toJson());
 }
 
-QByteArray submissionReply()
-{
-    QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 /** The sending of answers, with a notice submission received through the task details. */
@@ -52,7 +46,7 @@ struct SendAnswersFixture : TaskProgressFixture
     int openSubmission()
     {
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a"), 200,
-                          submissionReply());
+                          noticeSubmissionReply());
         QString sId;
         interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("exec-7f3a"),
                                          [&sId](const QString &id) { sId = id; }, [](const QString &) {});

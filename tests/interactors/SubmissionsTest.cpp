@@ -2,23 +2,9 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
-#include <QDir>
-#include <QJsonDocument>
 #include <QTest>
 
 namespace {
-
-/** A notice submission reply whose execution is "exec-7f3a"; the header removed when asked. */
-QByteArray submissionReply(bool withHeader)
-{
-    QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();
-    if (!withHeader)
-        reply.remove(QStringLiteral("execution"));
-    return QJsonDocument(reply).toJson();
-}
 
 const QString submissionPath = QStringLiteral("/api/v3/notices/N1/submissions/S1");
 const QString newSubmissionPath = QStringLiteral("/api/v3/notices/N1/submissions");
@@ -35,7 +21,7 @@ private slots:
     void openedSubmissionIsStoredAsExecuted()
     {
         TaskDetailsFixture fixture;
-        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionReply(true));
+        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, noticeSubmissionReply(true));
         QString executionId;
         QVERIFY(settles([&](auto done, auto error) {
             fixture.interactor->getSubmissionAnswers(QStringLiteral("N1"), QStringLiteral("S1"),
@@ -51,7 +37,7 @@ private slots:
     void newSubmissionKeepsItsListType()
     {
         TaskDetailsFixture fixture;
-        fixture.server().setReply(QStringLiteral("POST"), newSubmissionPath, 200, submissionReply(true));
+        fixture.server().setReply(QStringLiteral("POST"), newSubmissionPath, 200, noticeSubmissionReply(true));
         QString executionId;
         QVERIFY(settles([&](auto done, auto error) {
             fixture.interactor->createNewSubmission(QStringLiteral("N1"), QStringLiteral("F1"),
@@ -65,7 +51,7 @@ private slots:
     void replyWithoutExecutionStoresNothing()
     {
         TaskDetailsFixture fixture;
-        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionReply(false));
+        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, noticeSubmissionReply(false));
         QString message;
         QVERIFY(settles([&](auto done, auto error) {
             fixture.interactor->getSubmissionAnswers(QStringLiteral("N1"), QStringLiteral("S1"),

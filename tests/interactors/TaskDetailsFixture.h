@@ -13,7 +13,10 @@
 #include "storage/repositories/PositionRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <memory>
 
@@ -85,3 +88,16 @@ inline QByteArray fileContent(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+/** A notice submission reply whose execution is "exec-7f3a"; the header removed when asked. */
+inline QByteArray noticeSubmissionReply(bool withHeader = true)
+{
+    QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();
+    if (!withHeader)
+        reply.remove(QStringLiteral("execution"));
+    return QJsonDocument(reply).toJson();
+}
+

@@ -1,5 +1,6 @@
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
+#include "InjunctionScreens.h"
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -32,21 +33,6 @@ const QString kGet = QStringLiteral("GET");
 const QString kPost = QStringLiteral("POST");
 const QString kNotSent = QStringLiteral("Не отправлено");
 
-QByteArray results(const QJsonArray &items)
-{
-    return QJsonDocument(QJsonObject{{QStringLiteral("results"), items}}).toJson(QJsonDocument::Compact);
-}
-
-/** An injunction whose ERKNM number is its id, so that the tests find its row again. */
-QJsonObject injunctionJson(const QString &id, const QDate &plannedFix, bool viewed = false, bool notFixed = false)
-{
-    return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("erknm_knm_id"), id},
-                       {QStringLiteral("planned_fix_date"), plannedFix.toString(Qt::ISODate)},
-                       {QStringLiteral("is_viewed"), viewed},
-                       {QStringLiteral("have_not_fixed_violation"), notFixed}};
-}
-
 QJsonObject documentJson(const QString &id, const QString &status, const QString &fileName = QString())
 {
     QJsonObject document{{QStringLiteral("id"), id},
@@ -75,12 +61,6 @@ ServerViolationData violation(const QString &id, const QJsonArray &documents = {
     return ServerViolationData::fromJson(violationJson(id, 1, documents));
 }
 
-QString messageOf(int type, const QString &text)
-{
-    static const QStringList kinds{"info", "warning", "error", "red"};
-    return kinds.value(type) + ": " + text;
-}
-
 /** A file of exactly this many bytes. */
 QString fileOfSize(const QTemporaryDir &dir, const QString &name, qint64 size)
 {
@@ -105,73 +85,6 @@ QStringList partNames(const TestHttpServer::Request &request)
     return names;
 }
 
-/**
- * The injunction screens over the real interactor against a local injunction server, the network
- * state from the connection manager on the private bus, and the message service and router watched.
- */
-struct InjunctionScreens
-{
-    RestClient client;
-    FilePathsRepository paths;
-    InjunctionsListInteractor interactor{client.repository.get(), &paths};
-    CDBNetworkManager networkManager;
-    NetworkStateInteractor networkState{client.repository.get(), &networkManager};
-    InfoConnectionsModel info;
-    GlobalRouter router;
-    SimpleGeoTrackModel track{std::nullopt, std::nullopt, nullptr, nullptr, &info, &router};
-    ViolationModel violationModel{&info, &networkState, &router, &interactor, &track};
-    InjunctionModel card{&info, &networkState, &router, &interactor, &violationModel};
-    InjunctionsListModel list{&info,          &networkState,
-                              &router,        &interactor,
-                              &card,          client.transport.settings.store.get()};
-    QStringList events;
-    QStringList pages;
-
-    InjunctionScreens()
-    {
-        client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
-        QObject::connect(&info, &InfoConnectionsModel::showBusyIndicator, [this] { events << "busy"; });
-        QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { events << "idle"; });
-        QObject::connect(&info, &InfoConnectionsModel::showMessage,
-                         [this](const QString &text, InfoConnectionsModel::MessageType type) {
-                             events << messageOf(type, text);
-                         });
-        QObject::connect(&router, &GlobalRouter::push, [this](const QString &page) { pages << page; });
-    }
-
-    TestHttpServer &server() { return client.transport.server; }
-    void reply(const QString &method, const QString &path, const QByteArray &body, int delayMs = 0)
-    {
-        TestHttpServer::Reply answer;
-        answer.body = body;
-        answer.delayMs = delayMs;
-        server().setReply(method, path, answer);
-    }
-    int requestsTo(const QString &method, const QString &path) const
-    {
-        int count = 0;
-        for (const TestHttpServer::Request &request : client.transport.server.requests())
-            count += request.method == method && request.path == path ? 1 : 0;
-        return count;
-    }
-    QStringList errors() const { return events.filter(QStringLiteral("error: ")); }
-
-    /** A blocking list load that waits for its end. */
-    bool loadList(const QJsonArray &injunctions)
-    {
-        reply(kGet, QStringLiteral("/api/v1/injunctions"), results(injunctions));
-        bool done = false;
-        list.loadInjunctions(true, [&done] { done = true; });
-        return QTest::qWaitFor([&] { return done; }, 5000);
-    }
-    QStringList rowIds() const
-    {
-        QStringList ids;
-        for (int row = 0; row < list.rowCount(); ++row)
-            ids.append(role(&list, row, "erknmKnmId").toString());
-        return ids;
-    }
-};
 } // namespace
 
 class InjunctionModelsTest : public QObject

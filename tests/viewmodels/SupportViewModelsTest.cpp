@@ -97,6 +97,8 @@ private slots:
 
     void cleanup()
     {
+        // The router outlives the test functions; their watchers capture locals.
+        m_router.disconnect(this);
         m_create.reset();
         m_view.reset();
         m_list.reset();
@@ -282,6 +284,63 @@ private slots:
         body = QJsonDocument::fromJson(server().lastRequest().body).object();
         QCOMPARE(body.value(QStringLiteral("attachment_ids")).toArray(), QJsonArray{32});
         QCOMPARE(m_create->attachmentsCount(), 0);
+    }
+
+    void clearedForAnotherUserOffersNothingOfTheFirst()
+    {
+        untilIdle([&] { m_list->loadIssues(); });
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), 200, issueFive);
+        untilIdle([&] { m_view->loadIssue(5); });
+        m_create->updateData();
+        QCOMPARE(m_list->rowCount(), 3);
+        QCOMPARE(m_view->id(), QStringLiteral("T-5"));
+        QCOMPARE(m_create->issueProjectTypeNames().size(), 3);
+
+        m_support->clear();
+        m_list->clear();
+        m_view->clear();
+
+        // The next user's loads fail: nothing of the first user comes back.
+        for (const QString &path : {dimensionsPath, issuesPath, issuesPath + QStringLiteral("/5")})
+            server().setReply(QStringLiteral("GET"), path, 500, R"({"message":"Сервер недоступен"})");
+        untilIdle([&] { QVERIFY(QMetaObject::invokeMethod(m_list.get(), "loadIssues")); });
+        untilIdle([&] { m_view->loadIssue(5); });
+        m_create->updateData();
+        QCOMPARE(m_list->rowCount(), 0);
+        QVERIFY(m_create->property("issueProjectTypeNames").toStringList().isEmpty());
+        QCOMPARE(m_view->id(), QString());
+        QCOMPARE(m_view->project(), QString());
+        QCOMPARE(m_view->issueChangesCount(), 0);
+        QVERIFY(m_support->issues().isEmpty());
+        QVERIFY(m_support->dimensions().isEmpty());
+        QVERIFY(!m_support->currentIssue());
+    }
+
+    void repliesAskedBeforeTheClearFillNothing()
+    {
+        TestHttpServer::Reply slow;
+        slow.body = R"([{"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10}])";
+        slow.delayMs = 400;
+        server().setReply(QStringLiteral("GET"), issuesPath, slow);
+        slow.body = issueFive;
+        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), slow);
+        QSignalSpy hidden(m_info.get(), &InfoConnectionsModel::hideBusyIndicator);
+        m_list->loadIssues();
+        m_view->loadIssue(5);
+        QTest::qWait(100);
+        m_support->clear();
+        m_list->clear();
+        m_view->clear();
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             "Support issue is no longer held: asked before the support data was cleared");
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3 && hidden.count() > 0; }, 5000));
+        QTest::qWait(600);
+        QCOMPARE(m_list->rowCount(), 0);
+        QVERIFY(m_support->issues().isEmpty());
+        QVERIFY(!m_support->currentIssue());
+        QCOMPARE(m_view->id(), QString());
+        QCOMPARE(m_info->property("isBlockInput").toBool(), false);
     }
 
     void gettersOutOfRangeWarn()

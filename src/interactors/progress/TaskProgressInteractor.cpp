@@ -644,6 +644,27 @@ bool TaskProgressInteractor::getCurrentTaskCoordinates(double &latitude, double 
         && m_storage->getTaskCoordinates(executionId, latitude, longitude);
 }
 
+bool TaskProgressInteractor::getTaskCoordinates(int executionId, double &latitude, double &longitude) const
+{
+    return m_storage->getTaskCoordinates(executionId, latitude, longitude);
+}
+
+bool TaskProgressInteractor::currentExecutionId(int &executionId) const
+{
+    return m_taskProgress->currentExecutionId(executionId);
+}
+
+bool TaskProgressInteractor::currentVaskReserveData(VaskReserveData &content) const
+{
+    return m_taskProgress->vaskReserveData(content);
+}
+
+bool TaskProgressInteractor::isControlPerson() const
+{
+    const boost::optional<AgentData> agent = m_settings->agent();
+    return agent && agent->accountType == QLatin1String("control_person");
+}
+
 void TaskProgressInteractor::sendToActivity(int executionId, const std::function<void()> &onSuccess,
                                             const ErrorCallback &onError)
 {

@@ -5,6 +5,7 @@
 #include "business/task_progress/answers/ComponentItem.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "interactors/async/GroupAsyncAction.h"
+#include "model/content/ExecutionData.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/AnsweredExecutionData.h"
@@ -12,7 +13,6 @@
 #include "model/content/answers/TrackPoint.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/attachments/ComponentIdItem.h"
-#include "model/content/ExecutionData.h"
 #include "model/content/produced/ProducedChainItem.h"
 #include "model/params/blocks/ServerCollectionData.h"
 #include "model/params/ServerConditionalSettingData.h"
@@ -57,6 +57,7 @@ struct PaperTemplateItem;
 struct ServerAddressResponse;
 struct ServerPaperTemplateRequest;
 struct ServerRenderPaperTemplateResponce;
+struct VaskReserveData;
 struct VaskDimensionData;
 struct VksMeetingRequest;
 
@@ -203,6 +204,11 @@ public:
     void markTasksExecuted(int executionId);
     bool getOrganizationName(QString &name) const;
     bool getCurrentTaskCoordinates(double &latitude, double &longitude) const;
+    bool getTaskCoordinates(int executionId, double &latitude, double &longitude) const;
+    bool currentExecutionId(int &executionId) const;
+    bool currentVaskReserveData(VaskReserveData &content) const;
+    /** The stored user's account is a control person's; false without a stored user. */
+    bool isControlPerson() const;
 
     /** Asks the conference to start: a task's by its execution alone, an activity's with its room. */
     void processStartVks(int executionId);

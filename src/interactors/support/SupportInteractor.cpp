@@ -42,8 +42,9 @@ void SupportInteractor::loadSupportIssues(const std::function<void()> &onOk, con
 {
     SupportRepository *store = m_supportRepository;
     m_apiRepository->getSupportIssues(
-        [store, onOk](const QList<IssueItem> &issues) {
-            store->setIssues(issues);
+        [store, current = storeOfThisUser(), onOk](const QList<IssueItem> &issues) {
+            if (current())
+                store->setIssues(issues);
             if (onOk)
                 onOk();
         },
@@ -54,8 +55,9 @@ void SupportInteractor::loadDimensions(const std::function<void()> &onOk, const 
 {
     SupportRepository *store = m_supportRepository;
     m_apiRepository->getDimensions(
-        [store, onOk](const QList<SupportProject> &projects) {
-            store->setDimensions(projects);
+        [store, current = storeOfThisUser(), onOk](const QList<SupportProject> &projects) {
+            if (current())
+                store->setDimensions(projects);
             if (onOk)
                 onOk();
         },
@@ -68,10 +70,12 @@ void SupportInteractor::sendReport(const ReportRequest &report, const SupportSys
     SupportRepository *store = m_supportRepository;
     m_apiRepository->sendReport(
         report, info,
-        [store, onOk](const IssueItem &issue) {
-            QList<IssueItem> issues = store->issues();
-            issues.prepend(issue);
-            store->setIssues(issues);
+        [store, current = storeOfThisUser(), onOk](const IssueItem &issue) {
+            if (current()) {
+                QList<IssueItem> issues = store->issues();
+                issues.prepend(issue);
+                store->setIssues(issues);
+            }
             if (onOk)
                 onOk();
         },
@@ -83,13 +87,15 @@ void SupportInteractor::cancelIssue(int issueId, const std::function<void()> &on
     SupportRepository *store = m_supportRepository;
     m_apiRepository->cancelIssue(
         issueId,
-        [store, issueId, onOk](const IssueItem &issue) {
-            QList<IssueItem> issues = store->issues();
-            issues.erase(std::remove_if(issues.begin(), issues.end(),
-                                        [issueId](const IssueItem &stored) { return stored.id == issueId; }),
-                         issues.end());
-            issues.prepend(issue);
-            store->setIssues(issues);
+        [store, current = storeOfThisUser(), issueId, onOk](const IssueItem &issue) {
+            if (current()) {
+                QList<IssueItem> issues = store->issues();
+                issues.erase(std::remove_if(issues.begin(), issues.end(),
+                                            [issueId](const IssueItem &stored) { return stored.id == issueId; }),
+                             issues.end());
+                issues.prepend(issue);
+                store->setIssues(issues);
+            }
             if (onOk)
                 onOk();
         },
@@ -106,10 +112,16 @@ void SupportInteractor::loadIssue(int issueId, const std::function<void()> &onOk
     };
     m_apiRepository->getSupportIssue(
         issueId,
-        [this, store, issueId, onOk, failed](const IssueItem &issue) {
+        [this, store, stillCurrent = storeOfThisUser(), issueId, onOk, failed](const IssueItem &issue) {
             downloadAttachments(
                 issueId, issue.attachments,
-                [store, issue, onOk](const QList<SupportAttachmentItem> &attachments) {
+                [store, stillCurrent, issue, onOk](const QList<SupportAttachmentItem> &attachments) {
+                    // Asked before a sign-in of another user: the caller finds no current issue.
+                    if (!stillCurrent()) {
+                        if (onOk)
+                            onOk();
+                        return;
+                    }
                     IssueItem current = issue;
                     current.attachments = attachments;
                     store->setCurrentIssue(current);
@@ -244,6 +256,17 @@ void SupportInteractor::downloadAttachments(int issueId, const QList<SupportAtta
 QList<IssueItem> SupportInteractor::issues() const
 {
     return m_supportRepository->issues();
+}
+
+void SupportInteractor::clear()
+{
+    m_supportRepository->clear();
+    ++*m_storeGeneration;
+}
+
+std::function<bool()> SupportInteractor::storeOfThisUser() const
+{
+    return [generation = m_storeGeneration, asked = *m_storeGeneration] { return *generation == asked; };
 }
 
 QList<SupportProject> SupportInteractor::dimensions() const

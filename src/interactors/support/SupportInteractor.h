@@ -14,6 +14,7 @@
 #include <boost/optional.hpp>
 
 #include <functional>
+#include <memory>
 
 class ApiRepository;
 class FilePathsRepository;
@@ -56,6 +57,9 @@ public:
     void downloadAttachments(int issueId, const QList<SupportAttachmentItem> &items,
                              const AttachmentsCallback &completion, const ErrorCallback &onError);
 
+    /** Empties the support store, for a sign-in of another user; replies to earlier loads no longer fill it. */
+    void clear();
+
     QList<IssueItem> issues() const;
     QList<SupportProject> dimensions() const;
     boost::optional<IssueItem> currentIssue() const;
@@ -67,10 +71,14 @@ private:
     QStringList downloadPaths(int issueId, const QList<SupportAttachmentItem> &items, const ErrorCallback &onError);
     /** False, with the refusal reported, while a batch of the group is under way. */
     bool groupIsFree(const ErrorCallback &onError) const;
+    /** Whether the store is still the one of the user who asked now; false once it was cleared. */
+    std::function<bool()> storeOfThisUser() const;
 
     SupportRepository *m_supportRepository;
     FilePathsRepository *m_filePathsRepository;
     SettingsStore *m_settingsStore;
     ApiRepository *m_apiRepository;
     GroupAsyncAction m_group;
+    // Counts the clears of the store; held by the callbacks, which may outlive a sign-in.
+    std::shared_ptr<int> m_storeGeneration = std::make_shared<int>(0);
 };

@@ -20,6 +20,13 @@ public:
     boost::optional<IssueItem> currentIssue() const { return m_currentIssue; }
     void setCurrentIssue(const boost::optional<IssueItem> &issue) { m_currentIssue = issue; }
 
+    void clear()
+    {
+        m_dimensions.clear();
+        m_issues.clear();
+        m_currentIssue = boost::none;
+    }
+
 private:
     QList<SupportProject> m_dimensions;
     QList<IssueItem> m_issues;

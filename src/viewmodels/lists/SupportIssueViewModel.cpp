@@ -30,7 +30,7 @@ void SupportIssueViewModel::loadIssue(int id)
         [this] {
             const boost::optional<IssueItem> issue = m_support->currentIssue();
             if (!issue) {
-                qWarning() << "Unreachable reached. Issue can not be boost::none";
+                qWarning() << "Support issue is no longer held: asked before the support data was cleared";
                 m_info->hideBusyIndicatorUi();
                 return;
             }

@@ -9,7 +9,6 @@
 #include "viewmodels/lists/filters/SliderFilterViewModel.h"
 
 #include <QDebug>
-#include <QQmlEngine>
 
 namespace {
 const QString kPeriodDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -128,13 +127,7 @@ void TasksFilterModel::initFilterModels()
 
 BaseFilterViewModel *TasksFilterModel::getFilterModel(int pos)
 {
-    if (pos < 0 || pos >= m_filterModels.size()) {
-        qWarning() << "No filter at position" << pos;
-        return nullptr;
-    }
-    BaseFilterViewModel *filter = m_filterModels.at(pos).data();
-    QQmlEngine::setObjectOwnership(filter, QQmlEngine::CppOwnership);
-    return filter;
+    return BaseFilterViewModel::forQml(m_filterModels, pos);
 }
 
 void TasksFilterModel::acceptFilters()

@@ -15,27 +15,6 @@
 namespace {
 // Background loads report a missing network once until a load succeeds.
 bool noNetworkMessageShown = false;
-
-enum Role {
-    TotalViolationsCount = Qt::UserRole + 1,
-    NotFixedViolationsCount,
-    TypeOfControl,
-    ErknmKnmId,
-    PlannedFixDate,
-    FakeRoleForHelp,
-    Status,
-    KnoName,
-    TypeOfEvent,
-    Address,
-    PlannedDate,
-    IssueDate,
-    HaveAwaitingEvaluation,
-    HaveFixed,
-    HaveNotFixed,
-    HaveSuccessfullyAppealed,
-    FederalSubjectName,
-    IsViewed,
-};
 } // namespace
 
 InjunctionsListModel::InjunctionsListModel(InfoConnectionsModel *infoConnectionsModel,

@@ -26,6 +26,28 @@ public:
     enum InjunctionState { NOT_FIXED = 0, AWAITING_EVALUATION = 1, FIXED = 2, SUCCESFULLY_APPEALED = 3 };
     Q_ENUM(InjunctionState)
 
+    /** The roles the pages and the filter proxy read. */
+    enum Roles {
+        TotalViolationsCount = Qt::UserRole + 1,
+        NotFixedViolationsCount,
+        TypeOfControl,
+        ErknmKnmId,
+        PlannedFixDate,
+        FakeRoleForHelp,
+        Status,
+        KnoName,
+        TypeOfEvent,
+        Address,
+        PlannedDate,
+        IssueDate,
+        HaveAwaitingEvaluation,
+        HaveFixed,
+        HaveNotFixed,
+        HaveSuccessfullyAppealed,
+        FederalSubjectName,
+        IsViewed,
+    };
+
     InjunctionsListModel(InfoConnectionsModel *infoConnectionsModel, NetworkStateInteractor *networkStateInteractor,
                          GlobalRouter *router, InjunctionsListInteractor *interactor,
                          InjunctionModel *injunctionModel, SettingsStore *settings, QObject *parent = nullptr);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 /**
@@ -17,6 +19,9 @@ public:
     Q_INVOKABLE QString title() const { return m_title; }
 
     int filterId() const { return m_filterId; }
+
+    /** The filter at `pos` handed to QML, which must not take it over; null, with a warning, outside the list. */
+    static BaseFilterViewModel *forQml(const QList<QSharedPointer<BaseFilterViewModel>> &filters, int pos);
     bool isSet() const { return m_isSet; }
 
 public slots:
