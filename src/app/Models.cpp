@@ -25,21 +25,34 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-               InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor)
-    : m_taskStateModel(taskStateManager)
+               InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+               LoginInteractor *loginInteractor, ProfileInteractor *profileInteractor,
+               TaskProgressInteractor *taskProgressInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
+               DailyTrackInteractor *dailyTrackInteractor)
+    : m_latestVersionInfoViewModel(versionInteractor, downloader, &m_infoConnectionsModel)
+    , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_loginViewModel(loginInteractor, networkStateInteractor, profileInteractor, taskProgressInteractor,
+                       vksInteractor, router, &m_infoConnectionsModel, &m_tasksFilterModel, &m_taskListModel,
+                       &m_latestVersionInfoViewModel, filtersInteractor, &m_dailyTrackModel, &m_injunctionsListModel,
+                       &m_injunctionModel, &m_violationModel, supportInteractor, &m_supportListModel,
+                       &m_supportIssueViewModel)
+    , m_dailyTrackModel(&m_infoConnectionsModel, geoManager, dailyTrackInteractor, router)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_currentUserModel(&m_infoConnectionsModel, networkStateInteractor, profileInteractor, router, geoManager,
+                         dailyTrackInteractor)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
                                     &m_supportListModel, {}, &m_infoConnectionsModel)
     , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
+    , m_selfieViewModel(loginInteractor, router, &m_infoConnectionsModel, &m_loginViewModel)
     , m_violationModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
                        &m_videoTrackModel)
     , m_injunctionModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
@@ -81,6 +94,10 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
+    context->setContextProperty(QStringLiteral("loginModel"), &m_loginViewModel);
+    context->setContextProperty(QStringLiteral("dailyTrackModel"), &m_dailyTrackModel);
+    context->setContextProperty(QStringLiteral("currentUserModel"), &m_currentUserModel);
+    context->setContextProperty(QStringLiteral("selfieViewModel"), &m_selfieViewModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);

@@ -13,29 +13,40 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
+#include "viewmodels/lists/account/SelfieViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 
 #include <QObject>
 
+class DailyTrackInteractor;
+class Downloader;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
+class LoginInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
+class ProfileInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
 class SettingsStore;
 class SupportInteractor;
 class TaskListInteractor;
+class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
 class TrackManager;
 class VersionInteractor;
+class VKSInteractor;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -50,7 +61,10 @@ public:
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor);
+           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+           LoginInteractor *loginInteractor, ProfileInteractor *profileInteractor,
+           TaskProgressInteractor *taskProgressInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
+           DailyTrackInteractor *dailyTrackInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -61,6 +75,10 @@ public:
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    LoginViewModel *loginViewModel() { return &m_loginViewModel; }
+    DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
+    CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
+    SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
@@ -71,16 +89,22 @@ private:
     void onTaskTypeChanged(bool resetFilters);
 
     InfoConnectionsModel m_infoConnectionsModel;
+    LatestVersionInfoViewModel m_latestVersionInfoViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    // Holds the daily track, injunction and support members declared after it, without using them while built.
+    LoginViewModel m_loginViewModel;
+    DailyTrackModel m_dailyTrackModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    CurrentUserModel m_currentUserModel;
     AudioPlayerModel m_audioPlayerModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
+    SelfieViewModel m_selfieViewModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;

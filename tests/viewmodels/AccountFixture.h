@@ -11,12 +11,16 @@
 #include "interactors/ProfileInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "interactors/support/SupportInteractor.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/repositories/StateDataRepository.h"
+#include "storage/repositories/SupportRepository.h"
+#include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SupportListModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
@@ -78,6 +82,10 @@ struct AccountFixture : ListsFixture
     ViolationModel violationModel;
     InjunctionModel injunctionModel;
     InjunctionsListModel injunctionsListModel;
+    SupportRepository supportStore;
+    SupportInteractor supportInteractor;
+    SupportListModel supportListModel{&supportInteractor, &router, &info};
+    SupportIssueViewModel supportIssueModel{&supportInteractor, &router, &info};
     std::unique_ptr<LoginViewModel> loginModel;
     std::unique_ptr<SelfieViewModel> selfieModel;
     std::unique_ptr<CurrentUserModel> currentUser;
@@ -104,6 +112,7 @@ struct AccountFixture : ListsFixture
         , violationModel(&info, &networkState, &router, &injunctionsInteractor, &videoTrack)
         , injunctionModel(&info, &networkState, &router, &injunctionsInteractor, &violationModel)
         , injunctionsListModel(&info, &networkState, &router, &injunctionsInteractor, &injunctionModel, settings())
+        , supportInteractor(&supportStore, &paths, settings(), client.repository.get())
     {
         VksSessionOptions options;
         options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
@@ -131,7 +140,8 @@ struct AccountFixture : ListsFixture
         loginModel = std::make_unique<LoginViewModel>(
             &loginInteractor, &networkState, &profileInteractor, &progressInteractor, conference.get(), &router,
             &info, &tasksFilterModel, &taskListModel, &versionInfo, &filtersInteractor, dailyTrackModel.get(),
-            &injunctionsListModel, &injunctionModel, &violationModel);
+            &injunctionsListModel, &injunctionModel, &violationModel, &supportInteractor, &supportListModel,
+            &supportIssueModel);
         selfieModel = std::make_unique<SelfieViewModel>(&loginInteractor, &router, &info, loginModel.get());
         currentUser = std::make_unique<CurrentUserModel>(&info, &networkState, &profileInteractor, &router,
                                                          positions.get(), &dailyTrackInteractor);

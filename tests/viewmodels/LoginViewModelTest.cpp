@@ -122,6 +122,11 @@ private slots:
         QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 1);
         f->injunctionModel.setInjunction(shownInjunction());
         f->violationModel.setViolation(ServerViolationData());
+        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/support/dimensions"), 200, "[]");
+        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/support/issues"), 200,
+                             R"([{"id":5,"ticket":"T-5"}])");
+        f->supportListModel.loadIssues();
+        QTRY_COMPARE(f->supportListModel.rowCount(), 1);
 
         f->replySignIn(2, QStringLiteral("vis_inspector"));
         f->replyProfile();
@@ -141,6 +146,8 @@ private slots:
         QVERIFY(!f->injunctionModel.injunction());
         QVERIFY(!f->violationModel.violation());
         QVERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        QCOMPARE(f->supportListModel.rowCount(), 0);
+        QVERIFY(f->supportInteractor.issues().isEmpty());
         QCOMPARE(f->conference->actorId(), 2);
     }
 

@@ -10,6 +10,9 @@
 #include "interactors/ProfileInteractor.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "interactors/support/SupportInteractor.h"
+#include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SupportListModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/lists/account/DailyTrackModel.h"
@@ -37,7 +40,9 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
                                TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
                                FiltersInteractor *filtersInteractor, DailyTrackModel *dailyTrackModel,
                                InjunctionsListModel *injunctionsListModel, InjunctionModel *injunctionModel,
-                               ViolationModel *violationModel, QObject *parent)
+                               ViolationModel *violationModel, SupportInteractor *supportInteractor,
+                               SupportListModel *supportListModel, SupportIssueViewModel *supportIssueViewModel,
+                               QObject *parent)
     : QObject(parent)
     , m_loginInteractor(loginInteractor)
     , m_networkStateInteractor(networkStateInteractor)
@@ -54,6 +59,9 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
     , m_injunctionsListModel(injunctionsListModel)
     , m_injunctionModel(injunctionModel)
     , m_violationModel(violationModel)
+    , m_supportInteractor(supportInteractor)
+    , m_supportListModel(supportListModel)
+    , m_supportIssueViewModel(supportIssueViewModel)
 {
 }
 
@@ -259,6 +267,9 @@ void LoginViewModel::resetForAnotherUser()
     m_injunctionsListModel->clear();
     m_injunctionModel->clear();
     m_violationModel->clear();
+    m_supportInteractor->clear();
+    m_supportListModel->clear();
+    m_supportIssueViewModel->clear();
 }
 
 void LoginViewModel::clearStaleReadyMarks()

@@ -15,6 +15,9 @@ class LatestVersionInfoViewModel;
 class LoginInteractor;
 class NetworkStateInteractor;
 class ProfileInteractor;
+class SupportInteractor;
+class SupportIssueViewModel;
+class SupportListModel;
 class TaskListModel;
 class TaskProgressInteractor;
 class TasksFilterModel;
@@ -39,7 +42,9 @@ public:
                    TasksFilterModel *tasksFilterModel, TaskListModel *taskListModel,
                    LatestVersionInfoViewModel *latestVersionInfoViewModel, FiltersInteractor *filtersInteractor,
                    DailyTrackModel *dailyTrackModel, InjunctionsListModel *injunctionsListModel,
-                   InjunctionModel *injunctionModel, ViolationModel *violationModel, QObject *parent = nullptr);
+                   InjunctionModel *injunctionModel, ViolationModel *violationModel,
+                   SupportInteractor *supportInteractor, SupportListModel *supportListModel,
+                   SupportIssueViewModel *supportIssueViewModel, QObject *parent = nullptr);
 
     bool showExtendedLogin() const { return m_showExtendedLogin; }
     void setShowExtendedLogin(bool show) { m_showExtendedLogin = show; }
@@ -82,7 +87,7 @@ private:
     void onProfileLoaded();
     void onProfileSchemaLoaded();
     void onProfileError(const QString &message);
-    /** Empties what the previous user left: filters, lists and the injunction screens. */
+    /** Empties what the previous user left: filters, lists, the injunction screens and support. */
     void resetForAnotherUser();
     /**
      * Clears ready-to-send marks older than two days, only of executions the server has already
@@ -105,6 +110,9 @@ private:
     InjunctionsListModel *m_injunctionsListModel;
     InjunctionModel *m_injunctionModel;
     ViolationModel *m_violationModel;
+    SupportInteractor *m_supportInteractor;
+    SupportListModel *m_supportListModel;
+    SupportIssueViewModel *m_supportIssueViewModel;
 
     QString m_login;
     QString m_password;
