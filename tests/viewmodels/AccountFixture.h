@@ -1,7 +1,10 @@
 #pragma once
 
+#include "FakeConnman.h"
 #include "ListsFixture.h"
 #include "LoopbackVksApi.h"
+#include "TemporaryDataFolder.h"
+#include "../interactors/TaskProgressFixture.h"
 
 #include "app/GlobalRouter.h"
 #include "app/StartScreenProvider.h"
@@ -177,5 +180,24 @@ struct AccountFixture : ListsFixture
         for (const TestHttpServer::Request &request : client.transport.server.requests())
             paths << request.method + QLatin1Char(' ') + request.path;
         return paths;
+    }
+};
+
+/**
+ * One test's surroundings: a data folder of its own, the database in it, and the account fixture,
+ * with the connection manager reporting "offline" when asked for.
+ */
+struct AccountEnvironment
+{
+    TemporaryDataFolder data;
+    DatabaseManager database;
+    std::unique_ptr<FakeConnman> connman;
+    std::unique_ptr<AccountFixture> fixture;
+
+    explicit AccountEnvironment(bool offline = false)
+    {
+        if (offline)
+            connman = std::make_unique<FakeConnman>(QStringLiteral("offline"));
+        fixture = std::make_unique<AccountFixture>(&database);
     }
 };

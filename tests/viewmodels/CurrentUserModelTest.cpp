@@ -42,18 +42,15 @@ class CurrentUserModelTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryDataFolder> m_data;
-    std::unique_ptr<DatabaseManager> m_database;
-    std::unique_ptr<FakeConnman> m_connman;
-    std::unique_ptr<AccountFixture> f;
+    std::unique_ptr<AccountEnvironment> m_environment;
+    AccountFixture *f = nullptr;
 
-    void start(bool offline = false)
+    void start(bool offline = false, const std::function<void()> &beforeBuild = {})
     {
-        m_data = std::make_unique<TemporaryDataFolder>();
-        m_database = std::make_unique<DatabaseManager>();
-        if (offline)
-            m_connman = std::make_unique<FakeConnman>(QStringLiteral("offline"));
-        f = std::make_unique<AccountFixture>(m_database.get());
+        m_environment = std::make_unique<AccountEnvironment>(offline);
+        f = m_environment->fixture.get();
+        if (beforeBuild)
+            beforeBuild();
         f->build();
     }
 
@@ -82,10 +79,8 @@ private slots:
 
     void cleanup()
     {
-        f.reset();
-        m_connman.reset();
-        m_database.reset();
-        m_data.reset();
+        f = nullptr;
+        m_environment.reset();
     }
 
     void namesGiveTheShortNameAndInitials_data()
@@ -164,11 +159,7 @@ private slots:
         QVERIFY2(!f->shown.join(';').contains("error"), qPrintable(f->shown.join(';')));
 
         QTemporaryDir pictures;
-        const QString chosen = pictures.filePath(QStringLiteral("me.jpg"));
-        QFile picture(chosen);
-        QVERIFY(picture.open(QIODevice::WriteOnly));
-        picture.write("jpeg bytes");
-        picture.close();
+        const QString chosen = writeFile(pictures.filePath(QStringLiteral("me.jpg")), "jpeg bytes");
         invoke(f->currentUser.get(), "onGalleryChoosen", {chosen});
         invoke(f->currentUser.get(), "updateProfile");
         QTRY_COMPARE(profileUpdates().size(), 2);
@@ -239,11 +230,7 @@ private slots:
 
     void logoutStopsTheTrackAndForgetsTheUser()
     {
-        m_data = std::make_unique<TemporaryDataFolder>();
-        m_database = std::make_unique<DatabaseManager>();
-        f = std::make_unique<AccountFixture>(m_database.get());
-        f->storeSignIn(3, QStringLiteral("inspector"));
-        f->build();
+        start(false, [this] { f->storeSignIn(3, QStringLiteral("inspector")); });
         f->profileInteractor.saveProfile(ProfileData());
         QVERIFY(f->dailyTrackInteractor.isEnabled());
         QVERIFY(f->dailyTrackModel->isCheckTimerActive());

@@ -15,24 +15,25 @@ namespace {
 const QString recording = QStringLiteral("Ведется запись трека дня");
 const QString noGps = QStringLiteral("Нет данных от GPS");
 
-QList<NotifyCall> withSummary(const QList<NotifyCall> &calls, const QString &summary)
+/** The calls whose summary or body is the text. */
+QList<NotifyCall> callsWith(const QList<NotifyCall> &calls, QString NotifyCall::*field, const QString &text)
 {
     QList<NotifyCall> found;
     for (const NotifyCall &call : calls) {
-        if (call.summary == summary)
+        if (call.*field == text)
             found << call;
     }
     return found;
 }
 
+QList<NotifyCall> withSummary(const QList<NotifyCall> &calls, const QString &summary)
+{
+    return callsWith(calls, &NotifyCall::summary, summary);
+}
+
 QList<NotifyCall> withBody(const QList<NotifyCall> &calls, const QString &body)
 {
-    QList<NotifyCall> found;
-    for (const NotifyCall &call : calls) {
-        if (call.body == body)
-            found << call;
-    }
-    return found;
+    return callsWith(calls, &NotifyCall::body, body);
 }
 
 } // namespace
@@ -42,9 +43,8 @@ class DailyTrackModelTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryDataFolder> m_data;
-    std::unique_ptr<DatabaseManager> m_database;
-    std::unique_ptr<AccountFixture> f;
+    std::unique_ptr<AccountEnvironment> m_environment;
+    AccountFixture *f = nullptr;
 
     DailyTrackModel *model() { return f->dailyTrackModel.get(); }
     bool isEnabled() { return invoke(model(), "isDailyTrackEnabled").toBool(); }
@@ -55,16 +55,14 @@ private slots:
 
     void init()
     {
-        m_data = std::make_unique<TemporaryDataFolder>();
-        m_database = std::make_unique<DatabaseManager>();
-        f = std::make_unique<AccountFixture>(m_database.get());
+        m_environment = std::make_unique<AccountEnvironment>();
+        f = m_environment->fixture.get();
     }
 
     void cleanup()
     {
-        f.reset();
-        m_database.reset();
-        m_data.reset();
+        f = nullptr;
+        m_environment.reset();
     }
 
     void gpsServiceProblemLeavesTheTrackOff()

@@ -32,9 +32,8 @@ class LoginViewModelTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TemporaryDataFolder> m_data;
-    std::unique_ptr<DatabaseManager> m_database;
-    std::unique_ptr<AccountFixture> f;
+    std::unique_ptr<AccountEnvironment> m_environment;
+    AccountFixture *f = nullptr;
 
     QStringList executionKeys()
     {
@@ -71,16 +70,14 @@ private slots:
 
     void init()
     {
-        m_data = std::make_unique<TemporaryDataFolder>();
-        m_database = std::make_unique<DatabaseManager>();
-        f = std::make_unique<AccountFixture>(m_database.get());
+        m_environment = std::make_unique<AccountEnvironment>();
+        f = m_environment->fixture.get();
     }
 
     void cleanup()
     {
-        f.reset();
-        m_database.reset();
-        m_data.reset();
+        f = nullptr;
+        m_environment.reset();
     }
 
     void emptyCredentialsAreRefusedWithoutRequest()
@@ -253,12 +250,7 @@ private slots:
     {
         f->storeSignIn(1, QStringLiteral("inspector"));
         f->build();
-        const QString path = invoke(f->selfieModel.get(), "selfiePath").toString();
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        QFile photo(path);
-        QVERIFY(photo.open(QIODevice::WriteOnly));
-        photo.write("jpeg");
-        photo.close();
+        QVERIFY(QFileInfo::exists(writeFile(invoke(f->selfieModel.get(), "selfiePath").toString(), "jpeg")));
         f->source->deliver(TestPositionSource::fix(55.5, 37.5));
         f->server().setReply(QStringLiteral("POST"), selfieUploadPath, 200, "{}");
         f->replyProfile();
