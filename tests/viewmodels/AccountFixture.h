@@ -201,3 +201,29 @@ struct AccountEnvironment
         fixture = std::make_unique<AccountFixture>(&database);
     }
 };
+
+/** The base of the account view-model tests: every test function gets fresh surroundings. */
+class AccountTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<AccountEnvironment> m_environment;
+    AccountFixture *f = nullptr;
+
+    void renew(bool offline)
+    {
+        f = nullptr;
+        m_environment = std::make_unique<AccountEnvironment>(offline);
+        f = m_environment->fixture.get();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+    void init() { renew(false); }
+    void cleanup()
+    {
+        f = nullptr;
+        m_environment.reset();
+    }
+};

@@ -37,18 +37,15 @@ QMap<QString, QByteArray> fields(const TestHttpServer::Request &request)
 
 } // namespace
 
-class CurrentUserModelTest : public QObject
+class CurrentUserModelTest : public AccountTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AccountEnvironment> m_environment;
-    AccountFixture *f = nullptr;
-
     void start(bool offline = false, const std::function<void()> &beforeBuild = {})
     {
-        m_environment = std::make_unique<AccountEnvironment>(offline);
-        f = m_environment->fixture.get();
+        if (offline)
+            renew(true);
         if (beforeBuild)
             beforeBuild();
         f->build();
@@ -75,14 +72,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
-
-    void cleanup()
-    {
-        f = nullptr;
-        m_environment.reset();
-    }
-
     void namesGiveTheShortNameAndInitials_data()
     {
         QTest::addColumn<QString>("last");

@@ -38,33 +38,17 @@ QList<NotifyCall> withBody(const QList<NotifyCall> &calls, const QString &body)
 
 } // namespace
 
-class DailyTrackModelTest : public QObject
+class DailyTrackModelTest : public AccountTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AccountEnvironment> m_environment;
-    AccountFixture *f = nullptr;
 
     DailyTrackModel *model() { return f->dailyTrackModel.get(); }
     bool isEnabled() { return invoke(model(), "isDailyTrackEnabled").toBool(); }
     void fix(double latitude, double longitude) { f->source->deliver(TestPositionSource::fix(latitude, longitude)); }
 
 private slots:
-    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
-
-    void init()
-    {
-        m_environment = std::make_unique<AccountEnvironment>();
-        f = m_environment->fixture.get();
-    }
-
-    void cleanup()
-    {
-        f = nullptr;
-        m_environment.reset();
-    }
-
     void gpsServiceProblemLeavesTheTrackOff()
     {
         f->build();

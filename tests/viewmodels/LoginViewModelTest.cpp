@@ -27,13 +27,11 @@ ServerInjunctionData shownInjunction()
 
 } // namespace
 
-class LoginViewModelTest : public QObject
+class LoginViewModelTest : public AccountTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<AccountEnvironment> m_environment;
-    AccountFixture *f = nullptr;
 
     QStringList executionKeys()
     {
@@ -66,20 +64,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
-
-    void init()
-    {
-        m_environment = std::make_unique<AccountEnvironment>();
-        f = m_environment->fixture.get();
-    }
-
-    void cleanup()
-    {
-        f = nullptr;
-        m_environment.reset();
-    }
-
     void emptyCredentialsAreRefusedWithoutRequest()
     {
         f->build();
