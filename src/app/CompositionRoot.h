@@ -237,7 +237,8 @@ private:
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
-                    &m_loginInteractor,             &m_profileInteractor,
-                    &m_taskProgressInteractor,      &m_vksInteractor,
+                    &m_notificationsInteractor,     &m_taskDetailsInteractor,
+                    &m_profileInteractor,           &m_taskProgressInteractor,
+                    &m_loginInteractor,             &m_vksInteractor,
                     &m_downloader,                  &m_dailyTrackInteractor};
 };

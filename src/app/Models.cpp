@@ -26,8 +26,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
-               LoginInteractor *loginInteractor, ProfileInteractor *profileInteractor,
-               TaskProgressInteractor *taskProgressInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
+               NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+               LoginInteractor *loginInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
                DailyTrackInteractor *dailyTrackInteractor)
     : m_latestVersionInfoViewModel(versionInteractor, downloader, &m_infoConnectionsModel)
     , m_taskStateModel(taskStateManager)
@@ -36,17 +37,27 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
+    , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
     , m_loginViewModel(loginInteractor, networkStateInteractor, profileInteractor, taskProgressInteractor,
-                       vksInteractor, router, &m_infoConnectionsModel, &m_tasksFilterModel, &m_taskListModel,
-                       &m_latestVersionInfoViewModel, filtersInteractor, &m_dailyTrackModel, &m_injunctionsListModel,
-                       &m_injunctionModel, &m_violationModel, supportInteractor, &m_supportListModel,
-                       &m_supportIssueViewModel)
+                       vksInteractor, router, &m_infoConnectionsModel, &m_tasksFilterModel,
+                       &m_taskByMarkerFiltersModel, &m_taskListModel, &m_latestVersionInfoViewModel,
+                       filtersInteractor, &m_notificationsModel, &m_notificationsFilterModel, &m_dailyTrackModel,
+                       &m_injunctionsListModel, &m_injunctionModel, &m_violationModel, supportInteractor,
+                       &m_supportListModel, &m_supportIssueViewModel)
     , m_dailyTrackModel(&m_infoConnectionsModel, geoManager, dailyTrackInteractor, router)
+    // The activity lists are connected to the marker proxy and the markers once they exist.
+    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
+                                 filtersInteractor, geoManager, nullptr)
+    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
+    , m_mapModel(geoManager, taskProgressInteractor)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
     , m_currentUserModel(&m_infoConnectionsModel, networkStateInteractor, profileInteractor, router, geoManager,
                          dailyTrackInteractor)
+    , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
+                         profileInteractor)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
@@ -65,10 +76,14 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
     connect(&m_taskListModel, &BaseTaskListModel::taskTypeChanged, this, &Models::onTaskTypeChanged);
+    connect(&m_loginViewModel, &LoginViewModel::loggedInSuccessful, &m_bottomPanelModel, &BottomPanelModel::update);
+    connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
+            &Models::onOrganizationChanged);
 }
 
 void Models::registerQml(QQuickView *view)
@@ -76,6 +91,7 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
+    qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
     registerProgressQmlTypes();
@@ -100,6 +116,12 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("selfieViewModel"), &m_selfieViewModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
+    context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
+    context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
+    context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
+    context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
+    context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
@@ -117,12 +139,15 @@ void Models::onRefreshComplete()
     switch (m_taskListModel.activeTaskType()) {
     case BaseTaskListModel::MyTasks:
         qInfo() << "updated my";
+        m_mapMarkerModel.updateMy();
         break;
     case BaseTaskListModel::Unallocated:
         qInfo() << "updated new";
+        m_mapMarkerModel.updateNew();
         break;
     case BaseTaskListModel::CompletedTasks:
         qInfo() << "updated executed";
+        m_mapMarkerModel.updateExecuted();
         break;
     }
 }
@@ -132,4 +157,13 @@ void Models::onTaskTypeChanged(bool resetFilters)
     qInfo() << "Update tasks list after task type changed";
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, resetFilters);
+}
+
+void Models::onOrganizationChanged()
+{
+    // Notifications and tasks belong to the organisation the user acts for.
+    m_notificationsModel.clearModel();
+    m_notificationsModel.loadNotifications();
+    m_taskListModel.clearModel();
 }

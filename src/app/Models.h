@@ -4,11 +4,16 @@
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/MapMarkerModel.h"
+#include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/NoticeSubmissionsListModel.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
@@ -21,6 +26,7 @@
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/BottomPanelModel.h"
 
 #include <QObject>
 
@@ -33,12 +39,14 @@ class InjunctionsListInteractor;
 class LoginInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
+class NotificationsInteractor;
 class ProfileInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
 class SettingsStore;
 class SupportInteractor;
+class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
 class TaskStateManager;
@@ -62,8 +70,9 @@ public:
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
-           LoginInteractor *loginInteractor, ProfileInteractor *profileInteractor,
-           TaskProgressInteractor *taskProgressInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
+           NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+           LoginInteractor *loginInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
            DailyTrackInteractor *dailyTrackInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
@@ -74,11 +83,17 @@ public:
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
+    NotificationsModel *notificationsModel() { return &m_notificationsModel; }
+    NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
+    TaskByMarkerFiltersModel *taskByMarkerFiltersModel() { return &m_taskByMarkerFiltersModel; }
+    MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
+    MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
     LoginViewModel *loginViewModel() { return &m_loginViewModel; }
     DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
     CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
     SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
+    BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
@@ -87,6 +102,7 @@ public:
 private:
     void onRefreshComplete();
     void onTaskTypeChanged(bool resetFilters);
+    void onOrganizationChanged();
 
     InfoConnectionsModel m_infoConnectionsModel;
     LatestVersionInfoViewModel m_latestVersionInfoViewModel;
@@ -94,12 +110,19 @@ private:
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
-    // Holds the daily track, injunction and support members declared after it, without using them while built.
+    NotificationsModel m_notificationsModel;
+    NotificationsFilterModel m_notificationsFilterModel;
+    // Holds the daily track, marker proxy, injunction and support members declared after it, without using
+    // them while built.
     LoginViewModel m_loginViewModel;
     DailyTrackModel m_dailyTrackModel;
+    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
+    MapMarkerModel m_mapMarkerModel;
+    MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
     CurrentUserModel m_currentUserModel;
+    BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;

@@ -13,17 +13,23 @@
 #include "interactors/LoginInteractor.h"
 #include "interactors/ProfileInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
+#include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/support/SupportInteractor.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/NotificationRepository.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/repositories/StateDataRepository.h"
 #include "storage/repositories/SupportRepository.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
+#include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
@@ -77,6 +83,12 @@ struct AccountFixture : ListsFixture
     GlobalRouter router;
     TaskListModel taskListModel;
     TasksFilterModel tasksFilterModel;
+    TaskListByMarkerModel taskListByMarkerModel;
+    TaskByMarkerFiltersModel taskByMarkerFiltersModel;
+    NotificationRepository notificationStore;
+    NotificationsInteractor notificationsInteractor;
+    NotificationsModel notificationsModel;
+    NotificationsFilterModel notificationsFilterModel{&notificationsModel, &filtersInteractor};
     LatestVersionInfoViewModel versionInfo{nullptr, nullptr, &info};
     qint64 clockMs = 0;
     std::unique_ptr<DailyTrackModel> dailyTrackModel;
@@ -111,6 +123,12 @@ struct AccountFixture : ListsFixture
         , taskListModel(&taskLists, &info, &networkState, &taskStateModel, positions.get(), progress.get(),
                         executed.get())
         , tasksFilterModel(&taskListModel, progress.get(), &filtersInteractor, positions.get())
+        , taskListByMarkerModel(&taskLists, &info, &networkState, &taskStateModel, positions.get())
+        , taskByMarkerFiltersModel(&taskListByMarkerModel, &tasksFilterModel, progress.get(), &filtersInteractor,
+                                   positions.get(), nullptr)
+        , notificationStore(database)
+        , notificationsInteractor(client.repository.get(), &notificationStore, settings())
+        , notificationsModel(&info, &notificationsInteractor, &networkState)
         , injunctionsInteractor(client.repository.get(), &paths)
         , violationModel(&info, &networkState, &router, &injunctionsInteractor, &videoTrack)
         , injunctionModel(&info, &networkState, &router, &injunctionsInteractor, &violationModel)
@@ -142,8 +160,8 @@ struct AccountFixture : ListsFixture
                                                             nullptr, timing);
         loginModel = std::make_unique<LoginViewModel>(
             &loginInteractor, &networkState, &profileInteractor, &progressInteractor, conference.get(), &router,
-            &info, &tasksFilterModel, &taskListModel, &versionInfo, &filtersInteractor, dailyTrackModel.get(),
-            &injunctionsListModel, &injunctionModel, &violationModel, &supportInteractor, &supportListModel,
+            &info, &tasksFilterModel, &taskByMarkerFiltersModel, &taskListModel, &versionInfo, &filtersInteractor,
+            &notificationsModel, &notificationsFilterModel, dailyTrackModel.get(), &injunctionsListModel, &injunctionModel, &violationModel, &supportInteractor, &supportListModel,
             &supportIssueModel);
         selfieModel = std::make_unique<SelfieViewModel>(&loginInteractor, &router, &info, loginModel.get());
         currentUser = std::make_unique<CurrentUserModel>(&info, &networkState, &profileInteractor, &router,

@@ -89,6 +89,9 @@ private slots:
     {
         f->storeSignIn(1, QStringLiteral("inspector"));
         f->settings()->execution()->setPriorityFilter({1, 2});
+        const int groupDefault = f->filtersInteractor.getNotificationGroupFilter();
+        f->filtersInteractor.setNotificationGroupFilter(groupDefault + 1);
+        const QStringList previousKeys = executionKeys();
         f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
         f->build();
         f->taskListModel.update();
@@ -117,10 +120,15 @@ private slots:
         QTRY_COMPARE(successful.count(), 1);
 
         QCOMPARE(f->pages, (QStringList{"loggedIn", "clear", "push TASKS_LIST"}));
-        QCOMPARE(f->requestPaths().mid(f->requestPaths().indexOf("POST " + signInPath)),
-                 (QStringList{"POST " + signInPath, "GET " + profilePath, "GET " + schemaPath}));
+        QStringList requests = f->requestPaths().mid(f->requestPaths().indexOf("POST " + signInPath));
+        // The notification history is asked for beside the profile; only the profile chain has an order.
+        QVERIFY(requests.removeOne("GET /api/v1/actor/notifications"));
+        QCOMPARE(requests, (QStringList{"POST " + signInPath, "GET " + profilePath, "GET " + schemaPath}));
         QVERIFY(!f->info.isBlockInput());
-        QVERIFY(executionKeys().isEmpty());
+        // Every saved choice is gone; the notification proxy has written its defaults back.
+        for (const QString &key : previousKeys)
+            QVERIFY2(!executionKeys().contains(key) || key.startsWith("FILTER_NOTIFICATION"), qPrintable(key));
+        QCOMPARE(f->filtersInteractor.getNotificationGroupFilter(), groupDefault);
         QCOMPARE(f->taskListModel.rowCount(), 0);
         QCOMPARE(f->injunctionsListModel.rowCount(), 0);
         QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 0);

@@ -11,8 +11,11 @@
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/support/SupportInteractor.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/lists/account/DailyTrackModel.h"
@@ -37,8 +40,10 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
                                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                                VKSInteractor *vksInteractor, GlobalRouter *router,
                                InfoConnectionsModel *infoConnectionsModel, TasksFilterModel *tasksFilterModel,
-                               TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
-                               FiltersInteractor *filtersInteractor, DailyTrackModel *dailyTrackModel,
+                               TaskByMarkerFiltersModel *taskByMarkerFiltersModel, TaskListModel *taskListModel,
+                               LatestVersionInfoViewModel *latestVersionInfoViewModel,
+                               FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
+                               NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
                                InjunctionsListModel *injunctionsListModel, InjunctionModel *injunctionModel,
                                ViolationModel *violationModel, SupportInteractor *supportInteractor,
                                SupportListModel *supportListModel, SupportIssueViewModel *supportIssueViewModel,
@@ -52,9 +57,12 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
     , m_router(router)
     , m_infoConnectionsModel(infoConnectionsModel)
     , m_tasksFilterModel(tasksFilterModel)
+    , m_taskByMarkerFiltersModel(taskByMarkerFiltersModel)
     , m_taskListModel(taskListModel)
     , m_latestVersionInfoViewModel(latestVersionInfoViewModel)
     , m_filtersInteractor(filtersInteractor)
+    , m_notificationsModel(notificationsModel)
+    , m_notificationsFilterModel(notificationsFilterModel)
     , m_dailyTrackModel(dailyTrackModel)
     , m_injunctionsListModel(injunctionsListModel)
     , m_injunctionModel(injunctionModel)
@@ -209,6 +217,7 @@ void LoginViewModel::onLoginSuccess()
         m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList
                                                                             : PageNames::Main);
         loadProfile();
+        m_notificationsModel->loadNotifications();
     }
     if (m_vksInteractor)
         m_vksInteractor->updateAgentData();
@@ -262,8 +271,13 @@ void LoginViewModel::resetForAnotherUser()
     qInfo() << "Another user signed in: the previous user's data is removed";
     m_filtersInteractor->clearFilters();
     m_tasksFilterModel->resetToDefaults();
+    m_notificationsFilterModel->setNotificationFilter(QString());
+    m_notificationsFilterModel->resetFilterModels();
+    m_taskByMarkerFiltersModel->setTaskFilter(QString());
+    m_taskByMarkerFiltersModel->resetFilterModels();
     m_taskListModel->clearUnallocatedTasks();
     m_taskListModel->clearModel();
+    m_notificationsModel->clearModel();
     m_injunctionsListModel->clear();
     m_injunctionModel->clear();
     m_violationModel->clear();

@@ -14,10 +14,13 @@ class InjunctionsListModel;
 class LatestVersionInfoViewModel;
 class LoginInteractor;
 class NetworkStateInteractor;
+class NotificationsFilterModel;
+class NotificationsModel;
 class ProfileInteractor;
 class SupportInteractor;
 class SupportIssueViewModel;
 class SupportListModel;
+class TaskByMarkerFiltersModel;
 class TaskListModel;
 class TaskProgressInteractor;
 class TasksFilterModel;
@@ -39,9 +42,11 @@ public:
     LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInteractor *networkStateInteractor,
                    ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                    VKSInteractor *vksInteractor, GlobalRouter *router, InfoConnectionsModel *infoConnectionsModel,
-                   TasksFilterModel *tasksFilterModel, TaskListModel *taskListModel,
-                   LatestVersionInfoViewModel *latestVersionInfoViewModel, FiltersInteractor *filtersInteractor,
-                   DailyTrackModel *dailyTrackModel, InjunctionsListModel *injunctionsListModel,
+                   TasksFilterModel *tasksFilterModel, TaskByMarkerFiltersModel *taskByMarkerFiltersModel,
+                   TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
+                   FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
+                   NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
+                   InjunctionsListModel *injunctionsListModel,
                    InjunctionModel *injunctionModel, ViolationModel *violationModel,
                    SupportInteractor *supportInteractor, SupportListModel *supportListModel,
                    SupportIssueViewModel *supportIssueViewModel, QObject *parent = nullptr);
@@ -103,9 +108,12 @@ private:
     GlobalRouter *m_router;
     InfoConnectionsModel *m_infoConnectionsModel;
     TasksFilterModel *m_tasksFilterModel;
+    TaskByMarkerFiltersModel *m_taskByMarkerFiltersModel;
     TaskListModel *m_taskListModel;
     LatestVersionInfoViewModel *m_latestVersionInfoViewModel;
     FiltersInteractor *m_filtersInteractor;
+    NotificationsModel *m_notificationsModel;
+    NotificationsFilterModel *m_notificationsFilterModel;
     DailyTrackModel *m_dailyTrackModel;
     InjunctionsListModel *m_injunctionsListModel;
     InjunctionModel *m_injunctionModel;
