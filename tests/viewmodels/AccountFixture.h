@@ -232,6 +232,8 @@ protected:
     void renew(bool offline)
     {
         f = nullptr;
+        // The old data folder puts its predecessor back when it goes: it must go first.
+        m_environment.reset();
         m_environment = std::make_unique<AccountEnvironment>(offline);
         f = m_environment->fixture.get();
     }

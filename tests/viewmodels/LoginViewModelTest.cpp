@@ -6,6 +6,7 @@
 #include "../storage/ExecutionFixture.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
@@ -70,6 +71,52 @@ private slots:
         invoke(f->loginModel.get(), "loginUser", {QString(), QStringLiteral("p")});
         QCOMPARE(f->shown, QStringList{"error: Не удалось авторизоваться, пустой логин или пароль"});
         QVERIFY(f->requestPaths().isEmpty());
+    }
+
+    void offlineSignInSendsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("password") << QByteArray("loginUser") << QVariantList{"e", "p"};
+        QTest::newRow("demo") << QByteArray("demoUserActivate") << QVariantList();
+        QTest::newRow("identity provider") << QByteArray("loginEsia") << QVariantList{"{}"};
+        QTest::newRow("external identity") << QByteArray("loginSier") << QVariantList{"{}", "{}", "{}", "{}"};
+    }
+
+    void offlineSignInSendsNothing()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QVariantList, arguments);
+        renew(true);
+        f->build();
+        invoke(f->loginModel.get(), slot.constData(), arguments);
+        QCOMPARE(f->shown, QStringList{"error: " + NetworkStateInteractor::noNetworkMessage()});
+        QTest::qWait(50);
+        QVERIFY(f->requestPaths().isEmpty());
+    }
+
+    void demoUserSignsInWithTheBuiltInAccount()
+    {
+        f->build();
+        f->replySignIn(2, QStringLiteral("inspector"));
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "demoUserActivate");
+        QTRY_COMPARE(successful.count(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(f->server().requests().first().body).object();
+        QCOMPARE(body.value("email").toString(), LoginViewModel::demoLogin());
+        QVERIFY(LoginViewModel::demoLogin().endsWith(QLatin1String(".example")));
+        QCOMPARE(body.value("password").toString(), QStringLiteral("730526"));
+    }
+
+    void refusedIdentityProviderAnswerIsReported()
+    {
+        f->build();
+        QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
+        invoke(f->loginModel.get(), "loginEsia", {QStringLiteral(R"({"message":"authFailure","error":"E1"})")});
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(f->pages, QStringList{"pop login"});
+        QCOMPARE(f->shown, QStringList{"error: Не удалось авторизоваться: E1"});
     }
 
     void refusedSignInReturnsToTheLoginPage()
