@@ -239,6 +239,9 @@ private:
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
                     &m_notificationsInteractor,     &m_taskDetailsInteractor,
                     &m_profileInteractor,           &m_taskProgressInteractor,
-                    &m_loginInteractor,             &m_vksInteractor,
-                    &m_downloader,                  &m_dailyTrackInteractor};
+                    &m_planningInteractor,          &m_rejectionReasonInteractor,
+                    &m_vksInteractor,               &m_downloadFilesRepository,
+                    &m_filePathsRepository,         &m_executionContextInteractor,
+                    &m_loginInteractor,             &m_downloader,
+                    &m_dailyTrackInteractor};
 };

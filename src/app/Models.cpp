@@ -28,9 +28,20 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
                NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
-               LoginInteractor *loginInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
-               DailyTrackInteractor *dailyTrackInteractor)
-    : m_latestVersionInfoViewModel(versionInteractor, downloader, &m_infoConnectionsModel)
+               PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+               VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+               LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor)
+    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+                    settingsStore, filePathsRepository, geoManager)
+    , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
+    , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
+                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, &m_systemModel,
+                  &m_infoConnectionsModel, &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
+    , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor, &m_systemModel,
+          &m_infoConnectionsModel, router))
+    , m_latestVersionInfoViewModel(versionInteractor, downloader, &m_infoConnectionsModel)
     , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -56,6 +67,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
     , m_currentUserModel(&m_infoConnectionsModel, networkStateInteractor, profileInteractor, router, geoManager,
                          dailyTrackInteractor)
+    , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
+                             m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
@@ -106,6 +119,11 @@ void Models::registerQml(QQuickView *view)
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
+    context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
+    context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
+    context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
@@ -131,6 +149,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
+    context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
 }
 
 void Models::onRefreshComplete()

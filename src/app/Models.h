@@ -10,6 +10,7 @@
 #include "viewmodels/lists/NotificationsFilterModel.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
@@ -25,13 +26,23 @@
 #include "viewmodels/lists/account/SelfieViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
+#include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
 
 #include <QObject>
 
+#include <memory>
+
 class DailyTrackInteractor;
 class Downloader;
+class DownloadFilesRepository;
+class ExecutionContextInteractor;
+class FilePathsRepository;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
@@ -40,10 +51,12 @@ class LoginInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
 class NotificationsInteractor;
+class PlanningInteractor;
 class ProfileInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
+class RejectionReasonInteractor;
 class SettingsStore;
 class SupportInteractor;
 class TaskDetailsInteractor;
@@ -72,13 +85,21 @@ public:
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
            NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
            ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
-           LoginInteractor *loginInteractor, VKSInteractor *vksInteractor, Downloader *downloader,
-           DailyTrackInteractor *dailyTrackInteractor);
+           PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+           VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+           LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
+    SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
+    SystemModel *systemModel() { return &m_systemModel; }
+    PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
+    TaskModel *taskModel() { return &m_taskModel; }
+    TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
+    TaskDetailsViewModel *taskDetailsViewModel() { return &m_taskDetailsViewModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
@@ -105,6 +126,12 @@ private:
     void onOrganizationChanged();
 
     InfoConnectionsModel m_infoConnectionsModel;
+    SubtitlesModel m_subtitlesModel;
+    SystemModel m_systemModel;
+    PlanningViewModel m_planningViewModel;
+    TaskModel m_taskModel;
+    // Owned through a pointer: the execution screen is deleted through its virtual destructor.
+    std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
     LatestVersionInfoViewModel m_latestVersionInfoViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
@@ -122,6 +149,7 @@ private:
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
     CurrentUserModel m_currentUserModel;
+    TaskDetailsViewModel m_taskDetailsViewModel;
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
     SupportListModel m_supportListModel;
