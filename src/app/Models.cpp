@@ -52,7 +52,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
     , m_loginViewModel(loginInteractor, networkStateInteractor, profileInteractor, taskProgressInteractor,
                        vksInteractor, router, &m_infoConnectionsModel, &m_tasksFilterModel,
-                       &m_taskByMarkerFiltersModel, &m_taskListModel, &m_latestVersionInfoViewModel,
+                       &m_taskByMarkerFiltersModel, &m_systemModel, &m_taskListModel, &m_latestVersionInfoViewModel,
                        filtersInteractor, &m_notificationsModel, &m_notificationsFilterModel, &m_dailyTrackModel,
                        &m_injunctionsListModel, &m_injunctionModel, &m_violationModel, supportInteractor,
                        &m_supportListModel, &m_supportIssueViewModel)
@@ -65,8 +65,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
-    , m_currentUserModel(&m_infoConnectionsModel, networkStateInteractor, profileInteractor, router, geoManager,
-                         dailyTrackInteractor)
+    , m_currentUserModel(&m_infoConnectionsModel, m_taskProgressViewModel.get(), networkStateInteractor,
+                         profileInteractor, router, geoManager, dailyTrackInteractor)
     , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
                              m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,

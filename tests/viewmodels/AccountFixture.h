@@ -8,6 +8,7 @@
 
 #include "app/GlobalRouter.h"
 #include "app/StartScreenProvider.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/LoginInteractor.h"
@@ -39,7 +40,9 @@
 #include "viewmodels/lists/account/SelfieViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/SystemModel.h"
 #include "vks/session/VKSInteractor.h"
 
 const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
@@ -81,6 +84,10 @@ struct AccountFixture : ListsFixture
     TaskProgressInteractor progressInteractor;
     std::unique_ptr<VKSInteractor> conference;
     GlobalRouter router;
+    SystemModel systemModel;
+    ExecutionContext executionContext;
+    ExecutionContextInteractor executionContextInteractor{&executionContext};
+    TaskProgressViewModel progressViewModel;
     TaskListModel taskListModel;
     TasksFilterModel tasksFilterModel;
     TaskListByMarkerModel taskListByMarkerModel;
@@ -120,6 +127,9 @@ struct AccountFixture : ListsFixture
         , dailyTrackInteractor(client.repository.get(), settings(), &trackPoints, positions.get())
         , progressInteractor(&taskStates, &storage, settings(), &paths, nullptr, client.repository.get(), nullptr,
                              nullptr, &tasks, nullptr, nullptr, nullptr)
+        , systemModel(&networkState, nullptr, &info, &downloads, settings(), &paths, positions.get())
+        , progressViewModel(&networkState, &progressInteractor, &taskStates, &executionContextInteractor, &systemModel,
+                            &info, &router)
         , taskListModel(&taskLists, &info, &networkState, &taskStateModel, positions.get(), progress.get(),
                         executed.get())
         , tasksFilterModel(&taskListModel, progress.get(), &filtersInteractor, positions.get())
@@ -160,11 +170,11 @@ struct AccountFixture : ListsFixture
                                                             nullptr, timing);
         loginModel = std::make_unique<LoginViewModel>(
             &loginInteractor, &networkState, &profileInteractor, &progressInteractor, conference.get(), &router,
-            &info, &tasksFilterModel, &taskByMarkerFiltersModel, &taskListModel, &versionInfo, &filtersInteractor,
+            &info, &tasksFilterModel, &taskByMarkerFiltersModel, &systemModel, &taskListModel, &versionInfo, &filtersInteractor,
             &notificationsModel, &notificationsFilterModel, dailyTrackModel.get(), &injunctionsListModel, &injunctionModel, &violationModel, &supportInteractor, &supportListModel,
             &supportIssueModel);
         selfieModel = std::make_unique<SelfieViewModel>(&loginInteractor, &router, &info, loginModel.get());
-        currentUser = std::make_unique<CurrentUserModel>(&info, &networkState, &profileInteractor, &router,
+        currentUser = std::make_unique<CurrentUserModel>(&info, &progressViewModel, &networkState, &profileInteractor, &router,
                                                          positions.get(), &dailyTrackInteractor);
     }
 

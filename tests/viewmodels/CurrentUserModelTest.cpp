@@ -224,7 +224,7 @@ private slots:
         QVERIFY(f->dailyTrackInteractor.isEnabled());
         QVERIFY(f->dailyTrackModel->isCheckTimerActive());
         QStringList order;
-        QObject::connect(f->currentUser.get(), &CurrentUserModel::stopBackgroundSending, [&] {
+        QObject::connect(&f->progressViewModel, &TaskProgressViewModel::stopBackgroundSending, [&] {
             order << QStringLiteral("stop sending, track %1").arg(f->dailyTrackInteractor.isEnabled() ? "on" : "off");
         });
         QObject::connect(&f->router, &GlobalRouter::clear, [&] {

@@ -140,6 +140,7 @@ private slots:
         f->filtersInteractor.setNotificationGroupFilter(groupDefault + 1);
         const QStringList previousKeys = executionKeys();
         f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        const QString photo = writeFile(m_environment->data.filePath(QStringLiteral("media/5/photo.jpg")), "jpeg");
         f->build();
         f->taskListModel.update();
         QCOMPARE(f->taskListModel.rowCount(), 1);
@@ -177,6 +178,10 @@ private slots:
             QVERIFY2(!executionKeys().contains(key) || key.startsWith("FILTER_NOTIFICATION"), qPrintable(key));
         QCOMPARE(f->filtersInteractor.getNotificationGroupFilter(), groupDefault);
         QCOMPARE(f->taskListModel.rowCount(), 0);
+        // The database file was made anew: the previous user's cache is not in it.
+        QVERIFY(f->tasks.getTasksByExecutionId(31).isEmpty());
+        QVERIFY(DatabaseFixture::tableNames().contains(QStringLiteral("executiondata")));
+        QVERIFY(!QFileInfo::exists(photo));
         QCOMPARE(f->injunctionsListModel.rowCount(), 0);
         QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 0);
         QVERIFY(!f->injunctionModel.injunction());
@@ -191,6 +196,7 @@ private slots:
     {
         f->storeSignIn(2, QStringLiteral("inspector"));
         f->settings()->execution()->setPriorityFilter({1, 2});
+        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
         f->build();
         f->injunctionModel.setInjunction(shownInjunction());
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
@@ -203,6 +209,7 @@ private slots:
         QVERIFY(!executionKeys().isEmpty());
         QVERIFY(f->injunctionModel.injunction());
         QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
+        QCOMPARE(f->tasks.getTasksByExecutionId(31).size(), 1);
     }
 
     void failedProfileLeavesTheStartPageWithTheError()
@@ -265,6 +272,19 @@ private slots:
     {
         f->build();
         LoginViewModel *model = f->loginModel.get();
+        const QString configured = invoke(model, "getBackend").toString();
+        QCOMPARE(configured, QStringLiteral("http://127.0.0.1/api"));
+        QCOMPARE(invoke(model, "getBackend").toString(), configured);
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 1);
+        QCOMPARE(invoke(model, "removeServerByIndex", {0}).toBool(), false);
+        QCOMPARE(invoke(model, "removeServerByIndex", {5}).toBool(), false);
+        QCOMPARE(invoke(model, "getItemByIndex", {0}).toString(), configured);
+
+        invoke(model, "setBackend", {QStringLiteral("https://other.example/api")});
+        QCOMPARE(invoke(model, "getBackend").toString(), QStringLiteral("https://other.example/api"));
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 1);
+        QVERIFY(invoke(model, "removeServerByIndex", {0}).toBool());
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 0);
         QVERIFY(invoke(model, "addServer", {QStringLiteral("https://a.example/api")}).toBool());
         QVERIFY(!invoke(model, "addServer", {QStringLiteral("https://a.example/api")}).toBool());
         QVERIFY(invoke(model, "addServer", {QStringLiteral("https://b.example/api")}).toBool());

@@ -9,6 +9,7 @@
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,12 +33,14 @@ QString firstLetter(const QString &text)
 } // namespace
 
 CurrentUserModel::CurrentUserModel(InfoConnectionsModel *infoConnectionsModel,
+                                   TaskProgressViewModel *taskProgressViewModel,
                                    NetworkStateInteractor *networkStateInteractor,
                                    ProfileInteractor *profileInteractor, GlobalRouter *router,
                                    GeoManager *geoManager, DailyTrackInteractor *dailyTrackInteractor,
                                    QObject *parent)
     : QObject(parent)
     , m_infoConnectionsModel(infoConnectionsModel)
+    , m_taskProgressViewModel(taskProgressViewModel)
     , m_networkStateInteractor(networkStateInteractor)
     , m_profileInteractor(profileInteractor)
     , m_router(router)
@@ -223,7 +226,7 @@ void CurrentUserModel::logout()
 {
     m_dailyTrackInteractor->stopTracking();
     emit m_dailyTrackInteractor->resetLastPoint();
-    emit stopBackgroundSending();
+    emit m_taskProgressViewModel->stopBackgroundSending();
     m_profileInteractor->logout();
     m_router->clearAndPush(PageNames::Login);
 }

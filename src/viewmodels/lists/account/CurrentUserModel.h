@@ -12,6 +12,7 @@ class GlobalRouter;
 class InfoConnectionsModel;
 class NetworkStateInteractor;
 class ProfileInteractor;
+class TaskProgressViewModel;
 
 /**
  * The signed-in user for the profile page and the user panel: display texts derived from the
@@ -41,7 +42,8 @@ class CurrentUserModel : public QObject
     Q_PROPERTY(QString organizationOgrn READ organizationOgrn NOTIFY dataReset)
 
 public:
-    CurrentUserModel(InfoConnectionsModel *infoConnectionsModel, NetworkStateInteractor *networkStateInteractor,
+    CurrentUserModel(InfoConnectionsModel *infoConnectionsModel, TaskProgressViewModel *taskProgressViewModel,
+                     NetworkStateInteractor *networkStateInteractor,
                      ProfileInteractor *profileInteractor, GlobalRouter *router, GeoManager *geoManager,
                      DailyTrackInteractor *dailyTrackInteractor, QObject *parent = nullptr);
 
@@ -69,8 +71,6 @@ signals:
     void dataReset();
     void initialsChanged();
     void organizationUpdateFinished();
-    /** The background sending of unsent executions must stop: the user signs out. */
-    void stopBackgroundSending();
 
 public slots:
     void userProfileFromServer();
@@ -127,6 +127,7 @@ private:
     QString distanceTo(const QVector<double> &geo, double latitude, double longitude) const;
 
     InfoConnectionsModel *m_infoConnectionsModel;
+    TaskProgressViewModel *m_taskProgressViewModel;
     NetworkStateInteractor *m_networkStateInteractor;
     ProfileInteractor *m_profileInteractor;
     GlobalRouter *m_router;

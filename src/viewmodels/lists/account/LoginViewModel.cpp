@@ -22,6 +22,7 @@
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/SystemModel.h"
 #include "vks/session/VKSInteractor.h"
 
 #include <QDateTime>
@@ -40,7 +41,8 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
                                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                                VKSInteractor *vksInteractor, GlobalRouter *router,
                                InfoConnectionsModel *infoConnectionsModel, TasksFilterModel *tasksFilterModel,
-                               TaskByMarkerFiltersModel *taskByMarkerFiltersModel, TaskListModel *taskListModel,
+                               TaskByMarkerFiltersModel *taskByMarkerFiltersModel, SystemModel *systemModel,
+                               TaskListModel *taskListModel,
                                LatestVersionInfoViewModel *latestVersionInfoViewModel,
                                FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
                                NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
@@ -58,6 +60,7 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
     , m_infoConnectionsModel(infoConnectionsModel)
     , m_tasksFilterModel(tasksFilterModel)
     , m_taskByMarkerFiltersModel(taskByMarkerFiltersModel)
+    , m_systemModel(systemModel)
     , m_taskListModel(taskListModel)
     , m_latestVersionInfoViewModel(latestVersionInfoViewModel)
     , m_filtersInteractor(filtersInteractor)
@@ -144,6 +147,21 @@ bool LoginViewModel::trySkipLogin()
     emit loggedIn();
     clearStaleReadyMarks();
     return true;
+}
+
+void LoginViewModel::setBackend(const QString &server)
+{
+    m_backend = server;
+    m_systemModel->setBackend(server);
+}
+
+QString LoginViewModel::getBackend()
+{
+    if (m_backend.isEmpty()) {
+        m_backend = m_systemModel->getBackend();
+        addServer(m_backend);
+    }
+    return m_backend;
 }
 
 bool LoginViewModel::addServer(const QString &server)
@@ -275,7 +293,10 @@ void LoginViewModel::resetForAnotherUser()
     m_notificationsFilterModel->resetFilterModels();
     m_taskByMarkerFiltersModel->setTaskFilter(QString());
     m_taskByMarkerFiltersModel->resetFilterModels();
+    m_systemModel->removeDb();
+    m_systemModel->removeMedia();
     m_taskListModel->clearUnallocatedTasks();
+    m_systemModel->createDb();
     m_taskListModel->clearModel();
     m_notificationsModel->clearModel();
     m_injunctionsListModel->clear();

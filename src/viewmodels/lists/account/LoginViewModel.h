@@ -18,6 +18,7 @@ class NotificationsFilterModel;
 class NotificationsModel;
 class ProfileInteractor;
 class SupportInteractor;
+class SystemModel;
 class SupportIssueViewModel;
 class SupportListModel;
 class TaskByMarkerFiltersModel;
@@ -43,7 +44,7 @@ public:
                    ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                    VKSInteractor *vksInteractor, GlobalRouter *router, InfoConnectionsModel *infoConnectionsModel,
                    TasksFilterModel *tasksFilterModel, TaskByMarkerFiltersModel *taskByMarkerFiltersModel,
-                   TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
+                   SystemModel *systemModel, TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
                    FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
                    NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
                    InjunctionsListModel *injunctionsListModel,
@@ -69,6 +70,9 @@ public slots:
     void loginSier(const QString &userInfo, const QString &organizationInfo, const QString &esiaRoles,
                    const QString &esiaUserInfo);
     bool trySkipLogin();
+    void setBackend(const QString &server);
+    /** The first call takes the configured server and puts it on the list. */
+    QString getBackend();
     bool addServer(const QString &server);
     /** False, with nothing removed, for the current backend or an index outside the list. */
     bool removeServerByIndex(int index);
@@ -92,7 +96,7 @@ private:
     void onProfileLoaded();
     void onProfileSchemaLoaded();
     void onProfileError(const QString &message);
-    /** Empties what the previous user left: filters, lists, the injunction screens and support. */
+    /** Empties what the previous user left: filters, database, media, lists, the injunction screens and support. */
     void resetForAnotherUser();
     /**
      * Clears ready-to-send marks older than two days, only of executions the server has already
@@ -109,6 +113,7 @@ private:
     InfoConnectionsModel *m_infoConnectionsModel;
     TasksFilterModel *m_tasksFilterModel;
     TaskByMarkerFiltersModel *m_taskByMarkerFiltersModel;
+    SystemModel *m_systemModel;
     TaskListModel *m_taskListModel;
     LatestVersionInfoViewModel *m_latestVersionInfoViewModel;
     FiltersInteractor *m_filtersInteractor;
