@@ -71,6 +71,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                              m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)
+    , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
@@ -134,6 +135,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("selfieViewModel"), &m_selfieViewModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
     context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
     context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
     context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);

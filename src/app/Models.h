@@ -26,6 +26,7 @@
 #include "viewmodels/lists/account/SelfieViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
@@ -114,6 +115,7 @@ public:
     DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
     CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
     SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
@@ -152,6 +154,7 @@ private:
     TaskDetailsViewModel m_taskDetailsViewModel;
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
+    TaskProgressFilterViewModel m_taskProgressFilterViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
