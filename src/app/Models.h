@@ -2,6 +2,7 @@
 
 #include "app/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
@@ -19,7 +20,11 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
-#include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
+#include "viewmodels/lists/account/SelfieViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
@@ -36,7 +41,9 @@
 #include <memory>
 
 class AudioRecordingInteractor;
+class DailyTrackInteractor;
 class DocumentsEDSignatureInteractor;
+class Downloader;
 class DownloadFilesRepository;
 class ExecutionContextInteractor;
 class FilePathsRepository;
@@ -44,6 +51,7 @@ class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
+class LoginInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
 class NotificationsInteractor;
@@ -86,7 +94,8 @@ public:
            VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
            FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
            AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
-           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
+           LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -108,6 +117,10 @@ public:
     MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
     MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    LoginViewModel *loginViewModel() { return &m_loginViewModel; }
+    DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
+    CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
+    SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
     TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
@@ -119,6 +132,7 @@ public:
 private:
     void onRefreshComplete();
     void onTaskTypeChanged(bool resetFilters);
+    void onOrganizationChanged();
 
     InfoConnectionsModel m_infoConnectionsModel;
     SubtitlesModel m_subtitlesModel;
@@ -127,17 +141,23 @@ private:
     TaskModel m_taskModel;
     // Owned through a pointer: the execution screen is deleted through its virtual destructor.
     std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
+    LatestVersionInfoViewModel m_latestVersionInfoViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
     NotificationsModel m_notificationsModel;
     NotificationsFilterModel m_notificationsFilterModel;
+    // Holds the daily track, marker proxy, injunction and support members declared after it, without using
+    // them while built.
+    LoginViewModel m_loginViewModel;
+    DailyTrackModel m_dailyTrackModel;
     TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     MapMarkerModel m_mapMarkerModel;
     MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    CurrentUserModel m_currentUserModel;
     TaskDetailsViewModel m_taskDetailsViewModel;
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
@@ -146,6 +166,7 @@ private:
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
+    SelfieViewModel m_selfieViewModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
