@@ -1,5 +1,6 @@
 #include "ProgressQmlTypes.h"
 
+#include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 
 #include <QQmlEngine>
@@ -12,4 +13,5 @@ void registerProgressQmlTypes()
     registered = true;
     qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType",
                                                QStringLiteral("Only enums"));
+    qmlRegisterUncreatableType<EDSViewModel>("EDSViewModel", 1, 0, "EDSViewModel", QStringLiteral("Digital Signature"));
 }
