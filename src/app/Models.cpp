@@ -25,8 +25,16 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-               InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor)
-    : m_taskStateModel(taskStateManager)
+               InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+               DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
+               TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
+    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+                    settingsStore, filePathsRepository, geoManager)
+    , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor,
+          &m_systemModel, &m_infoConnectionsModel, router))
+    , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
@@ -35,11 +43,13 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
                                     &m_supportListModel, {}, &m_infoConnectionsModel)
     , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
+    , m_edsViewModel(documentsEDSignatureInteractor, &m_infoConnectionsModel)
     , m_violationModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
                        &m_videoTrackModel)
     , m_injunctionModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
@@ -60,12 +70,12 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 
 void Models::registerQml(QQuickView *view)
 {
+    registerProgressQmlTypes();
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
-    registerProgressQmlTypes();
     qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
     qmlRegisterUncreatableType<SingleChoiceFilterViewModel>("Filters", 1, 0, "SingleChoiceFilterViewModel",
                                                             kFilterType);
@@ -83,6 +93,9 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
@@ -92,6 +105,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
+    context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
 }
 
 void Models::onRefreshComplete()

@@ -13,12 +13,22 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/SystemModel.h"
 
 #include <QObject>
 
+#include <memory>
+
+class DocumentsEDSignatureInteractor;
+class DownloadFilesRepository;
+class ExecutionContextInteractor;
+class FilePathsRepository;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
@@ -31,6 +41,7 @@ class QQuickView;
 class SettingsStore;
 class SupportInteractor;
 class TaskListInteractor;
+class TaskProgressInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
@@ -50,19 +61,26 @@ public:
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor);
+           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+           DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
+           TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
+    SystemModel *systemModel() { return &m_systemModel; }
+    TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    EDSViewModel *edsViewModel() { return &m_edsViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
 
@@ -71,6 +89,8 @@ private:
     void onTaskTypeChanged(bool resetFilters);
 
     InfoConnectionsModel m_infoConnectionsModel;
+    SystemModel m_systemModel;
+    std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
@@ -78,9 +98,11 @@ private:
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
     AudioPlayerModel m_audioPlayerModel;
+    TaskProgressFilterViewModel m_taskProgressFilterViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
+    EDSViewModel m_edsViewModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
