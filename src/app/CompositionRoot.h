@@ -239,5 +239,7 @@ private:
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
                     &m_downloadFilesRepository,     &m_filePathsRepository,
                     &m_taskProgressInteractor,      &m_executionContextInteractor,
-                    &m_documentsEDSignatureInteractor};
+                    &m_documentsEDSignatureInteractor, &m_planningInteractor,
+                    &m_rejectionReasonInteractor,   &m_taskDetailsInteractor,
+                    &m_vksInteractor};
 };

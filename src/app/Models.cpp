@@ -28,9 +28,15 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
                DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
                TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
-               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, PlanningInteractor *planningInteractor,
+               RejectionReasonInteractor *rejectionReasonInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+               VKSInteractor *vksInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
+    , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
+    , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
+                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, &m_systemModel,
+                  &m_infoConnectionsModel, &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
     , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
           networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor,
           &m_systemModel, &m_infoConnectionsModel, router))
@@ -43,6 +49,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
+                             m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
     , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
@@ -87,14 +95,17 @@ void Models::registerQml(QQuickView *view)
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
+    context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
+    context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
+    context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
-    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
-    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
@@ -106,6 +117,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
     context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
+    context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
 }
 
 void Models::onRefreshComplete()

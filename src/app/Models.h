@@ -8,6 +8,7 @@
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/SupportListModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
@@ -19,7 +20,10 @@
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
 
 #include <QObject>
 
@@ -30,16 +34,20 @@ class DownloadFilesRepository;
 class ExecutionContextInteractor;
 class FilePathsRepository;
 class FiltersInteractor;
+class GlobalRouter;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
+class PlanningInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
+class RejectionReasonInteractor;
 class SettingsStore;
 class SupportInteractor;
+class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
 class TaskStateManager;
@@ -47,6 +55,7 @@ class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
 class TrackManager;
 class VersionInteractor;
+class VKSInteractor;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -64,14 +73,20 @@ public:
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
            DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
            TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
-           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, PlanningInteractor *planningInteractor,
+           RejectionReasonInteractor *rejectionReasonInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+           VKSInteractor *vksInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
+    SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
     SystemModel *systemModel() { return &m_systemModel; }
+    PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
+    TaskModel *taskModel() { return &m_taskModel; }
     TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
+    TaskDetailsViewModel *taskDetailsViewModel() { return &m_taskDetailsViewModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
@@ -89,7 +104,11 @@ private:
     void onTaskTypeChanged(bool resetFilters);
 
     InfoConnectionsModel m_infoConnectionsModel;
+    SubtitlesModel m_subtitlesModel;
     SystemModel m_systemModel;
+    PlanningViewModel m_planningViewModel;
+    TaskModel m_taskModel;
+    // Owned through a pointer: the execution screen is deleted through its virtual destructor.
     std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
@@ -97,6 +116,7 @@ private:
     TasksFilterModel m_tasksFilterModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    TaskDetailsViewModel m_taskDetailsViewModel;
     AudioPlayerModel m_audioPlayerModel;
     TaskProgressFilterViewModel m_taskProgressFilterViewModel;
     SupportListModel m_supportListModel;
