@@ -241,5 +241,5 @@ private:
                     &m_taskProgressInteractor,      &m_executionContextInteractor,
                     &m_documentsEDSignatureInteractor, &m_planningInteractor,
                     &m_rejectionReasonInteractor,   &m_taskDetailsInteractor,
-                    &m_vksInteractor};
+                    &m_vksInteractor,               m_progressActivitiesListInteractor.get()};
 };

@@ -30,7 +30,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
                DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, PlanningInteractor *planningInteractor,
                RejectionReasonInteractor *rejectionReasonInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-               VKSInteractor *vksInteractor)
+               VKSInteractor *vksInteractor, ProgressActivitiesListInteractor *progressActivitiesListInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
@@ -58,6 +58,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                                     &m_supportListModel, {}, &m_infoConnectionsModel)
     , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
     , m_edsViewModel(documentsEDSignatureInteractor, &m_infoConnectionsModel)
+    , m_activityModel(&m_infoConnectionsModel, networkStateInteractor, router, progressActivitiesListInteractor,
+                      m_taskProgressViewModel.get(), &m_systemModel, vksInteractor, &m_subtitlesModel, &m_edsViewModel,
+                      settingsStore)
     , m_violationModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
                        &m_videoTrackModel)
     , m_injunctionModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
@@ -117,6 +120,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
     context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
+    context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
 }
 

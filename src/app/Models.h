@@ -20,6 +20,7 @@
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/ActivityModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
@@ -41,6 +42,7 @@ class InjunctionsListInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
 class PlanningInteractor;
+class ProgressActivitiesListInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
@@ -75,7 +77,7 @@ public:
            TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
            DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, PlanningInteractor *planningInteractor,
            RejectionReasonInteractor *rejectionReasonInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-           VKSInteractor *vksInteractor);
+           VKSInteractor *vksInteractor, ProgressActivitiesListInteractor *progressActivitiesListInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -96,6 +98,7 @@ public:
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     EDSViewModel *edsViewModel() { return &m_edsViewModel; }
+    ActivityModel *activityModel() { return &m_activityModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
 
@@ -123,6 +126,7 @@ private:
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
     EDSViewModel m_edsViewModel;
+    ActivityModel m_activityModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
