@@ -237,9 +237,10 @@ private:
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
-                    &m_downloadFilesRepository,     &m_filePathsRepository,
-                    &m_taskProgressInteractor,      &m_executionContextInteractor,
-                    &m_documentsEDSignatureInteractor, &m_planningInteractor,
-                    &m_rejectionReasonInteractor,   &m_taskDetailsInteractor,
-                    &m_vksInteractor,               m_progressActivitiesListInteractor.get()};
+                    &m_notificationsInteractor,     &m_taskDetailsInteractor,
+                    &m_profileInteractor,           &m_taskProgressInteractor,
+                    &m_planningInteractor,          &m_rejectionReasonInteractor,
+                    &m_vksInteractor,               &m_downloadFilesRepository,
+                    &m_filePathsRepository,         &m_executionContextInteractor,
+                    &m_documentsEDSignatureInteractor, m_progressActivitiesListInteractor.get()};
 };

@@ -26,11 +26,13 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
-               DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
-               TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
-               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, PlanningInteractor *planningInteractor,
-               RejectionReasonInteractor *rejectionReasonInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-               VKSInteractor *vksInteractor, ProgressActivitiesListInteractor *progressActivitiesListInteractor)
+               NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+               PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+               VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
+               ProgressActivitiesListInteractor *progressActivitiesListInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
@@ -38,19 +40,28 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                   taskDetailsInteractor, taskProgressInteractor, taskStateManager, &m_systemModel,
                   &m_infoConnectionsModel, &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
     , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
-          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor,
-          &m_systemModel, &m_infoConnectionsModel, router))
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor, &m_systemModel,
+          &m_infoConnectionsModel, router))
     , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
+    , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
+    // The activity lists are connected to the marker proxy and the markers once they exist.
+    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
+                                 filtersInteractor, geoManager, nullptr)
+    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
+    , m_mapModel(geoManager, taskProgressInteractor)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
     , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
                              m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
+    , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
+                         profileInteractor)
     , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
@@ -73,6 +84,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
@@ -81,12 +93,13 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 
 void Models::registerQml(QQuickView *view)
 {
-    registerProgressQmlTypes();
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
+    qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
+    registerProgressQmlTypes();
     qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
     qmlRegisterUncreatableType<SingleChoiceFilterViewModel>("Filters", 1, 0, "SingleChoiceFilterViewModel",
                                                             kFilterType);
@@ -109,18 +122,24 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
-    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
+    context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
+    context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
+    context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
+    context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
+    context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
+    context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
+    context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
+    context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);
     context->setContextProperty(QStringLiteral("injunctionModel"), &m_injunctionModel);
     context->setContextProperty(QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel);
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
-    context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
-    context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
 }
 
@@ -130,12 +149,15 @@ void Models::onRefreshComplete()
     switch (m_taskListModel.activeTaskType()) {
     case BaseTaskListModel::MyTasks:
         qInfo() << "updated my";
+        m_mapMarkerModel.updateMy();
         break;
     case BaseTaskListModel::Unallocated:
         qInfo() << "updated new";
+        m_mapMarkerModel.updateNew();
         break;
     case BaseTaskListModel::CompletedTasks:
         qInfo() << "updated executed";
+        m_mapMarkerModel.updateExecuted();
         break;
     }
 }
@@ -145,4 +167,5 @@ void Models::onTaskTypeChanged(bool resetFilters)
     qInfo() << "Update tasks list after task type changed";
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, resetFilters);
 }

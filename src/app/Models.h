@@ -4,12 +4,17 @@
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/MapMarkerModel.h"
+#include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/NoticeSubmissionsListModel.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
-#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
@@ -19,8 +24,9 @@
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
-#include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/ActivityModel.h"
+#include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/BottomPanelModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
@@ -35,13 +41,14 @@ class DownloadFilesRepository;
 class ExecutionContextInteractor;
 class FilePathsRepository;
 class FiltersInteractor;
-class GlobalRouter;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
+class NotificationsInteractor;
 class PlanningInteractor;
+class ProfileInteractor;
 class ProgressActivitiesListInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
@@ -73,11 +80,13 @@ public:
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
-           DownloadFilesRepository *downloadFilesRepository, FilePathsRepository *filePathsRepository,
-           TaskProgressInteractor *taskProgressInteractor, ExecutionContextInteractor *executionContextInteractor,
-           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor, PlanningInteractor *planningInteractor,
-           RejectionReasonInteractor *rejectionReasonInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-           VKSInteractor *vksInteractor, ProgressActivitiesListInteractor *progressActivitiesListInteractor);
+           NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+           PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+           VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
+           ProgressActivitiesListInteractor *progressActivitiesListInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -93,10 +102,16 @@ public:
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
+    NotificationsModel *notificationsModel() { return &m_notificationsModel; }
+    NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
+    TaskByMarkerFiltersModel *taskByMarkerFiltersModel() { return &m_taskByMarkerFiltersModel; }
+    MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
+    MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
-    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
+    BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     EDSViewModel *edsViewModel() { return &m_edsViewModel; }
     ActivityModel *activityModel() { return &m_activityModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
@@ -117,9 +132,15 @@ private:
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    NotificationsModel m_notificationsModel;
+    NotificationsFilterModel m_notificationsFilterModel;
+    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
+    MapMarkerModel m_mapMarkerModel;
+    MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
     TaskDetailsViewModel m_taskDetailsViewModel;
+    BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
     TaskProgressFilterViewModel m_taskProgressFilterViewModel;
     SupportListModel m_supportListModel;

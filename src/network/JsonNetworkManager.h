@@ -17,6 +17,10 @@ public:
 
     explicit JsonNetworkManager(QObject *parent = nullptr);
 
+    /** How long a request may run before it is aborted; timeoutMs unless a test shortens it. */
+    int replyTimeoutMs() const { return m_replyTimeoutMs; }
+    void setReplyTimeoutMs(int milliseconds) { m_replyTimeoutMs = milliseconds; }
+
     bool isSierAuthorized() const { return m_isSierAuthorized; }
     void setSierAuthorized(bool authorized) { m_isSierAuthorized = authorized; }
 
@@ -46,4 +50,5 @@ private:
                     const ErrorCallback &error, const std::function<void()> &finished);
 
     bool m_isSierAuthorized = false;
+    int m_replyTimeoutMs = timeoutMs;
 };

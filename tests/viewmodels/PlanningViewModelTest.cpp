@@ -89,6 +89,15 @@ private slots:
         QVERIFY(catcher.contains(QStringLiteral("Invalid time format")));
         QCOMPARE(invoke(&fixture.planningModel, "dateAsString").toString(), QString());
         QCOMPARE(invoke(&fixture.planningModel, "isEverythingFilled").toBool(), false);
+
+        // A finish without its day would be sent as no moment at all.
+        pick(fixture.planningModel, nextWeekday(Qt::Monday), QStringLiteral("9:00"), QStringLiteral("10:00"));
+        invoke(&fixture.planningModel, "onFinishTimeSet", {QStringLiteral("1000")});
+        invoke(&fixture.planningModel, "onFinishTimeSet", {QStringLiteral("10:00")});
+        QCOMPARE(invoke(&fixture.planningModel, "endTimeAsString").toString(), QStringLiteral("10:00"));
+        QCOMPARE(invoke(&fixture.planningModel, "isEverythingFilled").toBool(), false);
+        QCOMPARE(invoke(&fixture.planningModel, "checkFields").toBool(), false);
+        QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Заполнены не все поля.")});
     }
 
     void rulesAreCheckedInOrder_data()

@@ -189,6 +189,16 @@ inline TaskItem storedTask(int executionId, const QString &type = QStringLiteral
     return task;
 }
 
+/** The content of execution 42 as the server sends it: one chain, one question, one text component. */
+inline const char executionReply[] = R"({
+  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 42, "questions": [{"id": 7, "title": "question", "position": 1, "question_components": [
+      {"id": 100, "type": "text", "position": 1, "header": "note", "executionId": 42, "questionId": 7,
+       "chainId": 40, "stageId": 1}]}]}]
+})";
+
 inline qint64 secondsOf(const QDateTime &time)
 {
     return time.toSecsSinceEpoch();

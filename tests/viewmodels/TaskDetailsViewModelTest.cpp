@@ -14,16 +14,6 @@ namespace {
 const QString taskPath = QStringLiteral("/api/v1/actor/executions/42");
 const QString assignPath = QStringLiteral("/api/v1/actor/executions/42/assign");
 
-/** Execution 42 with one chain, one question and one text component. */
-const char executionReply[] = R"({
-  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
-  "stages": [{"id": 1, "name": "stage"}],
-  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
-    "executionId": 42, "questions": [{"id": 7, "title": "question", "position": 1, "question_components": [
-      {"id": 100, "type": "text", "position": 1, "header": "note", "executionId": 42, "questionId": 7,
-       "chainId": 40, "stageId": 1}]}]}]
-})";
-
 TaskItem withTrack(int executionId, const QList<QList<double>> &points)
 {
     TaskItem task = storedTask(executionId);

@@ -25,16 +25,6 @@ ServerAcceptanceFileData taskFile(const QString &url, const QString &name = QStr
 const QByteArray twoLines = "1\n00:00:01,000 --> 00:00:04,500\nЕсть план?\nОтвет: Да\n\n"
                             "2\n00:00:05,000 --> 00:00:06,000\nОтвет: Нет\n";
 
-/** Execution 42 with one chain, one question and one text component. */
-const char executionReply[] = R"({
-  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
-  "stages": [{"id": 1, "name": "stage"}],
-  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
-    "executionId": 42, "questions": [{"id": 7, "title": "question", "position": 1, "question_components": [
-      {"id": 100, "type": "text", "position": 1, "header": "note", "executionId": 42, "questionId": 7,
-       "chainId": 40, "stageId": 1}]}]}]
-})";
-
 } // namespace
 
 class TaskModelActionsTest : public QObject
@@ -188,16 +178,27 @@ private slots:
         fixture.server().setReply(QStringLiteral("PUT"), meetingPath, 200,
                                   R"({"id":5,"execution_id":42,"status":"accepted",
                                       "meeting_time":"2025-03-05T09:30:00+03:00"})");
+        // The details page reloads the task when asked to; the server then knows the new time too.
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
+                                  R"({"execution_id":42,"plan_time":1741156200})");
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QStringList order;
+        QString startShown;
+        bool stillRequested = true;
         QObject::connect(&fixture.taskModel, &TaskModel::loadTaskFromTaskModel, [&] { order << "load"; });
-        QObject::connect(&fixture.taskModel, &TaskModel::updateSuggestVksInfo, [&] { order << "suggest"; });
+        QObject::connect(&fixture.taskModel, &TaskModel::updateSuggestVksInfo, [&] {
+            order << "suggest";
+            startShown = invoke(&fixture.taskModel, "startTimeStr").toString();
+            stillRequested = invoke(&fixture.taskModel, "isRequestedVksNewTime").toBool();
+        });
+        QSignalSpy reloaded(&fixture.detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&fixture.taskModel, "meetingPlanAccept");
         QTRY_COMPARE(order, (QStringList{"load", "suggest"}));
         QCOMPARE(queryText(fixture.requests(QStringLiteral("PUT"), meetingPath).first()),
                  QStringLiteral("status=accept"));
-        QCOMPARE(invoke(&fixture.taskModel, "startTimeStr").toString(), QStringLiteral("09:30 05.03.2025"));
-        QCOMPARE(invoke(&fixture.taskModel, "isRequestedVksNewTime").toBool(), false);
+        QCOMPARE(startShown, QStringLiteral("09:30 05.03.2025"));
+        QCOMPARE(stillRequested, false);
+        QTRY_COMPARE(reloaded.count(), 1);
         QCOMPARE(fixture.messages(), QStringList{QStringLiteral("INFO: Время проведения ВКС изменено")});
     }
 
@@ -206,6 +207,8 @@ private slots:
         TaskCardFixture fixture;
         fixture.store(storedTask(42));
         fixture.server().setReply(QStringLiteral("PUT"), meetingPath, 422, R"({"message":"Поздно"})");
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
+                                  R"({"execution_id":42})");
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QSignalSpy load(&fixture.taskModel, &TaskModel::loadTaskFromTaskModel);
         QSignalSpy suggest(&fixture.taskModel, &TaskModel::updateSuggestVksInfo);
@@ -222,6 +225,8 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), meetingPath, 200,
                                   R"({"id":6,"execution_id":42,"status":"request",
                                       "meeting_time":"2025-03-05T09:30:00+03:00"})");
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
+                                  R"({"execution_id":42})");
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QSignalSpy suggest(&fixture.taskModel, &TaskModel::updateSuggestVksInfo);
         invoke(&fixture.taskModel, "suggestVksMeetingPlan", {QStringLiteral("05.03.2025"), QStringLiteral("9:30")});

@@ -68,7 +68,11 @@ QVariant BaseTaskListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_tasks.size())
         return QVariant();
-    const TaskItem &task = m_tasks.at(index.row());
+    return taskData(m_tasks.at(index.row()), role);
+}
+
+QVariant BaseTaskListModel::taskData(const TaskItem &task, int role) const
+{
     const QDateTime now = m_clock();
     switch (role) {
     case NameRole:
@@ -131,6 +135,22 @@ QVariant BaseTaskListModel::data(const QModelIndex &index, int role) const
         qInfo() << "Invalid role:" << role;
         return QVariant();
     }
+}
+
+QStringList BaseTaskListModel::searchTexts(const TaskItem &task) const
+{
+    QStringList texts;
+    for (const DimensionItem &dimension : task.dimensions)
+        texts << dimension.entityValueName << dimension.entityName;
+    for (const MeasureItem &measure : task.measures)
+        texts << measure.entityValueName << measure.entityName;
+    texts << task.name << taskData(task, TaskNumberRole).toString() << TaskTexts::planDay(task.planTime, m_clock().date());
+    return texts;
+}
+
+const TaskItem *BaseTaskListModel::taskAt(int row) const
+{
+    return row >= 0 && row < m_tasks.size() ? &m_tasks.at(row) : nullptr;
 }
 
 QHash<int, QByteArray> BaseTaskListModel::roleNames() const
