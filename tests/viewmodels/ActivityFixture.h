@@ -12,6 +12,7 @@
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QJsonDocument>
+#include <QSignalSpy>
 
 /**
  * The activity card over the real activity, signing and conference use cases: the signers dialog's
@@ -39,6 +40,16 @@ struct ActivityFixture : SignersFixture
         DatabaseFixture::exec(CacheTableStatements::mediafiledbitem);
         DatabaseFixture::exec(QStringLiteral("INSERT INTO activitydbitem (vaskId) VALUES ('A1')"));
         DatabaseFixture::exec(QStringLiteral("INSERT INTO mediafiledbitem (vaskId, id) VALUES ('A1', 6), ('A1', 7)"));
+    }
+
+    /** Refreshes the events of the selected card from this reply of the server; true once they are shown. */
+    bool loadEvents(const QByteArray &reply)
+    {
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/steps"),
+                          200, reply);
+        QSignalSpy loaded(&model, &ActivityModel::loadEventListInfo);
+        QMetaObject::invokeMethod(&model, "refreshActivityEvents");
+        return loaded.wait();
     }
 
     /** Selects the card of type 4 that the JSON describes (id and vask id "A1", the appeal of its events, unless it says otherwise). */

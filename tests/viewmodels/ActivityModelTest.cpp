@@ -122,10 +122,7 @@ private slots:
         fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), earlier);
         fixture.activities.setActivityTaskDownloaded(earlier.events.events.first());
 
-        fixture.server().setReply(QStringLiteral("GET"), stepsPath, 200, twoEvents);
-        QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
-        invoke(&fixture.model, "refreshActivityEvents");
-        QVERIFY(loaded.wait());
+        QVERIFY(fixture.loadEvents(twoEvents));
         QCOMPARE(names(&fixture.model, "availableEventsCount", "availableEventName"), QStringList{"Второе"});
         QCOMPARE(names(&fixture.model, "downloadedEventsCount", "downloadedEventName"), QStringList{"Первое"});
         QVERIFY(fixture.model.property("isEventExists").toBool());
@@ -157,10 +154,7 @@ private slots:
     {
         ActivityFixture fixture;
         fixture.select("{}");
-        fixture.server().setReply(QStringLiteral("GET"), stepsPath, 200, twoEvents);
-        QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
-        invoke(&fixture.model, "refreshActivityEvents");
-        QVERIFY(loaded.wait());
+        QVERIFY(fixture.loadEvents(twoEvents));
         QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
 
         // Out of date: nothing opened, the held tasks stay.
@@ -202,6 +196,12 @@ private slots:
         invoke(&fixture.model, "refreshActivityEvents");
         QCOMPARE(loaded.count(), 0);
         QCOMPARE(fixture.messages(), QStringList{"ERROR: " + NetworkStateInteractor::noNetworkMessage()});
+        // The connection check answers at once, negatively.
+        QSignalSpy checked(&fixture.model, &ActivityModel::resultCheckingVksConnection);
+        invoke(&fixture.model, "checkVksConnection");
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checked.first(), (QVariantList{false, "Нет возможности проверить скорость соединения", false,
+                                                "Медиасервер недоступен, повторите проверку позже"}));
 
         // Downloaded, on a deployment whose web address is https://h: the stored events and their link.
         fixture.activities.setActivityDownloaded(QStringLiteral("A1"));
@@ -229,10 +229,7 @@ private slots:
     {
         ActivityFixture fixture;
         fixture.select("{}");
-        fixture.server().setReply(QStringLiteral("GET"), stepsPath, 200, twoEvents);
-        QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
-        invoke(&fixture.model, "refreshActivityEvents");
-        QVERIFY(loaded.wait());
+        QVERIFY(fixture.loadEvents(twoEvents));
 
         // No event opened: the check-list key of the execution screen (none open: empty) names the event.
         const QString key = fixture.progressModel.currentCheckListKey();
@@ -363,10 +360,7 @@ private slots:
         QFETCH(QString, sent);
         ActivityFixture fixture;
         fixture.select("{}");
-        fixture.server().setReply(QStringLiteral("GET"), stepsPath, 200, twoEvents);
-        QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
-        invoke(&fixture.model, "refreshActivityEvents");
-        QVERIFY(loaded.wait());
+        QVERIFY(fixture.loadEvents(twoEvents));
         const QString planPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/meeting_plan");
         fixture.server().setReply(QStringLiteral("POST"), planPath, 200, R"({"success":true})");
 
