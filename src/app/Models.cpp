@@ -122,6 +122,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
     context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
     context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
     context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
@@ -131,7 +132,6 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
-    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
     context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
     context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);

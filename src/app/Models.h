@@ -108,10 +108,10 @@ public:
     MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
     MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
-    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     EDSViewModel *edsViewModel() { return &m_edsViewModel; }
     ActivityModel *activityModel() { return &m_activityModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }

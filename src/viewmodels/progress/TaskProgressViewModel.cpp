@@ -498,8 +498,10 @@ const ChainProgressItem *TaskProgressViewModel::chainAt(int chainPos) const
 const QuestionProgressItem *TaskProgressViewModel::questionAt(int chainPos, int questionPos) const
 {
     const ChainProgressItem *chain = chainAt(chainPos);
-    if (!chain || questionPos < 0 || questionPos >= chain->questions.size())
+    if (!chain || questionPos < 0 || questionPos >= chain->questions.size()) {
+        qWarning() << "No question at" << chainPos << questionPos << "of the open execution's chains";
         return nullptr;
+    }
     return &chain->questions.at(questionPos);
 }
 
