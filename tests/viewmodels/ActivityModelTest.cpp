@@ -342,6 +342,25 @@ private slots:
         QVERIFY(!fixture.model.conferenceTimer().isActive());
     }
 
+    void selectionWithoutAMatchKeepsItsValues()
+    {
+        ActivityFixture fixture;
+        const qint64 start = QDateTime::currentSecsSinceEpoch() + 90;
+        fixture.select(QByteArray(R"({"media_connection_data":{"schedule":{"start_time":)") + QByteArray::number(start)
+                       + R"(}},"control_actions":[{"name":"Осмотр","vask_id":"v1","code":"c1"}]})");
+        QCOMPARE(invoke(&fixture.model, "minuteBeforeVksStart").toInt(), 1);
+        QCOMPARE(invoke(&fixture.model, "vksStartTime").toDateTime(), QDateTime::fromSecsSinceEpoch(start));
+
+        QSignalSpy actionIndex(&fixture.model, &ActivityModel::selectedActionIndexChanged);
+        invoke(&fixture.model, "changeControlAction", {"v9", "c9"});
+        invoke(&fixture.model, "setSelectedActionIndex", {5});
+        QCOMPARE(actionIndex.count(), 2);
+        QCOMPARE(fixture.model.property("selectedActionIndex").toInt(), 0);
+        invoke(&fixture.model, "setSelectedCheckListGuid", {"unknown", 44});
+        QCOMPARE(invoke(&fixture.model, "selectedCheckListGuid").toString(), QStringLiteral("unknown"));
+        QCOMPARE(invoke(&fixture.model, "selectedStandardEntityId").toInt(), 44);
+    }
+
     void aProposedTimeMustBeReadable_data()
     {
         QTest::addColumn<QString>("date");
