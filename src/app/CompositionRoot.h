@@ -245,5 +245,6 @@ private:
                     &m_audioRecordingInteractor,    &m_videoAttachmentInteractor,
                     &m_documentsEDSignatureInteractor,
                     &m_loginInteractor,             &m_downloader,
-                    &m_dailyTrackInteractor};
+                    &m_dailyTrackInteractor,
+                    m_progressActivitiesListInteractor.get()};
 };

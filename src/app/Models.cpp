@@ -34,7 +34,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
                AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
                DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
-               LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor)
+               LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
+               ProgressActivitiesListInteractor *progressActivitiesListInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
@@ -84,6 +85,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                                     &m_supportListModel, {}, &m_infoConnectionsModel)
     , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
     , m_selfieViewModel(loginInteractor, router, &m_infoConnectionsModel, &m_loginViewModel)
+    , m_edsViewModel(documentsEDSignatureInteractor, &m_infoConnectionsModel)
+    , m_activityModel(&m_infoConnectionsModel, networkStateInteractor, router, progressActivitiesListInteractor,
+                      m_taskProgressViewModel.get(), &m_systemModel, vksInteractor, &m_subtitlesModel, &m_edsViewModel,
+                      settingsStore)
     , m_violationModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
                        &m_videoTrackModel)
     , m_injunctionModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
@@ -153,6 +158,8 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
+    context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
+    context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);
     context->setContextProperty(QStringLiteral("injunctionModel"), &m_injunctionModel);
     context->setContextProperty(QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel);

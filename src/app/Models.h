@@ -25,11 +25,13 @@
 #include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
 #include "viewmodels/lists/account/LoginViewModel.h"
 #include "viewmodels/lists/account/SelfieViewModel.h"
+#include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/ActivityModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -57,6 +59,7 @@ class NoticesInteractor;
 class NotificationsInteractor;
 class PlanningInteractor;
 class ProfileInteractor;
+class ProgressActivitiesListInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
@@ -95,7 +98,8 @@ public:
            FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
            AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
            DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
-           LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor);
+           LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
+           ProgressActivitiesListInteractor *progressActivitiesListInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -125,6 +129,8 @@ public:
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    EDSViewModel *edsViewModel() { return &m_edsViewModel; }
+    ActivityModel *activityModel() { return &m_activityModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
     ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
@@ -167,6 +173,8 @@ private:
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
     SelfieViewModel m_selfieViewModel;
+    EDSViewModel m_edsViewModel;
+    ActivityModel m_activityModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
