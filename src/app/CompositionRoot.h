@@ -236,5 +236,8 @@ private:
                     &m_globalRouter,                &m_settingsStore,
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
-                    &m_injunctionsListInteractor,   &m_noticesInteractor};
+                    &m_injunctionsListInteractor,   &m_noticesInteractor,
+                    &m_taskProgressInteractor,      &m_audioRecordingInteractor,
+                    &m_videoAttachmentInteractor,   &m_executionContextInteractor,
+                    &m_documentsEDSignatureInteractor};
 };

@@ -16,9 +16,13 @@
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QObject>
 
+class AudioRecordingInteractor;
+class DocumentsEDSignatureInteractor;
+class ExecutionContextInteractor;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
@@ -31,6 +35,8 @@ class QQuickView;
 class SettingsStore;
 class SupportInteractor;
 class TaskListInteractor;
+class TaskProgressInteractor;
+class VideoAttachmentInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
@@ -50,7 +56,11 @@ public:
            TasksExecutedRootInteractor *tasksExecutedRootInteractor, GeoManager *geoManager, GlobalRouter *router,
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
-           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor);
+           InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
+           TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
+           VideoAttachmentInteractor *videoAttachmentInteractor,
+           ExecutionContextInteractor *executionContextInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -65,6 +75,7 @@ public:
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
+    ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
 
 private:
     void onRefreshComplete();
@@ -86,4 +97,5 @@ private:
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
     NoticeSubmissionsListModel m_noticeSubmissionsListModel;
+    ComponentsViewModel m_componentsViewModel;
 };
