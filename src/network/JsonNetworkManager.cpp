@@ -97,7 +97,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
         return;
     }
 
-    ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
+    ReplyTimeout::set(reply, m_timeoutMs, ReplyTimeout::Abort);
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
@@ -137,7 +137,7 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
         QNetworkRequest request(resolved);
         request.setSslConfiguration(reply->request().sslConfiguration());
         QNetworkReply *page = m_manager.get(request);
-        ReplyTimeout::set(page, timeoutMs, ReplyTimeout::Abort);
+        ReplyTimeout::set(page, m_timeoutMs, ReplyTimeout::Abort);
         connect(page, &QNetworkReply::finished, this,
                 [this, page, object, success, error] { handleRedirectPage(page, object, success, error); });
         reply->close();
@@ -168,7 +168,7 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1.").arg(path);
     QNetworkReply *reply = m_manager.get(createRequest(baseUrl, path, query, headers));
-    ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
+    ReplyTimeout::set(reply, m_timeoutMs, ReplyTimeout::Abort);
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this, [this, reply, elapsed, success, error] {

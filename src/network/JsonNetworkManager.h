@@ -17,6 +17,9 @@ public:
 
     explicit JsonNetworkManager(QObject *parent = nullptr);
 
+    /** How long a request may wait for its reply; tests shorten it. */
+    void setTimeoutMs(int milliseconds) { m_timeoutMs = milliseconds; }
+
     bool isSierAuthorized() const { return m_isSierAuthorized; }
     void setSierAuthorized(bool authorized) { m_isSierAuthorized = authorized; }
 
@@ -46,4 +49,5 @@ private:
                     const ErrorCallback &error, const std::function<void()> &finished);
 
     bool m_isSierAuthorized = false;
+    int m_timeoutMs = timeoutMs;
 };

@@ -25,9 +25,11 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -839,13 +841,33 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
             saveUploaded(uploaders);
             if (onFinished)
                 onFinished();
+            releaseUploadWaiters();
         },
         [onStep] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             if (onStep)
                 onStep();
         },
-        onError);
+        [this, onError](const QString &message) {
+            if (onError)
+                onError(message);
+            releaseUploadWaiters();
+        });
+}
+
+void TaskProgressInteractor::whenUploadsEnd(const std::function<void()> &callback)
+{
+    m_uploadWaiters.append(callback);
+    if (!m_uploads.isRunning())
+        releaseUploadWaiters();
+}
+
+void TaskProgressInteractor::releaseUploadWaiters()
+{
+    const QList<std::function<void()>> waiters = std::exchange(m_uploadWaiters, {});
+    // Called once control is back in the event loop: by then the ended batch no longer counts as running.
+    for (const std::function<void()> &waiter : waiters)
+        QTimer::singleShot(0, waiter);
 }
 
 void TaskProgressInteractor::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)

@@ -231,6 +231,8 @@ public:
      */
     void uploadAttachments(int executionId, const QString &sExecutionId, const std::function<void()> &onStep,
                            const std::function<void()> &onFinished, const ErrorCallback &onError);
+    /** Runs the callback once the upload batch running now has ended (soon when none runs). */
+    void whenUploadsEnd(const std::function<void()> &callback);
 
     // Attachment files and rows of one answer.
     QString newPhotoFilePath(const ComponentIdItem &key) const;
@@ -325,12 +327,14 @@ private:
     TrackManager *m_trackManager;
     VKSInteractor *m_vksInteractor;
     GroupAsyncAction m_uploads;
+    QList<std::function<void()>> m_uploadWaiters;
     int m_chainNavigationCount = 0;
     boost::optional<QByteArray> m_runToken;
 
 private:
     /** False, after onError, when the loaded execution's answers may not go out as executionId's. */
     bool isLoadedExecution(int executionId, const ErrorCallback &onError) const;
+    void releaseUploadWaiters();
     void saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
     std::function<void(const VksMeetingRequest &)>
     storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
