@@ -717,14 +717,18 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
     if (task.taskSource == ourTasks)
         m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess), onError);
     else
-        sendToActivity(progress, executionId, onSuccess, onError);
+        sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
 }
 
 void TaskProgressInteractor::sendToActivity(TaskProgress &progress, int executionId,
-                                            const std::function<void()> &onSuccess, const ErrorCallback &onError)
+                                            const std::function<void()> &onSuccess, const ErrorCallback &onError,
+                                            const QString &storedGuid)
 {
     VaskReserveData content;
     progress.vaskReserveData(content);
+    // Stored content comes back without its guid; the execution's own task row keeps it.
+    if (content.guid.isEmpty())
+        content.guid = storedGuid;
     const bool isCheckList = content.type == QLatin1String("checkLists");
 
     QString appealId;

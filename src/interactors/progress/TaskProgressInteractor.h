@@ -301,8 +301,9 @@ private:
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
     bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
+    /** The guid fills in for content loaded without one. */
     void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
-                        const ErrorCallback &onError);
+                        const ErrorCallback &onError, const QString &storedGuid = QString());
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,

@@ -224,14 +224,8 @@ void TaskProgressViewModel::setActiveQuestion(int activeChainPos, int activeQues
 
 void TaskProgressViewModel::getPaperTemplates()
 {
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
-        return;
-    }
-    if (isWifiGateClosed())
-        return;
     int execution = 0;
-    if (!requireOpenExecution(&execution))
+    if (!canSendOpenExecution(&execution))
         return;
 
     m_infoConnectionsModel->showBusyIndicatorUi();
@@ -434,14 +428,8 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
 
 void TaskProgressViewModel::sendBackups()
 {
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
-        return;
-    }
-    if (isWifiGateClosed())
-        return;
     int execution = 0;
-    if (!requireOpenExecution(&execution))
+    if (!canSendOpenExecution(&execution))
         return;
     sendBackupsByExecution(execution);
 }
@@ -656,6 +644,15 @@ void TaskProgressViewModel::endQueue()
 {
     m_isQueueRunning = false;
     emit hideBackgroundSendNotify();
+}
+
+bool TaskProgressViewModel::canSendOpenExecution(int *executionId)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return false;
+    }
+    return !isWifiGateClosed() && requireOpenExecution(executionId);
 }
 
 bool TaskProgressViewModel::isWifiGateClosed()
