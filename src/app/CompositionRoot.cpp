@@ -56,6 +56,7 @@ CompositionRoot::CompositionRoot()
     m_uploadNetworkManager.addInterceptor(&m_authRequestInterceptor);
     m_uploadNetworkManager.addInterceptor(&m_headersInterceptor);
     m_logUploadNetworkManager.addInterceptor(&m_logHeadersInterceptor);
+    m_logUploadNetworkManager.setRequiresJsonReply(false);
 }
 
 CompositionRoot::~CompositionRoot() = default;

@@ -237,7 +237,11 @@ private:
                     &m_trackManager,                &m_supportInteractor,
                     &m_versionInteractor,           &m_deviceInfo,
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
-                    &m_taskProgressInteractor,      &m_audioRecordingInteractor,
-                    &m_videoAttachmentInteractor,   &m_executionContextInteractor,
+                    &m_notificationsInteractor,     &m_taskDetailsInteractor,
+                    &m_profileInteractor,           &m_taskProgressInteractor,
+                    &m_planningInteractor,          &m_rejectionReasonInteractor,
+                    &m_vksInteractor,               &m_downloadFilesRepository,
+                    &m_filePathsRepository,         &m_executionContextInteractor,
+                    &m_audioRecordingInteractor,    &m_videoAttachmentInteractor,
                     &m_documentsEDSignatureInteractor};
 };

@@ -27,19 +27,46 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
-               TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
-               VideoAttachmentInteractor *videoAttachmentInteractor,
-               ExecutionContextInteractor *executionContextInteractor,
+               NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+               PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+               VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+               AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
                DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
-    : m_taskStateModel(taskStateManager)
+    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+                    settingsStore, filePathsRepository, geoManager)
+    , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
+    , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
+                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, &m_systemModel,
+                  &m_infoConnectionsModel, &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
+    , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor, &m_systemModel,
+          &m_infoConnectionsModel, router))
+    , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
                               &m_taskStateModel, geoManager)
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
+    , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
+    , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
+    // The activity lists are connected to the marker proxy and the markers once they exist.
+    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
+                                 filtersInteractor, geoManager, nullptr)
+    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
+    , m_mapModel(geoManager, taskProgressInteractor)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
+                             m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
+    , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
+                         profileInteractor)
+    , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
+                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
+                            &m_infoConnectionsModel, &m_systemModel, router, geoManager)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
@@ -54,13 +81,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_injunctionsFilterModel(&m_injunctionsListModel)
     , m_noticeSubmissionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, noticesInteractor,
                                    settingsStore)
-    // The system model is handed over once it exists.
-    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
-                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
-                            &m_infoConnectionsModel, nullptr, router, geoManager)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
@@ -72,6 +96,7 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
+    qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
     registerProgressQmlTypes();
@@ -88,12 +113,24 @@ void Models::registerQml(QQuickView *view)
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
+    context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
+    context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
+    context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
+    context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
+    context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
+    context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
+    context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
+    context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
+    context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
@@ -103,6 +140,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
+    context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
     context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
@@ -112,12 +150,15 @@ void Models::onRefreshComplete()
     switch (m_taskListModel.activeTaskType()) {
     case BaseTaskListModel::MyTasks:
         qInfo() << "updated my";
+        m_mapMarkerModel.updateMy();
         break;
     case BaseTaskListModel::Unallocated:
         qInfo() << "updated new";
+        m_mapMarkerModel.updateNew();
         break;
     case BaseTaskListModel::CompletedTasks:
         qInfo() << "updated executed";
+        m_mapMarkerModel.updateExecuted();
         break;
     }
 }
@@ -127,4 +168,5 @@ void Models::onTaskTypeChanged(bool resetFilters)
     qInfo() << "Update tasks list after task type changed";
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
+    m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, resetFilters);
 }

@@ -4,44 +4,67 @@
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/MapMarkerModel.h"
+#include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/NoticeSubmissionsListModel.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
-#include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/tasks/BottomPanelModel.h"
+#include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
 
 #include <QObject>
 
+#include <memory>
+
 class AudioRecordingInteractor;
 class DocumentsEDSignatureInteractor;
+class DownloadFilesRepository;
 class ExecutionContextInteractor;
+class FilePathsRepository;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
+class NotificationsInteractor;
+class PlanningInteractor;
+class ProfileInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
+class RejectionReasonInteractor;
 class SettingsStore;
 class SupportInteractor;
+class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
-class VideoAttachmentInteractor;
-class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TaskStateManager;
 class TrackManager;
 class VersionInteractor;
+class VideoAttachmentInteractor;
+class VKSInteractor;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -57,20 +80,36 @@ public:
            SettingsStore *settingsStore, TrackManager *trackManager, SupportInteractor *supportInteractor,
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
-           TaskProgressInteractor *taskProgressInteractor, AudioRecordingInteractor *audioRecordingInteractor,
-           VideoAttachmentInteractor *videoAttachmentInteractor,
-           ExecutionContextInteractor *executionContextInteractor,
+           NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+           PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+           VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+           AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
            DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
+    SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
+    SystemModel *systemModel() { return &m_systemModel; }
+    PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
+    TaskModel *taskModel() { return &m_taskModel; }
+    TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
+    TaskDetailsViewModel *taskDetailsViewModel() { return &m_taskDetailsViewModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
     TasksFilterModel *tasksFilterModel() { return &m_tasksFilterModel; }
+    NotificationsModel *notificationsModel() { return &m_notificationsModel; }
+    NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
+    TaskByMarkerFiltersModel *taskByMarkerFiltersModel() { return &m_taskByMarkerFiltersModel; }
+    MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
+    MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
+    BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
@@ -82,13 +121,28 @@ private:
     void onTaskTypeChanged(bool resetFilters);
 
     InfoConnectionsModel m_infoConnectionsModel;
+    SubtitlesModel m_subtitlesModel;
+    SystemModel m_systemModel;
+    PlanningViewModel m_planningViewModel;
+    TaskModel m_taskModel;
+    // Owned through a pointer: the execution screen is deleted through its virtual destructor.
+    std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
+    NotificationsModel m_notificationsModel;
+    NotificationsFilterModel m_notificationsFilterModel;
+    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
+    MapMarkerModel m_mapMarkerModel;
+    MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    TaskDetailsViewModel m_taskDetailsViewModel;
+    BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
+    TaskProgressFilterViewModel m_taskProgressFilterViewModel;
+    ComponentsViewModel m_componentsViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
@@ -97,5 +151,4 @@ private:
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
     NoticeSubmissionsListModel m_noticeSubmissionsListModel;
-    ComponentsViewModel m_componentsViewModel;
 };

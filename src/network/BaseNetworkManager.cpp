@@ -1,6 +1,8 @@
 #include "BaseNetworkManager.h"
 
 #include "app/constants/NetworkConstants.h"
+#include "network/NetworkText.h"
+#include "network/ReplySizeLimit.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -35,22 +37,53 @@ int BaseNetworkManager::httpStatus(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-QJsonObject BaseNetworkManager::parseReply(QNetworkReply *reply)
+QJsonObject BaseNetworkManager::parseReply(QNetworkReply *reply, bool *readable)
 {
-    return parseReplyBytes(reply->readAll());
+    if (ReplySizeLimit::exceeded(reply)) {
+        // What arrived before the abort is not worth a copy.
+        if (readable)
+            *readable = false;
+        return QJsonObject();
+    }
+    const QByteArray bytes = reply->readAll();
+    const QJsonObject object = parseReplyBytes(bytes, readable);
+    // Qt ends a reply whose connection dropped mid-body as if it were complete: a body that was announced
+    // and came empty was cut (a cut that left some bytes fails to parse).
+    if (readable && bytes.trimmed().isEmpty() && announcesBody(reply))
+        *readable = false;
+    return object;
 }
 
-QJsonObject BaseNetworkManager::parseReplyBytes(const QByteArray &bytes)
+bool BaseNetworkManager::announcesBody(QNetworkReply *reply)
+{
+    return reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > 0
+        || reply->hasRawHeader("Content-Encoding")
+        || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
+QJsonObject BaseNetworkManager::parseReplyBytes(const QByteArray &bytes, bool *readable)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (readable)
+        *readable = error.error == QJsonParseError::NoError || bytes.trimmed().isEmpty();
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Json parse error. replyText:" << bytes << "errorString:" << error.errorString();
+        qWarning() << "Json parse error. replyText:" << boundedForLog(bytes) << "errorString:" << error.errorString();
         return QJsonObject();
     }
     if (document.isArray())
         return QJsonObject{{arrayKey, document.array()}};
     return document.object();
+}
+
+QString BaseNetworkManager::replyFault(QNetworkReply *reply, bool readable)
+{
+    if (ReplySizeLimit::exceeded(reply))
+        return tr("Ответ сервера слишком велик.");
+    // An answer that cannot be read is no proof that the server did what was asked.
+    if (!readable && isSuccess(reply))
+        return tr("Ответ сервера не удалось прочитать.");
+    return QString();
 }
 
 QString BaseNetworkManager::serverErrorText(const QJsonObject &object)

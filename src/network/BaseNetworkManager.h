@@ -32,10 +32,17 @@ public:
 
     /**
      * Reads the rest of the reply: a JSON object as it is, an array under "magic_array_key",
-     * anything else as an empty object.
+     * anything else as an empty object. readable turns false for a body that is there but not JSON, and
+     * for one that the headers announced but that came empty.
      */
-    static QJsonObject parseReply(QNetworkReply *reply);
-    static QJsonObject parseReplyBytes(const QByteArray &bytes);
+    static QJsonObject parseReply(QNetworkReply *reply, bool *readable = nullptr);
+    static QJsonObject parseReplyBytes(const QByteArray &bytes, bool *readable = nullptr);
+
+    /**
+     * Why a finished reply fails whatever its status says: its body passed the size limit, or a success
+     * came with a body that is not JSON. Empty when neither holds.
+     */
+    static QString replyFault(QNetworkReply *reply, bool readable);
 
     /** The text of the server's error answer; may be empty. */
     static QString serverErrorText(const QJsonObject &object);
@@ -51,5 +58,8 @@ public:
     static QString failureText(QNetworkReply *reply, const QJsonObject &object);
 
 protected:
+    /** The headers promise a body: a length above 0, an encoding, or chunks. */
+    static bool announcesBody(QNetworkReply *reply);
+
     QNetworkAccessManager m_manager;
 };

@@ -71,20 +71,21 @@ QNetworkRequest InterceptingNetworkManager::prepareRequest(const QUrl &url, cons
     return request;
 }
 
-void InterceptingNetworkManager::deliver(QNetworkReply *reply, const QJsonObject &object,
+void InterceptingNetworkManager::deliver(QNetworkReply *reply, const QJsonObject &object, bool readable,
                                          const JsonSuccessCallback &success, const ErrorCallback &error,
                                          bool signalAuthorization)
 {
-    if (isSuccess(reply)) {
+    const QString fault = replyFault(reply, readable);
+    if (fault.isEmpty() && isSuccess(reply)) {
         qInfo() << "Request sended.";
         if (success)
             success(object, reply->rawHeaderPairs());
     } else {
         if (reply->error() == QNetworkReply::AuthenticationRequiredError && signalAuthorization)
             emit authorizationFailed();
-        const QString message = failureText(reply, object);
+        const QString message = fault.isEmpty() ? failureText(reply, object) : fault;
         qWarning() << "Sending error:" << message;
-        qWarning().noquote() << "JSON Server answer:" << jsonTextForLog(object);
+        qWarning().noquote() << "JSON Server answer:" << replyTextForLog(object);
         if (error)
             error(message);
     }

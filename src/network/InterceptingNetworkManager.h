@@ -51,8 +51,11 @@ protected:
     /** A request with the interceptors, then the content type (when given), then the header map. */
     QNetworkRequest prepareRequest(const QUrl &url, const QByteArray &contentType, const QVariantMap &headers) const;
 
-    /** Calls exactly one callback for a finished reply, closes it and deletes it later. */
-    void deliver(QNetworkReply *reply, const QJsonObject &object, const JsonSuccessCallback &success,
+    /**
+     * Calls exactly one callback for a finished reply, closes it and deletes it later. A reply with a
+     * fault (replyFault) fails with that fault's text.
+     */
+    void deliver(QNetworkReply *reply, const QJsonObject &object, bool readable, const JsonSuccessCallback &success,
                  const ErrorCallback &error, bool signalAuthorization);
     /** The error of a type that sends nothing, reported later as every other outcome is. */
     void failUnsupportedType(const ErrorCallback &error);

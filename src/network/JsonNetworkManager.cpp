@@ -2,6 +2,7 @@
 
 #include "app/constants/NetworkConstants.h"
 #include "network/NetworkText.h"
+#include "network/ReplySizeLimit.h"
 #include "network/ReplyTimeout.h"
 
 #include <QBuffer>
@@ -97,7 +98,8 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
         return;
     }
 
-    ReplyTimeout::set(reply, m_timeoutMs, ReplyTimeout::Abort);
+    ReplyTimeout::set(reply, m_replyTimeoutMs, ReplyTimeout::Abort);
+    ReplySizeLimit::set(reply);
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
@@ -124,34 +126,37 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
                              .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
-    const QJsonObject object = parseReply(reply);
+    bool readable = true;
+    const QJsonObject object = parseReply(reply, &readable);
     qDebug() << "Response:";
-    qDebug().noquote() << jsonTextForLog(object);
+    qDebug().noquote() << replyTextForLog(object);
 
     const int status = httpStatus(reply);
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (status >= 300 && status <= 399 && !target.isEmpty()) {
+    if (status >= 300 && status <= 399 && !target.isEmpty() && !ReplySizeLimit::exceeded(reply)) {
         // A relative Location counts from the URL that answered with it.
         const QUrl resolved = reply->url().resolved(target);
         qDebug() << "redirect" << urlTextForLog(resolved);
         QNetworkRequest request(resolved);
         request.setSslConfiguration(reply->request().sslConfiguration());
         QNetworkReply *page = m_manager.get(request);
-        ReplyTimeout::set(page, m_timeoutMs, ReplyTimeout::Abort);
+        ReplyTimeout::set(page, m_replyTimeoutMs, ReplyTimeout::Abort);
+        ReplySizeLimit::set(page);
         connect(page, &QNetworkReply::finished, this,
                 [this, page, object, success, error] { handleRedirectPage(page, object, success, error); });
         reply->close();
         reply->deleteLater();
         return;
     }
-    deliver(reply, object, success, error, !m_isSierAuthorized);
+    deliver(reply, object, readable, success, error, !m_isSierAuthorized);
 }
 
 void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObject &object,
                                             const JsonSuccessCallback &success, const ErrorCallback &error)
 {
     // The page carries the sign-in values: it is never logged.
-    const QString text = QString::fromUtf8(page->readAll().constData());
+    const QString text =
+        ReplySizeLimit::exceeded(page) ? QString() : QString::fromUtf8(page->readAll().constData());
     RawHeaderPairs values;
     if (success && text.contains(QLatin1String("auth_token")) && readSignInValues(text, values)) {
         m_isSierAuthorized = true;
@@ -160,15 +165,17 @@ void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObje
         page->deleteLater();
         return;
     }
-    deliver(page, object, success, error, !m_isSierAuthorized);
+    // The page is a sign-in page, not an answer: only the first reply's object decides.
+    deliver(page, object, true, success, error, !m_isSierAuthorized);
 }
 
 void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
                                 const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1.").arg(path);
+    // No size limit: the bytes are a document the caller keeps, not an answer to parse.
     QNetworkReply *reply = m_manager.get(createRequest(baseUrl, path, query, headers));
-    ReplyTimeout::set(reply, m_timeoutMs, ReplyTimeout::Abort);
+    ReplyTimeout::set(reply, m_replyTimeoutMs, ReplyTimeout::Abort);
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this, [this, reply, elapsed, success, error] {
@@ -205,9 +212,12 @@ void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, con
                                     const ErrorCallback &error, const std::function<void()> &finished)
 {
     QNetworkReply *reply = m_manager.get(createRequest(url, {}));
+    ReplySizeLimit::set(reply);
     connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, success, error, finished] {
-        const QJsonObject object = parseReply(reply);
-        if (isSuccess(reply)) {
+        bool readable = true;
+        const QJsonObject object = parseReply(reply, &readable);
+        const QString fault = replyFault(reply, readable);
+        if (fault.isEmpty() && isSuccess(reply)) {
             if (success)
                 success(object, {});
             const QString next = object.value(QLatin1String("next")).toString();
@@ -221,7 +231,7 @@ void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, con
                 finished();
             }
         } else {
-            const QString message = failureText(reply, QJsonObject());
+            const QString message = fault.isEmpty() ? failureText(reply, QJsonObject()) : fault;
             qWarning() << "Sending error:" << message;
             if (error)
                 error(message);

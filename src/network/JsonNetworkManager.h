@@ -17,8 +17,9 @@ public:
 
     explicit JsonNetworkManager(QObject *parent = nullptr);
 
-    /** How long a request may wait for its reply; tests shorten it. */
-    void setTimeoutMs(int milliseconds) { m_timeoutMs = milliseconds; }
+    /** How long a request may run before it is aborted; timeoutMs unless a test shortens it. */
+    int replyTimeoutMs() const { return m_replyTimeoutMs; }
+    void setReplyTimeoutMs(int milliseconds) { m_replyTimeoutMs = milliseconds; }
 
     bool isSierAuthorized() const { return m_isSierAuthorized; }
     void setSierAuthorized(bool authorized) { m_isSierAuthorized = authorized; }
@@ -49,5 +50,5 @@ private:
                     const ErrorCallback &error, const std::function<void()> &finished);
 
     bool m_isSierAuthorized = false;
-    int m_timeoutMs = timeoutMs;
+    int m_replyTimeoutMs = timeoutMs;
 };

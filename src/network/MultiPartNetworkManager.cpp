@@ -1,6 +1,7 @@
 #include "MultiPartNetworkManager.h"
 
 #include "network/NetworkText.h"
+#include "network/ReplySizeLimit.h"
 #include "network/ReplyTimeout.h"
 
 #include <QHttpMultiPart>
@@ -38,10 +39,13 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
     QNetworkReply *reply = type == POST ? m_manager.post(request, body) : m_manager.put(request, body);
     body->setParent(reply);
     ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
+    ReplySizeLimit::set(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, success, error] {
-        const QJsonObject object = parseReply(reply);
+        bool readable = true;
+        const QJsonObject object = parseReply(reply, &readable);
+        readable = readable || !m_requiresJsonReply;
         qDebug() << "Response:";
-        qDebug().noquote() << jsonTextForLog(object);
-        deliver(reply, object, success, error, true);
+        qDebug().noquote() << replyTextForLog(object);
+        deliver(reply, object, readable, success, error, true);
     });
 }

@@ -25,4 +25,13 @@ public:
     void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
               const ErrorCallback &error, Type type, QHttpMultiPart *body, const QVariantMap &query,
               const QVariantMap &headers, int timeoutMs);
+
+    /**
+     * Whether a success reply must carry a JSON object. The log server's reply is only logged and its
+     * form is not known, so its transport takes any success body as before.
+     */
+    void setRequiresJsonReply(bool required) { m_requiresJsonReply = required; }
+
+private:
+    bool m_requiresJsonReply = true;
 };

@@ -43,6 +43,26 @@ QString jsonTextForLog(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(maskedSecrets(object).toObject()).toJson(QJsonDocument::Indented));
 }
 
+QString boundedForLog(const QString &text)
+{
+    if (text.size() <= logPrefixLength)
+        return text;
+    return text.left(logPrefixLength) + QStringLiteral("... (%1 characters in all)").arg(text.size());
+}
+
+QString boundedForLog(const QByteArray &bytes)
+{
+    if (bytes.size() <= logPrefixLength)
+        return QString::fromUtf8(bytes);
+    return QString::fromUtf8(bytes.left(logPrefixLength))
+        + QStringLiteral("... (%1 bytes in all)").arg(bytes.size());
+}
+
+QString replyTextForLog(const QJsonObject &object)
+{
+    return boundedForLog(jsonTextForLog(object));
+}
+
 QString urlTextForLog(const QUrl &url)
 {
     if (!url.hasQuery())

@@ -16,5 +16,16 @@ QJsonValue maskedSecrets(const QJsonValue &value);
 /** Indented JSON text of the object with its secrets masked. */
 QString jsonTextForLog(const QJsonObject &object);
 
+/**
+ * At most the first logPrefixLength characters of the text, with the whole length after a cut: a reply
+ * may be megabytes long and a log line never is.
+ */
+QString boundedForLog(const QString &text);
+QString boundedForLog(const QByteArray &bytes);
+constexpr int logPrefixLength = 2048;
+
+/** jsonTextForLog of a reply object, bounded. */
+QString replyTextForLog(const QJsonObject &object);
+
 /** The URL as text with the values of secret query items masked. */
 QString urlTextForLog(const QUrl &url);

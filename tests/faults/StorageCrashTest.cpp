@@ -1,4 +1,6 @@
+#include "../storage/DatabaseFixture.h"
 #include "FaultExecution.h"
+#include "FaultSeed.h"
 #include "MessageCatcher.h"
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
@@ -25,13 +27,6 @@
 using namespace FaultExecution;
 
 namespace {
-
-// Replays a failed run: FAULT_SEED=<the printed seed>.
-quint32 faultSeed()
-{
-    const QByteArray given = qgetenv("FAULT_SEED");
-    return given.isEmpty() ? 20261212u : given.toUInt();
-}
 
 /** What one run of the child said: the saves it committed and the one it had started. */
 struct ChildRun
@@ -124,20 +119,6 @@ QString integrityCheck()
     return query.value(0).toString();
 }
 
-/** The rows of a query on the default connection, each as its column values. */
-QList<QVariantList> rows(const QString &statement)
-{
-    QList<QVariantList> result;
-    QSqlQuery query;
-    query.exec(statement);
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < query.record().count(); ++column)
-            row.append(query.value(column));
-        result.append(row);
-    }
-    return result;
-}
 
 } // namespace
 
@@ -177,13 +158,13 @@ private:
         for (const AttachmentItem &file : storage.getFileAttachments(executionId))
             files.insert(file.id, file.fileUrl);
         QMap<int, QSet<int>> storedTracks;
-        for (const QVariantList &group : rows(QStringLiteral(
+        for (const QVariantList &group : DatabaseFixture::rows(QStringLiteral(
                  "SELECT componentId, speed, COUNT(*) FROM answeredtrackpointdata GROUP BY componentId, speed"))) {
             QVERIFY2(group.at(2).toInt() == trackPointsPerSave, fail(QStringLiteral("track save cut short")));
             storedTracks[group.at(0).toInt() - firstComponentId].insert(group.at(1).toInt());
         }
         QMap<int, QVariantList> polygons;
-        for (const QVariantList &group : rows(QStringLiteral("SELECT componentId, COUNT(*), MIN(startTime), "
+        for (const QVariantList &group : DatabaseFixture::rows(QStringLiteral("SELECT componentId, COUNT(*), MIN(startTime), "
                                                              "MAX(startTime) FROM answeredgeopointdata GROUP BY "
                                                              "componentId")))
             polygons.insert(group.at(0).toInt() - firstComponentId, group);

@@ -1,5 +1,4 @@
-#include "TaskProgressFixture.h"
-#include "AnswersBodyJson.h"
+#include "SendAnswersFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -11,58 +10,7 @@ namespace {
 
 const QByteArray failedFlag = R"({"success":false})";
 
-/** What one sending handed back. */
-struct Sent
-{
-    int successes = 0;
-    QStringList errors;
-
-    int calls() const { return successes + static_cast<int>(errors.size()); }
-};
-
-void send(TaskProgressInteractor &interactor, int executionId, Sent &outcome)
-{
-    interactor.sendAnswers(executionId, [&outcome] { ++outcome.successes; },
-                           [&outcome](const QString &message) { outcome.errors.append(message); });
-}
-
-/** A body as the server reads it, without the question uuids that every writing makes anew. */
-QJsonObject bodyOf(const QByteArray &text)
-{
-    return withoutQuestionUuids(QJsonDocument::fromJson(text).object());
-}
-
-QJsonObject bodyOf(const ServerAnswersRequest &request)
-{
-    return bodyOf(QJsonDocument(QJsonObject::fromVariantMap(request.toVariantMap())).toJson());
-}
-
 } // namespace
-
-/** The sending of answers, with a notice submission received through the task details. */
-struct SendAnswersFixture : TaskProgressFixture
-{
-    /** The notice submission "exec-7f3a" received and opened; gives its local execution id. */
-    int openSubmission()
-    {
-        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a"), 200,
-                          noticeSubmissionReply());
-        QString sId;
-        interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("exec-7f3a"),
-                                         [&sId](const QString &id) { sId = id; }, [](const QString &) {});
-        if (!QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000))
-            return -1;
-        const int executionId = storage()->localExecutionId(sId, 15);
-        progress.openExecution(executionId, sId, 15);
-        context.setTaskSource(QStringLiteral("NOTICES"));
-        context.setExtraId(QStringLiteral("K"));
-        context.setSExecutionId(sId);
-        context.setExecutionId(executionId);
-        return executionId;
-    }
-
-    int postsTo(const QString &path) const { return requestsTo(path); }
-};
 
 class SendAnswersTest : public QObject
 {

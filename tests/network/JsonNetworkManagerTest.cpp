@@ -61,8 +61,14 @@ private slots:
 
         QTest::newRow("array wrapped") << 200 << QByteArray("[1,2]") << true
                                        << QByteArray(R"({"magic_array_key":[1,2]})") << QString();
-        QTest::newRow("html is empty object") << 200 << QByteArray("<html><body>hi</body></html>") << true
-                                              << QByteArray("{}") << QString();
+        QTest::newRow("html success is unreadable")
+            << 200 << QByteArray("<html><body>hi</body></html>") << false << QByteArray()
+            << QStringLiteral("Ответ сервера не удалось прочитать.");
+        QTest::newRow("empty success is an empty object") << 204 << QByteArray() << true << QByteArray("{}")
+                                                          << QString();
+        QTest::newRow("html failure keeps the status text")
+            << 502 << QByteArray("<html>bad gateway</html>") << false << QByteArray()
+            << QStringLiteral("502. Ошибка обмена данных сервера.");
         QTest::newRow("299 succeeds") << 299 << QByteArray(R"({"a":1})") << true << QByteArray(R"({"a":1})")
                                       << QString();
         QTest::newRow("empty 409") << 409 << QByteArray() << false << QByteArray()

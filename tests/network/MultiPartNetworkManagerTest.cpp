@@ -192,6 +192,21 @@ private slots:
         QVERIFY(!request.hasHeader("access-token"));
         QVERIFY(!request.hasHeader("X-UNIQUE-TOKEN"));
     }
+
+    void plainTextSuccessFailsAnUploadButNotALogUpload()
+    {
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/logs"), 200, "Logs saved");
+        const JsonOutcome upload1 =
+            upload(*m_manager, QStringLiteral("/api/logs"), MultiPartNetworkManager::POST, formWithFile());
+        QCOMPARE(upload1.errors, 1);
+        QCOMPARE(upload1.message, QStringLiteral("Ответ сервера не удалось прочитать."));
+
+        MultiPartNetworkManager logManager;
+        logManager.setRequiresJsonReply(false);
+        const JsonOutcome logUpload =
+            upload(logManager, QStringLiteral("/api/logs"), MultiPartNetworkManager::POST, formWithFile());
+        QCOMPARE(logUpload.successes, 1);
+    }
 };
 
 TELVARION_TEST(MultiPartNetworkManagerTest)

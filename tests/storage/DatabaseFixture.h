@@ -44,6 +44,22 @@ inline QVariantList column(const QString &select)
     return values;
 }
 
+/** The rows of a query, each as its column values. */
+inline QList<QVariantList> rows(const QString &select)
+{
+    QList<QVariantList> result;
+    QSqlQuery query;
+    if (!query.exec(select))
+        qWarning().noquote() << select << "failed:" << query.lastError().text();
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < query.record().count(); ++column)
+            row.append(query.value(column));
+        result.append(row);
+    }
+    return result;
+}
+
 inline int rowCount(const QString &table)
 {
     return column(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).toInt();

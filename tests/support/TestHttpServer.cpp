@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -140,6 +141,42 @@ struct TestHttpServer::Private
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
 
+    /** The body repeated, written in pieces of about a mebibyte; a false return makes the server drop the connection. */
+    static void streamBody(httplib::Response &response, const std::string &contentType, const std::string &body,
+                           const Reply &reply)
+    {
+        if (body.empty())
+            return;
+        const size_t total = body.size() * size_t(std::max<qint64>(reply.repeat, 1));
+        const size_t dropAfter = reply.dropAfter < 0 ? total : size_t(reply.dropAfter);
+        auto piece = std::make_shared<std::string>();
+        while (piece->size() < (1u << 20))
+            *piece += body;
+        const auto write = [body, piece, total, dropAfter](size_t offset, httplib::DataSink &sink) {
+            if (offset >= dropAfter)
+                return false;
+            // The piece is the body repeated, so any offset falls into it at its remainder.
+            const size_t start = offset % body.size();
+            const size_t length = std::min({piece->size() - start, total - offset, dropAfter - offset});
+            sink.write(piece->data() + start, length);
+            return true;
+        };
+        if (reply.chunked) {
+            response.set_chunked_content_provider(contentType, [write, total](size_t offset, httplib::DataSink &sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                return write(offset, sink);
+            });
+        } else {
+            response.set_content_provider(total, contentType,
+                                          [write](size_t offset, size_t, httplib::DataSink &sink) {
+                                              return write(offset, sink);
+                                          });
+        }
+    }
+
     void handle(const httplib::Request &request, httplib::Response &response,
                 const httplib::ContentReader *reader)
     {
@@ -194,7 +231,9 @@ struct TestHttpServer::Private
                 response.set_header(header.first.toStdString(), header.second.toStdString());
         }
         const std::string body = reply.body.toStdString();
-        if (reply.chunked) {
+        if (reply.repeat > 1 || reply.dropAfter >= 0) {
+            streamBody(response, contentType, body, reply);
+        } else if (reply.chunked) {
             // Small chunks with pauses between them, so that the client sees the body arrive in steps.
             response.set_chunked_content_provider(contentType, [body](size_t offset, httplib::DataSink &sink) {
                 if (offset >= body.size()) {

@@ -26,6 +26,16 @@ public:
         int delayMs = 0;
         /** Sent in chunks of 8 bytes, 20 ms apart, without a Content-Length. */
         bool chunked = false;
+        /**
+         * The body is sent this many times over, streamed, so that a huge reply costs the server no
+         * memory; with chunked set it goes without a Content-Length, in large chunks and without pauses.
+         */
+        qint64 repeat = 1;
+        /**
+         * The connection is dropped once this many bytes of the body are out, although the Content-Length
+         * announced the whole; -1 sends the whole body.
+         */
+        qint64 dropAfter = -1;
     };
 
     struct Part

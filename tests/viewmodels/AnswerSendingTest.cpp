@@ -1,6 +1,7 @@
 #include "ExecutionScreenFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
+#include "InfoEvents.h"
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).path, QStringLiteral("/api/v1/executions/5/images"));
         QCOMPARE(requests.at(1).path, answersPath(5));
-        QVERIFY(fixture.parts.events.contains(messageText(InfoConnectionsModel::INFO, "Данные успешно отправлены")));
+        QVERIFY(fixture.parts.events.contains(messageOf(InfoConnectionsModel::INFO, "Данные успешно отправлены")));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QVERIFY(!QFileInfo::exists(photo));
@@ -190,7 +191,7 @@ private slots:
         QVERIFY(!fixture.parts.networkState.isNetworkAvailable());
         MetaCall::invoke(&fixture.model, "sendAnswers");
         QCOMPARE(fixture.parts.events,
-                 QStringList{messageText(InfoConnectionsModel::WARNING,
+                 QStringList{messageOf(InfoConnectionsModel::WARNING,
                                          "Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся "
                                          "на сервер сразу же после появления доступа.")});
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
@@ -201,7 +202,7 @@ private slots:
     {
         SendingFixture fixture;
         fixture.openOwnTask();
-        fixture.client.transport.manager.setTimeoutMs(200);
+        fixture.client.transport.manager.setReplyTimeoutMs(200);
         fixture.accept(5, 1500);
         MetaCall::invoke(&fixture.model, "sendAnswers");
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
@@ -215,10 +216,10 @@ private slots:
     {
         SendingFixture fixture;
         MetaCall::invoke(&fixture.model, "sendBackups");
-        QCOMPARE(fixture.errors(), QStringList{messageText(InfoConnectionsModel::ERROR, "Отсутствует активное задание")});
+        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR, "Отсутствует активное задание")});
         MetaCall::invoke(&fixture.model, "sendAnswers");
         QCOMPARE(fixture.errors().last(),
-                 messageText(InfoConnectionsModel::ERROR,
+                 messageOf(InfoConnectionsModel::ERROR,
                              "Возникла ошибка при отправке задачи на сервер: Отсутствует активное задание"));
         QCOMPARE(fixture.server().requestCount(), 0);
     }
@@ -304,7 +305,7 @@ private slots:
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QCOMPARE(fixture.errors(),
-                 QStringList{messageText(InfoConnectionsModel::ERROR,
+                 QStringList{messageOf(InfoConnectionsModel::ERROR,
                                          "Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
                                          "еще раз из экрана выполнения задания")});
     }

@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -45,6 +46,19 @@ inline TaskItem cachedTask(int executionId, const QString &type, int markerId = 
     task.name = QStringLiteral("task %1").arg(executionId);
     task.markerId = markerId;
     return task;
+}
+
+/** A cached task of a list kind, changed as the test needs. */
+inline TaskItem taskWith(int executionId, const QString &type, const std::function<void(TaskItem &)> &change)
+{
+    TaskItem task = cachedTask(executionId, type);
+    change(task);
+    return task;
+}
+
+inline qint64 at(const QDateTime &time)
+{
+    return time.toSecsSinceEpoch();
 }
 
 /**
@@ -80,6 +94,14 @@ struct ListsFixture : TaskListFixture
         QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { events << "idle"; });
         QObject::connect(&info, &InfoConnectionsModel::showMessage,
                          [this](const QString &message) { events << "message: " + message; });
+    }
+
+    /** A value of the user INI's "execution" group as it stands in the file. */
+    QVariant storedExecutionValue(const QString &key)
+    {
+        QSettings stored(client.transport.settings.dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
+        stored.beginGroup(QStringLiteral("execution"));
+        return stored.value(key);
     }
 
     void standAtOrigin() { source->deliver(TestPositionSource::fix(0.0, 0.0)); }

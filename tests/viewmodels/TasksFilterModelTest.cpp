@@ -45,20 +45,6 @@ struct FilteredList
     QVariantList ids() { return column(proxy.get(), "executionId"); }
 };
 
-TaskItem taskWith(int executionId, const QString &type, const std::function<void(TaskItem &)> &change)
-{
-    TaskItem task = cachedTask(executionId, type);
-    change(task);
-    return task;
-}
-
-QVariant storedExecutionValue(ListsFixture &fixture, const QString &key)
-{
-    QSettings stored(fixture.client.transport.settings.dir.filePath(QStringLiteral("user.ini")), QSettings::IniFormat);
-    stored.beginGroup(QStringLiteral("execution"));
-    return stored.value(key);
-}
-
 QList<int> ints(const QVariant &value)
 {
     QList<int> list;
@@ -67,10 +53,6 @@ QList<int> ints(const QVariant &value)
     return list;
 }
 
-qint64 at(const QDateTime &time)
-{
-    return time.toSecsSinceEpoch();
-}
 } // namespace
 
 class TasksFilterModelTest : public QObject
@@ -99,7 +81,7 @@ private slots:
         QCOMPARE(filtered.titles(), (QStringList{"Сортировать по:", "Расстояние до точки", "Период завершения"}));
         QCOMPARE(invoke(filtered.filter(0), "titleElementsSize").toInt(), 1);
         QCOMPARE(invoke(filtered.filter(0), "titleElement", {0}).toString(), QStringLiteral("Дате завершения"));
-        QCOMPARE(storedExecutionValue(fixture, "IS_EXECUTED_FILTER").toBool(), true);
+        QCOMPARE(fixture.storedExecutionValue("IS_EXECUTED_FILTER").toBool(), true);
 
         MessageCatcher catcher;
         QVERIFY(!filtered.filter(3));
@@ -131,7 +113,7 @@ private slots:
         invoke(filtered.filter(0), "setButtonState", {1, int(SingleChoiceButtonsFilterViewModel::DESC)});
         invoke(filtered.proxy.get(), "acceptFilters");
         QCOMPARE(column(filtered.proxy.get(), "priority"), (QVariantList{3, 2, 1}));
-        QCOMPARE(ints(storedExecutionValue(fixture, "FILTER_SORTING")), (QList<int>{1, 2}));
+        QCOMPARE(ints(fixture.storedExecutionValue("FILTER_SORTING")), (QList<int>{1, 2}));
 
         // A new proxy sorts the same from the stored choice.
         FilteredList restored(fixture);
@@ -178,8 +160,8 @@ private slots:
         invoke(period, "setIsSelected", {3, true});
         invoke(filtered.proxy.get(), "acceptFilters");
         QCOMPARE(filtered.ids(), (QVariantList{2, 3}));
-        QCOMPARE(ints(storedExecutionValue(fixture, "FILTER_COMPLETED_AT")), QList<int>{3});
-        QCOMPARE(storedExecutionValue(fixture, "FILTER_COMPLETED_AT_TO_DATE").toString(), QStringLiteral("10.02.2024"));
+        QCOMPARE(ints(fixture.storedExecutionValue("FILTER_COMPLETED_AT")), QList<int>{3});
+        QCOMPARE(fixture.storedExecutionValue("FILTER_COMPLETED_AT_TO_DATE").toString(), QStringLiteral("10.02.2024"));
 
         FilteredList restored(fixture);
         QCOMPARE(invoke(restored.filter(2), "titleElement", {3}).toString(),
@@ -208,7 +190,7 @@ private slots:
         invoke(filtered.proxy.get(), "setHideOverdue", {false});
         invoke(filtered.proxy.get(), "acceptFilters");
         QCOMPARE(filtered.ids(), QVariantList{1});
-        QCOMPARE(storedExecutionValue(fixture, "IS_OVERDUE_FILTER").toBool(), false);
+        QCOMPARE(fixture.storedExecutionValue("IS_OVERDUE_FILTER").toBool(), false);
     }
 
     void distanceSliderHidesFarAndUnplacedTasks()
@@ -225,7 +207,7 @@ private slots:
         QCOMPARE(invoke(filtered.filter(1), "currentTitle").toString(), QStringLiteral("500 м"));
         invoke(filtered.proxy.get(), "acceptFilters");
         QCOMPARE(filtered.ids(), QVariantList{2});
-        QCOMPARE(storedExecutionValue(fixture, "FILTER_DISTANCE").toInt(), 26);
+        QCOMPARE(fixture.storedExecutionValue("FILTER_DISTANCE").toInt(), 26);
 
         invoke(filtered.filter(1), "setCurrentPosition", {0});
         invoke(filtered.proxy.get(), "acceptFilters");
@@ -265,7 +247,7 @@ private slots:
         invoke(filtered.filter(4), "setIsSelected", {1, true});
         invoke(filtered.proxy.get(), "acceptFilters");
         QCOMPARE(filtered.ids(), QVariantList{1});
-        QCOMPARE(ints(storedExecutionValue(fixture, "FILTER_STATE")), QList<int>{1});
+        QCOMPARE(ints(fixture.storedExecutionValue("FILTER_STATE")), QList<int>{1});
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <boost/optional.hpp>
@@ -81,3 +82,5 @@ struct ServerActivityData
     bool operator==(const ServerActivityData &other) const;
     bool operator!=(const ServerActivityData &other) const { return !(*this == other); }
 };
+
+Q_DECLARE_METATYPE(ServerActivityData)

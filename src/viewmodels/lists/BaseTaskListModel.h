@@ -71,6 +71,12 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    /** The value of a role for a task, whether it is a row of this list or not. */
+    QVariant taskData(const TaskItem &task, int role) const;
+    /** The texts a search looks in: dimensions and measures (values and labels), name, number, plan date. */
+    QStringList searchTexts(const TaskItem &task) const;
+    /** Null for a row outside the list. */
+    const TaskItem *taskAt(int row) const;
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE virtual void update();
@@ -113,10 +119,7 @@ protected:
 private:
     /** The task looked up last by id; null when none matched. */
     const TaskItem *lookUp(int executionId);
-    QString distanceText(const TaskItem &task) const;
     int distanceNumeric(const TaskItem &task) const;
-    QString updateDateText(qint64 planTime) const;
-    QString deathTimeText(const TaskItem &task) const;
 
     TaskListInteractor *m_taskListInteractor;
     InfoConnectionsModel *m_infoConnectionsModel;

@@ -1,8 +1,8 @@
 #include "TasksFilterModel.h"
 
-#include "app/constants/TaskKinds.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "viewmodels/lists/BaseTaskListModel.h"
+#include "viewmodels/lists/TaskRowFilter.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
@@ -11,17 +11,6 @@
 #include <QDebug>
 
 namespace {
-const QString kPeriodDateFormat = QStringLiteral("dd.MM.yyyy");
-constexpr float kOverdueHours = 48;
-
-QList<SelectableFilterItem> elements(const QStringList &titles)
-{
-    QList<SelectableFilterItem> items;
-    for (const QString &title : titles)
-        items.append(SelectableFilterItem(title));
-    return items;
-}
-
 QList<int> selectedData(const SelectableFilterViewModel &filter)
 {
     QList<int> values;
@@ -103,18 +92,22 @@ void TasksFilterModel::resetFilterModels()
     if (!m_showExecuted) {
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
             ExecBeforeId, tr("Выполнить до"),
-            elements({tr("Сегодня"), tr("В течение недели"), tr("Больше недели"), tr("Просрочено")}), false));
-        m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
-            PlannedId, tr("Запланировано"), elements({tr("На сегодня"), tr("На неделю"), tr("Не запланированные")}),
+            SelectableFilterItem::fromTitles(
+                {tr("Сегодня"), tr("В течение недели"), tr("Больше недели"), tr("Просрочено")}),
             false));
+        m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
+            PlannedId, tr("Запланировано"),
+            SelectableFilterItem::fromTitles({tr("На сегодня"), tr("На неделю"), tr("Не запланированные")}), false));
         if (m_sourceModel && m_sourceModel->activeTaskType() == BaseTaskListModel::MyTasks) {
             m_filterModels.append(QSharedPointer<MultiChoiceFilterViewModel>::create(
-                StateId, tr("Состояние задания"), elements({tr("К выполнению"), tr("В процессе"), tr("Выполнено")})));
+                StateId, tr("Состояние задания"),
+                SelectableFilterItem::fromTitles({tr("К выполнению"), tr("В процессе"), tr("Выполнено")})));
         }
     } else {
         m_filterModels.append(QSharedPointer<SingleChoiceFilterViewModel>::create(
             CompletedAtId, tr("Период завершения"),
-            elements({tr("За сегодня"), tr("За неделю"), tr("За месяц"), tr("Задать период")}), false));
+            SelectableFilterItem::fromTitles({tr("За сегодня"), tr("За неделю"), tr("За месяц"), tr("Задать период")}),
+            false));
     }
     emit filtersModelsCountChanged(m_filterModels.size());
 }
@@ -148,39 +141,46 @@ void TasksFilterModel::setTaskFilter(const QString &newTaskFilter)
 
 void TasksFilterModel::setSortType()
 {
+    const SortChoice choice = sortChoice(m_filterModels, m_showExecuted);
+    setSortRole(choice.role);
+    sort(0, choice.order);
+    if (choice.chosen)
+        emit layoutChanged();
+}
+
+TasksFilterModel::SortChoice TasksFilterModel::sortChoice(const QList<QSharedPointer<BaseFilterViewModel>> &filters,
+                                                          bool showExecuted)
+{
     SingleChoiceButtonsFilterViewModel *buttons = nullptr;
-    for (const auto &filter : qAsConst(m_filterModels)) {
+    for (const auto &filter : filters) {
         if (filter->filterId() == SortingId) {
             buttons = qobject_cast<SingleChoiceButtonsFilterViewModel *>(filter.data());
             break;
         }
     }
-    if (!buttons || !buttons->isSet()) {
-        setSortRole(BaseTaskListModel::NameRole);
-        sort(0, Qt::AscendingOrder);
-        return;
-    }
+    if (!buttons || !buttons->isSet())
+        return {BaseTaskListModel::NameRole, Qt::AscendingOrder, false};
     const int index = buttons->selectedIndex();
+    int role = BaseTaskListModel::NameRole;
     switch (index) {
     case 0:
-        setSortRole(m_showExecuted ? BaseTaskListModel::CompletedAtRole : BaseTaskListModel::CreationAndStartRole);
+        role = showExecuted ? BaseTaskListModel::CompletedAtRole : BaseTaskListModel::CreationAndStartRole;
         break;
     case 1:
-        setSortRole(BaseTaskListModel::PriorityRole);
+        role = BaseTaskListModel::PriorityRole;
         break;
     case 2:
-        setSortRole(BaseTaskListModel::PlanTimeVksRole);
+        role = BaseTaskListModel::PlanTimeVksRole;
         break;
     case 3:
-        setSortRole(BaseTaskListModel::DistanceNumericRole);
+        role = BaseTaskListModel::DistanceNumericRole;
         break;
     default:
-        setSortRole(BaseTaskListModel::NameRole);
         break;
     }
-    sort(0, buttons->buttonState(index) == SingleChoiceButtonsFilterViewModel::ASC ? Qt::AscendingOrder
-                                                                                     : Qt::DescendingOrder);
-    emit layoutChanged();
+    const bool ascending = buttons->buttonState(index) == SingleChoiceButtonsFilterViewModel::ASC;
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    return {role, order, true};
 }
 
 QString TasksFilterModel::distanceLabel() const
@@ -321,19 +321,25 @@ void TasksFilterModel::saveFilters()
 
 bool TasksFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    if (!sourceModel())
+    const TaskItem *task = m_sourceModel && !sourceParent.isValid() ? m_sourceModel->taskAt(sourceRow) : nullptr;
+    if (!task)
         return false;
-    const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);
-    return matchesSearch(index) && matchesFilters(index);
+    return TaskRowFilter(m_filterModels, m_showExecuted, m_hideOverdue, m_searchText, m_clock())
+        .accepts(*m_sourceModel, *task);
 }
 
 bool TasksFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     if (sortRole() != BaseTaskListModel::CreationAndStartRole)
         return QSortFilterProxyModel::lessThan(left, right);
+    return creationAndStartLess(left, right);
+}
+
+bool TasksFilterModel::creationAndStartLess(const QModelIndex &left, const QModelIndex &right)
+{
     // The pair (creation time, start time), compared in that order.
-    const QVariantList leftPair = left.data(sortRole()).toList();
-    const QVariantList rightPair = right.data(sortRole()).toList();
+    const QVariantList leftPair = left.data(BaseTaskListModel::CreationAndStartRole).toList();
+    const QVariantList rightPair = right.data(BaseTaskListModel::CreationAndStartRole).toList();
     for (int i = 0; i < 2; ++i) {
         const qint64 leftValue = leftPair.value(i).toLongLong();
         const qint64 rightValue = rightPair.value(i).toLongLong();
@@ -341,143 +347,4 @@ bool TasksFilterModel::lessThan(const QModelIndex &left, const QModelIndex &righ
             return leftValue < rightValue;
     }
     return false;
-}
-
-bool TasksFilterModel::matchesSearch(const QModelIndex &index) const
-{
-    if (m_searchText.isEmpty())
-        return true;
-    const auto contains = [this](const QString &text) { return text.contains(m_searchText, Qt::CaseInsensitive); };
-    if (m_sourceModel) {
-        const QString taskNumber = index.data(BaseTaskListModel::TaskNumberRole).toString();
-        const int dimensions = m_sourceModel->dimensionSize(taskNumber);
-        for (int i = 0; i < dimensions; ++i) {
-            if (contains(m_sourceModel->dimensionValue(i)) || contains(m_sourceModel->dimensionLabel(i)))
-                return true;
-        }
-        const int measures = m_sourceModel->measuresSize(taskNumber);
-        for (int i = 0; i < measures; ++i) {
-            if (contains(m_sourceModel->measuresValue(i)) || contains(m_sourceModel->measuresLabel(i)))
-                return true;
-        }
-    }
-    return contains(index.data(BaseTaskListModel::NameRole).toString())
-        || contains(index.data(BaseTaskListModel::TaskNumberRole).toString())
-        || contains(index.data(BaseTaskListModel::UpdateDateRole).toString());
-}
-
-bool TasksFilterModel::matchesFilters(const QModelIndex &index) const
-{
-    const QString type = index.data(BaseTaskListModel::TypeRole).toString();
-    if (type == TaskListKinds::executed && !m_showExecuted)
-        return false;
-    if (m_showExecuted && (type == TaskListKinds::my || type == TaskListKinds::inProgress))
-        return false;
-    if (!m_showExecuted && !matchesOverdue(index))
-        return false;
-    for (const auto &filter : m_filterModels) {
-        if (filter->isSet() && !matchesFilter(*filter, index))
-            return false;
-    }
-    return true;
-}
-
-bool TasksFilterModel::matchesOverdue(const QModelIndex &index) const
-{
-    const qint64 planTime = index.data(BaseTaskListModel::PlanTimeVksRole).toLongLong();
-    if (planTime <= 0)
-        return m_hideOverdue;
-    const float hours = float(m_clock().toSecsSinceEpoch() - planTime) / 3600;
-    const bool overdue = hours > kOverdueHours;
-    return m_hideOverdue ? !overdue : overdue;
-}
-
-bool TasksFilterModel::matchesFilter(const BaseFilterViewModel &filter, const QModelIndex &index) const
-{
-    const auto *selectable = qobject_cast<const SelectableFilterViewModel *>(&filter);
-    switch (filter.filterId()) {
-    case PriorityId:
-    case StageId:
-    case StateId: {
-        if (!selectable)
-            return true;
-        const int role = filter.filterId() == PriorityId ? BaseTaskListModel::PriorityRole
-            : filter.filterId() == StateId               ? BaseTaskListModel::StatusRole
-                                                         : BaseTaskListModel::NameRole;
-        const QVariant value = index.data(role);
-        for (int element : selectable->selectedIndexes()) {
-            const bool matches = filter.filterId() == PriorityId
-                ? value.toInt() == selectable->dataElement(element).toInt()
-                : value.toString() == selectable->titleElement(element);
-            if (matches)
-                return true;
-        }
-        return false;
-    }
-    case DistanceId: {
-        const auto *slider = qobject_cast<const SliderFilterViewModel *>(&filter);
-        const int distance = index.data(BaseTaskListModel::DistanceNumericRole).toInt();
-        return !slider || (distance != 0 && distance <= slider->currentValue());
-    }
-    case ExecBeforeId:
-    case PlannedId:
-    case CompletedAtId: {
-        if (!selectable)
-            return true;
-        const int role = filter.filterId() == ExecBeforeId ? BaseTaskListModel::PlanTimeVksRole
-            : filter.filterId() == PlannedId               ? BaseTaskListModel::PlannedStartRole
-                                                           : BaseTaskListModel::CompletedAtRole;
-        const qint64 seconds = index.data(role).toLongLong();
-        for (int element : selectable->selectedIndexes()) {
-            if (matchesDateElement(filter, element, filter.filterId(), seconds))
-                return true;
-        }
-        return false;
-    }
-    default:
-        return true;
-    }
-}
-
-bool TasksFilterModel::matchesDateElement(const BaseFilterViewModel &filter, int element, int filterId,
-                                          qint64 seconds) const
-{
-    if (seconds <= 0)
-        return false;
-    const QDateTime time = QDateTime::fromSecsSinceEpoch(seconds);
-    const QDate today = m_clock().date();
-    const qint64 daysAhead = today.daysTo(time.date());
-    switch (filterId * 10 + element) {
-    case ExecBeforeId * 10 + 0:
-    case PlannedId * 10 + 0:
-        return daysAhead == 0;
-    case ExecBeforeId * 10 + 1:
-    case PlannedId * 10 + 1:
-        return daysAhead >= 0 && daysAhead <= 6;
-    case ExecBeforeId * 10 + 2:
-        return daysAhead >= 7;
-    case ExecBeforeId * 10 + 3:
-    case PlannedId * 10 + 2:
-        return daysAhead < 0;
-    case CompletedAtId * 10 + 0:
-        return daysAhead == 0;
-    case CompletedAtId * 10 + 1:
-        return -daysAhead >= 0 && -daysAhead <= 6;
-    case CompletedAtId * 10 + 2:
-        return -daysAhead >= 0 && -daysAhead <= 30;
-    case CompletedAtId * 10 + 3: {
-        const auto *single = qobject_cast<const SingleChoiceFilterViewModel *>(&filter);
-        if (!single)
-            return false;
-        const QDate from = QDate::fromString(single->fromDate(), kPeriodDateFormat);
-        const QDate to = QDate::fromString(single->toDate(), kPeriodDateFormat);
-        if (!from.isValid() || !to.isValid())
-            return false;
-        // The whole of the to-date counts: up to the midnight after it.
-        return time >= from.startOfDay() && time < to.addDays(1).startOfDay();
-    }
-    default:
-        qCritical() << "Become invalid filter value:" << filter.title();
-        return false;
-    }
 }

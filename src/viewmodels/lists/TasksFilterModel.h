@@ -57,11 +57,24 @@ public:
     void updateSourceModel(BaseTaskListModel *model, bool resetSorting);
     /** After the saved filters were cleared: the defaults, in memory only. */
     void resetToDefaults();
+    /** How the sort buttons among `filters` order the rows; by name, ascending, when none is chosen. */
+    struct SortChoice
+    {
+        int role;
+        Qt::SortOrder order;
+        bool chosen;
+    };
+    static SortChoice sortChoice(const QList<QSharedPointer<BaseFilterViewModel>> &filters, bool showExecuted);
+    /** The order "Дате добавления" sorts by: creation time, then start time. */
+    static bool creationAndStartLess(const QModelIndex &left, const QModelIndex &right);
+
     /** The filters, shared with the marker task proxy. */
     const QList<QSharedPointer<BaseFilterViewModel>> &filterModels() const { return m_filterModels; }
 
     /** Where the proxy reads the local time; tests put in their own. */
     void setClock(const LocalClock &clock) { m_clock = clock; }
+    /** The local time the filters are tested at; the marker proxy and the map test at the same. */
+    QDateTime currentTime() const { return m_clock(); }
 
 signals:
     void filtersModelsCountChanged(int filtersModelsCount);
@@ -76,11 +89,6 @@ protected:
 private:
     void restoreFilters();
     void saveFilters();
-    bool matchesSearch(const QModelIndex &index) const;
-    bool matchesFilters(const QModelIndex &index) const;
-    bool matchesOverdue(const QModelIndex &index) const;
-    bool matchesFilter(const BaseFilterViewModel &filter, const QModelIndex &index) const;
-    bool matchesDateElement(const BaseFilterViewModel &filter, int element, int filterId, qint64 seconds) const;
 
     BaseTaskListModel *m_sourceModel;
     ProgressTasksListInteractor *m_progressTasksListInteractor;

@@ -1,4 +1,7 @@
 #pragma once
 
-/** Registers the enumerations of the execution and injunction screens: "AttachmentType" ("ViolationModel" 1.0). */
+/**
+ * Registers the enumerations of the execution and injunction screens: "Ways" and "TaskSources"
+ * ("TaskProgressViewModel" 1.0) and "AttachmentType" ("ViolationModel" 1.0).
+ */
 void registerProgressQmlTypes();

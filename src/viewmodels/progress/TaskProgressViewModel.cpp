@@ -722,12 +722,9 @@ void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const 
 void TaskProgressViewModel::emitChainsUpdated()
 {
     qInfo().noquote() << QStringLiteral("emitChainsUpdated() become %1 chains").arg(rowCount());
-    // The context replaced the rows underneath: proxies drop their old row mapping with the layout
-    // change, before a data change over the new rows reaches them.
-    emit layoutAboutToBeChanged();
-    emit layoutChanged();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+    emit layoutChanged();
 }
 
 void TaskProgressViewModel::setIsCallActive(bool isCallActive)
@@ -858,8 +855,10 @@ const ChainProgressItem *TaskProgressViewModel::chainAt(int chainPos) const
 const QuestionProgressItem *TaskProgressViewModel::questionAt(int chainPos, int questionPos) const
 {
     const ChainProgressItem *chain = chainAt(chainPos);
-    if (!chain || questionPos < 0 || questionPos >= chain->questions.size())
+    if (!chain || questionPos < 0 || questionPos >= chain->questions.size()) {
+        qWarning() << "No question at" << chainPos << questionPos << "of the open execution's chains";
         return nullptr;
+    }
     return &chain->questions.at(questionPos);
 }
 

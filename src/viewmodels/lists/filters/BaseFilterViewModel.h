@@ -24,6 +24,12 @@ public:
     static BaseFilterViewModel *forQml(const QList<QSharedPointer<BaseFilterViewModel>> &filters, int pos);
     bool isSet() const { return m_isSet; }
 
+    /**
+     * The filter at `pos` of a proxy's list, for QML, which must never delete it; null, with a
+     * warning, for a position outside the list.
+     */
+    static BaseFilterViewModel *handOut(const QList<QSharedPointer<BaseFilterViewModel>> &filters, int pos);
+
 public slots:
     virtual void updateIsSet() = 0;
 

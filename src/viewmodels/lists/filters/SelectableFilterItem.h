@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 /** One element of a choice filter; `data` is what the owning proxy matches rows or saves with. */
@@ -14,5 +16,14 @@ struct SelectableFilterItem
     SelectableFilterItem(const QString &title, bool isSelected = false, const QVariant &data = QVariant())
         : title(title), isSelected(isSelected), data(data)
     {
+    }
+
+    /** Unselected elements carrying only these titles. */
+    static QList<SelectableFilterItem> fromTitles(const QStringList &titles)
+    {
+        QList<SelectableFilterItem> items;
+        for (const QString &title : titles)
+            items.append(SelectableFilterItem(title));
+        return items;
     }
 };
