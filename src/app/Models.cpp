@@ -1,6 +1,7 @@
 #include "Models.h"
 
 #include "interactors/tasks/TasksProgressListInteractor.h"
+#include "viewmodels/components/ComponentQmlTypes.h"
 #include "viewmodels/progress/ProgressQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
@@ -17,7 +18,6 @@ const QString kOnlyEnums = QStringLiteral("Only enums");
 const QString kFilterType = QStringLiteral("Filter Type");
 constexpr int kVideoTrackMinDistance = 50;
 constexpr int kVideoTrackIntervalMs = 600000;
-const QString kComponentType = QStringLiteral("Component Type");
 } // namespace
 
 Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor *filtersInteractor,
@@ -129,7 +129,7 @@ void Models::registerQml(QQuickView *view)
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
 
-    qmlRegisterUncreatableType<BaseComponentViewModel>("Components", 1, 0, "BaseComponentViewModel", kComponentType);
+    registerComponentQmlTypes();
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);

@@ -101,10 +101,10 @@ struct ProgressFixture : TaskProgressFixture
         return reserve;
     }
 
-    /** Stores execution 5 as an own task of the list type, opens it and restores its answers. */
-    void openTask(const QString &taskType = QStringLiteral("my"))
+    /** Stores execution 5 (or the given content of it) as an own task of the list type, opens it and restores its answers. */
+    void openTask(const QString &taskType = QStringLiteral("my"), const ReserveData &reserve = content())
     {
-        storage()->saveReserveData(content());
+        storage()->saveReserveData(reserve);
         TaskItem task;
         task.executionId = 5;
         task.type = taskType;

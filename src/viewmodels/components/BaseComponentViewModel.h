@@ -39,6 +39,10 @@ public:
     /** Takes a new record of the same component and has the graph recompute its state. */
     virtual void setComponentItem(const ComponentItem &item);
     virtual void clearComponentItem();
+    /** Stores the answer, has the graph recompute the component's state and tells the components list. */
+    Q_INVOKABLE virtual void save();
+    /** Stores the answer and the graph's states without telling the components list. */
+    Q_INVOKABLE virtual void onlySaveToDb();
     bool isRequired() const override;
 
     QString showErrorLiveData() const { return m_showErrorLiveData; }
@@ -68,6 +72,30 @@ signals:
     void saved();
 
 protected:
+    /**
+     * The steps every save shares: the answer (stamped with the position when the component needs one)
+     * is stored and the answered chains are rebuilt. False when nothing was stored.
+     */
+    bool saveAnswer();
+    /** The base save; false when nothing was stored, so that no one announces a save. */
+    bool saveAndNotifyList();
+    /** The base storage-only save; the graph is rebuilt here unless the caller does it after the list's patch. */
+    bool saveWithStates();
+    /**
+     * Rebuilds the execution's task graph from the stored answers, then loads the key's question into
+     * the progress state again the way it was loaded (the rebuild loads every question in turn).
+     * It also settles the components' visibility in storage, so it runs after the list's patch, which
+     * finds the components that appeared or vanished by that change. Static: the patch may delete the
+     * view model.
+     */
+    static void rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key);
+
+    /**
+     * The check before a save: the record's answer validates (error text reset), or its message is
+     * shown when the answer is of the kind's own type id; another type id is only logged.
+     */
+    bool checkAnswer(int ownTypeId);
+
     TaskProgressInteractor *m_interactor;
     TaskStateManager *m_taskStateManager;
     ComponentsViewModel *m_componentsViewModel;
@@ -75,4 +103,6 @@ protected:
     QuestionPath m_questionPath;
     bool m_isReadOnly;
     QString m_showErrorLiveData;
+    /** Set while a clear stores its empty answer: the clear rebuilds the graph after the list's patch. */
+    bool m_deferGraphRebuild = false;
 };

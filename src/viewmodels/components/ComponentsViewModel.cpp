@@ -5,6 +5,7 @@
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/components/ComponentViewModelMakers.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -86,6 +87,7 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
 {
     qRegisterMetaType<size_t>("size_t");
     qRegisterMetaType<BaseComponentViewModel *>();
+    addComponentViewModelMakers(m_factory);
 }
 
 ComponentsViewModel::~ComponentsViewModel() = default;
