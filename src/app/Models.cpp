@@ -80,9 +80,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                             videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
                             &m_infoConnectionsModel, &m_systemModel, router, geoManager)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
-    // No picture gallery until the system model offers one: nothing is attached meanwhile.
-    , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
-                                    &m_supportListModel, {}, &m_infoConnectionsModel)
+    , m_supportCreateIssueViewModel(
+          supportInteractor, versionInteractor, settingsStore, router, deviceInfo, &m_supportListModel,
+          [this](const SystemModel::GalleryCallback &onPicked) { m_systemModel.openGallery(true, onPicked); },
+          &m_infoConnectionsModel)
     , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
     , m_selfieViewModel(loginInteractor, router, &m_infoConnectionsModel, &m_loginViewModel)
     , m_edsViewModel(documentsEDSignatureInteractor, &m_infoConnectionsModel)
@@ -107,6 +108,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
             &Models::onRefreshComplete);
     connect(&m_taskListModel, &BaseTaskListModel::taskTypeChanged, this, &Models::onTaskTypeChanged);
     connect(&m_loginViewModel, &LoginViewModel::loggedInSuccessful, &m_bottomPanelModel, &BottomPanelModel::update);
+    // Answers marked ready to send go out after every sign-in, not only when the network state changes;
+    // queued, so that the sign-in's own clean-up and reset come first.
+    connect(&m_loginViewModel, &LoginViewModel::loggedIn, m_taskProgressViewModel.get(),
+            &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
     connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
             &Models::onOrganizationChanged);
 }
