@@ -1,0 +1,56 @@
+#include "ComponentQmlTypes.h"
+
+#include "model/content/answers/CheckInAnswer.h"
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/entities/EntityValueItem.h"
+#include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/ExternalCheckBoxViewModel.h"
+#include "viewmodels/components/ExternalListViewModel.h"
+#include "viewmodels/components/FloatComponentViewModel.h"
+#include "viewmodels/components/IntComponentViewModel.h"
+#include "viewmodels/components/MultiChoicePhotoViewModel.h"
+#include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/SingleChoicePhotoViewModel.h"
+#include "viewmodels/components/SingleChoiceViewModel.h"
+#include "viewmodels/components/StringComponentViewModel.h"
+
+#include <QQmlEngine>
+
+namespace {
+
+template <typename T>
+void registerComponent(const char *name)
+{
+    qmlRegisterUncreatableType<T>("Components", 1, 0, name, QStringLiteral("Component Type"));
+}
+
+} // namespace
+
+void registerComponentQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+
+    // One line per kind, in the pages' registration order.
+    registerComponent<BaseComponentViewModel>("BaseComponentViewModel");
+    registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
+    registerComponent<IntComponentViewModel>("IntComponentViewModel");
+    registerComponent<StringComponentViewModel>("StringComponentViewModel");
+    registerComponent<SingleChoiceViewModel>("SingleChoiceViewModel");
+    registerComponent<MultiChoiceViewModel>("MultiChoiceViewModel");
+    registerComponent<SingleChoicePhotoViewModel>("SingleChoicePhotoViewModel");
+    registerComponent<MultiChoicePhotoViewModel>("MultiChoicePhotoViewModel");
+    registerComponent<ExternalListViewModel>("ExternalListViewModel");
+    registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");
+
+    qRegisterMetaType<AttachmentItem>();
+    qRegisterMetaType<CheckInAnswer>();
+    qRegisterMetaType<EntityValueItem>();
+    // The external lists' live answer reaches the pages as an array of objects.
+    qRegisterMetaType<QList<QVariantMap>>("QList<QVariantMap>");
+    if (!QMetaType::hasRegisteredConverterFunction<QList<QVariantMap>, QtMetaTypePrivate::QSequentialIterableImpl>())
+        QMetaType::registerConverter<QList<QVariantMap>, QtMetaTypePrivate::QSequentialIterableImpl>(
+            QtMetaTypePrivate::QSequentialIterableConvertFunctor<QList<QVariantMap>>());
+}
