@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>());
     }
 
-    void singleChoiceSavedWithoutAChoiceStoresItAndLeavesTheColour()
+    void singleChoiceSavedWithoutAChoiceStoresItWithoutColouring()
     {
         ChoiceFixture fixture;
         fixture.show(ChoiceFixture::choices());
@@ -137,7 +137,9 @@ private slots:
         call(viewModel, "onSaveButtonClicked");
         QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>());
         QCOMPARE(colours.size(), 0);
-        QCOMPARE(ChoiceFixture::chainColor(), QStringLiteral("#FF0000"));
+        // The view model writes no colour; the answered chains rebuilt after the save derive the chain's
+        // colour from the stored answers again, and an empty answer gives none.
+        QCOMPARE(ChoiceFixture::chainColor(), QStringLiteral("NULL"));
     }
 
     void aRefreshedRecordGivesTheLiveAnswer()
@@ -176,9 +178,10 @@ private slots:
         QObject *photo = fixture.shown(32);
         MessageCatcher catcher;
         for (int index : {99, -1}) {
-            const QVariant result = call(photo, method.constData(), {index});
-            QVERIFY(!result.isValid() || result == QVariant(QString()) || result == QVariant(0)
-                    || result == QVariant(false));
+            QVariant result = call(photo, method.constData(), {index});
+            if (result.userType() == qMetaTypeId<QVariant>())
+                result = result.value<QVariant>();
+            QVERIFY(!result.isValid() || result == QVariant(QString()) || result == QVariant(0));
         }
         QCOMPARE(catcher.count(QtWarningMsg), 2);
         QVERIFY(catcher.contains(QStringLiteral("no row 99")));

@@ -87,6 +87,8 @@ private slots:
         QCOMPARE(ChoiceFixture::rows(list).first(), QStringLiteral("Рыболовство"));
         call(list, "onSaveButtonClicked");
         QCOMPARE(fixture.stored(33).listAnswer, QVector<QVariant>{entry("a3", "Рыболовство")});
+        // Out of editing the page's rebuild shows the chosen value alone.
+        call(fixture.shown(33), "updateVisibleLists");
         QCOMPARE(ChoiceFixture::rows(fixture.shown(33)), QStringList{QStringLiteral("Рыболовство")});
     }
 
