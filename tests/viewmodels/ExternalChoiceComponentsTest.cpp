@@ -1,5 +1,6 @@
 #include "ChoiceFixture.h"
 #include "FakeDBusService.h"
+#include "MessageCatcher.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/choice/ExternalListAnswer.h"
@@ -160,6 +161,22 @@ private slots:
         const QSequentialIterable entries = value.value<QSequentialIterable>();
         QCOMPARE(entries.size(), 2);
         QCOMPARE(entries.at(1).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Животноводство"));
+    }
+
+    void withoutCollectionSettingsEveryRequestFailsAndTheAnswerStays()
+    {
+        ExternalFixture fixture;
+        ComponentItem item = fixture.shown(33)->componentItem();
+        item.collection = boost::none;
+        item.answer = QSharedPointer<Answer>(new ExternalListAnswer({entry("a1", "Растениеводство")}));
+        MessageCatcher catcher;
+        const auto list = fixture.create(item);
+        QVERIFY(catcher.contains(QStringLiteral("Collection settings not exists in component params")));
+        call(list.get(), "loadStartPageValues");
+        QCOMPARE(list->property("loadingIsOngoing").toBool(), false);
+        QCOMPARE(fixture.messages, QStringList{QStringLiteral("2: Пустое имя коллекции элементов")});
+        QCOMPARE(ChoiceFixture::rows(list.get()), QStringList{QStringLiteral("Растениеводство")});
+        QCOMPARE(fixture.server().requestCount(), 0);
     }
 
     void cancelBeforeOpeningKeepsTheAnswer()
