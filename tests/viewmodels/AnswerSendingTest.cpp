@@ -1,6 +1,7 @@
 #include "ExecutionScreenFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
+#include "InfoEvents.h"
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"

@@ -785,6 +785,14 @@ std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, 
     };
 }
 
+bool TaskProgressInteractor::isAcceptedByServer(int executionId)
+{
+    const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const TaskItem &task) {
+        return task.type == QLatin1String("executed");
+    });
+}
+
 void TaskProgressInteractor::processStartVks(int executionId)
 {
     processStartVks(executionId, QString(), QString(), QString(), QString(), QString());

@@ -112,6 +112,8 @@ public:
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     void updateExecutionState(int executionId, bool isReadyToSend);
+    /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
+    bool isAcceptedByServer(int executionId);
     bool isOnlyWifiDownload() const;
     void saveTask(const TaskItem &task);
     void markTaskInProgress(int executionId);

@@ -1,5 +1,6 @@
 #include "ProgressQmlTypes.h"
 
+#include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 
@@ -15,4 +16,5 @@ void registerProgressQmlTypes()
     qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType", onlyEnums);
     qmlRegisterUncreatableType<TaskProgressViewModel>("TaskProgressViewModel", 1, 0, "Ways", onlyEnums);
     qmlRegisterUncreatableType<TaskProgressViewModel>("TaskProgressViewModel", 1, 0, "TaskSources", onlyEnums);
+    qmlRegisterUncreatableType<EDSViewModel>("EDSViewModel", 1, 0, "EDSViewModel", QStringLiteral("Digital Signature"));
 }
