@@ -34,6 +34,12 @@ private slots:
                           "    property FloatComponentViewModel decimal: null\n"
                           "    property IntComponentViewModel integer: null\n"
                           "    property StringComponentViewModel text: null\n"
+                          "    property SingleChoiceViewModel single: null\n"
+                          "    property MultiChoiceViewModel multi: null\n"
+                          "    property SingleChoicePhotoViewModel singlePhoto: null\n"
+                          "    property MultiChoicePhotoViewModel multiPhoto: null\n"
+                          "    property ExternalListViewModel externalList: null\n"
+                          "    property ExternalCheckBoxViewModel externalCheckBox: null\n"
                           "}\n",
                           QUrl(QStringLiteral("qrc:/ComponentPage.qml")));
         const std::unique_ptr<QObject> page(component.create());
@@ -57,7 +63,7 @@ private slots:
 
     void theValueTypesAreKnownByName()
     {
-        for (const char *name : {"AttachmentItem", "CheckInAnswer", "EntityValueItem"})
+        for (const char *name : {"AttachmentItem", "CheckInAnswer", "EntityValueItem", "QList<QVariantMap>"})
             QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
         QCOMPARE(QMetaType::type("AttachmentItem"), qMetaTypeId<AttachmentItem>());
     }

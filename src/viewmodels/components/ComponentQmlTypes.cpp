@@ -4,8 +4,14 @@
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/ExternalCheckBoxViewModel.h"
+#include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
+#include "viewmodels/components/MultiChoicePhotoViewModel.h"
+#include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/SingleChoicePhotoViewModel.h"
+#include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
 
 #include <QQmlEngine>
@@ -32,8 +38,19 @@ void registerComponentQmlTypes()
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
+    registerComponent<SingleChoiceViewModel>("SingleChoiceViewModel");
+    registerComponent<MultiChoiceViewModel>("MultiChoiceViewModel");
+    registerComponent<SingleChoicePhotoViewModel>("SingleChoicePhotoViewModel");
+    registerComponent<MultiChoicePhotoViewModel>("MultiChoicePhotoViewModel");
+    registerComponent<ExternalListViewModel>("ExternalListViewModel");
+    registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");
 
     qRegisterMetaType<AttachmentItem>();
     qRegisterMetaType<CheckInAnswer>();
     qRegisterMetaType<EntityValueItem>();
+    // The external lists' live answer reaches the pages as an array of objects.
+    qRegisterMetaType<QList<QVariantMap>>("QList<QVariantMap>");
+    if (!QMetaType::hasRegisteredConverterFunction<QList<QVariantMap>, QtMetaTypePrivate::QSequentialIterableImpl>())
+        QMetaType::registerConverter<QList<QVariantMap>, QtMetaTypePrivate::QSequentialIterableImpl>(
+            QtMetaTypePrivate::QSequentialIterableConvertFunctor<QList<QVariantMap>>());
 }

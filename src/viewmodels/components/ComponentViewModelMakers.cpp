@@ -2,8 +2,14 @@
 
 #include "business/task_progress/answers/Answer.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
+#include "viewmodels/components/ExternalCheckBoxViewModel.h"
+#include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
+#include "viewmodels/components/MultiChoicePhotoViewModel.h"
+#include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/SingleChoicePhotoViewModel.h"
+#include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
 
 void addComponentViewModelMakers(ComponentViewModelFactory &factory)
@@ -11,4 +17,10 @@ void addComponentViewModelMakers(ComponentViewModelFactory &factory)
     factory.setMaker(Answer::Float, &FloatComponentViewModel::create);
     factory.setMaker(Answer::Int, &IntComponentViewModel::create);
     factory.setMaker(Answer::String, &StringComponentViewModel::create);
+    factory.setMaker(Answer::MultiChoice, &MultiChoiceViewModel::create);
+    factory.setMaker(Answer::MultiChoicePhoto, &MultiChoicePhotoViewModel::create);
+    factory.setMaker(Answer::SingleChoice, &SingleChoiceViewModel::create);
+    factory.setMaker(Answer::SingleChoicePhoto, &SingleChoicePhotoViewModel::create);
+    factory.setMaker(Answer::ExternalList, &ExternalListViewModel::create);
+    factory.setMaker(Answer::ExternalCheckBox, &ExternalCheckBoxViewModel::create);
 }

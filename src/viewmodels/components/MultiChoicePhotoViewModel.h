@@ -1,0 +1,35 @@
+#pragma once
+
+#include "viewmodels/components/BaseChoiceViewModel.h"
+#include "viewmodels/components/ComponentViewModelServices.h"
+
+/** Any number of values of a list whose values come with photos; each tap adds or removes one. */
+class MultiChoicePhotoViewModel : public BaseChoiceViewModel
+{
+    Q_OBJECT
+
+public:
+    MultiChoicePhotoViewModel(const ComponentItem &item, const QuestionPath &path, const QList<int> &answerValues,
+                              TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
+                              TaskStateManager *taskStateManager);
+
+    /** The factory's maker: the ids of the stored answer as integers. */
+    static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
+                                          const ComponentViewModelServices &services);
+
+    Q_INVOKABLE QString attachmentPath(int index, int attachmentNumber) const
+    {
+        return photoPath(index, attachmentNumber);
+    }
+    Q_INVOKABLE int attachmentCount(int index) const { return photoCount(index); }
+    void onCheckedChooser(int pos) override;
+    void onSaveButtonClicked() override;
+    /** The ids in the answer; every tap is applied at once, so saved or not. */
+    Q_INVOKABLE int savedAnswerLiveDataSize() const { return savedSize(Answer::MultiChoicePhoto); }
+
+public slots:
+    void setAnswerLiveData(int index) override;
+
+protected:
+    void applyAnswerLiveData() override { applyTo(Answer::MultiChoicePhoto); }
+};

@@ -1,0 +1,99 @@
+#include "SingleChoiceViewModel.h"
+
+#include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QPointer>
+
+SingleChoiceViewModel::SingleChoiceViewModel(const ComponentItem &item, const QuestionPath &path,
+                                             const QVariantList &answerValues, TaskProgressInteractor *interactor,
+                                             ComponentsViewModel *componentsViewModel,
+                                             TaskStateManager *taskStateManager)
+    : BaseChoiceViewModel(item, path, answerValues, interactor, componentsViewModel, taskStateManager)
+{
+    setObjectName(QStringLiteral("SingleChoiceViewModel"));
+}
+
+BaseComponentViewModel *SingleChoiceViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                      const ComponentViewModelServices &services)
+{
+    const auto *answer = dynamic_cast<const BaseChoiceAnswer *>(item.answer.data());
+    return new SingleChoiceViewModel(item, path, answer ? answer->selectedIds : QVariantList(),
+                                     services.taskProgressInteractor, services.componentsViewModel,
+                                     services.taskStateManager);
+}
+
+void SingleChoiceViewModel::setAnswerLiveData(int index)
+{
+    chooseOnly(index);
+}
+
+void SingleChoiceViewModel::onCheckedChooser(int pos)
+{
+    markOnly(pos);
+}
+
+void SingleChoiceViewModel::applyAnswerLiveData()
+{
+    applyTo(Answer::SingleChoice);
+}
+
+void SingleChoiceViewModel::onSaveButtonClicked()
+{
+    BaseChoiceAnswer *answer = choiceAnswer();
+    if (!answer || answer->typeId() != Answer::SingleChoice)
+        return;
+    answer->selectedIds = m_answerLiveData;
+    const QVariantList values = m_answerLiveData;
+    TaskProgressInteractor *interactor = m_interactor;
+    // The list's patch after the save may delete this object.
+    QPointer<SingleChoiceViewModel> self(this);
+    BaseEditComponentViewModel::save();
+    if (self)
+        checkColorSettings();
+    interactor->notifyVksAnswerChanged(values);
+}
+
+void SingleChoiceViewModel::onlySaveToDb()
+{
+    applyAnswerLiveData();
+    BaseEditComponentViewModel::onlySaveToDb();
+    if (m_answerLiveData.isEmpty())
+        return;
+    checkColorSettings();
+    m_interactor->notifyVksAnswerChanged(m_answerLiveData);
+}
+
+void SingleChoiceViewModel::clearComponentItem()
+{
+    TaskProgressInteractor *interactor = m_interactor;
+    const ComponentIdItem key = m_componentItem.key;
+    BaseChoiceViewModel::clearComponentItem();
+    interactor->updateAnsweredChainColor(key.chainId, key.answeredPosition, key.executionId, QString());
+}
+
+void SingleChoiceViewModel::checkColorSettings()
+{
+    BaseChoiceAnswer *answer = choiceAnswer();
+    if (!answer || answer->typeId() != Answer::SingleChoice || !m_componentItem.colorSettings)
+        return;
+    const ComponentIdItem &key = m_componentItem.key;
+    m_interactor->updateAnswerState(key.chainId, key.answeredPosition, key.executionId);
+    if (!m_interactor->collectAnswers(*m_componentItem.colorSettings, m_answerLiveData, answer->colors))
+        return;
+    setColors();
+    const QString color = answer->colors.isEmpty() ? QString() : answer->colors.first();
+    m_interactor->updateAnsweredChainColor(key.chainId, key.answeredPosition, key.executionId, color);
+}
+
+void SingleChoiceViewModel::setColors()
+{
+    const BaseChoiceAnswer *answer = choiceAnswer();
+    if (!answer)
+        return;
+    for (const QVariant &id : qAsConst(m_answerLiveData)) {
+        const QString color = answer->colors.value(id.toInt());
+        if (!color.isEmpty())
+            emit setAnswerColor(id, color);
+    }
+}
