@@ -4,6 +4,7 @@
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
@@ -32,6 +33,7 @@ void registerComponentQmlTypes()
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
+    registerComponent<CheckInComponentViewModel>("CheckInComponentViewModel");
 
     qRegisterMetaType<AttachmentItem>();
     qRegisterMetaType<CheckInAnswer>();

@@ -1,14 +1,22 @@
 #include "ComponentViewModelMakers.h"
 
 #include "business/task_progress/answers/Answer.h"
+#include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
+#include "viewmodels/components/PolygonComponentViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/TrackComponentViewModel.h"
+#include "viewmodels/components/WriteTrackComponentViewModel.h"
 
 void addComponentViewModelMakers(ComponentViewModelFactory &factory)
 {
     factory.setMaker(Answer::Float, &FloatComponentViewModel::create);
     factory.setMaker(Answer::Int, &IntComponentViewModel::create);
     factory.setMaker(Answer::String, &StringComponentViewModel::create);
+    factory.setMaker(Answer::Geo, &CheckInComponentViewModel::create);
+    factory.setMaker(Answer::Polygon, &PolygonComponentViewModel::create);
+    factory.setMaker(Answer::Track, &TrackComponentViewModel::create);
+    factory.setMaker(Answer::WriteTrack, &WriteTrackComponentViewModel::create);
 }
