@@ -1,6 +1,5 @@
 #include "TrackComponentViewModel.h"
 
-#include "business/task_progress/answers/geo/TrackAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 TrackComponentViewModel::TrackComponentViewModel(const ComponentItem &item, const QuestionPath &path,
@@ -18,19 +17,15 @@ TrackComponentViewModel::TrackComponentViewModel(const ComponentItem &item, cons
 BaseComponentViewModel *TrackComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                         const ComponentViewModelServices &services)
 {
-    const QSharedPointer<WriteTrackAnswer> answer = item.answer.dynamicCast<WriteTrackAnswer>();
-    return new TrackComponentViewModel(item, path, answer ? answer->points : QList<TrackPoint>(),
-                                       services.taskProgressInteractor, services.taskStateManager,
-                                       services.componentsViewModel, services.infoConnectionsModel,
-                                       services.geoManager);
+    return createTrack<TrackComponentViewModel>(item, path, services);
 }
 
 double TrackComponentViewModel::outputTrackLatitude(int index) const
 {
-    return index >= 0 && index < m_outputTrack.size() ? m_outputTrack.at(index).latitude : 0;
+    return coordinateAt(m_outputTrack, index, &TrackPoint::latitude);
 }
 
 double TrackComponentViewModel::outputTrackLongitude(int index) const
 {
-    return index >= 0 && index < m_outputTrack.size() ? m_outputTrack.at(index).longitude : 0;
+    return coordinateAt(m_outputTrack, index, &TrackPoint::longitude);
 }

@@ -39,21 +39,29 @@ WriteTrackComponentViewModel::~WriteTrackComponentViewModel()
 BaseComponentViewModel *WriteTrackComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                              const ComponentViewModelServices &services)
 {
+    return createTrack<WriteTrackComponentViewModel>(item, path, services);
+}
+
+QList<TrackPoint> WriteTrackComponentViewModel::storedPoints(const ComponentItem &item)
+{
     const QSharedPointer<WriteTrackAnswer> answer = item.answer.dynamicCast<WriteTrackAnswer>();
-    return new WriteTrackComponentViewModel(item, path, answer ? answer->points : QList<TrackPoint>(),
-                                            services.taskProgressInteractor, services.taskStateManager,
-                                            services.componentsViewModel, services.infoConnectionsModel,
-                                            services.geoManager);
+    return answer ? answer->points : QList<TrackPoint>();
+}
+
+double WriteTrackComponentViewModel::coordinateAt(const QList<TrackPoint> &points, int index,
+                                                  double TrackPoint::*coordinate)
+{
+    return index >= 0 && index < points.size() ? points.at(index).*coordinate : 0;
 }
 
 double WriteTrackComponentViewModel::latitude(int index) const
 {
-    return index >= 0 && index < m_points.size() ? m_points.at(index).latitude : 0;
+    return coordinateAt(m_points, index, &TrackPoint::latitude);
 }
 
 double WriteTrackComponentViewModel::longitude(int index) const
 {
-    return index >= 0 && index < m_points.size() ? m_points.at(index).longitude : 0;
+    return coordinateAt(m_points, index, &TrackPoint::longitude);
 }
 
 double WriteTrackComponentViewModel::lastLatitude() const
@@ -108,9 +116,7 @@ void WriteTrackComponentViewModel::onStopTrack()
         qInfo() << "Track is stopped already";
         return;
     }
-    if (m_infoConnectionsModel)
-        m_infoConnectionsModel->showSystemNotification(tr("Запись трека завершена"));
-    m_interactor->stopTrack(m_componentItem.key);
+    endRecording();
     if (!saveTrack())
         return;
     setIsTrackRecording(false);
@@ -148,11 +154,16 @@ void WriteTrackComponentViewModel::clearComponentItem()
         qInfo() << "Track is stopped already";
         return;
     }
+    endRecording();
+    setIsTrackRecording(false);
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+void WriteTrackComponentViewModel::endRecording()
+{
     if (m_infoConnectionsModel)
         m_infoConnectionsModel->showSystemNotification(tr("Запись трека завершена"));
     m_interactor->stopTrack(m_componentItem.key);
-    setIsTrackRecording(false);
-    BaseEditComponentViewModel::clearComponentItem();
 }
 
 void WriteTrackComponentViewModel::setIsTrackRecording(bool value)

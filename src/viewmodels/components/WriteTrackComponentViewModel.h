@@ -63,7 +63,22 @@ signals:
     void isTrackRecordingChanged(bool isTrackRecording);
     void pointsCountChanged();
 
+protected:
+    /** The maker of a track kind: the points of the stored track answer go to its constructor. */
+    template <typename Kind>
+    static BaseComponentViewModel *createTrack(const ComponentItem &item, const QuestionPath &path,
+                                               const ComponentViewModelServices &services)
+    {
+        return new Kind(item, path, storedPoints(item), services.taskProgressInteractor, services.taskStateManager,
+                        services.componentsViewModel, services.infoConnectionsModel, services.geoManager);
+    }
+    /** Latitude or longitude of point `index` of the list; 0 outside it. */
+    static double coordinateAt(const QList<TrackPoint> &points, int index, double TrackPoint::*coordinate);
+
 private:
+    static QList<TrackPoint> storedPoints(const ComponentItem &item);
+    /** Announces the end and stops the key's track. */
+    void endRecording();
     /** Calls the interactor every time, also with the flag unchanged. */
     void setIsTrackRecording(bool value);
     void reloadPoints();
