@@ -242,6 +242,59 @@ private slots:
         QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
     }
 
+    void clearingATrackStopsItsRecordingOnly()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        BaseComponentViewModel *track = fixture.shown(13);
+        QSignalSpy saved(track, &BaseComponentViewModel::saved);
+        QSignalSpy live(track, SIGNAL(answerLiveDataChanged()));
+        track->clearComponentItem();
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(live.count(), 1);
+        QCOMPARE(fixture.bodies(), QStringList());
+
+        call(track, "onResumeTrack");
+        fixture.move(55.1f, 37.1f);
+        track->clearComponentItem();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
+        QCOMPARE(track->property("pointsCount").toInt(), 0);
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        QVERIFY(!fixture.progressInteractor.hasActiveTrack(GeoFixture::key(13)));
+        QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
+    }
+
+    void aListThatGoesTakesItsTracksAlongWhileTheirServicesLive()
+    {
+        GeoFixture fixture;
+        fixture.openTask(QStringLiteral("my"), GeoFixture::places());
+        auto list = std::make_unique<ComponentsViewModel>(&fixture.progressInteractor, &fixture.stateManager, nullptr,
+                                                          nullptr, &fixture.contextInteractor, nullptr, &fixture.info,
+                                                          nullptr, &fixture.router, fixture.geoManager.get());
+        addComponentViewModelMakers(list->factory());
+        fixture.context.setPosition(0, 0);
+        list->reloadAll();
+        BaseComponentViewModel *track = nullptr;
+        for (int i = 0; i < list->componentModelsCount(); ++i) {
+            if (list->getComponentModel(i)->componentItem().key.componentId == 13)
+                track = list->getComponentModel(i);
+        }
+        QVERIFY(track);
+        call(track, "onResumeTrack");
+        list->clearComponentViewModels();
+        QCOMPARE(fixture.context.recordingTrackViewModels()->size(), size_t(1));
+
+        list.reset();
+        QVERIFY(fixture.context.recordingTrackViewModels()->empty());
+        QVERIFY(fixture.context.componentViewModels()->empty());
+        QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
+        // The recording itself goes on for the next list.
+        QVERIFY(fixture.progressInteractor.hasActiveTrack(GeoFixture::key(13)));
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 0);
+    }
+
     void aDisplayTrackShowsTheTaskRouteBesideTheRecording()
     {
         GeoFixture fixture;
