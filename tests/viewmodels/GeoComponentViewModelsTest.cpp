@@ -16,11 +16,6 @@
 
 namespace {
 
-QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
-{
-    return MetaCall::invoke(object, name, arguments);
-}
-
 /**
  * Question 101 of the components fixture with the place kinds: the recording track 13 it already has,
  * a check-in (31), a required area (32) and a track beside the task's route (33).
