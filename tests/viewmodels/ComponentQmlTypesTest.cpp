@@ -31,6 +31,7 @@ private slots:
                           "import Components 1.0\n"
                           "Item {\n"
                           "    property BaseComponentViewModel base: null\n"
+                          "    property CheckInComponentViewModel checkIn: null\n"
                           "    property FloatComponentViewModel decimal: null\n"
                           "    property IntComponentViewModel integer: null\n"
                           "    property StringComponentViewModel text: null\n"

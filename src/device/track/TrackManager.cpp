@@ -15,6 +15,13 @@ void TrackManager::unsubscribeComponent(const ComponentIdItem &key)
     qInfo() << "Component track view model unsubscribe from TrackManager. Subscribers count:" << subscriberCount();
 }
 
+void TrackManager::unsubscribeComponent(const ComponentIdItem &key, const IGeoTrackModel *model)
+{
+    const auto subscriber = m_components.constFind(key);
+    if (subscriber != m_components.constEnd() && subscriber.value() == model)
+        unsubscribeComponent(key);
+}
+
 namespace {
 template <typename Key>
 void disableAndClear(QMap<Key, IGeoTrackModel *> &subscribers)

@@ -14,6 +14,8 @@ public:
 
     void subscribeComponent(const ComponentIdItem &key, IGeoTrackModel *model);
     void unsubscribeComponent(const ComponentIdItem &key);
+    /** Unsubscribes the key only while this model is its subscriber (a newer one may have taken the key). */
+    void unsubscribeComponent(const ComponentIdItem &key, const IGeoTrackModel *model);
     void unsubscribeAllComponents();
     bool isSubscribed(const ComponentIdItem &key) const;
 

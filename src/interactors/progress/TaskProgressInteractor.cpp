@@ -422,6 +422,11 @@ void TaskProgressInteractor::stopTrack(const ComponentIdItem &key)
     m_trackManager->unsubscribeComponent(key);
 }
 
+void TaskProgressInteractor::unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel)
+{
+    m_trackManager->unsubscribeComponent(key, trackModel);
+}
+
 void TaskProgressInteractor::stopRecordingAllTracks()
 {
     m_trackManager->unsubscribeAllComponents();

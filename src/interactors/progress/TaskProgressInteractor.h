@@ -176,6 +176,8 @@ public:
     void startTrack(const ComponentIdItem &key);
     void resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel);
     void stopTrack(const ComponentIdItem &key);
+    /** For a track model that goes away: the key's recording state stays, only its subscription ends. */
+    void unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel);
     void stopRecordingAllTracks();
     void onCoordinateChanged(const std::pair<float, float> &position, double accuracy);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;

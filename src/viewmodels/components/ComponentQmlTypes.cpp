@@ -4,6 +4,7 @@
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
@@ -44,6 +45,7 @@ void registerComponentQmlTypes()
     registerComponent<MultiChoicePhotoViewModel>("MultiChoicePhotoViewModel");
     registerComponent<ExternalListViewModel>("ExternalListViewModel");
     registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");
+    registerComponent<CheckInComponentViewModel>("CheckInComponentViewModel");
 
     qRegisterMetaType<AttachmentItem>();
     qRegisterMetaType<CheckInAnswer>();

@@ -1,6 +1,7 @@
 #include "ComponentViewModelMakers.h"
 
 #include "business/task_progress/answers/Answer.h"
+#include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
@@ -8,9 +9,12 @@
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/PolygonComponentViewModel.h"
 #include "viewmodels/components/SingleChoicePhotoViewModel.h"
 #include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/TrackComponentViewModel.h"
+#include "viewmodels/components/WriteTrackComponentViewModel.h"
 
 void addComponentViewModelMakers(ComponentViewModelFactory &factory)
 {
@@ -23,4 +27,8 @@ void addComponentViewModelMakers(ComponentViewModelFactory &factory)
     factory.setMaker(Answer::SingleChoicePhoto, &SingleChoicePhotoViewModel::create);
     factory.setMaker(Answer::ExternalList, &ExternalListViewModel::create);
     factory.setMaker(Answer::ExternalCheckBox, &ExternalCheckBoxViewModel::create);
+    factory.setMaker(Answer::Geo, &CheckInComponentViewModel::create);
+    factory.setMaker(Answer::Polygon, &PolygonComponentViewModel::create);
+    factory.setMaker(Answer::Track, &TrackComponentViewModel::create);
+    factory.setMaker(Answer::WriteTrack, &WriteTrackComponentViewModel::create);
 }

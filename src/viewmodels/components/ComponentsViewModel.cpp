@@ -90,7 +90,13 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     addComponentViewModelMakers(m_factory);
 }
 
-ComponentsViewModel::~ComponentsViewModel() = default;
+ComponentsViewModel::~ComponentsViewModel()
+{
+    // The view models call their services when they go (a track gives up its subscription); the
+    // context outlives those services, so the view models must not wait for it.
+    m_componentModels->clear();
+    m_parkedTrackModels->clear();
+}
 
 int ComponentsViewModel::componentModelsCount() const
 {

@@ -55,7 +55,9 @@ bool TrackRecordingState::hasRecording(const ComponentIdItem &key) const
 
 void TrackRecordingState::markRecording(const ComponentIdItem &key)
 {
-    m_settings->addRecordingTrack(key);
+    // Listed once however often it is resumed: one finish must end the track.
+    if (!hasRecording(key))
+        m_settings->addRecordingTrack(key);
     m_settings->setTrackRecordingRunning(true);
     m_settings->setRecordingTrackComponentId(key.executionId);
 }

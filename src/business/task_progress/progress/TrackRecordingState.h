@@ -20,7 +20,7 @@ public:
 
     /** Drops the points stored for the key before recording anew. */
     void startRecording(const ComponentIdItem &key);
-    /** Goes on with the points already stored. */
+    /** Goes on with the points already stored; a key already recording stays listed once. */
     void resumeRecording(const ComponentIdItem &key);
     /**
      * Stops the key's track and stores its answer closed; recording of the execution stops only when

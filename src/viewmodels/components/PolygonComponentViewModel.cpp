@@ -1,0 +1,41 @@
+#include "PolygonComponentViewModel.h"
+
+#include "business/task_progress/answers/geo/PolygonAnswer.h"
+
+PolygonComponentViewModel::PolygonComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                     const QList<AnsweredGeoPointItem> &points,
+                                                     TaskProgressInteractor *interactor,
+                                                     TaskStateManager *taskStateManager,
+                                                     ComponentsViewModel *componentsViewModel)
+    : BaseComponentViewModel(item, path, interactor, taskStateManager, componentsViewModel)
+    , m_points(points)
+{
+}
+
+BaseComponentViewModel *PolygonComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                          const ComponentViewModelServices &services)
+{
+    const QSharedPointer<PolygonAnswer> answer = item.answer.dynamicCast<PolygonAnswer>();
+    return new PolygonComponentViewModel(item, path, answer ? answer->points : QList<AnsweredGeoPointItem>(),
+                                         services.taskProgressInteractor, services.taskStateManager,
+                                         services.componentsViewModel);
+}
+
+bool PolygonComponentViewModel::isValid() const
+{
+    return isReadOnlyLiveData() || !m_points.isEmpty() || !isRequired();
+}
+
+void PolygonComponentViewModel::updateErrorMessage()
+{
+    if (isValid())
+        return;
+    // The page reacts to the change signal: two of them make it mark the component.
+    setShowErrorLiveData(QStringLiteral("fill"));
+    resetShowErrorLiveData();
+}
+
+void PolygonComponentViewModel::clearComponentItem()
+{
+    m_points.clear();
+}

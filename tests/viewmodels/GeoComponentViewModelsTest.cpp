@@ -1,0 +1,433 @@
+#include "ComponentFixture.h"
+#include "FakeDBusService.h"
+#include "FakeNotificationService.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/answers/geo/GeoAnswer.h"
+#include "business/task_progress/answers/geo/PolygonAnswer.h"
+#include "storage/dao/TaskTrackDbItem.h"
+#include "viewmodels/components/WriteTrackComponentViewModel.h"
+
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+/**
+ * Question 101 of the components fixture with the place kinds: the recording track 13 it already has,
+ * a check-in (31), a required area (32) and a track beside the task's route (33).
+ */
+struct GeoFixture : ComponentFixture
+{
+    FakeNotificationService notifications;
+
+    static ReserveData places()
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = content();
+        reserve.components << component(31, ComponentType::Geo, 1, 101, 6)
+                           << component(32, ComponentType::Polygon, 1, 101, 7)
+                           << component(33, ComponentType::Track, 1, 101, 8);
+        reserve.components.last().isRequired = false;
+        reserve.components[reserve.components.size() - 2].isRequired = true;
+        return reserve;
+    }
+
+    void showPlaces() { show(places()); }
+
+    /** A position as the device reports it, through the interactor that feeds the track manager. */
+    void move(float latitude, float longitude) { progressInteractor.onCoordinateChanged({latitude, longitude}, 4.5); }
+
+    /** Accuracy and speed of the stored points of the component, oldest first. */
+    static QList<QPair<double, double>> storedPoints(int componentId)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT accuracy, speed FROM answeredtrackpointdata WHERE componentId = :id "
+                                     "ORDER BY id"));
+        query.bindValue(QStringLiteral(":id"), componentId);
+        QList<QPair<double, double>> points;
+        if (query.exec()) {
+            while (query.next())
+                points.append({query.value(0).toDouble(), query.value(1).toDouble()});
+        }
+        return points;
+    }
+
+    QStringList bodies() const
+    {
+        QStringList texts;
+        for (const NotifyCall &notify : notifications.calls())
+            texts << notify.body;
+        return texts;
+    }
+
+    int listedTimes(const ComponentIdItem &key) { return settings()->recordingTracks().count(key); }
+
+    /** A new recording view model of track 13 (as the list builds for a rebuilt question). */
+    std::unique_ptr<BaseComponentViewModel> rebuildTrack(const boost::optional<bool> &autostart = boost::none)
+    {
+        ComponentItem item = shown(13)->componentItem();
+        item.autostart = autostart;
+        return create(item);
+    }
+};
+
+IGeoTrackModel *trackOf(QObject *viewModel)
+{
+    return static_cast<IGeoTrackModel *>(viewModel->qt_metacast("IGeoTrackModel"));
+}
+
+} // namespace
+
+class GeoComponentViewModelsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aRecordedTrackStoresEveryPositionWithItsAccuracy()
+    {
+        GeoFixture fixture;
+        QVERIFY(fixture.notifications.isServing());
+        fixture.showPlaces();
+        BaseComponentViewModel *track = fixture.shown(13);
+        QCOMPARE(track->objectName(), QStringLiteral("WriteTrackComponentViewModel"));
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        QCOMPARE(fixture.bodies(), QStringList());
+
+        call(track, "onResumeTrack");
+        QCOMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
+        QCOMPARE(track->property("isEditing").toBool(), true);
+        QCOMPARE(track->property("state").toString(), QStringLiteral("В процессе"));
+        QCOMPARE(track->property("isTrackRecording").toBool(), true);
+
+        QSignalSpy count(track, SIGNAL(pointsCountChanged()));
+        QSignalSpy live(track, SIGNAL(answerLiveDataChanged()));
+        QSignalSpy last(track, SIGNAL(lastTrackPointChanged()));
+        fixture.move(55.1f, 37.1f);
+        fixture.move(55.2f, 37.2f);
+        fixture.move(55.3f, 37.3f);
+        const QList<QPair<double, double>> stored = GeoFixture::storedPoints(13);
+        QCOMPARE(stored.size(), 3);
+        for (const auto &point : stored) {
+            QCOMPARE(point.first, 4.5);
+            QCOMPARE(point.second, 0.0);
+        }
+        QCOMPARE(count.count(), 3);
+        QCOMPARE(live.count(), 3);
+        QCOMPARE(last.count(), 3);
+        QCOMPARE(track->property("pointsCount").toInt(), 3);
+        QCOMPARE(call(track, "lastLatitude").toDouble(), double(55.3f));
+        QCOMPARE(call(track, "lastLongitude").toDouble(), double(37.3f));
+        QCOMPARE(call(track, "latitude", {0}).toDouble(), double(55.1f));
+        QCOMPARE(call(track, "latitude", {3}).toDouble(), 0.0);
+        QCOMPARE(call(track, "latitude", {-1}).toDouble(), 0.0);
+
+        call(track, "onStopTrack");
+        QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        QCOMPARE(track->property("isEditing").toBool(), false);
+        QVERIFY(!fixture.progressInteractor.hasActiveTrack(GeoFixture::key(13)));
+        QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
+        // The points stay; a position after the stop is not stored.
+        fixture.move(55.4f, 37.4f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 3);
+        QCOMPARE(track->property("pointsCount").toInt(), 3);
+    }
+
+    void autostartDecidesWhetherConstructionRecords()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        const ComponentIdItem key = GeoFixture::key(13);
+
+        std::unique_ptr<BaseComponentViewModel> started = fixture.rebuildTrack(true);
+        QCOMPARE(started->property("isTrackRecording").toBool(), true);
+        QVERIFY(fixture.progressInteractor.hasActiveTrack(key));
+        QVERIFY(fixture.trackManager.isSubscribed(key));
+        QCOMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(started->property("pointsCount").toInt(), 1);
+
+        std::unique_ptr<BaseComponentViewModel> stopped = fixture.rebuildTrack(false);
+        QCOMPARE(stopped->property("isTrackRecording").toBool(), false);
+        QVERIFY(!fixture.progressInteractor.hasActiveTrack(key));
+        QVERIFY(!fixture.trackManager.isSubscribed(key));
+        // Built without autostart, a view model follows the recording state: it stays stopped.
+        std::unique_ptr<BaseComponentViewModel> idle = fixture.rebuildTrack();
+        QCOMPARE(idle->property("isTrackRecording").toBool(), false);
+        QCOMPARE(idle->property("pointsCount").toInt(), 1);
+    }
+
+    void aRebuiltRecordingReachesTheNewestViewModelAndStopsAtOnce()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        const ComponentIdItem key = GeoFixture::key(13);
+        std::unique_ptr<BaseComponentViewModel> current = fixture.rebuildTrack();
+        call(current.get(), "onResumeTrack");
+
+        for (int rebuild = 0; rebuild < 3; ++rebuild) {
+            // The new one subscribes again before the old one goes: the old one must not take the key along.
+            std::unique_ptr<BaseComponentViewModel> next = fixture.rebuildTrack();
+            QCOMPARE(next->property("isTrackRecording").toBool(), true);
+            current = std::move(next);
+            QVERIFY(fixture.trackManager.isSubscribed(key));
+            QCOMPARE(fixture.listedTimes(key), 1);
+        }
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(current->property("pointsCount").toInt(), 1);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+
+        // One that goes while it is the subscriber leaves the recording, not a dangling subscriber.
+        current.reset();
+        QVERIFY(!fixture.trackManager.isSubscribed(key));
+        QVERIFY(fixture.progressInteractor.hasActiveTrack(key));
+        fixture.move(55.2f, 37.2f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+        current = fixture.rebuildTrack();
+        fixture.move(55.3f, 37.3f);
+        QCOMPARE(current->property("pointsCount").toInt(), 2);
+
+        call(current.get(), "onStopTrack");
+        QVERIFY(!fixture.progressInteractor.hasActiveTrack(key));
+        QVERIFY(!fixture.progressInteractor.isTrackRecording(5));
+        QCOMPARE(fixture.listedTimes(key), 0);
+        QCOMPARE(current->property("isTrackRecording").toBool(), false);
+    }
+
+    void positionsAreStoredAfterUpdatesAreDisabled()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        BaseComponentViewModel *track = fixture.shown(13);
+        call(track, "onResumeTrack");
+        QSignalSpy recording(track, SIGNAL(isTrackRecordingChanged(bool)));
+        call(track, "onUpdateDisabled");
+        QCOMPARE(recording.count(), 1);
+        QCOMPARE(recording.at(0).at(0).toBool(), false);
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        QCOMPARE(track->property("isEditing").toBool(), false);
+        fixture.move(55.1f, 37.1f);
+        fixture.move(55.2f, 37.2f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 2);
+        QCOMPARE(track->property("pointsCount").toInt(), 2);
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+    }
+
+    void theListKeepsARecordingTrackAndTheStopAllEndsIt()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        call(fixture.shown(13), "onResumeTrack");
+        QVERIFY(call(&fixture.components, "isRecordingTrackComponentInView").toBool());
+        fixture.showChain(1);
+        // The question changed: the recording one lives on parked and still takes the positions.
+        QCOMPARE(fixture.context.recordingTrackViewModels()->size(), size_t(1));
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+        call(&fixture.components, "stopRecordingAllTracks");
+        QVERIFY(fixture.context.recordingTrackViewModels()->empty());
+        QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
+        fixture.move(55.2f, 37.2f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+    }
+
+    void clearingATrackStopsItsRecordingOnly()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        BaseComponentViewModel *track = fixture.shown(13);
+        QSignalSpy saved(track, &BaseComponentViewModel::saved);
+        QSignalSpy live(track, SIGNAL(answerLiveDataChanged()));
+        track->clearComponentItem();
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(live.count(), 1);
+        QCOMPARE(fixture.bodies(), QStringList());
+
+        call(track, "onResumeTrack");
+        fixture.move(55.1f, 37.1f);
+        track->clearComponentItem();
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
+        QCOMPARE(track->property("pointsCount").toInt(), 0);
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        QVERIFY(!fixture.progressInteractor.hasActiveTrack(GeoFixture::key(13)));
+        QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
+    }
+
+    void aListThatGoesTakesItsTracksAlongWhileTheirServicesLive()
+    {
+        GeoFixture fixture;
+        fixture.openTask(QStringLiteral("my"), GeoFixture::places());
+        auto list = std::make_unique<ComponentsViewModel>(&fixture.progressInteractor, &fixture.stateManager, nullptr,
+                                                          nullptr, &fixture.contextInteractor, nullptr, &fixture.info,
+                                                          nullptr, &fixture.router, fixture.geoManager.get());
+        addComponentViewModelMakers(list->factory());
+        fixture.context.setPosition(0, 0);
+        list->reloadAll();
+        BaseComponentViewModel *track = nullptr;
+        for (int i = 0; i < list->componentModelsCount(); ++i) {
+            if (list->getComponentModel(i)->componentItem().key.componentId == 13)
+                track = list->getComponentModel(i);
+        }
+        QVERIFY(track);
+        call(track, "onResumeTrack");
+        list->clearComponentViewModels();
+        QCOMPARE(fixture.context.recordingTrackViewModels()->size(), size_t(1));
+
+        list.reset();
+        QVERIFY(fixture.context.recordingTrackViewModels()->empty());
+        QVERIFY(fixture.context.componentViewModels()->empty());
+        QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
+        // The recording itself goes on for the next list.
+        QVERIFY(fixture.progressInteractor.hasActiveTrack(GeoFixture::key(13)));
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 0);
+    }
+
+    void aDisplayTrackShowsTheTaskRouteBesideTheRecording()
+    {
+        GeoFixture fixture;
+        fixture.openTask(QStringLiteral("my"), GeoFixture::places());
+        fixture.facade->database.taskDao()->insertTrackPoints(
+            {TaskTrackDbItem(1, 55.5, 37.5, 5), TaskTrackDbItem(2, 55.5, 37.5, 5), TaskTrackDbItem(3, 55.6, 37.7, 5)},
+            true);
+        fixture.showChain(0);
+        BaseComponentViewModel *track = fixture.shown(33);
+        QVERIFY(track);
+        QCOMPARE(track->objectName(), QStringLiteral("TrackComponentViewModel"));
+        QCOMPARE(call(track, "outputTrackSize").toInt(), 3);
+        QCOMPARE(call(track, "outputTrackLatitude", {1}).toDouble(), 55.5);
+        QCOMPARE(call(track, "outputTrackLongitude", {2}).toDouble(), 37.7);
+        QCOMPARE(call(track, "outputTrackLatitude", {3}).toDouble(), 0.0);
+        QCOMPARE(call(track, "outputTrackLongitude", {-1}).toDouble(), 0.0);
+        QVERIFY(track->qt_metacast("WriteTrackComponentViewModel"));
+        QVERIFY(trackOf(track));
+        QCOMPARE(static_cast<IGeoTrackModel *>(static_cast<WriteTrackComponentViewModel *>(track)), trackOf(track));
+
+        // Recording works as for the plain track, and its answer stays a display track.
+        call(track, "onResumeTrack");
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(track->property("pointsCount").toInt(), 1);
+        QCOMPARE(fixture.stored(33).componentType, ComponentType(ComponentType::Track));
+        call(track, "onStopTrack");
+        QCOMPARE(track->property("isTrackRecording").toBool(), false);
+    }
+
+    void aCheckInIsStoredAsItIsSetAndRefusesNonNumbers()
+    {
+        GeoFixture fixture;
+        fixture.openTask(QStringLiteral("my"), GeoFixture::places());
+        fixture.progress.saveAnswer(GeoFixture::key(31),
+                                    QSharedPointer<Answer>(new GeoAnswer(CheckInAnswer(true, 55.0, 37.0, 25))));
+        fixture.showChain(0);
+        BaseComponentViewModel *checkIn = fixture.shown(31);
+        QCOMPARE(checkIn->objectName(), QStringLiteral("CheckInComponentViewModel"));
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), CheckInAnswer(true, 55.0, 37.0, 25));
+
+        QSignalSpy shownChanges(checkIn, SIGNAL(answerLiveDataChanged()));
+        call(checkIn, "setAnswerLiveData", {56.1, 40.2});
+        const CheckInAnswer moved(true, 56.1, 40.2, 25);
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), moved);
+        QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>(moved));
+
+        call(checkIn, "clearCheckInAnswer");
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), CheckInAnswer());
+        QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>(moved));
+        call(checkIn, "cancel");
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), moved);
+        QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>(moved));
+        QCOMPARE(shownChanges.count(), 3);
+
+        call(checkIn, "setAnswerLiveData", {std::numeric_limits<double>::quiet_NaN(), 37.6});
+        call(checkIn, "setAnswerLiveData", {55.0, std::numeric_limits<double>::infinity()});
+        QCOMPARE(shownChanges.count(), 3);
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), moved);
+        QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>(moved));
+
+        call(checkIn, "setAnswerLiveData", {0.0, 1e-13});
+        QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>());
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), CheckInAnswer());
+        // A fresh check-in starts from the default: not manual, no radius.
+        call(checkIn, "setAnswerLiveData", {0.0, 2e-12});
+        QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>(CheckInAnswer(false, 0, 2e-12, 0)));
+    }
+
+    void theAreaCountsAsValidByItsOwnRule_data()
+    {
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<int>("permission");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("required, writable, no points") << true << 0 << 0 << false;
+        QTest::newRow("one point is enough") << true << 0 << 1 << true;
+        QTest::newRow("read-only") << true << 2 << 0 << true;
+        QTest::newRow("not required") << false << 0 << 0 << true;
+    }
+
+    void theAreaCountsAsValidByItsOwnRule()
+    {
+        QFETCH(bool, required);
+        QFETCH(int, permission);
+        QFETCH(int, points);
+        QFETCH(bool, valid);
+        GeoFixture fixture;
+        ReserveData reserve = GeoFixture::places();
+        for (ComponentData &component : reserve.components) {
+            if (component.id == 32) {
+                component.isRequired = required;
+                component.permission = ComponentPermission(permission);
+            }
+        }
+        fixture.openTask(QStringLiteral("my"), reserve);
+        if (points > 0) {
+            const AnsweredGeoPointItem point(0, GeoFixture::key(32), 55.0, 37.0, 0, 0, 0);
+            fixture.progress.saveAnswer(GeoFixture::key(32), QSharedPointer<Answer>(new PolygonAnswer({point})));
+        }
+        fixture.showChain(0);
+        BaseComponentViewModel *area = fixture.shown(32);
+        QVERIFY(area);
+        QCOMPARE(area->objectName(), QString());
+        QCOMPARE(area->metaObject()->className(), "BaseComponentViewModel");
+        QCOMPARE(area->isValid(), valid);
+
+        area->setShowErrorLiveData(QStringLiteral("earlier"));
+        QStringList seen;
+        connect(area, &BaseComponentViewModel::showErrorLiveDataChanged, area,
+                [area, &seen] { seen << area->showErrorLiveData(); });
+        area->updateErrorMessage();
+        if (valid) {
+            QCOMPARE(seen, QStringList());
+            QCOMPARE(area->showErrorLiveData(), QStringLiteral("earlier"));
+        } else {
+            QCOMPARE(seen, (QStringList{QStringLiteral("fill"), QString()}));
+            QCOMPARE(area->showErrorLiveData(), QString());
+        }
+    }
+
+    void aClearedAreaIsInvalidWhileItsStoredPointsStay()
+    {
+        GeoFixture fixture;
+        fixture.openTask(QStringLiteral("my"), GeoFixture::places());
+        const AnsweredGeoPointItem point(0, GeoFixture::key(32), 55.0, 37.0, 0, 0, 0);
+        fixture.progress.saveAnswer(GeoFixture::key(32), QSharedPointer<Answer>(new PolygonAnswer({point})));
+        fixture.showChain(0);
+        BaseComponentViewModel *area = fixture.shown(32);
+        QVERIFY(area->isValid());
+        area->clearComponentItem();
+        QVERIFY(!area->isValid());
+        QCOMPARE(fixture.storage()->getAnsweredGeoPoints(GeoFixture::key(32)).size(), 1);
+        const QSharedPointer<PolygonAnswer> held = area->componentItem().answer.dynamicCast<PolygonAnswer>();
+        QVERIFY(held);
+        QCOMPARE(held->points.size(), 1);
+    }
+};
+
+TELVARION_TEST(GeoComponentViewModelsTest)
+
+#include "GeoComponentViewModelsTest.moc"
