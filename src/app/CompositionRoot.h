@@ -241,5 +241,7 @@ private:
                     &m_profileInteractor,           &m_taskProgressInteractor,
                     &m_planningInteractor,          &m_rejectionReasonInteractor,
                     &m_vksInteractor,               &m_downloadFilesRepository,
-                    &m_filePathsRepository,         &m_executionContextInteractor};
+                    &m_filePathsRepository,         &m_executionContextInteractor,
+                    &m_audioRecordingInteractor,    &m_videoAttachmentInteractor,
+                    &m_documentsEDSignatureInteractor};
 };

@@ -1,6 +1,7 @@
 #include "Models.h"
 
 #include "interactors/tasks/TasksProgressListInteractor.h"
+#include "viewmodels/components/ComponentQmlTypes.h"
 #include "viewmodels/progress/ProgressQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
@@ -30,7 +31,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
                VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
-               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor)
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+               AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
@@ -74,6 +77,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_injunctionsFilterModel(&m_injunctionsListModel)
     , m_noticeSubmissionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, noticesInteractor,
                                    settingsStore)
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
+                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
+                            &m_infoConnectionsModel, &m_systemModel, router, geoManager)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -101,6 +107,8 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<MultiChoiceFilterViewModel>("Filters", 1, 0, "MultiChoiceFilterViewModel",
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
+
+    registerComponentQmlTypes();
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
@@ -131,6 +139,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
     context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
+    context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
 void Models::onRefreshComplete()

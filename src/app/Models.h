@@ -23,6 +23,7 @@
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -33,6 +34,8 @@
 
 #include <memory>
 
+class AudioRecordingInteractor;
+class DocumentsEDSignatureInteractor;
 class DownloadFilesRepository;
 class ExecutionContextInteractor;
 class FilePathsRepository;
@@ -54,6 +57,7 @@ class SupportInteractor;
 class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
+class VideoAttachmentInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
@@ -79,7 +83,9 @@ public:
            ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
            PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
            VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
-           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor);
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
+           AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -106,6 +112,7 @@ public:
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
+    ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
 
 private:
     void onRefreshComplete();
@@ -140,4 +147,5 @@ private:
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
     NoticeSubmissionsListModel m_noticeSubmissionsListModel;
+    ComponentsViewModel m_componentsViewModel;
 };

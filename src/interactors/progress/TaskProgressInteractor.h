@@ -89,6 +89,16 @@ public:
      */
     void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
 
+    /**
+     * Sends an execution stored as ready to send, as the background queue does: it is opened in a progress
+     * state and task state graph of its own (an own task as on the execution screen, an activity by its
+     * string id and standard entity), so that the execution on screen, its progress state, graph and the
+     * context stay as they are. The address comes from the execution's own stored task, never from the
+     * context. Nothing is sent, and onError runs, for an execution without stored task, of a source it
+     * cannot address (a notice: its stored task holds no notice key) or whose answers come out empty.
+     */
+    void sendStoredExecution(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+
     // Opening and restoring
     void buildFirstAnsweredChains(int executionId);
     void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
@@ -221,6 +231,8 @@ public:
      */
     void uploadAttachments(int executionId, const QString &sExecutionId, const std::function<void()> &onStep,
                            const std::function<void()> &onFinished, const ErrorCallback &onError);
+    /** Runs the callback once the upload batch running now has ended (soon when none runs). */
+    void whenUploadsEnd(const std::function<void()> &callback);
 
     // Attachment files and rows of one answer.
     QString newPhotoFilePath(const ComponentIdItem &key) const;
@@ -289,7 +301,8 @@ private:
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
     bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
-    void sendToActivity(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
+                        const ErrorCallback &onError);
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
@@ -314,12 +327,14 @@ private:
     TrackManager *m_trackManager;
     VKSInteractor *m_vksInteractor;
     GroupAsyncAction m_uploads;
+    QList<std::function<void()>> m_uploadWaiters;
     int m_chainNavigationCount = 0;
     boost::optional<QByteArray> m_runToken;
 
 private:
     /** False, after onError, when the loaded execution's answers may not go out as executionId's. */
     bool isLoadedExecution(int executionId, const ErrorCallback &onError) const;
+    void releaseUploadWaiters();
     void saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
     std::function<void(const VksMeetingRequest &)>
     storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
