@@ -3,10 +3,14 @@
 #include "model/content/answers/CheckInAnswer.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
+#include "viewmodels/components/AudioComponentViewModel.h"
+#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
+#include "viewmodels/components/GalleryComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/VideoComponentViewModel.h"
 
 #include <QQmlEngine>
 
@@ -29,6 +33,10 @@ void registerComponentQmlTypes()
 
     // One line per kind, in the pages' registration order.
     registerComponent<BaseComponentViewModel>("BaseComponentViewModel");
+    registerComponent<BaseAttachmentComponentViewModel>("BaseAttachmentComponentViewModel");
+    registerComponent<AudioComponentViewModel>("AudioComponentViewModel");
+    registerComponent<GalleryComponentViewModel>("GalleryComponentViewModel");
+    registerComponent<VideoComponentViewModel>("VideoComponentViewModel");
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
