@@ -82,7 +82,8 @@ bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)
     double latitude = 0;
     double longitude = 0;
     const QVector<double> &stored = m_componentItem.geoValue.coordinates;
-    if (stored.size() >= 2) {
+    // Storage reads a position never taken as (0; 0).
+    if (stored.size() >= 2 && (stored.at(0) != 0 || stored.at(1) != 0)) {
         latitude = stored.at(0);
         longitude = stored.at(1);
     } else {
