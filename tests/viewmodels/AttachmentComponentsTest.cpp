@@ -17,6 +17,15 @@ int attachmentsCount(QObject *viewModel)
     return viewModel->property("attachmentsCount").toInt();
 }
 
+/** The gallery parameters of a distance check: at most 100 m from the task. */
+QJsonObject locationWarning()
+{
+    return {{"warning", QJsonObject{{"type", "location"},
+                                    {"value", QJsonObject{{"distance_to_execution", 100}}},
+                                    {"warning_fail", "далеко"},
+                                    {"warning_ok", "рядом"}}}};
+}
+
 QList<int> countsOf(const QSignalSpy &spy)
 {
     QList<int> counts;
@@ -233,11 +242,7 @@ private slots:
     void warningsFollowThePhotos()
     {
         AttachmentFixture fixture;
-        const QJsonObject warning{{"warning",
-                                   QJsonObject{{"type", "location"},
-                                               {"value", QJsonObject{{"distance_to_execution", 100}}},
-                                               {"warning_fail", "далеко"},
-                                               {"warning_ok", "рядом"}}}};
+        const QJsonObject warning = locationWarning();
         fixture.show(AttachmentFixture::files(warning));
         BaseAttachmentComponentViewModel *gallery = fixture.build(31);
         // The task is stored without coordinates: nothing to compare with.
@@ -280,11 +285,7 @@ private slots:
         QFETCH(QString, colour);
         QFETCH(int, checks);
         AttachmentFixture fixture;
-        const QJsonObject warning{{"warning",
-                                   QJsonObject{{"type", "location"},
-                                               {"value", QJsonObject{{"distance_to_execution", 100}}},
-                                               {"warning_fail", "далеко"},
-                                               {"warning_ok", "рядом"}}}};
+        const QJsonObject warning = locationWarning();
         fixture.show(AttachmentFixture::files(warning, {}, false, componentPosition));
         TaskItem task = *fixture.storage()->findTaskItem(5);
         task.coord = {55.75, 37.61};
