@@ -243,5 +243,8 @@ private:
                     &m_vksInteractor,               &m_downloadFilesRepository,
                     &m_filePathsRepository,         &m_executionContextInteractor,
                     &m_audioRecordingInteractor,    &m_videoAttachmentInteractor,
-                    &m_documentsEDSignatureInteractor};
+                    &m_documentsEDSignatureInteractor,
+                    &m_loginInteractor,             &m_downloader,
+                    &m_dailyTrackInteractor,
+                    m_progressActivitiesListInteractor.get()};
 };

@@ -2,6 +2,7 @@
 
 #include "app/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
@@ -19,11 +20,18 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
+#include "viewmodels/lists/account/SelfieViewModel.h"
+#include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
-#include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/tasks/ActivityModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -35,7 +43,9 @@
 #include <memory>
 
 class AudioRecordingInteractor;
+class DailyTrackInteractor;
 class DocumentsEDSignatureInteractor;
+class Downloader;
 class DownloadFilesRepository;
 class ExecutionContextInteractor;
 class FilePathsRepository;
@@ -43,11 +53,13 @@ class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
+class LoginInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
 class NotificationsInteractor;
 class PlanningInteractor;
 class ProfileInteractor;
+class ProgressActivitiesListInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
@@ -57,12 +69,12 @@ class SupportInteractor;
 class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
-class VideoAttachmentInteractor;
-class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TaskStateManager;
 class TrackManager;
 class VersionInteractor;
+class VideoAttachmentInteractor;
 class VKSInteractor;
 
 /**
@@ -85,7 +97,9 @@ public:
            VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
            FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
            AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
-           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
+           LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
+           ProgressActivitiesListInteractor *progressActivitiesListInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -107,9 +121,16 @@ public:
     MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
     MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    LoginViewModel *loginViewModel() { return &m_loginViewModel; }
+    DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
+    CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
+    SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    EDSViewModel *edsViewModel() { return &m_edsViewModel; }
+    ActivityModel *activityModel() { return &m_activityModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
     ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
@@ -117,6 +138,7 @@ public:
 private:
     void onRefreshComplete();
     void onTaskTypeChanged(bool resetFilters);
+    void onOrganizationChanged();
 
     InfoConnectionsModel m_infoConnectionsModel;
     SubtitlesModel m_subtitlesModel;
@@ -125,27 +147,37 @@ private:
     TaskModel m_taskModel;
     // Owned through a pointer: the execution screen is deleted through its virtual destructor.
     std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
+    LatestVersionInfoViewModel m_latestVersionInfoViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
     NotificationsModel m_notificationsModel;
     NotificationsFilterModel m_notificationsFilterModel;
+    // Holds the daily track, marker proxy, injunction and support members declared after it, without using
+    // them while built.
+    LoginViewModel m_loginViewModel;
+    DailyTrackModel m_dailyTrackModel;
     TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     MapMarkerModel m_mapMarkerModel;
     MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    CurrentUserModel m_currentUserModel;
     TaskDetailsViewModel m_taskDetailsViewModel;
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
+    TaskProgressFilterViewModel m_taskProgressFilterViewModel;
+    ComponentsViewModel m_componentsViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
+    SelfieViewModel m_selfieViewModel;
+    EDSViewModel m_edsViewModel;
+    ActivityModel m_activityModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
     NoticeSubmissionsListModel m_noticeSubmissionsListModel;
-    ComponentsViewModel m_componentsViewModel;
 };

@@ -1,11 +1,18 @@
 #include "ExecutionScreenFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
+#include "InfoEvents.h"
+#include "AnswersBodyJson.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
+#include "model/convert/VaskReserveDataConversion.h"
+#include "storage/dao/TaskRecordMappers.h"
+#include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
+
+#include <QJsonDocument>
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -59,6 +66,46 @@ struct SendingFixture : ExecutionScreenFixture
         sender.updateExecutionState(executionId, true);
     }
 
+    /**
+     * A form of an event step of activity type 3, appeal "ap", received and opened once, then left ready to send;
+     * gives its local execution id.
+     */
+    int storeReadyActivity()
+    {
+        QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        ServerVaskReserveData reply = ServerVaskReserveData::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+        // A form of the appeal's event step "t1".
+        reply.type = QStringLiteral("document");
+        reply.guid = QStringLiteral("t1@@form");
+        const ServerEventTaskData step(QStringLiteral("t1"), QStringLiteral("k-t1"), 100, boost::none,
+                                       QStringLiteral("e1"), boost::none, boost::none, QStringLiteral("Step"),
+                                       QStringLiteral("form"), boost::none, false, false, false);
+        ServerActivityEventsData steps(
+            ServerSubserviceProcessData(QStringLiteral("s"), QStringLiteral("sg"), QStringLiteral("p"),
+                                        QStringLiteral("ap"), {}, {step}),
+            ServerEventData());
+        facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps);
+        ServerVaskEventTasksData event;
+        event.activeTaskId = QStringLiteral("t1");
+        storage()->saveEventTaskRows(event);
+
+        const int executionId = storage()->localExecutionId(reply.guid, reply.standardEntityId);
+        storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(reply, executionId)});
+        TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
+        task.executionId = executionId;
+        tasks->saveTask(task);
+        model.loadVaskDataAndBuildChains(executionId, reply.guid, QStringLiteral("my"), reply.standardEntityId);
+        sender.updateExecutionState(executionId, true);
+        activityChains = withoutQuestionUuids(QJsonObject::fromVariantMap(progress.answeredChains().toVariantMap()))
+                             .value(QStringLiteral("question_chains"));
+        return executionId;
+    }
+
+    /** The answered chains of the activity as its screen would send them. */
+    QJsonValue activityChains;
+
     static QString answerOf(int executionId) { return QStringLiteral("answer of %1").arg(executionId); }
 
     /** The bodies the server received on a path. */
@@ -81,9 +128,17 @@ struct SendingFixture : ExecutionScreenFixture
         server().setReply(kPost, answersPath(executionId), reply);
     }
 
-    /** A photo of component 110 of execution 5 in its media folder, stored as not yet uploaded. */
-    QString addPhoto()
+    /**
+     * A photo of component 110 of execution 5 in its media folder, stored as not yet uploaded, which the
+     * server takes after the delay.
+     */
+    QString addPhoto(int delayMs = 0)
     {
+        TestHttpServer::Reply upload;
+        upload.status = 200;
+        upload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
+        upload.delayMs = delayMs;
+        server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), upload);
         const QString path = writeFile(sender.newPhotoFilePath(ComponentIdItem(110, 1, 0, 10, 5)),
                                        MediaFiles::jpegWithExif());
         AttachmentItem row;
@@ -108,8 +163,6 @@ private slots:
         SendingFixture fixture;
         fixture.openOwnTask();
         const QString photo = fixture.addPhoto();
-        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), 200,
-                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
         fixture.accept(5);
         fixture.sender.updateExecutionState(5, true);
         fixture.contextInteractor.chainManagerStack().append(ComponentPath());
@@ -123,7 +176,7 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.at(0).path, QStringLiteral("/api/v1/executions/5/images"));
         QCOMPARE(requests.at(1).path, answersPath(5));
-        QVERIFY(fixture.parts.events.contains(messageText(InfoConnectionsModel::INFO, "Данные успешно отправлены")));
+        QVERIFY(fixture.parts.events.contains(messageOf(InfoConnectionsModel::INFO, "Данные успешно отправлены")));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QVERIFY(!QFileInfo::exists(photo));
@@ -138,7 +191,7 @@ private slots:
         QVERIFY(!fixture.parts.networkState.isNetworkAvailable());
         MetaCall::invoke(&fixture.model, "sendAnswers");
         QCOMPARE(fixture.parts.events,
-                 QStringList{messageText(InfoConnectionsModel::WARNING,
+                 QStringList{messageOf(InfoConnectionsModel::WARNING,
                                          "Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся "
                                          "на сервер сразу же после появления доступа.")});
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
@@ -163,10 +216,10 @@ private slots:
     {
         SendingFixture fixture;
         MetaCall::invoke(&fixture.model, "sendBackups");
-        QCOMPARE(fixture.errors(), QStringList{messageText(InfoConnectionsModel::ERROR, "Отсутствует активное задание")});
+        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR, "Отсутствует активное задание")});
         MetaCall::invoke(&fixture.model, "sendAnswers");
         QCOMPARE(fixture.errors().last(),
-                 messageText(InfoConnectionsModel::ERROR,
+                 messageOf(InfoConnectionsModel::ERROR,
                              "Возникла ошибка при отправке задачи на сервер: Отсутствует активное задание"));
         QCOMPARE(fixture.server().requestCount(), 0);
     }
@@ -175,10 +228,16 @@ private slots:
     {
         SendingFixture fixture;
         fixture.storeReady(6);
-        fixture.storeReady(7);
+        const int activity = fixture.storeReadyActivity();
+        QVERIFY(activity > 0);
         fixture.openOwnTask();
         fixture.accept(6, 300);
-        fixture.accept(7, 300);
+        const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
+        TestHttpServer::Reply accepted;
+        accepted.status = 200;
+        accepted.body = "{}";
+        accepted.delayMs = 300;
+        fixture.server().setReply(QStringLiteral("PUT"), activityPath, accepted);
         const QList<ChainProgressItem> chains = fixture.context.chains();
         QSignalSpy counts(&fixture.model, &TaskProgressViewModel::executionsToSendChanged);
         QSignalSpy shown(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
@@ -194,13 +253,18 @@ private slots:
         QCOMPARE(intArguments(counts), (QList<int>{2, 1, 0}));
         QCOMPARE(shown.count(), 1);
         QCOMPARE(hidden.count(), 1);
-        for (int executionId : {6, 7}) {
-            const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(executionId));
-            QCOMPARE(bodies.size(), 1);
-            QVERIFY(bodies.first().contains(SendingFixture::answerOf(executionId).toUtf8()));
-            QVERIFY(!bodies.first().contains("typed meanwhile"));
+        const QList<QByteArray> own = fixture.bodiesTo(answersPath(6));
+        QCOMPARE(own.size(), 1);
+        QVERIFY(own.first().contains(SendingFixture::answerOf(6).toUtf8()));
+        const QList<QByteArray> steps = fixture.bodiesTo(activityPath);
+        QCOMPARE(steps.size(), 1);
+        QVERIFY(!fixture.activityChains.toArray().isEmpty());
+        QCOMPARE(withoutQuestionUuids(QJsonDocument::fromJson(steps.first()).object()).value("question_chains"),
+                 fixture.activityChains);
+        for (const QByteArray &body : own + steps)
+            QVERIFY(!body.contains("typed meanwhile"));
+        for (int executionId : {6, activity})
             QCOMPARE(fixture.tasks->getTasksByExecutionId(executionId).first().type, QStringLiteral("executed"));
-        }
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QVERIFY(fixture.errors().isEmpty());
 
@@ -241,7 +305,7 @@ private slots:
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QCOMPARE(fixture.errors(),
-                 QStringList{messageText(InfoConnectionsModel::ERROR,
+                 QStringList{messageOf(InfoConnectionsModel::ERROR,
                                          "Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
                                          "еще раз из экрана выполнения задания")});
     }
@@ -251,8 +315,6 @@ private slots:
         SendingFixture fixture;
         fixture.openOwnTask();
         const QString photo = fixture.addPhoto();
-        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), 200,
-                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
         fixture.accept(5);
         fixture.sender.updateExecutionState(5, true);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
@@ -268,12 +330,7 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.openOwnTask();
-        fixture.addPhoto();
-        TestHttpServer::Reply slowUpload;
-        slowUpload.status = 200;
-        slowUpload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
-        slowUpload.delayMs = 500;
-        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), slowUpload);
+        fixture.addPhoto(500);
         fixture.accept(5);
         fixture.accept(6);
 
@@ -287,6 +344,29 @@ private slots:
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void goingOfflineStopsTheQueueAndComingBackOnlineRunsItAgain()
+    {
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        fixture.accept(6, 1000);
+        fixture.accept(7);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        connman.setState(QStringLiteral("offline"));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 0);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
+
+        connman.setState(QStringLiteral("online"));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+        // 7 is the execution open on screen: sent, it stays ready for the answers still to come.
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
     }
 
     void noQueueStartsDuringACallOrOffline()

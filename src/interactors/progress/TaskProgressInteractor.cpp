@@ -717,14 +717,18 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
     if (task.taskSource == ourTasks)
         m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess), onError);
     else
-        sendToActivity(progress, executionId, onSuccess, onError);
+        sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
 }
 
 void TaskProgressInteractor::sendToActivity(TaskProgress &progress, int executionId,
-                                            const std::function<void()> &onSuccess, const ErrorCallback &onError)
+                                            const std::function<void()> &onSuccess, const ErrorCallback &onError,
+                                            const QString &storedGuid)
 {
     VaskReserveData content;
     progress.vaskReserveData(content);
+    // Stored content comes back without its guid; the execution's own task row keeps it.
+    if (content.guid.isEmpty())
+        content.guid = storedGuid;
     const bool isCheckList = content.type == QLatin1String("checkLists");
 
     QString appealId;
@@ -779,6 +783,14 @@ std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, 
         markTasksExecuted(executionId);
         onSuccess();
     };
+}
+
+bool TaskProgressInteractor::isAcceptedByServer(int executionId)
+{
+    const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const TaskItem &task) {
+        return task.type == QLatin1String("executed");
+    });
 }
 
 void TaskProgressInteractor::processStartVks(int executionId)

@@ -112,6 +112,8 @@ public:
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     void updateExecutionState(int executionId, bool isReadyToSend);
+    /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
+    bool isAcceptedByServer(int executionId);
     bool isOnlyWifiDownload() const;
     void saveTask(const TaskItem &task);
     void markTaskInProgress(int executionId);
@@ -301,8 +303,9 @@ private:
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
     bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
+    /** The guid fills in for content loaded without one. */
     void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
-                        const ErrorCallback &onError);
+                        const ErrorCallback &onError, const QString &storedGuid = QString());
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,

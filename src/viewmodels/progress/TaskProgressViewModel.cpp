@@ -224,14 +224,8 @@ void TaskProgressViewModel::setActiveQuestion(int activeChainPos, int activeQues
 
 void TaskProgressViewModel::getPaperTemplates()
 {
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
-        return;
-    }
-    if (isWifiGateClosed())
-        return;
     int execution = 0;
-    if (!requireOpenExecution(&execution))
+    if (!canSendOpenExecution(&execution))
         return;
 
     m_infoConnectionsModel->showBusyIndicatorUi();
@@ -434,14 +428,8 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
 
 void TaskProgressViewModel::sendBackups()
 {
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
-        return;
-    }
-    if (isWifiGateClosed())
-        return;
     int execution = 0;
-    if (!requireOpenExecution(&execution))
+    if (!canSendOpenExecution(&execution))
         return;
     sendBackupsByExecution(execution);
 }
@@ -658,6 +646,15 @@ void TaskProgressViewModel::endQueue()
     emit hideBackgroundSendNotify();
 }
 
+bool TaskProgressViewModel::canSendOpenExecution(int *executionId)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return false;
+    }
+    return !isWifiGateClosed() && requireOpenExecution(executionId);
+}
+
 bool TaskProgressViewModel::isWifiGateClosed()
 {
     if (!m_progressInteractor->isOnlyWifiDownload() || m_networkStateInteractor->isWifiConnected())
@@ -725,12 +722,9 @@ void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const 
 void TaskProgressViewModel::emitChainsUpdated()
 {
     qInfo().noquote() << QStringLiteral("emitChainsUpdated() become %1 chains").arg(rowCount());
-    // The context replaced the rows underneath: proxies drop their old row mapping with the layout
-    // change, before a data change over the new rows reaches them.
-    emit layoutAboutToBeChanged();
-    emit layoutChanged();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+    emit layoutChanged();
 }
 
 void TaskProgressViewModel::setIsCallActive(bool isCallActive)
@@ -861,8 +855,10 @@ const ChainProgressItem *TaskProgressViewModel::chainAt(int chainPos) const
 const QuestionProgressItem *TaskProgressViewModel::questionAt(int chainPos, int questionPos) const
 {
     const ChainProgressItem *chain = chainAt(chainPos);
-    if (!chain || questionPos < 0 || questionPos >= chain->questions.size())
+    if (!chain || questionPos < 0 || questionPos >= chain->questions.size()) {
+        qWarning() << "No question at" << chainPos << questionPos << "of the open execution's chains";
         return nullptr;
+    }
     return &chain->questions.at(questionPos);
 }
 

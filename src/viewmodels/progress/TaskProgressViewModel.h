@@ -145,6 +145,8 @@ private:
                              const std::function<void(const QString &message, bool busy)> &onError);
     /** The queue is over: hides its notice and lets the next start run a new one. */
     void endQueue();
+    /** Online, past the Wi-Fi gate and with an execution open; otherwise the user is told why not. */
+    bool canSendOpenExecution(int *executionId);
     /** Shows the error and gives true when only Wi-Fi may carry uploads and it is not connected. */
     bool isWifiGateClosed();
 
