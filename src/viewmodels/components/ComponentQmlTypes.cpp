@@ -3,17 +3,21 @@
 #include "model/content/answers/CheckInAnswer.h"
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
+#include "viewmodels/components/AudioComponentViewModel.h"
+#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
+#include "viewmodels/components/GalleryComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
 #include "viewmodels/components/SingleChoicePhotoViewModel.h"
 #include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/VideoComponentViewModel.h"
 
 #include <QQmlEngine>
 
@@ -36,16 +40,20 @@ void registerComponentQmlTypes()
 
     // One line per kind, in the pages' registration order.
     registerComponent<BaseComponentViewModel>("BaseComponentViewModel");
+    registerComponent<BaseAttachmentComponentViewModel>("BaseAttachmentComponentViewModel");
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
-    registerComponent<SingleChoiceViewModel>("SingleChoiceViewModel");
     registerComponent<MultiChoiceViewModel>("MultiChoiceViewModel");
-    registerComponent<SingleChoicePhotoViewModel>("SingleChoicePhotoViewModel");
     registerComponent<MultiChoicePhotoViewModel>("MultiChoicePhotoViewModel");
+    registerComponent<SingleChoiceViewModel>("SingleChoiceViewModel");
+    registerComponent<SingleChoicePhotoViewModel>("SingleChoicePhotoViewModel");
+    registerComponent<AudioComponentViewModel>("AudioComponentViewModel");
+    registerComponent<CheckInComponentViewModel>("CheckInComponentViewModel");
+    registerComponent<GalleryComponentViewModel>("GalleryComponentViewModel");
+    registerComponent<VideoComponentViewModel>("VideoComponentViewModel");
     registerComponent<ExternalListViewModel>("ExternalListViewModel");
     registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");
-    registerComponent<CheckInComponentViewModel>("CheckInComponentViewModel");
 
     qRegisterMetaType<AttachmentItem>();
     qRegisterMetaType<CheckInAnswer>();

@@ -1,0 +1,270 @@
+#include "AudioComponentViewModel.h"
+
+#include "app/utils/FormatUtils.h"
+#include "app/utils/ListUtils.h"
+#include "business/task_progress/answers/attachments/AudioAnswer.h"
+#include "interactors/audio/AudioRecordingInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <algorithm>
+#include <limits>
+
+AudioComponentViewModel::AudioComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                 const QList<int> &attachmentIds, TaskProgressInteractor *interactor,
+                                                 TaskStateManager *taskStateManager,
+                                                 AudioRecordingInteractor *audioInteractor,
+                                                 ComponentsViewModel *componentsViewModel, SystemModel *systemModel)
+    : BaseAttachmentComponentViewModel(item, path, attachmentIds, interactor, taskStateManager, componentsViewModel,
+                                       systemModel)
+    , m_audioInteractor(audioInteractor)
+{
+    setObjectName(QStringLiteral("AudioComponentViewModel"));
+    AudioComponentViewModel::loadAttachments();
+    setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
+}
+
+BaseComponentViewModel *AudioComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                        const ComponentViewModelServices &services)
+{
+    return new AudioComponentViewModel(item, path, answerAttachmentIds(item), services.taskProgressInteractor,
+                                       services.taskStateManager, services.audioInteractor,
+                                       services.componentsViewModel, services.systemModel);
+}
+
+bool AudioComponentViewModel::isRecording() const
+{
+    return m_audioInteractor && m_audioInteractor->isRecording();
+}
+
+void AudioComponentViewModel::setRecordingAudioTrackStatus(const QString &status)
+{
+    m_recordingAudioTrackStatus = status;
+    emit recordingAudioTrackStatusChanged();
+}
+
+void AudioComponentViewModel::startRecordingAudio()
+{
+    if (!m_audioInteractor)
+        return;
+    // The recorder outlives the page: what it reports after this view model is gone reaches nothing.
+    const QPointer<AudioComponentViewModel> self(this);
+    m_audioInteractor->startRecording(
+        m_componentItem.key,
+        [self] {
+            if (!self)
+                return;
+            self->setRecordingAudioTrackStatus(tr("Запись"));
+            emit self->isRecordingChanged();
+            self->setRecordingState(1);
+        },
+        [self](qint64 milliseconds) {
+            if (self)
+                self->setRecordingAudioTrackStatus(formatDuration(milliseconds));
+        },
+        [self](const QString &message) {
+            if (!self)
+                return;
+            qWarning().noquote() << "Audio recording error" << message;
+            self->setRecordingAudioTrackStatus(tr("Ошибка записи"));
+            emit self->isRecordingChanged();
+            self->setRecordingState(0);
+        });
+    setRecordingAudioTrackStatus(tr("Инициализация устройства"));
+    emit isRecordingChanged();
+}
+
+void AudioComponentViewModel::stopRecordingAudioAndSave()
+{
+    if (!m_audioInteractor)
+        return;
+    const QPointer<AudioComponentViewModel> self(this);
+    m_audioInteractor->stopRecording(
+        [self](const QString &path) {
+            if (self)
+                self->onRecordingSaved(path);
+        },
+        [self](const QString &) {
+            if (!self)
+                return;
+            self->setRecordingAudioTrackStatus(tr("Ошибка остановки записи"));
+            emit self->isRecordingChanged();
+            self->setRecordingState(0);
+        });
+    setRecordingAudioTrackStatus(tr("Остановка устройства"));
+}
+
+void AudioComponentViewModel::onRecordingSaved(const QString &path)
+{
+    const QPointer<AudioComponentViewModel> self(this);
+    m_audioFilesDuration.computeAudioListDurationsMs(
+        {path},
+        [self, path](const AudioFilesDuration::Durations &durations) {
+            if (!self)
+                return;
+            self->m_audioDurations.insert(path, durations.value(path, 0));
+            if (self->checkDurations())
+                self->addAudioAttachment(path);
+            else
+                self->m_audioDurations.remove(path);
+            if (!self)
+                return;
+            self->setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
+            emit self->isRecordingChanged();
+            self->setRecordingState(0);
+        },
+        [self](const QString &message) {
+            if (self)
+                qWarning().noquote() << "Error when try compute audio duration" << message;
+        });
+}
+
+void AudioComponentViewModel::addAudioAttachment(const QString &path)
+{
+    const QPointer<AudioComponentViewModel> self(this);
+    addAttachment(m_interactor->addAudioAttachment(m_componentItem.key, path));
+    if (!self)
+        return;
+    applyDurationLimits();
+    onlySaveToDb();
+}
+
+void AudioComponentViewModel::setRecordingState(int state)
+{
+    if (m_recordingState == state)
+        return;
+    m_recordingState = state;
+    setState(state == 1 ? AnsweredState::InProgress : AnsweredState::None);
+}
+
+void AudioComponentViewModel::applyDurationLimits()
+{
+    const auto answer = m_componentItem.answer.dynamicCast<AudioAnswer>();
+    if (!answer)
+        return;
+    if (m_audioDurations.isEmpty()) {
+        answer->setDurationLimits(0, 0);
+        return;
+    }
+    const QList<qint64> lengths = m_audioDurations.values();
+    answer->setDurationLimits(*std::min_element(lengths.cbegin(), lengths.cend()),
+                              *std::max_element(lengths.cbegin(), lengths.cend()));
+}
+
+void AudioComponentViewModel::prepareAnswerForStore()
+{
+    // The stored limits must describe the recordings that remain, never a refused one.
+    applyDurationLimits();
+}
+
+bool AudioComponentViewModel::checkDurations()
+{
+    const auto answer = m_componentItem.answer.dynamicCast<AudioAnswer>();
+    if (!answer) {
+        qWarning() << "Wrong answer type";
+        return false;
+    }
+    applyDurationLimits();
+    const ValidationResult result = answer->validate();
+    if (result.isValid) {
+        resetShowErrorLiveData();
+        return true;
+    }
+    answer->setDurationLimits(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    setShowErrorLiveData(result.message);
+    qInfo().noquote() << "Component validation failed: " + result.message;
+    return false;
+}
+
+void AudioComponentViewModel::save()
+{
+    if (checkDurations())
+        BaseComponentViewModel::save();
+}
+
+QList<AttachmentItem> AudioComponentViewModel::presentAttachments()
+{
+    QList<AttachmentItem> attachments = m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds);
+    for (int i = attachments.size() - 1; i >= 0; --i) {
+        if (!QFileInfo(attachments.at(i).fileUrl).isFile()) {
+            setUnloadedAttachmentsCount(m_unloadedAttachmentsCount + 1);
+            attachments.removeAt(i);
+        }
+    }
+    return attachments;
+}
+
+void AudioComponentViewModel::loadAttachments()
+{
+    QStringList paths;
+    for (const AttachmentItem &attachment :
+         m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds)) {
+        if (QFileInfo(attachment.fileUrl).isFile())
+            paths << attachment.fileUrl;
+    }
+    const QPointer<AudioComponentViewModel> self(this);
+    m_audioFilesDuration.computeAudioListDurationsMs(
+        paths,
+        [self](const AudioFilesDuration::Durations &durations) {
+            if (!self)
+                return;
+            self->m_attachments = self->presentAttachments();
+            if (self->m_attachments.isEmpty())
+                return;
+            self->m_audioDurations = durations;
+            emit self->attachmentsCountChanged(self->attachmentsCount());
+            self->applyDurationLimits();
+            self->onlySaveToDb();
+        },
+        [self](const QString &message) {
+            if (!self)
+                return;
+            qWarning().noquote() << "Error when try compute audio duration" << message;
+            // Shown with unknown lengths, so that they can still be played and deleted; the stored
+            // limits stay as they are.
+            self->m_attachments = self->presentAttachments();
+            if (!self->m_attachments.isEmpty())
+                emit self->attachmentsCountChanged(self->attachmentsCount());
+        });
+}
+
+QString AudioComponentViewModel::attachmentTitle(int index)
+{
+    if (!checkIndex(index, "attachmentTitle"))
+        return QString();
+    return formatDuration(m_audioDurations.value(m_attachments.at(index).fileUrl, 0));
+}
+
+qint64 AudioComponentViewModel::audioDuration(int index) const
+{
+    if (!isIndexValid(index, m_attachments.size()))
+        return 1;
+    return m_audioDurations.value(m_attachments.at(index).fileUrl, 0);
+}
+
+void AudioComponentViewModel::deleteAttachment(int index)
+{
+    if (isIndexValid(index, m_attachments.size()))
+        m_audioDurations.remove(m_attachments.at(index).fileUrl);
+    BaseAttachmentComponentViewModel::deleteAttachment(index);
+}
+
+void AudioComponentViewModel::deleteAllAttachments()
+{
+    // Emptied first, so that the store of the emptied list writes no limits of deleted recordings.
+    m_audioDurations.clear();
+    BaseAttachmentComponentViewModel::deleteAllAttachments();
+}
+
+bool AudioComponentViewModel::isValid() const
+{
+    return hasRequiredFiles();
+}
+
+void AudioComponentViewModel::updateErrorMessage()
+{
+    flashFillMessage();
+}

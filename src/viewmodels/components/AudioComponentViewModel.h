@@ -1,0 +1,72 @@
+#pragma once
+
+#include "interactors/audio/AudioFilesDuration.h"
+#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
+#include "viewmodels/components/ComponentViewModelServices.h"
+
+#include <QMap>
+
+class AudioRecordingInteractor;
+
+/**
+ * Audio notes recorded on the device. Each finished recording is measured and attached only while the
+ * set of recordings keeps to the component's duration rule; the answer carries the shortest and the
+ * longest length so that the rule can be checked again at saving.
+ */
+class AudioComponentViewModel : public BaseAttachmentComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(QString recordingAudioTrackStatus READ recordingAudioTrackStatus WRITE setRecordingAudioTrackStatus
+                   NOTIFY recordingAudioTrackStatusChanged)
+
+public:
+    AudioComponentViewModel(const ComponentItem &item, const QuestionPath &path, const QList<int> &attachmentIds,
+                            TaskProgressInteractor *interactor, TaskStateManager *taskStateManager,
+                            AudioRecordingInteractor *audioInteractor, ComponentsViewModel *componentsViewModel,
+                            SystemModel *systemModel);
+
+    /** The factory's maker: the ids of the stored answer. */
+    static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
+                                          const ComponentViewModelServices &services);
+
+    Q_INVOKABLE void startRecordingAudio();
+    Q_INVOKABLE void stopRecordingAudioAndSave();
+    Q_INVOKABLE QString attachmentTitle(int index) override;
+    Q_INVOKABLE void deleteAttachment(int index) override;
+    Q_INVOKABLE qint64 audioDuration(int index) const;
+
+    bool isRecording() const;
+    QString recordingAudioTrackStatus() const { return m_recordingAudioTrackStatus; }
+    /** Emits also when the text is unchanged. */
+    void setRecordingAudioTrackStatus(const QString &status);
+
+    void deleteAllAttachments() override;
+    void loadAttachments() override;
+    bool isValid() const override;
+    void updateErrorMessage() override;
+    void save() override;
+
+signals:
+    void isRecordingChanged();
+    void recordingAudioTrackStatusChanged();
+
+protected:
+    void prepareAnswerForStore() override;
+
+private:
+    void onRecordingSaved(const QString &path);
+    void setRecordingState(int state);
+    /** Writes the shortest and longest known lengths into the answer; 0 and 0 without recordings. */
+    void applyDurationLimits();
+    bool checkDurations();
+    void addAudioAttachment(const QString &path);
+    /** The stored attachments of the answer without those whose file is gone (counted as unloaded). */
+    QList<AttachmentItem> presentAttachments();
+
+    AudioRecordingInteractor *m_audioInteractor;
+    QString m_recordingAudioTrackStatus;
+    QMap<QString, qint64> m_audioDurations;
+    AudioFilesDuration m_audioFilesDuration;
+    int m_recordingState = 0;
+};

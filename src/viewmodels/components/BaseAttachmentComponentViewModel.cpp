@@ -1,0 +1,210 @@
+#include "BaseAttachmentComponentViewModel.h"
+
+#include "app/constants/MediaPaths.h"
+#include "app/utils/FormatUtils.h"
+#include "app/utils/ListUtils.h"
+#include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/tasks/SystemModel.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+BaseAttachmentComponentViewModel::BaseAttachmentComponentViewModel(
+    const ComponentItem &item, const QuestionPath &path, const QList<int> &attachmentIds,
+    TaskProgressInteractor *interactor, TaskStateManager *taskStateManager, ComponentsViewModel *componentsViewModel,
+    SystemModel *systemModel)
+    : BaseComponentViewModel(item, path, interactor, taskStateManager, componentsViewModel)
+    , m_attachmentIds(attachmentIds)
+    , m_systemModel(systemModel)
+{
+}
+
+QList<int> BaseAttachmentComponentViewModel::answerAttachmentIds(const ComponentItem &item)
+{
+    const auto answer = item.answer.dynamicCast<BaseAttachmentAnswer>();
+    return answer ? answer->attachmentIds : QList<int>();
+}
+
+int BaseAttachmentComponentViewModel::attachmentsCount() const
+{
+    return m_attachments.size();
+}
+
+bool BaseAttachmentComponentViewModel::checkIndex(int index, const char *caller) const
+{
+    if (isIndexValid(index, m_attachments.size()))
+        return true;
+    qWarning() << caller << "index out of range:" << index;
+    return false;
+}
+
+QString BaseAttachmentComponentViewModel::attachmentSource(int index)
+{
+    if (!checkIndex(index, "attachmentSource"))
+        return QString();
+    return m_attachments.at(index).fileUrl;
+}
+
+QString BaseAttachmentComponentViewModel::attachmentTitle(int index)
+{
+    if (!checkIndex(index, "attachmentTitle"))
+        return QString();
+    return QFileInfo(m_attachments.at(index).fileUrl).fileName();
+}
+
+QString BaseAttachmentComponentViewModel::attachmentSize(int index)
+{
+    if (!checkIndex(index, "attachmentSize"))
+        return QString();
+    AttachmentItem &attachment = m_attachments[index];
+    if (attachment.size() == 0) {
+        const QFileInfo file(attachment.fileUrl);
+        attachment.setSize(file.isFile() ? file.size() : 0);
+    }
+    return formatFileSize(attachment.size());
+}
+
+void BaseAttachmentComponentViewModel::addAttachment(const AttachmentItem &attachment)
+{
+    setAttachments(m_interactor->addAttachment(m_componentItem.key, attachment));
+}
+
+bool BaseAttachmentComponentViewModel::isOwnMediaFile(const QString &path)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty() || path.isEmpty())
+        return false;
+    const QString media = QFileInfo(QDir(base).filePath(DataFolders::media)).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !media.isEmpty() && file.startsWith(media + QLatin1Char('/'));
+}
+
+void BaseAttachmentComponentViewModel::deleteAttachment(int index)
+{
+    if (!isIndexValid(index, attachmentsCount())) {
+        qCritical().noquote() << "Wrong index came: " + QString::number(index);
+        return;
+    }
+    const AttachmentItem attachment = m_attachments.at(index);
+    // A picture picked from the device's gallery is stored where it lies: it is the user's, not ours.
+    if (QFileInfo(attachment.fileUrl).isFile() && isOwnMediaFile(attachment.fileUrl)) {
+        if (!QFile::remove(attachment.fileUrl))
+            qWarning() << "Can not remove attachment file" << attachment.fileUrl;
+    }
+    setAttachments(m_interactor->removeAttachment(m_componentItem.key, attachment));
+}
+
+void BaseAttachmentComponentViewModel::deleteAllAttachments()
+{
+    QList<AttachmentItem> remaining;
+    for (const AttachmentItem &attachment : qAsConst(m_attachments))
+        remaining = m_interactor->removeAttachment(m_componentItem.key, attachment);
+    setAttachments(remaining);
+}
+
+void BaseAttachmentComponentViewModel::loadAttachments()
+{
+    m_attachments = m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds);
+    const QList<AttachmentItem> loaded = m_attachments;
+    for (const AttachmentItem &attachment : loaded) {
+        if (QFileInfo(attachment.fileUrl).isFile())
+            continue;
+        if (!attachment.serverUrl.isEmpty() && m_systemModel) {
+            const QPointer<BaseAttachmentComponentViewModel> self(this);
+            m_systemModel->downloadFile(
+                attachment.serverUrl,
+                [self] {
+                    if (self)
+                        emit self->attachmentsCountChanged(self->attachmentsCount());
+                },
+                nullptr, false);
+            const AttachmentItem stored = m_interactor->addServerAttachment(
+                m_componentItem.key, attachment.serverId, attachment.serverUrl, attachment.type,
+                m_systemModel->downloadedFilePath(), attachment.location.coordinates,
+                attachment.location.creationDateTime, attachment.id);
+            for (AttachmentItem &item : m_attachments) {
+                if (item.id == attachment.id && item.fileUrl == attachment.fileUrl) {
+                    item.fileUrl = stored.fileUrl;
+                    break;
+                }
+            }
+            continue;
+        }
+        ++m_unloadedAttachmentsCount;
+        for (int i = 0; i < m_attachments.size(); ++i) {
+            if (m_attachments.at(i).id == attachment.id && m_attachments.at(i).fileUrl == attachment.fileUrl) {
+                m_attachments.removeAt(i);
+                break;
+            }
+        }
+    }
+    if (!m_attachments.isEmpty())
+        emit attachmentsCountChanged(attachmentsCount());
+}
+
+void BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem> &attachments)
+{
+    // The interactor has just stored the answer with what only it knows (the photo checks, the position
+    // stamp); the answer held here is older and would write over them.
+    const boost::optional<ComponentItem> stored = m_interactor->getComponentItem(m_componentItem.key);
+    if (stored && stored->answer && stored->answer->typeId() == componentType())
+        m_componentItem.answer = stored->answer;
+
+    m_attachmentIds.clear();
+    for (const AttachmentItem &attachment : attachments)
+        m_attachmentIds << attachment.id;
+    m_attachments = attachments;
+    const auto answer = m_componentItem.answer.dynamicCast<BaseAttachmentAnswer>();
+    if (answer)
+        answer->attachmentIds = m_attachmentIds;
+
+    AnsweredState state = AnsweredState::None;
+    if (m_componentItem.isSignRequired && answer && answer->validate().isValid)
+        state = AnsweredState::InProgress;
+    setState(state);
+    emit attachmentsCountChanged(attachmentsCount());
+    prepareAnswerForStore();
+    BaseComponentViewModel::save();
+}
+
+void BaseAttachmentComponentViewModel::clearComponentItem()
+{
+    const QPointer<BaseAttachmentComponentViewModel> self(this);
+    deleteAllAttachments();
+    // The save may have made the list drop this component.
+    if (self)
+        setState(AnsweredState::None);
+}
+
+bool BaseAttachmentComponentViewModel::isSavedValid() const
+{
+    if (!m_componentItem.answer || m_componentItem.answer->isEmpty())
+        return true;
+    return isValid();
+}
+
+void BaseAttachmentComponentViewModel::setUnloadedAttachmentsCount(int count)
+{
+    if (m_unloadedAttachmentsCount == count)
+        return;
+    m_unloadedAttachmentsCount = count;
+    emit unloadedAttachmentsCountChanged(count);
+}
+
+bool BaseAttachmentComponentViewModel::hasRequiredFiles() const
+{
+    return m_isReadOnly || attachmentsCount() > 0 || !isRequired();
+}
+
+void BaseAttachmentComponentViewModel::flashFillMessage()
+{
+    if (isValid())
+        return;
+    setShowErrorLiveData(QStringLiteral("fill"));
+    resetShowErrorLiveData();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/content/attachments/AttachmentItem.h"
+#include "viewmodels/components/BaseComponentViewModel.h"
+
+#include <QList>
+
+class SystemModel;
+
+/**
+ * The base of the components whose answer is a set of files: it keeps the attachment list, the stored
+ * rows and the answer's ids in step, and fetches files missing on the device again from the server.
+ * The subclasses make the files (recorder, camera, picker) and hand them over as stored attachments.
+ */
+class BaseAttachmentComponentViewModel : public BaseComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int attachmentsCount READ attachmentsCount NOTIFY attachmentsCountChanged)
+    Q_PROPERTY(int unloadedAttachmentsCount READ unloadedAttachmentsCount WRITE setUnloadedAttachmentsCount NOTIFY
+                   unloadedAttachmentsCountChanged)
+
+public:
+    BaseAttachmentComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                     const QList<int> &attachmentIds, TaskProgressInteractor *interactor,
+                                     TaskStateManager *taskStateManager, ComponentsViewModel *componentsViewModel,
+                                     SystemModel *systemModel);
+
+    /** The ids held by an attachment answer; empty for any other answer. */
+    static QList<int> answerAttachmentIds(const ComponentItem &item);
+
+    virtual int attachmentsCount() const;
+    Q_INVOKABLE virtual QString attachmentSource(int index);
+    Q_INVOKABLE virtual QString attachmentTitle(int index);
+    Q_INVOKABLE virtual QString attachmentSize(int index);
+    Q_INVOKABLE virtual void addAttachment(const AttachmentItem &attachment);
+    Q_INVOKABLE virtual void deleteAttachment(int index);
+    virtual void deleteAllAttachments();
+    virtual void loadAttachments();
+
+    void clearComponentItem() override;
+    bool isSavedValid() const override;
+
+    int unloadedAttachmentsCount() const { return m_unloadedAttachmentsCount; }
+    void setUnloadedAttachmentsCount(int count);
+
+    const QList<AttachmentItem> &attachments() const { return m_attachments; }
+    const QList<int> &attachmentIds() const { return m_attachmentIds; }
+
+    /** Whether the file lies in the data folder's media folder, where only this application puts files. */
+    static bool isOwnMediaFile(const QString &path);
+
+signals:
+    void attachmentsCountChanged(int count);
+    void addUnloadedAttachment();
+    void unloadedAttachmentsCountChanged(int count);
+
+protected:
+    /** Takes the list the storage returned after a change, mirrors it into the answer and saves. */
+    void setAttachments(const QList<AttachmentItem> &attachments);
+    /** Runs on the answer taken from storage, right before setAttachments stores it. */
+    virtual void prepareAnswerForStore() {}
+    /** Valid when read-only, holding a file, or not required: the rule of the file kinds. */
+    bool hasRequiredFiles() const;
+    /** When not valid, shows "fill" for one notification only, as the file pages expect. */
+    void flashFillMessage();
+    /** Logs and gives false for an index outside the list. */
+    bool checkIndex(int index, const char *caller) const;
+
+    QList<AttachmentItem> m_attachments;
+    QList<int> m_attachmentIds;
+    int m_unloadedAttachmentsCount = 0;
+    SystemModel *m_systemModel;
+};

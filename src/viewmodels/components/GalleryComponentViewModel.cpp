@@ -1,0 +1,155 @@
+#include "GalleryComponentViewModel.h"
+
+#include "app/utils/ListUtils.h"
+#include "device/position/GeoManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QDebug>
+#include <QGeoCoordinate>
+#include <QPointer>
+
+namespace {
+const QString kNeutralColor = QStringLiteral("#000000");
+const QString kFailColor = QStringLiteral("#FA8C16");
+const QString kOkColor = QStringLiteral("#F5222D");
+} // namespace
+
+GalleryComponentViewModel::GalleryComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                     const QList<int> &attachmentIds,
+                                                     TaskProgressInteractor *interactor,
+                                                     TaskStateManager *taskStateManager,
+                                                     ComponentsViewModel *componentsViewModel, GeoManager *geoManager,
+                                                     SystemModel *systemModel)
+    : BaseAttachmentComponentViewModel(item, path, attachmentIds, interactor, taskStateManager, componentsViewModel,
+                                       systemModel)
+    , m_geoManager(geoManager)
+    , m_needPhotoPosition(item.isNeedGeo && !item.isSourceGallery)
+{
+    setObjectName(QStringLiteral("GalleryComponentViewModel"));
+    loadAttachments();
+    for (int i = 0; i < m_attachments.size(); ++i)
+        m_warnings.append({QString(), kNeutralColor});
+}
+
+BaseComponentViewModel *GalleryComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                          const ComponentViewModelServices &services)
+{
+    return new GalleryComponentViewModel(item, path, answerAttachmentIds(item), services.taskProgressInteractor,
+                                         services.taskStateManager, services.componentsViewModel,
+                                         services.geoManager, services.systemModel);
+}
+
+void GalleryComponentViewModel::onGalleryChoosen(const QString &path)
+{
+    savePhotoAttachment(path);
+}
+
+void GalleryComponentViewModel::onCameraButtonClick()
+{
+    // A free name per shot: the uploads folder never hands out the name of a file that exists.
+    m_photoPath = m_interactor->newPhotoFilePath(m_componentItem.key);
+    m_photoCoordinates.clear();
+    m_photoDateTime = QDateTime();
+    // A position that is not actual would pass an old place off as the place of the shot.
+    if (m_needPhotoPosition && m_geoManager && m_geoManager->isActual()) {
+        m_photoCoordinates = {m_geoManager->longitude(), m_geoManager->latitude()};
+        m_photoDateTime = QDateTime::currentDateTime();
+    }
+}
+
+void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
+{
+    m_photoPath = path;
+    m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"));
+    AttachmentItem attachment =
+        m_interactor->addPhotoAttachment(m_componentItem.key, m_photoPath, m_photoCoordinates, m_photoDateTime);
+    if (!checkPhotoLocation(attachment))
+        m_warnings.append({QString(), kNeutralColor});
+    addAttachment(attachment);
+}
+
+bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)
+{
+    const ComponentWarningData &warning = m_componentItem.warning;
+    if (warning.type != QLatin1String("location"))
+        return false;
+    double taskLatitude = 0;
+    double taskLongitude = 0;
+    if (!m_interactor->getTaskCoordinates(attachment.executionId, taskLatitude, taskLongitude) || taskLatitude <= 0
+        || taskLongitude <= 0)
+        return false;
+
+    double latitude = 0;
+    double longitude = 0;
+    const QVector<double> &stored = m_componentItem.geoValue.coordinates;
+    // Storage reads a position never taken as (0; 0).
+    if (stored.size() >= 2 && (stored.at(0) != 0 || stored.at(1) != 0)) {
+        latitude = stored.at(0);
+        longitude = stored.at(1);
+    } else {
+        // A new answer holds no position yet: the device's, when it can be trusted, stands for it.
+        const DevicePosition position = m_interactor->currentPosition();
+        if (!position.isActual)
+            return false;
+        latitude = position.latitude;
+        longitude = position.longitude;
+    }
+
+    const int distance =
+        static_cast<int>(QGeoCoordinate(taskLatitude, taskLongitude).distanceTo(QGeoCoordinate(latitude, longitude)));
+    qInfo().noquote() << QStringLiteral("Между локацией задания (%1;%2) и локацией фото (%3;%4) %5 метра(ов)")
+                             .arg(taskLatitude, 0, 'g', 6)
+                             .arg(taskLongitude, 0, 'g', 6)
+                             .arg(latitude, 0, 'g', 6)
+                             .arg(longitude, 0, 'g', 6)
+                             .arg(distance);
+    if (warning.distanceToExecution < distance) {
+        attachment.setDistance(distance);
+        m_warnings.append({warning.warningFail, kFailColor});
+    } else {
+        m_warnings.append({warning.warningOk, kOkColor});
+    }
+    return true;
+}
+
+QString GalleryComponentViewModel::warningText(int index) const
+{
+    return isIndexValid(index, m_warnings.size()) ? m_warnings.at(index).first : QString();
+}
+
+QString GalleryComponentViewModel::warningColor(int index) const
+{
+    return isIndexValid(index, m_warnings.size()) ? m_warnings.at(index).second : QString();
+}
+
+void GalleryComponentViewModel::deleteAttachment(int index)
+{
+    const QPointer<GalleryComponentViewModel> self(this);
+    BaseAttachmentComponentViewModel::deleteAttachment(index);
+    // The save may have made the list drop this component.
+    if (!self)
+        return;
+    if (!isIndexValid(index, m_warnings.size())) {
+        qCritical().noquote() << "Wrong index came: " + QString::number(index);
+        return;
+    }
+    m_warnings.removeAt(index);
+}
+
+void GalleryComponentViewModel::deleteAllAttachments()
+{
+    const QPointer<GalleryComponentViewModel> self(this);
+    BaseAttachmentComponentViewModel::deleteAllAttachments();
+    if (self)
+        m_warnings.clear();
+}
+
+bool GalleryComponentViewModel::isValid() const
+{
+    return hasRequiredFiles();
+}
+
+void GalleryComponentViewModel::updateErrorMessage()
+{
+    flashFillMessage();
+}

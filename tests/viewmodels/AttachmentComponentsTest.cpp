@@ -1,0 +1,361 @@
+#include "AttachmentFixture.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/answers/attachments/GalleryAnswer.h"
+#include "viewmodels/components/GalleryComponentViewModel.h"
+#include "viewmodels/components/VideoComponentViewModel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int attachmentsCount(QObject *viewModel)
+{
+    return viewModel->property("attachmentsCount").toInt();
+}
+
+/** The gallery parameters of a distance check: at most 100 m from the task. */
+QJsonObject locationWarning()
+{
+    return {{"warning", QJsonObject{{"type", "location"},
+                                    {"value", QJsonObject{{"distance_to_execution", 100}}},
+                                    {"warning_fail", "далеко"},
+                                    {"warning_ok", "рядом"}}}};
+}
+
+QList<int> countsOf(const QSignalSpy &spy)
+{
+    QList<int> counts;
+    for (const QList<QVariant> &arguments : spy)
+        counts << arguments.value(0).toInt();
+    return counts;
+}
+
+} // namespace
+
+class AttachmentComponentsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void theFactoryBuildsTheFileKindsWithTheAnswersIds()
+    {
+        AttachmentFixture fixture;
+        fixture.openTask(QStringLiteral("my"), AttachmentFixture::files());
+        const QString photo = writeFile(fixture.mediaFile(31, ComponentType(ComponentType::Photo), "jpg"),
+                                        MediaFiles::plainJpeg());
+        const int id = fixture.attach(31, ComponentType(ComponentType::Photo), photo);
+        fixture.showChain(0);
+        QCOMPARE(fixture.shown(31)->objectName(), QStringLiteral("GalleryComponentViewModel"));
+        QCOMPARE(fixture.shown(32)->objectName(), QStringLiteral("VideoComponentViewModel"));
+        QCOMPARE(fixture.shown(33)->objectName(), QStringLiteral("AudioComponentViewModel"));
+        auto *gallery = qobject_cast<BaseAttachmentComponentViewModel *>(fixture.shown(31));
+        QCOMPARE(gallery->attachmentIds(), QList<int>{id});
+        QCOMPARE(call(gallery, "attachmentSource", {0}).toString(), photo);
+    }
+
+    void missingFilesAreFetchedOrDropped()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        fixture.serveFile(QStringLiteral("/files/p2.jpg"), QByteArray("served photo"));
+        const ComponentType photo(ComponentType::Photo);
+        const QString present = writeFile(fixture.mediaFile(31, photo, "jpg"), MediaFiles::plainJpeg());
+        fixture.attach(31, photo, present);
+        const int fetched = fixture.attach(31, photo, fixture.dataFolder.filePath("media/gone-2.jpg"),
+                                           fixture.url(QStringLiteral("/files/p2.jpg")));
+        fixture.attach(31, photo, fixture.dataFolder.filePath("media/gone-3.jpg"));
+        const ComponentItem item = fixture.item(31);
+
+        // The counts emitted while the constructor runs cannot be watched; a page sees the same ones
+        // through a list it connects first, so count through a subclass-free copy of the load.
+        GalleryComponentViewModel gallery(item, AttachmentFixture::path(),
+                                          BaseAttachmentComponentViewModel::answerAttachmentIds(item),
+                                          &fixture.progressInteractor, &fixture.stateManager, &fixture.components,
+                                          fixture.device.get(), fixture.parts.systemModel.get());
+        QCOMPARE(attachmentsCount(&gallery), 2);
+        QCOMPARE(gallery.property("unloadedAttachmentsCount").toInt(), 1);
+        const QString target = fixture.parts.systemModel->downloadedFilePath();
+        QCOMPARE(call(&gallery, "attachmentSource", {1}).toString(), target);
+        QCOMPARE(call(&gallery, "attachmentSource", {0}).toString(), present);
+        // The row points to the download target before the download has ended.
+        QCOMPARE(fixture.progressInteractor.getComponentAttachments(AttachmentFixture::key(31), {fetched})
+                     .value(0)
+                     .fileUrl,
+                 target);
+
+        QSignalSpy counts(&gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        QTRY_COMPARE(countsOf(counts), QList<int>{2});
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("served photo"));
+    }
+
+    void theLoadAnnouncesItsCountAtOnceAndWhenTheDownloadEnds()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        fixture.serveFile(QStringLiteral("/files/p2.jpg"), QByteArray("served photo"), 200, 300);
+        const ComponentType photo(ComponentType::Photo);
+        fixture.attach(31, photo, writeFile(fixture.mediaFile(31, photo, "jpg"), MediaFiles::plainJpeg()));
+        fixture.attach(31, photo, fixture.dataFolder.filePath("media/gone-2.jpg"),
+                       fixture.url(QStringLiteral("/files/p2.jpg")));
+        fixture.attach(31, photo, fixture.dataFolder.filePath("media/gone-3.jpg"));
+
+        // A bare attachment base loads the same way; it is watched before it loads.
+        struct Probe : BaseAttachmentComponentViewModel
+        {
+            using BaseAttachmentComponentViewModel::BaseAttachmentComponentViewModel;
+        };
+        const ComponentItem item = fixture.item(31);
+        Probe probe(item, AttachmentFixture::path(), BaseAttachmentComponentViewModel::answerAttachmentIds(item),
+                    &fixture.progressInteractor, &fixture.stateManager, &fixture.components,
+                    fixture.parts.systemModel.get());
+        QSignalSpy counts(&probe, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        QSignalSpy unloaded(&probe, &BaseAttachmentComponentViewModel::unloadedAttachmentsCountChanged);
+        probe.loadAttachments();
+        QCOMPARE(countsOf(counts), QList<int>{2});
+        QCOMPARE(probe.unloadedAttachmentsCount(), 1);
+        QTRY_COMPARE(countsOf(counts), (QList<int>{2, 2}));
+        QCOMPARE(unloaded.count(), 0);
+    }
+
+    void aDownloadEndingAfterTheViewModelIsGoneChangesNothing()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        fixture.serveFile(QStringLiteral("/files/late.jpg"), QByteArray("late"), 200, 300);
+        const ComponentType photo(ComponentType::Photo);
+        fixture.attach(31, photo, fixture.dataFolder.filePath("media/late.jpg"),
+                       fixture.url(QStringLiteral("/files/late.jpg")));
+        const ComponentItem item = fixture.item(31);
+        auto gallery = std::make_unique<GalleryComponentViewModel>(
+            item, AttachmentFixture::path(), BaseAttachmentComponentViewModel::answerAttachmentIds(item),
+            &fixture.progressInteractor, &fixture.stateManager, &fixture.components, fixture.device.get(),
+            fixture.parts.systemModel.get());
+        const QString target = fixture.parts.systemModel->downloadedFilePath();
+        gallery.reset();
+        QTRY_VERIFY(QFileInfo::exists(target) && QFileInfo(target).size() == 4);
+    }
+
+    void deletionsRemoveRowsAndOnlyOwnFiles()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        QTemporaryDir userPictures;
+        const ComponentType photo(ComponentType::Photo);
+        BaseAttachmentComponentViewModel *gallery = fixture.build(31);
+
+        const QString picked = writeFile(userPictures.filePath("holiday.jpg"), MediaFiles::plainJpeg());
+        call(gallery, "onGalleryChoosen", {picked});
+        call(gallery, "onCameraButtonClick");
+        const QString shot = writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg());
+        call(gallery, "savePhotoAttachment", {shot});
+        QCOMPARE(attachmentsCount(gallery), 2);
+        QVERIFY(shot.startsWith(fixture.dataFolder.filePath("media/")));
+
+        QSignalSpy counts(gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        QTest::ignoreMessage(QtCriticalMsg, "Wrong index came: 2");
+        QTest::ignoreMessage(QtCriticalMsg, "Wrong index came: 2");
+        call(gallery, "deleteAttachment", {2});
+        QCOMPARE(counts.count(), 0);
+        QCOMPARE(fixture.storedIds(31).size(), 2);
+
+        call(gallery, "deleteAttachment", {0});
+        QVERIFY(QFileInfo::exists(picked));
+        call(gallery, "deleteAttachment", {0});
+        QVERIFY(!QFileInfo::exists(shot));
+        QCOMPARE(countsOf(counts), (QList<int>{1, 0}));
+        QCOMPARE(fixture.storedIds(31), QList<int>());
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
+    }
+
+    void deletingAllRemovesEveryRowOnceAndKeepsTheFiles()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        BaseAttachmentComponentViewModel *gallery = fixture.build(31);
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            call(gallery, "onCameraButtonClick");
+            files << writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg());
+            call(gallery, "savePhotoAttachment", {files.last()});
+        }
+        QCOMPARE(files.toSet().size(), 3);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 3);
+
+        QSignalSpy counts(gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        gallery->clearComponentItem();
+        QCOMPARE(countsOf(counts), QList<int>{0});
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
+        QCOMPARE(fixture.storedIds(31), QList<int>());
+        for (const QString &file : files)
+            QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(call(gallery, "warningText", {0}).toString(), QString());
+        QCOMPARE(call(gallery, "attachmentSource", {0}).toString(), QString());
+    }
+
+    void aCameraShotKeepsTheActualPositionAndTheSeal()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files(QJsonObject{{"source_gallery", false}}, {}, true));
+        fixture.device->startGps();
+        QVERIFY(fixture.source);
+        fixture.source->deliver(TestPositionSource::fix(55.5, 37.25));
+        QTRY_VERIFY(fixture.device->isActual());
+
+        BaseAttachmentComponentViewModel *gallery = fixture.gallery();
+        QCOMPARE(call(gallery, "isSourceGallery").toBool(), false);
+        call(gallery, "onCameraButtonClick");
+        const QString first = call(gallery, "photoPath").toString();
+        QVERIFY(first.endsWith(".jpg"));
+        writeFile(first, MediaFiles::jpegWithExif());
+        call(gallery, "savePhotoAttachment", {first});
+
+        const AttachmentItem stored = fixture.storage()->getFileAttachments(5).value(0);
+        QCOMPARE(stored.location.coordinates, (QList<double>{fixture.device->longitude(), fixture.device->latitude()}));
+        QCOMPARE(stored.location.coordinates, (QList<double>{37.25, 55.5}));
+        QVERIFY(stored.location.creationDateTime.isValid());
+        QVERIFY(!MediaFiles::exifValue(first, EXIF_IFD_EXIF, EXIF_TAG_USER_COMMENT).isEmpty());
+
+        call(gallery, "onCameraButtonClick");
+        QVERIFY(call(gallery, "photoPath").toString() != first);
+    }
+
+    void aShotWithoutAnActualPositionKeepsNone()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files(QJsonObject{{"source_gallery", false}}, {}, true));
+        QVERIFY(!fixture.device->isActual());
+        BaseAttachmentComponentViewModel *gallery = fixture.gallery();
+        call(gallery, "onCameraButtonClick");
+        const QString shot = writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg());
+        call(gallery, "savePhotoAttachment", {shot});
+        QVERIFY(fixture.storage()->getFileAttachments(5).value(0).location.isEmpty());
+    }
+
+    void warningsFollowThePhotos()
+    {
+        AttachmentFixture fixture;
+        const QJsonObject warning = locationWarning();
+        fixture.show(AttachmentFixture::files(warning));
+        BaseAttachmentComponentViewModel *gallery = fixture.build(31);
+        // The task is stored without coordinates: nothing to compare with.
+        for (int i = 0; i < 3; ++i) {
+            call(gallery, "onCameraButtonClick");
+            call(gallery, "savePhotoAttachment",
+                 {writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg())});
+        }
+        QCOMPARE(call(gallery, "warningText", {0}).toString(), QString());
+        QCOMPARE(call(gallery, "warningColor", {0}).toString(), QStringLiteral("#000000"));
+        QCOMPARE(call(gallery, "warningColor", {3}).toString(), QString());
+
+        const QString second = call(gallery, "attachmentSource", {1}).toString();
+        call(gallery, "deleteAttachment", {0});
+        QCOMPARE(attachmentsCount(gallery), 2);
+        QCOMPARE(call(gallery, "attachmentSource", {0}).toString(), second);
+        QCOMPARE(call(gallery, "warningColor", {1}).toString(), QStringLiteral("#000000"));
+        QCOMPARE(call(gallery, "warningColor", {2}).toString(), QString());
+    }
+
+    void thePhotoCheckReachesTheServerAnswer_data()
+    {
+        QTest::addColumn<QVector<double>>("componentPosition");
+        QTest::addColumn<bool>("deviceActual");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("checks");
+        // The task lies at (55.75; 37.61), the device at (55.76; 37.61), about 1.1 km away.
+        QTest::newRow("component far away") << QVector<double>{55.80, 37.61} << false << "далеко" << "#FA8C16" << 1;
+        QTest::newRow("component near") << QVector<double>{55.7505, 37.61} << false << "рядом" << "#F5222D" << 1;
+        QTest::newRow("new answer, device actual") << QVector<double>{} << true << "далеко" << "#FA8C16" << 1;
+        QTest::newRow("new answer, device not actual") << QVector<double>{} << false << "" << "#000000" << 1;
+    }
+
+    void thePhotoCheckReachesTheServerAnswer()
+    {
+        QFETCH(QVector<double>, componentPosition);
+        QFETCH(bool, deviceActual);
+        QFETCH(QString, text);
+        QFETCH(QString, colour);
+        QFETCH(int, checks);
+        AttachmentFixture fixture;
+        const QJsonObject warning = locationWarning();
+        fixture.show(AttachmentFixture::files(warning, {}, false, componentPosition));
+        TaskItem task = *fixture.storage()->findTaskItem(5);
+        task.coord = {55.75, 37.61};
+        fixture.tasks->saveTask(task);
+        if (deviceActual) {
+            fixture.device->startGps();
+            fixture.source->deliver(TestPositionSource::fix(55.76, 37.61));
+            QTRY_VERIFY(fixture.device->isActual());
+        }
+
+        BaseAttachmentComponentViewModel *gallery = fixture.build(31);
+        call(gallery, "onCameraButtonClick");
+        call(gallery, "savePhotoAttachment",
+             {writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg())});
+        QCOMPARE(call(gallery, "warningText", {0}).toString(), text);
+        QCOMPARE(call(gallery, "warningColor", {0}).toString(), colour);
+        // The base save after the attachment must not write the older answer over the stored check.
+        const auto answer = fixture.item(31).answer.dynamicCast<GalleryAnswer>();
+        QVERIFY(answer);
+        QCOMPARE(answer->photoChecks.size(), checks);
+        QCOMPARE(answer->photoChecks.first().factDistance > 100, colour == "#FA8C16");
+
+        // A deleted photo takes its check along.
+        call(gallery, "deleteAttachment", {0});
+        QCOMPARE(fixture.item(31).answer.dynamicCast<GalleryAnswer>()->photoChecks.size(), 0);
+    }
+
+    void aVideoComponentIsValidByItsStoredList()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        const ComponentType kind(ComponentType::Video);
+        for (int i = 0; i < 2; ++i) {
+            const QString file = writeFile(fixture.video.newVideoFilePath(AttachmentFixture::key(32)), "mp4");
+            fixture.attach(32, kind, file);
+        }
+        const ComponentItem item = fixture.item(32);
+        VideoComponentViewModel video(item, AttachmentFixture::path(),
+                                      BaseAttachmentComponentViewModel::answerAttachmentIds(item),
+                                      &fixture.progressInteractor, &fixture.stateManager, &fixture.video,
+                                      &fixture.components, fixture.parts.systemModel.get());
+        QVERIFY(video.isRequired());
+        QCOMPARE(attachmentsCount(&video), 2);
+        QVERIFY(video.isValid());
+
+        QSignalSpy errors(&video, &BaseComponentViewModel::showErrorLiveDataChanged);
+        video.updateErrorMessage();
+        QCOMPARE(errors.count(), 0);
+
+        call(&video, "onCameraButtonClick");
+        QVERIFY(call(&video, "videoPath").toString().endsWith(".mp4"));
+        video.clearComponentItem();
+        QCOMPARE(call(&video, "videoPath").toString(), QString());
+        QVERIFY(!video.isValid());
+        errors.clear();
+        video.updateErrorMessage();
+        QCOMPARE(errors.count(), 2);
+        QCOMPARE(video.property("showErrorLiveData").toString(), QString());
+
+        // A prepared camera path holds no video yet.
+        call(&video, "onCameraButtonClick");
+        QVERIFY(!video.isValid());
+        QTemporaryDir userVideos;
+        const QString picked = writeFile(userVideos.filePath("trip.mp4"), "mp4");
+        call(&video, "onGalleryChoosen", {picked});
+        QVERIFY(video.isValid());
+        QCOMPARE(call(&video, "attachmentSource", {0}).toString(), picked);
+        QCOMPARE(fixture.storedIds(32).size(), 1);
+    }
+};
+
+TELVARION_TEST(AttachmentComponentsTest)
+#include "AttachmentComponentsTest.moc"

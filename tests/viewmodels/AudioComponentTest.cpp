@@ -1,0 +1,160 @@
+#include "AttachmentFixture.h"
+#include "FakeAudioRecorder.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/answers/attachments/AudioAnswer.h"
+#include "interactors/audio/AudioRecordingInteractor.h"
+#include "storage/media/AudioRepository.h"
+#include "viewmodels/components/AudioComponentViewModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+/** The audio component 33 with a duration rule of 15 to 60 seconds, recording through the recorder double. */
+struct AudioFixture : AttachmentFixture
+{
+    QList<QPointer<FakeAudioRecorder>> recorders;
+    AudioRepository repository{&paths, [this] {
+                                   auto recorder = std::make_unique<FakeAudioRecorder>();
+                                   recorder->codecs = QStringList{QStringLiteral("audio/pcm")};
+                                   recorder->containers = QStringList{QStringLiteral("wav")};
+                                   recorders.append(recorder.get());
+                                   return std::unique_ptr<IAudioRecorder>(std::move(recorder));
+                               }};
+    AudioRecordingInteractor recording{&repository};
+    QStringList statuses;
+
+    AudioFixture()
+    {
+        show(files({}, QJsonObject{{"audio", QJsonObject{{"validate_duration", true}, {"min", 15}, {"max", 60}}}}));
+    }
+
+    std::unique_ptr<AudioComponentViewModel> audio()
+    {
+        const ComponentItem record = item(33);
+        auto viewModel = std::make_unique<AudioComponentViewModel>(
+            record, path(), BaseAttachmentComponentViewModel::answerAttachmentIds(record), &progressInteractor,
+            &stateManager, &recording, &components, parts.systemModel.get());
+        QObject::connect(viewModel.get(), &AudioComponentViewModel::recordingAudioTrackStatusChanged,
+                         viewModel.get(), [this, model = viewModel.get()] {
+                             statuses << model->recordingAudioTrackStatus();
+                         });
+        return viewModel;
+    }
+
+    /** Records for the given seconds as the page does; the recorder double leaves a WAV file that long. */
+    void record(QObject *viewModel, int seconds)
+    {
+        call(viewModel, "startRecordingAudio");
+        FakeAudioRecorder *recorder = recorders.last();
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        emit recorder->durationChanged(1500);
+        call(viewModel, "stopRecordingAudioAndSave");
+        QVERIFY(MediaFiles::writeWav(recorder->location.toLocalFile(), seconds * 1000));
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+    }
+
+    /** The limits the stored answer holds, in seconds. */
+    QPair<qint64, qint64> storedLimits()
+    {
+        const auto answer = item(33).answer.dynamicCast<AudioAnswer>();
+        return answer ? qMakePair(answer->minDuration, answer->maxDuration) : qMakePair(qint64(-1), qint64(-1));
+    }
+};
+
+} // namespace
+
+class AudioComponentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void recordingsAreAttachedOnlyWithinTheDurationRule()
+    {
+        AudioFixture fixture;
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        QCOMPARE(audio->recordingAudioTrackStatus(), QStringLiteral("Начать аудиозапись"));
+
+        fixture.record(audio.get(), 20);
+        QCOMPARE(fixture.statuses.mid(0, 4), (QStringList{"Инициализация устройства", "Запись", "00:01",
+                                                          "Остановка устройства"}));
+        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        QCOMPARE(audio->attachmentsCount(), 1);
+        QCOMPARE(call(audio.get(), "attachmentTitle", {0}).toString(), QStringLiteral("00:20"));
+
+        fixture.statuses.clear();
+        fixture.record(audio.get(), 30);
+        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        QCOMPARE(audio->attachmentsCount(), 2);
+        QCOMPARE(fixture.storedLimits(), qMakePair(qint64(20), qint64(30)));
+
+        fixture.statuses.clear();
+        fixture.record(audio.get(), 10);
+        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        QCOMPARE(audio->showErrorLiveData(), QStringLiteral("Длительность аудио файла должна быть не меньше 15 секунд"));
+        QCOMPARE(audio->attachmentsCount(), 2);
+        QCOMPARE(fixture.storedIds(33).size(), 2);
+        QCOMPARE(fixture.storedLimits(), qMakePair(qint64(20), qint64(30)));
+        QCOMPARE(call(audio.get(), "audioDuration", {5}).toLongLong(), qint64(1));
+        QCOMPARE(call(audio.get(), "attachmentSource", {5}).toString(), QString());
+
+        // The stored limits follow the recordings that remain, never the refused one.
+        call(audio.get(), "deleteAttachment", {0});
+        QCOMPARE(audio->attachmentsCount(), 1);
+        QCOMPARE(fixture.storedLimits(), qMakePair(qint64(30), qint64(30)));
+        audio->clearComponentItem();
+        QCOMPARE(fixture.storedLimits(), qMakePair(qint64(0), qint64(0)));
+    }
+
+    void aReopenedComponentShowsItsRecordingsWithTheirLengths()
+    {
+        AudioFixture fixture;
+        {
+            std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+            fixture.record(audio.get(), 20);
+            QTRY_COMPARE(audio->attachmentsCount(), 1);
+        }
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        QTRY_COMPARE(audio->attachmentsCount(), 1);
+        QCOMPARE(call(audio.get(), "attachmentTitle", {0}).toString(), QStringLiteral("00:20"));
+        QCOMPARE(call(audio.get(), "audioDuration", {0}).toLongLong(), qint64(20000));
+    }
+
+    void anUnreadableRecordingIsStillListedWithAnUnknownLength()
+    {
+        AudioFixture fixture;
+        const QString broken = writeFile(fixture.mediaFile(33, ComponentType(ComponentType::Audio), "wav"),
+                                         "not a sound");
+        fixture.attach(33, ComponentType(ComponentType::Audio), broken);
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        QTRY_COMPARE(audio->attachmentsCount(), 1);
+        QCOMPARE(call(audio.get(), "attachmentTitle", {0}).toString(), QStringLiteral("00:00"));
+        // It can still be deleted.
+        call(audio.get(), "deleteAttachment", {0});
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+    }
+
+    void recorderReportsAfterTheViewModelIsGoneChangeNothing()
+    {
+        AudioFixture fixture;
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        call(audio.get(), "startRecordingAudio");
+        FakeAudioRecorder *recorder = fixture.recorders.last();
+        call(audio.get(), "stopRecordingAudioAndSave");
+        audio.reset();
+        QVERIFY(MediaFiles::writeWav(recorder->location.toLocalFile(), 20000));
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        emit recorder->durationChanged(1500);
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+        QTest::qWait(200);
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+    }
+};
+
+TELVARION_TEST(AudioComponentTest)
+#include "AudioComponentTest.moc"
