@@ -238,5 +238,7 @@ private:
                     &m_versionInteractor,           &m_deviceInfo,
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
                     &m_notificationsInteractor,     &m_taskDetailsInteractor,
-                    &m_profileInteractor,           &m_taskProgressInteractor};
+                    &m_profileInteractor,           &m_taskProgressInteractor,
+                    &m_audioRecordingInteractor,    &m_videoAttachmentInteractor,
+                    &m_executionContextInteractor,  &m_documentsEDSignatureInteractor};
 };

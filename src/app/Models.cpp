@@ -1,6 +1,7 @@
 #include "Models.h"
 
 #include "interactors/tasks/TasksProgressListInteractor.h"
+#include "viewmodels/components/ComponentQmlTypes.h"
 #include "viewmodels/progress/ProgressQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
@@ -27,7 +28,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
                NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor)
+               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+               AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
+               ExecutionContextInteractor *executionContextInteractor,
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
     : m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
@@ -60,6 +64,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_injunctionsFilterModel(&m_injunctionsListModel)
     , m_noticeSubmissionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, noticesInteractor,
                                    settingsStore)
+    // The system model is handed over once it exists.
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
+                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
+                            &m_infoConnectionsModel, nullptr, router, geoManager)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -88,6 +96,8 @@ void Models::registerQml(QQuickView *view)
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
 
+    registerComponentQmlTypes();
+
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
@@ -111,6 +121,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
+    context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
 void Models::onRefreshComplete()

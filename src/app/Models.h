@@ -22,9 +22,13 @@
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QObject>
 
+class AudioRecordingInteractor;
+class DocumentsEDSignatureInteractor;
+class ExecutionContextInteractor;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
@@ -41,6 +45,7 @@ class SupportInteractor;
 class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
+class VideoAttachmentInteractor;
 class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
@@ -62,7 +67,10 @@ public:
            VersionInteractor *versionInteractor, QDeviceInfo *deviceInfo,
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
            NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
-           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor);
+           ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+           AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
+           ExecutionContextInteractor *executionContextInteractor,
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -83,6 +91,7 @@ public:
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
+    ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
 
 private:
     void onRefreshComplete();
@@ -110,4 +119,5 @@ private:
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
     NoticeSubmissionsListModel m_noticeSubmissionsListModel;
+    ComponentsViewModel m_componentsViewModel;
 };

@@ -5,6 +5,7 @@
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
 #include "device/track/TrackManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
@@ -27,7 +28,8 @@ struct TaskProgressFixture : TaskDetailsFixture
     TaskStateManager stateManager{tasks.get(), nullptr, storage(), &trackManager};
     TaskProgress progress{storage(), &stateManager};
     ExecutionContext context;
-    TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   nullptr, client.repository.get(),
+    TrackRecordingState recording{storage(), settings()};
+    TaskProgressInteractor sender{&stateManager, storage(), settings(), &paths,   &recording, client.repository.get(),
                                   &progress,     attachments.get(), tasks.get(), &context, &trackManager, nullptr};
 
     /** Own task 5 stored, cached in the list "my" and opened in the progress state. */

@@ -44,6 +44,18 @@ QString text(const char *source)
     return QCoreApplication::translate("TaskProgressInteractor", source);
 }
 
+/** A body without a single component: what an execution opened the wrong way gives. */
+bool hasNoAnswers(const ServerAnswersRequest &answers)
+{
+    for (const ServerAnswerChainData &chain : answers.questionChains) {
+        for (const ServerAnswerQuestionData &question : chain.questions) {
+            if (!question.components.isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
+
 /** The leading part of the text that the pattern's first group takes; empty when nothing matches. */
 QString leadingPart(const QString &pattern, const QString &value)
 {
@@ -119,7 +131,7 @@ void TaskProgressInteractor::sendAnswers(int executionId, const std::function<vo
         m_api->sendAnswers(executionId, m_taskProgress->answeredChains(), markExecuted(executionId, onSuccess),
                            onError);
     } else if (taskSource == vaskActivities) {
-        sendToActivity(executionId, onSuccess, onError);
+        sendToActivity(*m_taskProgress, executionId, onSuccess, onError);
     } else if (taskSource == notices) {
         sendToNotice(executionId, onSuccess, onError);
     } else {
@@ -665,11 +677,52 @@ bool TaskProgressInteractor::isControlPerson() const
     return agent && agent->accountType == QLatin1String("control_person");
 }
 
-void TaskProgressInteractor::sendToActivity(int executionId, const std::function<void()> &onSuccess,
-                                            const ErrorCallback &onError)
+void TaskProgressInteractor::sendStoredExecution(int executionId, const std::function<void()> &onSuccess,
+                                                 const ErrorCallback &onError)
+{
+    const QList<TaskItem> stored = m_tasks->getTasksByExecutionId(executionId);
+    if (stored.isEmpty()) {
+        m_runToken.reset();
+        qWarning() << "Queued execution" << executionId << "has no stored task: not sent";
+        onError(text("Задание не найдено на устройстве: ответы не отправлены"));
+        return;
+    }
+    const TaskItem task = stored.first();
+    if (task.taskSource != ourTasks && task.taskSource != vaskActivities) {
+        m_runToken.reset();
+        qWarning() << "Queued execution" << executionId << "of source" << task.taskSource << "cannot be addressed";
+        onError(text("Задание нельзя отправить в фоне: ответы не отправлены"));
+        return;
+    }
+    if (!isRunAccountCurrent(executionId, onError))
+        return;
+
+    // A graph and a progress state of the step's own: the screen's stay exactly as they are.
+    TaskStateManager graph(m_tasks, nullptr, m_storage, m_trackManager);
+    TaskProgress progress(m_storage, &graph);
+    graph.setProgress(&progress);
+    if (task.taskSource == ourTasks)
+        progress.buildFirstAnsweredChains(executionId);
+    else
+        progress.openExecution(executionId, task.sExecutionId, task.standardEntityId);
+
+    const ServerAnswersRequest answers = progress.answeredChains();
+    if (hasNoAnswers(answers)) {
+        qWarning() << "Queued execution" << executionId << "has no answers to send";
+        onError(text("Ответы задания не найдены: ответы не отправлены"));
+        return;
+    }
+    if (task.taskSource == ourTasks)
+        m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess), onError);
+    else
+        sendToActivity(progress, executionId, onSuccess, onError);
+}
+
+void TaskProgressInteractor::sendToActivity(TaskProgress &progress, int executionId,
+                                            const std::function<void()> &onSuccess, const ErrorCallback &onError)
 {
     VaskReserveData content;
-    m_taskProgress->vaskReserveData(content);
+    progress.vaskReserveData(content);
     const bool isCheckList = content.type == QLatin1String("checkLists");
 
     QString appealId;
@@ -693,7 +746,7 @@ void TaskProgressInteractor::sendToActivity(int executionId, const std::function
     const int activityTypeId = activeTasks.firstKey();
     const QString subserviceGuid = isCheckList ? QString() : activeTasks.first().subserviceGuid;
     m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid,
-                             m_taskProgress->answeredChains(), markExecuted(executionId, onSuccess), onError);
+                             progress.answeredChains(), markExecuted(executionId, onSuccess), onError);
 }
 
 void TaskProgressInteractor::sendToNotice(int executionId, const std::function<void()> &onSuccess,

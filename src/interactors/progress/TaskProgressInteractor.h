@@ -89,6 +89,16 @@ public:
      */
     void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
 
+    /**
+     * Sends an execution stored as ready to send, as the background queue does: it is opened in a progress
+     * state and task state graph of its own (an own task as on the execution screen, an activity by its
+     * string id and standard entity), so that the execution on screen, its progress state, graph and the
+     * context stay as they are. The address comes from the execution's own stored task, never from the
+     * context. Nothing is sent, and onError runs, for an execution without stored task, of a source it
+     * cannot address (a notice: its stored task holds no notice key) or whose answers come out empty.
+     */
+    void sendStoredExecution(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+
     // Opening and restoring
     void buildFirstAnsweredChains(int executionId);
     void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
@@ -289,7 +299,8 @@ private:
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
     bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
-    void sendToActivity(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
+                        const ErrorCallback &onError);
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/task_progress/context/IComponentViewModel.h"
 #include "business/task_progress/graph/ComponentPath.h"
 #include "model/content/answers/ChainProgressItem.h"
 
@@ -8,9 +9,16 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+/** Component view models owned by the context, in screen order. */
+using ComponentViewModels = std::vector<std::unique_ptr<IComponentViewModel>>;
+
 /**
  * Where the inspector stands in the open execution: which execution, from which task source, its
- * answered chains, the chain and question on screen and the chain-manager components entered.
+ * answered chains, the chain and question on screen and the chain-manager components entered, with
+ * the component view models of the question on screen and the recording tracks kept beside them.
  */
 class ExecutionContext
 {
@@ -22,6 +30,10 @@ public:
     /** Paths of the chain-manager components entered, innermost last. */
     QList<ComponentPath> &chainManagerStack() { return m_chainManagerStack; }
     const QList<ComponentPath> &chainManagerStack() const { return m_chainManagerStack; }
+
+    ComponentViewModels *componentViewModels() { return &m_componentViewModels; }
+    /** Track view models kept alive while they record, although their question is no longer shown. */
+    ComponentViewModels *recordingTrackViewModels() { return &m_recordingTrackViewModels; }
 
     /** List type of the opened task, such as "executed". */
     QString taskType() const { return m_taskType; }
@@ -53,6 +65,8 @@ public:
 private:
     QList<ChainProgressItem> m_chains;
     QList<ComponentPath> m_chainManagerStack;
+    ComponentViewModels m_componentViewModels;
+    ComponentViewModels m_recordingTrackViewModels;
     QString m_taskType;
     boost::optional<int> m_executionId;
     boost::optional<QString> m_sExecutionId;

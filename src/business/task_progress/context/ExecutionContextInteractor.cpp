@@ -92,6 +92,38 @@ bool ExecutionContextInteractor::isExecutedTask() const
     return m_context->taskType() == QLatin1String("executed");
 }
 
+ComponentViewModels *ExecutionContextInteractor::componentViewModels()
+{
+    return m_context->componentViewModels();
+}
+
+ComponentViewModels *ExecutionContextInteractor::recordingTrackViewModels()
+{
+    return m_context->recordingTrackViewModels();
+}
+
+void ExecutionContextInteractor::refreshComponentErrors()
+{
+    for (const std::unique_ptr<IComponentViewModel> &viewModel : *m_context->componentViewModels())
+        viewModel->updateErrorMessage();
+}
+
+int ExecutionContextInteractor::firstInvalidComponentIndex() const
+{
+    const ComponentViewModels &viewModels = *m_context->componentViewModels();
+    for (size_t i = 0; i < viewModels.size(); ++i) {
+        const IComponentViewModel &viewModel = *viewModels.at(i);
+        if (viewModel.isRequired() && !viewModel.isValid() && !viewModel.isReadOnlyLiveData())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int ExecutionContextInteractor::blockingComponentIndex() const
+{
+    return isExecutedTask() ? -1 : firstInvalidComponentIndex();
+}
+
 QuestionPath ExecutionContextInteractor::currentQuestionPath() const
 {
     const ExecutionContext &context = *m_context;

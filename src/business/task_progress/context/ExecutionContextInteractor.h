@@ -28,7 +28,16 @@ public:
     int chainIndex() const;
     int questionIndex() const;
 
+    ComponentViewModels *componentViewModels();
+    ComponentViewModels *recordingTrackViewModels();
+
     bool isExecutedTask() const;
+    /** Every component view model on screen, in order, updates its error text. */
+    void refreshComponentErrors();
+    /** The first required, invalid and editable component on screen; -1 when none. */
+    int firstInvalidComponentIndex() const;
+    /** firstInvalidComponentIndex, but never a component of an executed task: -1 then. */
+    int blockingComponentIndex() const;
 
     /**
      * The innermost chain manager's question once one is entered, else the question at the chain and

@@ -1,0 +1,186 @@
+#include "BaseComponentViewModel.h"
+
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/components/ComponentsViewModel.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+#include <exception>
+
+BaseComponentViewModel::BaseComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                               TaskProgressInteractor *interactor,
+                                               TaskStateManager *taskStateManager,
+                                               ComponentsViewModel *componentsViewModel)
+    : m_interactor(interactor)
+    , m_taskStateManager(taskStateManager)
+    , m_componentsViewModel(componentsViewModel)
+    , m_componentItem(item)
+    , m_questionPath(path)
+    , m_isReadOnly(item.permission != 0)
+{
+}
+
+bool BaseComponentViewModel::isValid() const
+{
+    return m_componentItem.isValid();
+}
+
+void BaseComponentViewModel::updateErrorMessage()
+{
+    if (isValid()) {
+        resetShowErrorLiveData();
+        return;
+    }
+    QString message = m_componentItem.validation.validationErrorText;
+    if (message.isEmpty())
+        message = tr("Введенное значение не соответствует правильному шаблону");
+    setShowErrorLiveData(message);
+}
+
+bool BaseComponentViewModel::isSavedValid() const
+{
+    if (!m_componentItem.answer || m_componentItem.answer->isEmpty())
+        return true;
+    return isValid();
+}
+
+void BaseComponentViewModel::setComponentItem(const ComponentItem &item)
+{
+    m_componentItem = item;
+    setState(AnsweredState::None);
+}
+
+void BaseComponentViewModel::clearComponentItem()
+{
+    setState(AnsweredState::None);
+}
+
+void BaseComponentViewModel::save()
+{
+    saveAndNotifyList();
+}
+
+void BaseComponentViewModel::onlySaveToDb()
+{
+    saveWithStates();
+}
+
+bool BaseComponentViewModel::saveAndNotifyList()
+{
+    if (!saveAnswer())
+        return false;
+    setState(AnsweredState::None);
+    // Copies: the list's patch deletes this object when the saved answer hides its component.
+    TaskProgressInteractor *interactor = m_interactor;
+    const ComponentIdItem key = m_componentItem.key;
+    m_componentsViewModel->onComponentSaved(key);
+    rebuildTaskGraph(interactor, key);
+    return true;
+}
+
+bool BaseComponentViewModel::saveWithStates()
+{
+    if (!saveAnswer())
+        return false;
+    if (!m_deferGraphRebuild)
+        rebuildTaskGraph(m_interactor, m_componentItem.key);
+    setState(AnsweredState::None);
+    m_taskStateManager->saveStates();
+    return true;
+}
+
+bool BaseComponentViewModel::saveAnswer()
+{
+    resetShowErrorLiveData();
+    if (!m_componentItem.answer) {
+        qWarning() << "Component" << m_componentItem.key.componentId << "has no answer to save";
+        return false;
+    }
+    try {
+        if (m_componentItem.isNeedGeo) {
+            // A position that is not actual is still the best known one, but it must not pass as checked.
+            const DevicePosition position = m_interactor->currentPosition();
+            const GeoStatus status(position.isActual ? GeoStatus::Valid : GeoStatus::Invalid);
+            m_componentItem.answer->geoData =
+                AnswerGeoData({position.latitude, position.longitude}, QDateTime::currentMSecsSinceEpoch() / 1000,
+                              static_cast<float>(position.horizontalAccuracy),
+                              static_cast<float>(position.groundSpeed), status);
+        }
+        m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
+        m_interactor->goBack();
+    } catch (const std::exception &error) {
+        qWarning() << "Component answer not saved:" << error.what();
+        return false;
+    }
+    return true;
+}
+
+void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key)
+{
+    const bool fromStoredAnswers = interactor->lastLoadMode();
+    interactor->restoreAnswers(key.executionId);
+    interactor->updateQuestionComponents(key.executionId, key.chainId, key.questionId, key.answeredPosition,
+                                         fromStoredAnswers);
+}
+
+bool BaseComponentViewModel::checkAnswer(int ownTypeId)
+{
+    if (!m_componentItem.answer) {
+        qWarning() << "Wrong answer type";
+        return false;
+    }
+    const ValidationResult result = m_componentItem.answer->validate();
+    if (result.isValid) {
+        resetShowErrorLiveData();
+        return true;
+    }
+    if (m_componentItem.answer->typeId() != ownTypeId) {
+        qWarning() << "Wrong answer type";
+        return false;
+    }
+    setShowErrorLiveData(result.message);
+    qInfo().noquote() << "Component validation failed: " + result.message;
+    return false;
+}
+
+bool BaseComponentViewModel::isRequired() const
+{
+    return m_componentItem.isRequired;
+}
+
+void BaseComponentViewModel::setShowErrorLiveData(const QString &text)
+{
+    m_showErrorLiveData = text;
+    emit showErrorLiveDataChanged();
+}
+
+void BaseComponentViewModel::resetShowErrorLiveData()
+{
+    setShowErrorLiveData(QString());
+}
+
+QString BaseComponentViewModel::state() const
+{
+    return m_taskStateManager->componentStateText(m_questionPath, m_componentItem.key.componentId,
+                                                  m_componentItem.key.answeredPosition);
+}
+
+int BaseComponentViewModel::componentType() const
+{
+    return m_componentItem.answer ? m_componentItem.answer->typeId() : -1;
+}
+
+VertexState BaseComponentViewModel::componentState() const
+{
+    return m_taskStateManager->componentState(m_questionPath, m_componentItem.key.componentId,
+                                              m_componentItem.key.answeredPosition);
+}
+
+void BaseComponentViewModel::setState(AnsweredState state)
+{
+    m_taskStateManager->setComponentState(m_questionPath, m_componentItem.key.componentId,
+                                          m_componentItem.key.answeredPosition, {state, m_isReadOnly});
+    emit stateChanged();
+}

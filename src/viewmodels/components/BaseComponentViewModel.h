@@ -1,0 +1,108 @@
+#pragma once
+
+#include "business/task_progress/answers/ComponentItem.h"
+#include "business/task_progress/context/IComponentViewModel.h"
+#include "business/task_progress/graph/QuestionPath.h"
+#include "model/tasks/states/AnsweredState.h"
+#include "model/tasks/states/VertexState.h"
+
+#include <QObject>
+#include <QString>
+
+class ComponentsViewModel;
+class TaskProgressInteractor;
+class TaskStateManager;
+
+/**
+ * The root of every component view model: one component of the question on screen, with its own copy
+ * of the component record, its place in the task state graph, its error text and its state. The
+ * components list creates, refreshes and deletes it; it has no QObject parent.
+ */
+class BaseComponentViewModel : public QObject, public IComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString showErrorLiveData READ showErrorLiveData WRITE setShowErrorLiveData RESET
+                   resetShowErrorLiveData NOTIFY showErrorLiveDataChanged)
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool isReadOnlyLiveData READ isReadOnlyLiveData CONSTANT)
+    Q_PROPERTY(QString componentHeader READ componentHeader CONSTANT)
+    Q_PROPERTY(bool isRequired READ isRequired NOTIFY isRequiredChanged)
+
+public:
+    BaseComponentViewModel(const ComponentItem &item, const QuestionPath &path, TaskProgressInteractor *interactor,
+                           TaskStateManager *taskStateManager, ComponentsViewModel *componentsViewModel);
+
+    bool isValid() const override;
+    void updateErrorMessage() override;
+    /** True for an empty answer; otherwise whether it is valid. */
+    virtual bool isSavedValid() const;
+    /** Takes a new record of the same component and has the graph recompute its state. */
+    virtual void setComponentItem(const ComponentItem &item);
+    virtual void clearComponentItem();
+    /** Stores the answer, has the graph recompute the component's state and tells the components list. */
+    Q_INVOKABLE virtual void save();
+    /** Stores the answer and the graph's states without telling the components list. */
+    Q_INVOKABLE virtual void onlySaveToDb();
+    bool isRequired() const override;
+
+    QString showErrorLiveData() const { return m_showErrorLiveData; }
+    /** Emits also when the text is unchanged, so that the page shows it again. */
+    void setShowErrorLiveData(const QString &text);
+    void resetShowErrorLiveData();
+    /** Text of the component's answered state; empty when the graph has no vertex for it. */
+    QString state() const;
+    bool isReadOnlyLiveData() const override { return m_isReadOnly; }
+    QString componentHeader() const { return m_componentItem.header; }
+
+    /** The type id of the held answer (the factory's kind); -1 without an answer. */
+    int componentType() const;
+    ComponentItem &componentItem() { return m_componentItem; }
+    const ComponentItem &componentItem() const { return m_componentItem; }
+    const QuestionPath &questionPath() const { return m_questionPath; }
+    bool hasComponentId(const ComponentIdItem &key) const { return m_componentItem.key == key; }
+    /** The component vertex's state and counters; the default state without a vertex. */
+    VertexState componentState() const;
+    /** Writes the state into the graph (None: recompute from the stored answer), then emits stateChanged. */
+    void setState(AnsweredState state);
+
+signals:
+    void showErrorLiveDataChanged();
+    void stateChanged();
+    void isRequiredChanged();
+    void saved();
+
+protected:
+    /**
+     * The steps every save shares: the answer (stamped with the position when the component needs one)
+     * is stored and the answered chains are rebuilt. False when nothing was stored.
+     */
+    bool saveAnswer();
+    /** The base save; false when nothing was stored, so that no one announces a save. */
+    bool saveAndNotifyList();
+    /** The base storage-only save; the graph is rebuilt here unless the caller does it after the list's patch. */
+    bool saveWithStates();
+    /**
+     * Rebuilds the execution's task graph from the stored answers, then loads the key's question into
+     * the progress state again the way it was loaded (the rebuild loads every question in turn).
+     * It also settles the components' visibility in storage, so it runs after the list's patch, which
+     * finds the components that appeared or vanished by that change. Static: the patch may delete the
+     * view model.
+     */
+    static void rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key);
+
+    /**
+     * The check before a save: the record's answer validates (error text reset), or its message is
+     * shown when the answer is of the kind's own type id; another type id is only logged.
+     */
+    bool checkAnswer(int ownTypeId);
+
+    TaskProgressInteractor *m_interactor;
+    TaskStateManager *m_taskStateManager;
+    ComponentsViewModel *m_componentsViewModel;
+    ComponentItem m_componentItem;
+    QuestionPath m_questionPath;
+    bool m_isReadOnly;
+    QString m_showErrorLiveData;
+    /** Set while a clear stores its empty answer: the clear rebuilds the graph after the list's patch. */
+    bool m_deferGraphRebuild = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "viewmodels/components/BaseComponentViewModel.h"
+
+/**
+ * The base of the components whose value the inspector types, picks or records: the page raises the
+ * editing flag while the inspector works on the component (state in progress in the graph), and every
+ * save ends the editing and announces saved.
+ */
+class BaseEditComponentViewModel : public BaseComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isEditing READ isEditing WRITE setIsEditing NOTIFY isEditingChanged)
+
+public:
+    // The list comes before the graph here, the other way round than in the root base.
+    BaseEditComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                               TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
+                               TaskStateManager *taskStateManager);
+
+    void setComponentItem(const ComponentItem &item) override;
+    /** Stores the emptied answer the subclass put into the record, then announces it like a save. */
+    void clearComponentItem() override;
+    void save() override;
+    void onlySaveToDb() override;
+
+    /** False when read-only or done; a component without state is ready to edit. */
+    Q_INVOKABLE virtual bool isNeedShowAsReadyToEdit();
+    Q_INVOKABLE virtual bool noConfirm();
+
+    bool isEditing() const { return m_isEditing; }
+
+public slots:
+    void setIsEditing(bool isEditing);
+
+signals:
+    void isEditingChanged();
+
+protected:
+    /**
+     * The check every typed kind runs before it stores: the error text is cleared, an empty text
+     * passes unchecked, any other text passes when the record's answer checks out.
+     */
+    bool passesSaveCheck(const QString &text, int ownTypeId);
+
+    bool m_isEditing = false;
+};

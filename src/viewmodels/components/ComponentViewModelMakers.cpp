@@ -1,0 +1,14 @@
+#include "ComponentViewModelMakers.h"
+
+#include "business/task_progress/answers/Answer.h"
+#include "viewmodels/components/ComponentViewModelFactory.h"
+#include "viewmodels/components/FloatComponentViewModel.h"
+#include "viewmodels/components/IntComponentViewModel.h"
+#include "viewmodels/components/StringComponentViewModel.h"
+
+void addComponentViewModelMakers(ComponentViewModelFactory &factory)
+{
+    factory.setMaker(Answer::Float, &FloatComponentViewModel::create);
+    factory.setMaker(Answer::Int, &IntComponentViewModel::create);
+    factory.setMaker(Answer::String, &StringComponentViewModel::create);
+}

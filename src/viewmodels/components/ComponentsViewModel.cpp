@@ -1,0 +1,449 @@
+#include "ComponentsViewModel.h"
+
+#include "app/GlobalRouter.h"
+#include "app/InfoConnectionsModel.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/components/ComponentViewModelMakers.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+/** The context holds the view models through the face it needs; every one of them is a component view model. */
+BaseComponentViewModel *viewModelOf(const std::unique_ptr<IComponentViewModel> &entry)
+{
+    return static_cast<BaseComponentViewModel *>(entry.get());
+}
+
+int indexOfComponent(const ComponentViewModels &list, const ComponentIdItem &key)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (viewModelOf(list.at(i))->hasComponentId(key))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+QuestionPath questionPathOf(const ComponentIdItem &key)
+{
+    return QuestionPath(VertexKey(key.executionId, 0), VertexKey(key.chainId, key.answeredPosition),
+                        VertexKey(key.questionId, key.answeredPosition));
+}
+
+bool isTrackKind(int typeId)
+{
+    return typeId == Answer::Track || typeId == Answer::WriteTrack;
+}
+
+/** A track view model whose track is being recorded; the kinds expose it as a property. */
+bool isRecordingTrack(const BaseComponentViewModel *viewModel)
+{
+    return isTrackKind(viewModel->componentType()) && viewModel->property("isTrackRecording").toBool();
+}
+
+/** The filter's word for a state text; the texts are compared as they are, untranslated. */
+QString statusWord(const QString &state)
+{
+    if (state == QStringLiteral("К выполнению"))
+        return QStringLiteral("new");
+    if (state == QStringLiteral("В процессе"))
+        return QStringLiteral("inProgress");
+    if (state == QStringLiteral("Выполнено"))
+        return QStringLiteral("done");
+    return QStringLiteral("undefined");
+}
+
+} // namespace
+
+ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInteractor,
+                                         TaskStateManager *taskStateManager, AudioRecordingInteractor *audioInteractor,
+                                         VideoAttachmentInteractor *attachmentFilesInteractor,
+                                         ExecutionContextInteractor *executionContext,
+                                         DocumentsEDSignatureInteractor *signatureInteractor,
+                                         InfoConnectionsModel *infoConnectionsModel, SystemModel *systemModel,
+                                         GlobalRouter *globalRouter, GeoManager *geoManager)
+    : m_taskProgressInteractor(taskProgressInteractor)
+    , m_taskStateManager(taskStateManager)
+    , m_audioInteractor(audioInteractor)
+    , m_attachmentFilesInteractor(attachmentFilesInteractor)
+    , m_executionContext(executionContext)
+    , m_signatureInteractor(signatureInteractor)
+    , m_infoConnectionsModel(infoConnectionsModel)
+    , m_systemModel(systemModel)
+    , m_globalRouter(globalRouter)
+    , m_geoManager(geoManager)
+    , m_componentModels(executionContext->componentViewModels())
+    , m_parkedTrackModels(executionContext->recordingTrackViewModels())
+    , m_searchString(QStringLiteral(""))
+    , m_factory(ComponentViewModelServices{taskProgressInteractor, taskStateManager, audioInteractor,
+                                           attachmentFilesInteractor, executionContext, signatureInteractor,
+                                           infoConnectionsModel, systemModel, geoManager, this})
+{
+    qRegisterMetaType<size_t>("size_t");
+    qRegisterMetaType<BaseComponentViewModel *>();
+    addComponentViewModelMakers(m_factory);
+}
+
+ComponentsViewModel::~ComponentsViewModel() = default;
+
+int ComponentsViewModel::componentModelsCount() const
+{
+    return static_cast<int>(m_componentModels->size());
+}
+
+BaseComponentViewModel *ComponentsViewModel::getComponentModel(int pos)
+{
+    if (pos < 0 || pos >= componentModelsCount()) {
+        qWarning() << "Component model index" << pos << "is out of range";
+        return nullptr;
+    }
+    BaseComponentViewModel *viewModel = viewModelOf(m_componentModels->at(pos));
+    QQmlEngine::setObjectOwnership(viewModel, QQmlEngine::CppOwnership);
+    return viewModel;
+}
+
+bool ComponentsViewModel::isRecordingTrackComponentInView() const
+{
+    return std::any_of(m_componentModels->cbegin(), m_componentModels->cend(),
+                       [](const std::unique_ptr<IComponentViewModel> &entry) {
+                           return isRecordingTrack(viewModelOf(entry));
+                       });
+}
+
+bool ComponentsViewModel::isTrackRecording() const
+{
+    const boost::optional<int> executionId = m_executionContext->executionId();
+    return executionId && m_taskProgressInteractor->isTrackRecording(*executionId);
+}
+
+void ComponentsViewModel::stopRecordingAllTracks()
+{
+    m_infoConnectionsModel->showSystemNotification(tr("Запись трека завершена"));
+    m_taskProgressInteractor->stopRecordingAllTracks();
+    m_parkedTrackModels->clear();
+}
+
+bool ComponentsViewModel::isRecordingAudioComponentInView() const
+{
+    return std::any_of(m_componentModels->cbegin(), m_componentModels->cend(),
+                       [](const std::unique_ptr<IComponentViewModel> &entry) {
+                           const BaseComponentViewModel *viewModel = viewModelOf(entry);
+                           return viewModel->componentType() == Answer::Audio
+                               && viewModel->property("isRecording").toBool();
+                       });
+}
+
+void ComponentsViewModel::updateComponentsErrorMessage()
+{
+    m_executionContext->refreshComponentErrors();
+}
+
+int ComponentsViewModel::computeInvalidComponentIndex() const
+{
+    return m_executionContext->firstInvalidComponentIndex();
+}
+
+int ComponentsViewModel::invalidSavedComponentIndex() const
+{
+    for (size_t i = 0; i < m_componentModels->size(); ++i) {
+        if (!viewModelOf(m_componentModels->at(i))->isSavedValid())
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ComponentsViewModel::clearComponentViewModels()
+{
+    for (std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        if (isRecordingTrack(viewModelOf(entry)))
+            m_parkedTrackModels->push_back(std::move(entry));
+    }
+    m_componentModels->clear();
+}
+
+void ComponentsViewModel::reloadAll()
+{
+    const boost::optional<int> executionId = m_executionContext->executionId();
+    if (!executionId) {
+        qWarning() << "No execution is open: the question is not reloaded";
+        return;
+    }
+    const QList<ComponentPath> &stack = m_executionContext->chainManagerStack();
+    if (stack.isEmpty()) {
+        const QList<ChainProgressItem> &chains = m_executionContext->chains();
+        const int chainIndex = m_executionContext->chainIndex();
+        const int questionIndex = m_executionContext->questionIndex();
+        if (chainIndex < 0 || chainIndex >= chains.size() || questionIndex < 0
+            || questionIndex >= chains.at(chainIndex).questions.size()) {
+            qWarning() << "No question at chain" << chainIndex << "question" << questionIndex
+                       << ": the question is not reloaded";
+            return;
+        }
+        const QuestionProgressItem &question = chains.at(chainIndex).questions.at(questionIndex);
+        setCurrentQuestion(question.title, question.description);
+        m_taskProgressInteractor->updateQuestionComponents(*executionId, chains.at(chainIndex).id, question.questionId,
+                                                         question.answeredPosition, false);
+    } else {
+        const ComponentPath top = stack.last();
+        const int pathExecutionId = top.question.task.first;
+        const boost::optional<QuestionData> question =
+            m_taskProgressInteractor->lastChainQuestion(pathExecutionId, top.componentId);
+        if (!question) {
+            qWarning() << "Chain" << top.componentId << "has no question: the question is not reloaded";
+            return;
+        }
+        setCurrentQuestion(question->title, question->description);
+        if (!m_taskProgressInteractor->openChainComponents(pathExecutionId, top.question.chain.first,
+                                                           top.question.chain.second))
+            reportBrokenTask(QStringLiteral("chain %1 could not be opened").arg(top.question.chain.first));
+    }
+    reloadComponents();
+}
+
+void ComponentsViewModel::reloadComponents()
+{
+    const QList<ComponentItem> items = m_taskProgressInteractor->getCurrentChainComponents();
+    m_taskStateManager->buildQuestionComponents(m_executionContext->currentQuestionPath(),
+                                                m_taskProgressInteractor->getQuestionComponents());
+
+    ComponentViewModels old = std::move(*m_componentModels);
+    m_componentModels->clear();
+    emit componentModelsCountChanged(0);
+
+    for (const ComponentItem &item : items) {
+        if (!item.isVisible || item.answerStatus == QLatin1String("correct"))
+            continue;
+        ComponentViewModels *holder = &old;
+        int index = indexOfComponent(old, item.key);
+        if (index < 0) {
+            holder = m_parkedTrackModels;
+            index = indexOfComponent(*m_parkedTrackModels, item.key);
+        }
+        if (index >= 0) {
+            viewModelOf(holder->at(index))->setComponentItem(item);
+            m_componentModels->push_back(std::move(holder->at(index)));
+            holder->erase(holder->begin() + index);
+        } else if (BaseComponentViewModel *created = createViewModel(item)) {
+            m_componentModels->emplace_back(created);
+        }
+    }
+    for (std::unique_ptr<IComponentViewModel> &entry : old) {
+        if (isRecordingTrack(viewModelOf(entry)))
+            m_parkedTrackModels->push_back(std::move(entry));
+    }
+    m_taskStateManager->saveStates();
+    old.clear();
+
+    emit componentModelsCountChanged(m_componentModels->size());
+    recomputeVisibleComponents();
+}
+
+void ComponentsViewModel::setSearchString(const QString &searchText)
+{
+    m_searchString = searchText;
+    recomputeVisibleComponents();
+}
+
+bool ComponentsViewModel::isVisibleComponent(int index) const
+{
+    if (index < 0 || index >= m_visibleComponents.size()) {
+        qWarning() << "Component index" << index << "is out of range";
+        return false;
+    }
+    return m_visibleComponents.at(index);
+}
+
+void ComponentsViewModel::updateFilter(const QString &filter)
+{
+    if (m_statusFilter.contains(filter))
+        m_statusFilter.removeAll(filter);
+    else
+        m_statusFilter.append(filter);
+    recomputeVisibleComponents();
+}
+
+void ComponentsViewModel::resetFilters()
+{
+    m_statusFilter.clear();
+    recomputeVisibleComponents();
+}
+
+void ComponentsViewModel::clearAllAnsweredComponents()
+{
+    QList<ComponentIdItem> keys;
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        if (!entry->isReadOnlyLiveData())
+            keys.append(viewModelOf(entry)->componentItem().key);
+    }
+    // A clear may rebuild the list: each view model is looked up again just before it is cleared.
+    for (const ComponentIdItem &key : keys) {
+        const int index = indexOfComponent(*m_componentModels, key);
+        if (index >= 0)
+            viewModelOf(m_componentModels->at(index))->clearComponentItem();
+    }
+}
+
+void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
+{
+    QList<ComponentItem> items = m_taskProgressInteractor->getCurrentChainComponents();
+    QList<AnsweredComponentData> rows =
+        m_taskProgressInteractor->chainAnsweredComponents(key.chainId, key.answeredPosition);
+    const QList<ComponentConditionData> conditions = m_taskStateManager->componentConditions();
+
+    QList<ComponentItem> changed;
+    for (AnsweredComponentData &row : rows) {
+        if (!m_taskStateManager->checkComponentConditions(row, conditions))
+            continue;
+        for (ComponentItem &item : items) {
+            if (item.key.componentId != row.id || item.key.chainId != row.chainId
+                || item.key.questionId != row.questionId || item.key.answeredPosition != row.answeredPosition)
+                continue;
+            item.isRequired = row.isRequired;
+            item.isVisible = row.isVisible;
+            if (item.enabledElements != row.enabledElements)
+                item.enabledElements = row.enabledElements;
+            changed.append(item);
+            break;
+        }
+    }
+
+    QList<ComponentItem> appeared;
+    for (const ComponentItem &item : changed) {
+        if (item.isVisible) {
+            appeared.append(item);
+            continue;
+        }
+        removeFromList(item.key);
+        const int parked = indexOfComponent(*m_parkedTrackModels, item.key);
+        if (parked >= 0)
+            m_parkedTrackModels->erase(m_parkedTrackModels->begin() + parked);
+    }
+
+    CreatedViewModels created = createComponentViewModels(appeared);
+    for (std::unique_ptr<BaseComponentViewModel> &viewModel : created) {
+        const ComponentItem &item = viewModel->componentItem();
+        const int parked = indexOfComponent(*m_parkedTrackModels, item.key);
+        if (parked >= 0) {
+            viewModelOf(m_parkedTrackModels->at(parked))->setComponentItem(item);
+        } else if (isRecordingTrack(viewModel.get())) {
+            // The recording lives on in a copy of its own, whatever becomes of the one shown.
+            if (BaseComponentViewModel *copy = createViewModel(item))
+                m_parkedTrackModels->emplace_back(copy);
+        }
+        const int shown = indexOfComponent(*m_componentModels, item.key);
+        if (shown >= 0)
+            viewModelOf(m_componentModels->at(shown))->setComponentItem(item);
+        else
+            m_componentModels->push_back(std::move(viewModel));
+    }
+
+    m_taskProgressInteractor->updateQuestionComponents(key.executionId, key.chainId, key.questionId,
+                                                     key.answeredPosition,
+                                                     m_taskProgressInteractor->lastLoadMode());
+    std::stable_sort(m_componentModels->begin(), m_componentModels->end(),
+                     [](const std::unique_ptr<IComponentViewModel> &left,
+                        const std::unique_ptr<IComponentViewModel> &right) {
+                         return viewModelOf(left)->componentItem().key < viewModelOf(right)->componentItem().key;
+                     });
+    emit componentModelsCountChanged(m_componentModels->size());
+    recomputeVisibleComponents();
+}
+
+void ComponentsViewModel::goToChain(int executionId, int chainId, int answeredPosition, int questionChainId)
+{
+    const boost::optional<QuestionData> question =
+        m_taskProgressInteractor->lastChainQuestion(executionId, questionChainId);
+    if (!question) {
+        qWarning() << "Chain" << questionChainId << "has no question: it is not opened";
+        return;
+    }
+    setCurrentQuestion(question->title, question->description);
+    const QuestionPath path(VertexKey(executionId, 0), VertexKey(chainId, answeredPosition),
+                            VertexKey(question->id, answeredPosition));
+    m_executionContext->chainManagerStack().append(ComponentPath(path, questionChainId));
+    if (!m_taskProgressInteractor->openChainComponents(executionId, chainId, answeredPosition)) {
+        reportBrokenTask(QStringLiteral("chain %1 could not be opened").arg(chainId));
+        return;
+    }
+    reloadComponents();
+}
+
+ComponentsViewModel::CreatedViewModels ComponentsViewModel::createComponentViewModels(const QList<ComponentItem> &items)
+{
+    CreatedViewModels created;
+    for (const ComponentItem &item : items) {
+        if (BaseComponentViewModel *viewModel = createViewModel(item))
+            created.emplace_back(viewModel);
+    }
+    m_taskStateManager->saveStates();
+    return created;
+}
+
+void ComponentsViewModel::refreshComponentModels()
+{
+    ComponentViewModels list = std::move(*m_componentModels);
+    m_componentModels->clear();
+    emit componentModelsCountChanged(0);
+    *m_componentModels = std::move(list);
+    emit componentModelsCountChanged(m_componentModels->size());
+}
+
+void ComponentsViewModel::setCurrentQuestion(const QString &title, const QString &description)
+{
+    m_currentQuestionTitle = title;
+    m_currentQuestionDescription = description;
+    emit currentQuestionTitleChanged();
+    emit currentQuestionDescriptionChanged();
+}
+
+bool ComponentsViewModel::isExecutedTask() const
+{
+    return m_executionContext->isExecutedTask();
+}
+
+BaseComponentViewModel *ComponentsViewModel::createViewModel(const ComponentItem &item) const
+{
+    return m_factory.create(item, questionPathOf(item.key));
+}
+
+void ComponentsViewModel::removeFromList(const ComponentIdItem &key)
+{
+    ComponentViewModels list = std::move(*m_componentModels);
+    m_componentModels->clear();
+    emit componentModelsCountChanged(0);
+    const int index = indexOfComponent(list, key);
+    if (index >= 0)
+        list.erase(list.begin() + index);
+    *m_componentModels = std::move(list);
+}
+
+void ComponentsViewModel::recomputeVisibleComponents()
+{
+    m_visibleComponents.clear();
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        const BaseComponentViewModel *viewModel = viewModelOf(entry);
+        m_visibleComponents.append(m_searchString.isEmpty()
+                                   || viewModel->componentHeader().contains(m_searchString, Qt::CaseInsensitive));
+    }
+    if (!m_statusFilter.isEmpty()) {
+        for (int i = 0; i < m_visibleComponents.size(); ++i) {
+            if (!m_statusFilter.contains(statusWord(viewModelOf(m_componentModels->at(i))->state())))
+                m_visibleComponents[i] = false;
+        }
+    }
+    emit visibleComponentsChanged();
+}
+
+void ComponentsViewModel::reportBrokenTask(const QString &reason)
+{
+    emit m_infoConnectionsModel->showMessage(tr("Ошибка в пришедшем задании. Обратитесь в тех. поддержку."),
+                                             InfoConnectionsModel::ERROR);
+    qWarning().noquote() << reason;
+    m_globalRouter->popTaskDetails();
+}

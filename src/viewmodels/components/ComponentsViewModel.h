@@ -1,0 +1,122 @@
+#pragma once
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/ComponentViewModelFactory.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class GlobalRouter;
+
+/**
+ * The components of the question on screen, one view model each, kept in step with the answers as the
+ * inspector saves them; track view models that record stay alive (parked) while their question is not
+ * shown. Both lists belong to the execution context.
+ */
+class ComponentsViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int componentModelsCount READ componentModelsCount NOTIFY componentModelsCountChanged)
+    Q_PROPERTY(QString currentQuestionTitle READ currentQuestionTitle NOTIFY currentQuestionTitleChanged)
+    Q_PROPERTY(QString currentQuestionDescription READ currentQuestionDescription NOTIFY
+                   currentQuestionDescriptionChanged)
+
+public:
+    /** View models built by the factory and not yet handed to a list. */
+    using CreatedViewModels = std::vector<std::unique_ptr<BaseComponentViewModel>>;
+
+    ComponentsViewModel(TaskProgressInteractor *taskProgressInteractor, TaskStateManager *taskStateManager,
+                        AudioRecordingInteractor *audioInteractor, VideoAttachmentInteractor *attachmentFilesInteractor,
+                        ExecutionContextInteractor *executionContext, DocumentsEDSignatureInteractor *signatureInteractor,
+                        InfoConnectionsModel *infoConnectionsModel, SystemModel *systemModel,
+                        GlobalRouter *globalRouter, GeoManager *geoManager);
+    ~ComponentsViewModel() override;
+
+    int componentModelsCount() const;
+    QString currentQuestionTitle() const { return m_currentQuestionTitle; }
+    QString currentQuestionDescription() const { return m_currentQuestionDescription; }
+
+    /** Null, with a warning, outside the list. */
+    Q_INVOKABLE BaseComponentViewModel *getComponentModel(int pos);
+    Q_INVOKABLE bool isRecordingTrackComponentInView() const;
+    Q_INVOKABLE bool isTrackRecording() const;
+    Q_INVOKABLE void stopRecordingAllTracks();
+    Q_INVOKABLE bool isRecordingAudioComponentInView() const;
+    Q_INVOKABLE void updateComponentsErrorMessage();
+    /** The first required, invalid and editable component; -1 when none. */
+    Q_INVOKABLE int computeInvalidComponentIndex() const;
+    /** The first component whose answer is neither empty nor valid; -1 when none. */
+    Q_INVOKABLE int invalidSavedComponentIndex() const;
+    /** Parks the recording tracks and destroys the other view models; emits nothing. */
+    Q_INVOKABLE void clearComponentViewModels();
+    /** Reopens the question at the context's position (or the innermost chain manager's), then rebuilds. */
+    Q_INVOKABLE void reloadAll();
+    /** Rebuilds the list from the components loaded in the progress state, reusing existing view models. */
+    Q_INVOKABLE void reloadComponents();
+    Q_INVOKABLE QString searchFilter() const { return m_searchString; }
+    Q_INVOKABLE void setSearchString(const QString &searchText);
+    /** False, with a warning, outside the list. */
+    Q_INVOKABLE bool isVisibleComponent(int index) const;
+    /** Adds the status word when absent, else removes it. */
+    Q_INVOKABLE void updateFilter(const QString &filter);
+    /** Drops the status words; the search text stays. */
+    Q_INVOKABLE void resetFilters();
+    Q_INVOKABLE void clearAllAnsweredComponents();
+
+    /** After a component stored (or cleared) its answer: shows and hides what its conditions now say. */
+    void onComponentSaved(const ComponentIdItem &key);
+    /** Opens a chain produced by a chain-manager component and shows its components. */
+    void goToChain(int executionId, int chainId, int answeredPosition, int questionChainId);
+    /** One new view model per item that the factory knows, in order; none is put into a list. */
+    CreatedViewModels createComponentViewModels(const QList<ComponentItem> &items);
+    /** Lets the page drop and rebuild its delegates over the same view models. */
+    void refreshComponentModels();
+    void setCurrentQuestion(const QString &title, const QString &description);
+    bool isExecutedTask() const;
+
+    /** Where the kinds add their makers. */
+    ComponentViewModelFactory &factory() { return m_factory; }
+
+signals:
+    void componentModelsCountChanged(size_t count);
+    void currentQuestionTitleChanged();
+    void currentQuestionDescriptionChanged();
+    void visibleComponentsChanged();
+    void canGoBackChainChanged(bool canGoBack);
+    void canGoNextChainChanged(bool canGoNext);
+
+private:
+    BaseComponentViewModel *createViewModel(const ComponentItem &item) const;
+    /** Takes the list out of the context and back, so that the page drops its delegates in between. */
+    void removeFromList(const ComponentIdItem &key);
+    void recomputeVisibleComponents();
+    /** Shows the broken-task message and leaves the task page. */
+    void reportBrokenTask(const QString &reason);
+
+    TaskProgressInteractor *m_taskProgressInteractor;
+    TaskStateManager *m_taskStateManager;
+    AudioRecordingInteractor *m_audioInteractor;
+    VideoAttachmentInteractor *m_attachmentFilesInteractor;
+    ExecutionContextInteractor *m_executionContext;
+    DocumentsEDSignatureInteractor *m_signatureInteractor;
+    InfoConnectionsModel *m_infoConnectionsModel;
+    SystemModel *m_systemModel;
+    GlobalRouter *m_globalRouter;
+    GeoManager *m_geoManager;
+    /** The copy of the chain-manager component whose chains are being walked; null when none. */
+    std::unique_ptr<BaseComponentViewModel> m_activeChainManager;
+    ComponentViewModels *m_componentModels;
+    ComponentViewModels *m_parkedTrackModels;
+    QVector<bool> m_visibleComponents;
+    QString m_currentQuestionTitle;
+    QString m_currentQuestionDescription;
+    QString m_searchString;
+    QStringList m_statusFilter;
+    ComponentViewModelFactory m_factory;
+};

@@ -1,0 +1,525 @@
+#include "TaskProgressViewModel.h"
+
+#include "app/GlobalRouter.h"
+#include "app/InfoConnectionsModel.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
+#include "business/task_progress/graph/SimpleVertex.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/tasks/SystemModel.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+const QString kOurTasks = QStringLiteral("OUR_TASKS");
+const QString kVaskActivities = QStringLiteral("VASK_ACTIVITIES");
+const QString kNotices = QStringLiteral("NOTICES");
+const QString kNoActiveExecution = QStringLiteral("Отсутствует активное задание");
+} // namespace
+
+TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor,
+                                             TaskProgressInteractor *progressInteractor,
+                                             TaskStateManager *taskStateManager, ExecutionContextInteractor *context,
+                                             SystemModel *systemModel, InfoConnectionsModel *infoConnectionsModel,
+                                             GlobalRouter *router, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_networkStateInteractor(networkStateInteractor)
+    , m_progressInteractor(progressInteractor)
+    , m_taskStateManager(taskStateManager)
+    , m_context(context)
+    , m_infoConnectionsModel(infoConnectionsModel)
+    , m_router(router)
+    , m_chains(&context->chains())
+    , m_chainManagerStack(&context->chainManagerStack())
+    , m_systemModel(systemModel)
+{
+    // Known by name to the meta-object system, as the navigation results and the sending signal carry them.
+    qRegisterMetaType<TaskProgressViewModel::Ways>();
+    qRegisterMetaType<TaskProgressViewModel::TaskSources>();
+}
+
+int TaskProgressViewModel::rowCount(const QModelIndex &) const
+{
+    return m_chains->size();
+}
+
+QVariant TaskProgressViewModel::data(const QModelIndex &index, int role) const
+{
+    const boost::optional<int> execution = m_context->executionId();
+    if (!index.isValid() || index.model() != this || index.column() != 0 || !execution)
+        return QVariant();
+    const ChainProgressItem *chain = chainAt(index.row());
+    if (!chain)
+        return QVariant();
+
+    switch (role) {
+    case NameRole:
+        return chain->name;
+    case IdRole:
+        return chain->id;
+    case AnsweredPositionRole:
+        return chain->answeredPosition;
+    case DoneCountRole:
+    case TotalCountRole: {
+        const VertexState state = m_taskStateManager->chainState(
+            ChainPath(VertexKey(*execution), VertexKey(chain->id, chain->answeredPosition)));
+        if (role == DoneCountRole)
+            return state.doneCount;
+        return state.totalCount > 0 ? state.totalCount : rowCount();
+    }
+    case ChainIndexRole:
+        return index.row();
+    default:
+        qInfo() << "Invalid role:" << role;
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> TaskProgressViewModel::roleNames() const
+{
+    QHash<int, QByteArray> roles = QAbstractListModel::roleNames();
+    roles.insert(NameRole, "name");
+    roles.insert(IdRole, "id");
+    roles.insert(AnsweredPositionRole, "answeredPosition");
+    roles.insert(DoneCountRole, "doneCount");
+    roles.insert(TotalCountRole, "totalCount");
+    roles.insert(ChainIndexRole, "chainIndex");
+    return roles;
+}
+
+TaskProgressViewModel::Ways TaskProgressViewModel::onGoBack()
+{
+    if (!m_chainManagerStack->isEmpty()) {
+        // Each step between chains inside the level added one entry more to leave.
+        const int steps = m_progressInteractor->navigationCounter() + 1;
+        for (int step = 0; step < steps && !m_chainManagerStack->isEmpty(); ++step)
+            m_chainManagerStack->removeLast();
+        m_progressInteractor->resetNavigationCounter();
+        if (m_chainManagerStack->isEmpty())
+            rebuildChains();
+        emit goBackLevel();
+        return RefreshComponents;
+    }
+
+    const QString problem = restoreOpenExecution();
+    if (!problem.isEmpty()) {
+        reportBrokenTask(problem);
+        return DoNothing;
+    }
+    emitChainsUpdated();
+    return GoBackToChainsPage;
+}
+
+TaskProgressViewModel::Ways TaskProgressViewModel::onGoNext()
+{
+    qInfo() << "Go to the next question clicked.";
+    if (!m_chainManagerStack->isEmpty())
+        return onGoBack();
+
+    const int chainPos = m_context->chainIndex();
+    const ChainProgressItem *chain = chainAt(chainPos);
+    if (!chain)
+        return GoBackToChainsPage;
+    // A cursor past the chain's questions goes on with the next chain as its last question would.
+    const int questionPos = m_context->questionIndex();
+    if (questionPos + 1 >= chain->questions.size())
+        return goToQuestion(chainPos + 1, 0);
+    return goToQuestion(chainPos, questionPos + 1);
+}
+
+void TaskProgressViewModel::rebuildChains()
+{
+    try {
+        goToQuestion(m_context->chainIndex(), m_context->questionIndex());
+    } catch (const std::exception &error) {
+        reportBrokenTask(QString::fromUtf8(error.what()));
+    }
+}
+
+int TaskProgressViewModel::executionId() const
+{
+    return m_context->executionId().value_or(0);
+}
+
+int TaskProgressViewModel::questionsCount(int chainPos) const
+{
+    const ChainProgressItem *chain = chainAt(chainPos);
+    return chain ? chain->questions.size() : 0;
+}
+
+QString TaskProgressViewModel::getQuestionTitleAt(int chainPos, int questionPos) const
+{
+    const QuestionProgressItem *question = questionAt(chainPos, questionPos);
+    return question ? question->title : QString();
+}
+
+int TaskProgressViewModel::getQuestionId(int chainPos, int questionPos) const
+{
+    const QuestionProgressItem *question = questionAt(chainPos, questionPos);
+    return question ? question->questionId : -1;
+}
+
+int TaskProgressViewModel::getQuestionAnsweredPosition(int chainPos, int questionPos) const
+{
+    const QuestionProgressItem *question = questionAt(chainPos, questionPos);
+    return question ? question->answeredPosition : -1;
+}
+
+int TaskProgressViewModel::questionDoneCount(int chainPos, int questionPos) const
+{
+    const boost::optional<int> execution = m_context->executionId();
+    const QuestionProgressItem *question = questionAt(chainPos, questionPos);
+    if (!execution || !question)
+        return 0;
+    return questionDoneCount(questionPath(*execution, *chainAt(chainPos), *question));
+}
+
+int TaskProgressViewModel::questionTotalCount(int chainPos, int questionPos) const
+{
+    const boost::optional<int> execution = m_context->executionId();
+    const QuestionProgressItem *question = questionAt(chainPos, questionPos);
+    if (!execution || !question)
+        return 0;
+    return questionTotalCount(questionPath(*execution, *chainAt(chainPos), *question));
+}
+
+int TaskProgressViewModel::questionDoneCount(const QuestionPath &path) const
+{
+    return m_taskStateManager->questionState(path).doneCount;
+}
+
+int TaskProgressViewModel::questionTotalCount(const QuestionPath &path) const
+{
+    return m_taskStateManager->questionState(path).totalCount;
+}
+
+void TaskProgressViewModel::setActiveQuestion(int activeChainPos, int activeQuestionPos)
+{
+    m_context->setPosition(activeChainPos, activeQuestionPos);
+}
+
+void TaskProgressViewModel::getPaperTemplates()
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    if (m_progressInteractor->isOnlyWifiDownload() && !m_networkStateInteractor->isWifiConnected()) {
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"));
+        return;
+    }
+    int execution = 0;
+    if (!requireOpenExecution(&execution))
+        return;
+
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    QPointer<TaskProgressViewModel> guard(this);
+    m_progressInteractor->getPaperTemplates(
+        execution,
+        [guard](const QList<PaperTemplateItem> &templates) {
+            if (!guard)
+                return;
+            guard->m_paperTemplates = templates;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            emit guard->paperTemplatesReceived();
+        },
+        [guard](const QString &message) {
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            guard->m_infoConnectionsModel->showErrorMessageUi(message);
+        });
+}
+
+int TaskProgressViewModel::paperTemplateSize() const
+{
+    return m_paperTemplates.size();
+}
+
+QString TaskProgressViewModel::paperTemplateString(int index) const
+{
+    if (index < 0 || index >= m_paperTemplates.size()) {
+        qWarning() << "No paper template at" << index << "of" << m_paperTemplates.size();
+        return QString();
+    }
+    // Built from the template list, the text member holds the template's name.
+    return m_paperTemplates.at(index).url;
+}
+
+void TaskProgressViewModel::onSelectPaperTemplate(int index)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    int execution = 0;
+    if (!requireOpenExecution(&execution))
+        return;
+    if (index < 0 || index >= m_paperTemplates.size()) {
+        qWarning() << "No paper template at" << index << "of" << m_paperTemplates.size();
+        return;
+    }
+    const int templateId = m_paperTemplates.at(index).id;
+
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    QPointer<TaskProgressViewModel> guard(this);
+    const auto fail = [guard, execution](const QString &message) {
+        if (!guard)
+            return;
+        guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+        guard->m_infoConnectionsModel->showErrorMessageUi(
+            tr("Не удалось загрузить печатные формы задачи №%1:%2").arg(execution).arg(message));
+    };
+    m_progressInteractor->uploadAttachments(
+        execution, QString(), [] { qInfo() << "One attachment sent."; },
+        [guard, execution, templateId, fail] {
+            if (!guard)
+                return;
+            guard->m_progressInteractor->sendGeneratePaperTemplate(
+                execution, templateId,
+                [guard](const QString &url) {
+                    if (!guard)
+                        return;
+                    guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+                    guard->m_systemModel->downloadAndOpenFile(url);
+                },
+                fail);
+        },
+        [fail](const QString &message) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
+            // Without the message the user would only see the indicator go away.
+            fail(message);
+        });
+}
+
+void TaskProgressViewModel::changedExecutionState()
+{
+    m_progressInteractor->changedExecutionState();
+}
+
+void TaskProgressViewModel::changedExecutionStateWithId(const QString &sExecutionId)
+{
+    m_progressInteractor->changedExecutionStateWithId(sExecutionId);
+}
+
+void TaskProgressViewModel::setVksPageOpen()
+{
+    m_isVksPageOpen = true;
+}
+
+void TaskProgressViewModel::setVksPageClose()
+{
+    m_isVksPageOpen = false;
+}
+
+bool TaskProgressViewModel::isVksPageOpen() const
+{
+    return m_isVksPageOpen;
+}
+
+void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QString &taskType)
+{
+    qInfo() << "Loading data and build chains for task with type" << taskType;
+    m_context->setTaskType(taskType);
+    m_context->setTaskSource(kOurTasks);
+    m_context->setExecutionId(executionId);
+    m_context->setExtraId(boost::none);
+    m_progressInteractor->buildFirstAnsweredChains(executionId);
+    restoreLoadedExecution(executionId);
+    qInfo() << "Data loaded - successfuly!";
+}
+
+void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId,
+                                                       const QString &taskType, int standardEntityId)
+{
+    qInfo() << "Loading vask data and build chains for task with type" << taskType;
+    m_context->setTaskType(taskType);
+    m_context->setTaskSource(kVaskActivities);
+    m_context->setExecutionId(executionId);
+    m_context->setSExecutionId(sExecutionId);
+    m_context->setExtraId(boost::none);
+    m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId);
+    restoreLoadedExecution(executionId);
+    qInfo() << "Vask Data loaded - successfuly!";
+}
+
+void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId,
+                                                         const QString &taskType, const QString &extraId)
+{
+    qInfo() << "Loading notice data and build chains for task with type" << taskType;
+    m_context->setTaskType(taskType);
+    m_context->setTaskSource(kNotices);
+    m_context->setExecutionId(executionId);
+    m_context->setSExecutionId(sExecutionId);
+    m_context->setExtraId(extraId);
+    m_progressInteractor->openExecution(executionId, sExecutionId, -1);
+    restoreLoadedExecution(executionId);
+    qInfo() << "Notice Data loaded - successfuly!";
+}
+
+void TaskProgressViewModel::emitChainsUpdated()
+{
+    qInfo().noquote() << QStringLiteral("emitChainsUpdated() become %1 chains").arg(rowCount());
+    // The context replaced the rows underneath: proxies drop their old row mapping with the layout
+    // change, before a data change over the new rows reaches them.
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+}
+
+void TaskProgressViewModel::setIsCallActive(bool isCallActive)
+{
+    m_isCallActive = isCallActive;
+}
+
+bool TaskProgressViewModel::allChainsDone() const
+{
+    const boost::optional<int> execution = m_context->executionId();
+    if (!execution)
+        return false;
+    int doneChains = 0;
+    for (const ChainProgressItem &chain : *m_chains) {
+        for (const QuestionProgressItem &question : chain.questions) {
+            const TaskStateGraph::VertexMap components =
+                m_taskStateManager->questionComponents(questionPath(*execution, chain, question));
+            for (const auto &component : components) {
+                if (!component.second || component.second->kind != VertexKind::ChainManagerComponent)
+                    continue;
+                const QList<AnsweredComponentData> stored = m_progressInteractor->getAnsweredComponent(
+                    *execution, chain.id, component.first.second, component.first.first);
+                if (!stored.isEmpty() && stored.first().isRequired && stored.first().listAnswer.isEmpty())
+                    return false;
+            }
+        }
+        const VertexState state = m_taskStateManager->chainState(
+            ChainPath(VertexKey(*execution), VertexKey(chain.id, chain.answeredPosition)));
+        if (state.totalCount > 0 && state.doneCount == state.totalCount)
+            ++doneChains;
+    }
+    return doneChains == m_chains->size();
+}
+
+QString TaskProgressViewModel::currentCheckListKey() const
+{
+    return m_progressInteractor->currentCheckListKey();
+}
+
+void TaskProgressViewModel::deleteQuickInputData(const QString &appealId)
+{
+    m_progressInteractor->deleteQuickInputData(appealId);
+}
+
+void TaskProgressViewModel::saveTask(const TaskItem &task)
+{
+    m_progressInteractor->saveTask(task);
+}
+
+void TaskProgressViewModel::sendVksVideoRecordEmail(const QString &roomId, const QString &email,
+                                                    const std::function<void(const QString &)> &onSuccess,
+                                                    const std::function<void(const QString &)> &onError)
+{
+    m_progressInteractor->sendVksVideoRecordEmail(roomId, email, onSuccess, onError);
+}
+
+void TaskProgressViewModel::processStartVks(int executionId)
+{
+    m_progressInteractor->processStartVks(executionId);
+}
+
+void TaskProgressViewModel::processStartVksVask(int activityTypeId, const QString &mediaServerUrl,
+                                                const QString &sExecutionId, const QString &roomId,
+                                                const QString &roomName, const QString &roomPin)
+{
+    m_progressInteractor->processStartVks(activityTypeId, mediaServerUrl, sExecutionId, roomId, roomName, roomPin);
+}
+
+TaskProgressViewModel::Ways TaskProgressViewModel::goToQuestion(int chainPos, int questionPos)
+{
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    const QString problem = restoreOpenExecution();
+    if (!problem.isEmpty()) {
+        reportBrokenTask(problem);
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        return DoNothing;
+    }
+    if (chainAt(chainPos)) {
+        emitChainsUpdated();
+        m_context->setPosition(chainPos, questionPos);
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        return RefreshComponents;
+    }
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    return onGoBack();
+}
+
+QString TaskProgressViewModel::restoreOpenExecution()
+{
+    const boost::optional<int> execution = m_context->executionId();
+    if (!execution)
+        return QStringLiteral("No execution is open");
+    try {
+        // The conference page keeps the answered chains as they were when it opened.
+        if (!m_isVksPageOpen)
+            m_progressInteractor->goBack();
+        if (!m_progressInteractor->restoreAnswers(*execution))
+            return QStringLiteral("The answers of execution %1 could not be restored").arg(*execution);
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+void TaskProgressViewModel::reportBrokenTask(const QString &reason)
+{
+    emit m_infoConnectionsModel->showMessage(tr("Ошибка в пришедшем задании. Обратитесь в тех. поддержку."),
+                                             InfoConnectionsModel::ERROR);
+    qWarning().noquote() << reason;
+    m_router->popTaskDetails();
+}
+
+void TaskProgressViewModel::restoreLoadedExecution(int executionId)
+{
+    if (!m_progressInteractor->restoreAnswers(executionId))
+        throw std::runtime_error(
+            QStringLiteral("The answers of execution %1 could not be restored").arg(executionId).toStdString());
+    emitChainsUpdated();
+}
+
+const ChainProgressItem *TaskProgressViewModel::chainAt(int chainPos) const
+{
+    if (chainPos < 0 || chainPos >= m_chains->size())
+        return nullptr;
+    return &m_chains->at(chainPos);
+}
+
+const QuestionProgressItem *TaskProgressViewModel::questionAt(int chainPos, int questionPos) const
+{
+    const ChainProgressItem *chain = chainAt(chainPos);
+    if (!chain || questionPos < 0 || questionPos >= chain->questions.size())
+        return nullptr;
+    return &chain->questions.at(questionPos);
+}
+
+QuestionPath TaskProgressViewModel::questionPath(int executionId, const ChainProgressItem &chain,
+                                                 const QuestionProgressItem &question) const
+{
+    return QuestionPath(VertexKey(executionId), VertexKey(chain.id, chain.answeredPosition),
+                        VertexKey(question.questionId, question.answeredPosition));
+}
+
+bool TaskProgressViewModel::requireOpenExecution(int *executionId)
+{
+    const boost::optional<int> execution = m_context->executionId();
+    if (!execution) {
+        m_infoConnectionsModel->showErrorMessageUi(kNoActiveExecution);
+        return false;
+    }
+    *executionId = *execution;
+    return true;
+}

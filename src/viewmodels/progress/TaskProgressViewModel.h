@@ -1,0 +1,147 @@
+#pragma once
+
+#include "business/task_progress/graph/ComponentPath.h"
+#include "business/task_progress/graph/QuestionPath.h"
+#include "model/content/answers/ChainProgressItem.h"
+#include "model/tasks/TaskItem.h"
+#include "model/tasks/documents/PaperTemplateItem.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class ExecutionContextInteractor;
+class GlobalRouter;
+class InfoConnectionsModel;
+class NetworkStateInteractor;
+class SystemModel;
+class TaskProgressInteractor;
+class TaskStateManager;
+
+/**
+ * The execution screen: the chains of the open execution with their progress, the steps between
+ * questions and out of chain-manager levels, the execution's paper templates and the conference hooks.
+ * The chains, the cursor and the open execution live in the execution context, shared with the
+ * components list; the rows are whatever the context holds when the page asks.
+ */
+class TaskProgressViewModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum TaskSources { OTHER_TASKS = 0, VASK_ACTIVITIES = 1, NOTICES = 2 };
+    Q_ENUM(TaskSources)
+
+    /** What the page does after a navigation step. */
+    enum Ways { GoBackToChainsPage = 0, RefreshComponents = 1, DoNothing = 2, ShowErrorComponent = 3 };
+    Q_ENUM(Ways)
+
+    enum Roles {
+        NameRole = Qt::UserRole + 1,
+        IdRole,
+        AnsweredPositionRole,
+        DoneCountRole,
+        TotalCountRole,
+        ChainIndexRole,
+    };
+
+    TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor, TaskProgressInteractor *progressInteractor,
+                          TaskStateManager *taskStateManager, ExecutionContextInteractor *context,
+                          SystemModel *systemModel, InfoConnectionsModel *infoConnectionsModel, GlobalRouter *router,
+                          QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    Q_INVOKABLE TaskProgressViewModel::Ways onGoBack();
+    Q_INVOKABLE TaskProgressViewModel::Ways onGoNext();
+    Q_INVOKABLE void rebuildChains();
+    Q_INVOKABLE int executionId() const;
+    Q_INVOKABLE int questionsCount(int chainPos) const;
+    Q_INVOKABLE QString getQuestionTitleAt(int chainPos, int questionPos) const;
+    Q_INVOKABLE int getQuestionId(int chainPos, int questionPos) const;
+    Q_INVOKABLE int getQuestionAnsweredPosition(int chainPos, int questionPos) const;
+    Q_INVOKABLE int questionDoneCount(int chainPos, int questionPos) const;
+    Q_INVOKABLE int questionTotalCount(int chainPos, int questionPos) const;
+    Q_INVOKABLE int questionDoneCount(const QuestionPath &path) const;
+    Q_INVOKABLE int questionTotalCount(const QuestionPath &path) const;
+    Q_INVOKABLE void setActiveQuestion(int activeChainPos, int activeQuestionPos);
+    Q_INVOKABLE void getPaperTemplates();
+    Q_INVOKABLE int paperTemplateSize() const;
+    Q_INVOKABLE QString paperTemplateString(int index) const;
+    /** Uploads the execution's unsent files, generates the template and opens the document. */
+    Q_INVOKABLE void onSelectPaperTemplate(int index);
+    Q_INVOKABLE void changedExecutionState();
+    Q_INVOKABLE void changedExecutionStateWithId(const QString &sExecutionId);
+    Q_INVOKABLE void setVksPageOpen();
+    Q_INVOKABLE void setVksPageClose();
+    Q_INVOKABLE bool isVksPageOpen() const;
+
+    /**
+     * Open an execution: an own task, a platform activity's, a notice submission's. They throw a
+     * std::exception when the stored answers cannot be restored; the caller shows the busy indicator.
+     */
+    void loadDataAndBuildChains(int executionId, const QString &taskType);
+    void loadVaskDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
+                                    int standardEntityId);
+    void loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
+                                      const QString &extraId);
+    void emitChainsUpdated();
+    void setIsCallActive(bool isCallActive);
+    /** Every chain complete, and no required chain manager without a produced chain. */
+    bool allChainsDone() const;
+
+    QString currentCheckListKey() const;
+    void deleteQuickInputData(const QString &appealId);
+    void saveTask(const TaskItem &task);
+    void sendVksVideoRecordEmail(const QString &roomId, const QString &email,
+                                 const std::function<void(const QString &)> &onSuccess,
+                                 const std::function<void(const QString &)> &onError);
+
+signals:
+    void paperTemplatesReceived();
+    void sendAnswersIsSuccess(TaskProgressViewModel::TaskSources taskSource);
+    void goBackLevel();
+    void showBackgroundSendNotify();
+    void hideBackgroundSendNotify();
+    void executionsToSendChanged(int executionsSize);
+    void stopBackgroundSending();
+    void restartBackgroundSending();
+
+public slots:
+    void processStartVks(int executionId);
+    void processStartVksVask(int activityTypeId, const QString &mediaServerUrl, const QString &sExecutionId,
+                             const QString &roomId, const QString &roomName, const QString &roomPin);
+
+private:
+    Ways goToQuestion(int chainPos, int questionPos);
+    /** Restores the open execution's answers into the graph; the reason when it cannot, else empty. */
+    QString restoreOpenExecution();
+    /** The task cannot be shown: the user is told and the task's page left. */
+    void reportBrokenTask(const QString &reason);
+    /** Restores the just-opened execution's answers and shows its chains; throws when that fails. */
+    void restoreLoadedExecution(int executionId);
+    const ChainProgressItem *chainAt(int chainPos) const;
+    const QuestionProgressItem *questionAt(int chainPos, int questionPos) const;
+    QuestionPath questionPath(int executionId, const ChainProgressItem &chain,
+                              const QuestionProgressItem &question) const;
+    /** Shows the error and gives false when no execution is open. */
+    bool requireOpenExecution(int *executionId);
+
+    NetworkStateInteractor *m_networkStateInteractor;
+    TaskProgressInteractor *m_progressInteractor;
+    TaskStateManager *m_taskStateManager;
+    ExecutionContextInteractor *m_context;
+    InfoConnectionsModel *m_infoConnectionsModel;
+    GlobalRouter *m_router;
+    QList<ChainProgressItem> *m_chains;
+    QList<ComponentPath> *m_chainManagerStack;
+    QList<PaperTemplateItem> m_paperTemplates;
+    SystemModel *m_systemModel;
+    bool m_isVksPageOpen = false;
+    bool m_stopBackgroundSending = false;
+    bool m_isCallActive = false;
+};

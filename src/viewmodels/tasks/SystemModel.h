@@ -1,0 +1,131 @@
+#pragma once
+
+#include "model/tasks/documents/SubtitleItem.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMimeDatabase>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DownloadFilesRepository;
+class FilePathsRepository;
+class GeoManager;
+class InfoConnectionsModel;
+class NetworkStateInteractor;
+class SettingsStore;
+class VersionInteractor;
+
+/**
+ * Files, device and network state for the pages and the view models: downloads for viewing, saved
+ * received files, opening files with the system's viewer, attachment icons, subtitles, and the
+ * maintenance tools (database and media, web cache, backend address, SQL console, photo rotation).
+ */
+class SystemModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isGeoActual READ isGeoActual NOTIFY isGeoActualChanged)
+    Q_PROPERTY(bool isOnlyWifiDownload READ isOnlyWifiDownload WRITE setIsOnlyWifiDownload
+                   NOTIFY isOnlyWifiDownloadChanged)
+    Q_PROPERTY(bool isNetworkStateOnline READ isNetworkStateOnline NOTIFY isNetworkStateOnlineChanged)
+
+public:
+    using GalleryCallback = std::function<void(const QStringList &paths)>;
+
+    SystemModel(NetworkStateInteractor *networkStateInteractor, VersionInteractor *versionInteractor,
+                InfoConnectionsModel *infoConnectionsModel, DownloadFilesRepository *downloadFilesRepository,
+                SettingsStore *settingsStore, FilePathsRepository *filePathsRepository, GeoManager *geoManager);
+    /** Removes what was downloaded for viewing during the run. */
+    ~SystemModel() override;
+
+    bool isGeoActual() const;
+
+    Q_INVOKABLE bool openFileWithExternalApplication(const QString &path);
+    Q_INVOKABLE bool isNetworkAvailable() const;
+    Q_INVOKABLE bool isWifiConnected() const;
+    Q_INVOKABLE QString noNetworkMessage() const;
+    Q_INVOKABLE bool isNetworkConnected() const;
+    Q_INVOKABLE bool isNetworkStateOnline() const;
+    Q_INVOKABLE QString attachmentSource(const QString &fileName, QMimeDatabase::MatchMode mode) const;
+    /** Decides by the file's content, so that a misleading extension does not count. */
+    Q_INVOKABLE QString attachmentSource(const QString &fileName) const;
+    Q_INVOKABLE QString attachmentExtension(const QString &fileName, QMimeDatabase::MatchMode mode) const;
+    Q_INVOKABLE QString attachmentExtension(const QString &fileName) const;
+
+    Q_INVOKABLE bool removeFile(const QString &fileName);
+    /** Rotates a JPEG in place; a file that is no image stays untouched. */
+    Q_INVOKABLE void rotate(float angle, const QString &m_file);
+    Q_INVOKABLE void clearWebViewCache();
+    Q_INVOKABLE QString getBackend() const;
+    /** Keeps only the host of the address. */
+    Q_INVOKABLE void setBackend(const QString &url);
+    Q_INVOKABLE void removeMedia();
+    Q_INVOKABLE QString dbSize() const;
+    Q_INVOKABLE QString mediaSize() const;
+    Q_INVOKABLE void removeDb();
+    Q_INVOKABLE void createDb();
+    /** Prompts on standard output and reads one statement up to ";"; empty for "exit", "quit" or nothing. */
+    Q_INVOKABLE QString queryFromStdCin();
+    Q_INVOKABLE void executeSqliteQuery(const QString &query);
+    Q_INVOKABLE QString getVersion() const;
+    Q_INVOKABLE int getPipelineIID() const;
+    Q_INVOKABLE bool isOnlyWifiDownload() const;
+    Q_INVOKABLE void setIsOnlyWifiDownload(bool isOnlyWiFiDownload);
+    Q_INVOKABLE bool isControlPersonAccount() const;
+
+    /**
+     * Downloads into the viewing folder; `downloadedFilePath` names the target as soon as this returns.
+     * The busy indicator shows meanwhile, and a failure is shown before onError runs.
+     */
+    void downloadFile(const QString &url, const std::function<void()> &onDone,
+                      const std::function<void(const QString &message)> &onError, bool isSubtitles);
+    /** Downloads into the viewing folder and opens the file with the system's viewer. */
+    void downloadAndOpenFile(const QString &url);
+    const QString &downloadedFilePath() const { return m_downloadedFilePath; }
+    /** Reads an SRT file; false, with the list unchanged, when it cannot be opened. */
+    bool parseSubtitles(const QString &path, QList<SubtitleItem> &subtitles);
+    /** Saves the bytes into the download folder and asks the page to open them. */
+    void saveReceivedFile(const QString &fileName, const QByteArray &data);
+    /**
+     * Saves the bytes under the plain form of the name in the download folder; a file of that name with
+     * other bytes is kept, and the new one gets the next free "name (n).ext". Gives the path, or an
+     * empty text when nothing could be written.
+     */
+    QString saveBytesToFile(const QString &fileName, const QByteArray &data);
+    /** The phone's gallery is not reachable here: the callback never runs. */
+    void openGallery(bool multiple, const GalleryCallback &onPicked);
+
+signals:
+    void linesChanged();
+    void processExited(int exitCode);
+    void isGeoActualChanged(bool isGeoActual);
+    void isOnlyWifiDownloadChanged(bool isOnlyWifiDownload);
+    void isNetworkStateOnlineChanged();
+    void latitudeChanged();
+    void longitudeChanged();
+    void openFile(QString filePathAndName);
+    void dataRemoved();
+
+private slots:
+    void readProcessChannels();
+    void handleProcessFinish(int exitCode, QProcess::ExitStatus status);
+    void handleProcessError(QProcess::ProcessError error);
+
+private:
+    /** Resolves the viewing target of the URL, empties it, and shows the busy indicator. */
+    QString prepareDownload(const QString &url, bool isSubtitles);
+
+    NetworkStateInteractor *m_networkStateInteractor;
+    VersionInteractor *m_versionInteractor;
+    InfoConnectionsModel *m_infoConnectionsModel;
+    DownloadFilesRepository *m_downloadFilesRepository;
+    SettingsStore *m_settingsStore;
+    FilePathsRepository *m_filePathsRepository;
+    GeoManager *m_geoManager;
+    QProcess *m_process = nullptr;
+    QString m_downloadedFilePath = QStringLiteral("none");
+};

@@ -1,0 +1,68 @@
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "model/content/answers/CheckInAnswer.h"
+#include "model/content/attachments/AttachmentItem.h"
+#include "model/content/entities/EntityValueItem.h"
+#include "viewmodels/components/ComponentQmlTypes.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+
+#include <memory>
+
+class ComponentQmlTypesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerComponentQmlTypes(); }
+
+    void aPageDeclaresPropertiesOfEveryComponentTypeWithoutWarning()
+    {
+        MessageCatcher messages;
+        QQmlEngine engine;
+        QList<QQmlError> warnings;
+        connect(&engine, &QQmlEngine::warnings, this,
+                [&warnings](const QList<QQmlError> &list) { warnings.append(list); });
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.0\n"
+                          "import Components 1.0\n"
+                          "Item {\n"
+                          "    property BaseComponentViewModel base: null\n"
+                          "    property FloatComponentViewModel decimal: null\n"
+                          "    property IntComponentViewModel integer: null\n"
+                          "    property StringComponentViewModel text: null\n"
+                          "}\n",
+                          QUrl(QStringLiteral("qrc:/ComponentPage.qml")));
+        const std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QVERIFY(warnings.isEmpty());
+        QCOMPARE(messages.count(QtWarningMsg), 0);
+        QCOMPARE(messages.count(QtCriticalMsg), 0);
+    }
+
+    void creatingAComponentFromQmlFailsWithTheReason()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import Components 1.0\nStringComponentViewModel {}\n",
+                          QUrl(QStringLiteral("qrc:/Create.qml")));
+        const std::unique_ptr<QObject> created(component.create());
+        QVERIFY(!created);
+        QVERIFY2(component.errorString().contains(QStringLiteral("Component Type")),
+                 qPrintable(component.errorString()));
+    }
+
+    void theValueTypesAreKnownByName()
+    {
+        for (const char *name : {"AttachmentItem", "CheckInAnswer", "EntityValueItem"})
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+        QCOMPARE(QMetaType::type("AttachmentItem"), qMetaTypeId<AttachmentItem>());
+    }
+};
+
+TELVARION_TEST(ComponentQmlTypesTest)
+
+#include "ComponentQmlTypesTest.moc"

@@ -1,0 +1,212 @@
+#include "ComponentFixture.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "model/common/GeoStamp.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
+{
+    return MetaCall::invoke(object, name, arguments);
+}
+
+BaseEditComponentViewModel *editable(BaseComponentViewModel *viewModel)
+{
+    return qobject_cast<BaseEditComponentViewModel *>(viewModel);
+}
+
+} // namespace
+
+class EditableComponentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void savingWhileEditingStoresRecomputesTellsTheListAndAnnouncesLast()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        BaseComponentViewModel *a = fixture.shown(11);
+        QVERIFY(editable(a));
+        QCOMPARE(a->objectName(), QStringLiteral("StringComponentViewModel"));
+        a->setProperty("isEditing", true);
+        QCOMPARE(a->property("state").toString(), QStringLiteral("В процессе"));
+        a->setProperty("answerLiveData", QStringLiteral("yes"));
+
+        SignalOrder order(editable(a));
+        QSignalSpy countSpy(&fixture.components, &ComponentsViewModel::componentModelsCountChanged);
+        call(a, "save");
+        QCOMPARE(order.last(5), (QStringList{QStringLiteral("stateChanged"), QStringLiteral("isEditingChanged"),
+                                             QStringLiteral("showErrorLiveDataChanged"), QStringLiteral("stateChanged"),
+                                             QStringLiteral("saved")}));
+        QCOMPARE(order.names.count(QStringLiteral("saved")), 1);
+        QCOMPARE(a->property("isEditing").toBool(), false);
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("yes"));
+        QCOMPARE(a->property("state").toString(), QStringLiteral("Выполнено"));
+        // The list was told once: B, which waits for A's "yes", is shown now.
+        QCOMPARE(countSpy.count(), 1);
+        QVERIFY(fixture.shown(12));
+        QCOMPARE(fixture.shown(11), a);
+        // The graph's rebuild loaded every question; the saved one is the loaded one again.
+        QCOMPARE(fixture.progressInteractor.getCurrentChainComponents().first().key.questionId, 101);
+    }
+
+    void onlySavingToTheDatabaseAnnouncesNothingAndWritesTheTaskState()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        QSqlQuery(QStringLiteral("DELETE FROM TaskState")).exec();
+        QCOMPARE(ComponentFixture::taskStateRows(5), 0);
+        BaseComponentViewModel *a = fixture.shown(11);
+        a->setProperty("isEditing", true);
+        // The record's answer is stored as it is: the check builds it.
+        QVERIFY(call(a, "validate", {QStringLiteral("yes")}).toBool());
+
+        QSignalSpy saved(a, &BaseComponentViewModel::saved);
+        QSignalSpy editing(a, SIGNAL(isEditingChanged()));
+        QSignalSpy countSpy(&fixture.components, &ComponentsViewModel::componentModelsCountChanged);
+        call(a, "onlySaveToDb");
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(editing.count(), 1);
+        QCOMPARE(countSpy.count(), 0);
+        QVERIFY(!fixture.shown(12));
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("yes"));
+        QCOMPARE(a->property("state").toString(), QStringLiteral("Выполнено"));
+        QCOMPARE(ComponentFixture::taskStateRows(5), 1);
+    }
+
+    void aComponentThatNeedsThePositionStoresItExactlyAndMarksAStaleOneInvalid()
+    {
+        ComponentFixture fixture;
+        ReserveData reserve = ComponentFixture::numbers();
+        reserve.components[0].isNeedGeo = true;
+        fixture.show(reserve);
+        BaseComponentViewModel *a = fixture.shown(11);
+        QVERIFY(a->componentItem().isNeedGeo);
+
+        const double latitude = 55.755814123456789;
+        const double longitude = 37.617635987654321;
+        QVERIFY(QMetaObject::invokeMethod(fixture.geoManager.get(), "onUpdatePositionBySource", Qt::DirectConnection,
+                                          Q_ARG(GeoStamp, GeoStamp(QDateTime::currentDateTime(), latitude,
+                                                                   longitude, 4.5, 1.25))));
+        QVERIFY(fixture.geoManager->isActual());
+        ComponentFixture::typeAndSave(a, QStringLiteral("here"));
+        AnsweredComponentData row = fixture.stored(11);
+        QCOMPARE(row.stringAnswer, QStringLiteral("here"));
+        QCOMPARE(row.geoValue.coordinates, (QVector<double>{latitude, longitude}));
+        QCOMPARE(row.geoValue.status, GeoStatus(GeoStatus::Valid));
+
+        // The fix is lost: the last position is kept, but not as a checked one.
+        QVERIFY(QMetaObject::invokeMethod(fixture.geoManager.get(), "invalidateGps", Qt::DirectConnection));
+        QVERIFY(!fixture.geoManager->isActual());
+        ComponentFixture::typeAndSave(a, QStringLiteral("there"));
+        row = fixture.stored(11);
+        QCOMPARE(row.stringAnswer, QStringLiteral("there"));
+        QCOMPARE(row.geoValue.coordinates, (QVector<double>{latitude, longitude}));
+        QCOMPARE(row.geoValue.status, GeoStatus(GeoStatus::Invalid));
+    }
+
+    void theEditingFlagWritesItsStateOnce()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        BaseEditComponentViewModel *a = editable(fixture.shown(11));
+        SignalOrder order(a);
+        a->setProperty("isEditing", true);
+        a->setProperty("isEditing", true);
+        QCOMPARE(order.names, (QStringList{QStringLiteral("stateChanged"), QStringLiteral("isEditingChanged")}));
+        QCOMPARE(a->property("state").toString(), QStringLiteral("В процессе"));
+
+        // A refresh from the list ends the editing silently and lets the stored answer decide.
+        order.names.clear();
+        a->setComponentItem(a->componentItem());
+        QCOMPARE(a->property("isEditing").toBool(), false);
+        QCOMPARE(order.names, QStringList{QStringLiteral("stateChanged")});
+        QCOMPARE(a->property("state").toString(), QStringLiteral("К выполнению"));
+
+        // Saving while not editing: one state write, no editing signal, one saved.
+        order.names.clear();
+        ComponentFixture::typeAndSave(a, QStringLiteral("no"));
+        QCOMPARE(order.names.count(QStringLiteral("stateChanged")), 1);
+        QCOMPARE(order.names.count(QStringLiteral("isEditingChanged")), 0);
+        QCOMPARE(order.names.count(QStringLiteral("saved")), 1);
+    }
+
+    void readinessToEditFollowsReadOnlyAndState()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        BaseComponentViewModel *a = fixture.shown(11);
+        BaseComponentViewModel *readOnly = fixture.shown(15);
+        QCOMPARE(call(readOnly, "isNeedShowAsReadyToEdit").toBool(), false);
+        QCOMPARE(call(a, "isNeedShowAsReadyToEdit").toBool(), true);
+        ComponentFixture::typeAndSave(a, QStringLiteral("no"));
+        QCOMPARE(a->property("state").toString(), QStringLiteral("Выполнено"));
+        QCOMPARE(call(a, "isNeedShowAsReadyToEdit").toBool(), false);
+        QCOMPARE(call(a, "noConfirm").toBool(), false);
+
+        // A component the graph does not know has no state text: ready to edit.
+        ComponentItem unknown = a->componentItem();
+        unknown.key.componentId = 99;
+        const std::unique_ptr<BaseComponentViewModel> outside = fixture.create(unknown);
+        QCOMPARE(outside->property("state").toString(), QString());
+        QCOMPARE(call(outside.get(), "isNeedShowAsReadyToEdit").toBool(), true);
+    }
+
+    void placeholderAndHintFallBackOnlyWhenEmpty_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("text") << 11 << QStringLiteral("Введите текст");
+        QTest::newRow("integer") << 16 << QStringLiteral("Введите число");
+        QTest::newRow("decimal") << 17 << QStringLiteral("Введите число");
+    }
+
+    void placeholderAndHintFallBackOnlyWhenEmpty()
+    {
+        QFETCH(int, componentId);
+        QFETCH(QString, hint);
+        ComponentFixture fixture;
+        fixture.show();
+        BaseComponentViewModel *viewModel = fixture.shown(componentId);
+        QVERIFY(viewModel);
+        QCOMPARE(call(viewModel, "placeholder").toString(), QStringLiteral("Введите данные"));
+        QCOMPARE(call(viewModel, "hintText").toString(), hint);
+
+        ComponentItem item = viewModel->componentItem();
+        item.placeholder = QStringLiteral("  ");
+        item.hintText = QStringLiteral(" ");
+        const std::unique_ptr<BaseComponentViewModel> blanks = fixture.create(item);
+        QCOMPARE(call(blanks.get(), "placeholder").toString(), QStringLiteral("  "));
+        QCOMPARE(call(blanks.get(), "hintText").toString(), QStringLiteral(" "));
+    }
+
+    void clearingStoresTheEmptyAnswerAndTellsTheListOnce()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        BaseComponentViewModel *a = fixture.shown(11);
+        ComponentFixture::typeAndSave(a, QStringLiteral("yes"));
+        QVERIFY(fixture.shown(12));
+
+        QSignalSpy saved(a, &BaseComponentViewModel::saved);
+        QSignalSpy text(a, SIGNAL(answerLiveDataChanged()));
+        call(&fixture.components, "clearAllAnsweredComponents");
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(a->property("answerLiveData").toString(), QString());
+        QCOMPARE(fixture.stored(11).stringAnswer, QString());
+        QVERIFY(!fixture.shown(12));
+        QCOMPARE(a->property("state").toString(), QStringLiteral("К выполнению"));
+    }
+};
+
+TELVARION_TEST(EditableComponentTest)
+
+#include "EditableComponentTest.moc"

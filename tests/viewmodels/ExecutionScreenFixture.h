@@ -1,0 +1,88 @@
+#pragma once
+
+#include "SystemModelParts.h"
+#include "../interactors/TaskProgressFixture.h"
+
+#include "app/GlobalRouter.h"
+#include "business/task_progress/answers/text/StringAnswer.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
+
+namespace ExecutionScreenContent {
+
+inline ComponentData component(int id, int chainId, int questionId, ComponentType::Kind kind, bool required = true)
+{
+    ComponentData component = ExecutionFixture::component(id, kind, chainId, questionId, id);
+    component.isRequired = required;
+    return component;
+}
+
+/**
+ * Own task 5: chain 1 (answered position 0) with questions 10 and 11, chain 2 (position 1, reached by an
+ * open link) with question 20, one required text component each (110, 111, 120); the components
+ * given are added to question 10.
+ */
+inline ReserveData twoChainsThreeQuestions(const QList<ComponentData> &extra = {})
+{
+    ReserveData reserve = ExecutionFixture::twoChains();
+    reserve.questions = {ExecutionFixture::question(10, 1), ExecutionFixture::question(11, 1),
+                         ExecutionFixture::question(20, 2)};
+    reserve.questions[1].position = 11;
+    reserve.components = {component(110, 1, 10, ComponentType::InputString),
+                          component(111, 1, 11, ComponentType::InputString),
+                          component(120, 2, 20, ComponentType::InputString)};
+    reserve.components.append(extra);
+    reserve.chainToChains = {ChainToChainData(1, 1, 2, QStringLiteral(R"({"chain_comparisons":{"operator":"&","comparisons":[]}})"), 1, 5, QString())};
+    return reserve;
+}
+
+} // namespace ExecutionScreenContent
+
+/**
+ * The execution screen over the real progress use cases, a migrated database, the local server,
+ * the system model with its stub viewer, and the router watched for the pages it leaves.
+ */
+struct ExecutionScreenFixture : TaskProgressFixture
+{
+    SystemModelParts parts;
+    ExecutionContextInteractor contextInteractor{&context};
+    GlobalRouter router;
+    TaskProgressViewModel model{&parts.networkState, &sender,      &stateManager, &contextInteractor,
+                                parts.systemModel.get(), &parts.info, &router};
+    TaskProgressFilterViewModel filter{&model};
+    QStringList pops;
+
+    explicit ExecutionScreenFixture(double viewerSeconds = 0)
+        : parts(client.repository.get(), settings(), &paths, geoManager.get(), viewerSeconds)
+    {
+        stateManager.setProgress(&progress);
+        QObject::connect(&router, &GlobalRouter::pop, [this](const QString &page) { pops << page; });
+    }
+
+    /** Stores the content as own task 5 of the list "my" and opens it as the task details page does. */
+    void openOwnTask(const ReserveData &content = ExecutionScreenContent::twoChainsThreeQuestions())
+    {
+        storage()->saveReserveData(content);
+        TaskItem task;
+        task.executionId = content.execution->id;
+        task.type = QStringLiteral("my");
+        tasks->saveTask(task);
+        stateManager.addTask(content.execution->id, 0);
+        model.loadDataAndBuildChains(content.execution->id, QStringLiteral("my"));
+    }
+
+    /** Answers a text component of execution 5 as its view model does: stored, then its state recomputed. */
+    bool answer(int chainId, int answeredPosition, int questionId, int componentId, const QString &text)
+    {
+        if (!storage()->saveAnswer(ComponentIdItem(componentId, chainId, answeredPosition, questionId, 5),
+                                   QSharedPointer<StringAnswer>::create(text, ValidationItem())))
+            return false;
+        const QuestionPath path(VertexKey(5), VertexKey(chainId, answeredPosition),
+                                VertexKey(questionId, answeredPosition));
+        stateManager.setComponentState(path, componentId, answeredPosition, {AnsweredState::None, false});
+        return true;
+    }
+
+    QStringList errors() const { return parts.errors(); }
+};
