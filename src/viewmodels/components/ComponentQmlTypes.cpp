@@ -4,9 +4,13 @@
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/CalendarComponentViewModel.h"
+#include "viewmodels/components/DateComponentViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
+#include "viewmodels/components/QRCodeComponentViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/TimeComponentViewModel.h"
 
 #include <QQmlEngine>
 
@@ -32,6 +36,10 @@ void registerComponentQmlTypes()
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
+    registerComponent<CalendarComponentViewModel>("CalendarComponentViewModel");
+    registerComponent<TimeComponentViewModel>("TimeComponentViewModel");
+    registerComponent<DateComponentViewModel>("DateComponentViewModel");
+    registerComponent<QRCodeComponentViewModel>("QRCodeComponentViewModel");
 
     qRegisterMetaType<AttachmentItem>();
     qRegisterMetaType<CheckInAnswer>();
