@@ -262,6 +262,72 @@ private slots:
         QCOMPARE(fixture.stored(PickedValueFixture::QRCodeId).stringAnswer, QString());
     }
 
+    void clearingEmptiesTheStoredAnswerAndAnnouncesOneSave_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<int>("textSignals");
+        QTest::newRow("date") << int(PickedValueFixture::DateId) << QStringLiteral("onDatePick")
+                              << QVariantList{QStringLiteral("05.03.2024")} << QVariant() << 1;
+        QTest::newRow("date and time") << int(PickedValueFixture::CalendarId) << QStringLiteral("onDateAndTimePick")
+                                       << QVariantList{QStringLiteral("05.03.2024"), QStringLiteral("9:05")}
+                                       << QVariant() << 1;
+        QTest::newRow("time") << int(PickedValueFixture::TimeId) << QStringLiteral("onTimePick")
+                              << QVariantList{QStringLiteral("9:05")} << QVariant() << 1;
+        QTest::newRow("code") << int(PickedValueFixture::QRCodeId) << QStringLiteral("save") << QVariantList()
+                              << QVariant(QStringLiteral("QR-1")) << 1;
+        QTest::newRow("confirmation") << int(PickedValueFixture::ConfirmId) << QStringLiteral("save") << QVariantList()
+                                      << QVariant(true) << 1;
+    }
+
+    void clearingEmptiesTheStoredAnswerAndAnnouncesOneSave()
+    {
+        QFETCH(int, componentId);
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QVariant, written);
+        QFETCH(int, textSignals);
+        PickedValueFixture fixture;
+        BaseComponentViewModel *viewModel = fixture.shown(componentId);
+        if (written.isValid())
+            viewModel->setProperty("answerLiveData", written);
+        call(viewModel, method.toLatin1().constData(), arguments);
+        const AnsweredComponentData answered = fixture.stored(componentId);
+        QVERIFY(!answered.stringAnswer.isEmpty() || answered.numericAnswer);
+
+        QSignalSpy text(viewModel, SIGNAL(answerLiveDataChanged()));
+        QSignalSpy saved(viewModel, &BaseComponentViewModel::saved);
+        viewModel->clearComponentItem();
+        QCOMPARE(text.count(), textSignals);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(viewModel->componentItem().answer->isEmpty());
+        const AnsweredComponentData cleared = fixture.stored(componentId);
+        QCOMPARE(cleared.stringAnswer, QString());
+        QCOMPARE(cleared.numericAnswer, boost::optional<double>());
+    }
+
+    void clearingTheAddressKeepsTheSuggestions()
+    {
+        PickedValueFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), addressesPath, 200, twoAddresses);
+        BaseComponentViewModel *address = fixture.shown(PickedValueFixture::AddressId);
+        QVERIFY(PickedValueFixture::searched(address, "searchBySearchFieldRequest", {QStringLiteral("ул")}));
+        call(address, "setAnswer", {0});
+        call(address, "save");
+        QVERIFY(!fixture.stored(PickedValueFixture::AddressId).stringAnswer.isEmpty());
+
+        QSignalSpy fullAddress(address, SIGNAL(answerLiveDataFullAddressChanged()));
+        QSignalSpy saved(address, &BaseComponentViewModel::saved);
+        call(address, "clearComponentItem");
+        QCOMPARE(fullAddress.count(), 1);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(address->property("answerLiveDataFullAddress").toString(), QString());
+        QCOMPARE(call(address, "filterSearchResultSize").toInt(), 2);
+        QCOMPARE(fixture.stored(PickedValueFixture::AddressId).stringAnswer, QString());
+    }
+
     void anAddressSearchNeedsTwoCharacters()
     {
         PickedValueFixture fixture;
