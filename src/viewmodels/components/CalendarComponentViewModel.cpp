@@ -4,7 +4,6 @@
 #include "business/task_progress/answers/text/CalendarAnswer.h"
 
 #include <QDateTime>
-#include <QDebug>
 
 namespace {
 
@@ -60,7 +59,7 @@ void CalendarComponentViewModel::onDateAndTimePick(const QString &date, const QS
 {
     m_answerLiveData = joined(date, time);
     buildAnswer();
-    if (check(*m_componentItem.answer))
+    if (checkAnswer(Answer::Calendar))
         save();
 }
 
@@ -69,14 +68,14 @@ bool CalendarComponentViewModel::validate(const QString &answer)
     setAnswerLiveData(answer);
     setShowErrorLiveData(QString());
     buildAnswer();
-    return check(*m_componentItem.answer);
+    return checkAnswer(Answer::Calendar);
 }
 
 bool CalendarComponentViewModel::validate(const QString &date, const QString &time)
 {
     const QSharedPointer<CalendarAnswer> current = m_componentItem.answer.dynamicCast<CalendarAnswer>();
     const CalendarAnswer candidate(joined(date, time), current ? current->validation : boost::none);
-    return check(candidate);
+    return checkAnswer(Answer::Calendar, candidate);
 }
 
 void CalendarComponentViewModel::clearDateAndTime()
@@ -98,20 +97,4 @@ void CalendarComponentViewModel::clearComponentItem()
 void CalendarComponentViewModel::buildAnswer()
 {
     m_componentItem.answer = QSharedPointer<Answer>(new CalendarAnswer(m_answerLiveData, m_componentItem.validation));
-}
-
-bool CalendarComponentViewModel::check(const Answer &candidate)
-{
-    const ValidationResult result = candidate.validate();
-    if (result.isValid) {
-        resetShowErrorLiveData();
-        return true;
-    }
-    if (!m_componentItem.answer || m_componentItem.answer->typeId() != Answer::Calendar) {
-        qWarning() << "Wrong answer type";
-        return false;
-    }
-    setShowErrorLiveData(result.message);
-    qInfo().noquote() << "Component validation failed: " + result.message;
-    return false;
 }

@@ -3,8 +3,6 @@
 #include "viewmodels/components/BaseEditComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelServices.h"
 
-class Answer;
-
 /** A date and a time, edited on the page as two halves and kept as one text "date time". */
 class CalendarComponentViewModel : public BaseEditComponentViewModel
 {
@@ -47,8 +45,6 @@ signals:
 
 private:
     void buildAnswer();
-    /** The check of the kind, on a candidate answer; the type test looks at the record's answer. */
-    bool check(const Answer &candidate);
 
     QString m_answerLiveData;
 };
