@@ -481,6 +481,8 @@ private slots:
         QVERIFY(!address->isValid());
         const int addressRow = fixture.shownIds().indexOf(PickedValueFixture::AddressId);
         QCOMPARE(fixture.components.computeInvalidComponentIndex(), addressRow);
+        // Not given is not wrong: the saved answers hold nothing invalid.
+        QCOMPARE(fixture.components.invalidSavedComponentIndex(), -1);
 
         // Saving with nothing chosen stores the empty address unchecked; it stays unanswered.
         call(address, "save");

@@ -55,6 +55,14 @@ bool AddressComponentViewModel::validateAnswer()
     return checkAnswer(Answer::Address);
 }
 
+bool AddressComponentViewModel::isSavedValid() const
+{
+    const QSharedPointer<AddressAnswer> answer = m_componentItem.answer.dynamicCast<AddressAnswer>();
+    if (answer && answer->address.fullAddress.trimmed().isEmpty())
+        return true;
+    return BaseEditComponentViewModel::isSavedValid();
+}
+
 bool AddressComponentViewModel::fillTypeManual() const
 {
     return m_componentItem.addressParams.fillType == QLatin1String("manual");

@@ -33,6 +33,8 @@ public:
     /** The page's own edit of the shown text; the chosen record stays. */
     void setAnswerLiveDataFullAddress(const QString &fullAddress);
     bool validateAnswer();
+    /** An address with nothing in its full address counts as not given, not as a wrong one. */
+    bool isSavedValid() const override;
 
     Q_INVOKABLE bool searchByComponents() const { return m_componentItem.addressParams.searchByComponents; }
     Q_INVOKABLE bool fillTypeManual() const;
