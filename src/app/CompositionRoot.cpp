@@ -57,6 +57,12 @@ CompositionRoot::CompositionRoot()
     m_uploadNetworkManager.addInterceptor(&m_headersInterceptor);
     m_logUploadNetworkManager.addInterceptor(&m_logHeadersInterceptor);
     m_logUploadNetworkManager.setRequiresJsonReply(false);
+
+    // A refused sign-in on the platform's transports signs the user out; the log server's refusal does not.
+    QObject::connect(&m_jsonNetworkManager, &JsonNetworkManager::authorizationFailed, m_models.currentUserModel(),
+                     &CurrentUserModel::logout);
+    QObject::connect(&m_uploadNetworkManager, &MultiPartNetworkManager::authorizationFailed,
+                     m_models.currentUserModel(), &CurrentUserModel::logout);
 }
 
 CompositionRoot::~CompositionRoot() = default;

@@ -239,6 +239,12 @@ private:
                     &m_injunctionsListInteractor,   &m_noticesInteractor,
                     &m_notificationsInteractor,     &m_taskDetailsInteractor,
                     &m_profileInteractor,           &m_taskProgressInteractor,
+                    &m_planningInteractor,          &m_rejectionReasonInteractor,
+                    &m_vksInteractor,               &m_downloadFilesRepository,
+                    &m_filePathsRepository,         &m_executionContextInteractor,
                     &m_audioRecordingInteractor,    &m_videoAttachmentInteractor,
-                    &m_executionContextInteractor,  &m_documentsEDSignatureInteractor};
+                    &m_documentsEDSignatureInteractor,
+                    &m_loginInteractor,             &m_downloader,
+                    &m_dailyTrackInteractor,
+                    m_progressActivitiesListInteractor.get()};
 };

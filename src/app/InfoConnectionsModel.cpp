@@ -72,19 +72,24 @@ void InfoConnectionsModel::hideBusyIndicatorUi()
     }
 }
 
-void InfoConnectionsModel::showSystemNotification(const QString &body)
+QVariant InfoConnectionsModel::openAppAction()
 {
-    // Built once per process; a function-local static is initialised once even by concurrent callers.
-    static const QVariant openAppAction = Notification::remoteAction(
+    // A function-local static is initialised once even by concurrent callers.
+    static const QVariant action = Notification::remoteAction(
         QStringLiteral("default"), tr("Open app"), ControlService::serviceName(), ControlService::objectPath(),
         ControlService::interfaceName(), ControlService::wakeUpMethodName());
+    return action;
+}
+
+void InfoConnectionsModel::showSystemNotification(const QString &body)
+{
     Notification notification;
     notification.setReplacesId(1);
     notification.setAppName(tr("Телварион"));
     notification.setBody(body);
     notification.setIsTransient(false);
     notification.setItemCount(1);
-    notification.setRemoteActions({openAppAction});
+    notification.setRemoteActions({openAppAction()});
     notification.setUrgency(Notification::Normal);
     notification.publish();
 }

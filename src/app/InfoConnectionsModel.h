@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 /** Messages to the user and the busy indicator; the pages own the look and only listen. */
 class InfoConnectionsModel : public QObject
@@ -27,6 +28,8 @@ public:
 
     /** A phone notification with this body; tapping it brings the program to the front. Each replaces the last. */
     void showSystemNotification(const QString &body);
+    /** The notification action that brings the program to the front; built once per process. */
+    static QVariant openAppAction();
 
 signals:
     void showMessage(QString message, InfoConnectionsModel::MessageType type = INFO);

@@ -29,10 +29,24 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
                NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+               PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+               VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+               FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
                AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
-               ExecutionContextInteractor *executionContextInteractor,
-               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor)
-    : m_taskStateModel(taskStateManager)
+               DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
+               LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
+               ProgressActivitiesListInteractor *progressActivitiesListInteractor)
+    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+                    settingsStore, filePathsRepository, geoManager)
+    , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
+    , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
+                  taskDetailsInteractor, taskProgressInteractor, taskStateManager, &m_systemModel,
+                  &m_infoConnectionsModel, &m_planningViewModel, geoManager, vksInteractor, &m_subtitlesModel)
+    , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
+          networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor, &m_systemModel,
+          &m_infoConnectionsModel, router))
+    , m_latestVersionInfoViewModel(versionInteractor, downloader, &m_infoConnectionsModel)
+    , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
                       geoManager, progressTasksListInteractor, tasksExecutedRootInteractor)
     , m_taskListByMarkerModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor,
@@ -40,6 +54,13 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_tasksFilterModel(&m_taskListModel, progressTasksListInteractor, filtersInteractor, geoManager)
     , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
     , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
+    , m_loginViewModel(loginInteractor, networkStateInteractor, profileInteractor, taskProgressInteractor,
+                       vksInteractor, router, &m_infoConnectionsModel, &m_tasksFilterModel,
+                       &m_taskByMarkerFiltersModel, &m_systemModel, &m_taskListModel, &m_latestVersionInfoViewModel,
+                       filtersInteractor, &m_notificationsModel, &m_notificationsFilterModel, &m_dailyTrackModel,
+                       &m_injunctionsListModel, &m_injunctionModel, &m_violationModel, supportInteractor,
+                       &m_supportListModel, &m_supportIssueViewModel)
+    , m_dailyTrackModel(&m_infoConnectionsModel, geoManager, dailyTrackInteractor, router)
     // The activity lists are connected to the marker proxy and the markers once they exist.
     , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
                                  filtersInteractor, geoManager, nullptr)
@@ -48,13 +69,26 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
     , m_openedTasksLoadingModel(progressTasksListInteractor, tasksProgressListInteractor, &m_infoConnectionsModel)
+    , m_currentUserModel(&m_infoConnectionsModel, m_taskProgressViewModel.get(), networkStateInteractor,
+                         profileInteractor, router, geoManager, dailyTrackInteractor)
+    , m_taskDetailsViewModel(networkStateInteractor, taskStateManager, taskDetailsInteractor,
+                             m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)
+    , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
+    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
+                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
+                            &m_infoConnectionsModel, &m_systemModel, router, geoManager)
     , m_supportListModel(supportInteractor, router, &m_infoConnectionsModel)
     // No picture gallery until the system model offers one: nothing is attached meanwhile.
     , m_supportCreateIssueViewModel(supportInteractor, versionInteractor, settingsStore, router, deviceInfo,
                                     &m_supportListModel, {}, &m_infoConnectionsModel)
     , m_supportIssueViewModel(supportInteractor, router, &m_infoConnectionsModel)
+    , m_selfieViewModel(loginInteractor, router, &m_infoConnectionsModel, &m_loginViewModel)
+    , m_edsViewModel(documentsEDSignatureInteractor, &m_infoConnectionsModel)
+    , m_activityModel(&m_infoConnectionsModel, networkStateInteractor, router, progressActivitiesListInteractor,
+                      m_taskProgressViewModel.get(), &m_systemModel, vksInteractor, &m_subtitlesModel, &m_edsViewModel,
+                      settingsStore)
     , m_violationModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
                        &m_videoTrackModel)
     , m_injunctionModel(&m_infoConnectionsModel, networkStateInteractor, router, injunctionsListInteractor,
@@ -64,10 +98,6 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_injunctionsFilterModel(&m_injunctionsListModel)
     , m_noticeSubmissionsListModel(&m_infoConnectionsModel, networkStateInteractor, router, noticesInteractor,
                                    settingsStore)
-    // The system model is handed over once it exists.
-    , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
-                            videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,
-                            &m_infoConnectionsModel, nullptr, router, geoManager)
 {
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
@@ -76,6 +106,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);
     connect(&m_taskListModel, &BaseTaskListModel::taskTypeChanged, this, &Models::onTaskTypeChanged);
+    connect(&m_loginViewModel, &LoginViewModel::loggedInSuccessful, &m_bottomPanelModel, &BottomPanelModel::update);
+    connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
+            &Models::onOrganizationChanged);
 }
 
 void Models::registerQml(QQuickView *view)
@@ -100,12 +133,22 @@ void Models::registerQml(QQuickView *view)
 
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
+    context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
+    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
+    context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
+    context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
+    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
     context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
     context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
     context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
     context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
+    context->setContextProperty(QStringLiteral("loginModel"), &m_loginViewModel);
+    context->setContextProperty(QStringLiteral("dailyTrackModel"), &m_dailyTrackModel);
+    context->setContextProperty(QStringLiteral("currentUserModel"), &m_currentUserModel);
+    context->setContextProperty(QStringLiteral("selfieViewModel"), &m_selfieViewModel);
     context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
     context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
+    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
     context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
     context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
     context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
@@ -115,12 +158,15 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
+    context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
+    context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);
     context->setContextProperty(QStringLiteral("injunctionModel"), &m_injunctionModel);
     context->setContextProperty(QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel);
     context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
     context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
     context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
+    context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
     context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
@@ -149,4 +195,12 @@ void Models::onTaskTypeChanged(bool resetFilters)
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, resetFilters);
     m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, resetFilters);
+}
+
+void Models::onOrganizationChanged()
+{
+    // Notifications and tasks belong to the organisation the user acts for.
+    m_notificationsModel.clearModel();
+    m_notificationsModel.loadNotifications();
+    m_taskListModel.clearModel();
 }

@@ -2,6 +2,7 @@
 
 #include "app/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
@@ -10,6 +11,7 @@
 #include "viewmodels/lists/NotificationsFilterModel.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
+#include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
 #include "viewmodels/lists/SupportListModel.h"
@@ -18,39 +20,62 @@
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
+#include "viewmodels/lists/account/SelfieViewModel.h"
+#include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/TaskProgressFilterViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/ActivityModel.h"
 #include "viewmodels/tasks/BottomPanelModel.h"
-#include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/tasks/PlanningViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
+#include "viewmodels/tasks/TaskDetailsViewModel.h"
+#include "viewmodels/tasks/TaskModel.h"
 
 #include <QObject>
 
+#include <memory>
+
 class AudioRecordingInteractor;
+class DailyTrackInteractor;
 class DocumentsEDSignatureInteractor;
+class Downloader;
+class DownloadFilesRepository;
 class ExecutionContextInteractor;
+class FilePathsRepository;
 class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
+class LoginInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
 class NotificationsInteractor;
+class PlanningInteractor;
 class ProfileInteractor;
+class ProgressActivitiesListInteractor;
 class ProgressTasksListInteractor;
 class QDeviceInfo;
 class QQuickView;
+class RejectionReasonInteractor;
 class SettingsStore;
 class SupportInteractor;
 class TaskDetailsInteractor;
 class TaskListInteractor;
 class TaskProgressInteractor;
-class VideoAttachmentInteractor;
-class TaskStateManager;
 class TasksExecutedRootInteractor;
 class TasksProgressListInteractor;
+class TaskStateManager;
 class TrackManager;
 class VersionInteractor;
+class VideoAttachmentInteractor;
+class VKSInteractor;
 
 /**
  * Owns what the QML pages bind to. Members are built in declaration order, each from the services
@@ -68,14 +93,24 @@ public:
            InjunctionsListInteractor *injunctionsListInteractor, NoticesInteractor *noticesInteractor,
            NotificationsInteractor *notificationsInteractor, TaskDetailsInteractor *taskDetailsInteractor,
            ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+           PlanningInteractor *planningInteractor, RejectionReasonInteractor *rejectionReasonInteractor,
+           VKSInteractor *vksInteractor, DownloadFilesRepository *downloadFilesRepository,
+           FilePathsRepository *filePathsRepository, ExecutionContextInteractor *executionContextInteractor,
            AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
-           ExecutionContextInteractor *executionContextInteractor,
-           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor);
+           DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
+           LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
+           ProgressActivitiesListInteractor *progressActivitiesListInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
+    SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
+    SystemModel *systemModel() { return &m_systemModel; }
+    PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
+    TaskModel *taskModel() { return &m_taskModel; }
+    TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
+    TaskDetailsViewModel *taskDetailsViewModel() { return &m_taskDetailsViewModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
     TaskListByMarkerModel *taskListByMarkerModel() { return &m_taskListByMarkerModel; }
@@ -86,9 +121,16 @@ public:
     MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
     MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
+    LoginViewModel *loginViewModel() { return &m_loginViewModel; }
+    DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
+    CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
+    SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
+    TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
     BottomPanelModel *bottomPanelModel() { return &m_bottomPanelModel; }
     SupportListModel *supportListModel() { return &m_supportListModel; }
     SupportIssueViewModel *supportIssueViewModel() { return &m_supportIssueViewModel; }
+    EDSViewModel *edsViewModel() { return &m_edsViewModel; }
+    ActivityModel *activityModel() { return &m_activityModel; }
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
     ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
@@ -96,28 +138,46 @@ public:
 private:
     void onRefreshComplete();
     void onTaskTypeChanged(bool resetFilters);
+    void onOrganizationChanged();
 
     InfoConnectionsModel m_infoConnectionsModel;
+    SubtitlesModel m_subtitlesModel;
+    SystemModel m_systemModel;
+    PlanningViewModel m_planningViewModel;
+    TaskModel m_taskModel;
+    // Owned through a pointer: the execution screen is deleted through its virtual destructor.
+    std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
+    LatestVersionInfoViewModel m_latestVersionInfoViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;
     TaskListByMarkerModel m_taskListByMarkerModel;
     TasksFilterModel m_tasksFilterModel;
     NotificationsModel m_notificationsModel;
     NotificationsFilterModel m_notificationsFilterModel;
+    // Holds the daily track, marker proxy, injunction and support members declared after it, without using
+    // them while built.
+    LoginViewModel m_loginViewModel;
+    DailyTrackModel m_dailyTrackModel;
     TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     MapMarkerModel m_mapMarkerModel;
     MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;
+    CurrentUserModel m_currentUserModel;
+    TaskDetailsViewModel m_taskDetailsViewModel;
     BottomPanelModel m_bottomPanelModel;
     AudioPlayerModel m_audioPlayerModel;
+    TaskProgressFilterViewModel m_taskProgressFilterViewModel;
+    ComponentsViewModel m_componentsViewModel;
     SupportListModel m_supportListModel;
     SupportCreateIssueViewModel m_supportCreateIssueViewModel;
     SupportIssueViewModel m_supportIssueViewModel;
+    SelfieViewModel m_selfieViewModel;
+    EDSViewModel m_edsViewModel;
+    ActivityModel m_activityModel;
     ViolationModel m_violationModel;
     InjunctionModel m_injunctionModel;
     InjunctionsListModel m_injunctionsListModel;
     InjunctionsFilterModel m_injunctionsFilterModel;
     NoticeSubmissionsListModel m_noticeSubmissionsListModel;
-    ComponentsViewModel m_componentsViewModel;
 };

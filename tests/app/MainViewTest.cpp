@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("audio player") << "audioPlayerModel" << QByteArray("AudioPlayerModel");
         QTest::newRow("notice submissions") << "noticeSubmissionsListModel"
                                             << QByteArray("NoticeSubmissionsListModel");
+        QTest::newRow("sign-in") << "loginModel" << QByteArray("LoginViewModel");
+        QTest::newRow("current user") << "currentUserModel" << QByteArray("CurrentUserModel");
+        QTest::newRow("daily track") << "dailyTrackModel" << QByteArray("DailyTrackModel");
+        QTest::newRow("selfie") << "selfieViewModel" << QByteArray("SelfieViewModel");
     }
 
     void viewModelsAreReachableByName()

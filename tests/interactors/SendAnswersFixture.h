@@ -37,12 +37,8 @@ struct SendAnswersFixture : TaskProgressFixture
     /** The notice submission "exec-7f3a" received and opened; gives its local execution id. */
     int openSubmission()
     {
-        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a"), 200,
-                          noticeSubmissionReply());
-        QString sId;
-        interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("exec-7f3a"),
-                                         [&sId](const QString &id) { sId = id; }, [](const QString &) {});
-        if (!QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000))
+        const QString sId = receiveNoticeSubmission(*this);
+        if (sId.isEmpty())
             return -1;
         const int executionId = storage()->localExecutionId(sId, 15);
         progress.openExecution(executionId, sId, 15);

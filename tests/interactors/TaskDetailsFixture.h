@@ -101,3 +101,14 @@ inline QByteArray noticeSubmissionReply(bool withHeader = true)
     return QJsonDocument(reply).toJson();
 }
 
+/** Receives and stores the submission "exec-7f3a" of the notice "K"; gives its string id, empty when none came. */
+inline QString receiveNoticeSubmission(TaskDetailsFixture &fixture)
+{
+    fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a"), 200,
+                              noticeSubmissionReply());
+    QString sId;
+    fixture.interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("exec-7f3a"),
+                                             [&sId](const QString &id) { sId = id; }, [](const QString &) {});
+    return QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000) ? sId : QString();
+}
+

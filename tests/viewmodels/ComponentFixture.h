@@ -10,6 +10,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+/** Calls the view model's method by name, as a page does. */
+inline QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
+{
+    return MetaCall::invoke(object, name, arguments);
+}
+
 /**
  * The execution screen's components list with the real kinds of the factory over execution 5 of
  * the progress fixture; question 101 also holds an integer (16) and a decimal (17) component.
@@ -54,7 +60,7 @@ struct ComponentFixture : ProgressFixture
     static void typeAndSave(QObject *viewModel, const QString &text)
     {
         viewModel->setProperty("answerLiveData", text);
-        MetaCall::invoke(viewModel, "save");
+        call(viewModel, "save");
     }
 
     /** An activity task "KEY" of appeal "ap-1" stored, as the activity list stores its steps. */

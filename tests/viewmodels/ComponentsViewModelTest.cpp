@@ -1,4 +1,5 @@
 #include "ProgressFixture.h"
+#include "ExecutionScreenFixture.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
 #include "MetaCall.h"
@@ -261,6 +262,32 @@ private slots:
         call(&fixture.components, "reloadAll");
         QCOMPARE(fixture.shownIds(), QList<int>{21});
         QCOMPARE(pops.count(), 1);
+    }
+
+    void aRequiredEmptyComponentBlocksTheStepForwardUnlessTheTaskIsExecuted()
+    {
+        ExecutionScreenFixture screen;
+        ComponentsViewModel components{&screen.sender, &screen.stateManager, nullptr, nullptr,
+                                       &screen.contextInteractor, nullptr, &screen.parts.info, nullptr,
+                                       &screen.router, screen.geoManager.get()};
+        components.factory().setMaker(Answer::String, baseViewModelMaker());
+        screen.openOwnTask();
+        screen.model.setActiveQuestion(0, 0);
+        components.reloadAll();
+        QCOMPARE(components.componentModelsCount(), 1);
+        const auto next = [&screen] { return MetaCall::enumValue(call(&screen.model, "onGoNext")); };
+        QCOMPARE(next(), int(TaskProgressViewModel::ShowErrorComponent));
+        QCOMPARE(screen.context.questionIndex(), 0);
+
+        screen.context.setTaskType(QStringLiteral("executed"));
+        QCOMPARE(next(), int(TaskProgressViewModel::RefreshComponents));
+        QCOMPARE(screen.context.questionIndex(), 1);
+
+        screen.context.setTaskType(QStringLiteral("my"));
+        screen.model.setActiveQuestion(0, 0);
+        QVERIFY(screen.answer(1, 0, 10, 110, QStringLiteral("given")));
+        components.reloadAll();
+        QCOMPARE(next(), int(TaskProgressViewModel::RefreshComponents));
     }
 
     void withoutExecutionOrQuestionNothingIsReloaded()

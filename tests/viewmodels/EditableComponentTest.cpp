@@ -9,11 +9,6 @@
 
 namespace {
 
-QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
-{
-    return MetaCall::invoke(object, name, arguments);
-}
-
 BaseEditComponentViewModel *editable(BaseComponentViewModel *viewModel)
 {
     return qobject_cast<BaseEditComponentViewModel *>(viewModel);

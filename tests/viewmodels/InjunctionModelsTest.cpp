@@ -157,6 +157,36 @@ private slots:
         QCOMPARE(screens.list.rowCount(), 1);
     }
 
+    void clearedScreensTakeNoLateReply()
+    {
+        InjunctionScreens screens;
+        QVERIFY(screens.loadList({injunctionJson("a", QDate::currentDate())}));
+        screens.reply(kGet, QStringLiteral("/api/v1/injunctions"),
+                      results({injunctionJson("b", QDate::currentDate()), injunctionJson("c", QDate::currentDate())}),
+                      300);
+        bool completed = false;
+        screens.list.loadInjunctions(true, [&completed] { completed = true; });
+        screens.card.setInjunction(ServerInjunctionData::fromJson(injunctionJson("a", QDate::currentDate())));
+        screens.violationModel.setViolation(violation(QStringLiteral("v1")));
+
+        screens.list.clear();
+        screens.card.clear();
+        screens.violationModel.clear();
+        QCOMPARE(screens.list.rowCount(), 0);
+        QCOMPARE(screens.list.checkNewInjunctionsCount(), 0);
+        QVERIFY(!screens.card.injunction());
+        QCOMPARE(screens.card.violationsCount(), 0);
+        QVERIFY(!screens.violationModel.violation());
+        QVERIFY(screens.violationModel.attachmentsGroupNames().isEmpty());
+
+        // The reply of the load asked before comes, closes its busy level and fills nothing.
+        QTRY_VERIFY(!screens.info.isBlockInput());
+        QTest::qWait(50);
+        QCOMPARE(screens.list.rowCount(), 0);
+        QVERIFY(!completed);
+        QVERIFY(!screens.card.injunction());
+    }
+
     void selectingAnUnviewedRowOpensTheCardAndMarksItsIdViewed()
     {
         InjunctionScreens screens;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InfoEvents.h"
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
 
@@ -35,12 +36,6 @@ inline QJsonObject injunctionJson(const QString &id, const QDate &plannedFix, bo
                        {QStringLiteral("have_not_fixed_violation"), notFixed}};
 }
 
-inline QString messageOf(int type, const QString &text)
-{
-    static const QStringList kinds{"info", "warning", "error", "red"};
-    return kinds.value(type) + ": " + text;
-}
-
 /**
  * The injunction screens over the real interactor against a local injunction server, the network
  * state from the connection manager on the private bus, and the message service and router watched.
@@ -66,12 +61,7 @@ struct InjunctionScreens
     InjunctionScreens()
     {
         client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
-        QObject::connect(&info, &InfoConnectionsModel::showBusyIndicator, [this] { events << "busy"; });
-        QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { events << "idle"; });
-        QObject::connect(&info, &InfoConnectionsModel::showMessage,
-                         [this](const QString &text, InfoConnectionsModel::MessageType type) {
-                             events << messageOf(type, text);
-                         });
+        recordInfoEvents(&info, &events);
         QObject::connect(&router, &GlobalRouter::push, [this](const QString &page) { pages << page; });
     }
 

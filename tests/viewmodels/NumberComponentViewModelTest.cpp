@@ -7,11 +7,6 @@
 
 namespace {
 
-QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
-{
-    return MetaCall::invoke(object, name, arguments);
-}
-
 const QString emptyValue = QStringLiteral("Пустое значение");
 
 } // namespace

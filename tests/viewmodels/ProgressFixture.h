@@ -31,6 +31,15 @@ private:
     TrackRecordingState *m_recording;
 };
 
+/** The factory row that gives text components the base view model. */
+inline ComponentViewModelFactory::Maker baseViewModelMaker()
+{
+    return [](const ComponentItem &item, const QuestionPath &path, const ComponentViewModelServices &services) {
+        return new BaseComponentViewModel(item, path, services.taskProgressInteractor, services.taskStateManager,
+                                          services.componentsViewModel);
+    };
+}
+
 /**
  * The execution screen's surroundings as the composition root wires them: the real progress holder,
  * task state graph, track state and execution context over a migrated database and the local server,
@@ -53,11 +62,7 @@ struct ProgressFixture : TaskProgressFixture
     {
         stateManager.setProgress(&progress);
         ComponentViewModelFactory &factory = components.factory();
-        factory.setMaker(Answer::String, [](const ComponentItem &item, const QuestionPath &path,
-                                            const ComponentViewModelServices &services) {
-            return new BaseComponentViewModel(item, path, services.taskProgressInteractor, services.taskStateManager,
-                                              services.componentsViewModel);
-        });
+        factory.setMaker(Answer::String, baseViewModelMaker());
         factory.setMaker(Answer::WriteTrack, [this](const ComponentItem &item, const QuestionPath &path,
                                                     const ComponentViewModelServices &services) {
             return new RecordingTrackViewModel(item, path, services, &recording);

@@ -7,11 +7,6 @@
 
 namespace {
 
-QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
-{
-    return MetaCall::invoke(object, name, arguments);
-}
-
 const QByteArray quickInputCodes = "[US-249]\nquick_input\\TEXT_COMPONENT_CODE_FULLNAME=fio\n"
                                    "quick_input\\TEXT_COMPONENT_CODE_OTHERNAME=org, inn\n";
 

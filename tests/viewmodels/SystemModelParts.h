@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InfoEvents.h"
 #include "StubProgram.h"
 #include "TemporaryHome.h"
 
@@ -13,13 +14,6 @@
 #include <QStandardPaths>
 
 #include <memory>
-
-/** The text of a message as the tests compare it: its type, then the text. */
-inline QString messageText(int type, const QString &text)
-{
-    static const QStringList kinds{"info", "warning", "error", "red"};
-    return kinds.value(type) + ": " + text;
-}
 
 /**
  * The system model with what it is built from around the given services: a private HOME, a stub
@@ -47,12 +41,7 @@ struct SystemModelParts
         , systemModel(std::make_unique<SystemModel>(&networkState, &version, &info, &downloads, settings, paths,
                                                     geoManager))
     {
-        QObject::connect(&info, &InfoConnectionsModel::showBusyIndicator, [this] { events << "busy"; });
-        QObject::connect(&info, &InfoConnectionsModel::hideBusyIndicator, [this] { events << "idle"; });
-        QObject::connect(&info, &InfoConnectionsModel::showMessage,
-                         [this](const QString &text, InfoConnectionsModel::MessageType type) {
-                             events << messageText(type, text);
-                         });
+        recordInfoEvents(&info, &events);
     }
 
     QStringList errors() const { return events.filter(QStringLiteral("error: ")); }

@@ -87,7 +87,7 @@ private slots:
 
         QVERIFY(!invoke(parts.systemModel.get(), "openFileWithExternalApplication", {"/tmp/c.pdf"}).toBool());
         QCOMPARE(parts.errors(),
-                 QStringList{messageText(2, QStringLiteral("Файл уже открыт.\nОшибка в executeCommand: none"))});
+                 QStringList{messageOf(2, QStringLiteral("Файл уже открыт.\nОшибка в executeCommand: none"))});
         QCOMPARE(parts.viewer.startedWith().size(), 1);
 
         QTRY_COMPARE_WITH_TIMEOUT(exited.count(), 1, 5000);
@@ -107,7 +107,7 @@ private slots:
         qputenv("PATH", path);
         QTRY_COMPARE(exited.count(), 1);
         QCOMPARE(exited.first().first().toInt(), -88888);
-        QCOMPARE(parts.errors(), QStringList{messageText(2, QStringLiteral("handleProcessError crashed none 0"))});
+        QCOMPARE(parts.errors(), QStringList{messageOf(2, QStringLiteral("handleProcessError crashed none 0"))});
     }
 
     void receivedBytesAreSavedUnderAPlainFreeName()
@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(model.downloadedFilePath(), folder + "/broken.pdf");
         QTRY_COMPARE(failures.size(), 1);
         QCOMPARE(done, 1);
-        QCOMPARE(parts.errors(), QStringList{messageText(2, failures.first())});
+        QCOMPARE(parts.errors(), QStringList{messageOf(2, failures.first())});
         QCOMPARE(parts.events.filter("busy").size(), 2);
         QCOMPARE(parts.events.filter("idle").size(), 2);
 

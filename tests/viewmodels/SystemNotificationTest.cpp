@@ -7,9 +7,6 @@
 #include "platform/nemo/Notification.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
-#include <QDBusMetaType>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>

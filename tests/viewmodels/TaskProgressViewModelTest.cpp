@@ -5,6 +5,12 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
+#include "viewmodels/progress/ProgressQmlTypes.h"
+#include "vks/session/VKSInteractor.h"
+
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +89,25 @@ class TaskProgressViewModelTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
+    void pagesReadTheEnumerationsAndTheNavigationResults()
+    {
+        registerProgressQmlTypes();
+        WatchedScreen screen;
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("taskProgressViewModel"), &screen.model);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml 2.0\nimport TaskProgressViewModel 1.0\n"
+                          "QtObject { property int refresh: Ways.RefreshComponents;"
+                          " property int notices: TaskSources.NOTICES;"
+                          " property bool stays: taskProgressViewModel.onGoBack() === Ways.DoNothing }",
+                          QUrl());
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QCOMPARE(page->property("refresh").toInt(), 1);
+        QCOMPARE(page->property("notices").toInt(), 2);
+        QVERIFY(page->property("stays").toBool());
+    }
+
     void rowsShowTheOpenExecutionsChainsAndTheirCounters()
     {
         WatchedScreen screen;
@@ -130,7 +155,7 @@ private slots:
         TaskProgressViewModel &model = screen.model;
         screen.context.chains().append(ChainProgressItem(1, 0, QString(), QStringLiteral("chain 1"), QString(), 0, 0,
                                                          {QuestionProgressItem(1, 10, 0, "q", QString(), 0, 0)}));
-        for (const QByteArray &name : {"name", "id", "doneCount", "totalCount", "chainIndex"})
+        for (const char *name : {"name", "id", "doneCount", "totalCount", "chainIndex"})
             QCOMPARE(role(&model, 0, name), QVariant());
         QCOMPARE(invoke(&model, "executionId").toInt(), 0);
         QCOMPARE(invoke(&model, "questionDoneCount", {0, 0}).toInt(), 0);
@@ -138,15 +163,42 @@ private slots:
         QVERIFY(!invoke(&screen.filter, "allChainsDone").toBool());
 
         QCOMPARE(way(model, "onGoBack"), int(TaskProgressViewModel::DoNothing));
-        QCOMPARE(screen.errors(), QStringList{messageText(2, kBrokenTask)});
+        QCOMPARE(screen.errors(), QStringList{messageOf(2, kBrokenTask)});
         QCOMPARE(screen.pops, QStringList{"TASK_DETAILS"});
         QVERIFY(screen.signalsSeen.isEmpty());
 
         // A rebuild shows and hides the busy indicator around the same failure.
         screen.parts.events.clear();
         invoke(&model, "rebuildChains");
-        QCOMPARE(screen.parts.events, (QStringList{"busy", messageText(2, kBrokenTask), "idle"}));
+        QCOMPARE(screen.parts.events, (QStringList{"busy", messageOf(2, kBrokenTask), "idle"}));
         QCOMPARE(screen.pops.size(), 2);
+    }
+
+    void eachOpeningStoresItsSourceAndIds()
+    {
+        WatchedScreen screen;
+        const QString sId = receiveNoticeSubmission(screen);
+        QVERIFY(!sId.isEmpty());
+        const int executionId = screen.storage()->localExecutionId(sId, 15);
+
+        screen.model.loadNoticeDataAndBuildChains(executionId, sId, QStringLiteral("my"), QStringLiteral("K"));
+        QCOMPARE(screen.context.taskSource(), QStringLiteral("NOTICES"));
+        QCOMPARE(screen.context.extraId(), boost::optional<QString>(QStringLiteral("K")));
+        QCOMPARE(screen.context.sExecutionId(), boost::optional<QString>(sId));
+        QCOMPARE(invoke(&screen.model, "executionId").toInt(), executionId);
+        QCOMPARE(screen.signalsSeen, QStringList{"layout"});
+
+        screen.model.loadVaskDataAndBuildChains(executionId, sId, QStringLiteral("in_progress"), 15);
+        QCOMPARE(screen.context.taskSource(), QStringLiteral("VASK_ACTIVITIES"));
+        QCOMPARE(screen.context.taskType(), QStringLiteral("in_progress"));
+        QCOMPARE(screen.context.extraId(), boost::optional<QString>());
+        QCOMPARE(screen.model.rowCount(), 1);
+
+        // An own task keeps the string id it finds.
+        screen.openOwnTask();
+        QCOMPARE(screen.context.taskSource(), QStringLiteral("OUR_TASKS"));
+        QCOMPARE(screen.context.sExecutionId(), boost::optional<QString>(sId));
+        QCOMPARE(invoke(&screen.model, "executionId").toInt(), 5);
     }
 
     void leavingChainManagerLevels_data()
@@ -230,6 +282,27 @@ private slots:
         QVERIFY(invoke(&screen.filter, "allChainsDone").toBool());
     }
 
+    void requiredChainManagerWithoutChainsKeepsTheExecutionOpen()
+    {
+        WatchedScreen screen;
+        ReserveData content = ExecutionScreenContent::twoChainsThreeQuestions(
+            {ExecutionScreenContent::component(112, 1, 10, ComponentType::ChainManager)});
+        content.chains.append(ExecutionFixture::chain(3));
+        content.questions.append(ExecutionFixture::question(30, 3));
+        content.components.append(ExecutionScreenContent::component(130, 3, 30, ComponentType::InputString));
+        ComponentParamsData params;
+        params.executionId = 5;
+        params.componentId = 112;
+        params.producedChainId = 3;
+        content.componentParams.append(params);
+        screen.openOwnTask(content);
+        QVERIFY(screen.answer(1, 0, 10, 110, QStringLiteral("a")));
+        QVERIFY(screen.answer(1, 0, 11, 111, QStringLiteral("b")));
+        QVERIFY(screen.answer(2, 1, 20, 120, QStringLiteral("c")));
+        QCOMPARE(MetaCall::column(&screen.model, "doneCount"), MetaCall::column(&screen.model, "totalCount"));
+        QVERIFY(!screen.model.allChainsDone());
+    }
+
     void paperTemplatesNeedTheNetworkAndAnOpenExecution()
     {
         FakeConnman connman(QStringLiteral("online"));
@@ -239,8 +312,8 @@ private slots:
 
         invoke(&screen.model, "getPaperTemplates");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
-        QCOMPARE(screen.errors(), (QStringList{messageText(2, "Отсутствует активное задание"),
-                                              messageText(2, "Отсутствует активное задание")}));
+        QCOMPARE(screen.errors(), (QStringList{messageOf(2, "Отсутствует активное задание"),
+                                              messageOf(2, "Отсутствует активное задание")}));
 
         screen.openOwnTask();
         screen.parts.events.clear();
@@ -248,7 +321,7 @@ private slots:
         screen.settings()->setOnlyWifiDownload(true);
         invoke(&screen.model, "getPaperTemplates");
         QCOMPARE(screen.errors(),
-                 QStringList{messageText(2, "Проверьте интернет соединение или разрешите загрузку по мобильной сети "
+                 QStringList{messageOf(2, "Проверьте интернет соединение или разрешите загрузку по мобильной сети "
                                             "в настройках")});
 
         connman.setState(QStringLiteral("offline"));
@@ -256,7 +329,7 @@ private slots:
         screen.parts.events.clear();
         invoke(&screen.model, "getPaperTemplates");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
-        const QString offline = messageText(2, NetworkStateInteractor::noNetworkMessage());
+        const QString offline = messageOf(2, NetworkStateInteractor::noNetworkMessage());
         QCOMPARE(screen.errors(), (QStringList{offline, offline}));
         QTest::qWait(50);
         QCOMPARE(screen.server().requestCount(), 0);
@@ -279,7 +352,7 @@ private slots:
 
         screen.server().setReply(QStringLiteral("GET"), kTemplatesPath, 500, R"({"message":"Сервер занят"})");
         invoke(&screen.model, "getPaperTemplates");
-        QTRY_COMPARE(screen.errors(), QStringList{messageText(2, "Сервер занят")});
+        QTRY_COMPARE(screen.errors(), QStringList{messageOf(2, "Сервер занят")});
         QCOMPARE(screen.parts.events.filter("busy").size(), 3);
         QCOMPARE(screen.parts.events.filter("idle").size(), 3);
     }
@@ -318,7 +391,7 @@ private slots:
 
         invoke(&screen.model, "onSelectPaperTemplate", {0});
         QTRY_COMPARE(screen.errors(),
-                     QStringList{messageText(2, "Не удалось загрузить печатные формы задачи №5:Нет места")});
+                     QStringList{messageOf(2, "Не удалось загрузить печатные формы задачи №5:Нет места")});
         QCOMPARE(screen.requestLines().filter("PUT").size(), 0);
 
         screen.server().setReply(QStringLiteral("POST"), kPhotosPath, 200,
@@ -326,9 +399,43 @@ private slots:
         screen.server().setReply(QStringLiteral("PUT"), kTemplatesPath + "/7", 200, R"({"file":["Шаблон пуст"]})");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
         QTRY_COMPARE(screen.errors().size(), 2);
-        QCOMPARE(screen.errors().last(), messageText(2, "Не удалось загрузить печатные формы задачи №5:Шаблон пуст"));
+        QCOMPARE(screen.errors().last(), messageOf(2, "Не удалось загрузить печатные формы задачи №5:Шаблон пуст"));
         QVERIFY(screen.parts.viewer.startedWith().isEmpty());
         QCOMPARE(screen.parts.events.filter("busy").size(), screen.parts.events.filter("idle").size());
+    }
+
+    void conferenceHooksReachTheConferenceWhenThereIsOne()
+    {
+        WatchedScreen screen;
+        AgentData inspector;
+        inspector.accountType = QStringLiteral("inspector");
+        screen.settings()->setAgent(inspector);
+        VKSInteractor conference(nullptr, screen.settings(), screen.geoManager.get(), screen.storage(),
+                                 &screen.parts.networkState, VksTaskProgressHooks(), screen.client.repository.get());
+        TaskProgressInteractor bridge(&screen.stateManager, screen.storage(), screen.settings(), &screen.paths, nullptr,
+                                      screen.client.repository.get(), &screen.progress, screen.attachments.get(),
+                                      screen.tasks.get(), &screen.context, &screen.trackManager, &conference);
+        TaskProgressViewModel model(&screen.parts.networkState, &bridge, &screen.stateManager,
+                                    &screen.contextInteractor, screen.parts.systemModel.get(), &screen.parts.info,
+                                    &screen.router);
+        QSignalSpy starts(&conference, &VKSInteractor::processStartVks);
+        QSignalSpy chains(&conference, &VKSInteractor::setChainSize);
+
+        invoke(&model, "processStartVks", {5});
+        invoke(&model, "processStartVksVask", {12, "wss://media", "s-1", "room", "name", "pin"});
+        QCOMPARE(starts.count(), 2);
+        QCOMPARE(starts.at(0), (QVariantList{5, "", "", "", "", ""}));
+        QCOMPARE(starts.at(1), (QVariantList{12, "wss://media", "s-1", "room", "name", "pin"}));
+        screen.openOwnTask();
+        invoke(&model, "changedExecutionState");
+        invoke(&model, "changedExecutionStateWithId", {"s-1"});
+        QCOMPARE(chains.count(), 2);
+
+        // The screen's own interactor has no conference: the hooks do nothing.
+        for (const char *hook : {"processStartVks", "changedExecutionState"})
+            invoke(&screen.model, hook, QByteArray(hook) == "processStartVks" ? QVariantList{5} : QVariantList{});
+        QCOMPARE(starts.count(), 2);
+        QCOMPARE(chains.count(), 2);
     }
 
     void lateTemplateRepliesReachNothing()

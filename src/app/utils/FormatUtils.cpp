@@ -1,6 +1,8 @@
 #include "FormatUtils.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStringList>
 
 #include <cstdlib>
@@ -157,4 +159,12 @@ QString pointListText(const QVector<QPair<float, float>> &points)
     for (const auto &point : points)
         parts.append(QStringLiteral("(%1, %2)").arg(shortestFloatText(point.first), shortestFloatText(point.second)));
     return parts.join(QStringLiteral(", "));
+}
+
+bool isClockTimeText(const QString &text)
+{
+    QRegularExpressionValidator validator{QRegularExpression(QStringLiteral("^[0-9]{1,2}:[0-9]{2}$"))};
+    QString checked = text;
+    int position = 0;
+    return validator.validate(checked, position) == QValidator::Acceptable;
 }

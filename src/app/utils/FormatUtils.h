@@ -38,3 +38,6 @@ QString keyValueListToText(const QList<QPair<QString, QVariant>> &pairs);
 
 /** "(x1, y1), (x2, y2)" with each number in its shortest form. */
 QString pointListText(const QVector<QPair<float, float>> &points);
+
+/** Whether the text is a clock time as the pickers write it: one or two hour digits, a colon, two minute digits. */
+bool isClockTimeText(const QString &text);

@@ -79,6 +79,12 @@ ServerActivityData ProgressActivitiesListInteractor::getActivityFromDb(int activ
     return m_taskRepository->getActivity(activityTypeId, id);
 }
 
+ServerActivityEventsData ProgressActivitiesListInteractor::getActivityEventsFromDb(int activityTypeId,
+                                                                                const QString &appealId)
+{
+    return m_taskRepository->loadActivityEvents(activityTypeId, appealId);
+}
+
 bool ProgressActivitiesListInteractor::isActivityDownloaded(const ServerActivityData &activity)
 {
     return m_taskRepository->isActivityDownloaded(activity);

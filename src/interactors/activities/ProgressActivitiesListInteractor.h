@@ -50,6 +50,8 @@ public:
     bool loadDownloadedActivitiesFromDb(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
     /** The stored activity of that type and vask id; a default record when none is stored. */
     ServerActivityData getActivityFromDb(int activityTypeId, const QString &id);
+    /** The stored events of the appeal, each event task with its downloaded flag. */
+    ServerActivityEventsData getActivityEventsFromDb(int activityTypeId, const QString &appealId);
     bool isActivityDownloaded(const ServerActivityData &activity);
     void setActivityDownloaded(const QString &id);
     void setActivityTaskDownloaded(const ServerEventTaskData &task);

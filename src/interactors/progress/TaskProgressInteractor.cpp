@@ -25,9 +25,11 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -715,14 +717,18 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
     if (task.taskSource == ourTasks)
         m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess), onError);
     else
-        sendToActivity(progress, executionId, onSuccess, onError);
+        sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
 }
 
 void TaskProgressInteractor::sendToActivity(TaskProgress &progress, int executionId,
-                                            const std::function<void()> &onSuccess, const ErrorCallback &onError)
+                                            const std::function<void()> &onSuccess, const ErrorCallback &onError,
+                                            const QString &storedGuid)
 {
     VaskReserveData content;
     progress.vaskReserveData(content);
+    // Stored content comes back without its guid; the execution's own task row keeps it.
+    if (content.guid.isEmpty())
+        content.guid = storedGuid;
     const bool isCheckList = content.type == QLatin1String("checkLists");
 
     QString appealId;
@@ -777,6 +783,14 @@ std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, 
         markTasksExecuted(executionId);
         onSuccess();
     };
+}
+
+bool TaskProgressInteractor::isAcceptedByServer(int executionId)
+{
+    const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const TaskItem &task) {
+        return task.type == QLatin1String("executed");
+    });
 }
 
 void TaskProgressInteractor::processStartVks(int executionId)
@@ -839,13 +853,33 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
             saveUploaded(uploaders);
             if (onFinished)
                 onFinished();
+            releaseUploadWaiters();
         },
         [onStep] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             if (onStep)
                 onStep();
         },
-        onError);
+        [this, onError](const QString &message) {
+            if (onError)
+                onError(message);
+            releaseUploadWaiters();
+        });
+}
+
+void TaskProgressInteractor::whenUploadsEnd(const std::function<void()> &callback)
+{
+    m_uploadWaiters.append(callback);
+    if (!m_uploads.isRunning())
+        releaseUploadWaiters();
+}
+
+void TaskProgressInteractor::releaseUploadWaiters()
+{
+    const QList<std::function<void()>> waiters = std::exchange(m_uploadWaiters, {});
+    // Called once control is back in the event loop: by then the ended batch no longer counts as running.
+    for (const std::function<void()> &waiter : waiters)
+        QTimer::singleShot(0, waiter);
 }
 
 void TaskProgressInteractor::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)

@@ -112,6 +112,8 @@ public:
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     void updateExecutionState(int executionId, bool isReadyToSend);
+    /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
+    bool isAcceptedByServer(int executionId);
     bool isOnlyWifiDownload() const;
     void saveTask(const TaskItem &task);
     void markTaskInProgress(int executionId);
@@ -231,6 +233,8 @@ public:
      */
     void uploadAttachments(int executionId, const QString &sExecutionId, const std::function<void()> &onStep,
                            const std::function<void()> &onFinished, const ErrorCallback &onError);
+    /** Runs the callback once the upload batch running now has ended (soon when none runs). */
+    void whenUploadsEnd(const std::function<void()> &callback);
 
     // Attachment files and rows of one answer.
     QString newPhotoFilePath(const ComponentIdItem &key) const;
@@ -299,8 +303,9 @@ private:
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
     bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
+    /** The guid fills in for content loaded without one. */
     void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
-                        const ErrorCallback &onError);
+                        const ErrorCallback &onError, const QString &storedGuid = QString());
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
@@ -325,12 +330,14 @@ private:
     TrackManager *m_trackManager;
     VKSInteractor *m_vksInteractor;
     GroupAsyncAction m_uploads;
+    QList<std::function<void()>> m_uploadWaiters;
     int m_chainNavigationCount = 0;
     boost::optional<QByteArray> m_runToken;
 
 private:
     /** False, after onError, when the loaded execution's answers may not go out as executionId's. */
     bool isLoadedExecution(int executionId, const ErrorCallback &onError) const;
+    void releaseUploadWaiters();
     void saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
     std::function<void(const VksMeetingRequest &)>
     storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);

@@ -19,8 +19,8 @@ FloatComponentViewModel::FloatComponentViewModel(const ComponentItem &item, cons
                                                  const QString &answer, TaskProgressInteractor *interactor,
                                                  ComponentsViewModel *componentsViewModel,
                                                  TaskStateManager *taskStateManager)
-    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
-    , m_answerLiveData(answer)
+    : BaseNumberComponentViewModel(item, path, answer, interactor, componentsViewModel, taskStateManager,
+                                   Answer::Float)
 {
     setObjectName(QStringLiteral("FloatComponentViewModel"));
 }
@@ -39,60 +39,22 @@ void FloatComponentViewModel::setAnswerLiveData(const QString &text)
 {
     if (m_clearValue) {
         m_clearValue = false;
-        m_answerLiveData = QString(QLatin1String(""));
+        BaseNumberComponentViewModel::setAnswerLiveData(QLatin1String(""));
     } else if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.'))) {
-        m_answerLiveData = QString(text).replace(QLatin1Char(','), QLatin1Char('.'));
+        BaseNumberComponentViewModel::setAnswerLiveData(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
     } else if (!text.isEmpty()) {
-        m_answerLiveData = QString::number(text.toDouble(), 'f', 1);
+        BaseNumberComponentViewModel::setAnswerLiveData(QString::number(text.toDouble(), 'f', 1));
     } else {
-        m_answerLiveData = QString(QLatin1String(""));
+        BaseNumberComponentViewModel::setAnswerLiveData(QLatin1String(""));
     }
-    emit answerLiveDataChanged();
 }
 
-bool FloatComponentViewModel::validate(const QString &answer)
+void FloatComponentViewModel::buildAnswer(Reading reading)
 {
-    setAnswerLiveData(answer);
-    resetShowErrorLiveData();
-    // An empty text checks as 0 here, while a save stores it as no value.
-    setAnswer(m_answerLiveData.isEmpty() ? 0.0 : doubleFromText(m_answerLiveData));
-    return checkAnswer(Answer::Float);
-}
-
-void FloatComponentViewModel::save()
-{
-    setAnswer(m_answerLiveData.isEmpty() ? boost::none : doubleFromText(m_answerLiveData));
-    if (!passesSaveCheck(m_answerLiveData, Answer::Float))
-        return;
-    BaseEditComponentViewModel::save();
-}
-
-void FloatComponentViewModel::onlySaveToDb()
-{
-    if (!passesSaveCheck(m_answerLiveData, Answer::Float))
-        return;
-    BaseEditComponentViewModel::onlySaveToDb();
-}
-
-void FloatComponentViewModel::clearComponentItem()
-{
-    setAnswerLiveData(QString());
-    resetShowErrorLiveData();
-    setAnswer(boost::none);
-    BaseEditComponentViewModel::clearComponentItem();
-}
-
-QString FloatComponentViewModel::placeholder() const
-{
-    return m_componentItem.placeholder.isEmpty() ? tr("Введите данные") : m_componentItem.placeholder;
-}
-
-QString FloatComponentViewModel::hintText() const
-{
-    return m_componentItem.hintText.isEmpty() ? tr("Введите число") : m_componentItem.hintText;
-}
-
-void FloatComponentViewModel::setAnswer(const boost::optional<double> &value)
-{
+    boost::optional<double> value;
+    if (reading == Reading::ForCheck)
+        value = m_answerLiveData.isEmpty() ? 0.0 : doubleFromText(m_answerLiveData); // the check takes "" as 0
+    else if (reading == Reading::ForSave && !m_answerLiveData.isEmpty())
+        value = doubleFromText(m_answerLiveData);
     m_componentItem.answer = QSharedPointer<Answer>(new FloatAnswer(value, m_componentItem.validation));
 }

@@ -17,14 +17,18 @@ boost::optional<int> intFromText(const QString &text)
     return int(number);
 }
 
+QSharedPointer<Answer> intAnswer(const boost::optional<int> &value, const ValidationItem &rule)
+{
+    return QSharedPointer<Answer>(new IntAnswer(value, rule));
+}
+
 } // namespace
 
 IntComponentViewModel::IntComponentViewModel(const ComponentItem &item, const QuestionPath &path,
                                              const QString &answer, TaskProgressInteractor *interactor,
                                              ComponentsViewModel *componentsViewModel,
                                              TaskStateManager *taskStateManager)
-    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
-    , m_answerLiveData(answer)
+    : BaseNumberComponentViewModel(item, path, answer, interactor, componentsViewModel, taskStateManager, Answer::Int)
 {
     setObjectName(QStringLiteral("IntComponentViewModel"));
 }
@@ -38,62 +42,15 @@ BaseComponentViewModel *IntComponentViewModel::create(const ComponentItem &item,
                                      services.componentsViewModel, services.taskStateManager);
 }
 
-void IntComponentViewModel::setAnswerLiveData(const QString &text)
-{
-    m_answerLiveData = text;
-    emit answerLiveDataChanged();
-}
-
-bool IntComponentViewModel::validate(const QString &answer)
-{
-    setAnswerLiveData(answer);
-    resetShowErrorLiveData();
-    setAnswer(intFromText(m_answerLiveData));
-    return checkAnswer(Answer::Int);
-}
-
-void IntComponentViewModel::save()
-{
-    setAnswer(intFromText(m_answerLiveData));
-    if (!passesSaveCheck(m_answerLiveData, Answer::Int))
-        return;
-    BaseEditComponentViewModel::save();
-}
-
-void IntComponentViewModel::onlySaveToDb()
-{
-    if (!passesSaveCheck(m_answerLiveData, Answer::Int))
-        return;
-    BaseEditComponentViewModel::onlySaveToDb();
-}
-
 void IntComponentViewModel::onTextChanged(const QString &s)
 {
-    setAnswer(intFromText(s));
+    m_componentItem.answer = intAnswer(intFromText(s), m_componentItem.validation);
     resetShowErrorLiveData();
     save();
 }
 
-void IntComponentViewModel::clearComponentItem()
+void IntComponentViewModel::buildAnswer(Reading reading)
 {
-    m_answerLiveData = QString();
-    emit answerLiveDataChanged();
-    resetShowErrorLiveData();
-    setAnswer(boost::none);
-    BaseEditComponentViewModel::clearComponentItem();
-}
-
-QString IntComponentViewModel::placeholder() const
-{
-    return m_componentItem.placeholder.isEmpty() ? tr("Введите данные") : m_componentItem.placeholder;
-}
-
-QString IntComponentViewModel::hintText() const
-{
-    return m_componentItem.hintText.isEmpty() ? tr("Введите число") : m_componentItem.hintText;
-}
-
-void IntComponentViewModel::setAnswer(const boost::optional<int> &value)
-{
-    m_componentItem.answer = QSharedPointer<Answer>(new IntAnswer(value, m_componentItem.validation));
+    const boost::optional<int> value = reading == Reading::Cleared ? boost::none : intFromText(m_answerLiveData);
+    m_componentItem.answer = intAnswer(value, m_componentItem.validation);
 }

@@ -6,6 +6,7 @@
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "viewmodels/lists/TaskStateModel.h"
+#include "viewmodels/lists/TaskTexts.h"
 
 #include <QDebug>
 #include <QLocale>
@@ -87,11 +88,11 @@ QVariant BaseTaskListModel::taskData(const TaskItem &task, int role) const
     case TaskNumberRole:
         return QStringLiteral("№ %1").arg(task.executionId);
     case DistanceRole:
-        return distanceText(task);
+        return TaskTexts::distance(task, m_geoManager);
     case AddressRole:
         return task.address;
     case UpdateDateRole:
-        return updateDateText(task.planTime);
+        return TaskTexts::planDay(task.planTime, now.date());
     case IsExplainedUpdateDateRole:
         return task.planTime > 0 && localTime(task.planTime).date() <= now.date();
     case TypeRole:
@@ -107,9 +108,9 @@ QVariant BaseTaskListModel::taskData(const TaskItem &task, int role) const
     case IsExecutedRole:
         return task.type == TaskListKinds::executed;
     case DeathTimeRole:
-        return deathTimeText(task);
+        return TaskTexts::deathTime(task, now);
     case IsLessThan24HoursTillDeathTimeRole:
-        return task.deathTime > 0 && localTime(task.deathTime).addDays(1) < now;
+        return TaskTexts::isLessThan24HoursTillDeathTime(task, now);
     case PriorityRole:
         return task.markerPriority;
     case PlannedStartRole:
@@ -143,7 +144,7 @@ QStringList BaseTaskListModel::searchTexts(const TaskItem &task) const
         texts << dimension.entityValueName << dimension.entityName;
     for (const MeasureItem &measure : task.measures)
         texts << measure.entityValueName << measure.entityName;
-    texts << task.name << taskData(task, TaskNumberRole).toString() << updateDateText(task.planTime);
+    texts << task.name << taskData(task, TaskNumberRole).toString() << TaskTexts::planDay(task.planTime, m_clock().date());
     return texts;
 }
 
@@ -318,49 +319,9 @@ void BaseTaskListModel::removeTaskById(const QString &executionId)
     }
 }
 
-QString BaseTaskListModel::distanceText(const TaskItem &task) const
-{
-    if (task.coord.size() < 2)
-        return tr("Н/П");
-    if (!m_geoManager || !m_geoManager->isActual())
-        return QStringLiteral("-");
-    const double metres = m_geoManager->distanceTo(task.coord.at(0), task.coord.at(1));
-    if (metres > 1000)
-        return tr("%1 км").arg(metres / 1000, 0, 'f', 1);
-    return tr("%1 м").arg(QString::number(metres, 'g', 6));
-}
-
 int BaseTaskListModel::distanceNumeric(const TaskItem &task) const
 {
     if (task.coord.size() < 2 || !m_geoManager || !m_geoManager->isActual())
         return 0;
     return int(m_geoManager->distanceTo(task.coord.at(0), task.coord.at(1)));
-}
-
-QString BaseTaskListModel::updateDateText(qint64 planTime) const
-{
-    if (planTime <= 0)
-        return QString();
-    const QDateTime plan = localTime(planTime);
-    return QLocale().toString(plan, QStringLiteral("dd MMM yyyy %1"))
-        .arg(relativeDayText(plan.date(), m_clock().date()));
-}
-
-QString BaseTaskListModel::deathTimeText(const TaskItem &task) const
-{
-    if (task.deathTime <= 0)
-        return QString();
-    const QDateTime deadline = localTime(task.deathTime);
-    const QDateTime now = m_clock();
-    if (task.deathTimeType.value() == DeathTimeType::One) {
-        if (deadline < now)
-            return tr("Просрочено дней - %1").arg(deadline.daysTo(now));
-        return tr("Осталось дней - %1").arg(now.daysTo(deadline));
-    }
-    const qint64 days = now.date().daysTo(deadline.date());
-    if (days == 0)
-        return tr("Сегодня, ") + deadline.toString(QStringLiteral("hh:mm"));
-    if (days == 1)
-        return tr("Завтра, ") + deadline.toString(QStringLiteral("hh:mm"));
-    return QLocale(QLocale::Russian).toString(deadline, QStringLiteral("dd MMM yyyy г., hh:mm"));
 }

@@ -119,10 +119,7 @@ protected:
 private:
     /** The task looked up last by id; null when none matched. */
     const TaskItem *lookUp(int executionId);
-    QString distanceText(const TaskItem &task) const;
     int distanceNumeric(const TaskItem &task) const;
-    QString updateDateText(qint64 planTime) const;
-    QString deathTimeText(const TaskItem &task) const;
 
     TaskListInteractor *m_taskListInteractor;
     InfoConnectionsModel *m_infoConnectionsModel;

@@ -177,6 +177,18 @@ void InjunctionModel::loadViolations(std::function<void()> onComplete)
         });
 }
 
+void InjunctionModel::clear()
+{
+    // A reply under way finds no injunction and changes nothing.
+    m_pendingLoad.reset();
+    m_injunction.reset();
+    m_violations.reset();
+    m_filteredViolations.clear();
+    m_searchQuery.clear();
+    emit injunctionUpdated();
+    emit violationsUpdated();
+}
+
 void InjunctionModel::finishLoad()
 {
     m_isLoading = false;

@@ -62,6 +62,8 @@ public:
     Q_INVOKABLE void setSearchQuery(const QString &searchQuery);
     Q_INVOKABLE QString searchQuery() const { return m_searchQuery; }
     Q_INVOKABLE bool notFixedViolationsExists() const;
+    /** Forgets the injunction, its violations and the search: another user signs in. */
+    void clear();
 
 signals:
     void violationsUpdated();

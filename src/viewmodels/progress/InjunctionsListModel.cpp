@@ -127,11 +127,23 @@ void InjunctionsListModel::loadInjunctions(bool blockInput, std::function<void()
     }
     if (blockInput)
         m_infoConnectionsModel->showBusyIndicatorUi();
+    const int generation = m_generation;
+    // A reply that comes after clear: only the busy level it opened is closed.
+    const auto isStale = [this, blockInput, generation] {
+        if (generation == m_generation)
+            return false;
+        if (blockInput)
+            m_infoConnectionsModel->hideBusyIndicatorUi();
+        return true;
+    };
     m_interactor->loadInjunctions(
-        [this, blockInput, onCompleteGetInjunctions](const QList<ServerInjunctionData> &injunctions) {
-            applyLoaded(injunctions, blockInput, onCompleteGetInjunctions);
+        [this, blockInput, onCompleteGetInjunctions, isStale](const QList<ServerInjunctionData> &injunctions) {
+            if (!isStale())
+                applyLoaded(injunctions, blockInput, onCompleteGetInjunctions);
         },
-        [this, blockInput](const QString &message) {
+        [this, blockInput, isStale](const QString &message) {
+            if (isStale())
+                return;
             m_infoConnectionsModel->showErrorMessageUi(message);
             m_isLoading = false;
             if (blockInput)
@@ -262,6 +274,16 @@ int InjunctionsListModel::notViewedInjunctionsCount()
 int InjunctionsListModel::checkNewInjunctionsCount()
 {
     return notViewedInjunctionsCount() - m_notViewedCountOnReset;
+}
+
+void InjunctionsListModel::clear()
+{
+    ++m_generation;
+    m_isLoading = false;
+    beginResetModel();
+    m_injunctions.clear();
+    m_notViewedCountOnReset = 0;
+    endResetModel();
 }
 
 void InjunctionsListModel::reset()

@@ -74,6 +74,8 @@ public:
     Q_INVOKABLE void selectInjunction(int index);
     Q_INVOKABLE void selectInjunction(const QString &id);
     Q_INVOKABLE void reset();
+    /** Forgets the list and the unviewed count, and drops a load under way: another user signs in. */
+    void clear();
 
 private:
     void applyLoaded(const QList<ServerInjunctionData> &injunctions, bool blockInput,
@@ -89,4 +91,6 @@ private:
     QList<ServerInjunctionData> m_injunctions;
     bool m_isLoading = false;
     int m_notViewedCountOnReset = 0;
+    // Bumped by clear: a reply of an earlier load is not this user's.
+    int m_generation = 0;
 };

@@ -1,5 +1,7 @@
 #include "ProgressQmlTypes.h"
 
+#include "viewmodels/progress/EDSViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 
 #include <QQmlEngine>
@@ -10,6 +12,9 @@ void registerProgressQmlTypes()
     if (registered)
         return;
     registered = true;
-    qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType",
-                                               QStringLiteral("Only enums"));
+    const QString onlyEnums = QStringLiteral("Only enums");
+    qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType", onlyEnums);
+    qmlRegisterUncreatableType<TaskProgressViewModel>("TaskProgressViewModel", 1, 0, "Ways", onlyEnums);
+    qmlRegisterUncreatableType<TaskProgressViewModel>("TaskProgressViewModel", 1, 0, "TaskSources", onlyEnums);
+    qmlRegisterUncreatableType<EDSViewModel>("EDSViewModel", 1, 0, "EDSViewModel", QStringLiteral("Digital Signature"));
 }

@@ -1,4 +1,8 @@
 #pragma once
 
-/** Registers the enumerations of the execution and injunction screens: "AttachmentType" ("ViolationModel" 1.0). */
+/**
+ * Registers the types of the execution and injunction screens: "Ways" and "TaskSources"
+ * ("TaskProgressViewModel" 1.0), "AttachmentType" ("ViolationModel" 1.0) and "EDSViewModel"
+ * ("EDSViewModel" 1.0).
+ */
 void registerProgressQmlTypes();

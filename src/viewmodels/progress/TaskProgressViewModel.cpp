@@ -5,6 +5,8 @@
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/SimpleVertex.h"
 #include "business/task_progress/graph/TaskStateManager.h"
+#include "device/connman/CDBNetworkManager.h"
+#include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -19,6 +21,9 @@ const QString kOurTasks = QStringLiteral("OUR_TASKS");
 const QString kVaskActivities = QStringLiteral("VASK_ACTIVITIES");
 const QString kNotices = QStringLiteral("NOTICES");
 const QString kNoActiveExecution = QStringLiteral("Отсутствует активное задание");
+// Three attempts per queued execution; a queue that gave up more than this many stops altogether.
+const int kQueueAttempts = 3;
+const int kQueueFailuresTolerated = 14;
 } // namespace
 
 TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor,
@@ -40,6 +45,19 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
     // Known by name to the meta-object system, as the navigation results and the sending signal carry them.
     qRegisterMetaType<TaskProgressViewModel::Ways>();
     qRegisterMetaType<TaskProgressViewModel::TaskSources>();
+
+    if (CDBNetworkManager *manager = networkStateInteractor->networkManager()) {
+        connect(manager, &CDBNetworkManager::isStateOnlineChanged, this, [this](bool online) {
+            if (online)
+                restartBackgroundSendingHandler();
+            else
+                m_stopBackgroundSending = true;
+        });
+    }
+    connect(this, &TaskProgressViewModel::stopBackgroundSending, this,
+            &TaskProgressViewModel::stopBackgroundSendingHandler);
+    connect(this, &TaskProgressViewModel::restartBackgroundSending, this,
+            &TaskProgressViewModel::restartBackgroundSendingHandler);
 }
 
 int TaskProgressViewModel::rowCount(const QModelIndex &) const
@@ -119,6 +137,8 @@ TaskProgressViewModel::Ways TaskProgressViewModel::onGoNext()
     qInfo() << "Go to the next question clicked.";
     if (!m_chainManagerStack->isEmpty())
         return onGoBack();
+    if (m_context->blockingComponentIndex() != -1)
+        return ShowErrorComponent;
 
     const int chainPos = m_context->chainIndex();
     const ChainProgressItem *chain = chainAt(chainPos);
@@ -204,17 +224,8 @@ void TaskProgressViewModel::setActiveQuestion(int activeChainPos, int activeQues
 
 void TaskProgressViewModel::getPaperTemplates()
 {
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
-        return;
-    }
-    if (m_progressInteractor->isOnlyWifiDownload() && !m_networkStateInteractor->isWifiConnected()) {
-        m_infoConnectionsModel->showErrorMessageUi(
-            tr("Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"));
-        return;
-    }
     int execution = 0;
-    if (!requireOpenExecution(&execution))
+    if (!canSendOpenExecution(&execution))
         return;
 
     m_infoConnectionsModel->showBusyIndicatorUi();
@@ -307,6 +318,352 @@ void TaskProgressViewModel::changedExecutionStateWithId(const QString &sExecutio
     m_progressInteractor->changedExecutionStateWithId(sExecutionId);
 }
 
+void TaskProgressViewModel::sendAnswers(bool isCallActive)
+{
+    const boost::optional<int> execution = m_context->executionId();
+    QPointer<TaskProgressViewModel> guard(this);
+    const auto failed = [guard, execution](const QString &message) {
+        if (!guard)
+            return;
+        guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+        if (message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive) && execution) {
+            guard->m_progressInteractor->updateExecutionState(*execution, true);
+            guard->m_infoConnectionsModel->showErrorMessageUi(
+                tr("Возникла ошибка при отправке задачи на сервер: %1. Данные сохранены на вашем устройстве и "
+                   "отправятся на сервер сразу же после появления доступа.")
+                    .arg(message));
+            return;
+        }
+        guard->m_infoConnectionsModel->showErrorMessageUi(
+            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message));
+    };
+
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        if (execution)
+            m_progressInteractor->updateExecutionState(*execution, true);
+        else
+            failed(kNoActiveExecution);
+        m_infoConnectionsModel->showWarningMessageUi(
+            tr("Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся на сервер сразу же "
+               "после появления доступа."));
+        return;
+    }
+    if (isWifiGateClosed())
+        return;
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    if (!execution) {
+        failed(kNoActiveExecution);
+        return;
+    }
+    sendAnswersByExecution(
+        *execution,
+        [guard](int executionId) {
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            const QString text = tr("Данные успешно отправлены");
+            guard->m_infoConnectionsModel->showInfoMessageUi(text);
+            qInfo().noquote() << text << executionId;
+            const QString source = guard->m_context->taskSource();
+            if (source == kOurTasks)
+                emit guard->sendAnswersIsSuccess(OTHER_TASKS);
+            else if (source == kVaskActivities)
+                emit guard->sendAnswersIsSuccess(VASK_ACTIVITIES);
+            else if (source == kNotices)
+                emit guard->sendAnswersIsSuccess(NOTICES);
+            else
+                qWarning() << "TASK_SOURCE not exists";
+        },
+        failed, isCallActive);
+}
+
+void TaskProgressViewModel::sendAnswers()
+{
+    sendAnswers(false);
+}
+
+void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const QString &sExecutionId,
+                                                        bool isCallActive, int standardEntityId)
+{
+    m_context->setExecutionId(executionId);
+    m_context->setSExecutionId(sExecutionId);
+    m_context->setTaskSource(kVaskActivities);
+    m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId);
+    m_progressInteractor->restoreAnswers(executionId);
+    emitChainsUpdated();
+
+    QPointer<TaskProgressViewModel> guard(this);
+    const auto failed = [guard](const QString &message) {
+        if (!guard)
+            return;
+        guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+        guard->m_infoConnectionsModel->showErrorMessageUi(
+            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message));
+    };
+    const boost::optional<int> execution = m_context->executionId();
+    if (!execution) {
+        failed(kNoActiveExecution);
+        return;
+    }
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_progressInteractor->updateExecutionState(*execution, true);
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Отсутствует Интернет-соединение. Действие завершится, когда соединение появится."));
+        return;
+    }
+    if (isWifiGateClosed())
+        return;
+    sendAnswersByExecution(
+        *execution,
+        [guard, isCallActive](int sentId) {
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            qInfo().noquote() << QStringLiteral("Данные успешно отправлены %1").arg(sentId);
+            if (!isCallActive)
+                emit guard->sendAnswersIsSuccess(VASK_ACTIVITIES);
+        },
+        failed, false);
+}
+
+void TaskProgressViewModel::sendBackups()
+{
+    int execution = 0;
+    if (!canSendOpenExecution(&execution))
+        return;
+    sendBackupsByExecution(execution);
+}
+
+void TaskProgressViewModel::stopBackgroundSendingHandler()
+{
+    m_stopBackgroundSending = true;
+}
+
+void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCallback &onSuccess,
+                                                   const FailedCallback &onError, bool isCallActive)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_progressInteractor->updateExecutionState(executionId, true);
+        onError(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    QPointer<TaskProgressViewModel> guard(this);
+    m_progressInteractor->uploadAttachments(
+        executionId, QString(), [] { qInfo() << "One Attachment sent"; },
+        [guard, executionId, onSuccess, onError, isCallActive] {
+            if (!guard)
+                return;
+            guard->m_progressInteractor->sendAnswers(
+                executionId,
+                [guard, executionId, onSuccess, isCallActive] {
+                    if (!guard)
+                        return;
+                    if (!isCallActive) {
+                        guard->m_progressInteractor->updateExecutionState(executionId, false);
+                        if (!guard->m_isVksPageOpen) {
+                            guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
+                            guard->m_taskStateManager->clearTask(executionId, 0);
+                        }
+                        guard->m_context->clearChainManagerStack();
+                    }
+                    onSuccess(executionId);
+                },
+                [onError](const QString &message) {
+                    qWarning().noquote() << message;
+                    onError(message);
+                });
+        },
+        [onError](const QString &message) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
+            onError(message);
+        });
+}
+
+void TaskProgressViewModel::sendBackupsByExecution(int executionId)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    QPointer<TaskProgressViewModel> guard(this);
+    m_progressInteractor->uploadAttachments(
+        executionId, QString(), [] { qInfo() << "One attachment sent"; },
+        [guard, executionId] {
+            if (!guard)
+                return;
+            guard->m_progressInteractor->sendBackups(
+                executionId,
+                [guard, executionId](bool success) {
+                    qInfo().noquote() << QStringLiteral("Sending backups done. Server return: \"success: %1.\"")
+                                             .arg(success ? 1 : 0);
+                    if (!guard)
+                        return;
+                    guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+                    guard->m_infoConnectionsModel->showInfoMessageUi(
+                        tr("Бэкап №%1 успешно отправлен.").arg(executionId));
+                },
+                [guard, executionId](const QString &message) {
+                    qWarning().noquote() << QStringLiteral("Error while sending backups: %1").arg(message);
+                    if (!guard)
+                        return;
+                    guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+                    guard->m_infoConnectionsModel->showErrorMessageUi(
+                        tr("Не удалось отправить бэкап №%1:%2").arg(executionId).arg(message));
+                });
+        },
+        [guard](const QString &message) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            guard->m_infoConnectionsModel->showErrorMessageUi(
+                tr("Не удалось отправить бекап. Ошибка сервера %1").arg(message));
+        });
+}
+
+void TaskProgressViewModel::restartBackgroundSendingHandler()
+{
+    if (!m_networkStateInteractor->isNetworkAvailable() || m_isCallActive)
+        return;
+    if (m_isQueueRunning) {
+        // The running queue goes on with its list; it only must not stop at its next step.
+        m_stopBackgroundSending = false;
+        return;
+    }
+    const QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
+    qInfo().noquote() << tr("В наличии %1 неотправленных заданий").arg(executions.size());
+    if (!executions.isEmpty()) {
+        emit executionsToSendChanged(executions.size());
+        emit showBackgroundSendNotify();
+    }
+    m_stopBackgroundSending = false;
+    m_isQueueRunning = true;
+    sendNextExecution(executions, 0, 0, 0);
+}
+
+void TaskProgressViewModel::sendNextExecution(const QList<ExecutionData> &executions, int index, int attempt,
+                                              int failed)
+{
+    const QString backgroundError =
+        tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана выполнения "
+           "задания");
+    if (index >= executions.size()) {
+        endQueue();
+        if (failed >= 1)
+            m_infoConnectionsModel->showErrorMessageUi(backgroundError);
+        return;
+    }
+    if (failed > kQueueFailuresTolerated) {
+        endQueue();
+        for (const ExecutionData &execution : executions)
+            m_progressInteractor->updateExecutionState(execution.id, false);
+        m_infoConnectionsModel->showErrorMessageUi(backgroundError);
+        return;
+    }
+    if (m_stopBackgroundSending) {
+        endQueue();
+        qDebug() << "Остановка очереди";
+        return;
+    }
+
+    const int executionId = executions.at(index).id;
+    qDebug() << "send answers by execution" << executionId;
+    QPointer<TaskProgressViewModel> guard(this);
+    sendQueuedExecution(
+        executionId,
+        [guard, executions, index, failed](int sentId) {
+            if (!guard)
+                return;
+            guard->m_infoConnectionsModel->showInfoMessageUi(tr("Отложенное задание %1 успешно отправлено").arg(sentId));
+            emit guard->executionsToSendChanged(executions.size() - index - 1);
+            guard->sendNextExecution(executions, index + 1, 0, failed);
+        },
+        [guard, executions, index, attempt, failed, executionId](const QString &message, bool busy) {
+            if (!guard)
+                return;
+            if (busy) {
+                // Another batch holds the upload group: no attempt spent, the step runs again once it ends.
+                guard->m_progressInteractor->whenUploadsEnd([guard, executions, index, attempt, failed] {
+                    if (guard)
+                        guard->sendNextExecution(executions, index, attempt, failed);
+                });
+                return;
+            }
+            qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message;
+            if (attempt + 1 < kQueueAttempts) {
+                guard->sendNextExecution(executions, index, attempt + 1, failed);
+                return;
+            }
+            guard->m_progressInteractor->updateExecutionState(executionId, false);
+            guard->sendNextExecution(executions, index + 1, 0, failed + 1);
+        });
+}
+
+void TaskProgressViewModel::sendQueuedExecution(int executionId, const SentCallback &onSuccess,
+                                                const std::function<void(const QString &, bool)> &onError)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_progressInteractor->updateExecutionState(executionId, true);
+        onError(NetworkStateInteractor::noNetworkMessage(), false);
+        return;
+    }
+    QPointer<TaskProgressViewModel> guard(this);
+    m_progressInteractor->uploadAttachments(
+        executionId, QString(), [] { qInfo() << "One Attachment sent"; },
+        [guard, executionId, onSuccess, onError] {
+            if (!guard)
+                return;
+            guard->m_progressInteractor->sendStoredExecution(
+                executionId,
+                [guard, executionId, onSuccess] {
+                    if (!guard)
+                        return;
+                    if (guard->m_context->executionId() == executionId) {
+                        // Still open on screen: it ends as a send during a call does, so that a photo
+                        // taken meanwhile keeps its file and a later run sends the newer answers.
+                        guard->m_progressInteractor->updateExecutionState(executionId, true);
+                    } else {
+                        guard->m_progressInteractor->updateExecutionState(executionId, false);
+                        if (!guard->m_isVksPageOpen) {
+                            guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
+                            guard->m_taskStateManager->clearTask(executionId, 0);
+                        }
+                    }
+                    onSuccess(executionId);
+                },
+                [onError](const QString &message) { onError(message, false); });
+        },
+        [onError](const QString &message) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
+            onError(message, message == GroupAsyncAction::busyMessage());
+        });
+}
+
+void TaskProgressViewModel::endQueue()
+{
+    m_isQueueRunning = false;
+    emit hideBackgroundSendNotify();
+}
+
+bool TaskProgressViewModel::canSendOpenExecution(int *executionId)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return false;
+    }
+    return !isWifiGateClosed() && requireOpenExecution(executionId);
+}
+
+bool TaskProgressViewModel::isWifiGateClosed()
+{
+    if (!m_progressInteractor->isOnlyWifiDownload() || m_networkStateInteractor->isWifiConnected())
+        return false;
+    m_infoConnectionsModel->showErrorMessageUi(
+        tr("Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"));
+    return true;
+}
+
 void TaskProgressViewModel::setVksPageOpen()
 {
     m_isVksPageOpen = true;
@@ -365,12 +722,9 @@ void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const 
 void TaskProgressViewModel::emitChainsUpdated()
 {
     qInfo().noquote() << QStringLiteral("emitChainsUpdated() become %1 chains").arg(rowCount());
-    // The context replaced the rows underneath: proxies drop their old row mapping with the layout
-    // change, before a data change over the new rows reaches them.
-    emit layoutAboutToBeChanged();
-    emit layoutChanged();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+    emit layoutChanged();
 }
 
 void TaskProgressViewModel::setIsCallActive(bool isCallActive)
@@ -501,8 +855,10 @@ const ChainProgressItem *TaskProgressViewModel::chainAt(int chainPos) const
 const QuestionProgressItem *TaskProgressViewModel::questionAt(int chainPos, int questionPos) const
 {
     const ChainProgressItem *chain = chainAt(chainPos);
-    if (!chain || questionPos < 0 || questionPos >= chain->questions.size())
+    if (!chain || questionPos < 0 || questionPos >= chain->questions.size()) {
+        qWarning() << "No question at" << chainPos << questionPos << "of the open execution's chains";
         return nullptr;
+    }
     return &chain->questions.at(questionPos);
 }
 

@@ -2,6 +2,7 @@
 
 #include "business/task_progress/graph/ComponentPath.h"
 #include "business/task_progress/graph/QuestionPath.h"
+#include "model/content/ExecutionData.h"
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/tasks/TaskItem.h"
 #include "model/tasks/documents/PaperTemplateItem.h"
@@ -76,6 +77,13 @@ public:
     Q_INVOKABLE void onSelectPaperTemplate(int index);
     Q_INVOKABLE void changedExecutionState();
     Q_INVOKABLE void changedExecutionStateWithId(const QString &sExecutionId);
+    /** Sends the open execution's answers after its unsent files; offline it is kept ready to send. */
+    Q_INVOKABLE void sendAnswers(bool isCallActive);
+    Q_INVOKABLE void sendAnswers();
+    /** Opens the activity's execution on screen and sends it. */
+    Q_INVOKABLE void sendSeparateVaskTaskAnswers(int executionId, const QString &sExecutionId, bool isCallActive,
+                                                 int standardEntityId);
+    Q_INVOKABLE void sendBackups();
     Q_INVOKABLE void setVksPageOpen();
     Q_INVOKABLE void setVksPageClose();
     Q_INVOKABLE bool isVksPageOpen() const;
@@ -113,10 +121,35 @@ signals:
 
 public slots:
     void processStartVks(int executionId);
+    void stopBackgroundSendingHandler();
     void processStartVksVask(int activityTypeId, const QString &mediaServerUrl, const QString &sExecutionId,
                              const QString &roomId, const QString &roomName, const QString &roomPin);
 
 private:
+    using SentCallback = std::function<void(int executionId)>;
+    using FailedCallback = std::function<void(const QString &message)>;
+
+    /** Uploads the execution's unsent files, then sends its answers as loaded on screen. */
+    void sendAnswersByExecution(int executionId, const SentCallback &onSuccess, const FailedCallback &onError,
+                                bool isCallActive);
+    void sendBackupsByExecution(int executionId);
+    /** Starts the queue of executions stored as ready to send, unless one runs already. */
+    void restartBackgroundSendingHandler();
+    /** One step of the queue: the execution at index, its attempt, and the executions given up so far. */
+    void sendNextExecution(const QList<ExecutionData> &executions, int index, int attempt, int failed);
+    /**
+     * Sends a queued execution through a progress state of its own. onError gets whether the upload group
+     * was busy with another batch, which costs the step no attempt.
+     */
+    void sendQueuedExecution(int executionId, const SentCallback &onSuccess,
+                             const std::function<void(const QString &message, bool busy)> &onError);
+    /** The queue is over: hides its notice and lets the next start run a new one. */
+    void endQueue();
+    /** Online, past the Wi-Fi gate and with an execution open; otherwise the user is told why not. */
+    bool canSendOpenExecution(int *executionId);
+    /** Shows the error and gives true when only Wi-Fi may carry uploads and it is not connected. */
+    bool isWifiGateClosed();
+
     Ways goToQuestion(int chainPos, int questionPos);
     /** Restores the open execution's answers into the graph; the reason when it cannot, else empty. */
     QString restoreOpenExecution();
@@ -144,4 +177,6 @@ private:
     bool m_isVksPageOpen = false;
     bool m_stopBackgroundSending = false;
     bool m_isCallActive = false;
+    // One queue at a time: a second start while one walks its list would send executions twice.
+    bool m_isQueueRunning = false;
 };

@@ -89,6 +89,14 @@ void ViolationModel::setViolation(const boost::optional<ServerViolationData> &vi
     emit violationsInfoUpdated();
 }
 
+void ViolationModel::clear()
+{
+    m_groupNames.clear();
+    m_groupedDocuments.clear();
+    m_attachmentGroups.clear();
+    setViolation(boost::none);
+}
+
 void ViolationModel::updateAttachmentGroups()
 {
     if (!m_violation) {

@@ -47,6 +47,8 @@ public:
     void setViolation(const boost::optional<ServerViolationData> &violation);
     boost::optional<ServerViolationData> violation() const { return m_violation; }
     void updateAttachmentGroups();
+    /** Forgets the violation and its evidence: another user signs in. */
+    void clear();
 
     Q_INVOKABLE bool onlyUploadedAttachmentsExists() const;
     Q_INVOKABLE bool isEditableViolation() const;

@@ -318,12 +318,12 @@ void SystemModel::executeSqliteQuery(const QString &query)
 
 QString SystemModel::getVersion() const
 {
-    return VersionInteractor::versionText();
+    return m_versionInteractor->versionText();
 }
 
 int SystemModel::getPipelineIID() const
 {
-    return VersionInteractor::pipelineId();
+    return m_versionInteractor->pipelineId();
 }
 
 bool SystemModel::isOnlyWifiDownload() const

@@ -1,0 +1,65 @@
+#include "BaseNumberComponentViewModel.h"
+
+#include <QCoreApplication>
+
+BaseNumberComponentViewModel::BaseNumberComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                           const QString &answer,
+                                                           TaskProgressInteractor *interactor,
+                                                           ComponentsViewModel *componentsViewModel,
+                                                           TaskStateManager *taskStateManager, int ownTypeId)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_answerLiveData(answer)
+    , m_ownTypeId(ownTypeId)
+{
+}
+
+void BaseNumberComponentViewModel::setAnswerLiveData(const QString &text)
+{
+    m_answerLiveData = text;
+    emit answerLiveDataChanged();
+}
+
+bool BaseNumberComponentViewModel::validate(const QString &answer)
+{
+    setAnswerLiveData(answer);
+    resetShowErrorLiveData();
+    buildAnswer(Reading::ForCheck);
+    return checkAnswer(m_ownTypeId);
+}
+
+void BaseNumberComponentViewModel::save()
+{
+    buildAnswer(Reading::ForSave);
+    if (!passesSaveCheck(m_answerLiveData, m_ownTypeId))
+        return;
+    BaseEditComponentViewModel::save();
+}
+
+void BaseNumberComponentViewModel::onlySaveToDb()
+{
+    if (!passesSaveCheck(m_answerLiveData, m_ownTypeId))
+        return;
+    BaseEditComponentViewModel::onlySaveToDb();
+}
+
+void BaseNumberComponentViewModel::clearComponentItem()
+{
+    setAnswerLiveData(QString());
+    resetShowErrorLiveData();
+    buildAnswer(Reading::Cleared);
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+// The texts are translated in the context of the kind's own class.
+QString BaseNumberComponentViewModel::placeholder() const
+{
+    return m_componentItem.placeholder.isEmpty()
+        ? QCoreApplication::translate(metaObject()->className(), "Введите данные")
+        : m_componentItem.placeholder;
+}
+
+QString BaseNumberComponentViewModel::hintText() const
+{
+    return m_componentItem.hintText.isEmpty() ? QCoreApplication::translate(metaObject()->className(), "Введите число")
+                                              : m_componentItem.hintText;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "viewmodels/components/BaseEditComponentViewModel.h"
+
+/**
+ * What the integer and decimal components share: the typed text, the check and save around the
+ * typed answer that each kind reads from the text in its own way, and the unit shown after it.
+ */
+class BaseNumberComponentViewModel : public BaseEditComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString answerLiveData READ answerLiveData WRITE setAnswerLiveData NOTIFY answerLiveDataChanged)
+
+public:
+    BaseNumberComponentViewModel(const ComponentItem &item, const QuestionPath &path, const QString &answer,
+                                 TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
+                                 TaskStateManager *taskStateManager, int ownTypeId);
+
+    /** Emits on every write, also of the same text. */
+    virtual void setAnswerLiveData(const QString &text);
+    void clearComponentItem() override;
+
+public slots:
+    QString answerLiveData() const { return m_answerLiveData; }
+    /** Applies and checks the text; saves nothing. */
+    bool validate(const QString &answer);
+    void save() override;
+    void onlySaveToDb() override;
+    QString placeholder() const;
+    QString hintText() const;
+    bool hasInputDimension() const { return m_componentItem.hasInputDimension; }
+    QString inputDimension() const { return m_componentItem.inputDimensionValue; }
+
+signals:
+    void answerLiveDataChanged();
+
+protected:
+    /** What the answer is built for: the kinds read an empty or unreadable text differently. */
+    enum class Reading { ForCheck, ForSave, Cleared };
+
+    /** Puts the kind's answer, read from the text as asked, into the record. */
+    virtual void buildAnswer(Reading reading) = 0;
+
+    QString m_answerLiveData;
+
+private:
+    const int m_ownTypeId;
+};

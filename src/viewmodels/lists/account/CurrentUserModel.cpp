@@ -1,0 +1,321 @@
+#include "viewmodels/lists/account/CurrentUserModel.h"
+
+#include "app/GlobalRouter.h"
+#include "app/InfoConnectionsModel.h"
+#include "app/PageNames.h"
+#include "app/utils/GeoUtils.h"
+#include "app/utils/GuardedCallback.h"
+#include "device/position/GeoManager.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "interactors/ProfileInteractor.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+const QString defaultAvatar = QStringLiteral("qrc:/icons/avatar.jpg");
+const QString inspectorAccount = QStringLiteral("inspector");
+const QString visInspectorAccount = QStringLiteral("vis_inspector");
+// Both home values at this mark: no home position is sent.
+constexpr double noHomePosition = -181;
+
+QString firstLetter(const QString &text)
+{
+    return text.left(1).toUpper();
+}
+
+} // namespace
+
+CurrentUserModel::CurrentUserModel(InfoConnectionsModel *infoConnectionsModel,
+                                   TaskProgressViewModel *taskProgressViewModel,
+                                   NetworkStateInteractor *networkStateInteractor,
+                                   ProfileInteractor *profileInteractor, GlobalRouter *router,
+                                   GeoManager *geoManager, DailyTrackInteractor *dailyTrackInteractor,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_infoConnectionsModel(infoConnectionsModel)
+    , m_taskProgressViewModel(taskProgressViewModel)
+    , m_networkStateInteractor(networkStateInteractor)
+    , m_profileInteractor(profileInteractor)
+    , m_router(router)
+    , m_geoManager(geoManager)
+    , m_dailyTrackInteractor(dailyTrackInteractor)
+{
+}
+
+void CurrentUserModel::setUserAvatar(const QString &userAvatar)
+{
+    m_userAvatar = userAvatar;
+    m_isNewAvatarChosen = true;
+    emit userAvatarChanged();
+}
+
+void CurrentUserModel::setHomeAddressText(const QString &text)
+{
+    m_homeAddressText = text;
+    emit homeAddressTextChanged();
+}
+
+void CurrentUserModel::setHomeLatitude(double latitude)
+{
+    m_homeLatitude = latitude;
+    emit homeLatitudeChanged();
+}
+
+void CurrentUserModel::setHomeLongitude(double longitude)
+{
+    m_homeLongitude = longitude;
+    emit homeLongitudeChanged();
+}
+
+void CurrentUserModel::onGalleryChoosen(const QString &path)
+{
+    setUserAvatar(path);
+}
+
+void CurrentUserModel::savePhotoAttachment(const QString &path)
+{
+    setUserAvatar(path);
+}
+
+void CurrentUserModel::onCameraButtonClick()
+{
+    m_userAvatar = photoPath();
+    m_isNewAvatarChosen = true;
+}
+
+QString CurrentUserModel::getFullUserName() const
+{
+    return m_profileInteractor->fullName();
+}
+
+void CurrentUserModel::userProfileFromServer()
+{
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    m_profileInteractor->getProfile(guarded(this, &CurrentUserModel::onProfileReceived),
+                                    guarded(this, &CurrentUserModel::onProfileError),
+                                    guarded(this, &CurrentUserModel::onAvatarReceived));
+}
+
+QString CurrentUserModel::todayDate() const
+{
+    return QLocale(QLocale::Russian).toString(QDate::currentDate(), QStringLiteral("dddd, dd MMMM")).toLower();
+}
+
+QString CurrentUserModel::distanceToWork() const
+{
+    return distanceTo(m_profile.workGeo, m_workLatitude, m_workLongitude);
+}
+
+QString CurrentUserModel::distanceToHome() const
+{
+    return distanceTo(m_profile.homeGeo, m_homeLatitude, m_homeLongitude);
+}
+
+QString CurrentUserModel::distanceTo(const QVector<double> &geo, double latitude, double longitude) const
+{
+    if (geo.size() < 2)
+        return tr("Н/П");
+    const double metres = geoDistance(latitude, longitude, m_geoManager->latitude(), m_geoManager->longitude());
+    if (metres >= 1000)
+        return QStringLiteral("%1 км").arg(metres / 1000, 0, 'f', 1);
+    return QStringLiteral("%1 м").arg(QString::number(metres, 'g', 6));
+}
+
+void CurrentUserModel::updateProfile()
+{
+    sendProfile(m_profile.organization);
+}
+
+void CurrentUserModel::sendProfile(const AvailableOrganization &organization)
+{
+    // Edits reach the kept profile only with the server's answer: a refused update leaves it as it was.
+    ProfileData edited = m_profile;
+    edited.organization = organization;
+    edited.firstName = m_firstName;
+    edited.lastName = m_lastName;
+    edited.middleName = m_middleName;
+    // The picture shown is the placeholder or the server's own unless the user chose one: only a
+    // chosen picture is a file to upload.
+    edited.avatar = m_isNewAvatarChosen ? m_userAvatar : QString();
+    edited.homeAddress = m_homeAddressText;
+    edited.selfPosition = m_position;
+    edited.phoneNumber = m_phoneNumber;
+    edited.homeGeo.clear();
+    if (m_homeLatitude != noHomePosition || m_homeLongitude != noHomePosition)
+        edited.homeGeo = {m_homeLongitude, m_homeLatitude};
+
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    m_profileInteractor->updateProfile(
+        edited, guarded(this, &CurrentUserModel::onProfileReceived),
+        guarded(this, &CurrentUserModel::onProfileError),
+        guarded(this, &CurrentUserModel::onAvatarReceived));
+}
+
+void CurrentUserModel::updatePassword(const QString &currentPassword, const QString &newPassword,
+                                      const QString &confirmNewPassword)
+{
+    if (currentPassword.isEmpty() || newPassword.isEmpty() || confirmNewPassword.isEmpty()) {
+        m_infoConnectionsModel->showErrorMessageUi(tr("Заполните все поля"));
+        return;
+    }
+    if (newPassword != confirmNewPassword) {
+        m_infoConnectionsModel->showErrorMessageUi(tr("Пароли не совпадают"));
+        return;
+    }
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    m_profileInteractor->updatePassword(
+        currentPassword, newPassword, confirmNewPassword,
+        guarded(this, &CurrentUserModel::onProfileReceived),
+        guarded(this, &CurrentUserModel::onProfileError));
+}
+
+bool CurrentUserModel::isInspectorAccount() const
+{
+    return m_profile.accountType == inspectorAccount;
+}
+
+bool CurrentUserModel::isVisInspectorAccount() const
+{
+    if (m_profile.accountType.isEmpty())
+        return m_profileInteractor->isVisInspectorAccount();
+    return m_profile.accountType == visInspectorAccount;
+}
+
+void CurrentUserModel::setDefaultData(bool reset)
+{
+    m_lastName = m_profile.lastName;
+    m_firstName = m_profile.firstName;
+    m_middleName = m_profile.middleName;
+    rebuildFullName();
+
+    m_organization = m_profile.organization.name;
+    m_department = m_profile.company ? m_profile.company->name : QString();
+    m_homeAddressText = m_profile.homeAddress;
+    m_workAddressText = m_profile.workAddress;
+    m_position = !m_profile.selfPosition.isEmpty() ? m_profile.selfPosition : m_profile.actorPosition;
+    m_email = m_profile.email;
+    m_phoneNumber = m_profile.phoneNumber;
+    m_organizationOgrn = m_profile.organization.ogrn;
+
+    if (m_profile.workGeo.size() >= 2) {
+        m_workLongitude = m_profile.workGeo.at(0);
+        m_workLatitude = m_profile.workGeo.at(1);
+    }
+    if (m_profile.homeGeo.size() >= 2) {
+        m_homeLongitude = m_profile.homeGeo.at(0);
+        m_homeLatitude = m_profile.homeGeo.at(1);
+    }
+    rebuildInitials();
+    m_userAvatar = m_profile.avatar.isEmpty() ? defaultAvatar : QStringLiteral("file:/") + m_profile.avatar;
+    m_isNewAvatarChosen = false;
+
+    if (reset) {
+        emit dataReset();
+        emit fullUserNameChanged();
+    }
+}
+
+void CurrentUserModel::logout()
+{
+    m_dailyTrackInteractor->stopTracking();
+    emit m_dailyTrackInteractor->resetLastPoint();
+    emit m_taskProgressViewModel->stopBackgroundSending();
+    m_profileInteractor->logout();
+    m_router->clearAndPush(PageNames::Login);
+}
+
+QString CurrentUserModel::photoPath() const
+{
+    return m_profileInteractor->userPhotoDir().filePath(QStringLiteral("user_avatar.jpg"));
+}
+
+bool CurrentUserModel::isThereAvatar() const
+{
+    if (m_profile.avatar.isEmpty())
+        return false;
+    return QFileInfo::exists(m_userAvatar);
+}
+
+QString CurrentUserModel::availableOrganizationName(int index) const
+{
+    if (index < 0 || index >= m_profile.availableOrganizations.size()) {
+        qWarning() << "Available organization index out of range:" << index;
+        return QString();
+    }
+    return m_profile.availableOrganizations.at(index).name;
+}
+
+void CurrentUserModel::onAvailableOrganizationSelected(int index)
+{
+    if (index < 0 || index >= m_profile.availableOrganizations.size()) {
+        qWarning() << "Available organization index out of range:" << index;
+        return;
+    }
+    m_organizationUpdateInProgress = true;
+    sendProfile(m_profile.availableOrganizations.at(index));
+}
+
+void CurrentUserModel::onProfileReceived(const ProfileData &profile)
+{
+    m_profile = profile;
+    setDefaultData(false);
+    m_profileInteractor->getProfileSchema(guarded(this, &CurrentUserModel::onProfileSchemaReceived),
+                                          guarded(this, &CurrentUserModel::onProfileError));
+}
+
+void CurrentUserModel::onProfileSchemaReceived(const ProfileSchema &schema)
+{
+    m_schema = schema;
+    m_router->clearAndPush(PageNames::Profile);
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        const QDateTime receivedAt = QDateTime::fromSecsSinceEpoch(m_profile.timeOfReceipt / 1000);
+        m_infoConnectionsModel->showInfoMessageUi(tr("Отсутствует соединение. Данные вашего профиля актуальны на %1")
+                                                      .arg(receivedAt.toString(QStringLiteral("dd.MM.yyyy hh:mm"))));
+    }
+    if (m_organizationUpdateInProgress) {
+        m_organizationUpdateInProgress = false;
+        emit organizationUpdateFinished();
+    }
+}
+
+void CurrentUserModel::onAvatarReceived(const QString &path)
+{
+    if (!path.isEmpty())
+        m_userAvatar = path;
+    emit userAvatarChanged();
+}
+
+void CurrentUserModel::onProfileError(const QString &message)
+{
+    m_organizationUpdateInProgress = false;
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    m_infoConnectionsModel->showErrorMessageUi(message);
+}
+
+void CurrentUserModel::rebuildFullName()
+{
+    if (m_firstName.isEmpty())
+        m_fullUserName = m_lastName;
+    else if (m_middleName.isEmpty())
+        m_fullUserName = QStringLiteral("%1 %2.").arg(m_lastName, firstLetter(m_firstName));
+    else if (!m_lastName.isEmpty())
+        m_fullUserName =
+            QStringLiteral("%1 %2. %3.").arg(m_lastName, firstLetter(m_firstName), firstLetter(m_middleName));
+    else
+        m_fullUserName = QStringLiteral("%1 %2").arg(m_firstName, m_middleName);
+    emit fullUserNameChanged();
+}
+
+void CurrentUserModel::rebuildInitials()
+{
+    m_initials = firstLetter(m_lastName) + firstLetter(m_firstName);
+    emit initialsChanged();
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "model/account/ProfileData.h"
+#include "model/account/ProfileSchema.h"
+
+#include <QObject>
+#include <QString>
+
+class DailyTrackInteractor;
+class GeoManager;
+class GlobalRouter;
+class InfoConnectionsModel;
+class NetworkStateInteractor;
+class ProfileInteractor;
+class TaskProgressViewModel;
+
+/**
+ * The signed-in user for the profile page and the user panel: display texts derived from the
+ * profile, distances to work and home, profile, password and organisation changes, and sign-out.
+ */
+class CurrentUserModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString userAvatar READ userAvatar WRITE setUserAvatar NOTIFY dataReset)
+    Q_PROPERTY(QString lastName READ lastName NOTIFY dataReset)
+    Q_PROPERTY(QString firstName READ firstName NOTIFY dataReset)
+    Q_PROPERTY(QString middleName READ middleName NOTIFY dataReset)
+    Q_PROPERTY(QString fullUserName READ fullUserName NOTIFY fullUserNameChanged)
+    Q_PROPERTY(QString email READ email NOTIFY dataReset)
+    Q_PROPERTY(QString organization READ organization NOTIFY dataReset)
+    Q_PROPERTY(QString snils READ snils NOTIFY dataReset)
+    Q_PROPERTY(QString position READ position WRITE setPosition NOTIFY dataReset)
+    Q_PROPERTY(QString phoneNumber READ phoneNumber WRITE setPhoneNumber NOTIFY dataReset)
+    Q_PROPERTY(QString department READ department NOTIFY departmentChanged)
+    Q_PROPERTY(QString homeAddressText READ homeAddressText WRITE setHomeAddressText NOTIFY dataReset)
+    Q_PROPERTY(QString workAddressText READ workAddressText NOTIFY dataReset)
+    Q_PROPERTY(double workLatitude READ workLatitude NOTIFY dataReset)
+    Q_PROPERTY(double workLongitude READ workLongitude NOTIFY dataReset)
+    Q_PROPERTY(double homeLatitude READ homeLatitude WRITE setHomeLatitude NOTIFY dataReset)
+    Q_PROPERTY(double homeLongitude READ homeLongitude WRITE setHomeLongitude NOTIFY dataReset)
+    Q_PROPERTY(QString initials READ initials NOTIFY initialsChanged)
+    Q_PROPERTY(QString organizationOgrn READ organizationOgrn NOTIFY dataReset)
+
+public:
+    CurrentUserModel(InfoConnectionsModel *infoConnectionsModel, TaskProgressViewModel *taskProgressViewModel,
+                     NetworkStateInteractor *networkStateInteractor,
+                     ProfileInteractor *profileInteractor, GlobalRouter *router, GeoManager *geoManager,
+                     DailyTrackInteractor *dailyTrackInteractor, QObject *parent = nullptr);
+
+    void setUserAvatar(const QString &userAvatar);
+    void setHomeAddressText(const QString &text);
+    void setHomeLatitude(double latitude);
+    void setHomeLongitude(double longitude);
+    void setPosition(const QString &position) { m_position = position; }
+    void setPhoneNumber(const QString &phoneNumber) { m_phoneNumber = phoneNumber; }
+    QString organizationOgrn() const { return m_organizationOgrn; }
+
+    Q_INVOKABLE void onGalleryChoosen(const QString &path);
+    Q_INVOKABLE void savePhotoAttachment(const QString &path);
+    Q_INVOKABLE void onCameraButtonClick();
+    Q_INVOKABLE QString getFullUserName() const;
+
+signals:
+    void fullUserNameChanged();
+    void userAvatarChanged();
+    void departmentChanged();
+    void homeAddressTextChanged();
+    void phoneNumberChanged();
+    void homeLongitudeChanged();
+    void homeLatitudeChanged();
+    void dataReset();
+    void initialsChanged();
+    void organizationUpdateFinished();
+
+public slots:
+    void userProfileFromServer();
+    QString userAvatar() const { return m_userAvatar; }
+    QString fullUserName() const { return m_fullUserName; }
+    QString organization() const { return m_organization; }
+    QString position() const { return m_position; }
+    QString department() const { return m_department; }
+    QString homeAddressText() const { return m_homeAddressText; }
+    QString workAddressText() const { return m_workAddressText; }
+    QString email() const { return m_email; }
+    QString phoneNumber() const { return m_phoneNumber; }
+    QString snils() const { return m_profile.snils; }
+    QString initials() const { return m_initials; }
+    QString lastName() const { return m_lastName; }
+    QString firstName() const { return m_firstName; }
+    QString middleName() const { return m_middleName; }
+    QString todayDate() const;
+    QString distanceToWork() const;
+    QString distanceToHome() const;
+    double workLatitude() const { return m_workLatitude; }
+    double workLongitude() const { return m_workLongitude; }
+    double homeLatitude() const { return m_homeLatitude; }
+    double homeLongitude() const { return m_homeLongitude; }
+    void updateProfile();
+    void updatePassword(const QString &currentPassword, const QString &newPassword,
+                        const QString &confirmNewPassword);
+    void setLastName(const QString &lastName) { m_lastName = lastName; }
+    void setFirstName(const QString &firstName) { m_firstName = firstName; }
+    void setMiddleName(const QString &middleName) { m_middleName = middleName; }
+    bool isInspectorAccount() const;
+    bool isVisInspectorAccount() const;
+    void setDefaultData(bool reset = false);
+    void logout();
+    QString photoPath() const;
+    bool isThereAvatar() const;
+    bool organizationUpdateAvailable() const { return m_profile.organizationUpdateAvailable; }
+    int availableOrganizationsCount() const { return m_profile.availableOrganizations.size(); }
+    /** Empty, with a warning, for an index outside the list. */
+    QString availableOrganizationName(int index) const;
+    QString organizationName() const { return m_profile.organization.name; }
+    /** Sends nothing, with a warning, for an index outside the list. */
+    void onAvailableOrganizationSelected(int index);
+
+private:
+    /** The profile with the edits of the page and this organisation, to the server. */
+    void sendProfile(const AvailableOrganization &organization);
+    void onProfileReceived(const ProfileData &profile);
+    void onProfileSchemaReceived(const ProfileSchema &schema);
+    void onAvatarReceived(const QString &path);
+    void onProfileError(const QString &message);
+    void rebuildFullName();
+    void rebuildInitials();
+    QString distanceTo(const QVector<double> &geo, double latitude, double longitude) const;
+
+    InfoConnectionsModel *m_infoConnectionsModel;
+    TaskProgressViewModel *m_taskProgressViewModel;
+    NetworkStateInteractor *m_networkStateInteractor;
+    ProfileInteractor *m_profileInteractor;
+    GlobalRouter *m_router;
+    GeoManager *m_geoManager;
+    DailyTrackInteractor *m_dailyTrackInteractor;
+
+    ProfileData m_profile;
+    ProfileSchema m_schema;
+    QString m_userAvatar;
+    QString m_lastName;
+    QString m_firstName;
+    QString m_middleName;
+    QString m_organization;
+    QString m_position;
+    QString m_department;
+    QString m_homeAddressText;
+    QString m_workAddressText;
+    QString m_phoneNumber;
+    QString m_email;
+    QString m_fullUserName;
+    QString m_initials;
+    QString m_organizationOgrn;
+    double m_homeLongitude = 0;
+    double m_homeLatitude = 0;
+    double m_workLongitude = 0;
+    double m_workLatitude = 0;
+    bool m_organizationUpdateInProgress = false;
+    // Set while the avatar shown is one the user chose and the server has not got yet.
+    bool m_isNewAvatarChosen = false;
+};

@@ -1,0 +1,321 @@
+#include "viewmodels/lists/account/LoginViewModel.h"
+
+#include "app/GlobalRouter.h"
+#include "app/InfoConnectionsModel.h"
+#include "app/PageNames.h"
+#include "app/utils/GuardedCallback.h"
+#include "app/utils/JsonUtils.h"
+#include "interactors/LoginInteractor.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "interactors/ProfileInteractor.h"
+#include "interactors/filters/FiltersInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "interactors/support/SupportInteractor.h"
+#include "viewmodels/lists/NotificationsFilterModel.h"
+#include "viewmodels/lists/NotificationsModel.h"
+#include "viewmodels/lists/SupportIssueViewModel.h"
+#include "viewmodels/lists/SupportListModel.h"
+#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
+#include "viewmodels/lists/TaskListModel.h"
+#include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/progress/InjunctionModel.h"
+#include "viewmodels/progress/InjunctionsListModel.h"
+#include "viewmodels/progress/ViolationModel.h"
+#include "viewmodels/tasks/SystemModel.h"
+#include "vks/session/VKSInteractor.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QJsonDocument>
+
+namespace {
+
+const QString demoPassword = QStringLiteral("730526");
+// Marks older than this may be stale.
+constexpr qint64 staleReadyMarkMs = 172800000;
+
+} // namespace
+
+LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInteractor *networkStateInteractor,
+                               ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+                               VKSInteractor *vksInteractor, GlobalRouter *router,
+                               InfoConnectionsModel *infoConnectionsModel, TasksFilterModel *tasksFilterModel,
+                               TaskByMarkerFiltersModel *taskByMarkerFiltersModel, SystemModel *systemModel,
+                               TaskListModel *taskListModel,
+                               LatestVersionInfoViewModel *latestVersionInfoViewModel,
+                               FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
+                               NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
+                               InjunctionsListModel *injunctionsListModel, InjunctionModel *injunctionModel,
+                               ViolationModel *violationModel, SupportInteractor *supportInteractor,
+                               SupportListModel *supportListModel, SupportIssueViewModel *supportIssueViewModel,
+                               QObject *parent)
+    : QObject(parent)
+    , m_loginInteractor(loginInteractor)
+    , m_networkStateInteractor(networkStateInteractor)
+    , m_profileInteractor(profileInteractor)
+    , m_taskProgressInteractor(taskProgressInteractor)
+    , m_vksInteractor(vksInteractor)
+    , m_router(router)
+    , m_infoConnectionsModel(infoConnectionsModel)
+    , m_tasksFilterModel(tasksFilterModel)
+    , m_taskByMarkerFiltersModel(taskByMarkerFiltersModel)
+    , m_systemModel(systemModel)
+    , m_taskListModel(taskListModel)
+    , m_latestVersionInfoViewModel(latestVersionInfoViewModel)
+    , m_filtersInteractor(filtersInteractor)
+    , m_notificationsModel(notificationsModel)
+    , m_notificationsFilterModel(notificationsFilterModel)
+    , m_dailyTrackModel(dailyTrackModel)
+    , m_injunctionsListModel(injunctionsListModel)
+    , m_injunctionModel(injunctionModel)
+    , m_violationModel(violationModel)
+    , m_supportInteractor(supportInteractor)
+    , m_supportListModel(supportListModel)
+    , m_supportIssueViewModel(supportIssueViewModel)
+{
+}
+
+QString LoginViewModel::demoLogin()
+{
+    return QStringLiteral("demo@telvarion.example");
+}
+
+void LoginViewModel::loginUser(const QString &email, const QString &password)
+{
+    m_login = email;
+    m_password = password;
+    if (m_login.isEmpty() || m_password.isEmpty()) {
+        m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось авторизоваться, пустой логин или пароль"));
+        return;
+    }
+    signIn();
+}
+
+void LoginViewModel::demoUserActivate()
+{
+    m_login = demoLogin();
+    m_password = demoPassword;
+    signIn();
+}
+
+void LoginViewModel::signIn()
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    m_loginInteractor->login(m_login, m_password, guarded(this, &LoginViewModel::onLoginSuccess),
+                             guarded(this, &LoginViewModel::onLoginError));
+}
+
+void LoginViewModel::loginEsia(const QString &jsonString)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    m_loginInteractor->loginEsia(jsonString, guarded(this, &LoginViewModel::onLoginSuccess),
+                                 guarded(this, &LoginViewModel::onLoginError));
+}
+
+void LoginViewModel::loginSier(const QString &userInfo, const QString &organizationInfo, const QString &esiaRoles,
+                               const QString &esiaUserInfo)
+{
+    qDebug() << "loginSier";
+    const QJsonObject organization = jsonObjectFromString(organizationInfo);
+    qDebug().noquote() << QJsonDocument(organization).toJson(QJsonDocument::Compact);
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
+        return;
+    }
+    m_loginInteractor->loginSier(jsonObjectFromString(userInfo), organization, jsonObjectFromString(esiaUserInfo),
+                                 jsonObjectFromString(esiaRoles), guarded(this, &LoginViewModel::onLoginSuccess),
+                                 guarded(this, &LoginViewModel::onLoginError));
+}
+
+bool LoginViewModel::trySkipLogin()
+{
+    const bool authenticated = m_profileInteractor->isAuthenticated();
+    qInfo().noquote() << "isAuthenticated: " + QString::fromLatin1(authenticated ? "true" : "false");
+    if (!authenticated) {
+        m_router->clearAndPush(PageNames::Login);
+        return false;
+    }
+    m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList : PageNames::Main);
+    emit loggedIn();
+    clearStaleReadyMarks();
+    return true;
+}
+
+void LoginViewModel::setBackend(const QString &server)
+{
+    m_backend = server;
+    m_systemModel->setBackend(server);
+}
+
+QString LoginViewModel::getBackend()
+{
+    if (m_backend.isEmpty()) {
+        m_backend = m_systemModel->getBackend();
+        addServer(m_backend);
+    }
+    return m_backend;
+}
+
+bool LoginViewModel::addServer(const QString &server)
+{
+    if (m_servers.contains(server))
+        return false;
+    m_servers.append(server);
+    return true;
+}
+
+bool LoginViewModel::removeServerByIndex(int index)
+{
+    if (index < 0 || index >= m_servers.size()) {
+        qWarning() << "Server index out of range:" << index;
+        return false;
+    }
+    if (m_servers.at(index) == m_backend)
+        return false;
+    m_servers.removeAt(index);
+    return true;
+}
+
+QString LoginViewModel::getItemByIndex(int index) const
+{
+    if (index < 0 || index >= m_servers.size())
+        return QString();
+    return m_servers.at(index);
+}
+
+QByteArray LoginViewModel::getAccessToken() const
+{
+    return m_loginInteractor->getAccessToken();
+}
+
+QByteArray LoginViewModel::getClientHeader() const
+{
+    return m_loginInteractor->getClientHeader();
+}
+
+QByteArray LoginViewModel::getUidHeader() const
+{
+    return m_loginInteractor->getUidHeader();
+}
+
+QString LoginViewModel::baseUrl() const
+{
+    return m_loginInteractor->baseUrl();
+}
+
+bool LoginViewModel::getLightThemeOn() const
+{
+    return m_profileInteractor->getLightThemeOn();
+}
+
+void LoginViewModel::setLightThemeOn(bool lightThemeOn)
+{
+    m_profileInteractor->setLightThemeOn(lightThemeOn);
+}
+
+void LoginViewModel::onLoginSuccess()
+{
+    // The previous user's unsent points must not go out with this user's track.
+    if (m_loginInteractor->isAnotherUser())
+        m_dailyTrackModel->dropStoredPoints();
+    m_dailyTrackModel->applyAccountType();
+    if (m_loginInteractor->isSelfieRequired()) {
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        m_router->clearAndPush(PageNames::Selfie);
+    } else {
+        emit loggedIn();
+        m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList
+                                                                            : PageNames::Main);
+        loadProfile();
+        m_notificationsModel->loadNotifications();
+    }
+    if (m_vksInteractor)
+        m_vksInteractor->updateAgentData();
+    clearStaleReadyMarks();
+}
+
+void LoginViewModel::onLoginError(const QString &message)
+{
+    emit errorLogin(message);
+    emit m_router->pop(PageNames::Login);
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось авторизоваться: %1").arg(message));
+}
+
+void LoginViewModel::loadProfile()
+{
+    if (m_loginInteractor->isAnotherUser())
+        resetForAnotherUser();
+    m_profileInteractor->getProfile(
+        [self = QPointer<LoginViewModel>(this)](const ProfileData &) {
+            if (self)
+                self->onProfileLoaded();
+        },
+        guarded(this, &LoginViewModel::onProfileError), [](const QString &) {});
+}
+
+void LoginViewModel::onProfileLoaded()
+{
+    m_profileInteractor->getProfileSchema(
+        [self = QPointer<LoginViewModel>(this)](const ProfileSchema &) {
+            if (self)
+                self->onProfileSchemaLoaded();
+        },
+        guarded(this, &LoginViewModel::onProfileError));
+}
+
+void LoginViewModel::onProfileSchemaLoaded()
+{
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    emit loggedInSuccessful();
+}
+
+void LoginViewModel::onProfileError(const QString &message)
+{
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    m_infoConnectionsModel->showErrorMessageUi(message);
+}
+
+void LoginViewModel::resetForAnotherUser()
+{
+    qInfo() << "Another user signed in: the previous user's data is removed";
+    m_filtersInteractor->clearFilters();
+    m_tasksFilterModel->resetToDefaults();
+    m_notificationsFilterModel->setNotificationFilter(QString());
+    m_notificationsFilterModel->resetFilterModels();
+    m_taskByMarkerFiltersModel->setTaskFilter(QString());
+    m_taskByMarkerFiltersModel->resetFilterModels();
+    m_systemModel->removeDb();
+    m_systemModel->removeMedia();
+    m_taskListModel->clearUnallocatedTasks();
+    m_systemModel->createDb();
+    m_taskListModel->clearModel();
+    m_notificationsModel->clearModel();
+    m_injunctionsListModel->clear();
+    m_injunctionModel->clear();
+    m_violationModel->clear();
+    m_supportInteractor->clear();
+    m_supportListModel->clear();
+    m_supportIssueViewModel->clear();
+}
+
+void LoginViewModel::clearStaleReadyMarks()
+{
+    const qint64 threshold = (QDateTime::currentMSecsSinceEpoch() - staleReadyMarkMs) / 1000;
+    for (const ExecutionData &execution : m_taskProgressInteractor->getStoredExecutions()) {
+        if (!execution.isReadyToSend || !execution.isReadyToSendAt || *execution.isReadyToSendAt >= threshold)
+            continue;
+        if (!m_taskProgressInteractor->isAcceptedByServer(execution.id))
+            continue;
+        qInfo() << "Stale ready-to-send mark cleared for the accepted execution" << execution.id;
+        m_taskProgressInteractor->updateExecutionState(execution.id, false);
+    }
+}

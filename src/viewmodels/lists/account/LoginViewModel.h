@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class DailyTrackModel;
+class FiltersInteractor;
+class GlobalRouter;
+class InfoConnectionsModel;
+class InjunctionModel;
+class InjunctionsListModel;
+class LatestVersionInfoViewModel;
+class LoginInteractor;
+class NetworkStateInteractor;
+class NotificationsFilterModel;
+class NotificationsModel;
+class ProfileInteractor;
+class SupportInteractor;
+class SystemModel;
+class SupportIssueViewModel;
+class SupportListModel;
+class TaskByMarkerFiltersModel;
+class TaskListModel;
+class TaskProgressInteractor;
+class TasksFilterModel;
+class ViolationModel;
+class VKSInteractor;
+
+/**
+ * The sign-in page, its server chooser and the start-up decision whether signing in is needed. After
+ * every successful sign-in it runs one fixed sequence, and for a user other than the stored one it
+ * first empties what the previous user left behind.
+ */
+class LoginViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool showExtendedLogin READ showExtendedLogin WRITE setShowExtendedLogin)
+
+public:
+    /** The conference interactor may be null: there is then no conference to tell about the user. */
+    LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInteractor *networkStateInteractor,
+                   ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
+                   VKSInteractor *vksInteractor, GlobalRouter *router, InfoConnectionsModel *infoConnectionsModel,
+                   TasksFilterModel *tasksFilterModel, TaskByMarkerFiltersModel *taskByMarkerFiltersModel,
+                   SystemModel *systemModel, TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
+                   FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
+                   NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
+                   InjunctionsListModel *injunctionsListModel,
+                   InjunctionModel *injunctionModel, ViolationModel *violationModel,
+                   SupportInteractor *supportInteractor, SupportListModel *supportListModel,
+                   SupportIssueViewModel *supportIssueViewModel, QObject *parent = nullptr);
+
+    bool showExtendedLogin() const { return m_showExtendedLogin; }
+    void setShowExtendedLogin(bool show) { m_showExtendedLogin = show; }
+
+    /** The login of the built-in demo account. */
+    static QString demoLogin();
+
+signals:
+    void loggedIn();
+    void errorLogin(QString errorMessage);
+    void loggedInSuccessful();
+
+public slots:
+    void loginUser(const QString &email, const QString &password);
+    void demoUserActivate();
+    void loginEsia(const QString &jsonString);
+    void loginSier(const QString &userInfo, const QString &organizationInfo, const QString &esiaRoles,
+                   const QString &esiaUserInfo);
+    bool trySkipLogin();
+    void setBackend(const QString &server);
+    /** The first call takes the configured server and puts it on the list. */
+    QString getBackend();
+    bool addServer(const QString &server);
+    /** False, with nothing removed, for the current backend or an index outside the list. */
+    bool removeServerByIndex(int index);
+    int serverListSize() const { return m_servers.size(); }
+    QString getItemByIndex(int index) const;
+    QByteArray getAccessToken() const;
+    QByteArray getClientHeader() const;
+    QByteArray getUidHeader() const;
+    QString baseUrl() const;
+    bool getLightThemeOn() const;
+    void setLightThemeOn(bool lightThemeOn);
+
+private:
+    // The selfie step continues a sign-in exactly where the sequence would have gone on.
+    friend class SelfieViewModel;
+
+    void signIn();
+    void onLoginSuccess();
+    void onLoginError(const QString &message);
+    void loadProfile();
+    void onProfileLoaded();
+    void onProfileSchemaLoaded();
+    void onProfileError(const QString &message);
+    /** Empties what the previous user left: filters, database, media, lists, the injunction screens and support. */
+    void resetForAnotherUser();
+    /**
+     * Clears ready-to-send marks older than two days, only of executions the server has already
+     * accepted: every other mark stays, since the user was told those answers will be sent.
+     */
+    void clearStaleReadyMarks();
+
+    LoginInteractor *m_loginInteractor;
+    NetworkStateInteractor *m_networkStateInteractor;
+    ProfileInteractor *m_profileInteractor;
+    TaskProgressInteractor *m_taskProgressInteractor;
+    VKSInteractor *m_vksInteractor;
+    GlobalRouter *m_router;
+    InfoConnectionsModel *m_infoConnectionsModel;
+    TasksFilterModel *m_tasksFilterModel;
+    TaskByMarkerFiltersModel *m_taskByMarkerFiltersModel;
+    SystemModel *m_systemModel;
+    TaskListModel *m_taskListModel;
+    LatestVersionInfoViewModel *m_latestVersionInfoViewModel;
+    FiltersInteractor *m_filtersInteractor;
+    NotificationsModel *m_notificationsModel;
+    NotificationsFilterModel *m_notificationsFilterModel;
+    DailyTrackModel *m_dailyTrackModel;
+    InjunctionsListModel *m_injunctionsListModel;
+    InjunctionModel *m_injunctionModel;
+    ViolationModel *m_violationModel;
+    SupportInteractor *m_supportInteractor;
+    SupportListModel *m_supportListModel;
+    SupportIssueViewModel *m_supportIssueViewModel;
+
+    QString m_login;
+    QString m_password;
+    QString m_backend;
+    QStringList m_servers;
+    bool m_showExtendedLogin = false;
+};

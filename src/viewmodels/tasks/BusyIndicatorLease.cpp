@@ -1,0 +1,17 @@
+#include "BusyIndicatorLease.h"
+
+#include "app/InfoConnectionsModel.h"
+
+#include <memory>
+
+std::function<void()> BusyIndicatorLease::show(InfoConnectionsModel *info)
+{
+    info->showBusyIndicatorUi();
+    auto hidden = std::make_shared<bool>(false);
+    return [info, hidden] {
+        if (*hidden)
+            return;
+        *hidden = true;
+        info->hideBusyIndicatorUi();
+    };
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "model/tasks/TaskItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <boost/optional.hpp>
+
+#include <functional>
+
+class GlobalRouter;
+class InfoConnectionsModel;
+class NetworkStateInteractor;
+class TaskDetailsInteractor;
+class TaskModel;
+class TaskProgressViewModel;
+class TaskStateManager;
+
+/**
+ * The task-details page: the task shown, refreshed from the server, and the execute button, which
+ * takes the task, downloads its execution or opens the one on the device, then opens the chains
+ * page or starts the video meeting. Also opens the activity and notice executions the other pages
+ * select, and offers the task's output track.
+ */
+class TaskDetailsViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    TaskDetailsViewModel(NetworkStateInteractor *networkStateInteractor, TaskStateManager *taskStateManager,
+                         TaskDetailsInteractor *taskDetailsInteractor, TaskProgressViewModel *taskProgressViewModel,
+                         TaskModel *taskModel, GlobalRouter *globalRouter, InfoConnectionsModel *infoConnectionsModel,
+                         QObject *parent = nullptr);
+
+    Q_INVOKABLE void loadTaskFromTaskModel();
+    Q_INVOKABLE bool isTaskReservedLiveData() const;
+    Q_INVOKABLE bool isExecuted() const;
+    Q_INVOKABLE void onClickedExecuteButton(bool isRestoreFromBackup);
+    Q_INVOKABLE void onClickedExecuteButton();
+    Q_INVOKABLE void onClickedClearTask();
+    Q_INVOKABLE int outputTrackSize() const;
+    Q_INVOKABLE double outputTrackLatitude(int index) const;
+    Q_INVOKABLE double outputTrackLongitude(int index) const;
+    Q_INVOKABLE void onClickedExecuteVaskTask(const QString &sExecutionId, int standardEntityId);
+    Q_INVOKABLE void onClickedSelectVaskTask(const QString &sExecutionId, int standardEntityId);
+    Q_INVOKABLE void onClickedOpenSelectedVaskTask();
+    Q_INVOKABLE void onClickedExecuteNoticeTask(const QString &noticeKey);
+    Q_INVOKABLE bool isVaskTask() const;
+    Q_INVOKABLE void loadTaskById();
+    Q_INVOKABLE void loadTaskByIdAndOpenIt(int executionId);
+    Q_INVOKABLE bool isButtonType() const;
+
+    /** Refreshes the task from the server when online, then shows it. */
+    void onInitData(const TaskItem &task);
+    void onInitDataById(int executionId, const QString &type);
+    void onInitDataByIdAndOpenTaskPage(int executionId);
+
+signals:
+    void dataLoaded();
+    void readyToLoad();
+    void loadingDataFailed();
+    void taskTypeChanged(QString type);
+    void outputTrackSizeChanged();
+
+private:
+    enum class SelectedExecution { Vask, VaskForConference, Notice };
+
+    void applyTask(const TaskItem &task);
+    void executeTask(const TaskItem &task, const QString &listType);
+    /** The chains page, or the video meeting of a meeting task that is not completed yet. */
+    void openExecution();
+    /**
+     * Runs an opening step; a broken execution shows the error and leaves the task-details page when
+     * asked to. Answers whether the step went through.
+     */
+    bool opensCleanly(const std::function<void()> &step, bool leavePage);
+    /** The network gate of the execute button; false, after hiding and the message, when nothing may be sent. */
+    bool mayDownload(const std::function<void()> &hide);
+    void openSelectedExecution(SelectedExecution kind, const QString &sExecutionId, int standardEntityId,
+                               const QString &noticeKey);
+
+    boost::optional<TaskItem> m_task;
+    NetworkStateInteractor *m_networkStateInteractor;
+    TaskStateManager *m_taskStateManager;
+    TaskDetailsInteractor *m_taskDetailsInteractor;
+    TaskProgressViewModel *m_taskProgressViewModel;
+    TaskModel *m_taskModel;
+    GlobalRouter *m_globalRouter;
+    InfoConnectionsModel *m_infoConnectionsModel;
+    QList<QPair<double, double>> m_outputTrack;
+    // The track belongs to this execution; another task without a track of its own empties it.
+    int m_outputTrackExecutionId = -1;
+    bool m_isTaskReservedLiveData = false;
+};

@@ -1,0 +1,400 @@
+#include "ActivityFixture.h"
+#include "FakeDBusService.h"
+#include "MetaCall.h"
+#include "TestRegistry.h"
+
+#include "app/utils/FormatUtils.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+
+#include <QJsonArray>
+
+#include <QSignalSpy>
+#include <QTest>
+
+using MetaCall::invoke;
+
+namespace {
+
+const QString stepsPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/steps");
+const QString signRequestsPath = QStringLiteral("/api/v1/actor/sign_requests");
+
+QString eventStepsPath(const QString &eventId)
+{
+    return QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/%1/steps").arg(eventId);
+}
+
+/** The events of appeal "A1": "Первое" (e1, created at 0) and "Второе" (e2, created 5 March 2024, 09:30 UTC). */
+const QByteArray twoEvents = R"({"events":{"subservice_id":"s1","subservice_guid":"sg","appeal_id":"A1",
+    "events":[{"id":"e1","name":"Первое","download_available":true,"execution_id":"x1"},
+              {"id":"e2","name":"Второе","download_available":true,"execution_id":"x2",
+               "created_at":1709631000}]}})";
+
+ServerActivityEventsData eventsOf(const QByteArray &json)
+{
+    return ServerActivityEventsData::fromJson(QJsonDocument::fromJson(json).object());
+}
+
+QStringList names(QObject *model, const char *count, const char *name)
+{
+    QStringList found;
+    for (int i = 0; i < invoke(model, count).toInt(); ++i)
+        found << invoke(model, name, {i}).toString();
+    return found;
+}
+
+/** A conference card whose second control action is the first remote one. */
+const QByteArray conferenceCard =
+    R"({"media_connection_type":"vc",)"
+    R"("media_connection_data":{"settings":{"media_server_url":"https://media.example"}},)"
+    R"("control_actions":[{"name":"Осмотр","vask_id":"v1","code":"c1","is_remote":false},)"
+    R"({"name":"Опрос","vask_id":"v2","code":"c2","is_remote":true},)"
+    R"({"name":"Досмотр","vask_id":"v3","code":"c3","is_remote":true}]})";
+
+} // namespace
+
+class ActivityModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void cardAnswersItsGettersAndKeepsItsSelection()
+    {
+        ActivityFixture fixture;
+        fixture.select(R"({"control_check_lists":[{"object":{"title":"Дом"},
+            "check_lists":[{"guid":"g1","standard_entity_id":12,"name":"Лист"}]}]})");
+        QCOMPARE(invoke(&fixture.model, "selectedCheckListGuid").toString(), QStringLiteral("g1"));
+        QCOMPARE(invoke(&fixture.model, "selectedStandardEntityId").toInt(), 12);
+        QCOMPARE(invoke(&fixture.model, "controlCheckListsCountByObjectAddress", {"Дом"}).toInt(), 1);
+        QCOMPARE(invoke(&fixture.model, "controlCheckListNameByObjectAddressAndIndex", {"Дом", 0}).toString(),
+                 QStringLiteral("Лист"));
+        fixture.model.setProperty("selectedObjectIndex", 3);
+        fixture.model.setProperty("selectedActionIndex", 3);
+
+        QSignalSpy objectIndex(&fixture.model, &ActivityModel::selectedObjectIndexChanged);
+        QSignalSpy actionIndex(&fixture.model, &ActivityModel::selectedActionIndexChanged);
+        fixture.select(R"({"media_connection_type":"vc","inspectors":[],
+            "appeal_info":{"inspectors":[{"name":"Первый"},{"name":"Второй"}]},
+            "objects":[{"name":"Дом","geometry":{"type":"Point","coordinates":[37.5,55.75]}}],
+            "control_check_lists":[{"object":{"title":"Дом"},"check_lists":[]}]})");
+        QCOMPARE(objectIndex.count(), 1);
+        QCOMPARE(actionIndex.count(), 1);
+        QCOMPARE(invoke(&fixture.model, "selectedCheckListGuid").toString(), QString());
+        QCOMPARE(invoke(&fixture.model, "selectedStandardEntityId").toInt(), 12);
+        QCOMPARE(fixture.model.property("selectedObjectIndex").toInt(), 0);
+        QCOMPARE(fixture.model.property("selectedActionIndex").toInt(), 0);
+        QVERIFY(fixture.model.property("isVksExist").toBool());
+        QVERIFY(fixture.model.property("isVksFilesExist").toBool());
+        QVERIFY(!fixture.model.property("isVksFilesAvailable").toBool());
+        QVERIFY(fixture.model.property("isInspectorExists").toBool());
+        QCOMPARE(invoke(&fixture.model, "inspectorsCount").toInt(), 2);
+        QCOMPARE(invoke(&fixture.model, "inspectorName", {1}).toString(), QStringLiteral("Второй"));
+        QCOMPARE(invoke(&fixture.model, "selectedObjectCoords").value<QList<double>>(), (QList<double>{55.75, 37.5}));
+
+        // Outside their lists, and without a card, the getters answer empty values.
+        QCOMPARE(invoke(&fixture.model, "objectName", {1}).toString(), QString());
+        QCOMPARE(invoke(&fixture.model, "inspectorName", {2}).toString(), QString());
+        QCOMPARE(invoke(&fixture.model, "subjectName", {0}).toString(), QString());
+        QCOMPARE(invoke(&fixture.model, "controlActionName", {0}).toString(), QString());
+        QVERIFY(!invoke(&fixture.model, "controlActionIsRemote", {-1}).toBool());
+        QCOMPARE(invoke(&fixture.model, "eventName", {0}).toString(), QString());
+        QCOMPARE(invoke(&fixture.model, "mediaJournalName", {0}).toString(), QString());
+        QVERIFY(invoke(&fixture.model, "vaskCheckListInfo", {0}).toList().isEmpty());
+        fixture.model.setProperty("selectedObjectIndex", 1);
+        QVERIFY(!invoke(&fixture.model, "selectedObjectGeo").value<QGeoCoordinate>().isValid());
+        invoke(&fixture.model, "unselectActivity");
+        QCOMPARE(invoke(&fixture.model, "activityTypeId").toInt(), -1);
+        QCOMPARE(invoke(&fixture.model, "shortName").toString(), QString());
+        QCOMPARE(invoke(&fixture.model, "beginDate").toDateTime(), QDateTime());
+        QCOMPARE(invoke(&fixture.model, "inspectorsCount").toInt(), 0);
+        QVERIFY(!fixture.model.property("isVksExist").toBool());
+    }
+
+    void eventsSplitByTheStoredFlagAndMoveWhenSaved()
+    {
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(invoke(&fixture.model, "activityLink").toString().endsWith(
+            QStringLiteral("/vask_appeals/licensingActivityAppeals/")));
+        // e1 was saved for offline work earlier.
+        ServerActivityEventsData earlier = eventsOf(twoEvents);
+        fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), earlier);
+        fixture.activities.setActivityTaskDownloaded(earlier.events.events.first());
+
+        QVERIFY(fixture.loadEvents(twoEvents));
+        QCOMPARE(names(&fixture.model, "availableEventsCount", "availableEventName"), QStringList{"Второе"});
+        QCOMPARE(names(&fixture.model, "downloadedEventsCount", "downloadedEventName"), QStringList{"Первое"});
+        QVERIFY(fixture.model.property("isEventExists").toBool());
+        QVERIFY(invoke(&fixture.model, "activityLink").toString().endsWith(
+            QStringLiteral("/vask_appeals/licensingActivityAppeals/A1")));
+        // The first available event is never offered for download.
+        QVERIFY(!invoke(&fixture.model, "isDownloadAvailable", {0}).toBool());
+
+        fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")), 200,
+                                  R"({"appeal_id":"A1"})");
+        QSignalSpy listChanged(&fixture.model, &ActivityModel::activityEventListChanged);
+        invoke(&fixture.model, "saveEventTasks", {0});
+        QVERIFY(listChanged.wait());
+        QTest::qWait(50);
+        QCOMPARE(listChanged.count(), 1);
+        const QList<TestHttpServer::Request> saved =
+            fixture.requests(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")));
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(saved.first().queryItems.contains({QStringLiteral("request_type"), QStringLiteral("offline")}));
+        QCOMPARE(invoke(&fixture.model, "availableEventsCount").toInt(), 0);
+        QCOMPARE(names(&fixture.model, "downloadedEventsCount", "downloadedEventName"),
+                 (QStringList{"Первое", "Второе"}));
+        QVERIFY(fixture.activities.isActivityDownloaded(ServerActivityData::fromJson(
+            QJsonObject{{"id", "A1"}, {"vask_id", "A1"}}, 4)));
+        QVERIFY(fixture.busyBalanced());
+    }
+
+    void openingAnEventNamesTheOneAskedFor()
+    {
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(twoEvents));
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
+
+        // Out of date: nothing opened, the held tasks stay.
+        fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e1")), 200,
+                                  R"({"autocomplete":true})");
+        invoke(&fixture.model, "openEventTasks", {0});
+        QTRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: Событие неактуально")));
+        QCOMPARE(pushed.count(), 0);
+
+        TestHttpServer::Reply slow;
+        slow.body = R"({"appeal_id":"A1","vask_documents":[{"guid":"d1","name":"Акт","can_perform":true}]})";
+        slow.delayMs = 300;
+        fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")), slow);
+        invoke(&fixture.model, "openEventTasks", {1});
+        // A reload in between reorders the events; the reply still names the event asked for.
+        fixture.server().setReply(QStringLiteral("GET"), stepsPath, 200,
+                                  R"({"events":{"appeal_id":"A1","events":[{"id":"e3","name":"Третье"}]}})");
+        invoke(&fixture.model, "refreshActivityEvents");
+        QVERIFY(pushed.wait());
+        QCOMPARE(pushed.first().at(0).toString(), QStringLiteral("Второе"));
+        QCOMPARE(pushed.first().at(1).toString(), formatUnixTime(1709631000));
+        QCOMPARE(invoke(&fixture.model, "vaskDocumentsCount").toInt(), 1);
+        const QVariantList info = invoke(&fixture.model, "vaskDocumentInfo", {0}).toList();
+        QCOMPARE(info.value(0).toString(), QStringLiteral("Документы"));
+        QCOMPARE(info.value(1).toString(), QStringLiteral("Акт"));
+        QCOMPARE(info.value(2).toBool(), true);
+    }
+
+    void offlineTheStoredEventsOfADownloadedCardShow()
+    {
+        ActivityFixture fixture;
+        ServerActivityEventsData stored = eventsOf(twoEvents);
+        fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), stored);
+        QVERIFY(fixture.goOffline());
+
+        // Not downloaded: only the no-network text.
+        fixture.select("{}");
+        QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
+        invoke(&fixture.model, "refreshActivityEvents");
+        QCOMPARE(loaded.count(), 0);
+        QCOMPARE(fixture.messages(), QStringList{"ERROR: " + NetworkStateInteractor::noNetworkMessage()});
+        // The connection check answers at once, negatively.
+        QSignalSpy checked(&fixture.model, &ActivityModel::resultCheckingVksConnection);
+        invoke(&fixture.model, "checkVksConnection");
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checked.first(), (QVariantList{false, "Нет возможности проверить скорость соединения", false,
+                                                "Медиасервер недоступен, повторите проверку позже"}));
+
+        // Downloaded, on a deployment whose web address is https://h: the stored events and their link.
+        fixture.activities.setActivityDownloaded(QStringLiteral("A1"));
+        TemporarySettings elsewhere;
+        elsewhere.writeDeployment("[backend]\nSERVER_URL=h\nIS_HTTPS=true\n");
+        RestApi api(&fixture.client.transport.manager, &fixture.client.uploads, elsewhere.store.get());
+        ApiRepository repository(&api);
+        NetworkStateInteractor networkState(&repository, &fixture.networkManager);
+        ActivityModel model(&fixture.info, &networkState, &fixture.router, &fixture.activities, &fixture.progressModel,
+                            &fixture.system, fixture.vks.get(), &fixture.subtitles, &fixture.eds, fixture.settings());
+        model.selectActivity(ServerActivityData::fromJson(QJsonObject{{"id", "A1"}, {"vask_id", "A1"}}, 4));
+        QVERIFY(invoke(&model, "isActivityDownloaded").toBool());
+        const int requests = fixture.server().requests().size();
+        QSignalSpy storedLoaded(&model, &ActivityModel::loadEventListInfo);
+        invoke(&model, "refreshActivityEvents");
+        QCOMPARE(storedLoaded.count(), 1);
+        QCOMPARE(fixture.server().requests().size(), requests);
+        QCOMPARE(invoke(&model, "eventsCount").toInt(), 2);
+        QCOMPARE(invoke(&model, "activityLink").toString(),
+                 QStringLiteral("https://h/vask_appeals/licensingActivityAppeals/A1"));
+        QVERIFY(fixture.busyBalanced());
+    }
+
+    void completingTheEventAndTheActivity()
+    {
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(twoEvents));
+
+        // No event opened: the check-list key of the execution screen (none open: empty) names the event.
+        const QString key = fixture.progressModel.currentCheckListKey();
+        const QString eventPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/%1/complete").arg(key);
+        fixture.server().setReply(QStringLiteral("POST"), eventPath, 200, R"({"success":true})");
+        QSignalSpy eventDone(&fixture.model, &ActivityModel::sendEventIsSuccess);
+        invoke(&fixture.model, "competeEvent");
+        QVERIFY(eventDone.wait());
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), eventPath).size(), 1);
+
+        const ComponentIdItem quickKey(1, 2, 0, 3, 9);
+        fixture.storage()->saveQuickInput(QStringLiteral("A1"), quickKey, QStringLiteral("быстрый ввод"));
+        QCOMPARE(fixture.storage()->getQuickInputs(QStringLiteral("A1"), quickKey).size(), 1);
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/complete"),
+                                  200, "{}");
+        QSignalSpy actionDone(&fixture.model, &ActivityModel::sendActionIsSuccess);
+        invoke(&fixture.model, "completeAction");
+        QVERIFY(actionDone.wait());
+        QVERIFY(fixture.messages().contains(QStringLiteral("INFO: Мероприятие успешно завершено")));
+        QVERIFY(fixture.storage()->getQuickInputs(QStringLiteral("A1"), quickKey).isEmpty());
+        QVERIFY(fixture.busyBalanced());
+    }
+
+    void journalsAreSignedThroughTheSignersDialog()
+    {
+        ActivityFixture fixture;
+        fixture.select(R"({"data":[{"id":5,"name":"log.zip","type":"log","sign_required":false,"signed":false},
+                                   {"id":6,"name":"Журнал.pdf","type":"log","sign_required":true,"signed":true},
+                                   {"id":7,"name":"Файл.pdf","type":"file","sign_required":true,"signed":false},
+                                   {"id":8,"name":"ролик","type":"video","duration":0},
+                                   {"id":9,"name":"запись","type":"video","duration":30}]})");
+        QCOMPARE(names(&fixture.model, "mediaJournalCount", "mediaJournalName"),
+                 (QStringList{"log.zip", "Журнал.pdf", "Файл.pdf"}));
+        QCOMPARE(names(&fixture.model, "mediaVideoCount", "mediaVideoName"), QStringList{"запись"});
+        QVERIFY(invoke(&fixture.model, "isMediaJournalSignable", {0}).toBool());
+        QVERIFY(invoke(&fixture.model, "isMediaJournalSigned", {0}).toBool());
+        QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("completed"));
+        // Without "srt_url" there are no subtitles.
+        QVERIFY(!invoke(&fixture.model, "updateVksFileSubtitles", {0}).toBool());
+
+        fixture.storage()->addSignRequest(SignRequestDbItem(40, QStringLiteral("in_process"), QStringLiteral("A1"), 6));
+        QCOMPARE(invoke(&fixture.model, "signState", {1}).toString(), QStringLiteral("in_process"));
+        QVERIFY(invoke(&fixture.model, "isMediaJournalSigned", {1}).toBool());
+
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":41,"status":"uncompleted"})");
+        invoke(&fixture.model, "signLogDocument", {1});
+        invoke(&fixture.model, "initEdsModel");
+        QCOMPARE(invoke(&fixture.eds, "getSignersListSize").toInt(), 1);
+        QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(signedJournal.wait());
+        QCOMPARE(signedJournal.first().first().toInt(), 1);
+        const QJsonObject body = TaskCardFixture::bodyOf(fixture.requests(QStringLiteral("POST"), signRequestsPath).first());
+        QCOMPARE(body.value(QStringLiteral("execution_id")).toString(), QStringLiteral("A1"));
+        QCOMPARE(body.value(QStringLiteral("document_file_ids")).toArray(), (QJsonArray{6}));
+        QVERIFY(!invoke(&fixture.model, "isMediaJournalSigned", {1}).toBool());
+    }
+
+    void aLateJournalReplyFindsItsJournalOrNothing()
+    {
+        ActivityFixture fixture;
+        fixture.select(R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true},
+                                   {"id":7,"name":"Файл.pdf","type":"file","signed":true}]})");
+        TestHttpServer::Reply slow;
+        slow.status = 201;
+        slow.body = R"({"id":42,"status":"uncompleted"})";
+        slow.delayMs = 300;
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, slow);
+        invoke(&fixture.model, "signLogDocument", {1});
+        invoke(&fixture.model, "initEdsModel");
+        QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
+        invoke(&fixture.eds, "onSignButtonPressed");
+
+        // Another activity is selected before the reply: its journals are not touched.
+        fixture.select(R"({"id":"B2","vask_id":"B2","data":[{"id":9,"name":"Другой.pdf","type":"log","signed":true}]})");
+        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        QTest::qWait(400);
+        QCOMPARE(signedJournal.count(), 0);
+        QCOMPARE(invoke(&fixture.model, "mediaJournalCount").toInt(), 1);
+        QVERIFY(invoke(&fixture.model, "isMediaJournalSigned", {0}).toBool());
+    }
+
+    void anInspectorStartsTheConferenceOnTheExecutionScreen()
+    {
+        ActivityFixture fixture;
+        fixture.select(conferenceCard);
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/room"),
+                                  200, R"({"room_id":"77","name":"Комната","pin":"1234",
+                                          "start_time":"2024-03-05T09:30:00Z","created_at":"2024-03-05T09:00:00Z"})");
+        QStringList order;
+        QObject::connect(&fixture.model, &ActivityModel::selectTask, [&] { order << "selectTask"; });
+        QObject::connect(&fixture.model, &ActivityModel::createdRoomVaskVks, [&] { order << "created"; });
+        QObject::connect(&fixture.model, &ActivityModel::processStartVks, [&] { order << "start"; });
+        QSignalSpy started(fixture.vks.get(), &VKSInteractor::processStartVks);
+        QSignalSpy actionIndex(&fixture.model, &ActivityModel::selectedActionIndexChanged);
+
+        fixture.vks->updateAgentData();
+        QVERIFY(fixture.vks->isInspectorAccount());
+        invoke(&fixture.model, "startVks", {qlonglong(3)});
+        QVERIFY(started.wait());
+        // The card's own slot is the first receiver of createdRoomVaskVks: it starts the conference.
+        QCOMPARE(order, (QStringList{"selectTask", "start", "created"}));
+        QCOMPARE(started.first(), (QVariantList{4, "https://media.example", "A1", "77", "Комната", "1234"}));
+        QCOMPARE(fixture.model.property("selectedActionIndex").toInt(), 1);
+        QCOMPARE(actionIndex.count(), 1);
+        QVERIFY(fixture.model.conferenceTimer().isActive());
+        QVERIFY(fixture.model.conferenceTimer().isSingleShot());
+        QCOMPARE(fixture.model.conferenceTimer().interval(), 180000);
+        invoke(&fixture.model, "onVksStop");
+        QVERIFY(!fixture.model.conferenceTimer().isActive());
+    }
+
+    void selectionWithoutAMatchKeepsItsValues()
+    {
+        ActivityFixture fixture;
+        const qint64 start = QDateTime::currentSecsSinceEpoch() + 90;
+        fixture.select(QByteArray(R"({"media_connection_data":{"schedule":{"start_time":)") + QByteArray::number(start)
+                       + R"(}},"control_actions":[{"name":"Осмотр","vask_id":"v1","code":"c1"}]})");
+        QCOMPARE(invoke(&fixture.model, "minuteBeforeVksStart").toInt(), 1);
+        QCOMPARE(invoke(&fixture.model, "vksStartTime").toDateTime(), QDateTime::fromSecsSinceEpoch(start));
+
+        QSignalSpy actionIndex(&fixture.model, &ActivityModel::selectedActionIndexChanged);
+        invoke(&fixture.model, "changeControlAction", {"v9", "c9"});
+        invoke(&fixture.model, "setSelectedActionIndex", {5});
+        QCOMPARE(actionIndex.count(), 2);
+        QCOMPARE(fixture.model.property("selectedActionIndex").toInt(), 0);
+        invoke(&fixture.model, "setSelectedCheckListGuid", {"unknown", 44});
+        QCOMPARE(invoke(&fixture.model, "selectedCheckListGuid").toString(), QStringLiteral("unknown"));
+        QCOMPARE(invoke(&fixture.model, "selectedStandardEntityId").toInt(), 44);
+    }
+
+    void aProposedTimeMustBeReadable_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("sent");
+
+        QTest::newRow("valid") << "05.03.2024" << "9:30" << "2024-03-05T09:30:00Z";
+        QTest::newRow("no such day") << "31.02.2024" << "9:30" << QString();
+        QTest::newRow("no such hour") << "05.03.2024" << "25:00" << QString();
+    }
+
+    void aProposedTimeMustBeReadable()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, sent);
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(twoEvents));
+        const QString planPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/meeting_plan");
+        fixture.server().setReply(QStringLiteral("POST"), planPath, 200, R"({"success":true})");
+
+        invoke(&fixture.model, "suggestVksMeetingPlan", {date, time});
+        if (sent.isEmpty()) {
+            QCOMPARE(fixture.messages(), QStringList{"ERROR: Неверный формат даты или времени"});
+            QTest::qWait(100);
+            QCOMPARE(fixture.server().requests().size(), 1);
+            return;
+        }
+        QTRY_COMPARE(fixture.server().requests().size(), 2);
+        QVERIFY(fixture.server().lastRequest().body.contains(sent.toUtf8()));
+        QTRY_COMPARE(fixture.messages(), QStringList{"INFO: Предложенное время отправлено на согласование"});
+    }
+};
+
+TELVARION_TEST(ActivityModelTest)
+#include "ActivityModelTest.moc"

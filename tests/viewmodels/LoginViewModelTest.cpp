@@ -1,0 +1,332 @@
+#include "AccountFixture.h"
+#include "FakeDBusService.h"
+#include "MetaCall.h"
+#include "TemporaryDataFolder.h"
+#include "TestRegistry.h"
+#include "../storage/ExecutionFixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+using MetaCall::invoke;
+
+namespace {
+
+const QByteArray injunctionsReply =
+    R"({"results":[{"id":"i1","erknm_knm_id":"i1","planned_fix_date":"2030-01-01","is_viewed":false}]})";
+
+ServerInjunctionData shownInjunction()
+{
+    ServerInjunctionData injunction;
+    injunction.id = QStringLiteral("i1");
+    return injunction;
+}
+
+} // namespace
+
+class LoginViewModelTest : public AccountTestCase
+{
+    Q_OBJECT
+
+private:
+
+    QStringList executionKeys()
+    {
+        QSettings user(f->settings()->userFilePath(), QSettings::IniFormat);
+        user.beginGroup(QStringLiteral("execution"));
+        return user.childKeys();
+    }
+
+    /** An execution marked ready to send this many seconds ago, cached as a task of that list type. */
+    void storeReadyExecution(int executionId, qint64 secondsAgo, const QString &listType)
+    {
+        f->storage.saveReserveData(ExecutionFixture::twoChains(executionId));
+        f->storage.setExecutionReadyToSend(executionId, true);
+        QSqlQuery stamp;
+        stamp.prepare(QStringLiteral("UPDATE executiondata SET isReadyToSendAt = :at WHERE id = :id"));
+        stamp.bindValue(QStringLiteral(":at"), QDateTime::currentSecsSinceEpoch() - secondsAgo);
+        stamp.bindValue(QStringLiteral(":id"), executionId);
+        QVERIFY(stamp.exec());
+        if (!listType.isEmpty())
+            f->tasks.saveTask(cachedTask(executionId, listType));
+    }
+
+    QList<int> readyExecutions()
+    {
+        QList<int> ids;
+        for (const ExecutionData &execution : f->progressInteractor.getStoredExecutions())
+            ids << execution.id;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+private slots:
+    void emptyCredentialsAreRefusedWithoutRequest()
+    {
+        f->build();
+        invoke(f->loginModel.get(), "loginUser", {QString(), QStringLiteral("p")});
+        QCOMPARE(f->shown, QStringList{"error: Не удалось авторизоваться, пустой логин или пароль"});
+        QVERIFY(f->requestPaths().isEmpty());
+    }
+
+    void offlineSignInSendsNothing_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("password") << QByteArray("loginUser") << QVariantList{"e", "p"};
+        QTest::newRow("demo") << QByteArray("demoUserActivate") << QVariantList();
+        QTest::newRow("identity provider") << QByteArray("loginEsia") << QVariantList{"{}"};
+        QTest::newRow("external identity") << QByteArray("loginSier") << QVariantList{"{}", "{}", "{}", "{}"};
+    }
+
+    void offlineSignInSendsNothing()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QVariantList, arguments);
+        renew(true);
+        f->build();
+        invoke(f->loginModel.get(), slot.constData(), arguments);
+        QCOMPARE(f->shown, QStringList{"error: " + NetworkStateInteractor::noNetworkMessage()});
+        QTest::qWait(50);
+        QVERIFY(f->requestPaths().isEmpty());
+    }
+
+    void demoUserSignsInWithTheBuiltInAccount()
+    {
+        f->build();
+        f->replySignIn(2, QStringLiteral("inspector"));
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "demoUserActivate");
+        QTRY_COMPARE(successful.count(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(f->server().requests().first().body).object();
+        QCOMPARE(body.value("email").toString(), LoginViewModel::demoLogin());
+        QVERIFY(LoginViewModel::demoLogin().endsWith(QLatin1String(".example")));
+        QCOMPARE(body.value("password").toString(), QStringLiteral("730526"));
+    }
+
+    void refusedIdentityProviderAnswerIsReported()
+    {
+        f->build();
+        QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
+        invoke(f->loginModel.get(), "loginEsia", {QStringLiteral(R"({"message":"authFailure","error":"E1"})")});
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(f->pages, QStringList{"pop login"});
+        QCOMPARE(f->shown, QStringList{"error: Не удалось авторизоваться: E1"});
+    }
+
+    void refusedSignInReturnsToTheLoginPage()
+    {
+        f->build();
+        f->server().setReply(QStringLiteral("POST"), signInPath, 401, R"({"message":"M"})");
+        QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(refused.count(), 1);
+        QCOMPARE(refused.first().first().toString(), QStringLiteral("M"));
+        QCOMPARE(f->pages, QStringList{"pop login"});
+        QCOMPARE(f->shown, (QStringList{"busy", "idle", "error: Не удалось авторизоваться: M"}));
+        QVERIFY(!f->settings()->agent());
+    }
+
+    void anotherUserFindsNothingOfThePreviousOne()
+    {
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->settings()->execution()->setPriorityFilter({1, 2});
+        const int groupDefault = f->filtersInteractor.getNotificationGroupFilter();
+        f->filtersInteractor.setNotificationGroupFilter(groupDefault + 1);
+        const QStringList previousKeys = executionKeys();
+        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        const QString photo = writeFile(m_environment->data.filePath(QStringLiteral("media/5/photo.jpg")), "jpeg");
+        f->build();
+        f->taskListModel.update();
+        QCOMPARE(f->taskListModel.rowCount(), 1);
+        // The previous user's point the server has not taken yet.
+        f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
+        QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
+        f->client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
+        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/injunctions"), 200, injunctionsReply);
+        f->injunctionsListModel.loadInjunctions();
+        QTRY_COMPARE(f->injunctionsListModel.rowCount(), 1);
+        QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 1);
+        f->injunctionModel.setInjunction(shownInjunction());
+        f->violationModel.setViolation(ServerViolationData());
+        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/support/dimensions"), 200, "[]");
+        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/support/issues"), 200,
+                             R"([{"id":5,"ticket":"T-5"}])");
+        f->supportListModel.loadIssues();
+        QTRY_COMPARE(f->supportListModel.rowCount(), 1);
+
+        f->replySignIn(2, QStringLiteral("vis_inspector"));
+        f->replyProfile();
+        QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, [&] { f->pages << "loggedIn"; });
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(successful.count(), 1);
+
+        QCOMPARE(f->pages, (QStringList{"loggedIn", "clear", "push TASKS_LIST"}));
+        QStringList requests = f->requestPaths().mid(f->requestPaths().indexOf("POST " + signInPath));
+        // The notification history is asked for beside the profile; only the profile chain has an order.
+        QVERIFY(requests.removeOne("GET /api/v1/actor/notifications"));
+        QCOMPARE(requests, (QStringList{"POST " + signInPath, "GET " + profilePath, "GET " + schemaPath}));
+        QVERIFY(!f->info.isBlockInput());
+        // Every saved choice is gone; the notification proxy has written its defaults back.
+        for (const QString &key : previousKeys)
+            QVERIFY2(!executionKeys().contains(key) || key.startsWith("FILTER_NOTIFICATION"), qPrintable(key));
+        QCOMPARE(f->filtersInteractor.getNotificationGroupFilter(), groupDefault);
+        QCOMPARE(f->taskListModel.rowCount(), 0);
+        // The database file was made anew: the previous user's cache is not in it.
+        QVERIFY(f->tasks.getTasksByExecutionId(31).isEmpty());
+        QVERIFY(DatabaseFixture::tableNames().contains(QStringLiteral("executiondata")));
+        QVERIFY(!QFileInfo::exists(photo));
+        QCOMPARE(f->injunctionsListModel.rowCount(), 0);
+        QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 0);
+        QVERIFY(!f->injunctionModel.injunction());
+        QVERIFY(!f->violationModel.violation());
+        QVERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        QCOMPARE(f->supportListModel.rowCount(), 0);
+        QVERIFY(f->supportInteractor.issues().isEmpty());
+        QCOMPARE(f->conference->actorId(), 2);
+    }
+
+    void theSameUserKeepsEverything()
+    {
+        f->storeSignIn(2, QStringLiteral("inspector"));
+        f->settings()->execution()->setPriorityFilter({1, 2});
+        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        f->build();
+        f->injunctionModel.setInjunction(shownInjunction());
+        f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
+        f->replySignIn(2, QStringLiteral("inspector"));
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(successful.count(), 1);
+        QCOMPARE(f->pages, (QStringList{"clear", "push MAIN"}));
+        QVERIFY(!executionKeys().isEmpty());
+        QVERIFY(f->injunctionModel.injunction());
+        QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
+        QCOMPARE(f->tasks.getTasksByExecutionId(31).size(), 1);
+    }
+
+    void failedProfileLeavesTheStartPageWithTheError()
+    {
+        f->build();
+        f->replySignIn(2, QStringLiteral("inspector"));
+        f->server().setReply(QStringLiteral("GET"), profilePath, 422, R"({"message":"Профиль недоступен"})");
+        QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_VERIFY(f->shown.contains("error: Профиль недоступен"));
+        QCOMPARE(loggedIn.count(), 1);
+        QCOMPARE(successful.count(), 0);
+        QVERIFY(!f->info.isBlockInput());
+    }
+
+    void storedSignInSkipsThePage_data()
+    {
+        QTest::addColumn<QString>("accountType");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("inspector") << QStringLiteral("inspector") << QStringLiteral("push MAIN");
+        QTest::newRow("vis_inspector") << QStringLiteral("vis_inspector") << QStringLiteral("push TASKS_LIST");
+    }
+
+    void storedSignInSkipsThePage()
+    {
+        QFETCH(QString, accountType);
+        QFETCH(QString, page);
+        f->storeSignIn(1, accountType);
+        f->build();
+        QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
+        QCOMPARE(invoke(f->loginModel.get(), "trySkipLogin").toBool(), true);
+        QCOMPARE(f->pages, (QStringList{"clear", page}));
+        QCOMPARE(loggedIn.count(), 1);
+        QTest::qWait(50);
+        QVERIFY(f->requestPaths().isEmpty());
+    }
+
+    void withoutStoredSignInTheLoginPageOpens()
+    {
+        f->build();
+        QCOMPARE(invoke(f->loginModel.get(), "trySkipLogin").toBool(), false);
+        QCOMPARE(f->pages, (QStringList{"clear", "push login"}));
+    }
+
+    void onlyAcceptedStaleReadyMarksAreCleared()
+    {
+        const qint64 day = 86400;
+        storeReadyExecution(5, 3 * day, QStringLiteral("executed"));
+        storeReadyExecution(6, 3 * day, QStringLiteral("my"));
+        storeReadyExecution(7, day, QStringLiteral("executed"));
+        storeReadyExecution(8, 3 * day, QString());
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->build();
+        QVERIFY(invoke(f->loginModel.get(), "trySkipLogin").toBool());
+        QCOMPARE(readyExecutions(), (QList<int>{6, 7, 8}));
+    }
+
+    void serverListKeepsTheBackend()
+    {
+        f->build();
+        LoginViewModel *model = f->loginModel.get();
+        const QString configured = invoke(model, "getBackend").toString();
+        QCOMPARE(configured, QStringLiteral("http://127.0.0.1/api"));
+        QCOMPARE(invoke(model, "getBackend").toString(), configured);
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 1);
+        QCOMPARE(invoke(model, "removeServerByIndex", {0}).toBool(), false);
+        QCOMPARE(invoke(model, "removeServerByIndex", {5}).toBool(), false);
+        QCOMPARE(invoke(model, "getItemByIndex", {0}).toString(), configured);
+
+        invoke(model, "setBackend", {QStringLiteral("https://other.example/api")});
+        QCOMPARE(invoke(model, "getBackend").toString(), QStringLiteral("https://other.example/api"));
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 1);
+        QVERIFY(invoke(model, "removeServerByIndex", {0}).toBool());
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 0);
+        QVERIFY(invoke(model, "addServer", {QStringLiteral("https://a.example/api")}).toBool());
+        QVERIFY(!invoke(model, "addServer", {QStringLiteral("https://a.example/api")}).toBool());
+        QVERIFY(invoke(model, "addServer", {QStringLiteral("https://b.example/api")}).toBool());
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 2);
+        QCOMPARE(invoke(model, "getItemByIndex", {-1}).toString(), QString());
+        QCOMPARE(invoke(model, "getItemByIndex", {1}).toString(), QStringLiteral("https://b.example/api"));
+        QCOMPARE(invoke(model, "removeServerByIndex", {5}).toBool(), false);
+        QCOMPARE(invoke(model, "removeServerByIndex", {-1}).toBool(), false);
+        QCOMPARE(invoke(model, "removeServerByIndex", {0}).toBool(), true);
+        QCOMPARE(invoke(model, "serverListSize").toInt(), 1);
+    }
+
+    void selfieNeedsAnActualPosition()
+    {
+        f->build();
+        invoke(f->selfieModel.get(), "sendSelfie");
+        QCOMPARE(f->shown, (QStringList{"busy", "idle", "error: Не удалось получить гео данные."}));
+        QVERIFY(f->requestPaths().isEmpty());
+    }
+
+    void sentSelfieGoesOnWithTheSignIn()
+    {
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->build();
+        QVERIFY(QFileInfo::exists(writeFile(invoke(f->selfieModel.get(), "selfiePath").toString(), "jpeg")));
+        f->source->deliver(TestPositionSource::fix(55.5, 37.5));
+        f->server().setReply(QStringLiteral("POST"), selfieUploadPath, 200, "{}");
+        f->replyProfile();
+        QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->selfieModel.get(), "sendSelfie");
+        QTRY_COMPARE(successful.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(loggedIn.count(), 1);
+        QCOMPARE(successful.count(), 1);
+        const QStringList paths = f->requestPaths();
+        QVERIFY(paths.contains("POST " + selfieUploadPath));
+        QVERIFY(paths.indexOf("POST " + selfieUploadPath) < paths.indexOf("GET " + profilePath));
+        QVERIFY(!f->info.isBlockInput());
+    }
+};
+
+TELVARION_TEST(LoginViewModelTest)
+
+#include "LoginViewModelTest.moc"
