@@ -16,11 +16,6 @@
 
 namespace {
 
-QVariant call(QObject *object, const char *name, const QVariantList &arguments = {})
-{
-    return MetaCall::invoke(object, name, arguments);
-}
-
 const QString notADate = QStringLiteral("Значение должно быть датой");
 const QString addressesPath = QStringLiteral("/api/v3/addresses/");
 const QString addressPartsPath = QStringLiteral("/api/v3/addresses/components/");

@@ -1,11 +1,11 @@
 #include "AddressComponentViewModel.h"
 
 #include "app/InfoConnectionsModel.h"
+#include "app/utils/GuardedCallback.h"
 #include "business/task_progress/answers/AddressAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
-#include <QPointer>
 
 namespace {
 
@@ -87,35 +87,29 @@ void AddressComponentViewModel::searchByComponentsRequest(const QString &type, c
 {
     if (searchField.size() < minimumSearchLength)
         return;
-    m_interactor->getAddressesByComponent(searchField, type, suggestionsHandler(), errorHandler());
+    // The components list may delete this view model before the reply comes.
+    m_interactor->getAddressesByComponent(searchField, type, guarded(this, &AddressComponentViewModel::takeSuggestions),
+                                          guarded(this, &AddressComponentViewModel::showSearchError));
 }
 
 void AddressComponentViewModel::searchBySearchFieldRequest(const QString &searchField)
 {
     if (searchField.size() < minimumSearchLength)
         return;
-    m_interactor->getAddresses(searchField, suggestionsHandler(), errorHandler());
+    m_interactor->getAddresses(searchField, guarded(this, &AddressComponentViewModel::takeSuggestions),
+                               guarded(this, &AddressComponentViewModel::showSearchError));
 }
 
-std::function<void(const QVector<ServerAddressResponse> &)> AddressComponentViewModel::suggestionsHandler()
+void AddressComponentViewModel::takeSuggestions(const QVector<ServerAddressResponse> &addresses)
 {
-    // The components list may delete this view model before the reply comes.
-    QPointer<AddressComponentViewModel> self(this);
-    return [self](const QVector<ServerAddressResponse> &addresses) {
-        if (!self)
-            return;
-        self->m_filterSearchResult = addresses;
-        emit self->filterResultUpdated();
-    };
+    m_filterSearchResult = addresses;
+    emit filterResultUpdated();
 }
 
-std::function<void(const QString &)> AddressComponentViewModel::errorHandler()
+void AddressComponentViewModel::showSearchError(const QString &message)
 {
-    QPointer<AddressComponentViewModel> self(this);
-    return [self](const QString &message) {
-        if (self && self->m_infoConnectionsModel)
-            self->m_infoConnectionsModel->showErrorMessageUi(message);
-    };
+    if (m_infoConnectionsModel)
+        m_infoConnectionsModel->showErrorMessageUi(message);
 }
 
 QString AddressComponentViewModel::filterSearchResultAtFullName(int index) const

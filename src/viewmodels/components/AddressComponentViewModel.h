@@ -6,8 +6,6 @@
 
 #include <QVector>
 
-#include <functional>
-
 /**
  * An address looked up on the server, by free text or within one address part, and chosen among the
  * suggestions of the last reply; the chosen record, with its JSON, becomes the answer.
@@ -74,9 +72,9 @@ protected:
 private:
     bool hasField(const char *key) const;
     void buildAnswer();
-    // The reply handlers of both searches; they reach nothing once this object is gone.
-    std::function<void(const QVector<ServerAddressResponse> &)> suggestionsHandler();
-    std::function<void(const QString &)> errorHandler();
+    // The reply handlers of both searches.
+    void takeSuggestions(const QVector<ServerAddressResponse> &addresses);
+    void showSearchError(const QString &message);
 
     InfoConnectionsModel *m_infoConnectionsModel;
     ServerAddressResponse m_answerLiveData;
