@@ -1,6 +1,7 @@
 #include "ComponentFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
+#include "TimeZoneGuard.h"
 
 #include "business/task_progress/answers/text/DateAnswer.h"
 #include "viewmodels/components/AddressComponentViewModel.h"
@@ -12,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <ctime>
-
 namespace {
 
 const QString notADate = QStringLiteral("Значение должно быть датой");
@@ -21,31 +20,6 @@ const QString addressesPath = QStringLiteral("/api/v3/addresses/");
 const QString addressPartsPath = QStringLiteral("/api/v3/addresses/components/");
 const QByteArray twoAddresses = R"([{"full_address":"г Москва, ул Тверская, д 1","city":"г Москва"},)"
                                 R"({"full_address":"г Казань, ул Баумана, д 2","city":"г Казань","street":"ул Баумана"}])";
-
-/** Sets the process time zone for one test and puts the former one back. */
-class TimeZoneScope
-{
-public:
-    explicit TimeZoneScope(const QByteArray &zone)
-        : m_hadZone(qEnvironmentVariableIsSet("TZ"))
-        , m_zone(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneScope()
-    {
-        if (m_hadZone)
-            qputenv("TZ", m_zone);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone;
-    QByteArray m_zone;
-};
 
 } // namespace
 
@@ -165,7 +139,7 @@ private slots:
 
     void aDateAndTimeIsStoredInUtcAndShownInLocalTime()
     {
-        const TimeZoneScope zone("Asia/Yekaterinburg");
+        const TimeZoneGuard zone("Asia/Yekaterinburg");
         PickedValueFixture fixture;
         BaseComponentViewModel *calendar = fixture.shown(PickedValueFixture::CalendarId);
         QSignalSpy text(calendar, SIGNAL(answerLiveDataChanged()));
