@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "MessageCatcher.h"
+#include "TimeZoneGuard.h"
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "business/task_progress/evaluator/ExpressionContext.h"
 #include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
@@ -10,8 +11,6 @@
 #include <QTest>
 
 #include <stdexcept>
-
-#include <time.h>
 
 Q_DECLARE_METATYPE(AnsweredComponentData)
 
@@ -25,31 +24,6 @@ public:
 
 private:
     TaskProgressState *m_state;
-};
-
-// Sets the process's time zone for one test and puts the previous one back.
-class TimeZoneGuard
-{
-public:
-    explicit TimeZoneGuard(const QByteArray &zone)
-        : m_wasSet(qEnvironmentVariableIsSet("TZ"))
-        , m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZoneGuard()
-    {
-        if (m_wasSet)
-            qputenv("TZ", m_previous);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_wasSet;
-    QByteArray m_previous;
 };
 
 QVariant nodeFrom(const QByteArray &json)

@@ -45,6 +45,10 @@ private slots:
                           "    property MultiChoicePhotoViewModel multiPhoto: null\n"
                           "    property ExternalListViewModel externalList: null\n"
                           "    property ExternalCheckBoxViewModel externalCheckBox: null\n"
+                          "    property CalendarComponentViewModel dateAndTime: null\n"
+                          "    property TimeComponentViewModel time: null\n"
+                          "    property DateComponentViewModel date: null\n"
+                          "    property QRCodeComponentViewModel code: null\n"
                           "}\n",
                           QUrl(QStringLiteral("qrc:/ComponentPage.qml")));
         const std::unique_ptr<QObject> page(component.create());
@@ -52,6 +56,23 @@ private slots:
         QVERIFY(warnings.isEmpty());
         QCOMPARE(messages.count(QtWarningMsg), 0);
         QCOMPARE(messages.count(QtCriticalMsg), 0);
+    }
+
+    void theAddressAndConfirmationAreReachedOnlyThroughTheList_data()
+    {
+        QTest::addColumn<QByteArray>("typeName");
+        QTest::newRow("address") << QByteArray("AddressComponentViewModel");
+        QTest::newRow("confirmation") << QByteArray("ConfirmComponentViewModel");
+    }
+
+    void theAddressAndConfirmationAreReachedOnlyThroughTheList()
+    {
+        QFETCH(QByteArray, typeName);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick 2.0\nimport Components 1.0\nItem { property " + typeName + " model: null }\n",
+                          QUrl(QStringLiteral("qrc:/Unregistered.qml")));
+        QVERIFY(component.isError());
     }
 
     void creatingAComponentFromQmlFailsWithTheReason()

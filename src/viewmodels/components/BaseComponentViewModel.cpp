@@ -131,12 +131,17 @@ bool BaseComponentViewModel::checkAnswer(int ownTypeId)
         qWarning() << "Wrong answer type";
         return false;
     }
-    const ValidationResult result = m_componentItem.answer->validate();
+    return checkAnswer(ownTypeId, *m_componentItem.answer);
+}
+
+bool BaseComponentViewModel::checkAnswer(int ownTypeId, const Answer &candidate)
+{
+    const ValidationResult result = candidate.validate();
     if (result.isValid) {
         resetShowErrorLiveData();
         return true;
     }
-    if (m_componentItem.answer->typeId() != ownTypeId) {
+    if (!m_componentItem.answer || m_componentItem.answer->typeId() != ownTypeId) {
         qWarning() << "Wrong answer type";
         return false;
     }

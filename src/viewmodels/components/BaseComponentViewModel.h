@@ -95,6 +95,8 @@ protected:
      * shown when the answer is of the kind's own type id; another type id is only logged.
      */
     bool checkAnswer(int ownTypeId);
+    /** The same check of an answer the record does not hold; the type test still looks at the record's. */
+    bool checkAnswer(int ownTypeId, const Answer &candidate);
 
     TaskProgressInteractor *m_interactor;
     TaskStateManager *m_taskStateManager;

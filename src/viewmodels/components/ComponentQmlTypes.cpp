@@ -6,7 +6,9 @@
 #include "viewmodels/components/AudioComponentViewModel.h"
 #include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/CalendarComponentViewModel.h"
 #include "viewmodels/components/CheckInComponentViewModel.h"
+#include "viewmodels/components/DateComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
@@ -14,9 +16,11 @@
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/QRCodeComponentViewModel.h"
 #include "viewmodels/components/SingleChoicePhotoViewModel.h"
 #include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/TimeComponentViewModel.h"
 #include "viewmodels/components/VideoComponentViewModel.h"
 
 #include <QQmlEngine>
@@ -49,9 +53,13 @@ void registerComponentQmlTypes()
     registerComponent<SingleChoiceViewModel>("SingleChoiceViewModel");
     registerComponent<SingleChoicePhotoViewModel>("SingleChoicePhotoViewModel");
     registerComponent<AudioComponentViewModel>("AudioComponentViewModel");
+    registerComponent<CalendarComponentViewModel>("CalendarComponentViewModel");
+    registerComponent<TimeComponentViewModel>("TimeComponentViewModel");
+    registerComponent<DateComponentViewModel>("DateComponentViewModel");
     registerComponent<CheckInComponentViewModel>("CheckInComponentViewModel");
     registerComponent<GalleryComponentViewModel>("GalleryComponentViewModel");
     registerComponent<VideoComponentViewModel>("VideoComponentViewModel");
+    registerComponent<QRCodeComponentViewModel>("QRCodeComponentViewModel");
     registerComponent<ExternalListViewModel>("ExternalListViewModel");
     registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");
 

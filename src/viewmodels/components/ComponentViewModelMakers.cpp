@@ -1,9 +1,13 @@
 #include "ComponentViewModelMakers.h"
 
 #include "business/task_progress/answers/Answer.h"
+#include "viewmodels/components/AddressComponentViewModel.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
+#include "viewmodels/components/CalendarComponentViewModel.h"
 #include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
+#include "viewmodels/components/ConfirmComponentViewModel.h"
+#include "viewmodels/components/DateComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
@@ -12,9 +16,11 @@
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
 #include "viewmodels/components/PolygonComponentViewModel.h"
+#include "viewmodels/components/QRCodeComponentViewModel.h"
 #include "viewmodels/components/SingleChoicePhotoViewModel.h"
 #include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
+#include "viewmodels/components/TimeComponentViewModel.h"
 #include "viewmodels/components/TrackComponentViewModel.h"
 #include "viewmodels/components/VideoComponentViewModel.h"
 #include "viewmodels/components/WriteTrackComponentViewModel.h"
@@ -37,4 +43,10 @@ void addComponentViewModelMakers(ComponentViewModelFactory &factory)
     factory.setMaker(Answer::Polygon, &PolygonComponentViewModel::create);
     factory.setMaker(Answer::Track, &TrackComponentViewModel::create);
     factory.setMaker(Answer::WriteTrack, &WriteTrackComponentViewModel::create);
+    factory.setMaker(Answer::Date, &DateComponentViewModel::create);
+    factory.setMaker(Answer::Calendar, &CalendarComponentViewModel::create);
+    factory.setMaker(Answer::Time, &TimeComponentViewModel::create);
+    factory.setMaker(Answer::QRCode, &QRCodeComponentViewModel::create);
+    factory.setMaker(Answer::Confirm, &ConfirmComponentViewModel::create);
+    factory.setMaker(Answer::Address, &AddressComponentViewModel::create);
 }

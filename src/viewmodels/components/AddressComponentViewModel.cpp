@@ -1,0 +1,161 @@
+#include "AddressComponentViewModel.h"
+
+#include "app/InfoConnectionsModel.h"
+#include "app/utils/GuardedCallback.h"
+#include "business/task_progress/answers/AddressAnswer.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr int minimumSearchLength = 2;
+
+} // namespace
+
+AddressComponentViewModel::AddressComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                     const ServerAddressResponse &address,
+                                                     TaskProgressInteractor *interactor,
+                                                     ComponentsViewModel *componentsViewModel,
+                                                     InfoConnectionsModel *infoConnectionsModel,
+                                                     TaskStateManager *taskStateManager)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_infoConnectionsModel(infoConnectionsModel)
+    , m_answerLiveData(address)
+    , m_answerLiveDataFullAddress(address.fullAddress)
+{
+    setObjectName(QStringLiteral("AddressComponentViewModel"));
+}
+
+BaseComponentViewModel *AddressComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                          const ComponentViewModelServices &services)
+{
+    const QSharedPointer<AddressAnswer> answer = item.answer.dynamicCast<AddressAnswer>();
+    return new AddressComponentViewModel(item, path, answer ? answer->address : ServerAddressResponse(),
+                                         services.taskProgressInteractor, services.componentsViewModel,
+                                         services.infoConnectionsModel, services.taskStateManager);
+}
+
+void AddressComponentViewModel::setAnswerLiveData(const ServerAddressResponse &address)
+{
+    m_answerLiveData = address;
+    m_answerLiveDataFullAddress = m_answerLiveData.fullAddress;
+    emit answerLiveDataFullAddressChanged();
+    emit answerLiveDataChanged();
+}
+
+void AddressComponentViewModel::setAnswerLiveDataFullAddress(const QString &fullAddress)
+{
+    m_answerLiveDataFullAddress = fullAddress;
+    emit answerLiveDataFullAddressChanged();
+}
+
+bool AddressComponentViewModel::validateAnswer()
+{
+    return checkAnswer(Answer::Address);
+}
+
+bool AddressComponentViewModel::isSavedValid() const
+{
+    const QSharedPointer<AddressAnswer> answer = m_componentItem.answer.dynamicCast<AddressAnswer>();
+    if (answer && answer->address.fullAddress.trimmed().isEmpty())
+        return true;
+    return BaseEditComponentViewModel::isSavedValid();
+}
+
+bool AddressComponentViewModel::fillTypeManual() const
+{
+    return m_componentItem.addressParams.fillType == QLatin1String("manual");
+}
+
+bool AddressComponentViewModel::hasField(const char *key) const
+{
+    return m_componentItem.addressParams.enabledFields.contains(QLatin1String(key));
+}
+
+bool AddressComponentViewModel::regionFieldAvailable() const { return hasField("region"); }
+bool AddressComponentViewModel::countyFieldAvailable() const { return hasField("autonomous_okrug"); }
+bool AddressComponentViewModel::cityFieldAvailable() const { return hasField("city"); }
+bool AddressComponentViewModel::localityFieldAvailable() const { return hasField("locality"); }
+bool AddressComponentViewModel::streetFieldAvailable() const { return hasField("street"); }
+bool AddressComponentViewModel::houseFieldAvailable() const { return hasField("house"); }
+bool AddressComponentViewModel::structureFieldAvailable() const { return hasField("building"); }
+bool AddressComponentViewModel::flatFieldAvailable() const { return hasField("apartment"); }
+bool AddressComponentViewModel::unrecognizedPartFieldAvailable() const { return hasField("unrecognized_part"); }
+
+void AddressComponentViewModel::searchByComponentsRequest(const QString &type, const QString &searchField)
+{
+    if (searchField.size() < minimumSearchLength)
+        return;
+    // The components list may delete this view model before the reply comes.
+    m_interactor->getAddressesByComponent(searchField, type, guarded(this, &AddressComponentViewModel::takeSuggestions),
+                                          guarded(this, &AddressComponentViewModel::showSearchError));
+}
+
+void AddressComponentViewModel::searchBySearchFieldRequest(const QString &searchField)
+{
+    if (searchField.size() < minimumSearchLength)
+        return;
+    m_interactor->getAddresses(searchField, guarded(this, &AddressComponentViewModel::takeSuggestions),
+                               guarded(this, &AddressComponentViewModel::showSearchError));
+}
+
+void AddressComponentViewModel::takeSuggestions(const QVector<ServerAddressResponse> &addresses)
+{
+    m_filterSearchResult = addresses;
+    emit filterResultUpdated();
+}
+
+void AddressComponentViewModel::showSearchError(const QString &message)
+{
+    if (m_infoConnectionsModel)
+        m_infoConnectionsModel->showErrorMessageUi(message);
+}
+
+QString AddressComponentViewModel::filterSearchResultAtFullName(int index) const
+{
+    if (index < 0 || index >= m_filterSearchResult.size()) {
+        qWarning() << "Address suggestion index out of range:" << index;
+        return QString();
+    }
+    return m_filterSearchResult.at(index).fullAddress;
+}
+
+void AddressComponentViewModel::setAnswer(int index)
+{
+    if (index < 0 || index >= m_filterSearchResult.size()) {
+        qWarning() << "Address suggestion index out of range:" << index;
+        return;
+    }
+    setAnswerLiveData(m_filterSearchResult.at(index));
+}
+
+void AddressComponentViewModel::save()
+{
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    if (!m_answerLiveData.fullAddress.isEmpty() && !validateAnswer())
+        return;
+    BaseEditComponentViewModel::save();
+}
+
+void AddressComponentViewModel::onlySaveToDb()
+{
+    setShowErrorLiveData(QString());
+    if (!m_answerLiveData.fullAddress.isEmpty() && !validateAnswer())
+        return;
+    BaseEditComponentViewModel::onlySaveToDb();
+}
+
+void AddressComponentViewModel::clearComponentItem()
+{
+    setAnswerLiveData(ServerAddressResponse());
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+void AddressComponentViewModel::buildAnswer()
+{
+    m_componentItem.answer = QSharedPointer<Answer>(new AddressAnswer(m_answerLiveData, m_componentItem.validation));
+}

@@ -1,0 +1,100 @@
+#include "CalendarComponentViewModel.h"
+
+#include "app/utils/FormatUtils.h"
+#include "business/task_progress/answers/text/CalendarAnswer.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString joined(const QString &date, const QString &time)
+{
+    return date + QLatin1Char(' ') + time;
+}
+
+} // namespace
+
+CalendarComponentViewModel::CalendarComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                       const QString &answer, TaskProgressInteractor *interactor,
+                                                       TaskStateManager *taskStateManager,
+                                                       ComponentsViewModel *componentsViewModel)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_answerLiveData(answer)
+{
+    setObjectName(QStringLiteral("CalendarComponentViewModel"));
+}
+
+BaseComponentViewModel *CalendarComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                           const ComponentViewModelServices &services)
+{
+    QString text = item.answer ? item.answer->stringAnswer() : QString();
+    const QSharedPointer<CalendarAnswer> calendar = item.answer.dynamicCast<CalendarAnswer>();
+    if (calendar && calendar->text.isEmpty()) {
+        calendar->text = QDateTime::currentDateTime().addSecs(60).toString(QStringLiteral("dd.MM.yyyy H:mm"));
+        text = calendar->text;
+    }
+    return new CalendarComponentViewModel(item, path, text, services.taskProgressInteractor,
+                                          services.taskStateManager, services.componentsViewModel);
+}
+
+void CalendarComponentViewModel::setAnswerLiveData(const QString &text)
+{
+    m_answerLiveData = text;
+    emit answerLiveDataChanged();
+}
+
+QString CalendarComponentViewModel::date() const
+{
+    const QDateTime dateTime = parseDateTime(m_answerLiveData);
+    return dateTime.isValid() ? dateTime.date().toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString CalendarComponentViewModel::time() const
+{
+    const QDateTime dateTime = parseDateTime(m_answerLiveData);
+    return dateTime.isValid() ? dateTime.time().toString(QStringLiteral("H:mm")) : QString();
+}
+
+void CalendarComponentViewModel::onDateAndTimePick(const QString &date, const QString &time)
+{
+    m_answerLiveData = joined(date, time);
+    buildAnswer();
+    if (checkAnswer(Answer::Calendar))
+        save();
+}
+
+bool CalendarComponentViewModel::validate(const QString &answer)
+{
+    setAnswerLiveData(answer);
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    return checkAnswer(Answer::Calendar);
+}
+
+bool CalendarComponentViewModel::validate(const QString &date, const QString &time)
+{
+    const QSharedPointer<CalendarAnswer> current = m_componentItem.answer.dynamicCast<CalendarAnswer>();
+    const CalendarAnswer candidate(joined(date, time), current ? current->validation : boost::none);
+    return checkAnswer(Answer::Calendar, candidate);
+}
+
+void CalendarComponentViewModel::clearDateAndTime()
+{
+    m_answerLiveData = QLatin1String("");
+    buildAnswer();
+    save();
+}
+
+void CalendarComponentViewModel::clearComponentItem()
+{
+    m_answerLiveData = QString();
+    emit answerLiveDataChanged();
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+void CalendarComponentViewModel::buildAnswer()
+{
+    m_componentItem.answer = QSharedPointer<Answer>(new CalendarAnswer(m_answerLiveData, m_componentItem.validation));
+}

@@ -1,0 +1,44 @@
+#include "ConfirmComponentViewModel.h"
+
+#include "business/task_progress/answers/text/ConfirmAnswer.h"
+
+ConfirmComponentViewModel::ConfirmComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                     const QString &answer, TaskProgressInteractor *interactor,
+                                                     ComponentsViewModel *componentsViewModel,
+                                                     TaskStateManager *taskStateManager)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_answerLiveData(answer.toInt() != 0)
+{
+    setObjectName(QStringLiteral("ConfirmComponentViewModel"));
+}
+
+BaseComponentViewModel *ConfirmComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                          const ComponentViewModelServices &services)
+{
+    const QSharedPointer<ConfirmAnswer> confirm = item.answer.dynamicCast<ConfirmAnswer>();
+    const QString value = confirm && confirm->value ? QString::number(*confirm->value) : QString();
+    return new ConfirmComponentViewModel(item, path, value, services.taskProgressInteractor,
+                                         services.componentsViewModel, services.taskStateManager);
+}
+
+void ConfirmComponentViewModel::save()
+{
+    setShowErrorLiveData(QString());
+    m_componentItem.answer = QSharedPointer<Answer>(new ConfirmAnswer(m_answerLiveData ? 1 : 0, boost::none));
+    BaseEditComponentViewModel::save();
+}
+
+void ConfirmComponentViewModel::onlySaveToDb()
+{
+    setShowErrorLiveData(QString());
+    BaseEditComponentViewModel::onlySaveToDb();
+}
+
+void ConfirmComponentViewModel::clearComponentItem()
+{
+    m_answerLiveData = false;
+    setShowErrorLiveData(QString());
+    emit answerLiveDataChanged();
+    m_componentItem.answer = QSharedPointer<Answer>(new ConfirmAnswer(boost::none, boost::none));
+    BaseEditComponentViewModel::clearComponentItem();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "viewmodels/components/BaseEditComponentViewModel.h"
+#include "viewmodels/components/ComponentViewModelServices.h"
+
+/** A yes-or-no confirmation; saved as 1 or 0, so a saved "no" still counts as answered. */
+class ConfirmComponentViewModel : public BaseEditComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(bool answerLiveData READ answerLiveData WRITE setAnswerLiveData NOTIFY answerLiveDataChanged)
+
+public:
+    ConfirmComponentViewModel(const ComponentItem &item, const QuestionPath &path, const QString &answer,
+                              TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
+                              TaskStateManager *taskStateManager);
+
+    /** The factory's maker: the stored value in decimal, the empty text without one. */
+    static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
+                                          const ComponentViewModelServices &services);
+
+    void clearComponentItem() override;
+
+public slots:
+    /** Only keeps the flag; the answer is built from it by save(). */
+    void setAnswerLiveData(bool answer) { m_answerLiveData = answer; }
+    bool answerLiveData() const { return m_answerLiveData; }
+    void save() override;
+    void onlySaveToDb() override;
+
+signals:
+    void answerLiveDataChanged();
+
+private:
+    bool m_answerLiveData;
+};

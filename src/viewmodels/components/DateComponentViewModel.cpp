@@ -1,0 +1,80 @@
+#include "DateComponentViewModel.h"
+
+#include "business/task_progress/answers/text/DateAnswer.h"
+
+#include <QDate>
+#include <QPointer>
+
+DateComponentViewModel::DateComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                               const QString &answer, TaskProgressInteractor *interactor,
+                                               TaskStateManager *taskStateManager,
+                                               ComponentsViewModel *componentsViewModel)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_answerLiveData(answer)
+{
+    setObjectName(QStringLiteral("DateComponentViewModel"));
+}
+
+BaseComponentViewModel *DateComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                       const ComponentViewModelServices &services)
+{
+    QString text = item.answer ? item.answer->stringAnswer() : QString();
+    if (!text.isEmpty())
+        text = QDate::fromString(text, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
+    return new DateComponentViewModel(item, path, text, services.taskProgressInteractor, services.taskStateManager,
+                                      services.componentsViewModel);
+}
+
+void DateComponentViewModel::setAnswerLiveData(const QString &text)
+{
+    if (m_answerLiveData == text)
+        return;
+    m_answerLiveData = text;
+    emit answerLiveDataChanged();
+}
+
+void DateComponentViewModel::onDatePick(const QString &value, bool isReset)
+{
+    setAnswerLiveData(value);
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    if (isReset || checkAnswer(Answer::Date))
+        save();
+}
+
+void DateComponentViewModel::clearDate()
+{
+    // The list's patch after the save may delete this object.
+    QPointer<DateComponentViewModel> self(this);
+    onDatePick(QString(), true);
+    if (self)
+        setShowErrorLiveData(QString());
+}
+
+bool DateComponentViewModel::validate(const QString &answer)
+{
+    setAnswerLiveData(answer);
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    return checkAnswer(Answer::Date);
+}
+
+void DateComponentViewModel::onlySaveToDb()
+{
+    setShowErrorLiveData(QString());
+    BaseEditComponentViewModel::onlySaveToDb();
+}
+
+void DateComponentViewModel::clearComponentItem()
+{
+    m_answerLiveData = QString();
+    emit answerLiveDataChanged();
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+void DateComponentViewModel::buildAnswer()
+{
+    m_componentItem.answer = QSharedPointer<Answer>(new DateAnswer(m_answerLiveData, m_componentItem.validation));
+}

@@ -1,0 +1,52 @@
+#include "QRCodeComponentViewModel.h"
+
+#include "business/task_progress/answers/text/QRCodeAnswer.h"
+
+QRCodeComponentViewModel::QRCodeComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                   const QString &answer, TaskProgressInteractor *interactor,
+                                                   ComponentsViewModel *componentsViewModel,
+                                                   TaskStateManager *taskStateManager)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_answerLiveData(answer)
+{
+    setObjectName(QStringLiteral("QRCodeComponentViewModel"));
+}
+
+BaseComponentViewModel *QRCodeComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                         const ComponentViewModelServices &services)
+{
+    return new QRCodeComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
+                                        services.taskProgressInteractor, services.componentsViewModel,
+                                        services.taskStateManager);
+}
+
+void QRCodeComponentViewModel::setAnswerLiveData(const QString &text)
+{
+    if (m_answerLiveData == text)
+        return;
+    m_answerLiveData = text;
+    emit answerLiveDataChanged();
+}
+
+void QRCodeComponentViewModel::save()
+{
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    // An empty code is stored unchecked; whether it answers a required component is the base's matter.
+    if (!m_answerLiveData.isEmpty() && !checkAnswer(Answer::QRCode))
+        return;
+    BaseEditComponentViewModel::save();
+}
+
+void QRCodeComponentViewModel::clearComponentItem()
+{
+    setAnswerLiveData(QString());
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+void QRCodeComponentViewModel::buildAnswer()
+{
+    m_componentItem.answer = QSharedPointer<Answer>(new QRCodeAnswer(m_answerLiveData, m_componentItem.validation));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "viewmodels/components/BaseEditComponentViewModel.h"
+#include "viewmodels/components/ComponentViewModelServices.h"
+
+/** The text of a scanned or typed code; a non-empty text is checked against the component's rule. */
+class QRCodeComponentViewModel : public BaseEditComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString answerLiveData READ answerLiveData WRITE setAnswerLiveData NOTIFY answerLiveDataChanged)
+
+public:
+    QRCodeComponentViewModel(const ComponentItem &item, const QuestionPath &path, const QString &answer,
+                             TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
+                             TaskStateManager *taskStateManager);
+
+    /** The factory's maker: the stored text unchanged. */
+    static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
+                                          const ComponentViewModelServices &services);
+
+    void setAnswerLiveData(const QString &text);
+    void clearComponentItem() override;
+
+public slots:
+    QString answerLiveData() const { return m_answerLiveData; }
+    void save() override;
+
+signals:
+    void answerLiveDataChanged();
+
+private:
+    void buildAnswer();
+
+    QString m_answerLiveData;
+};

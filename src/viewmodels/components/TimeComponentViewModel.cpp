@@ -1,0 +1,60 @@
+#include "TimeComponentViewModel.h"
+
+#include "business/task_progress/answers/text/TimeAnswer.h"
+
+#include <QPointer>
+
+TimeComponentViewModel::TimeComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                               const QString &answer, TaskProgressInteractor *interactor,
+                                               TaskStateManager *taskStateManager,
+                                               ComponentsViewModel *componentsViewModel)
+    : BaseEditComponentViewModel(item, path, interactor, componentsViewModel, taskStateManager)
+    , m_answerLiveData(answer)
+{
+    setObjectName(QStringLiteral("TimeComponentViewModel"));
+}
+
+BaseComponentViewModel *TimeComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                       const ComponentViewModelServices &services)
+{
+    return new TimeComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
+                                      services.taskProgressInteractor, services.taskStateManager,
+                                      services.componentsViewModel);
+}
+
+void TimeComponentViewModel::setAnswerLiveData(const QString &text)
+{
+    if (m_answerLiveData == text)
+        return;
+    m_answerLiveData = text;
+    emit answerLiveDataChanged();
+}
+
+void TimeComponentViewModel::onTimePick(const QString &time)
+{
+    setAnswerLiveData(time);
+    buildAnswer();
+    save();
+}
+
+void TimeComponentViewModel::clearTime()
+{
+    // The list's patch after the save may delete this object.
+    QPointer<TimeComponentViewModel> self(this);
+    onTimePick(QString());
+    if (self)
+        setIsEditing(false);
+}
+
+void TimeComponentViewModel::clearComponentItem()
+{
+    m_answerLiveData = QString();
+    emit answerLiveDataChanged();
+    buildAnswer();
+    BaseEditComponentViewModel::clearComponentItem();
+}
+
+void TimeComponentViewModel::buildAnswer()
+{
+    m_componentItem.answer = QSharedPointer<Answer>(new TimeAnswer(m_answerLiveData));
+}
