@@ -61,12 +61,12 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                        &m_injunctionsListModel, &m_injunctionModel, &m_violationModel, supportInteractor,
                        &m_supportListModel, &m_supportIssueViewModel)
     , m_dailyTrackModel(&m_infoConnectionsModel, geoManager, dailyTrackInteractor, router)
-    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
-                                 filtersInteractor, geoManager, &m_activityListByMarkerModel)
     , m_activitiesListModel(&m_infoConnectionsModel, networkStateInteractor, router,
                             progressActivitiesListInteractor, &m_activityModel, settingsStore)
     , m_activityListByMarkerModel(&m_infoConnectionsModel, networkStateInteractor, router,
                                   progressActivitiesListInteractor, &m_activityModel, settingsStore)
+    , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
+                                 filtersInteractor, geoManager, &m_activityListByMarkerModel)
     // The markers are drawn from the activities the marker list publishes.
     , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager,
                        &m_activityListByMarkerModel)

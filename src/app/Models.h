@@ -162,11 +162,11 @@ private:
     // them while built.
     LoginViewModel m_loginViewModel;
     DailyTrackModel m_dailyTrackModel;
-    // Holds the marker activity list declared after it, without using it while built.
-    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     // Hold the activity card declared after them, without using it while built.
     ActivitiesListModel m_activitiesListModel;
     ActivityListByMarkerModel m_activityListByMarkerModel;
+    // Built after the marker activity list: it watches that list through a guarded pointer.
+    TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     MapMarkerModel m_mapMarkerModel;
     MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;

@@ -40,7 +40,7 @@ QByteArray pageOf(const QJsonArray &activities)
 
 /**
  * The activities list and its map marker instance over the real activity use cases, with stored
- * activities of type 5: "D1" downloaded, "S1" only cached. The completed view is shared by every
+ * activities of type 5: "S1" only cached, then "D1" downloaded. The completed view is shared by every
  * list and is put back when the fixture goes.
  */
 struct ActivitiesListFixture : ActivityFixture
@@ -50,8 +50,8 @@ struct ActivitiesListFixture : ActivityFixture
 
     ActivitiesListFixture()
     {
-        activities.saveActivities(5, {ServerActivityData::fromJson(activityJson("D1"), 5),
-                                      ServerActivityData::fromJson(activityJson("S1"), 5)});
+        activities.saveActivities(5, {ServerActivityData::fromJson(activityJson("S1"), 5),
+                                      ServerActivityData::fromJson(activityJson("D1"), 5)});
         activities.setActivityDownloaded(QStringLiteral("D1"));
     }
     ~ActivitiesListFixture() { list.setIsCompletedViewType(false); }
@@ -262,16 +262,17 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"),
                                   QStringLiteral("/api/v1/actor/activity_type/5/appeals/D1/steps"), 200,
                                   R"({"events":{"appeal_id":"D1","events":[]}})");
-        invoke(&fixture.list, "setIsDownloadedViewType", {true});
         invoke(&fixture.list, "setActivityTypeId", {5});
-        invoke(&fixture.list, "loadAllActivities");
-        QCOMPARE(ActivitiesListFixture::ids(fixture.list), QStringList{"D1"});
+        invoke(&fixture.list, "refreshView");
+        QCOMPARE(ActivitiesListFixture::ids(fixture.list), (QStringList{"S1", "D1"}));
 
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
-        invoke(&fixture.list, "loadActivityCard", {0});
-        // The rows change before the server answers; the tapped activity still opens.
-        invoke(&fixture.list, "setIsDownloadedViewType", {false});
-        invoke(&fixture.list, "refreshView");
+        invoke(&fixture.list, "loadActivityCard", {1});
+        // Before the server answers the rows shrink to the downloaded one: the tapped row is gone,
+        // yet its activity still opens.
+        invoke(&fixture.list, "setIsDownloadedViewType", {true});
+        invoke(&fixture.list, "loadAllActivities");
+        QCOMPARE(fixture.list.rowCount(), 1);
         QVERIFY(pushed.wait());
         QCOMPARE(invoke(&fixture.model, "selectedActivityId").toString(), QStringLiteral("D1"));
         QCOMPARE(pushed.count(), 1);
@@ -318,6 +319,9 @@ private slots:
     void resettingTheMarkerReloadsTheStoredActivitiesUnfiltered()
     {
         ActivitiesListFixture fixture;
+        // No type until one is set: nothing stored shows.
+        invoke(&fixture.byMarker, "loadAllActivities");
+        QCOMPARE(fixture.byMarker.rowCount(), 0);
         invoke(&fixture.byMarker, "setActivityTypeId", {5});
         invoke(&fixture.byMarker, "setMarkerId", {4});
         invoke(&fixture.byMarker, "update");
