@@ -61,10 +61,15 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                        &m_injunctionsListModel, &m_injunctionModel, &m_violationModel, supportInteractor,
                        &m_supportListModel, &m_supportIssueViewModel)
     , m_dailyTrackModel(&m_infoConnectionsModel, geoManager, dailyTrackInteractor, router)
-    // The activity lists are connected to the marker proxy and the markers once they exist.
+    , m_activitiesListModel(&m_infoConnectionsModel, networkStateInteractor, router,
+                            progressActivitiesListInteractor, &m_activityModel, settingsStore)
+    , m_activityListByMarkerModel(&m_infoConnectionsModel, networkStateInteractor, router,
+                                  progressActivitiesListInteractor, &m_activityModel, settingsStore)
     , m_taskByMarkerFiltersModel(&m_taskListByMarkerModel, &m_tasksFilterModel, progressTasksListInteractor,
-                                 filtersInteractor, geoManager, nullptr)
-    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager, nullptr)
+                                 filtersInteractor, geoManager, &m_activityListByMarkerModel)
+    // The markers are drawn from the activities the marker list publishes.
+    , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager,
+                       &m_activityListByMarkerModel)
     , m_mapModel(geoManager, taskProgressInteractor)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
@@ -164,6 +169,8 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
     context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
     context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
+    context->setContextProperty(QStringLiteral("activityListByMarkerModel"), &m_activityListByMarkerModel);
+    context->setContextProperty(QStringLiteral("activitiesListModel"), &m_activitiesListModel);
     context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
     context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);
     context->setContextProperty(QStringLiteral("injunctionModel"), &m_injunctionModel);

@@ -3,6 +3,8 @@
 #include "app/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/lists/ActivitiesListModel.h"
+#include "viewmodels/lists/ActivityListByMarkerModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
@@ -123,6 +125,8 @@ public:
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
     LoginViewModel *loginViewModel() { return &m_loginViewModel; }
     DailyTrackModel *dailyTrackModel() { return &m_dailyTrackModel; }
+    ActivitiesListModel *activitiesListModel() { return &m_activitiesListModel; }
+    ActivityListByMarkerModel *activityListByMarkerModel() { return &m_activityListByMarkerModel; }
     CurrentUserModel *currentUserModel() { return &m_currentUserModel; }
     SelfieViewModel *selfieViewModel() { return &m_selfieViewModel; }
     TaskProgressFilterViewModel *taskProgressFilterViewModel() { return &m_taskProgressFilterViewModel; }
@@ -158,6 +162,10 @@ private:
     // them while built.
     LoginViewModel m_loginViewModel;
     DailyTrackModel m_dailyTrackModel;
+    // Hold the activity card declared after them, without using it while built.
+    ActivitiesListModel m_activitiesListModel;
+    ActivityListByMarkerModel m_activityListByMarkerModel;
+    // Built after the marker activity list: it watches that list through a guarded pointer.
     TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     MapMarkerModel m_mapMarkerModel;
     MapModel m_mapModel;

@@ -19,7 +19,8 @@ private slots:
         QQuickView view;
         root.setupView(&view);
         for (const char *name : {"mapModel", "mapMarkerModel", "taskByMarkerFiltersModel", "notificationsModel",
-                                 "notificationsFilterModel", "bottomPanelModel"}) {
+                                 "notificationsFilterModel", "bottomPanelModel", "activitiesListModel",
+                                 "activityListByMarkerModel"}) {
             QVERIFY2(view.rootContext()->contextProperty(QString::fromLatin1(name)).value<QObject *>(), name);
         }
         QCOMPARE(root.models()->bottomPanelModel()->rowCount(), 3);
@@ -33,6 +34,17 @@ private slots:
         QCOMPARE(markerProxy->searchFilter(), QStringLiteral("склад"));
         emit root.models()->taskListModel()->taskTypeChanged(false);
         QCOMPARE(markerProxy->searchFilter(), QString());
+    }
+
+    void theMarkerActivityListFeedsTheMarkerProxy()
+    {
+        CompositionRoot root;
+        TaskByMarkerFiltersModel *markerProxy = root.models()->taskByMarkerFiltersModel();
+        // The list of the activities pages is not the map's.
+        root.models()->activitiesListModel()->update();
+        QCOMPARE(markerProxy->sourceModel(), root.models()->taskListByMarkerModel());
+        root.models()->activityListByMarkerModel()->update();
+        QCOMPARE(markerProxy->sourceModel(), root.models()->activityListByMarkerModel());
     }
 
     void aCompletedRefreshRebuildsTheMarkersOfTheListType()
