@@ -5,6 +5,8 @@
 #include "model/content/entities/EntityValueItem.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
+#include "viewmodels/components/ChainManagerComponentViewModel.h"
+#include "viewmodels/components/GeneratorUinComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/StringComponentViewModel.h"
 
@@ -30,6 +32,8 @@ void registerComponentQmlTypes()
     // One line per kind, in the pages' registration order.
     registerComponent<BaseComponentViewModel>("BaseComponentViewModel");
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
+    registerComponent<GeneratorUinComponentViewModel>("GeneratorUinComponentViewModel");
+    registerComponent<ChainManagerComponentViewModel>("ChainManagerComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
 
