@@ -11,7 +11,8 @@
 
 /**
  * Question 101 of the progress fixture with a chain manager (30) that produces chain 7, whose question
- * 70 holds a text 700 (a "subtitle" label) and a text 701 (the last label and the group-by).
+ * 70 holds a text 700 (a "subtitle" label) and a text 701 (the last label and the group-by). Text A
+ * (11) before the manager is required.
  */
 struct ChainManagerFixture : ComponentFixture
 {
@@ -24,6 +25,8 @@ struct ChainManagerFixture : ComponentFixture
         reserve.components << component(30, ComponentType::ChainManager, 1, 101, 8)
                            << component(700, ComponentType::InputString, 7, 70, 0)
                            << component(701, ComponentType::InputString, 7, 70, 1);
+        // A required text before the manager.
+        reserve.components[0].isRequired = true;
         ComponentParamsData params;
         params.executionId = 5;
         params.componentId = 30;
@@ -232,16 +235,24 @@ private slots:
         fixture.progress.saveAnswer(ComponentIdItem(701, 7, positions.at(0), 70, 5),
                                     QSharedPointer<Answer>(new StringAnswer("x", ValidationItem())));
         fixture.showChain(0);
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("готово"));
+        QCOMPARE(fixture.shown(11)->state(), QStringLiteral("Выполнено"));
         int total = 0;
         int done = 0;
         bool lastDone = true;
         QVERIFY(fixture.components.calculateChainSize(5, &total, &done, &lastDone, QString()));
-        QVERIFY(total >= 2);
-        QVERIFY(done >= 1);
+        QCOMPARE(total, 1 + 2);
+        QCOMPARE(done, 1 + 1);
         QVERIFY(!lastDone);
 
+        // Another execution id with the same server execution id still counts.
+        QVERIFY(fixture.components.calculateChainSize(6, &total, &done, &lastDone, QString()));
+        QCOMPARE(total, 6);
+        QCOMPARE(done, 4);
+
         const int totalBefore = total;
-        QVERIFY(!fixture.components.calculateChainSize(6, &total, &done, &lastDone, QStringLiteral("other")));
+        // Both ids of another execution: the manager adds nothing.
+        QVERIFY(!fixture.manager()->calculateChainSize(6, &total, &done, &lastDone, QStringLiteral("other")));
         QCOMPARE(total, totalBefore);
     }
 };
