@@ -16,7 +16,8 @@
  */
 struct ChainManagerFixture : ComponentFixture
 {
-    ChainManagerFixture()
+    /** With nested, question 70 also holds a chain manager (702) that produces chain 7 too. */
+    explicit ChainManagerFixture(bool nested = false)
     {
         using namespace ExecutionFixture;
         ReserveData reserve = numbers();
@@ -32,6 +33,11 @@ struct ChainManagerFixture : ComponentFixture
         params.componentId = 30;
         params.producedChainId = 7;
         reserve.componentParams << params;
+        if (nested) {
+            reserve.components << component(702, ComponentType::ChainManager, 7, 70, 2);
+            params.componentId = 702;
+            reserve.componentParams << params;
+        }
         reserve.labels << LabelData(5, 7, 0, 700, QStringLiteral("subtitle"), QString(), QString(), QString())
                        << LabelData(5, 7, 1, 701, QStringLiteral("title"), QString(), QString(), QString());
         reserve.groupBys << GroupByData(5, 7, 701, QString(), QString(), QString());
@@ -225,6 +231,33 @@ private slots:
             QVERIFY(!chains.isEmpty());
             QVERIFY(chains.first().color.isEmpty());
         }
+    }
+
+    void nestedChainManagersAreClearedWithoutLooping()
+    {
+        ChainManagerFixture fixture(true);
+        const int outer = fixture.addChains(1).first();
+        // The manager inside the produced chain makes a chain of its own, whose manager names the outer
+        // chain again: stored data that loops.
+        const ComponentIdItem nestedKey(702, 7, outer, 70, 5);
+        const QuestionPath nestedPath(VertexKey(5, 0), VertexKey(7, outer), VertexKey(70, outer));
+        const int inner =
+            fixture.progressInteractor.addChainManagerChain(nestedPath, nestedKey, 7).last().answeredPosition;
+        QSqlQuery loop;
+        loop.prepare(QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:positions "
+                                    "WHERE id=702 AND answeredPosition=:position AND executionId=5"));
+        loop.bindValue(QStringLiteral(":positions"), QStringLiteral("[%1]").arg(outer));
+        loop.bindValue(QStringLiteral(":position"), inner);
+        QVERIFY(loop.exec());
+        for (int position : {outer, inner})
+            fixture.progress.saveAnswer(ComponentIdItem(700, 7, position, 70, 5),
+                                        QSharedPointer<Answer>(new StringAnswer("x", ValidationItem())));
+
+        MessageCatcher catcher;
+        fixture.manager()->clearComponentItem();
+        QVERIFY(catcher.contains(QStringLiteral("is already being cleared")));
+        for (int position : {outer, inner})
+            QCOMPARE(fixture.storage()->getAnsweredComponent(5, 7, position, 700).value(0).stringAnswer, QString());
     }
 
     void chainSizeCountsTheManagersChains()
