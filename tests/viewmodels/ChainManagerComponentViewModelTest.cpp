@@ -221,9 +221,13 @@ private slots:
         }
         fixture.showChain(0);
         auto *manager = fixture.manager();
+        call(manager, "updateChainAnswers");
+        QCOMPARE(call(manager, "chainLabel", {0, 0}).toString().count(QLatin1Char('x')), 2);
         manager->clearComponentItem();
 
         QCOMPARE(manager->chainSize(), 2);
+        // Only the "subtitle" label loses its text.
+        QCOMPARE(call(manager, "chainLabel", {0, 0}).toString().count(QLatin1Char('x')), 1);
         for (int position : positions) {
             for (int id : {700, 701})
                 QCOMPARE(fixture.storage()->getAnsweredComponent(5, 7, position, id).value(0).stringAnswer, QString());
