@@ -7,12 +7,14 @@
 #include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/CalendarComponentViewModel.h"
+#include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/DateComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/GalleryComponentViewModel.h"
+#include "viewmodels/components/GeneratorUinComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
@@ -58,8 +60,10 @@ void registerComponentQmlTypes()
     registerComponent<DateComponentViewModel>("DateComponentViewModel");
     registerComponent<CheckInComponentViewModel>("CheckInComponentViewModel");
     registerComponent<GalleryComponentViewModel>("GalleryComponentViewModel");
+    registerComponent<ChainManagerComponentViewModel>("ChainManagerComponentViewModel");
     registerComponent<VideoComponentViewModel>("VideoComponentViewModel");
     registerComponent<QRCodeComponentViewModel>("QRCodeComponentViewModel");
+    registerComponent<GeneratorUinComponentViewModel>("GeneratorUinComponentViewModel");
     registerComponent<ExternalListViewModel>("ExternalListViewModel");
     registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");
 

@@ -4,6 +4,7 @@
 #include "viewmodels/components/AddressComponentViewModel.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
 #include "viewmodels/components/CalendarComponentViewModel.h"
+#include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
 #include "viewmodels/components/ConfirmComponentViewModel.h"
@@ -12,6 +13,7 @@
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
 #include "viewmodels/components/GalleryComponentViewModel.h"
+#include "viewmodels/components/GeneratorUinComponentViewModel.h"
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
@@ -31,6 +33,8 @@ void addComponentViewModelMakers(ComponentViewModelFactory &factory)
     factory.setMaker(Answer::Gallery, &GalleryComponentViewModel::create);
     factory.setMaker(Answer::Video, &VideoComponentViewModel::create);
     factory.setMaker(Answer::Float, &FloatComponentViewModel::create);
+    factory.setMaker(Answer::GeneratorUin, &GeneratorUinComponentViewModel::create);
+    factory.setMaker(Answer::ChainManager, &ChainManagerComponentViewModel::create);
     factory.setMaker(Answer::Int, &IntComponentViewModel::create);
     factory.setMaker(Answer::String, &StringComponentViewModel::create);
     factory.setMaker(Answer::MultiChoice, &MultiChoiceViewModel::create);

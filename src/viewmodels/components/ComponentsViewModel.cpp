@@ -5,6 +5,7 @@
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
 
 #include <QDebug>
@@ -452,4 +453,93 @@ void ComponentsViewModel::reportBrokenTask(const QString &reason)
                                              InfoConnectionsModel::ERROR);
     qWarning().noquote() << reason;
     m_globalRouter->popTaskDetails();
+}
+
+ChainManagerComponentViewModel *ComponentsViewModel::activeChainManager() const
+{
+    return static_cast<ChainManagerComponentViewModel *>(m_activeChainManager.get());
+}
+
+void ComponentsViewModel::emitChainWalk()
+{
+    emit canGoBackChainChanged(canGoBackChain());
+    emit canGoNextChainChanged(canGoNextChain());
+}
+
+void ComponentsViewModel::setActiveChainManager(ChainManagerComponentViewModel *viewModel)
+{
+    if (!viewModel) {
+        qWarning() << "No chain manager to walk";
+        return;
+    }
+    m_activeChainManager.reset(new ChainManagerComponentViewModel(viewModel));
+    emitChainWalk();
+}
+
+void ComponentsViewModel::onGoNextChain()
+{
+    if (!m_activeChainManager) {
+        qWarning() << "No active chain manager: cannot go to the next chain";
+        return;
+    }
+    activeChainManager()->onGoNext();
+    m_taskProgressInteractor->incrementNavigationCounter();
+    emitChainWalk();
+}
+
+void ComponentsViewModel::onGoBackChain()
+{
+    if (!m_activeChainManager) {
+        qWarning() << "No active chain manager: cannot go to the previous chain";
+        return;
+    }
+    activeChainManager()->onGoBack();
+    m_taskProgressInteractor->incrementNavigationCounter();
+    emitChainWalk();
+}
+
+bool ComponentsViewModel::canGoNextChain() const
+{
+    return m_activeChainManager && activeChainManager()->canGoNext();
+}
+
+bool ComponentsViewModel::canGoBackChain() const
+{
+    return m_activeChainManager && activeChainManager()->canGoBack();
+}
+
+void ComponentsViewModel::onGoBackNavigate()
+{
+    m_activeChainManager.reset();
+    emit canGoBackChainChanged(false);
+    emit canGoNextChainChanged(false);
+}
+
+int ComponentsViewModel::activeChainManagerComponentId() const
+{
+    return m_activeChainManager ? m_activeChainManager->componentItem().key.componentId : 0;
+}
+
+int ComponentsViewModel::activeChainManagerAnsweredPosition() const
+{
+    return m_activeChainManager ? m_activeChainManager->componentItem().key.answeredPosition : 0;
+}
+
+bool ComponentsViewModel::calculateChainSize(int executionId, int *total, int *done, bool *lastChainDone,
+                                             const QString &sExecutionId)
+{
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        BaseComponentViewModel *viewModel = viewModelOf(entry);
+        if (!viewModel)
+            continue;
+        if (viewModel->componentType() == Answer::ChainManager)
+            return static_cast<ChainManagerComponentViewModel *>(viewModel)
+                ->calculateChainSize(executionId, total, done, lastChainDone, sExecutionId);
+        if (viewModel->isReadOnlyLiveData() || !viewModel->isRequired())
+            continue;
+        ++*total;
+        if (viewModel->state() == QObject::tr("Выполнено"))
+            ++*done;
+    }
+    return false;
 }

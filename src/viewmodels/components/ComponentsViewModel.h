@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class ChainManagerComponentViewModel;
 class GlobalRouter;
 
 /**
@@ -26,6 +27,8 @@ class ComponentsViewModel : public QObject
     Q_PROPERTY(QString currentQuestionTitle READ currentQuestionTitle NOTIFY currentQuestionTitleChanged)
     Q_PROPERTY(QString currentQuestionDescription READ currentQuestionDescription NOTIFY
                    currentQuestionDescriptionChanged)
+    Q_PROPERTY(bool canGoBackChain READ canGoBackChain NOTIFY canGoBackChainChanged)
+    Q_PROPERTY(bool canGoNextChain READ canGoNextChain NOTIFY canGoNextChainChanged)
 
 public:
     /** View models built by the factory and not yet handed to a list. */
@@ -69,6 +72,26 @@ public:
     Q_INVOKABLE void resetFilters();
     Q_INVOKABLE void clearAllAnsweredComponents();
 
+    /** Walks a copy of the chain manager (a snapshot) while its produced chains are open. */
+    Q_INVOKABLE void setActiveChainManager(ChainManagerComponentViewModel *viewModel);
+    /** Nothing without an active chain manager. */
+    Q_INVOKABLE void onGoNextChain();
+    Q_INVOKABLE void onGoBackChain();
+    Q_INVOKABLE bool canGoNextChain() const;
+    Q_INVOKABLE bool canGoBackChain() const;
+    /** Leaves the produced chains: the walk ends. */
+    Q_INVOKABLE void onGoBackNavigate();
+    /** 0 without an active chain manager. */
+    Q_INVOKABLE int activeChainManagerComponentId() const;
+    Q_INVOKABLE int activeChainManagerAnsweredPosition() const;
+
+    /**
+     * The counts the data channel reports: required editable components before the first chain manager
+     * add to total (and done when done), then that manager's answer; false when the list has none.
+     */
+    bool calculateChainSize(int executionId, int *total, int *done, bool *lastChainDone,
+                            const QString &sExecutionId);
+
     /** After a component stored (or cleared) its answer: shows and hides what its conditions now say. */
     void onComponentSaved(const ComponentIdItem &key);
     /** Opens a chain produced by a chain-manager component and shows its components. */
@@ -98,6 +121,8 @@ private:
     void recomputeVisibleComponents();
     /** Shows the broken-task message and leaves the task page. */
     void reportBrokenTask(const QString &reason);
+    ChainManagerComponentViewModel *activeChainManager() const;
+    void emitChainWalk();
 
     TaskProgressInteractor *m_taskProgressInteractor;
     TaskStateManager *m_taskStateManager;

@@ -1,0 +1,167 @@
+#include "GeneratorUinComponentViewModel.h"
+
+#include "business/task_progress/answers/text/GeneratorUinAnswer.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+#include <random>
+
+namespace {
+
+const int minimumPrefixLength = 8;
+
+/**
+ * One generator for the process, seeded once: a generator seeded with the time per call gave two
+ * numbers built in the same millisecond the same random part.
+ */
+std::mt19937 &generator()
+{
+    static std::mt19937 engine{std::random_device{}()
+                               ^ static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() & 0xffffffffu)};
+    return engine;
+}
+
+} // namespace
+
+GeneratorUinComponentViewModel::GeneratorUinComponentViewModel(const ComponentItem &item, const QuestionPath &path,
+                                                               const QString &storedText,
+                                                               TaskProgressInteractor *interactor,
+                                                               ComponentsViewModel *componentsViewModel,
+                                                               TaskStateManager *taskStateManager)
+    : BaseComponentViewModel(item, path, interactor, taskStateManager, componentsViewModel)
+    , m_answerLiveData(storedText)
+{
+    setObjectName(QStringLiteral("GeneratorUinComponentViewModel"));
+    if (m_answerLiveData.isEmpty())
+        generateNewUin();
+}
+
+BaseComponentViewModel *GeneratorUinComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
+                                                               const ComponentViewModelServices &services)
+{
+    return new GeneratorUinComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
+                                              services.taskProgressInteractor, services.componentsViewModel,
+                                              services.taskStateManager);
+}
+
+void GeneratorUinComponentViewModel::setAnswerLiveData(const QString &text)
+{
+    if (m_answerLiveData == text)
+        return;
+    m_answerLiveData = text;
+    emit answerLiveDataChanged();
+}
+
+bool GeneratorUinComponentViewModel::validateAnswer()
+{
+    const ValidationResult result = m_componentItem.answer ? m_componentItem.answer->validate()
+                                                           : ValidationResult(false, QString());
+    if (result.isValid) {
+        if (m_componentItem.kbk || m_componentItem.urn) {
+            resetShowErrorLiveData();
+            return true;
+        }
+        setShowErrorLiveData(tr("Ошибка"));
+        qInfo() << "Не пришел ни УРН, ни КБК: ";
+        return false;
+    }
+    if (m_componentItem.answer && m_componentItem.answer->typeId() == Answer::GeneratorUin) {
+        setShowErrorLiveData(result.message);
+        qInfo() << "Component validation failed: " << result.message;
+        return false;
+    }
+    qWarning() << "Wrong answer type";
+    return false;
+}
+
+bool GeneratorUinComponentViewModel::validate(const QString &answer)
+{
+    setAnswerLiveData(answer);
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    return validateAnswer();
+}
+
+void GeneratorUinComponentViewModel::save()
+{
+    setShowErrorLiveData(QString());
+    buildAnswer();
+    if (!m_answerLiveData.isEmpty() && !validateAnswer())
+        return;
+    BaseComponentViewModel::save();
+}
+
+void GeneratorUinComponentViewModel::onlySaveToDb()
+{
+    setShowErrorLiveData(QString());
+    if (!m_answerLiveData.isEmpty() && !validateAnswer())
+        return;
+    BaseComponentViewModel::onlySaveToDb();
+}
+
+void GeneratorUinComponentViewModel::generateNewUin()
+{
+    setAnswerLiveData(buildUin());
+    setState(m_answerLiveData.isEmpty() ? AnsweredState::ToDo : AnsweredState::Done);
+    buildAnswer();
+    m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
+    m_taskStateManager->saveStates();
+}
+
+void GeneratorUinComponentViewModel::clearComponentItem()
+{
+    generateNewUin();
+    BaseComponentViewModel::clearComponentItem();
+}
+
+QString GeneratorUinComponentViewModel::buildUin()
+{
+    QString prefix;
+    if (m_componentItem.kbk) {
+        prefix = *m_componentItem.kbk;
+    } else if (!m_componentItem.urn) {
+        setShowErrorLiveData(tr("Ошибка"));
+        return QString();
+    } else {
+        bool ok = false;
+        const qulonglong urn = m_componentItem.urn->toULongLong(&ok, 16);
+        prefix = QString::number(ok ? urn : 0);
+        while (prefix.size() < minimumPrefixLength)
+            prefix += QLatin1Char('0');
+    }
+    const QString body = prefix + QString::number(QDateTime::currentMSecsSinceEpoch() / 1000)
+        + QString::number(randomNumber(100000, 999999));
+    return body + QString::number(checkDigit(body));
+}
+
+int GeneratorUinComponentViewModel::checkDigit(const QString &text)
+{
+    const auto pass = [&text](int shift) {
+        int sum = 0;
+        for (int i = 0; i < text.size(); ++i) {
+            const int digit = text.at(i).isDigit() ? text.at(i).digitValue() : 0;
+            sum += digit * ((i + shift) % 10 + 1);
+        }
+        return sum % 11;
+    };
+    const int first = pass(0);
+    if (first < 10)
+        return first;
+    const int second = pass(2);
+    return second < 10 ? second : 0;
+}
+
+int GeneratorUinComponentViewModel::randomNumber(int lowest, int highest)
+{
+    std::uniform_int_distribution<int> distribution(lowest, highest);
+    return distribution(generator());
+}
+
+void GeneratorUinComponentViewModel::buildAnswer()
+{
+    m_componentItem.answer =
+        QSharedPointer<Answer>(new GeneratorUinAnswer(m_answerLiveData, m_componentItem.validation));
+}

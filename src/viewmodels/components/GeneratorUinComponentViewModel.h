@@ -1,0 +1,50 @@
+#pragma once
+
+#include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/ComponentViewModelServices.h"
+
+/**
+ * A payment identifier the device makes up itself from the component's kbk or urn, the time, a
+ * random part and a check digit. A component without one gets one on creation, stored at once.
+ */
+class GeneratorUinComponentViewModel : public BaseComponentViewModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString answerLiveData READ answerLiveData WRITE setAnswerLiveData NOTIFY answerLiveDataChanged)
+
+public:
+    GeneratorUinComponentViewModel(const ComponentItem &item, const QuestionPath &path, const QString &storedText,
+                                   TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
+                                   TaskStateManager *taskStateManager);
+
+    /** The factory's maker: the text of the stored answer. */
+    static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
+                                          const ComponentViewModelServices &services);
+
+    void setAnswerLiveData(const QString &text);
+    void clearComponentItem() override;
+
+    /** Builds a fresh number, stores it and the graph's states at once. */
+    Q_INVOKABLE void generateNewUin();
+
+    /** The check digit of the text: weights 1..10 mod 11, a second pass shifted by two on 10. */
+    static int checkDigit(const QString &text);
+    /** The prefix, seconds, random part and check digit; null without kbk and urn. */
+    QString buildUin();
+
+public slots:
+    QString answerLiveData() const { return m_answerLiveData; }
+    bool validate(const QString &answer);
+    void save() override;
+    void onlySaveToDb() override;
+
+signals:
+    void answerLiveDataChanged();
+
+private:
+    bool validateAnswer();
+    void buildAnswer();
+    static int randomNumber(int lowest, int highest);
+
+    QString m_answerLiveData;
+};
