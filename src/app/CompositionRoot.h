@@ -246,5 +246,6 @@ private:
                     &m_documentsEDSignatureInteractor,
                     &m_loginInteractor,             &m_downloader,
                     &m_dailyTrackInteractor,
-                    m_progressActivitiesListInteractor.get()};
+                    m_progressActivitiesListInteractor.get(), &m_logger,
+                    &m_logsInteractor};
 };

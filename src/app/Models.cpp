@@ -35,7 +35,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
                DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
                LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
-               ProgressActivitiesListInteractor *progressActivitiesListInteractor)
+               ProgressActivitiesListInteractor *progressActivitiesListInteractor, Logger *logger,
+               LogsInteractor *logsInteractor)
     : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
@@ -70,6 +71,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     // The markers are drawn from the activities the marker list publishes.
     , m_mapMarkerModel(taskListInteractor, &m_taskByMarkerFiltersModel, &m_taskStateModel, geoManager,
                        &m_activityListByMarkerModel)
+    , m_logsModel(logger, &m_infoConnectionsModel, filePathsRepository, settingsStore, logsInteractor,
+                  networkStateInteractor)
     , m_mapModel(geoManager, taskProgressInteractor)
     , m_videoTrackModel(kVideoTrackMinDistance, kVideoTrackIntervalMs, trackManager, geoManager,
                         &m_infoConnectionsModel, router)
@@ -163,6 +166,7 @@ void Models::registerQml(QQuickView *view)
     context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
     context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
     context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
+    context->setContextProperty(QStringLiteral("logsModel"), &m_logsModel);
     context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
     context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
     context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);

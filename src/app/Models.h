@@ -7,6 +7,7 @@
 #include "viewmodels/lists/ActivityListByMarkerModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
+#include "viewmodels/lists/LogsModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
 #include "viewmodels/lists/MapModel.h"
 #include "viewmodels/lists/NoticeSubmissionsListModel.h"
@@ -55,7 +56,9 @@ class FiltersInteractor;
 class GeoManager;
 class GlobalRouter;
 class InjunctionsListInteractor;
+class Logger;
 class LoginInteractor;
+class LogsInteractor;
 class NetworkStateInteractor;
 class NoticesInteractor;
 class NotificationsInteractor;
@@ -101,7 +104,8 @@ public:
            AudioRecordingInteractor *audioRecordingInteractor, VideoAttachmentInteractor *videoAttachmentInteractor,
            DocumentsEDSignatureInteractor *documentsEDSignatureInteractor,
            LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
-           ProgressActivitiesListInteractor *progressActivitiesListInteractor);
+           ProgressActivitiesListInteractor *progressActivitiesListInteractor, Logger *logger,
+           LogsInteractor *logsInteractor);
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
@@ -121,6 +125,7 @@ public:
     NotificationsFilterModel *notificationsFilterModel() { return &m_notificationsFilterModel; }
     TaskByMarkerFiltersModel *taskByMarkerFiltersModel() { return &m_taskByMarkerFiltersModel; }
     MapMarkerModel *mapMarkerModel() { return &m_mapMarkerModel; }
+    LogsModel *logsModel() { return &m_logsModel; }
     MapModel *mapModel() { return &m_mapModel; }
     OpenedTasksLoadingModel *openedTasksLoadingModel() { return &m_openedTasksLoadingModel; }
     LoginViewModel *loginViewModel() { return &m_loginViewModel; }
@@ -168,6 +173,7 @@ private:
     // Built after the marker activity list: it watches that list through a guarded pointer.
     TaskByMarkerFiltersModel m_taskByMarkerFiltersModel;
     MapMarkerModel m_mapMarkerModel;
+    LogsModel m_logsModel;
     MapModel m_mapModel;
     SimpleGeoTrackModel m_videoTrackModel;
     OpenedTasksLoadingModel m_openedTasksLoadingModel;

@@ -89,6 +89,12 @@ private slots:
         QTest::newRow("current user") << "currentUserModel" << QByteArray("CurrentUserModel");
         QTest::newRow("daily track") << "dailyTrackModel" << QByteArray("DailyTrackModel");
         QTest::newRow("selfie") << "selfieViewModel" << QByteArray("SelfieViewModel");
+        QTest::newRow("logs") << "logsModel" << QByteArray("LogsModel");
+        QTest::newRow("components list") << "componentsViewModel" << QByteArray("ComponentsViewModel");
+        QTest::newRow("execution screen") << "taskProgressViewModel" << QByteArray("TaskProgressViewModel");
+        QTest::newRow("activity card") << "activityModel" << QByteArray("ActivityModel");
+        QTest::newRow("signers") << "edsViewModel" << QByteArray("EDSViewModel");
+        QTest::newRow("task card") << "taskModel" << QByteArray("TaskModel");
     }
 
     void viewModelsAreReachableByName()
