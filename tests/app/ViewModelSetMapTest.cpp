@@ -5,6 +5,7 @@
 
 #include <QQmlContext>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 // The map, marker, notification and panel models as the view-model set builds and connects them.
@@ -64,6 +65,16 @@ private slots:
         for (int row = 0; row < markers->rowCount(); ++row)
             ids << markers->data(markers->index(row, 0), MapMarkerModel::MarkerId).toInt();
         QVERIFY(ids.contains(8102));
+    }
+
+    void aSignInRestartsTheSendingQueueAfterItsOwnWork()
+    {
+        CompositionRoot root;
+        QSignalSpy restarts(root.models()->taskProgressViewModel(), &TaskProgressViewModel::restartBackgroundSending);
+        emit root.models()->loginViewModel()->loggedIn();
+        // Queued: the sign-in's clean-up and reset, still on the stack, come first.
+        QCOMPARE(restarts.count(), 0);
+        QTRY_COMPARE(restarts.count(), 1);
     }
 };
 
