@@ -172,7 +172,7 @@ private slots:
         // The notification history is asked for beside the profile; only the profile chain has an order.
         QVERIFY(requests.removeOne("GET /api/v1/actor/notifications"));
         QCOMPARE(requests, (QStringList{"POST " + signInPath, "GET " + profilePath, "GET " + schemaPath}));
-        QVERIFY(!f->info.isBlockInput());
+        QTRY_VERIFY(!f->info.isBlockInput());
         // Every saved choice is gone; the notification proxy has written its defaults back.
         for (const QString &key : previousKeys)
             QVERIFY2(!executionKeys().contains(key) || key.startsWith("FILTER_NOTIFICATION"), qPrintable(key));
@@ -223,7 +223,8 @@ private slots:
         QTRY_VERIFY(f->shown.contains("error: Профиль недоступен"));
         QCOMPARE(loggedIn.count(), 1);
         QCOMPARE(successful.count(), 0);
-        QVERIFY(!f->info.isBlockInput());
+        // The notification history asked at the same time may still hold its own busy level.
+        QTRY_VERIFY(!f->info.isBlockInput());
     }
 
     void storedSignInSkipsThePage_data()
@@ -323,7 +324,7 @@ private slots:
         const QStringList paths = f->requestPaths();
         QVERIFY(paths.contains("POST " + selfieUploadPath));
         QVERIFY(paths.indexOf("POST " + selfieUploadPath) < paths.indexOf("GET " + profilePath));
-        QVERIFY(!f->info.isBlockInput());
+        QTRY_VERIFY(!f->info.isBlockInput());
     }
 };
 
