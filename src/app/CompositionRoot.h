@@ -84,6 +84,9 @@ public:
     /** Registers the QML interface on the view and loads the main QML file; callable for every new view. */
     void setupView(QQuickView *view);
 
+    /** Reloads the notification history the pages show. */
+    void loadNotifications();
+
     Logger *logger() { return &m_logger; }
     Downloader *downloader() { return &m_downloader; }
     ApiRepository *apiRepository() { return &m_apiRepository; }
