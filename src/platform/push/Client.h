@@ -34,6 +34,7 @@ public:
     /** How many times registrate() was called. */
     int registrationRequests() const { return m_registrationRequests; }
 
+public slots:
     // What the push service would do; exported on the bus.
     Q_SCRIPTABLE void deliverRegistrationId(const QString &registrationId);
     Q_SCRIPTABLE void deliverPush(const QString &data, const QString &title, const QString &message);
