@@ -87,6 +87,9 @@ public:
     /** Reloads the notification history the pages show. */
     void loadNotifications();
 
+    JsonNetworkManager *jsonNetworkManager() { return &m_jsonNetworkManager; }
+    MultiPartNetworkManager *uploadNetworkManager() { return &m_uploadNetworkManager; }
+    MultiPartNetworkManager *logUploadNetworkManager() { return &m_logUploadNetworkManager; }
     Logger *logger() { return &m_logger; }
     Downloader *downloader() { return &m_downloader; }
     ApiRepository *apiRepository() { return &m_apiRepository; }
