@@ -143,10 +143,14 @@ void NotificationsController::showPush(const Push &push)
     notification.setRemoteActions(openAppAction());
     notification.setSound(kSound);
     notification.setHintValue(QStringLiteral("resident"), true);
-    notification.publish();
+    const bool published = notification.publish();
 
     m_root->loadNotifications();
 
+    // Stored records are found by the id of the notification tapped; without one nobody can tap it,
+    // and an id of 0 would overwrite the last such record.
+    if (!published)
+        return;
     NotificationData data = NotificationData::fromPushJson(json);
     data.title = notification.summary();
     data.body = notification.body();

@@ -205,6 +205,20 @@ private slots:
         QVERIFY(!fixture.root->settingsStore()->uniqueDeviceId().isEmpty());
     }
 
+    void aPushThatCannotBeShownIsNotStored()
+    {
+        // No notification service on the bus.
+        RootFixture fixture;
+        NotificationsController controller(nullptr, {QStringLiteral("/no-gui")}, fixture.root.get(), nullptr,
+                                           missingFile());
+        const int historyBefore = fixture.requestCount("GET", kHistoryPath);
+        MessageCatcher catcher;
+        callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
+        QVERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
+        QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({0}).isEmpty());
+        QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
+    }
+
     void theApplicationIdComesFromItsFile_data()
     {
         QTest::addColumn<QByteArray>("content");
