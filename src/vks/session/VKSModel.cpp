@@ -25,6 +25,8 @@ VKSModel::VKSModel(TaskListInteractor *taskListInteractor, VKSInteractor *intera
     , m_settings(settings)
     , m_outdatedTimer(this)
 {
+    // The page may take the status through a queued connection.
+    qRegisterMetaType<VKSModel::GeoStatusType>("VKSModel::GeoStatusType");
     if (m_interactor)
         connect(m_interactor, &VKSInteractor::processStartVks, this, &VKSModel::startVKS);
     m_outdatedTimer.setInterval(outdatedIntervalMs);
