@@ -25,6 +25,13 @@ VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressI
         return taskProgress->getCurrentTaskCoordinates(latitude, longitude);
     };
     hooks.markTasksExecuted = [taskProgress](int executionId) { taskProgress->markTasksExecuted(executionId); };
+    hooks.updateAnswerState = [taskProgress](int chainId, int answeredPosition, int executionId) {
+        taskProgress->updateAnswerState(chainId, answeredPosition, executionId);
+    };
+    hooks.collectAnswers = [taskProgress](const QList<ServerConditionalSettingData> &settings,
+                                          const QList<QVariant> &values, QMap<int, QString> &colors) {
+        return taskProgress->collectAnswers(settings, values, colors);
+    };
     return hooks;
 }
 

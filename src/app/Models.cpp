@@ -9,6 +9,7 @@
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SliderFilterViewModel.h"
+#include "vks/session/VKSInteractor.h"
 
 #include <QDebug>
 #include <QQmlContext>
@@ -49,6 +50,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_taskProgressViewModel(std::make_unique<TaskProgressViewModel>(
           networkStateInteractor, taskProgressInteractor, taskStateManager, executionContextInteractor, &m_systemModel,
           &m_infoConnectionsModel, router))
+    , m_vksModel(taskListInteractor, vksInteractor, &m_infoConnectionsModel, m_taskProgressViewModel.get(),
+                 settingsStore, router)
     , m_latestVersionInfoViewModel(versionInteractor, downloader, &m_infoConnectionsModel)
     , m_taskStateModel(taskStateManager)
     , m_taskListModel(taskListInteractor, &m_infoConnectionsModel, networkStateInteractor, &m_taskStateModel,
@@ -114,6 +117,10 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_taskListModel.update();
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
     m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
+    if (vksInteractor) {
+        vksInteractor->setComponentsViewModel(&m_componentsViewModel);
+        vksInteractor->setActivityModel(&m_activityModel);
+    }
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,
             &Models::onRefreshComplete);

@@ -40,6 +40,7 @@
 #include "viewmodels/tasks/SystemModel.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
+#include "vks/session/VKSModel.h"
 
 #include <QObject>
 
@@ -117,6 +118,7 @@ public:
     PlanningViewModel *planningViewModel() { return &m_planningViewModel; }
     TaskModel *taskModel() { return &m_taskModel; }
     TaskProgressViewModel *taskProgressViewModel() { return m_taskProgressViewModel.get(); }
+    VKSModel *vksModel() { return &m_vksModel; }
     TaskDetailsViewModel *taskDetailsViewModel() { return &m_taskDetailsViewModel; }
     TaskStateModel *taskStateModel() { return &m_taskStateModel; }
     TaskListModel *taskListModel() { return &m_taskListModel; }
@@ -159,6 +161,7 @@ private:
     TaskModel m_taskModel;
     // Owned through a pointer: the execution screen is deleted through its virtual destructor.
     std::unique_ptr<TaskProgressViewModel> m_taskProgressViewModel;
+    VKSModel m_vksModel;
     LatestVersionInfoViewModel m_latestVersionInfoViewModel;
     TaskStateModel m_taskStateModel;
     TaskListModel m_taskListModel;

@@ -3,6 +3,7 @@
 
 #include "app/CompositionRoot.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // The conference session reaches the open execution through the hooks the composition root binds.
@@ -38,6 +39,17 @@ private slots:
 
         conference->onExecutionCompleted(5);
         QCOMPARE(root.taskRepository()->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
+    }
+
+    void theConferencePageModelAnswersTheSessionsStartRequests()
+    {
+        CompositionRoot root;
+        VKSModel *page = root.models()->vksModel();
+        QSignalSpy closed(page, &VKSModel::closeVksPage);
+        // No task of execution 99 is cached: the start ends on its error path.
+        emit root.vksInteractor()->processStartVks(99);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(page->isCallActive());
     }
 };
 

@@ -99,6 +99,7 @@ public:
                                       const QString &extraId);
     void emitChainsUpdated();
     void setIsCallActive(bool isCallActive);
+    bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
     bool allChainsDone() const;
 

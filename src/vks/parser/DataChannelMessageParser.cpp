@@ -3,6 +3,10 @@
 #include "api/activities/ServerCheckListObjectData.h"
 #include "device/position/GeoManager.h"
 #include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/answers/SelectedComponentAnswerData.h"
+#include "storage/facade/LocalStorage.h"
+#include "viewmodels/components/BaseComponentViewModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "vks/channel/ChannelTransport.h"
 #include "vks/messages/envelopes/AllowEnterMessage.h"
 #include "vks/messages/envelopes/ChangeControlAction.h"
@@ -19,6 +23,8 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QGeoCoordinate>
+#include <QLocale>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtMath>
@@ -48,6 +54,18 @@ const std::string RequestParticipantLocationWord = "request-participant-location
 // A position that is really the map's placeholder, or has a zero coordinate, is no position.
 constexpr double PlaceholderLongitude = 37.6155;
 constexpr double PlaceholderLatitude = 55.7542;
+
+// Farther than this from the inspected object a position is shown yellow.
+constexpr double NearObjectMetres = 500.0;
+
+const QString ControlPersonRole = QStringLiteral("control_person");
+const QString ConstantFill = QStringLiteral("constant");
+const QString NoColor = QStringLiteral("#FFFFFF");
+
+QString shortest(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
 
 std::string utf8(const QString &text)
 {
@@ -117,6 +135,11 @@ const std::vector<std::string> &DataChannelMessageParser::typeWords()
         ExecutionSetAnswerWord, ChangeControlActionWord, ChangeExecutionWord, RequestParticipantLocationWord,
     };
     return words;
+}
+
+void DataChannelMessageParser::setComponentsViewModel(ComponentsViewModel *componentsViewModel)
+{
+    m_componentsViewModel = componentsViewModel;
 }
 
 void DataChannelMessageParser::setExecutionState(const ExecutionStateMessage &state)
@@ -341,6 +364,8 @@ void DataChannelMessageParser::sendParticipantInfo(GeoStamp geoStamp)
     const std::string text = message.toJson();
     qInfo().noquote() << "sendParticipantInfo" << QString::fromStdString(text);
     send(text, "participant-info");
+    // The control person sees the same verdict about themself.
+    checkGeoStatus(Participant(m_localParticipant));
 }
 
 void DataChannelMessageParser::sendRequestParticipantLocation()
@@ -403,6 +428,9 @@ void DataChannelMessageParser::sendChangeExecution(const QString &executionUuid,
             Geometry geometry;
             geometry.coordinates = std::vector<double>{coordinates.at(0).toDouble(), coordinates.at(1).toDouble()};
             target.geometry = geometry;
+            checkGeoStatus(Participant(m_remoteParticipant));
+        } else {
+            resetGeoDisplay();
         }
     }
     ExecutionAction action;
@@ -437,17 +465,35 @@ void DataChannelMessageParser::sendChangeExecutionState(const ExecutionStateMess
 
 void DataChannelMessageParser::calculateChainSize()
 {
-    m_isLastChecked = false;
+    countChains(true);
 }
 
 void DataChannelMessageParser::updateAndCalculateChainSize()
 {
+    countChains(false);
+}
+
+void DataChannelMessageParser::countChains(bool onlyWithExecution)
+{
     m_isLastChecked = false;
+    if (onlyWithExecution && m_executionState.state.id == 0)
+        return;
+    if (!m_componentsViewModel)
+        return;
+    int size = 0;
+    int checked = 0;
+    // The chain manager reloads its chains' answers before it counts, for both slots.
+    if (!m_componentsViewModel->calculateChainSize(m_executionState.state.id, &size, &checked, &m_isLastChecked,
+                                                   m_executionState.state.uuid))
+        return;
+    emit m_interactor->setChainSize(size);
+    emit m_interactor->setCheckedChainSize(checked);
 }
 
 void DataChannelMessageParser::onRequestEnter(const std::string &text)
 {
     readParticipantMessage(text);
+    checkGeoStatus(Participant(m_remoteParticipant));
     emit m_interactor->changeExecutionState();
     QString organization = QString::fromStdString(m_remoteParticipant.organization.value_or(std::string()));
     emit accessSession(QString::fromStdString(m_remoteParticipant.fio.value_or(std::string())), organization);
@@ -458,6 +504,7 @@ void DataChannelMessageParser::onChangeExecutionState(const std::string &text)
     const QJsonObject json = readObject(text, "Некорректный JSON...\n", "Документ не обьект");
     m_executionState = ExecutionStateMessage::fromJson(json);
     emit m_interactor->changeExecutionState();
+    storeStateAnswers();
     calculateChainSize();
 }
 
@@ -470,6 +517,8 @@ void DataChannelMessageParser::onCompleteExecution()
 void DataChannelMessageParser::onParticipantInfo(const std::string &text)
 {
     readParticipantMessage(text);
+    if (!m_isControlPerson)
+        checkGeoStatus(Participant(m_remoteParticipant));
 }
 
 void DataChannelMessageParser::onLeave(const std::string &text)
@@ -481,9 +530,254 @@ void DataChannelMessageParser::onLeave(const std::string &text)
     m_transport->sendMessage(LeaveWord);
 }
 
-void DataChannelMessageParser::onExecutionSetAnswer(const std::string &)
+void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
 {
     qInfo() << "onExecutionSetAnswer";
+    std::string error;
+    const auto message = ExecutionSetAnswer::fromJson(text, error);
+    if (!error.empty()) {
+        qInfo().noquote() << QStringLiteral("error: ") + QString::fromStdString(error);
+        return;
+    }
+    if (!message->action || !message->action->answer)
+        return;
+    const Action &action = *message->action;
+    if (!action.uuid || !action.endTime) {
+        qDebug() << "DataChannelMessageParser: an answer without uuid or end_time is ignored";
+        return;
+    }
+    const qint64 stamp = static_cast<qint64>(
+        QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().value(QLatin1String("t")).toDouble());
+    if (!isNewestAnswer(*action.uuid, stamp)) {
+        qDebug().noquote() << "DataChannelMessageParser: an answer older than the one applied is dropped:"
+                           << QString::fromStdString(*action.uuid) << stamp;
+        return;
+    }
+    const QByteArray uuid = QByteArray::fromStdString(*action.uuid);
+    m_storage->updateListAnswerByUuid(*action.answer, *action.endTime, uuid);
+    const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
+    if (!stored)
+        return;
+    notifyAnswer(*stored, *action.answer);
+
+    if (m_componentsViewModel) {
+        for (int i = 0; i < m_componentsViewModel->componentModelsCount(); ++i) {
+            BaseComponentViewModel *viewModel = m_componentsViewModel->getComponentModel(i);
+            if (!viewModel)
+                continue;
+            const ComponentIdItem &key = viewModel->componentItem().key;
+            if (key.executionId == stored->executionId && key.chainId == stored->chainId
+                && key.questionId == stored->questionId && key.componentId == stored->id
+                && key.answeredPosition == stored->answeredPosition) {
+                m_componentsViewModel->reloadAll();
+                return;
+            }
+        }
+    }
+    updateAndCalculateChainSize();
+}
+
+bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp)
+{
+    // An unstamped answer cannot be ordered: it is applied as it comes.
+    if (stamp <= 0)
+        return true;
+    const auto applied = m_appliedAnswerStamps.find(uuid);
+    if (applied != m_appliedAnswerStamps.end() && stamp <= applied->second)
+        return false;
+    m_appliedAnswerStamps[uuid] = stamp;
+    return true;
+}
+
+void DataChannelMessageParser::notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer)
+{
+    int position = 0;
+    if (!m_storage->getNotificationLabelPosition(position, stored.executionId, stored.chainId, stored.id))
+        return;
+    const QString title = notificationTitle(stored, position);
+    for (const VaskEntityValueData &value : entityValuesOf(stored.executionId, stored.id)) {
+        if (value.id.toLongLong() != answer)
+            continue;
+        emit m_interactor->notificationSetAnswer(title, value.name, answerColor(stored, answer), position);
+    }
+}
+
+QString DataChannelMessageParser::notificationTitle(const AnsweredComponentData &stored, int labelPosition) const
+{
+    const QList<NotificationLabelData> labels =
+        m_storage->getNotificationLabels(stored.executionId, stored.chainId, labelPosition);
+    if (labels.isEmpty())
+        return stored.stringAnswer;
+    NotificationLabelData label = labels.first();
+    const auto labelText = [](const NotificationLabelData &filled) {
+        return filled.prefix.isEmpty() ? QStringLiteral("%1%2").arg(filled.fillValue, filled.postfix)
+                                       : QStringLiteral("%1%2%3").arg(filled.prefix, filled.fillValue, filled.postfix);
+    };
+    if (label.questionComponentId < 1) {
+        if (label.fillType == ConstantFill && !label.fillValue.isEmpty())
+            return labelText(label);
+        return stored.stringAnswer;
+    }
+    QString answer;
+    if (!m_storage->getStringAnswer(answer, stored.executionId, stored.chainId, stored.answeredPosition,
+                                    stored.questionId, label.questionComponentId))
+        return QString();
+    label.fillValue = answer;
+    return labelText(label);
+}
+
+const QList<VaskEntityValueData> &DataChannelMessageParser::entityValuesOf(int executionId, int componentId)
+{
+    const std::pair<int, int> key(executionId, componentId);
+    auto cached = m_entityValues.find(key);
+    if (cached == m_entityValues.end()) {
+        const QMultiMap<int, VaskEntityValueData> stored =
+            m_storage->getEntityValuesForComponents(executionId, {componentId});
+        QList<VaskEntityValueData> values;
+        // The map gives a key's values newest first; the notifications follow the stored order.
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            values.prepend(it.value());
+        cached = m_entityValues.emplace(key, values).first;
+    }
+    return cached->second;
+}
+
+QString DataChannelMessageParser::answerColor(const AnsweredComponentData &stored, std::int64_t answer) const
+{
+    const QList<ComponentParamsData> params = m_storage->getComponentParams(stored.executionId, stored.id);
+    if (params.isEmpty() || !params.first().colorSettings || params.first().colorSettings->isEmpty())
+        return NoColor;
+    m_interactor->updateAnswerState(stored.chainId, stored.answeredPosition, stored.executionId);
+    QMap<int, QString> colors;
+    if (!m_interactor->collectAnswers(*params.first().colorSettings, {QVariant::fromValue<qint64>(answer)}, colors))
+        return NoColor;
+    const QString color = colors.value(static_cast<int>(answer));
+    return color.isEmpty() ? NoColor : color;
+}
+
+void DataChannelMessageParser::storeStateAnswers()
+{
+    const QVector<ServerSelectedChainData> &selected = m_executionState.state.selectedChains;
+    if (selected.isEmpty() || selected.first().questions.isEmpty()
+        || selected.first().questions.first().components.isEmpty())
+        return;
+    const QJsonValue holder = selected.first().questions.first().components.last().rawAnswer;
+    if (!holder.isObject())
+        return;
+    QVector<SelectedComponentAnswerData> answers;
+    for (const ServerSelectedChainData &chain : questionChainsFromJson(holder.toObject())) {
+        for (const ServerSelectedQuestionData &question : chain.questions) {
+            for (const ServerSelectedComponentData &component : question.components) {
+                // A single choice may come as its value or as a list holding it.
+                QVariant value = component.answer;
+                if (value.type() == QVariant::List)
+                    value = value.toList().value(0);
+                answers.append(SelectedComponentAnswerData(component.id, component.type, value, chain.selectedChainId,
+                                                           chain.executionId.value_or(0), question.id,
+                                                           chain.position, component.uuid));
+            }
+        }
+    }
+    if (answers.isEmpty())
+        return;
+    m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid);
+}
+
+void DataChannelMessageParser::checkGeoStatus(const Participant &participant)
+{
+    if (!participant.type || QString::fromStdString(*participant.type) != ControlPersonRole)
+        return;
+    const qint64 id = participant.id.value_or(0);
+    if (participant.deviceInfo) {
+        const DeviceInfo &device = *participant.deviceInfo;
+        const bool jailBroken = device.isJailBroken.value_or(false);
+        const bool charging = device.batteryState.value_or(std::string("unknown")) == "charging";
+        const bool locationEnabled = device.isLocationEnabled.value_or(true);
+        if (jailBroken || charging || !locationEnabled) {
+            emit m_interactor->displayRedGeoStatus(true, jailBroken, charging, locationEnabled);
+            return;
+        }
+    }
+    if (!participant.location) {
+        emit m_interactor->displayYellowGeoStatus(false);
+        qInfo().noquote() << QStringLiteral("ВКС | Получена пустая локация (id: %1)").arg(id);
+        return;
+    }
+    const Location &location = *participant.location;
+    if (!location.type || *location.type != "Feature") {
+        emit m_interactor->displayYellowGeoStatus(false);
+        const QString type = location.type && !location.type->empty() ? QString::fromStdString(*location.type)
+                                                                      : QStringLiteral("отсутствует");
+        qInfo().noquote()
+            << QStringLiteral("ВКС | Тип локации отсутствует или не 'Feature'. Тип: %1 (id: %2)").arg(type).arg(id);
+        return;
+    }
+    if (!location.properties || !location.geometry)
+        return;
+    const PropertiesFloat &properties = *location.properties;
+    const bool mocked = properties.mocked.value_or(true);
+    const std::vector<double> coordinates = location.geometry->coordinates.value_or(std::vector<double>());
+    if (coordinates.size() < 2) {
+        checkDistance(mocked, false, 0, 0, 0);
+        qInfo().noquote() << QStringLiteral("ВКС | Размер массива координат: %1. Требуется не менее 2. (id: %2)")
+                                 .arg(coordinates.size())
+                                 .arg(id);
+        return;
+    }
+    const double longitude = coordinates.at(0);
+    const double latitude = coordinates.at(1);
+    if (latitude == 0 || longitude == 0) {
+        checkDistance(mocked, false, 0, 0, 0);
+        qInfo().noquote() << QStringLiteral("ВКС | Получена нулевая локация: %1; %2 (id: %3)")
+                                 .arg(shortest(latitude), shortest(longitude))
+                                 .arg(id);
+        return;
+    }
+    const double accuracy = properties.accuracy.value_or(0);
+    emit m_interactor->updateGeoLocation(LocationData(-1, static_cast<int>(id), latitude, longitude,
+                                                      properties.timestamp.value_or(0),
+                                                      static_cast<float>(properties.speed.value_or(0)),
+                                                      static_cast<float>(accuracy)));
+    checkDistance(mocked, true, latitude, longitude, accuracy);
+}
+
+void DataChannelMessageParser::checkDistance(bool mocked, bool hasPosition, double latitude, double longitude,
+                                             double accuracy)
+{
+    if (mocked) {
+        emit m_interactor->displayRedGeoStatus(false, false, false, true);
+        return;
+    }
+    if (!hasPosition) {
+        emit m_interactor->displayYellowGeoStatus(false);
+        return;
+    }
+    QGeoCoordinate target;
+    double targetLatitude = 0;
+    double targetLongitude = 0;
+    if (m_interactor->executionCoordinate(targetLatitude, targetLongitude))
+        target = QGeoCoordinate(targetLatitude, targetLongitude);
+    if (!target.isValid()) {
+        QGeoCoordinate selected;
+        if (m_interactor->selectedObjectCoordinate(selected))
+            target = selected;
+    }
+    if (!target.isValid())
+        return;
+    const float distance = static_cast<float>(QGeoCoordinate(latitude, longitude).distanceTo(target));
+    emit m_interactor->displayDistanceToObject(static_cast<int>(distance));
+    emit m_interactor->displayAccuracyRadius(static_cast<float>(accuracy));
+    if (distance > NearObjectMetres)
+        emit m_interactor->displayYellowGeoStatus(true);
+    else
+        emit m_interactor->displayGreenGeoStatus();
+}
+
+void DataChannelMessageParser::resetGeoDisplay()
+{
+    emit m_interactor->displayDistanceToObject(-1);
+    emit m_interactor->hideGeoStatus();
+    emit m_interactor->displayAccuracyRadius(0);
 }
 
 void DataChannelMessageParser::onChangeControlAction(const std::string &text)
@@ -512,7 +806,9 @@ void DataChannelMessageParser::onChangeExecution(const std::string &text)
         object.value(QLatin1String("geometry")).toObject().value(QLatin1String("coordinates")).toArray();
     if (!object.isEmpty()) {
         emit m_interactor->changeControlObject(object.value(QLatin1String("guid")).toString());
-        if (coordinates.size() >= 2)
+        if (coordinates.size() < 2)
+            resetGeoDisplay();
+        else
             emit m_interactor->updateItemLocation({coordinates.at(0).toDouble(), coordinates.at(1).toDouble()});
     }
     emit m_interactor->changeControlCheckList(action.value(QLatin1String("execution_uuid")).toString());

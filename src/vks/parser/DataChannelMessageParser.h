@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/common/GeoStamp.h"
+#include "model/content/entities/VaskEntityValueData.h"
 #include "vks/channel/ChannelSettingsData.h"
 #include "vks/messages/parts/ControlAction.h"
 #include "vks/messages/parts/Participant.h"
@@ -9,6 +10,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,7 @@
 
 class ChannelDetector;
 class ChannelTransport;
+class ComponentsViewModel;
 class GeoManager;
 class LocalStorage;
 class VKSInteractor;
@@ -42,6 +45,8 @@ public:
     /** The type words in the order in which a text is searched for them. */
     static const std::vector<std::string> &typeWords();
 
+    /** The components list of the open execution, where received answers are shown. */
+    void setComponentsViewModel(ComponentsViewModel *componentsViewModel);
     void setExecutionState(const ExecutionStateMessage &state);
     ExecutionStateMessage *executionState() { return &m_executionState; }
     bool hasNoSelectedChains() const { return m_executionState.state.selectedChains.isEmpty(); }
@@ -79,6 +84,13 @@ public:
     const DataChannelMessage::Participant &remoteParticipant() const { return m_remoteParticipant; }
     const std::string &peerId() const { return m_peerId; }
 
+    /** The verdict on a control person's position and device, as the conference page shows it. */
+    void checkGeoStatus(const DataChannelMessage::Participant &participant);
+    void checkDistance(bool mocked, bool hasPosition, double latitude, double longitude, double accuracy);
+    void resetGeoDisplay();
+    /** Writes the single-choice answers of a received execution state into storage. */
+    void storeStateAnswers();
+
 signals:
     void accessSession(QString fio, QString &organizationName);
     void allowEnter();
@@ -114,12 +126,20 @@ private:
     void onChangeControlAction(const std::string &text);
     void onChangeExecution(const std::string &text);
     void onRequestParticipantLocation(const std::string &text);
+    /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
+    bool isNewestAnswer(const std::string &uuid, qint64 stamp);
+    void notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer);
+    QString notificationTitle(const AnsweredComponentData &stored, int labelPosition) const;
+    const QList<VaskEntityValueData> &entityValuesOf(int executionId, int componentId);
+    QString answerColor(const AnsweredComponentData &stored, std::int64_t answer) const;
+    void countChains(bool onlyWithExecution);
 
     std::map<std::string, Handler> m_handlers;
     VKSInteractor *m_interactor;
     GeoManager *m_geoManager;
     ChannelDetector *m_detector;
     LocalStorage *m_storage;
+    QPointer<ComponentsViewModel> m_componentsViewModel;
     std::unique_ptr<ChannelTransport> m_transport;
     DataChannelMessage::Participant m_localParticipant;
     DataChannelMessage::Participant m_remoteParticipant;
@@ -127,6 +147,10 @@ private:
     bool m_isControlPerson = false;
     ExecutionStateMessage m_executionState;
     bool m_isLastChecked = false;
+    /** Selectable values by execution and component: each component has values of its own. */
+    std::map<std::pair<int, int>, QList<VaskEntityValueData>> m_entityValues;
+    /** The sender's stamp of the last applied answer, by answer uuid: a late resend must not win. */
+    std::map<std::string, qint64> m_appliedAnswerStamps;
     bool m_sessionRunning = false;
     /** The pending "change-execution-state": a newer one replaces it, the peer needs only the last. */
     QByteArray m_pendingStateDigest;

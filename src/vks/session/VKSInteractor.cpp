@@ -7,6 +7,7 @@
 #include "network/ApiRepository.h"
 #include "platform/VksApi.h"
 #include "storage/settings/SettingsStore.h"
+#include "viewmodels/tasks/ActivityModel.h"
 #include "vks/features/FeaturesIface.h"
 #include "vks/messages/log/Disconnect.h"
 #include "vks/messages/log/Join.h"
@@ -245,6 +246,9 @@ void VKSInteractor::stopVKS()
         return;
     const auto leave = DataChannelMessage::Leave::make(fullName().toStdString(), accountType().toStdString(), actorId());
     sendVcsLogRequest(QString::fromStdString(leave.toJson()));
+    // The inspector's room ends with the conference; without the activity screen's model there is none to close.
+    if (isInspectorAccount() && m_activityModel)
+        m_activityModel->closeRoomVaskVKS();
 }
 
 void VKSInteractor::onDataChannelData(const QByteArray &block)
@@ -416,9 +420,38 @@ bool VKSInteractor::organizationName(QString &name)
     return m_taskProgress.getOrganizationName && m_taskProgress.getOrganizationName(name);
 }
 
-bool VKSInteractor::selectedObjectCoordinate(QGeoCoordinate &)
+void VKSInteractor::updateAnswerState(int chainId, int answeredPosition, int executionId)
 {
-    return false;
+    if (m_taskProgress.updateAnswerState)
+        m_taskProgress.updateAnswerState(chainId, answeredPosition, executionId);
+}
+
+bool VKSInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
+                                   QMap<int, QString> &colors)
+{
+    return m_taskProgress.collectAnswers && m_taskProgress.collectAnswers(settings, values, colors);
+}
+
+bool VKSInteractor::selectedObjectCoordinate(QGeoCoordinate &coordinate)
+{
+    // Until the activity screen hands its model over there is no selected object.
+    if (!m_activityModel || !m_activityModel->isObjectExists())
+        return false;
+    const QGeoCoordinate selected = m_activityModel->selectedObjectGeo();
+    if (!selected.isValid())
+        return false;
+    coordinate = selected;
+    return true;
+}
+
+void VKSInteractor::setActivityModel(ActivityModel *activityModel)
+{
+    m_activityModel = activityModel;
+}
+
+void VKSInteractor::setComponentsViewModel(ComponentsViewModel *componentsViewModel)
+{
+    m_parser->setComponentsViewModel(componentsViewModel);
 }
 
 void VKSInteractor::sendVcsLogRequest(const QString &jsonText)

@@ -12,6 +12,8 @@
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QList>
+#include <QMap>
+#include <QVariant>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -23,8 +25,10 @@
 #include <memory>
 #include <type_traits>
 
+class ActivityModel;
 class ApiRepository;
 class ChannelDetector;
+class ComponentsViewModel;
 class DataChannelMessageParser;
 class FeaturesIface;
 class GeoManager;
@@ -36,6 +40,7 @@ class VksApi;
 struct AnsweredComponentData;
 struct ServerCheckListObjectData;
 struct ServerCreateRoomVaskVKSData;
+struct ServerConditionalSettingData;
 struct ServerGetRoomVaskVKSData;
 
 // The offline watch listens to the network access manager's accessibility, deprecated or not.
@@ -104,8 +109,14 @@ public:
     void onExecutionCompleted(int executionId);
     bool executionCoordinate(double &latitude, double &longitude);
     bool organizationName(QString &name);
+    /** The open execution's answer colours: makes the chain position current, then collects. */
+    void updateAnswerState(int chainId, int answeredPosition, int executionId);
+    bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
+                        QMap<int, QString> &colors);
     /** The activity screen's selected control object; none until that screen hands its model over. */
     bool selectedObjectCoordinate(QGeoCoordinate &coordinate);
+    void setActivityModel(ActivityModel *activityModel);
+    void setComponentsViewModel(ComponentsViewModel *componentsViewModel);
     void sendVcsLogRequest(const QString &jsonText);
 
     void getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
@@ -181,6 +192,7 @@ private:
     NetworkStateInteractor *m_networkState;
     VksTaskProgressHooks m_taskProgress;
     ApiRepository *m_apiRepository;
+    QPointer<ActivityModel> m_activityModel;
     boost::optional<AgentData> m_agent;
     VksSessionOptions m_options;
     std::shared_ptr<FeaturesIface> m_features;

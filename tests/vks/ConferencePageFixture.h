@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ConferenceFixture.h"
+#include "../viewmodels/ExecutionScreenFixture.h"
+
+#include "interactors/tasks/TaskListInteractor.h"
+#include "vks/session/VKSModel.h"
+
+#include <QStringList>
+
+#include <memory>
+
+/**
+ * The conference page's model over a session on the loopback library, beside the real execution
+ * screen, task cache and message service of the execution screen fixture.
+ */
+struct ConferencePage : ExecutionScreenFixture
+{
+    LoopbackVksApi *api = nullptr;
+    TaskListInteractor taskList{tasks.get()};
+    std::unique_ptr<VKSInteractor> session;
+    std::unique_ptr<VKSModel> page;
+    QStringList pushes;
+
+    explicit ConferencePage(const AgentData &agent, int outdatedIntervalMs = VKSModel::DefaultOutdatedIntervalMs)
+    {
+        settings()->setAgent(agent);
+        VksSessionOptions options = ConferenceFixture::fastOptions();
+        options.apiFactory = [this] {
+            auto made = std::make_shared<LoopbackVksApi>();
+            api = made.get();
+            return made;
+        };
+        session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(),
+                                                  &parts.networkState, VksTaskProgressHooks(),
+                                                  client.repository.get(), options);
+        page = std::make_unique<VKSModel>(&taskList, session.get(), &parts.info, &model, settings(), &router,
+                                          outdatedIntervalMs);
+        QObject::connect(&router, &GlobalRouter::push, [this](const QString &screen) { pushes << screen; });
+    }
+
+    ~ConferencePage() { page.reset(); }
+
+    /** Task 7 cached with its conference room 57. */
+    void cacheTask(int executionId = 7)
+    {
+        TaskItem task;
+        task.executionId = executionId;
+        task.type = QStringLiteral("my");
+        task.mediaServerUrl = ConferenceFixture::MediaServer;
+        task.roomId = 57;
+        task.roomName = QStringLiteral("Проверка");
+        task.roomPin = 123;
+        tasks->saveTask(task);
+    }
+
+    /** An activity's conference in room 57, as the task-progress side asks for it. */
+    void startActivity(const QString &sExecutionId)
+    {
+        emit session->processStartVks(0, ConferenceFixture::MediaServer, sExecutionId, QStringLiteral("57"),
+                                      QStringLiteral("Проверка"), QStringLiteral("123"));
+    }
+};
