@@ -2,6 +2,7 @@ import QtQuick 2.15
 import InfoConnectionsModel 1.0
 import TaskListModel 1.0
 import MapMarkerModel 1.0
+import VKSModel 1.0
 import ImageProvider 1.0
 import Barcode 1.0
 import Components 1.0
@@ -23,7 +24,7 @@ Item {
         globalRouter, infoConnectionsModel, loginModel, taskListModel, taskListByMarkerModel,
         mapMarkerModel, currentUserModel, dailyTrackModel, logsModel, mapModel, tasksRefreshModel,
         taskDetailsViewModel, taskProgressViewModel, componentsViewModel, taskProgressFilterViewModel,
-        taskModel, tasksFilterModel, taskByMarkerFiltersModel, systemModel, planningViewModel,
+        taskModel, vksModel, tasksFilterModel, taskByMarkerFiltersModel, systemModel, planningViewModel,
         notificationsModel, notificationsFilterModel, bottomPanelModel, audioPlayerModel, taskStateModel,
         supportListModel, supportCreateIssueViewModel, supportIssueViewModel, selfieViewModel,
         subtitlesModel, activitiesListModel, activityModel, edsViewModel, activityListByMarkerModel,
@@ -36,7 +37,7 @@ Item {
     // One enumerator of each exposed enumeration, with the value the pages rely on.
     readonly property var enumValues: [
         MessageType.RED_ERROR, TaskListType.CompletedTasks, MarkerPriorityState.NonPriority,
-        MapMarkerRoles.ActivityObjectName, ButtonStates.DESC, Ways.ShowErrorComponent, TaskSources.NOTICES,
+        MapMarkerRoles.ActivityObjectName, GeoStatusType.NONE, ButtonStates.DESC, Ways.ShowErrorComponent, TaskSources.NOTICES,
         AttachmentType.Placeholder
     ]
 

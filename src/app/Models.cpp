@@ -1,5 +1,6 @@
 #include "Models.h"
 
+#include "app/ForwardingImageProvider.h"
 #include "app/GlobalRouter.h"
 #include "device/DeviceQmlTypes.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
@@ -160,6 +161,12 @@ void Models::registerQml(QQuickView *view)
     setProperty("componentsViewModel", &m_componentsViewModel);
     setProperty("taskProgressFilterViewModel", &m_taskProgressFilterViewModel);
     setProperty("taskModel", &m_taskModel);
+    // The engine owns and deletes its image providers, the conference model belongs to this set: the
+    // engine gets a provider of its own that forwards while the model lives.
+    view->engine()->addImageProvider(QStringLiteral("remoteimageprovider"),
+                                     new ForwardingImageProvider(&m_vksModel, &m_vksModel));
+    setProperty("vksModel", &m_vksModel);
+    qmlRegisterUncreatableType<VKSModel>("VKSModel", 1, 0, "GeoStatusType", kOnlyEnums);
     context->setContextProperty(QStringLiteral("USING_LIBVKS"), QVariant(true));
     setProperty("tasksFilterModel", &m_tasksFilterModel);
     setProperty("taskByMarkerFiltersModel", &m_taskByMarkerFiltersModel);

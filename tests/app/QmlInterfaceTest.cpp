@@ -65,6 +65,7 @@ const QList<QPair<QString, QByteArray>> &contextObjects()
         {"componentsViewModel", "ComponentsViewModel"},
         {"taskProgressFilterViewModel", "TaskProgressFilterViewModel"},
         {"taskModel", "TaskModel"},
+        {"vksModel", "VKSModel"},
         {"tasksFilterModel", "TasksFilterModel"},
         {"taskByMarkerFiltersModel", "TaskByMarkerFiltersModel"},
         {"systemModel", "SystemModel"},
@@ -115,6 +116,8 @@ private slots:
             distinct.insert(object);
         }
         QCOMPARE(distinct.size(), contextObjects().size());
+        // With the two values below, the 43 names the main QML file may use.
+        QCOMPARE(contextObjects().size() + 2, 43);
         QCOMPARE(context->contextProperty(QStringLiteral("USING_LIBVKS")), QVariant(true));
         QCOMPARE(context->contextProperty(QStringLiteral("debugButtonsEnabled")), QVariant(false));
         QCOMPARE(context->contextProperty(QStringLiteral("globalRouter")).value<QObject *>(),
@@ -129,6 +132,7 @@ private slots:
         QTest::newRow("message type") << QByteArray("import InfoConnectionsModel 1.0\nMessageType {}")
                                       << "Only enums";
         QTest::newRow("task list type") << QByteArray("import TaskListModel 1.0\nTaskListType {}") << "Only enums";
+        QTest::newRow("geo status") << QByteArray("import VKSModel 1.0\nGeoStatusType {}") << "Only enums";
         QTest::newRow("marker roles") << QByteArray("import MapMarkerModel 1.0\nMapMarkerRoles {}") << "Only enums";
         QTest::newRow("string component")
             << QByteArray("import Components 1.0\nStringComponentViewModel {}") << "Component Type";
@@ -185,7 +189,7 @@ private slots:
         QQuickItem *smoke = view.rootObject();
         QCOMPARE(smoke->property("boundCount").toInt(), contextObjects().size());
         QCOMPARE(smoke->property("flags").toBool(), true);
-        QCOMPARE(smoke->property("enumValues").toList(), QVariantList({3, 2, -1, 262, 2, 3, 2, 4}));
+        QCOMPARE(smoke->property("enumValues").toList(), QVariantList({3, 2, -1, 262, 3, 2, 3, 2, 4}));
         QTest::qWait(50);
         const QList<MessageCatcher::Message> warnings = catcher.messagesOfType(QtWarningMsg);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.isEmpty() ? QString() : warnings.first().text));
