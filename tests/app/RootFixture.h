@@ -5,6 +5,7 @@
 #include "TestHttpServer.h"
 
 #include "app/CompositionRoot.h"
+#include "storage/repositories/TaskRepository.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,6 +41,15 @@ public:
 
     RootFixture(const RootFixture &) = delete;
     RootFixture &operator=(const RootFixture &) = delete;
+
+    /** One task of the user's own list in the local cache. */
+    void saveOwnTask(int executionId)
+    {
+        TaskItem task;
+        task.executionId = executionId;
+        task.type = QStringLiteral("my");
+        root->taskRepository()->saveTasks({task});
+    }
 
     /** How many requests of this method and path the server has received. */
     int requestCount(const QString &method, const QString &path) const

@@ -1,8 +1,6 @@
 #include "RootFixture.h"
 #include "TestRegistry.h"
 
-#include "storage/repositories/TaskRepository.h"
-
 #include <QSignalSpy>
 #include <QTest>
 
@@ -73,10 +71,7 @@ private slots:
     {
         RootFixture fixture;
         Models *models = fixture.root->models();
-        TaskItem task;
-        task.executionId = 8201;
-        task.type = QStringLiteral("my");
-        fixture.root->taskRepository()->saveTasks({task});
+        fixture.saveOwnTask(8201);
         models->tasksFilterModel()->setTaskFilter(QStringLiteral("склад"));
         models->taskByMarkerFiltersModel()->setTaskFilter(QStringLiteral("склад"));
         QCOMPARE(models->taskListModel()->rowCount(), 0);
@@ -93,10 +88,7 @@ private slots:
     {
         RootFixture fixture;
         Models *models = fixture.root->models();
-        TaskItem task;
-        task.executionId = 8301;
-        task.type = QStringLiteral("my");
-        fixture.root->taskRepository()->saveTasks({task});
+        fixture.saveOwnTask(8301);
         models->taskListModel()->update();
         QCOMPARE(models->taskListModel()->rowCount(), 1);
         fixture.server.setReply(
