@@ -106,19 +106,40 @@ private slots:
 
     void aTapOpensWhatThePushNames_data()
     {
+        QTest::addColumn<QString>("data");
         QTest::addColumn<bool>("fullHeightPage");
+        QTest::addColumn<bool>("localTask");
+        QTest::addColumn<QString>("expectedRequest");
+        QTest::addColumn<QString>("expectedPage");
 
-        QTest::newRow("ordinary page") << false;
-        QTest::newRow("full-height page open") << true;
+        const QString byId = QStringLiteral("/api/v1/actor/executions/42");
+        QTest::newRow("task without a local copy") << R"({"id":"42"})" << false << false << byId << QString();
+        QTest::newRow("full-height page open") << R"({"id":"42"})" << true << false << QString() << QString();
+        QTest::newRow("task in the local cache") << R"({"execution_id":"42"})" << false << true << QString()
+                                                 << QStringLiteral("TASK_DETAILS");
+        QTest::newRow("activity") << R"({"appeal_id":"A-1","activity_type_id":"3","execution_id":"42"})" << false
+                                  << false << QStringLiteral("/api/v1/actor/activity_type/3/appeals/A-1")
+                                  << QString();
+        QTest::newRow("appeal without an activity type")
+            << R"({"appeal_id":"A-1","activity_type_id":"-1","execution_id":"42"})" << false << false << byId
+            << QString();
+        QTest::newRow("notice submission") << R"({"notice_key":"N1","submission_id":"S1","execution_id":"42"})"
+                                           << false << false << QStringLiteral("/api/v3/notices/N1/submissions/S1")
+                                           << QString();
     }
 
     void aTapOpensWhatThePushNames()
     {
+        QFETCH(QString, data);
         QFETCH(bool, fullHeightPage);
+        QFETCH(bool, localTask);
+        QFETCH(QString, expectedRequest);
+        QFETCH(QString, expectedPage);
 
         FakeNotificationService service;
         RootFixture fixture;
-        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 404);
+        if (localTask)
+            fixture.saveOwnTask(42);
         QQuickView view;
         fixture.root->setupView(&view);
         view.rootObject()->setProperty("currentPageFullHeight", fullHeightPage);
@@ -128,23 +149,31 @@ private slots:
         auto *control = new ControlService(&application);
         connect(control, &ControlService::showGui, &controller, &NotificationsController::showGui);
         QSignalSpy pages(fixture.root->globalRouter(), &GlobalRouter::push);
+        const auto requested = [&fixture](const QString &prefix) {
+            for (const TestHttpServer::Request &request : fixture.server.requests()) {
+                if (request.path.startsWith(prefix))
+                    return true;
+            }
+            return false;
+        };
 
-        // No local task 42 and no activity or notice data: the task is asked for by its id.
-        callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"id":"42"})"), "Задача", "Откройте"});
+        callPushClient(QStringLiteral("deliverPush"), {data, "Задача", "Откройте"});
         QCOMPARE(service.calls().size(), 1);
         QCOMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
 
         service.invokeAction(100, QStringLiteral("default"));
+        // Consumed in every case, and the tapped notification is taken off the screen.
         QTRY_VERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
+        QTRY_COMPARE(service.closed(), QList<uint>({100}));
+        if (!expectedRequest.isEmpty())
+            QTRY_VERIFY2(requested(expectedRequest), qPrintable(expectedRequest));
+        if (!expectedPage.isEmpty())
+            QCOMPARE(pages.value(0).value(0).toString(), expectedPage);
         if (fullHeightPage) {
             QTest::qWait(200);
-            QCOMPARE(fixture.requestCount("GET", "/api/v1/actor/executions/42"), 0);
+            QVERIFY(!requested(QStringLiteral("/api/v1/actor/executions/42")));
             QCOMPARE(pages.count(), 0);
-        } else {
-            QTRY_COMPARE(fixture.requestCount("GET", "/api/v1/actor/executions/42"), 1);
         }
-        // The tapped notification is taken off the screen.
-        QTRY_COMPARE(service.closed(), QList<uint>({100}));
     }
 
     void aTapOnAnUnstoredNotificationOnlyBringsTheViewForward()

@@ -13,6 +13,8 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 /** A provider owned outside the engine that paints every image in one colour. */
@@ -180,8 +182,6 @@ private slots:
         RootFixture fixture;
         QQuickView view;
         fixture.root->setupView(&view);
-        // The root's own start-up reports (the audio recorder's, on a machine without one) come first.
-        QTest::qWait(200);
         MessageCatcher catcher;
         view.setSource(Aurora::Application::pathTo(QStringLiteral("qml/smoke/InterfaceSmoke.qml")));
         QCOMPARE(view.status(), QQuickView::Ready);
@@ -191,7 +191,13 @@ private slots:
         QCOMPARE(smoke->property("flags").toBool(), true);
         QCOMPARE(smoke->property("enumValues").toList(), QVariantList({3, 2, -1, 262, 3, 2, 3, 2, 4}));
         QTest::qWait(50);
-        const QList<MessageCatcher::Message> warnings = catcher.messagesOfType(QtWarningMsg);
+        // The root's audio recorder reports, in its own time, that this machine has no codec for it.
+        QList<MessageCatcher::Message> warnings = catcher.messagesOfType(QtWarningMsg);
+        warnings.erase(std::remove_if(warnings.begin(), warnings.end(),
+                                      [](const MessageCatcher::Message &message) {
+                                          return message.text.contains(QLatin1String("QMediaRecorder::"));
+                                      }),
+                       warnings.end());
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.isEmpty() ? QString() : warnings.first().text));
         QCOMPARE(catcher.count(QtCriticalMsg), 0);
     }
