@@ -1,6 +1,7 @@
 #include "BaseEDSDocumentComponentViewModel.h"
 
 #include "app/InfoConnectionsModel.h"
+#include "app/utils/GuardedCallback.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"
@@ -70,16 +71,7 @@ void BaseEDSDocumentComponentViewModel::linkWithEDSViewModel(EDSViewModel *signa
 
 QString BaseEDSDocumentComponentViewModel::getSignRequestState() const
 {
-    switch (m_signRequest.status) {
-    case SignRequestItem::Completed:
-        return QStringLiteral("completed");
-    case SignRequestItem::Uncompleted:
-        return QStringLiteral("uncompleted");
-    case SignRequestItem::InProcess:
-        return QStringLiteral("in_process");
-    default:
-        return QStringLiteral("unknown");
-    }
+    return SignRequestItem::statusWord(m_signRequest.status);
 }
 
 bool BaseEDSDocumentComponentViewModel::isValid() const
@@ -117,17 +109,9 @@ void BaseEDSDocumentComponentViewModel::onSignersChoosed(const QList<DocumentSig
 {
     m_signers = signers;
     // A chain manager's clear or a reload may delete this object before the uploads end.
-    const QPointer<BaseEDSDocumentComponentViewModel> self(this);
-    m_interactor->uploadAttachments(
-        m_componentItem.key.executionId, m_componentItem.key.sExecutionId, [] {},
-        [self] {
-            if (self)
-                self->onDocumentsUploaded();
-        },
-        [self](const QString &message) {
-            if (self)
-                self->onUploadError(message);
-        });
+    m_interactor->uploadAttachments(m_componentItem.key.executionId, m_componentItem.key.sExecutionId, [] {},
+                                    guarded(this, &BaseEDSDocumentComponentViewModel::onDocumentsUploaded),
+                                    guarded(this, &BaseEDSDocumentComponentViewModel::onUploadError));
 }
 
 void BaseEDSDocumentComponentViewModel::onUploadError(const QString &message)
@@ -171,17 +155,10 @@ void BaseEDSDocumentComponentViewModel::onDocumentsUploaded()
         qWarning() << "No signing service: the sign request is not sent";
         return;
     }
-    const QPointer<BaseEDSDocumentComponentViewModel> self(this);
     m_signatureInteractor->sendSignRequestDocuments(
         m_componentItem.key, m_signers, signDocumentIds(), m_componentItem.header,
-        [self] {
-            if (self)
-                self->onSignRequestSent();
-        },
-        [self](const QString &message) {
-            if (self)
-                self->onSignRequestError(message);
-        });
+        guarded(this, &BaseEDSDocumentComponentViewModel::onSignRequestSent),
+        guarded(this, &BaseEDSDocumentComponentViewModel::onSignRequestError));
 }
 
 void BaseEDSDocumentComponentViewModel::onSignRequestSent()
@@ -195,17 +172,9 @@ void BaseEDSDocumentComponentViewModel::onStatusButtonClicked()
 {
     if (!m_signatureInteractor)
         return;
-    const QPointer<BaseEDSDocumentComponentViewModel> self(this);
     m_signatureInteractor->getSignRequestState(
-        m_signRequest,
-        [self] {
-            if (self)
-                self->onSignRequestStateReceived();
-        },
-        [self](const QString &message) {
-            if (self)
-                self->onSignRequestError(message);
-        });
+        m_signRequest, guarded(this, &BaseEDSDocumentComponentViewModel::onSignRequestStateReceived),
+        guarded(this, &BaseEDSDocumentComponentViewModel::onSignRequestError));
 }
 
 void BaseEDSDocumentComponentViewModel::onSignRequestStateReceived()
