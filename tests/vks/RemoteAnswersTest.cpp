@@ -7,6 +7,7 @@
 #include "vks/parser/DataChannelMessageParser.h"
 #include "vks/session/VKSInteractor.h"
 
+#include <QJsonArray>
 #include <QSignalSpy>
 
 namespace {
@@ -154,6 +155,31 @@ private slots:
 
         fixture.receive(QStringLiteral("U"), 1, 3000);
         QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{1});
+    }
+
+    void aReceivedStateWritesItsSingleChoiceAnswers()
+    {
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(30, QStringLiteral("W")));
+        QSignalSpy sizes(fixture.session.get(), &VKSInteractor::setChainSize);
+        const QByteArray produced = R"({"question_chains":[{"id":1,"position":0,"execution_id":5,"name":"Осмотр","questions":[{"id":101,"question_components":[
+            {"id":30,"type":"list","answer":[2],"uuid":"W2"},{"id":31,"type":"multiple_choice","answer":[1],"uuid":"M"}]}]}]})";
+        const QJsonObject state{
+            {"type", "change-execution-state"},
+            {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
+                                  {"selected_chains", QJsonArray{QJsonObject{
+                                      {"id", 1}, {"position", 0}, {"execution_id", 5}, {"name", "Осмотр"},
+                                      {"questions", QJsonArray{QJsonObject{
+                                          {"id", 101},
+                                          {"question_components", QJsonArray{QJsonObject{
+                                              {"id", 50}, {"type", "chain_manager"},
+                                              {"answer", QJsonDocument::fromJson(produced).object()}}}}}}}}}}}}};
+
+        fixture.session->parser()->dispatch(QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString());
+
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("W2")), QVector<QVariant>{2});
+        QVERIFY(!fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("M")));
+        QCOMPARE(sizes.count(), 1);
     }
 
     void chainCountsNeedTheConferencesExecution()
