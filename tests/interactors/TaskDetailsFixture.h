@@ -74,6 +74,17 @@ struct TaskDetailsFixture
         server().setReply(QStringLiteral("GET"), path, reply);
     }
 
+    /** The requests that reached the server with this method and path. */
+    QList<TestHttpServer::Request> requests(const QString &method, const QString &path) const
+    {
+        QList<TestHttpServer::Request> found;
+        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
+            if (request.method == method && request.path == path)
+                found << request;
+        }
+        return found;
+    }
+
     int requestsTo(const QString &path) const
     {
         int count = 0;

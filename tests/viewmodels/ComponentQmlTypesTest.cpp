@@ -49,6 +49,8 @@ private slots:
                           "    property TimeComponentViewModel time: null\n"
                           "    property DateComponentViewModel date: null\n"
                           "    property QRCodeComponentViewModel code: null\n"
+                          "    property DocumentComponentViewModel document: null\n"
+                          "    property PaperTemplatesComponentViewModel paperTemplates: null\n"
                           "}\n",
                           QUrl(QStringLiteral("qrc:/ComponentPage.qml")));
         const std::unique_ptr<QObject> page(component.create());

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SignedInInspector.h"
 #include "TaskCardFixture.h"
 
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
-#include "model/account/AgentData.h"
 #include "storage/database/CacheTableStatements.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "viewmodels/progress/EDSViewModel.h"
@@ -21,9 +21,7 @@ struct SignersFixture : TaskCardFixture
 
     SignersFixture()
     {
-        settings()->setAgent(AgentData(QStringLiteral("ivanov@example.org"), 7, QStringLiteral("u7"),
-                                       QStringLiteral("Иван"), QStringLiteral("Иванов"), QStringLiteral("Иванович"),
-                                       {}, false, QStringLiteral("inspector"), 100));
+        signInInspector(settings());
         storage()->saveReserveData(ExecutionFixture::twoChains(5));
         DatabaseFixture::exec(CacheTableStatements::activitydbitem);
         DatabaseFixture::exec(QStringLiteral("INSERT INTO activitydbitem (vaskId) VALUES ('A-1')"));

@@ -161,17 +161,6 @@ struct TaskCardFixture : TaskDetailsFixture
     /** Stores the task row and waits for nothing: the card reads the cache directly. */
     void store(const TaskItem &task) { tasks->saveTask(task); }
 
-    /** The requests that reached the server with this method and path. */
-    QList<TestHttpServer::Request> requests(const QString &method, const QString &path) const
-    {
-        QList<TestHttpServer::Request> found;
-        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
-            if (request.method == method && request.path == path)
-                found << request;
-        }
-        return found;
-    }
-
     static QJsonObject bodyOf(const TestHttpServer::Request &request)
     {
         return QJsonDocument::fromJson(request.body).object();

@@ -39,8 +39,6 @@ struct ConferencePage : ExecutionScreenFixture
         QObject::connect(&router, &GlobalRouter::push, [this](const QString &screen) { pushes << screen; });
     }
 
-    ~ConferencePage() { page.reset(); }
-
     /** Task 7 cached with its conference room 57. */
     void cacheTask(int executionId = 7)
     {

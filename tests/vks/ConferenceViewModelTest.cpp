@@ -38,10 +38,16 @@ private slots:
         QSignalSpy admitted(control.page.get(), &VKSModel::allowEnter);
         control.startActivity(QStringLiteral("act-1"));
         QTRY_VERIFY(control.api->callCount(QStringLiteral("start")) == 1 && !peer.received("request-enter").isEmpty());
+        // The camera stays the library's until the inspector has let the control person in.
+        control.page->setVideoTrackEnabled(false);
+        QCOMPARE(control.api->callCount(QStringLiteral("setVideoTrackEnabled")), 0);
         peer.send(QStringLiteral(R"({"type":"allow-enter"})"));
         QTRY_COMPARE(admitted.count(), 1);
         QVERIFY(control.page->inspectorAllowedToEnter());
         QVERIFY(control.page->isEnableCheckListToEdit());
+        control.page->setVideoTrackEnabled(false);
+        QCOMPARE(control.api->calls(QStringLiteral("setVideoTrackEnabled")).last().arguments,
+                 QStringList{QStringLiteral("false")});
 
         QSize size;
         QVERIFY(control.page->requestImage(QString(), &size, QSize()).isNull());

@@ -10,6 +10,7 @@
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/CheckInComponentViewModel.h"
 #include "viewmodels/components/DateComponentViewModel.h"
+#include "viewmodels/components/DocumentComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
@@ -18,6 +19,7 @@
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/PaperTemplatesComponentViewModel.h"
 #include "viewmodels/components/QRCodeComponentViewModel.h"
 #include "viewmodels/components/SingleChoicePhotoViewModel.h"
 #include "viewmodels/components/SingleChoiceViewModel.h"
@@ -62,7 +64,9 @@ void registerComponentQmlTypes()
     registerComponent<GalleryComponentViewModel>("GalleryComponentViewModel");
     registerComponent<ChainManagerComponentViewModel>("ChainManagerComponentViewModel");
     registerComponent<VideoComponentViewModel>("VideoComponentViewModel");
+    registerComponent<DocumentComponentViewModel>("DocumentComponentViewModel");
     registerComponent<QRCodeComponentViewModel>("QRCodeComponentViewModel");
+    registerComponent<PaperTemplatesComponentViewModel>("PaperTemplatesComponentViewModel");
     registerComponent<GeneratorUinComponentViewModel>("GeneratorUinComponentViewModel");
     registerComponent<ExternalListViewModel>("ExternalListViewModel");
     registerComponent<ExternalCheckBoxViewModel>("ExternalCheckBoxViewModel");

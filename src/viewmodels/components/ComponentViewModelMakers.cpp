@@ -9,6 +9,7 @@
 #include "viewmodels/components/ComponentViewModelFactory.h"
 #include "viewmodels/components/ConfirmComponentViewModel.h"
 #include "viewmodels/components/DateComponentViewModel.h"
+#include "viewmodels/components/DocumentComponentViewModel.h"
 #include "viewmodels/components/ExternalCheckBoxViewModel.h"
 #include "viewmodels/components/ExternalListViewModel.h"
 #include "viewmodels/components/FloatComponentViewModel.h"
@@ -17,6 +18,7 @@
 #include "viewmodels/components/IntComponentViewModel.h"
 #include "viewmodels/components/MultiChoicePhotoViewModel.h"
 #include "viewmodels/components/MultiChoiceViewModel.h"
+#include "viewmodels/components/PaperTemplatesComponentViewModel.h"
 #include "viewmodels/components/PolygonComponentViewModel.h"
 #include "viewmodels/components/QRCodeComponentViewModel.h"
 #include "viewmodels/components/SingleChoicePhotoViewModel.h"
@@ -53,4 +55,6 @@ void addComponentViewModelMakers(ComponentViewModelFactory &factory)
     factory.setMaker(Answer::QRCode, &QRCodeComponentViewModel::create);
     factory.setMaker(Answer::Confirm, &ConfirmComponentViewModel::create);
     factory.setMaker(Answer::Address, &AddressComponentViewModel::create);
+    factory.setMaker(Answer::FileDocument, &DocumentComponentViewModel::create);
+    factory.setMaker(Answer::PaperTemplates, &PaperTemplatesComponentViewModel::create);
 }

@@ -1150,16 +1150,10 @@ QString ActivityModel::signState(int index) const
     const ServerMediaFileData &journal = m_journals.at(index);
     const SignRequestItem request =
         m_edsViewModel->signatureInteractor()->getSignRequest(m_activity->id, journal.id);
-    switch (request.id == -1 ? int(SignRequestItem::Other) : request.status) {
-    case SignRequestItem::Completed:
-        return QStringLiteral("completed");
-    case SignRequestItem::Uncompleted:
-        return QStringLiteral("uncompleted");
-    case SignRequestItem::InProcess:
-        return QStringLiteral("in_process");
-    default:
-        break;
-    }
+    const QString stored =
+        SignRequestItem::statusWord(request.id == -1 ? int(SignRequestItem::Other) : request.status);
+    if (stored != unknown)
+        return stored;
     if (journal.signStatus && !journal.signStatus->isEmpty())
         return *journal.signStatus;
     if (journal.isSigned || getMediaExtension(index) == zipSuffix)

@@ -343,6 +343,11 @@ bool SystemModel::isControlPersonAccount() const
     return agent && agent->accountType == kControlPerson;
 }
 
+QString SystemModel::viewingFolder()
+{
+    return appFolder(QStandardPaths::DocumentsLocation).absolutePath();
+}
+
 QString SystemModel::prepareDownload(const QString &url, bool isSubtitles)
 {
     const QString name = fileNameFromUrl(QUrl(url), isSubtitles);

@@ -86,6 +86,8 @@ public:
     /** Downloads into the viewing folder and opens the file with the system's viewer. */
     void downloadAndOpenFile(const QString &url);
     const QString &downloadedFilePath() const { return m_downloadedFilePath; }
+    /** The folder that files downloaded or copied for viewing go to, created when missing. */
+    static QString viewingFolder();
     /** Reads an SRT file; false, with the list unchanged, when it cannot be opened. */
     bool parseSubtitles(const QString &path, QList<SubtitleItem> &subtitles);
     /** Saves the bytes into the download folder and asks the page to open them. */

@@ -672,9 +672,11 @@ void DataChannelMessageParser::storeStateAnswers()
                 QVariant value = component.answer;
                 if (value.type() == QVariant::List)
                     value = value.toList().value(0);
-                answers.append(SelectedComponentAnswerData(component.id, component.type, value, chain.selectedChainId,
-                                                           chain.executionId.value_or(0), question.id,
-                                                           chain.position, component.uuid));
+                // The chain's own id names the stored answer rows; an execution id left out is the state's.
+                const int executionId = chain.executionId.value_or(0) != 0 ? *chain.executionId
+                                                                            : m_executionState.state.id;
+                answers.append(SelectedComponentAnswerData(component.id, component.type, value, chain.id, executionId,
+                                                           question.id, chain.position, component.uuid));
             }
         }
     }

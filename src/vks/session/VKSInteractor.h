@@ -40,7 +40,6 @@ class VksApi;
 struct AnsweredComponentData;
 struct ServerCheckListObjectData;
 struct ServerCreateRoomVaskVKSData;
-struct ServerConditionalSettingData;
 struct ServerGetRoomVaskVKSData;
 
 // The offline watch listens to the network access manager's accessibility, deprecated or not.

@@ -25,3 +25,17 @@ int SignRequestItem::statusFromString(const QString &word)
         return InProcess;
     return Other;
 }
+
+QString SignRequestItem::statusWord(int status)
+{
+    switch (status) {
+    case Completed:
+        return QStringLiteral("completed");
+    case Uncompleted:
+        return QStringLiteral("uncompleted");
+    case InProcess:
+        return QStringLiteral("in_process");
+    default:
+        return QStringLiteral("unknown");
+    }
+}

@@ -35,6 +35,8 @@ struct SignRequestItem
 
     /** "completed", "uncompleted", "in_process", exactly; any other word is Other. */
     static int statusFromString(const QString &word);
+    /** The word of a status: "completed", "uncompleted", "in_process", or "unknown" for any other. */
+    static QString statusWord(int status);
 
     bool operator==(const SignRequestItem &other) const
     {

@@ -1,0 +1,599 @@
+#include "AttachmentFixture.h"
+#include "FakeDBusService.h"
+#include "SignedInInspector.h"
+#include "TestRegistry.h"
+
+#include "app/utils/FormatUtils.h"
+#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "interactors/signing/DocumentsEDSignatureInteractor.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+#include "viewmodels/components/DocumentComponentViewModel.h"
+#include "viewmodels/components/PaperTemplatesComponentViewModel.h"
+#include "viewmodels/progress/EDSViewModel.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Replies write "\/" in addresses: the meta-object compiler reads "//" in a raw string as a comment.
+
+const QString signRequestsPath = QStringLiteral("/api/v1/actor/sign_requests");
+const QString documentUploadPath = QStringLiteral("/api/v1/executions/5/document_file");
+const QString templatesPath = QStringLiteral("/api/v1/executions/5/paper_templates");
+const QString printFormPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap-1/print_forms/pf-2");
+
+QString renderPath(int templateId)
+{
+    return QStringLiteral("/api/v3/paper_templates/%1/render_paper_template").arg(templateId);
+}
+
+TestHttpServer::Reply delayedReply(int status, const QByteArray &body, int delayMs)
+{
+    TestHttpServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+/** Two print forms, offered only when the switch is on. */
+QJsonObject printForms(bool switchedOn)
+{
+    return {{"document_file", QJsonObject{{"formats", QJsonArray{"pdf"}},
+                                          {"print_forms", QJsonArray{QJsonObject{{"id", "pf-1"}, {"title", "Акт"}},
+                                                                     QJsonObject{{"id", "pf-2"}, {"title", "Протокол"}}}},
+                                          {"with_print_form", switchedOn}}}};
+}
+
+const QJsonObject signRequired{{"sign_required", true}};
+
+} // namespace
+
+/**
+ * The signed document kinds of question 101 of execution 5 over the real signing use cases: the
+ * required document component 41 and the paper-template component 42, both needing a signature, with
+ * the signers dialog and the signed-in inspector. The list builds them with every service they use.
+ */
+struct DocumentsFixture : AttachmentFixture
+{
+    ProfileRepository profiles{&facade->database};
+    DocumentsEDSignatureInteractor signing{client.repository.get(), storage(), settings(), &profiles};
+    EDSViewModel eds{&signing, &parts.info};
+    ComponentViewModelFactory makers{ComponentViewModelServices{
+        &progressInteractor, &stateManager, nullptr, &video, &contextInteractor, &signing, &parts.info,
+        parts.systemModel.get(), geoManager.get(), &components}};
+
+    DocumentsFixture()
+    {
+        qRegisterMetaType<EDSViewModel *>();
+        signInInspector(settings());
+        addComponentViewModelMakers(makers);
+        for (const int typeId : {int(Answer::FileDocument), int(Answer::PaperTemplates)}) {
+            components.factory().setMaker(typeId, [this](const ComponentItem &item, const QuestionPath &path,
+                                                         const ComponentViewModelServices &) {
+                return makers.create(item, path);
+            });
+        }
+    }
+
+    static ReserveData documents(const QJsonObject &documentParams = signRequired)
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = content();
+        ComponentData document = component(41, ComponentType::Document, 1, 101, 6);
+        document.isRequired = true;
+        reserve.components << document << component(42, ComponentType::PaperTemplates, 1, 101, 7);
+        reserve.componentParams << params(41, documentParams) << params(42, signRequired);
+        return reserve;
+    }
+
+    /** A file in the document component's upload folder, attached to its answer. */
+    int attachDocument(const QString &name = QStringLiteral("act"))
+    {
+        const ComponentType kind(ComponentType::Document);
+        return attach(41, kind, writeFile(dataFolder.filePath("media/5/" + name + ".pdf"), "%PDF-1.4 act"));
+    }
+
+    void storeSignRequest(int id, const QString &status)
+    {
+        storage()->addSignRequest(SignRequestDbItem(id, status, 5, 41, 1, 101, 0));
+    }
+
+    BaseEDSDocumentComponentViewModel *document() { return qobject_cast<BaseEDSDocumentComponentViewModel *>(build(41)); }
+    PaperTemplatesComponentViewModel *paperTemplates()
+    {
+        return qobject_cast<PaperTemplatesComponentViewModel *>(build(42));
+    }
+
+    QStringList errors() const { return parts.errors(); }
+
+    /** Offers templates 7 "Акт" and 8 "Протокол", checks both and renders them as "pdf" into documents 70 and 80. */
+    void renderBoth(QObject *viewModel)
+    {
+        server().setReply(QStringLiteral("GET"), templatesPath, 200,
+                          R"([{"id":7,"name":"Акт"},{"id":8,"name":"Протокол"}])");
+        server().setReply(QStringLiteral("POST"), renderPath(7), 200,
+                          R"({"id":70,"name":"Акт","url":"https:\/\/files.example/70.pdf","size":1200})");
+        // Answered later, so that the documents come in a known order.
+        server().setReply(
+            QStringLiteral("POST"), renderPath(8),
+            delayedReply(200, R"({"id":80,"name":"Протокол","url":"https:\/\/files.example/80.pdf","size":3400})", 150));
+        call(viewModel, "getPaperTemplates");
+        QTRY_COMPARE(viewModel->property("paperTemplatesCount").toInt(), 2);
+        call(viewModel, "onCheckedChooser", {0});
+        call(viewModel, "onCheckedChooser", {1});
+        call(viewModel, "renderPaperTemplate", {QStringLiteral("pdf")});
+        QTRY_COMPARE(viewModel->property("attachmentsCount").toInt(), 2);
+    }
+
+    /** The documents of the stored paper-template answer. */
+    QList<PaperTemplateItem> storedTemplates()
+    {
+        const auto answer = item(42).answer.dynamicCast<PaperTemplatesAnswer>();
+        return answer ? answer->templates : QList<PaperTemplateItem>();
+    }
+
+    /** The JSON body of the first request with this method and path. */
+    QJsonObject firstBody(const QString &method, const QString &path)
+    {
+        return QJsonDocument::fromJson(requests(method, path).value(0).body).object();
+    }
+
+    void pressSign(QObject *viewModel)
+    {
+        call(viewModel, "linkWithEDSViewModel", {QVariant::fromValue(&eds)});
+        call(&eds, "onSignButtonPressed");
+    }
+};
+
+class SignedDocumentComponentsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void theMakersBuildTheSignedKinds()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        QCOMPARE(fixture.shown(41)->objectName(), QStringLiteral("DocumentComponentViewModel"));
+        QCOMPARE(fixture.shown(42)->objectName(), QStringLiteral("PaperTemplatesComponentViewModel"));
+        // Nothing attached: the required document blocks, the optional templates do not.
+        QCOMPARE(fixture.at(fixture.contextInteractor.blockingComponentIndex()), fixture.shown(41));
+        QVERIFY(fixture.shown(42)->isValid());
+    }
+
+    void printFormsAreOfferedOnlyWhenSwitchedOn_data()
+    {
+        QTest::addColumn<QJsonObject>("params");
+        QTest::addColumn<int>("count");
+
+        QTest::newRow("no print-form group") << QJsonObject() << 0;
+        QTest::newRow("switched off") << printForms(false) << 0;
+        QTest::newRow("switched on") << printForms(true) << 2;
+    }
+
+    void printFormsAreOfferedOnlyWhenSwitchedOn()
+    {
+        QFETCH(QJsonObject, params);
+        QFETCH(int, count);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents(params));
+        QObject *document = fixture.document();
+        QCOMPARE(call(document, "paperTemplatesCount").toInt(), count);
+        QCOMPARE(call(document, "paperTemplateString", {1}).toString(), count ? QStringLiteral("Протокол") : QString());
+    }
+
+    void aPickedFileIsCopiedIntoTheUploadsFolder()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        QObject *document = fixture.document();
+        QTemporaryDir picked;
+        const QString source = writeFile(picked.filePath("report.final.pdf"), "%PDF-1.4 report");
+
+        call(document, "onDocumentSelected", {source});
+        const QString target = fixture.dataFolder.filePath("media/5/document/uploads/1_101_41_0.final.pdf");
+        QCOMPARE(fileContent(target), QByteArray("%PDF-1.4 report"));
+        QCOMPARE(document->property("attachmentsCount").toInt(), 1);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).value(0).fileUrl, target);
+        QCOMPARE(fixture.storedIds(41).size(), 1);
+        QCOMPARE(call(document, "attachmentSource", {0}).toString(),
+                 QStringLiteral("qrc:/icons/document_icons/document_attachment_pdf.svg"));
+
+        // The same name again keeps the first copy and gets a file of its own.
+        writeFile(source, "%PDF-1.4 second");
+        call(document, "onDocumentSelected", {source});
+        QCOMPARE(document->property("attachmentsCount").toInt(), 2);
+        QCOMPARE(fileContent(target), QByteArray("%PDF-1.4 report"));
+        const QString second = fixture.storage()->getFileAttachments(5).value(1).fileUrl;
+        QVERIFY(second != target);
+        QCOMPARE(fileContent(second), QByteArray("%PDF-1.4 second"));
+
+        const QString missing = picked.filePath("gone.pdf");
+        call(document, "onDocumentSelected", {missing});
+        QCOMPARE(fixture.errors(), QStringList{"error: Не удалось скопировать файл " + missing});
+        QCOMPARE(document->property("attachmentsCount").toInt(), 2);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 2);
+    }
+
+    void openingADocumentCopiesItForViewingUnlessItLiesThere()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        const QString viewing = SystemModel::viewingFolder();
+        const QString inPlace = writeFile(viewing + "/viewed.pdf", "already here");
+        fixture.attach(41, ComponentType(ComponentType::Document), inPlace);
+        fixture.attachDocument();
+        writeFile(viewing + "/act.pdf", "an older copy");
+        QObject *document = fixture.document();
+
+        call(document, "onClickedDocument", {1});
+        QCOMPARE(fileContent(viewing + "/act.pdf"), QByteArray("%PDF-1.4 act"));
+        call(document, "onClickedDocument", {0});
+        QCOMPARE(fileContent(inPlace), QByteArray("already here"));
+        QCOMPARE(QDir(viewing).entryList(QDir::Files).size(), 2);
+    }
+
+    void aGeneratedDocumentKeepsItsOwnDownloadTarget()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents(printForms(true)));
+        fixture.server().setReply(QStringLiteral("GET"), printFormPath, 200,
+                                  QStringLiteral(R"({"id":5,"name":"Протокол","url":"%1","size":1234})")
+                                      .arg(fixture.url(QStringLiteral("/files/protocol.pdf")))
+                                      .toUtf8());
+        fixture.serveFile(QStringLiteral("/files/protocol.pdf"), "protocol", 200, 300);
+        fixture.serveFile(QStringLiteral("/files/other.pdf"), "other");
+        QObject *document = fixture.document();
+
+        call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
+        QTRY_COMPARE(fixture.requestsTo(QStringLiteral("/files/protocol.pdf")), 1);
+        // Another download starts while the document's is still on its way.
+        fixture.parts.systemModel->downloadFile(fixture.url(QStringLiteral("/files/other.pdf")), nullptr, nullptr,
+                                                false);
+        QTRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
+        const AttachmentItem attachment = fixture.storage()->getFileAttachments(5).value(0);
+        QCOMPARE(attachment.fileUrl, SystemModel::viewingFolder() + "/protocol.pdf");
+        QCOMPARE(attachment.serverUrl, fixture.url(QStringLiteral("/files/protocol.pdf")));
+        QCOMPARE(fileContent(attachment.fileUrl), QByteArray("protocol"));
+        QCOMPARE(call(document, "attachmentSize", {0}).toString(), formatFileSize(1234));
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aGeneratedDocumentIsNotAskedForAgainstTheSettingsOrAfterAFailure()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents(printForms(true)));
+        QObject *document = fixture.document();
+        fixture.settings()->setOnlyWifiDownload(true);
+        call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
+        QCOMPARE(fixture.parts.events,
+                 QStringList{"error: Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"});
+        QCOMPARE(fixture.requestsTo(printFormPath), 0);
+
+        fixture.parts.events.clear();
+        fixture.settings()->setOnlyWifiDownload(false);
+        fixture.server().setReply(QStringLiteral("GET"), printFormPath, 500, R"({"message":"Форма не найдена"})");
+        call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
+        QTRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Форма не найдена"}));
+        QCOMPARE(document->property("attachmentsCount").toInt(), 0);
+    }
+
+    void theStoredRequestDecidesTheStateWhenBuilt_data()
+    {
+        QTest::addColumn<QString>("storedStatus");
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("valid");
+
+        QTest::newRow("refused, with a file") << "uncompleted" << true << "uncompleted" << 1 << false;
+        QTest::newRow("completed, with a file") << "completed" << true << "completed" << 3 << true;
+        QTest::newRow("completed, but nothing attached") << "completed" << false << "unknown" << 3 << false;
+        QTest::newRow("a status word outside the table") << "revoked" << true << "unknown" << 1 << false;
+    }
+
+    void theStoredRequestDecidesTheStateWhenBuilt()
+    {
+        QFETCH(QString, storedStatus);
+        QFETCH(bool, withFile);
+        QFETCH(QString, shown);
+        QFETCH(int, state);
+        QFETCH(bool, valid);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        if (withFile)
+            fixture.attachDocument();
+        fixture.storeSignRequest(91, storedStatus);
+
+        BaseEDSDocumentComponentViewModel *document = fixture.document();
+        QCOMPARE(call(document, "getSignRequestState").toString(), shown);
+        QCOMPARE(document->isValid(), valid);
+        if (state != 3)
+            QCOMPARE(int(document->componentState().answeredState), state);
+        QVERIFY(!call(document, "isSignWaiting").toBool());
+        QTest::qWait(50);
+        QCOMPARE(fixture.requestsTo(signRequestsPath + "/91"), 0);
+    }
+
+    void anOpenRequestIsAskedForWhenBuilt_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QStringList>("errors");
+
+        QTest::newRow("completed") << 200 << QByteArray(R"({"id":91,"status":"completed"})") << "completed" << 2
+                                   << QStringList();
+        QTest::newRow("still in process") << 200 << QByteArray(R"({"id":91,"status":"in_process"})") << "in_process"
+                                          << 1 << QStringList();
+        QTest::newRow("query failed") << 500 << QByteArray(R"({"message":"Сервис подписи недоступен"})")
+                                      << "uncompleted" << 1
+                                      << QStringList{"error: Ошибка отправки документов на подпись, повторите "
+                                                     "попытку:Сервис подписи недоступен"};
+    }
+
+    void anOpenRequestIsAskedForWhenBuilt()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, shown);
+        QFETCH(int, state);
+        QFETCH(QStringList, errors);
+        DocumentsFixture fixture;
+        fixture.openTask(QStringLiteral("my"), DocumentsFixture::documents());
+        fixture.attachDocument();
+        fixture.storeSignRequest(91, QStringLiteral("in_process"));
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/91", status, reply);
+        fixture.showChain(0);
+
+        auto *document = qobject_cast<BaseEDSDocumentComponentViewModel *>(fixture.shown(41));
+        QCOMPARE(int(document->componentState().answeredState), 1);
+        QVERIFY(call(document, "isSignWaiting").toBool());
+        // A valid answer whose signature is not completed blocks the question.
+        QVERIFY(!document->isValid());
+        QVERIFY(document->isSavedValid());
+        QCOMPARE(fixture.contextInteractor.blockingComponentIndex(), fixture.shownIds().indexOf(41));
+
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        QVERIFY(changed.wait());
+        QCOMPARE(fixture.requestsTo(signRequestsPath + "/91"), 1);
+        QCOMPARE(call(document, "getSignRequestState").toString(), shown);
+        QCOMPARE(int(document->componentState().answeredState), state);
+        QCOMPARE(document->isValid(), shown == QLatin1String("completed"));
+        QCOMPARE(fixture.errors(), errors);
+    }
+
+    void signingUploadsTheFilesThenSendsTheRequest()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        fixture.attachDocument();
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
+                                  R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":92,"status":"in_process"})");
+        BaseEDSDocumentComponentViewModel *document = fixture.document();
+
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
+        QCOMPARE(call(&fixture.eds, "getSignerName", {0}).toString(), QStringLiteral("Иванов Иван Иванович"));
+        QVERIFY(call(&fixture.eds, "getSignerIsSelected", {0}).toBool());
+        QCOMPARE(call(&fixture.eds, "getSignType", {0}).toString(), QStringLiteral("УКЭП Казначейства"));
+        call(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(changed.wait());
+
+        QStringList order;
+        for (const TestHttpServer::Request &request : fixture.server().requests())
+            order << request.method + " " + request.path;
+        QCOMPARE(order, (QStringList{"POST " + documentUploadPath, "POST " + signRequestsPath}));
+        const QJsonObject body = fixture.firstBody(QStringLiteral("POST"), signRequestsPath);
+        QCOMPARE(body.value("document_file_ids").toArray(), QJsonArray{901});
+        QCOMPARE(body.value("description").toString(), QStringLiteral("component 41"));
+        QCOMPARE(body.value("signers").toArray().size(), 1);
+        QCOMPARE(body.value("signers").toArray().at(0).toObject().value("sign_type").toString(),
+                 QStringLiteral("sigContractOfficial"));
+        QVERIFY(call(document, "isSignWaiting").toBool());
+        QCOMPARE(int(document->componentState().answeredState), 1);
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+    }
+
+    void aFailedSigningStepSaysWhichAndStopsThere_data()
+    {
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<int>("signRequests");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("upload refused") << 500 << 0
+                                        << "error: Ошибка загрузки документов на сервер, повторите попытку:Нет места"
+                                        << "unknown";
+        QTest::newRow("request refused")
+            << 200 << 1 << "error: Ошибка отправки документов на подпись, повторите попытку:Нет места" << "uncompleted";
+    }
+
+    void aFailedSigningStepSaysWhichAndStopsThere()
+    {
+        QFETCH(int, uploadStatus);
+        QFETCH(int, signRequests);
+        QFETCH(QString, error);
+        QFETCH(QString, shown);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        fixture.attachDocument();
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, uploadStatus,
+                                  uploadStatus == 200 ? QByteArray(R"({"id":901,"url":"https:\/\/f/901.pdf"})")
+                                                      : QByteArray(R"({"message":"Нет места"})"));
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 422, R"({"message":"Нет места"})");
+        BaseEDSDocumentComponentViewModel *document = fixture.document();
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+
+        fixture.pressSign(document);
+        QTRY_COMPARE(fixture.errors(), QStringList{error});
+        QTest::qWait(50);
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), signRequests);
+        QCOMPARE(changed.count(), signRequests);
+        QCOMPARE(call(document, "getSignRequestState").toString(), shown);
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, -1);
+    }
+
+    void repliesAfterTheComponentWentChangeOnlyStorage()
+    {
+        DocumentsFixture fixture;
+        fixture.openTask(QStringLiteral("my"), DocumentsFixture::documents());
+        fixture.attachDocument();
+        fixture.storeSignRequest(91, QStringLiteral("in_process"));
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/91",
+                                  delayedReply(200, R"({"id":91,"status":"completed"})", 200));
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath,
+                                  delayedReply(200, R"({"id":901,"url":"https:\/\/f/901.pdf"})", 200));
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":92,"status":"in_process"})");
+
+        // Built with its open request: the query is on its way when the list lets the component go.
+        fixture.showChain(0);
+        QPointer<QObject> first(fixture.shown(41));
+        fixture.components.clearComponentViewModels();
+        QVERIFY(!first);
+        QTRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).status,
+                     int(SignRequestItem::Completed));
+
+        fixture.showChain(0);
+        QPointer<QObject> second(fixture.shown(41));
+        fixture.pressSign(second);
+        QTRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
+        fixture.components.clearComponentViewModels();
+        QVERIFY(!second);
+        QTest::qWait(400);
+        QCOMPARE(fixture.requestsTo(signRequestsPath), 0);
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void renderedTemplatesBecomeTheAnswerAndItsAttachments()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
+        QSignalSpy viewing(papers, &PaperTemplatesComponentViewModel::viewingPaperTemplates);
+        fixture.renderBoth(papers);
+
+        QCOMPARE(call(papers, "paperTemplateString", {1}).toString(), QStringLiteral("Протокол"));
+        QVERIFY(call(papers, "paperTemplateIsChecked", {1}).toBool());
+        QCOMPARE(fixture.requestsTo(renderPath(7)), 1);
+        QCOMPARE(fixture.requestsTo(renderPath(8)), 1);
+        const QJsonObject sent = fixture.firstBody(QStringLiteral("POST"), renderPath(7));
+        QCOMPARE(sent.value("execution_id").toVariant().toInt(), 5);
+        QCOMPARE(viewing.count(), 2);
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+
+        QCOMPARE(fixture.storedTemplates(),
+                 (QList<PaperTemplateItem>{{70, "https://files.example/70.pdf", 1200, false},
+                                           {80, "https://files.example/80.pdf", 3400, false}}));
+        const QJsonArray stored = QJsonDocument::fromJson(fixture.stored(42).stringAnswer.toUtf8()).array();
+        QCOMPARE(stored.at(1).toObject(),
+                 (QJsonObject{{"id", 80}, {"url", "https://files.example/80.pdf"}, {"size", 3400}}));
+        QVERIFY(call(papers, "attachmentIsLoaded", {1}).toBool());
+        QVERIFY(!call(papers, "attachmentIsLoaded", {2}).toBool());
+
+        // Built again from the stored answer: the same two documents.
+        PaperTemplatesComponentViewModel *rebuilt = fixture.paperTemplates();
+        QCOMPARE(rebuilt->property("attachmentsCount").toInt(), 2);
+        QCOMPARE(rebuilt->renderedTemplates(), fixture.storedTemplates());
+
+        // Signing reloads the attachments: still two, named by the rendered documents' ids.
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":93,"status":"in_process"})");
+        QSignalSpy changed(rebuilt, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        fixture.pressSign(rebuilt);
+        QVERIFY(changed.wait());
+        QCOMPARE(rebuilt->property("attachmentsCount").toInt(), 2);
+        const QJsonObject body = fixture.firstBody(QStringLiteral("POST"), signRequestsPath);
+        QCOMPARE(body.value("document_file_ids").toArray(), (QJsonArray{70, 80}));
+        QCOMPARE(body.value("question_component_id").toInt(), 42);
+    }
+
+    void paperTemplatesNeedAnOpenExecution_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("loading the offered templates") << QByteArray("getPaperTemplates");
+        QTest::newRow("rendering") << QByteArray("renderPaperTemplate");
+    }
+
+    void paperTemplatesNeedAnOpenExecution()
+    {
+        QFETCH(QByteArray, method);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
+        fixture.renderBoth(papers);
+        const int before = fixture.server().requestCount();
+        fixture.parts.events.clear();
+
+        fixture.context.setExecutionId(boost::none);
+        call(papers, method.constData(), method == "renderPaperTemplate" ? QVariantList{"pdf"} : QVariantList());
+        QCOMPARE(fixture.parts.events, QStringList{"error: Отсутствует активное задание"});
+        QTest::qWait(50);
+        QCOMPARE(fixture.server().requestCount(), before);
+    }
+
+    void aFailedRenderingNamesTheExecutionAndTheOthersGoOn()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
+        fixture.server().setReply(QStringLiteral("GET"), templatesPath, 200,
+                                  R"([{"id":7,"name":"Акт"},{"id":8,"name":"Протокол"},{"id":9,"name":"Опись"}])");
+        fixture.server().setReply(QStringLiteral("POST"), renderPath(7), 500, R"({"message":"Шаблон повреждён"})");
+        fixture.server().setReply(QStringLiteral("POST"), renderPath(8), 200,
+                                  R"({"id":80,"url":"https:\/\/files.example/80.pdf","size":3400})");
+        call(papers, "getPaperTemplates");
+        QTRY_COMPARE(papers->paperTemplatesCount(), 3);
+        call(papers, "onCheckedChooser", {0});
+        call(papers, "onCheckedChooser", {1});
+
+        call(papers, "renderPaperTemplate", {QStringLiteral("docx")});
+        QTRY_COMPARE(fixture.errors(), QStringList{"error: Не удалось загрузить печатные формы задачи №5:Шаблон повреждён"});
+        QTRY_COMPARE(papers->attachmentsCount(), 1);
+        QCOMPARE(fixture.requestsTo(renderPath(9)), 0);
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
+    void deletingKeepsToTheComponentsOwnDocuments()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        const int otherRow = fixture.attachDocument();
+        PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
+        fixture.renderBoth(papers);
+        // The document's copy left in the viewing folder goes with it.
+        const QString viewed = writeFile(SystemModel::viewingFolder() + "/70.pdf", "viewed");
+
+        QTest::ignoreMessage(QtCriticalMsg, "Wrong index came: 2");
+        call(papers, "deleteAttachment", {2});
+        QCOMPARE(papers->attachmentsCount(), 2);
+
+        call(papers, "deleteAttachment", {0});
+        QVERIFY(!QFileInfo::exists(viewed));
+        QCOMPARE(papers->attachmentsCount(), 1);
+        QCOMPARE(papers->renderedTemplates().value(0).id, 80);
+        QCOMPARE(fixture.storedTemplates().size(), 1);
+
+        QSignalSpy counts(papers, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        papers->clearComponentItem();
+        QCOMPARE(papers->attachmentsCount(), 0);
+        QCOMPARE(counts.count(), 1);
+        QVERIFY(papers->renderedTemplates().isEmpty());
+        QVERIFY(fixture.storedTemplates().isEmpty());
+        QCOMPARE(call(papers, "getSignRequestState").toString(), QStringLiteral("unknown"));
+        // The document component's file is still its own.
+        QCOMPARE(fixture.storedIds(41), QList<int>{otherRow});
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 1);
+    }
+};
+
+TELVARION_TEST(SignedDocumentComponentsTest)
+#include "SignedDocumentComponentsTest.moc"

@@ -1,0 +1,204 @@
+#include "../viewmodels/ChoiceFixture.h"
+#include "FakeDBusService.h"
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "viewmodels/components/ChainManagerComponentViewModel.h"
+#include "vks/parser/DataChannelMessageParser.h"
+#include "vks/session/VKSInteractor.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+
+namespace {
+
+constexpr qint64 EndTime = 1797000100;
+
+/**
+ * The choice fixture's execution 5 on screen beside a conference session: the multiple choice 31 has
+ * the "constant" label "A", "x", "B"; the single choice 30, with its colour rules, a label filled from
+ * text A (11); chain 2 holds a single choice 40 with a value of its own under the id 3 ("Электричество");
+ * a chain manager (50) follows the required text A on question 101.
+ */
+struct RemoteAnswersFixture : ChoiceFixture
+{
+    std::unique_ptr<VKSInteractor> session;
+
+    RemoteAnswersFixture()
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = choices();
+        reserve.components[0].isRequired = true;
+        for (ComponentData &component : reserve.components) {
+            if (component.id == 31)
+                component.notificationLabelPosition = 1;
+            if (component.id == 30)
+                component.notificationLabelPosition = 2;
+        }
+        reserve.notificationLabels
+            << NotificationLabelData(5, 1, 1, 0, QStringLiteral("text"), QStringLiteral("A"), QStringLiteral("B"),
+                                     QStringLiteral("constant"), QStringLiteral("x"), QString())
+            << NotificationLabelData(5, 1, 2, 11, QStringLiteral("text"), QStringLiteral("Адрес: "), QString(),
+                                     QStringLiteral("answer"), QString(), QString());
+        reserve.components << component(40, ComponentType::ListSingleChoice, 2, 201, 2)
+                           << component(50, ComponentType::ChainManager, 1, 101, 13)
+                           << component(700, ComponentType::InputString, 7, 70, 0);
+        reserve.entities << EntityData(40, 40, 5, QStringLiteral("power"));
+        reserve.entityValues << EntityValueData(3, 40, 40, 5, QStringLiteral("Электричество"), QString(), 1, false);
+        reserve.chains << chain(7);
+        reserve.questions << question(70, 7);
+        ComponentParamsData manager;
+        manager.executionId = 5;
+        manager.componentId = 50;
+        manager.producedChainId = 7;
+        reserve.componentParams << manager;
+        show(reserve);
+
+        VksTaskProgressHooks hooks;
+        hooks.updateAnswerState = [this](int chainId, int answeredPosition, int executionId) {
+            progressInteractor.updateAnswerState(chainId, answeredPosition, executionId);
+        };
+        hooks.collectAnswers = [this](const QList<ServerConditionalSettingData> &settings,
+                                      const QList<QVariant> &values, QMap<int, QString> &colors) {
+            return progressInteractor.collectAnswers(settings, values, colors);
+        };
+        VksSessionOptions options;
+        options.featuresBusAddress = QStringLiteral("unix:path=/nonexistent/bus");
+        session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(), nullptr, hooks,
+                                                  client.repository.get(), options);
+        session->setComponentsViewModel(&components);
+        session->setExecutionState(
+            ExecutionStateMessage(QStringLiteral("change-execution-state"), ExecutionState(true, 5, {}, QString())));
+    }
+
+    /** Gives the stored answer row of the component a uuid; false when there is no row. */
+    bool setUuid(int componentId, const QString &uuid)
+    {
+        for (AnsweredComponentData row : storage()->getExecutionAnswers(5).components) {
+            if (row.id == componentId) {
+                row.uuid = uuid;
+                storage()->saveAnsweredComponents({row});
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void receive(const QString &uuid, int answer, qint64 stamp)
+    {
+        const QJsonObject message{
+            {"type", "execution-set-answer"},
+            {"action", QJsonObject{{"title", "Газ"}, {"answer", answer}, {"uuid", uuid}, {"end_time", double(EndTime)}}},
+            {"participant", QJsonObject()},
+            {"t", double(stamp)}};
+        session->parser()->dispatch(QJsonDocument(message).toJson(QJsonDocument::Compact).toStdString());
+    }
+
+    QVector<QVariant> listAnswerOf(const QString &uuid)
+    {
+        return storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer;
+    }
+};
+
+} // namespace
+
+class RemoteAnswersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aReceivedAnswerIsStoredAnnouncedAndShown()
+    {
+        RemoteAnswersFixture fixture;
+        fixture.answerA(QStringLiteral("дом 5"));
+        QVERIFY(fixture.setUuid(31, QStringLiteral("U")));
+        QVERIFY(fixture.setUuid(30, QStringLiteral("W")));
+        QVERIFY(fixture.setUuid(40, QStringLiteral("V")));
+        QSignalSpy notified(fixture.session.get(), &VKSInteractor::notificationSetAnswer);
+        QSignalSpy counted(fixture.session.get(), &VKSInteractor::setChainSize);
+
+        fixture.receive(QStringLiteral("U"), 3, 1000);
+        const AnsweredComponentData stored = *fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("U"));
+        QCOMPARE(stored.listAnswer, QVector<QVariant>{3});
+        QCOMPARE(stored.endTime, EndTime);
+        QCOMPARE(notified.count(), 1);
+        QCOMPARE(notified.takeFirst(), (QVariantList{"AxB", "Газ", "#FFFFFF", 1}));
+        // On screen: the list is shown again from storage, with the received value marked.
+        QCOMPARE(ChoiceFixture::marks(fixture.shown(31)), (QList<bool>{false, true, false}));
+        QCOMPARE(counted.count(), 0);
+
+        fixture.receive(QStringLiteral("W"), 3, 1000);
+        QCOMPARE(notified.takeFirst(), (QVariantList{"Адрес: дом 5", "Газ", "#FF0000", 2}));
+
+        // Chain 2 is not on screen: the chains are counted again, and its value has its own title.
+        fixture.receive(QStringLiteral("V"), 3, 1000);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("V")), QVector<QVariant>{3});
+        QCOMPARE(notified.count(), 1);
+        QCOMPARE(notified.first().at(1).toString(), QStringLiteral("Электричество"));
+        QCOMPARE(counted.count(), 1);
+    }
+
+    void aResentOlderAnswerDoesNotOverwriteANewerOne()
+    {
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(31, QStringLiteral("U")));
+        QSignalSpy notified(fixture.session.get(), &VKSInteractor::notificationSetAnswer);
+
+        fixture.receive(QStringLiteral("U"), 3, 2000);
+        MessageCatcher log;
+        fixture.receive(QStringLiteral("U"), 2, 1000);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{3});
+        QCOMPARE(notified.count(), 1);
+        QVERIFY(log.contains(QStringLiteral("older than the one applied")));
+
+        fixture.receive(QStringLiteral("U"), 1, 3000);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{1});
+    }
+
+    void aReceivedStateWritesItsSingleChoiceAnswers()
+    {
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(30, QStringLiteral("W")));
+        QSignalSpy sizes(fixture.session.get(), &VKSInteractor::setChainSize);
+        const QByteArray produced = R"({"question_chains":[{"id":1,"position":0,"execution_id":5,"name":"Осмотр","questions":[{"id":101,"question_components":[
+            {"id":30,"type":"list","answer":[2],"uuid":"W2"},{"id":31,"type":"multiple_choice","answer":[1],"uuid":"M"}]}]}]})";
+        const QJsonObject state{
+            {"type", "change-execution-state"},
+            {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
+                                  {"selected_chains", QJsonArray{QJsonObject{
+                                      {"id", 1}, {"position", 0}, {"execution_id", 5}, {"name", "Осмотр"},
+                                      {"questions", QJsonArray{QJsonObject{
+                                          {"id", 101},
+                                          {"question_components", QJsonArray{QJsonObject{
+                                              {"id", 50}, {"type", "chain_manager"},
+                                              {"answer", QJsonDocument::fromJson(produced).object()}}}}}}}}}}}}};
+
+        fixture.session->parser()->dispatch(QJsonDocument(state).toJson(QJsonDocument::Compact).toStdString());
+
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("W2")), QVector<QVariant>{2});
+        QVERIFY(!fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("M")));
+        QCOMPARE(sizes.count(), 1);
+    }
+
+    void chainCountsNeedTheConferencesExecution()
+    {
+        RemoteAnswersFixture fixture;
+        QSignalSpy sizes(fixture.session.get(), &VKSInteractor::setChainSize);
+        QSignalSpy checked(fixture.session.get(), &VKSInteractor::setCheckedChainSize);
+
+        fixture.session->parser()->calculateChainSize();
+        QCOMPARE(sizes.count(), 1);
+        QCOMPARE(sizes.first().first().toInt(), 1);
+        QCOMPARE(checked.first().first().toInt(), 0);
+
+        fixture.session->setExecutionState(ExecutionStateMessage());
+        fixture.session->parser()->calculateChainSize();
+        QCOMPARE(sizes.count(), 1);
+        QVERIFY(!fixture.session->isLastChecked());
+    }
+};
+
+TELVARION_TEST(RemoteAnswersTest)
+#include "RemoteAnswersTest.moc"
