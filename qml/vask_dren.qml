@@ -9,6 +9,13 @@ Item {
     width: 540
     height: 960
 
+    // Whether the page on top covers the whole screen; the real pages decide, tests set it.
+    property bool currentPageFullHeight: false
+
+    function isCurrentPageFullHeight() {
+        return root.currentPageFullHeight
+    }
+
     StackView {
         id: pageStack
         objectName: "pageStack"

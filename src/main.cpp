@@ -1,5 +1,6 @@
 #include "app/CompositionRoot.h"
 #include "app/ControlService.h"
+#include "app/NotificationsController.h"
 #include "platform/AuroraApplication.h"
 
 #include <QGuiApplication>
@@ -9,18 +10,7 @@
 
 namespace {
 
-void raise(QQuickView *view)
-{
-    view->show();
-    // Headless platforms have no window stack to raise in, and say so on every call.
-    const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
-        view->raise();
-        view->requestActivate();
-    }
-}
-
-// The first instance: builds every service, shows the view and runs the event loop.
+// The first instance: builds every service, sets the view up and runs the event loop.
 int runFirstInstance(QGuiApplication *application, const QStringList &arguments)
 {
     // The adaptor is on the bus from the moment the name is ours: a second start during the build
@@ -32,11 +22,13 @@ int runFirstInstance(QGuiApplication *application, const QStringList &arguments)
     std::unique_ptr<QQuickView> view(Aurora::Application::createView());
     root.setupView(view.get());
 
-    if (!arguments.contains(ControlService::noGuiSwitch()))
-        raise(view.get());
-    QObject::connect(controlService, &ControlService::showGui, view.get(), [&view] { raise(view.get()); });
+    // Shows the view unless the arguments hold the no-GUI switch.
+    auto *notifications = new NotificationsController(application, arguments, &root, view.get());
+    QObject::connect(controlService, &ControlService::showGui, notifications, &NotificationsController::showGui);
 
     const int result = application->exec();
+    // Nothing that reaches the view models may outlive the root.
+    delete notifications;
     view.reset();
     return result;
 }

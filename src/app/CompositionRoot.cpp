@@ -1,7 +1,6 @@
 #include "CompositionRoot.h"
 
 #include "app/utils/DeviceUtils.h"
-#include "device/DeviceQmlTypes.h"
 #include "platform/AuroraApplication.h"
 
 #include <QQmlContext>
@@ -57,6 +56,7 @@ CompositionRoot::CompositionRoot()
           std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository,
                                                              &m_taskDetailsInteractor))
 {
+    m_trackRecordingState.setMapModel(m_models.mapModel());
     // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
     m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);
     m_jsonNetworkManager.addInterceptor(&m_headersInterceptor);
@@ -81,12 +81,13 @@ void CompositionRoot::storeUniqueDeviceId()
 
 void CompositionRoot::setupView(QQuickView *view)
 {
-    // Until the view-model set registers the QML types itself.
-    registerDeviceQmlTypes();
-    QQmlContext *context = view->rootContext();
-    context->setContextProperty(QStringLiteral("globalRouter"), &m_globalRouter);
     m_models.registerQml(view);
-    context->setContextProperty(QStringLiteral("debugButtonsEnabled"),
-                                QVariant(m_settingsStore.isDebugButtonsEnabled()));
+    view->rootContext()->setContextProperty(QStringLiteral("debugButtonsEnabled"),
+                                            QVariant(m_settingsStore.isDebugButtonsEnabled()));
     view->setSource(Aurora::Application::pathTo(QStringLiteral("qml/vask_dren.qml")));
+}
+
+void CompositionRoot::loadNotifications()
+{
+    m_models.notificationsModel()->loadNotifications();
 }

@@ -84,6 +84,12 @@ public:
     /** Registers the QML interface on the view and loads the main QML file; callable for every new view. */
     void setupView(QQuickView *view);
 
+    /** Reloads the notification history the pages show. */
+    void loadNotifications();
+
+    JsonNetworkManager *jsonNetworkManager() { return &m_jsonNetworkManager; }
+    MultiPartNetworkManager *uploadNetworkManager() { return &m_uploadNetworkManager; }
+    MultiPartNetworkManager *logUploadNetworkManager() { return &m_logUploadNetworkManager; }
     Logger *logger() { return &m_logger; }
     Downloader *downloader() { return &m_downloader; }
     ApiRepository *apiRepository() { return &m_apiRepository; }

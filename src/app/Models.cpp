@@ -1,5 +1,8 @@
 #include "Models.h"
 
+#include "app/ForwardingImageProvider.h"
+#include "app/GlobalRouter.h"
+#include "device/DeviceQmlTypes.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
 #include "viewmodels/components/ComponentQmlTypes.h"
 #include "viewmodels/progress/ProgressQmlTypes.h"
@@ -38,7 +41,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                LoginInteractor *loginInteractor, Downloader *downloader, DailyTrackInteractor *dailyTrackInteractor,
                ProgressActivitiesListInteractor *progressActivitiesListInteractor, Logger *logger,
                LogsInteractor *logsInteractor)
-    : m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
+    : m_router(router)
+    , m_systemModel(networkStateInteractor, versionInteractor, &m_infoConnectionsModel, downloadFilesRepository,
                     settingsStore, filePathsRepository, geoManager)
     , m_planningViewModel(planningInteractor, &m_infoConnectionsModel)
     , m_taskModel(networkStateInteractor, taskListInteractor, progressTasksListInteractor, rejectionReasonInteractor,
@@ -133,12 +137,67 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 
 void Models::registerQml(QQuickView *view)
 {
+    QQmlContext *context = view->rootContext();
+    const auto setProperty = [context](const char *name, QObject *object) {
+        context->setContextProperty(QString::fromLatin1(name), object);
+    };
+    setProperty("globalRouter", m_router);
+    setProperty("infoConnectionsModel", &m_infoConnectionsModel);
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
+    setProperty("loginModel", &m_loginViewModel);
+    setProperty("taskListModel", &m_taskListModel);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
     qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
+    setProperty("taskListByMarkerModel", &m_taskListByMarkerModel);
+    setProperty("mapMarkerModel", &m_mapMarkerModel);
+    setProperty("currentUserModel", &m_currentUserModel);
+    setProperty("dailyTrackModel", &m_dailyTrackModel);
+    setProperty("logsModel", &m_logsModel);
+    setProperty("mapModel", &m_mapModel);
+    setProperty("tasksRefreshModel", &m_openedTasksLoadingModel);
+    setProperty("taskDetailsViewModel", &m_taskDetailsViewModel);
+    setProperty("taskProgressViewModel", m_taskProgressViewModel.get());
+    setProperty("componentsViewModel", &m_componentsViewModel);
+    setProperty("taskProgressFilterViewModel", &m_taskProgressFilterViewModel);
+    setProperty("taskModel", &m_taskModel);
+    // The engine owns and deletes its image providers, the conference model belongs to this set: the
+    // engine gets a provider of its own that forwards while the model lives.
+    view->engine()->addImageProvider(QStringLiteral("remoteimageprovider"),
+                                     new ForwardingImageProvider(&m_vksModel, &m_vksModel));
+    setProperty("vksModel", &m_vksModel);
+    qmlRegisterUncreatableType<VKSModel>("VKSModel", 1, 0, "GeoStatusType", kOnlyEnums);
+    context->setContextProperty(QStringLiteral("USING_LIBVKS"), QVariant(true));
+    setProperty("tasksFilterModel", &m_tasksFilterModel);
+    setProperty("taskByMarkerFiltersModel", &m_taskByMarkerFiltersModel);
+    setProperty("systemModel", &m_systemModel);
+    setProperty("planningViewModel", &m_planningViewModel);
+    setProperty("notificationsModel", &m_notificationsModel);
+    setProperty("notificationsFilterModel", &m_notificationsFilterModel);
+    setProperty("bottomPanelModel", &m_bottomPanelModel);
+    setProperty("audioPlayerModel", &m_audioPlayerModel);
+    setProperty("taskStateModel", &m_taskStateModel);
+    setProperty("supportListModel", &m_supportListModel);
+    setProperty("supportCreateIssueViewModel", &m_supportCreateIssueViewModel);
+    setProperty("supportIssueViewModel", &m_supportIssueViewModel);
+    setProperty("selfieViewModel", &m_selfieViewModel);
+    setProperty("subtitlesModel", &m_subtitlesModel);
+    setProperty("activitiesListModel", &m_activitiesListModel);
+    setProperty("activityModel", &m_activityModel);
+    setProperty("edsViewModel", &m_edsViewModel);
+    setProperty("activityListByMarkerModel", &m_activityListByMarkerModel);
+    setProperty("injunctionsListModel", &m_injunctionsListModel);
+    setProperty("injunctionModel", &m_injunctionModel);
+    setProperty("injunctionsFilterModel", &m_injunctionsFilterModel);
+    setProperty("violationModel", &m_violationModel);
+    setProperty("videoTrackModel", &m_videoTrackModel);
+    setProperty("noticeSubmissionsListModel", &m_noticeSubmissionsListModel);
+
+    registerDeviceQmlTypes();
+    registerComponentQmlTypes();
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
+    // The execution screen's, the violation's and the signature's types come as one set.
     registerProgressQmlTypes();
     qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
     qmlRegisterUncreatableType<SingleChoiceFilterViewModel>("Filters", 1, 0, "SingleChoiceFilterViewModel",
@@ -148,49 +207,6 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<MultiChoiceFilterViewModel>("Filters", 1, 0, "MultiChoiceFilterViewModel",
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
-
-    registerComponentQmlTypes();
-
-    QQmlContext *context = view->rootContext();
-    context->setContextProperty(QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel);
-    context->setContextProperty(QStringLiteral("subtitlesModel"), &m_subtitlesModel);
-    context->setContextProperty(QStringLiteral("systemModel"), &m_systemModel);
-    context->setContextProperty(QStringLiteral("planningViewModel"), &m_planningViewModel);
-    context->setContextProperty(QStringLiteral("taskModel"), &m_taskModel);
-    context->setContextProperty(QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get());
-    context->setContextProperty(QStringLiteral("taskListModel"), &m_taskListModel);
-    context->setContextProperty(QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel);
-    context->setContextProperty(QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel);
-    context->setContextProperty(QStringLiteral("tasksFilterModel"), &m_tasksFilterModel);
-    context->setContextProperty(QStringLiteral("loginModel"), &m_loginViewModel);
-    context->setContextProperty(QStringLiteral("dailyTrackModel"), &m_dailyTrackModel);
-    context->setContextProperty(QStringLiteral("currentUserModel"), &m_currentUserModel);
-    context->setContextProperty(QStringLiteral("selfieViewModel"), &m_selfieViewModel);
-    context->setContextProperty(QStringLiteral("audioPlayerModel"), &m_audioPlayerModel);
-    context->setContextProperty(QStringLiteral("taskStateModel"), &m_taskStateModel);
-    context->setContextProperty(QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel);
-    context->setContextProperty(QStringLiteral("notificationsModel"), &m_notificationsModel);
-    context->setContextProperty(QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel);
-    context->setContextProperty(QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel);
-    context->setContextProperty(QStringLiteral("mapMarkerModel"), &m_mapMarkerModel);
-    context->setContextProperty(QStringLiteral("logsModel"), &m_logsModel);
-    context->setContextProperty(QStringLiteral("mapModel"), &m_mapModel);
-    context->setContextProperty(QStringLiteral("bottomPanelModel"), &m_bottomPanelModel);
-    context->setContextProperty(QStringLiteral("supportListModel"), &m_supportListModel);
-    context->setContextProperty(QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel);
-    context->setContextProperty(QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel);
-    context->setContextProperty(QStringLiteral("edsViewModel"), &m_edsViewModel);
-    context->setContextProperty(QStringLiteral("activityListByMarkerModel"), &m_activityListByMarkerModel);
-    context->setContextProperty(QStringLiteral("activitiesListModel"), &m_activitiesListModel);
-    context->setContextProperty(QStringLiteral("activityModel"), &m_activityModel);
-    context->setContextProperty(QStringLiteral("injunctionsListModel"), &m_injunctionsListModel);
-    context->setContextProperty(QStringLiteral("injunctionModel"), &m_injunctionModel);
-    context->setContextProperty(QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel);
-    context->setContextProperty(QStringLiteral("violationModel"), &m_violationModel);
-    context->setContextProperty(QStringLiteral("videoTrackModel"), &m_videoTrackModel);
-    context->setContextProperty(QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel);
-    context->setContextProperty(QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel);
-    context->setContextProperty(QStringLiteral("componentsViewModel"), &m_componentsViewModel);
 }
 
 void Models::onRefreshComplete()

@@ -111,6 +111,7 @@ public:
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
 
+    GlobalRouter *globalRouter() { return m_router; }
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
     SubtitlesModel *subtitlesModel() { return &m_subtitlesModel; }
     SystemModel *systemModel() { return &m_systemModel; }
@@ -151,6 +152,8 @@ private:
     void onTaskTypeChanged(bool resetFilters);
     void onOrganizationChanged();
 
+    // Held by the composition root, which builds it before the services that navigate.
+    GlobalRouter *m_router;
     InfoConnectionsModel m_infoConnectionsModel;
     SubtitlesModel m_subtitlesModel;
     SystemModel m_systemModel;

@@ -1,0 +1,259 @@
+#include "NotificationsController.h"
+
+#include "api/notifications/NotificationData.h"
+#include "app/CompositionRoot.h"
+#include "app/ControlService.h"
+#include "app/PageNames.h"
+#include "app/utils/JsonUtils.h"
+#include "platform/AuroraApplication.h"
+#include "platform/nemo/Notification.h"
+#include "platform/push/Client.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDebug>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTimer>
+
+using Aurora::PushNotifications::Client;
+using Aurora::PushNotifications::Push;
+using Aurora::PushNotifications::PushList;
+
+namespace {
+const QString kNotSet = QStringLiteral("applicationId not set");
+const QString kNotificationsName = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kActionMtype = QStringLiteral("action");
+const QString kSound = QStringLiteral("/usr/share/ambience/ice/sounds/evenings-tone-2.wav");
+
+/** The "Open app" action, the same for every notification of the run. */
+const QVariantList &openAppAction()
+{
+    static const QVariantList actions{Notification::remoteAction(
+        QStringLiteral("default"), NotificationsController::tr("Open app"), ControlService::serviceName(),
+        ControlService::objectPath(), ControlService::interfaceName(), ControlService::wakeUpMethodName())};
+    return actions;
+}
+} // namespace
+
+NotificationsController::NotificationsController(QObject *parent, const QStringList &arguments, CompositionRoot *root,
+                                                 QQuickView *view, const QString &applicationIdFile)
+    : QObject(parent)
+    , m_root(root)
+    , m_view(view)
+    , m_pushClient(new Client(this))
+    , m_notificationsInterface(new QDBusInterface(kNotificationsName, kNotificationsPath, kNotificationsName,
+                                                  QDBusConnection::sessionBus(), this))
+{
+    qInfo() << "Push System is Ready?" << m_pushClient->isPushSystemReady();
+    setApplicationId(readApplicationId(applicationIdFile));
+    if (!arguments.contains(ControlService::noGuiSwitch()))
+        showGui();
+
+    connect(m_pushClient, &Client::clientInactive, this, [this] {
+        if (!m_view)
+            QCoreApplication::quit();
+    });
+    connect(m_pushClient, &Client::pushSystemReadinessChanged, this, [](bool ready) {
+        qWarning() << "Push system is" << (ready ? "available" : "not available");
+    });
+    connect(m_pushClient, &Client::registrationId, this, &NotificationsController::setRegistrationId);
+    connect(m_pushClient, &Client::registrationError, this,
+            [] { qWarning() << "Push system have problems with registrationId"; });
+    connect(m_pushClient, &Client::notifications, this, &NotificationsController::onPushNotifications);
+
+    if (m_notificationsInterface->isValid()) {
+        QDBusConnection bus = m_notificationsInterface->connection();
+        bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("ActionInvoked"), this,
+                    SLOT(actionInvoked(uint, QString)));
+        bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("NotificationClosed"),
+                    this, SLOT(notificationClosed(uint, uint)));
+    }
+}
+
+NotificationsController::~NotificationsController() = default;
+
+QString NotificationsController::defaultApplicationIdFile()
+{
+    return QStringLiteral("/usr/share/team.brisamontech.Telvarion/applicationid");
+}
+
+QString NotificationsController::readApplicationId(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return kNotSet;
+    QByteArray content = file.readAll();
+    const int nul = content.indexOf('\0');
+    if (nul >= 0)
+        content.truncate(nul);
+    return QString::fromUtf8(content).trimmed();
+}
+
+QString NotificationsController::applicationId() const
+{
+    return m_pushClient->applicationId();
+}
+
+void NotificationsController::setApplicationId(const QString &id)
+{
+    qInfo() << QStringLiteral("set ApplicationId from %1 to %2").arg(m_pushClient->applicationId(), id);
+    if (id == m_pushClient->applicationId())
+        return;
+    m_pushClient->setApplicationId(id);
+    m_pushClient->registrate();
+    emit applicationIdChanged(id);
+}
+
+void NotificationsController::setRegistrationId(const QString &id)
+{
+    // The registration id is the push token the server knows the device by: it never goes to the log.
+    const bool changed = id != m_registrationId;
+    qInfo() << "push system registrationId" << (changed ? "changed" : "unchanged");
+    m_root->settingsStore()->setPushToken(id.toUtf8());
+    if (!changed)
+        return;
+    m_registrationId = id;
+    emit registrationIdChanged(id);
+}
+
+void NotificationsController::onPushNotifications(const PushList &pushes)
+{
+    for (const Push &push : pushes)
+        showPush(push);
+}
+
+void NotificationsController::showPush(const Push &push)
+{
+    qInfo().noquote() << "field data in push notification:\n" + push.data;
+    const QJsonObject json = jsonObjectFromString(push.data);
+    if (json.value(QStringLiteral("mtype")).toString() == kActionMtype)
+        return;
+
+    Notification notification;
+    notification.setAppName(tr("Телварион"));
+    notification.setSummary(push.title);
+    notification.setBody(push.message);
+    notification.setIsTransient(false);
+    notification.setItemCount(1);
+    notification.setRemoteActions(openAppAction());
+    notification.setSound(kSound);
+    notification.setHintValue(QStringLiteral("resident"), true);
+    const bool published = notification.publish();
+
+    m_root->loadNotifications();
+
+    // Stored records are found by the id of the notification tapped; without one nobody can tap it,
+    // and an id of 0 would overwrite the last such record.
+    if (!published)
+        return;
+    NotificationData data = NotificationData::fromPushJson(json);
+    data.title = notification.summary();
+    data.body = notification.body();
+    data.id = static_cast<int>(notification.replacesId());
+    m_root->notificationRepository()->savePushNotifications({notificationDataToItem(data)});
+}
+
+void NotificationsController::actionInvoked(uint id, QString action_key)
+{
+    qInfo() << "actionInvoked";
+    qInfo() << id << action_key;
+    m_pushId = id;
+    // The platform calls the notification's own action from this same signal; close it only after that.
+    QTimer::singleShot(0, this, [id] {
+        const QList<Notification *> shown = Notification::notifications(QCoreApplication::applicationName());
+        for (Notification *notification : shown) {
+            if (notification->replacesId() == id) {
+                qInfo() << QStringLiteral("push %1 closed").arg(id);
+                notification->close();
+                break;
+            }
+        }
+        qDeleteAll(shown);
+    });
+}
+
+void NotificationsController::notificationClosed(uint id, uint reason)
+{
+    qInfo() << "notificationClosed";
+    qInfo() << id << reason;
+}
+
+void NotificationsController::showGui()
+{
+    if (m_view) {
+        bringViewForward();
+    } else {
+        m_root->storeUniqueDeviceId();
+        m_ownedView.reset(Aurora::Application::createView());
+        m_view = m_ownedView.get();
+        m_root->setupView(m_view);
+        m_view->setSource(Aurora::Application::pathTo(QStringLiteral("qml/vask_dren.qml")));
+        m_view->show();
+    }
+    const uint pushId = m_pushId;
+    m_pushId = 0;
+    if (pushId != 0)
+        openPushTarget(static_cast<int>(pushId));
+}
+
+void NotificationsController::bringViewForward()
+{
+    m_view->showFullScreen();
+    // Headless platforms have no window stack to raise in, and say so on every call.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        m_view->raise();
+        m_view->requestActivate();
+    }
+}
+
+bool NotificationsController::isCurrentPageFullHeight() const
+{
+    QQuickItem *rootObject = m_view ? m_view->rootObject() : nullptr;
+    if (!rootObject)
+        return false;
+    QVariant result;
+    QMetaObject::invokeMethod(rootObject, "isCurrentPageFullHeight", Q_RETURN_ARG(QVariant, result));
+    return result.toBool();
+}
+
+void NotificationsController::openPushTarget(int pushId)
+{
+    NotificationRepository *repository = m_root->notificationRepository();
+    const QList<NotificationItem> found = repository->getNotificationsByIds({pushId});
+    if (found.isEmpty())
+        return;
+    repository->deleteNotifications({pushId});
+    if (isCurrentPageFullHeight())
+        return;
+
+    const NotificationItem &item = found.constFirst();
+    qInfo() << "push id" << item.id;
+    qInfo() << item.body;
+    qInfo() << item.title;
+    qInfo() << "activityTypeId" << item.activityTypeId;
+    qInfo() << "appealId" << item.appealId;
+    qInfo() << "executionId" << item.executionId;
+    qInfo() << "noticeKey" << item.noticeKey;
+    qInfo() << "submissionId" << item.submissionId;
+
+    Models *models = m_root->models();
+    if (item.isActivityNotification()) {
+        models->activitiesListModel()->loadActivityCardByNotificationData(item.activityTypeId, item.appealId);
+    } else if (item.isNoticeNotification()) {
+        models->noticeSubmissionsListModel()->selectSubmission(item.noticeKey, item.submissionId);
+    } else if (item.executionId != -1) {
+        models->activityModel()->unselectActivity();
+        if (models->taskModel()->selectTask(item.executionId) && models->taskModel()->isTaskExists()) {
+            m_root->globalRouter()->pushScreen(PageNames::TaskDetails);
+            models->taskDetailsViewModel()->loadTaskFromTaskModel();
+        } else {
+            models->taskDetailsViewModel()->loadTaskByIdAndOpenIt(item.executionId);
+        }
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "NetworkTestSupport.h"
+#include "TemporaryDataFolder.h"
+#include "TestHttpServer.h"
+
+#include "app/CompositionRoot.h"
+#include "storage/repositories/TaskRepository.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+/**
+ * The real composition root on a fresh data folder (its SQLite file migrated as the root opens it),
+ * with a deployment file that points the platform server at a local HTTP server. The QML files stay
+ * those of the build.
+ */
+class RootFixture
+{
+public:
+    RootFixture()
+        : m_previousDataDir(qgetenv("TELVARION_DATA_DIR"))
+    {
+        QFile::link(QString::fromLocal8Bit(m_previousDataDir) + QStringLiteral("/qml"),
+                    m_installed.filePath(QStringLiteral("qml")));
+        QFile config(m_installed.filePath(QStringLiteral("config.ini")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write(backendSection(server.port(), "false"));
+        config.close();
+        qputenv("TELVARION_DATA_DIR", m_installed.path().toUtf8());
+        root = std::make_unique<CompositionRoot>();
+    }
+
+    ~RootFixture()
+    {
+        root.reset();
+        qputenv("TELVARION_DATA_DIR", m_previousDataDir);
+    }
+
+    RootFixture(const RootFixture &) = delete;
+    RootFixture &operator=(const RootFixture &) = delete;
+
+    /** One task of the user's own list in the local cache. */
+    void saveOwnTask(int executionId)
+    {
+        TaskItem task;
+        task.executionId = executionId;
+        task.type = QStringLiteral("my");
+        root->taskRepository()->saveTasks({task});
+    }
+
+    /** How many requests of this method and path the server has received. */
+    int requestCount(const QString &method, const QString &path) const
+    {
+        int count = 0;
+        for (const TestHttpServer::Request &request : server.requests())
+            count += request.method == method && request.path == path ? 1 : 0;
+        return count;
+    }
+
+    TemporaryDataFolder data;
+    TestHttpServer server;
+
+private:
+    QByteArray m_previousDataDir;
+    QTemporaryDir m_installed;
+
+public:
+    // Last: built on the folders above and gone before them.
+    std::unique_ptr<CompositionRoot> root;
+};

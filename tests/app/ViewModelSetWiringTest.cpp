@@ -1,0 +1,110 @@
+#include "RootFixture.h"
+#include "TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+enum class Transport { Json, Upload, LogUpload };
+}
+Q_DECLARE_METATYPE(Transport)
+
+// The connections the view-model set makes between its members and the root's transports.
+class ViewModelSetWiringTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aRefusedSignInSignsOutOnThePlatformTransportsOnly_data()
+    {
+        QTest::addColumn<Transport>("transport");
+        QTest::addColumn<bool>("signsOut");
+
+        QTest::newRow("JSON") << Transport::Json << true;
+        QTest::newRow("upload") << Transport::Upload << true;
+        QTest::newRow("log upload") << Transport::LogUpload << false;
+    }
+
+    void aRefusedSignInSignsOutOnThePlatformTransportsOnly()
+    {
+        QFETCH(Transport, transport);
+        QFETCH(bool, signsOut);
+
+        RootFixture fixture;
+        fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/refused"), 401, R"({"message":"нет"})");
+        fixture.server.setReply(QStringLiteral("POST"), QStringLiteral("/refused"), 401, R"({"message":"нет"})");
+        GlobalRouter *router = fixture.root->globalRouter();
+        QSignalSpy clears(router, &GlobalRouter::clear);
+        QSignalSpy pages(router, &GlobalRouter::push);
+        JsonOutcome outcome;
+        const QString base = fixture.server.baseUrl();
+        const QString path = QStringLiteral("/refused");
+        switch (transport) {
+        case Transport::Json:
+            fixture.root->jsonNetworkManager()->send(base, path, outcome.onSuccess(), outcome.onError(),
+                                                     JsonNetworkManager::GET);
+            break;
+        case Transport::Upload:
+        case Transport::LogUpload: {
+            MultiPartNetworkManager *manager = transport == Transport::Upload
+                ? fixture.root->uploadNetworkManager()
+                : fixture.root->logUploadNetworkManager();
+            manager->send(base, path, outcome.onSuccess(), outcome.onError(), MultiPartNetworkManager::POST,
+                          oneFileForm(QStringLiteral("file"), QStringLiteral("a.txt"), "a"), {}, {}, 5000);
+            break;
+        }
+        }
+        QVERIFY(settlesOnce(outcome));
+        QCOMPARE(outcome.errors, 1);
+        if (signsOut) {
+            QTRY_COMPARE(clears.count(), 1);
+            QCOMPARE(pages.count(), 1);
+            QCOMPARE(pages.first().first().toString(), QStringLiteral("login"));
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(clears.count(), 0);
+            QCOMPARE(pages.count(), 0);
+        }
+    }
+
+    void aTaskTypeChangeUpdatesTheListThenRebindsBothProxies()
+    {
+        RootFixture fixture;
+        Models *models = fixture.root->models();
+        fixture.saveOwnTask(8201);
+        models->tasksFilterModel()->setTaskFilter(QStringLiteral("склад"));
+        models->taskByMarkerFiltersModel()->setTaskFilter(QStringLiteral("склад"));
+        QCOMPARE(models->taskListModel()->rowCount(), 0);
+
+        emit models->taskListModel()->taskTypeChanged(true);
+        QCOMPARE(models->taskListModel()->rowCount(), 1);
+        // The proxies were rebound after the update: the search is gone and the new row shows.
+        QCOMPARE(models->tasksFilterModel()->rowCount(), 1);
+        QCOMPARE(models->taskByMarkerFiltersModel()->searchFilter(), QString());
+        QCOMPARE(models->taskByMarkerFiltersModel()->sourceModel(), models->taskListByMarkerModel());
+    }
+
+    void anOrganisationChangeReloadsNotificationsAndClearsTasks()
+    {
+        RootFixture fixture;
+        Models *models = fixture.root->models();
+        fixture.saveOwnTask(8301);
+        models->taskListModel()->update();
+        QCOMPARE(models->taskListModel()->rowCount(), 1);
+        fixture.server.setReply(
+            QStringLiteral("GET"), QStringLiteral("/api/v1/actor/notifications"), 200,
+            R"({"notifications":[{"id":1,"title":"Новое","body":"текст"}],"meta":{"total_pages":1}})");
+        const int before = fixture.requestCount("GET", "/api/v1/actor/notifications");
+
+        emit models->currentUserModel()->organizationUpdateFinished();
+        QCOMPARE(models->taskListModel()->rowCount(), 0);
+        QTRY_COMPARE(fixture.requestCount("GET", "/api/v1/actor/notifications"), before + 1);
+        QTRY_COMPARE(models->notificationsModel()->rowCount(), 1);
+        // The list is cleared, not reloaded.
+        QTest::qWait(50);
+        QCOMPARE(models->taskListModel()->rowCount(), 0);
+    }
+};
+
+TELVARION_TEST(ViewModelSetWiringTest)
+#include "ViewModelSetWiringTest.moc"
