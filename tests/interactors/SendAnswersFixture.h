@@ -34,14 +34,17 @@ inline QJsonObject bodyOf(const ServerAnswersRequest &request)
 /** The sending of answers, with a notice submission received through the task details. */
 struct SendAnswersFixture : TaskProgressFixture
 {
-    /** The notice submission "exec-7f3a" received and opened; gives its local execution id. */
+    /** The notice submission "exec-7f3a" received and opened with its chains; gives its local id, -1 when none. */
     int openSubmission()
     {
         const QString sId = receiveNoticeSubmission(*this);
         if (sId.isEmpty())
             return -1;
-        const int executionId = storage()->localExecutionId(sId, 15);
-        progress.openExecution(executionId, sId, 15);
+        // As the notice pages open it: by its string id with standard entity -1.
+        const int executionId = storage()->localExecutionId(sId, -1);
+        progress.openExecution(executionId, sId, -1);
+        if (progress.answeredChainItems().isEmpty())
+            return -1;
         context.setTaskSource(QStringLiteral("NOTICES"));
         context.setExtraId(QStringLiteral("K"));
         context.setSExecutionId(sId);

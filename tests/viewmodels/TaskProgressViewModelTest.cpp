@@ -179,7 +179,7 @@ private slots:
         WatchedScreen screen;
         const QString sId = receiveNoticeSubmission(screen);
         QVERIFY(!sId.isEmpty());
-        const int executionId = screen.storage()->localExecutionId(sId, 15);
+        const int executionId = screen.storage()->localExecutionId(sId, -1);
 
         screen.model.loadNoticeDataAndBuildChains(executionId, sId, QStringLiteral("my"), QStringLiteral("K"));
         QCOMPARE(screen.context.taskSource(), QStringLiteral("NOTICES"));
@@ -187,8 +187,9 @@ private slots:
         QCOMPARE(screen.context.sExecutionId(), boost::optional<QString>(sId));
         QCOMPARE(invoke(&screen.model, "executionId").toInt(), executionId);
         QCOMPARE(screen.signalsSeen, QStringList{"layout"});
+        QCOMPARE(screen.model.rowCount(), 1);
 
-        screen.model.loadVaskDataAndBuildChains(executionId, sId, QStringLiteral("in_progress"), 15);
+        screen.model.loadVaskDataAndBuildChains(executionId, sId, QStringLiteral("in_progress"), -1);
         QCOMPARE(screen.context.taskSource(), QStringLiteral("VASK_ACTIVITIES"));
         QCOMPARE(screen.context.taskType(), QStringLiteral("in_progress"));
         QCOMPARE(screen.context.extraId(), boost::optional<QString>());

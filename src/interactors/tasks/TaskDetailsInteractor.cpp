@@ -452,8 +452,12 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
         return;
     }
     const int executionId = m_storage->localExecutionId(reply.execution.sId, -1);
-    const VaskReserveData content = makeVaskReserveData(reply, executionId);
+    // A submission is found again, selected and opened by its string id with standard entity -1, so its
+    // content and task row are kept under -1 whatever standard entity id the reply carries.
+    VaskReserveData content = makeVaskReserveData(reply, executionId);
+    content.standardEntityId = -1;
     TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::Submission));
+    task.standardEntityId = -1;
     if (executed)
         task.type = QStringLiteral("executed");
     m_tasks->saveTask(task);
