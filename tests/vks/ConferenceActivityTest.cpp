@@ -1,4 +1,5 @@
 #include "../viewmodels/ActivityFixture.h"
+#include "ConferenceFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -11,6 +12,24 @@ namespace {
 const QString RoomPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/room");
 const QByteArray CardWithObject = R"({"media_connection_type":"vc",
     "objects":[{"name":"Дом","geometry":{"type":"Point","coordinates":[37.5,55.75]}}]})";
+const QByteArray CardWithActions = R"({"media_connection_type":"vc",
+    "control_actions":[{"name":"Осмотр","vask_id":"v1","code":"c1"},{"name":"Опрос","vask_id":"v2","code":"c2"}],
+    "control_check_lists":[{"object":{"title":"Дом","guid":"o1"},
+        "check_lists":[{"guid":"g1","standard_entity_id":12,"name":"Лист"}]}]})";
+
+/** The action of each received message of the type word, as "key=value" of the named keys. */
+QStringList actionsOf(const ConferenceFixture::RawPeer &peer, const QString &type, const QStringList &keys)
+{
+    QStringList found;
+    for (const QString &text : peer.received(type)) {
+        const QJsonObject action = QJsonDocument::fromJson(text.toUtf8()).object().value(QLatin1String("action")).toObject();
+        QStringList values;
+        for (const QString &key : keys)
+            values << key + QLatin1Char('=') + action.value(key).toString();
+        found << values.join(QLatin1Char(' '));
+    }
+    return found;
+}
 
 /** A conference of the inspector in the activity's room, connected. */
 bool startConference(ActivityFixture &fixture)
@@ -74,6 +93,31 @@ private slots:
         fixture.vks->stopVKS();
         QTRY_COMPARE(fixture.requests(QStringLiteral("DELETE"), RoomPath).size(), 1);
         QTRY_COMPARE(fixture.settings()->lastStartedVksTaskId(), QString());
+    }
+
+    void theCardsChoicesReachThePeerOfARunningConference()
+    {
+        ActivityFixture fixture;
+        fixture.vks->updateAgentData();
+        fixture.vks->setActivityModel(&fixture.model);
+        fixture.select(CardWithActions);
+        ConferenceFixture::RawPeer peer;
+        QVERIFY(peer.join(QStringLiteral("77")));
+        QVERIFY(startConference(fixture));
+
+        QVERIFY(QMetaObject::invokeMethod(&fixture.model, "setSelectedActionIndex", Q_ARG(int, 1)));
+        const QStringList second{QStringLiteral("vask_id=v2 code=c2")};
+        QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}), second);
+
+        QVERIFY(QMetaObject::invokeMethod(&fixture.model, "setSelectedCheckListGuid", Q_ARG(QString, "g1"),
+                                          Q_ARG(int, 12)));
+        QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-execution"), {"execution_uuid", "name"}),
+                     QStringList{QStringLiteral("execution_uuid=g1 name=Лист")});
+
+        // The end of the conference tells the peer the action it ends on.
+        QVERIFY(QMetaObject::invokeMethod(&fixture.model, "onVksStop"));
+        QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}),
+                     second + second);
     }
 };
 

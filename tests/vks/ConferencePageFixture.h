@@ -39,12 +39,12 @@ struct ConferencePage : ExecutionScreenFixture
         QObject::connect(&router, &GlobalRouter::push, [this](const QString &screen) { pushes << screen; });
     }
 
-    /** Task 7 cached with its conference room 57. */
-    void cacheTask(int executionId = 7)
+    /** Task 7 cached with its conference room 57; a new task is held in memory, so it may have execution 0. */
+    void cacheTask(int executionId = 7, const QString &type = QStringLiteral("my"))
     {
         TaskItem task;
         task.executionId = executionId;
-        task.type = QStringLiteral("my");
+        task.type = type;
         task.mediaServerUrl = ConferenceFixture::MediaServer;
         task.roomId = 57;
         task.roomName = QStringLiteral("Проверка");

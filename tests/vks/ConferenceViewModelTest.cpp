@@ -2,6 +2,8 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
+#include "app/constants/TaskKinds.h"
+
 #include <QColor>
 #include <QSignalSpy>
 
@@ -172,7 +174,8 @@ private slots:
         QFETCH(QString, sExecutionId);
         QFETCH(bool, reconnecting);
         ConferencePage inspector(ConferenceFixture::inspector());
-        inspector.cacheTask();
+        // Only a task not yet assigned can have the execution id 0.
+        inspector.cacheTask(executionId, executionId == 0 ? TaskListKinds::newTask : QStringLiteral("my"));
         if (!storedId.isEmpty())
             inspector.settings()->setLastStartedVksTaskId(storedId);
         inspector.settings()->setControlPersonAccepted(storedAccepted);
@@ -184,9 +187,9 @@ private slots:
             inspector.startActivity(sExecutionId);
         // An admission of another conference is forgotten at once.
         QCOMPARE(inspector.settings()->isControlPersonAccepted(), reconnecting);
-        if (executionId == 0 && sExecutionId.isEmpty())
-            return; // no cached task 0: the start ends on its error path
         QTRY_COMPARE(inspector.pushes.size(), 1);
+        // Cleared here so that only the peer's track can have written it again.
+        inspector.settings()->setControlPersonAccepted(false);
         inspector.api->reportTrackAdded();
 
         QCOMPARE(streaming.count(), reconnecting ? 1 : 0);

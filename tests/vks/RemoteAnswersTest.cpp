@@ -157,6 +157,36 @@ private slots:
         QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{1});
     }
 
+    void anAnswerThatCannotBeAppliedChangesNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("action");
+        QTest::newRow("no answer") << QJsonObject{{"uuid", "U"}, {"end_time", 5.0}};
+        QTest::newRow("no end time") << QJsonObject{{"answer", 3}, {"uuid", "U"}};
+        QTest::newRow("no uuid") << QJsonObject{{"answer", 3}, {"end_time", 5.0}};
+        QTest::newRow("a uuid not stored") << QJsonObject{{"answer", 3}, {"uuid", "nobody"}, {"end_time", 5.0}};
+    }
+
+    void anAnswerThatCannotBeAppliedChangesNothing()
+    {
+        QFETCH(QJsonObject, action);
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(31, QStringLiteral("U")));
+        const AnsweredComponentData before = *fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("U"));
+        QSignalSpy notified(fixture.session.get(), &VKSInteractor::notificationSetAnswer);
+        QSignalSpy counted(fixture.session.get(), &VKSInteractor::setChainSize);
+        MessageCatcher log;
+
+        const QJsonObject message{{"type", "execution-set-answer"}, {"action", action}, {"participant", QJsonObject()}};
+        fixture.session->parser()->dispatch(QJsonDocument(message).toJson(QJsonDocument::Compact).toStdString());
+
+        QVERIFY(log.contains(QStringLiteral("onExecutionSetAnswer")));
+        const AnsweredComponentData after = *fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("U"));
+        QCOMPARE(after.listAnswer, before.listAnswer);
+        QCOMPARE(after.endTime, before.endTime);
+        QCOMPARE(notified.count(), 0);
+        QCOMPARE(counted.count(), 0);
+    }
+
     void aReceivedStateWritesItsSingleChoiceAnswers()
     {
         RemoteAnswersFixture fixture;
