@@ -78,6 +78,87 @@ private slots:
         QCOMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 1);
     }
 
+    void onlyTheSelectedSignersAreHandedOver()
+    {
+        SignersFixture fixture;
+        fixture.storeSigner(1111, 222222, 500, QStringLiteral("Петров Пётр Петрович"), 0, 9);
+        QList<DocumentSignerItem> handedOver;
+        fixture.eds.setForComponent(5, QString(), [&](const QList<DocumentSignerItem> &signers) {
+            handedOver = signers;
+        });
+        invoke(&fixture.eds, "updateItems");
+        QSignalSpy selection(&fixture.eds, &EDSViewModel::selectionChanged);
+
+        invoke(&fixture.eds, "onSignerSelected", {0});
+        QCOMPARE(selection.count(), 1);
+        QVERIFY(!invoke(&fixture.eds, "getSignerIsSelected", {0}).toBool());
+        QCOMPARE(fixture.eds.property("checkedItemsSize").toInt(), 1);
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(handedOver.at(0).fullName, QStringLiteral("Петров Пётр Петрович"));
+
+        // Choosing among the candidates is not the dialog's selection.
+        invoke(&fixture.eds, "getSignRequestSigners", {QString()});
+        invoke(&fixture.eds, "onSignSignerSelected", {1});
+        QVERIFY(!invoke(&fixture.eds, "getSignSignerIsSelected", {1}).toBool());
+        QCOMPARE(selection.count(), 1);
+        QCOMPARE(fixture.eds.property("checkedItemsSize").toInt(), 1);
+
+        // Unbound, sign does nothing.
+        handedOver.clear();
+        invoke(&fixture.eds, "reset");
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(handedOver.isEmpty());
+    }
+
+    void aCheckThatDoesNotEndStaysOpen_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("no account yet") << 200 << QByteArray(R"({"result":null})") << QStringList();
+        QTest::newRow("check failed") << 500 << QByteArray(R"({"message":"Сервис недоступен"})")
+                                      << QStringList{QStringLiteral(
+                                             "ERROR: Ошибка поиска подписанта в ЕСИА, повторите попытку (Сервис "
+                                             "недоступен)")};
+    }
+
+    void aCheckThatDoesNotEndStaysOpen()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, messages);
+        SignersFixture fixture;
+        fixture.storeSigner(4510, 111111, -1, QStringLiteral("Сидоров Олег Ильич"), 2, 15, true);
+        fixture.server().setReply(QStringLiteral("GET"), envelopePath(15), status, reply);
+        fixture.eds.setForComponent(5, QString(), {});
+        invoke(&fixture.eds, "getSignRequestSigners", {QString()});
+
+        invoke(&fixture.eds, "updateSignersFindStatuses");
+        QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 1);
+        QTRY_COMPARE(fixture.messages(), messages);
+        QTest::qWait(50);
+        QCOMPARE(invoke(&fixture.eds, "getSignSignerState", {1}).toString(),
+                 QStringLiteral("Идет проверка наличия в ЕСИА"));
+        QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).searchStatus, 2);
+        invoke(&fixture.eds, "updateSignersFindStatuses");
+        QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 2);
+    }
+
+    void organisationSignersThatFailToLoadAreOnlyLogged()
+    {
+        SignersFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), signersPath, 500, R"({"message":"Сервис недоступен"})");
+        fixture.eds.setForComponent(5, QString(), {});
+        QSignalSpy rebuilt(&fixture.eds, &EDSViewModel::signSignersChanged);
+        invoke(&fixture.eds, "getSignRequestSigners", {"1027700132195"});
+        QVERIFY(rebuilt.wait());
+        QCOMPARE(invoke(&fixture.eds, "getSignSignersListSize").toInt(), 1);
+        QVERIFY(fixture.messages().isEmpty());
+        QVERIFY(fixture.busyBalanced());
+    }
+
     void aPersonEnteredByHandIsLookedUpThenChosen()
     {
         SignersFixture fixture;

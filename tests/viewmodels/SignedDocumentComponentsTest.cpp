@@ -288,26 +288,30 @@ private slots:
     void theStoredRequestDecidesTheStateWhenBuilt_data()
     {
         QTest::addColumn<QString>("storedStatus");
+        QTest::addColumn<bool>("signatureRequired");
         QTest::addColumn<bool>("withFile");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("valid");
 
-        QTest::newRow("refused, with a file") << "uncompleted" << true << "uncompleted" << 1 << false;
-        QTest::newRow("completed, with a file") << "completed" << true << "completed" << 3 << true;
-        QTest::newRow("completed, but nothing attached") << "completed" << false << "unknown" << 3 << false;
-        QTest::newRow("a status word outside the table") << "revoked" << true << "unknown" << 1 << false;
+        QTest::newRow("refused, with a file") << "uncompleted" << true << true << "uncompleted" << 1 << false;
+        QTest::newRow("refused, no signature required") << "uncompleted" << false << true << "uncompleted" << 1
+                                                        << true;
+        QTest::newRow("completed, with a file") << "completed" << true << true << "completed" << 3 << true;
+        QTest::newRow("completed, but nothing attached") << "completed" << true << false << "unknown" << 3 << false;
+        QTest::newRow("a status word outside the table") << "revoked" << true << true << "unknown" << 1 << false;
     }
 
     void theStoredRequestDecidesTheStateWhenBuilt()
     {
         QFETCH(QString, storedStatus);
+        QFETCH(bool, signatureRequired);
         QFETCH(bool, withFile);
         QFETCH(QString, shown);
         QFETCH(int, state);
         QFETCH(bool, valid);
         DocumentsFixture fixture;
-        fixture.show(DocumentsFixture::documents());
+        fixture.show(DocumentsFixture::documents(signatureRequired ? signRequired : QJsonObject()));
         if (withFile)
             fixture.attachDocument();
         fixture.storeSignRequest(91, storedStatus);
@@ -538,6 +542,31 @@ private slots:
         QCOMPARE(fixture.parts.events, QStringList{"error: Отсутствует активное задание"});
         QTest::qWait(50);
         QCOMPARE(fixture.server().requestCount(), before);
+    }
+
+    void onlyLoadingTheOfferedTemplatesKeepsToWifi()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
+        fixture.renderBoth(papers);
+        fixture.parts.events.clear();
+
+        fixture.settings()->setOnlyWifiDownload(true);
+        call(papers, "getPaperTemplates");
+        QCOMPARE(fixture.parts.events,
+                 QStringList{"error: Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"});
+        QCOMPARE(fixture.requestsTo(templatesPath), 1);
+        call(papers, "renderPaperTemplate", {QStringLiteral("pdf")});
+        QTRY_COMPARE(papers->attachmentsCount(), 4);
+        QCOMPARE(fixture.requestsTo(renderPath(7)), 2);
+
+        fixture.parts.events.clear();
+        fixture.settings()->setOnlyWifiDownload(false);
+        fixture.server().setReply(QStringLiteral("GET"), templatesPath, 500, R"({"message":"Шаблоны недоступны"})");
+        call(papers, "getPaperTemplates");
+        QTRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Шаблоны недоступны"}));
+        QCOMPARE(papers->paperTemplatesCount(), 2);
     }
 
     void aFailedRenderingNamesTheExecutionAndTheOthersGoOn()
