@@ -88,6 +88,9 @@ private slots:
             QCOMPARE(calls.at(i).actions, QStringList({"default", "Open app"}));
         }
         QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
+        // The action push asks for no reload of its own, however late.
+        QTest::qWait(100);
+        QCOMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
 
         // Keyed by the ids the notification service gave, with the push's title and message.
         const QList<NotificationItem> stored =
