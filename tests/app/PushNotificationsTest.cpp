@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -88,6 +89,9 @@ private slots:
             QCOMPARE(calls.at(i).actions, QStringList({"default", "Open app"}));
         }
         QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
+        // The action push asks for no reload of its own, however late.
+        QTest::qWait(100);
+        QCOMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
 
         // Keyed by the ids the notification service gave, with the push's title and message.
         const QList<NotificationItem> stored =
@@ -246,6 +250,32 @@ private slots:
         QVERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
         QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({0}).isEmpty());
         QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
+    }
+
+    void anInactivePushClientEndsOnlyAProgramWithoutView_data()
+    {
+        QTest::addColumn<bool>("withView");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("no view") << false << 0;
+        QTest::newRow("view") << true << 7;
+    }
+
+    void anInactivePushClientEndsOnlyAProgramWithoutView()
+    {
+        QFETCH(bool, withView);
+        QFETCH(int, exitCode);
+
+        RootFixture fixture;
+        QQuickView view;
+        NotificationsController controller(nullptr, {QStringLiteral("/no-gui")}, fixture.root.get(),
+                                           withView ? &view : nullptr, missingFile());
+        QTimer::singleShot(0, [] { callPushClient(QStringLiteral("deactivate"), {}); });
+        // Only reached when the program goes on running; gone with the test, so that it ends no later loop.
+        QTimer goesOn;
+        goesOn.setSingleShot(true);
+        connect(&goesOn, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        goesOn.start(300);
+        QCOMPARE(QCoreApplication::exec(), exitCode);
     }
 
     void theApplicationIdComesFromItsFile_data()

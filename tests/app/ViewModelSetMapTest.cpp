@@ -1,3 +1,4 @@
+#include "RootFixture.h"
 #include "TestRegistry.h"
 
 #include "app/CompositionRoot.h"
@@ -7,6 +8,8 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 // The map, marker, notification and panel models as the view-model set builds and connects them.
 class ViewModelSetMapTest : public QObject
@@ -65,6 +68,56 @@ private slots:
         for (int row = 0; row < markers->rowCount(); ++row)
             ids << markers->data(markers->index(row, 0), MapMarkerModel::MarkerId).toInt();
         QVERIFY(ids.contains(8102));
+    }
+
+    void aCompletedRefreshRebuildsOnlyTheMarkersOfTheActiveType_data()
+    {
+        QTest::addColumn<int>("activeType");
+        QTest::addColumn<bool>("showExecuted");
+        QTest::addColumn<QList<int>>("markers");
+
+        // An own task has marker 8111, an executed one 8112; the map shows executed tasks only when asked to.
+        // Before the refresh the map shows marker 8113 of a task gone since.
+        QTest::newRow("own") << int(BaseTaskListModel::MyTasks) << false << QList<int>{8111};
+        QTest::newRow("unallocated") << int(BaseTaskListModel::Unallocated) << false << QList<int>{};
+        QTest::newRow("completed") << int(BaseTaskListModel::CompletedTasks) << true << QList<int>{8112};
+        QTest::newRow("unknown type keeps the markers") << 7 << false << QList<int>{8113};
+    }
+
+    void aCompletedRefreshRebuildsOnlyTheMarkersOfTheActiveType()
+    {
+        QFETCH(int, activeType);
+        QFETCH(bool, showExecuted);
+        QFETCH(QList<int>, markers);
+
+        RootFixture fixture;
+        CompositionRoot &root = *fixture.root;
+        root.models()->tasksFilterModel()->setShowExecuted(showExecuted);
+        QList<TaskItem> tasks;
+        const QString shownType = showExecuted ? QStringLiteral("executed") : QStringLiteral("my");
+        for (const auto &entry : {qMakePair(8101, QStringLiteral("my")), qMakePair(8102, QStringLiteral("executed")),
+                                  qMakePair(8103, shownType)}) {
+            TaskItem task;
+            task.executionId = entry.first;
+            task.type = entry.second;
+            task.markerId = entry.first + 10;
+            task.coord = {55.0 + (entry.first - 8100) / 10.0, 37.0};
+            tasks << task;
+        }
+        const TaskItem gone = tasks.takeLast();
+        root.taskRepository()->saveTasks({gone});
+        MapMarkerModel *markerModel = root.models()->mapMarkerModel();
+        markerModel->updateMy();
+        root.taskRepository()->deleteTasks({gone});
+        root.taskRepository()->saveTasks(tasks);
+        root.models()->taskListModel()->setActiveTaskTypeForce(BaseTaskListModel::TaskListType(activeType));
+
+        emit root.models()->openedTasksLoadingModel()->onRefreshComplete();
+        QList<int> ids;
+        for (int row = 0; row < markerModel->rowCount(); ++row)
+            ids << markerModel->data(markerModel->index(row, 0), MapMarkerModel::MarkerId).toInt();
+        std::sort(ids.begin(), ids.end());
+        QCOMPARE(ids, markers);
     }
 
     void aSignInRestartsTheSendingQueueAfterItsOwnWork()

@@ -1,5 +1,8 @@
+#include "../storage/ExecutionFixture.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
+
+#include "business/task_progress/answers/text/StringAnswer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -103,6 +106,52 @@ private slots:
         // The list is cleared, not reloaded.
         QTest::qWait(50);
         QCOMPARE(models->taskListModel()->rowCount(), 0);
+    }
+    void aSignInSendsWhatWaitedReadyOnASteadyConnection()
+    {
+        // Left ready to send by the last run; this run starts online and stays online.
+        const int executionId = 8501;
+        const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
+        RootFixture fixture;
+        fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(executionId));
+        TaskItem task;
+        task.executionId = executionId;
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.type = QStringLiteral("my");
+        fixture.root->taskRepository()->saveTasks({task});
+        // Opened once on the execution screen, which records its answered chains, then answered.
+        fixture.root->taskProgress()->buildFirstAnsweredChains(executionId);
+        fixture.root->localStorage()->saveAnswer(
+            ComponentIdItem(11, 1, 0, 101, executionId),
+            QSharedPointer<StringAnswer>::create(QStringLiteral("ответ до перезапуска"), ValidationItem()));
+        fixture.root->taskProgressInteractor()->updateExecutionState(executionId, true);
+        AgentData agent;
+        agent.id = 1;
+        agent.accountType = QStringLiteral("inspector");
+        fixture.root->settingsStore()->setAgent(agent);
+        fixture.root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
+
+        fixture.root.reset();
+        fixture.root = std::make_unique<CompositionRoot>();
+        TaskProgressInteractor *progress = fixture.root->taskProgressInteractor();
+        QCOMPARE(progress->getStoredExecutions().size(), 1);
+        QTest::qWait(100);
+        QCOMPARE(fixture.requestCount("POST", answersPath), 0);
+
+        LoginViewModel *login = fixture.root->models()->loginViewModel();
+        QVERIFY(login->trySkipLogin());
+        QTRY_COMPARE(fixture.requestCount("POST", answersPath), 1);
+        QTRY_VERIFY(progress->getStoredExecutions().isEmpty());
+        for (const TestHttpServer::Request &request : fixture.server.requests()) {
+            if (request.path == answersPath)
+                QVERIFY(request.body.contains("ответ до перезапуска"));
+        }
+
+        emit login->loggedIn();
+        QTest::qWait(300);
+        QCOMPARE(fixture.requestCount("POST", answersPath), 1);
     }
 };
 
