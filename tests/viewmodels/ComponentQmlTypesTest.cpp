@@ -32,7 +32,6 @@ private slots:
                           "Item {\n"
                           "    property BaseComponentViewModel base: null\n"
                           "    property CheckInComponentViewModel checkIn: null\n"
-                          "    property BaseAttachmentComponentViewModel files: null\n"
                           "    property AudioComponentViewModel audio: null\n"
                           "    property GalleryComponentViewModel gallery: null\n"
                           "    property VideoComponentViewModel video: null\n"
@@ -60,14 +59,17 @@ private slots:
         QCOMPARE(messages.count(QtCriticalMsg), 0);
     }
 
-    void theAddressAndConfirmationAreReachedOnlyThroughTheList_data()
+    void unregisteredKindsAreReachedOnlyThroughTheList_data()
     {
         QTest::addColumn<QByteArray>("typeName");
         QTest::newRow("address") << QByteArray("AddressComponentViewModel");
         QTest::newRow("confirmation") << QByteArray("ConfirmComponentViewModel");
+        // The intermediate bases are reached through the objects the list hands out.
+        QTest::newRow("attachment base") << QByteArray("BaseAttachmentComponentViewModel");
+        QTest::newRow("signed document base") << QByteArray("BaseEDSDocumentComponentViewModel");
     }
 
-    void theAddressAndConfirmationAreReachedOnlyThroughTheList()
+    void unregisteredKindsAreReachedOnlyThroughTheList()
     {
         QFETCH(QByteArray, typeName);
         QQmlEngine engine;

@@ -4,7 +4,6 @@
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/entities/EntityValueItem.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
-#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/CalendarComponentViewModel.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
@@ -48,7 +47,6 @@ void registerComponentQmlTypes()
 
     // One line per kind, in the pages' registration order.
     registerComponent<BaseComponentViewModel>("BaseComponentViewModel");
-    registerComponent<BaseAttachmentComponentViewModel>("BaseAttachmentComponentViewModel");
     registerComponent<FloatComponentViewModel>("FloatComponentViewModel");
     registerComponent<IntComponentViewModel>("IntComponentViewModel");
     registerComponent<StringComponentViewModel>("StringComponentViewModel");
