@@ -197,7 +197,6 @@ void Models::registerQml(QQuickView *view)
     registerComponentQmlTypes();
     qmlRegisterUncreatableType<SingleChoiceButtonsFilterViewModel>("SingleChoiceButtonsFilterViewModel", 1, 0,
                                                                    "ButtonStates", kOnlyEnums);
-    // The execution screen's, the violation's and the signature's types come as one set.
     registerProgressQmlTypes();
     qmlRegisterUncreatableType<BaseFilterViewModel>("Filters", 1, 0, "BaseFilterViewModel", kFilterType);
     qmlRegisterUncreatableType<SingleChoiceFilterViewModel>("Filters", 1, 0, "SingleChoiceFilterViewModel",
@@ -207,6 +206,7 @@ void Models::registerQml(QQuickView *view)
     qmlRegisterUncreatableType<MultiChoiceFilterViewModel>("Filters", 1, 0, "MultiChoiceFilterViewModel",
                                                            kFilterType);
     qmlRegisterUncreatableType<SliderFilterViewModel>("Filters", 1, 0, "SliderFilterViewModel", kFilterType);
+    registerSignatureQmlTypes();
 }
 
 void Models::onRefreshComplete()

@@ -11,6 +11,6 @@ void registerDeviceQmlTypes()
     if (registered)
         return;
     registered = true;
-    qmlRegisterType<BarcodeScanner>("Barcode", 1, 0, "BarcodeScanner");
     qmlRegisterType<HarbourSingleImageProvider>("ImageProvider", 1, 0, "SingleImageProvider");
+    qmlRegisterType<BarcodeScanner>("Barcode", 1, 0, "BarcodeScanner");
 }

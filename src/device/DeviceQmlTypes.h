@@ -1,4 +1,4 @@
 #pragma once
 
-/** Registers the barcode scanner ("Barcode" 1.0) and the single-image provider ("ImageProvider" 1.0). */
+/** Registers the single-image provider ("ImageProvider" 1.0) and the barcode scanner ("Barcode" 1.0). */
 void registerDeviceQmlTypes();

@@ -13,8 +13,16 @@ void registerProgressQmlTypes()
         return;
     registered = true;
     const QString onlyEnums = QStringLiteral("Only enums");
-    qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType", onlyEnums);
     qmlRegisterUncreatableType<TaskProgressViewModel>("TaskProgressViewModel", 1, 0, "Ways", onlyEnums);
     qmlRegisterUncreatableType<TaskProgressViewModel>("TaskProgressViewModel", 1, 0, "TaskSources", onlyEnums);
+    qmlRegisterUncreatableType<ViolationModel>("ViolationModel", 1, 0, "AttachmentType", onlyEnums);
+}
+
+void registerSignatureQmlTypes()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     qmlRegisterUncreatableType<EDSViewModel>("EDSViewModel", 1, 0, "EDSViewModel", QStringLiteral("Digital Signature"));
 }
