@@ -169,10 +169,12 @@ private slots:
         const quint32 seed = faultSeed();
         QRandomGenerator random(seed);
         const auto context = [&](int injection) {
-            return qPrintable(QStringLiteral("%1, injection %2 (seed %3)")
-                                  .arg(nameOf(Fault(fault)))
-                                  .arg(injection + 1)
-                                  .arg(seed));
+            // A byte array, not qPrintable: the text must outlive this lambda.
+            return QStringLiteral("%1, injection %2 (seed %3)")
+                .arg(nameOf(Fault(fault)))
+                .arg(injection + 1)
+                .arg(seed)
+                .toLocal8Bit();
         };
 
         SendingFixture fixture;
@@ -181,17 +183,17 @@ private slots:
             fixture.server().setReply(QStringLiteral("POST"), answersPath, faultyReply(Fault(fault), random));
             Sent outcome;
             send(fixture.sender, 5, outcome);
-            QVERIFY2(settlesOnce([&] { return outcome.calls(); }, 10000), context(injection));
+            QVERIFY2(settlesOnce([&] { return outcome.calls(); }, 10000), context(injection).constData());
             QVERIFY2(outcome.successes == 0 && outcome.errors.size() == 1,
                      qPrintable(QStringLiteral("%1: %2 successes, errors %3")
-                                    .arg(QString::fromLatin1(context(injection)))
+                                    .arg(QString::fromLocal8Bit(context(injection)))
                                     .arg(outcome.successes)
                                     .arg(outcome.errors.join(QLatin1Char('|')))));
-            QVERIFY2(!outcome.errors.first().isEmpty(), context(injection));
+            QVERIFY2(!outcome.errors.first().isEmpty(), context(injection).constData());
             if (Fault(fault) == Fault::NeverAnswers)
                 QCOMPARE(outcome.errors.first(), QStringLiteral("0. Таймаут"));
-            QVERIFY2(fixture.isReadyToSend(), context(injection));
-            QVERIFY2(fixture.taskList() == QStringLiteral("my"), context(injection));
+            QVERIFY2(fixture.isReadyToSend(), context(injection).constData());
+            QVERIFY2(fixture.taskList() == QStringLiteral("my"), context(injection).constData());
         }
 
         fixture.server().setReply(QStringLiteral("POST"), answersPath, 200, accepted);

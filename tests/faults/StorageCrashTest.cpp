@@ -137,10 +137,11 @@ private:
                        const ChildRun &run, quint32 seed, const QString &context)
     {
         const auto fail = [&](const QString &what) {
-            return qPrintable(QStringLiteral("%1 (seed %2): %3").arg(context).arg(seed).arg(what));
+            // A byte array, not qPrintable: the text must outlive this lambda.
+            return QStringLiteral("%1 (seed %2): %3").arg(context).arg(seed).arg(what).toLocal8Bit();
         };
         QCOMPARE(integrityCheck(), QStringLiteral("ok"));
-        QVERIFY2(run.failures.isEmpty(), fail(run.failures.join(QLatin1Char(';'))));
+        QVERIFY2(run.failures.isEmpty(), fail(run.failures.join(QLatin1Char(';'))).constData());
 
         for (const int iteration : run.committed) {
             const Save save = saveAt(seed, iteration, components);
@@ -160,7 +161,7 @@ private:
         QMap<int, QSet<int>> storedTracks;
         for (const QVariantList &group : DatabaseFixture::rows(QStringLiteral(
                  "SELECT componentId, speed, COUNT(*) FROM answeredtrackpointdata GROUP BY componentId, speed"))) {
-            QVERIFY2(group.at(2).toInt() == trackPointsPerSave, fail(QStringLiteral("track save cut short")));
+            QVERIFY2(group.at(2).toInt() == trackPointsPerSave, fail(QStringLiteral("track save cut short")).constData());
             storedTracks[group.at(0).toInt() - firstComponentId].insert(group.at(1).toInt());
         }
         QMap<int, QVariantList> polygons;
@@ -206,7 +207,7 @@ private:
                     tracks[index].insert(inFlight.value);
                     allowed.insert(inFlight.value);
                 }
-                QVERIFY2(found == allowed, fail(QStringLiteral("track of component %1").arg(index)));
+                QVERIFY2(found == allowed, fail(QStringLiteral("track of component %1").arg(index)).constData());
                 continue;
             }
             const int value = storedValue(index);
@@ -218,7 +219,8 @@ private:
             QVERIFY2(value == wanted, fail(QStringLiteral("component %1 holds %2, committed %3")
                                               .arg(index)
                                               .arg(value)
-                                              .arg(wanted)));
+                                              .arg(wanted))
+                                         .constData());
         }
     }
 

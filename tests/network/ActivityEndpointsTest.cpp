@@ -218,7 +218,8 @@ private slots:
 
     void documentBytesPassUnchanged()
     {
-        const QByteArray pdf("%PDF-1.4\n\0\xff\xfe binary\r\n%%EOF", 29);
+        static const char bytes[] = "%PDF-1.4\n\0\xff\xfe binary\r\n%%EOF";
+        const QByteArray pdf(bytes, sizeof(bytes) - 1);
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/documents/d 7"), 200, pdf,
                            {{"Content-Type", "application/pdf"}});
         QByteArray received;

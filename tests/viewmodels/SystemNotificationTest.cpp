@@ -107,8 +107,10 @@ private slots:
         }
         qDeleteAll(shown);
         QTRY_COMPARE(service.closed(), QList<uint>{gpsId});
-        QCOMPARE(Notification::notifications(QCoreApplication::applicationName()).size(), 1);
-        qDeleteAll(Notification::notifications(QCoreApplication::applicationName()));
+        const QList<Notification *> left = Notification::notifications(QCoreApplication::applicationName());
+        const int leftCount = left.size();
+        qDeleteAll(left);
+        QCOMPARE(leftCount, 1);
         QVERIFY(Notification::notifications(QStringLiteral("someone else")).isEmpty());
     }
 
