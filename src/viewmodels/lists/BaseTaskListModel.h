@@ -22,7 +22,8 @@ class BaseTaskListModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum TaskListType { Unallocated = 0, MyTasks = 1, CompletedTasks = 2 };
+    // Pages pass any number here: a fixed underlying type keeps an unknown one a valid value.
+    enum TaskListType : int { Unallocated = 0, MyTasks = 1, CompletedTasks = 2 };
     Q_ENUM(TaskListType)
 
     enum MarkerPriorityState {
