@@ -57,6 +57,13 @@ public:
      */
     static QString failureText(QNetworkReply *reply, const QJsonObject &object);
 
+    /**
+     * Fewer bytes arrived than the Content-Length announced. Qt 5 may end a reply whose connection dropped
+     * mid-body as complete, depending on when it sees the drop. A reply Qt decoded is not judged: its length
+     * counts the encoded bytes.
+     */
+    static bool bodyCutShort(QNetworkReply *reply, qint64 received);
+
 protected:
     /** The headers promise a body: a length above 0, an encoding, or chunks. */
     static bool announcesBody(QNetworkReply *reply);

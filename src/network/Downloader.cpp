@@ -30,11 +30,7 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
         if (isSuccess(reply)) {
             save(reply, filePath, finished, error);
         } else {
-            const QString message = tr("Ошибка загрузки файла (%1). HTTP ошибка: %2")
-                                        .arg(QString::fromLatin1(
-                                            QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
-                                                reply->error())))
-                                        .arg(httpStatus(reply));
+            const QString message = failedDownloadText(reply->error(), httpStatus(reply));
             qWarning() << message;
             if (reply->error() == QNetworkReply::ContentNotFoundError) {
                 if (finished)
@@ -48,9 +44,28 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
     });
 }
 
+QString Downloader::failedDownloadText(int networkError, int status)
+{
+    return tr("Ошибка загрузки файла (%1). HTTP ошибка: %2")
+        .arg(QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(networkError)))
+        .arg(status);
+}
+
 void Downloader::save(QNetworkReply *reply, const QString &filePath, const std::function<void()> &finished,
                       const std::function<void(const QString &)> &error)
 {
+    const QByteArray content = reply->readAll();
+    if (bodyCutShort(reply, content.size())) {
+        // Told as Qt tells a drop it noticed, so that callers see one text for both; a file already at
+        // the path stays as it was.
+        const QString message = failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply));
+        qWarning().noquote() << message << QStringLiteral("after %1 of %2 bytes")
+                                               .arg(content.size())
+                                               .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        if (error)
+            error(message);
+        return;
+    }
     qInfo() << "File is downloaded succesfully";
     qInfo().noquote() << QStringLiteral("Going to save file \"%1\"").arg(filePath);
     QFile file(filePath);
@@ -61,7 +76,6 @@ void Downloader::save(QNetworkReply *reply, const QString &filePath, const std::
             error(message);
         return;
     }
-    const QByteArray content = reply->readAll();
     const qint64 written = file.write(content);
     file.close();
     qInfo().noquote() << QStringLiteral("%1 bytes is actually written").arg(written);

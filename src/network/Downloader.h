@@ -21,6 +21,7 @@ public:
                   const std::function<void(const QString &message)> &error);
 
 private:
+    static QString failedDownloadText(int networkError, int status);
     void save(QNetworkReply *reply, const QString &filePath, const std::function<void()> &finished,
               const std::function<void(const QString &message)> &error);
 };

@@ -183,14 +183,17 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
                                  .arg(urlTextForLog(reply->url()))
                                  .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
         const QByteArray bytes = reply->readAll();
-        if (isSuccess(reply)) {
+        // A document cut short by a dropped connection is no document, whatever the status says.
+        const bool cutShort = bodyCutShort(reply, bytes.size());
+        if (isSuccess(reply) && !cutShort) {
             qInfo() << "Request sended.";
             if (success)
                 success(bytes, reply->rawHeaderPairs());
         } else {
             if (reply->error() == QNetworkReply::AuthenticationRequiredError)
                 emit authorizationFailed();
-            const QString message = bytes.isEmpty() ? failureText(reply, QJsonObject()) : tr("Ошибка загрузки");
+            const QString message =
+                bytes.isEmpty() && !cutShort ? failureText(reply, QJsonObject()) : tr("Ошибка загрузки");
             qWarning() << "Sending error:" << message;
             if (error)
                 error(message);

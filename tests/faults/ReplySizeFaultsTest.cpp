@@ -199,7 +199,12 @@ private slots:
                                            .arg(seed)
                                            .toUtf8();
             QVERIFY2(settlesOnce([&] { return finished + errors.size(); }), context.constData());
-            QVERIFY2(finished == 0 && errors.size() == 1, context.constData());
+            QVERIFY2(finished == 0 && errors.size() == 1,
+                     (context + QStringLiteral(": %1 finished, errors %2")
+                                    .arg(finished)
+                                    .arg(errors.join(QLatin1Char('|')))
+                                    .toUtf8())
+                         .constData());
             QVERIFY2(!QFile::exists(path), context.constData());
         }
         std::printf("dropped downloads: %d faults injected, seed %u\n", injections, seed);

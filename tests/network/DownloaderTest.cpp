@@ -6,8 +6,12 @@
 #include "network/Downloader.h"
 
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -120,6 +124,55 @@ private slots:
         QVERIFY(!outcome.progress.isEmpty());
         QCOMPARE(outcome.progress.first().second, qint64(-1));
         QCOMPARE(fileContent(path), chunked.body);
+    }
+
+    void aCutIsJudgedByTheAnnouncedLength_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<bool>("cut");
+
+        QTest::newRow("whole body") << QByteArray("application/octet-stream") << false << 0 << false;
+        QTest::newRow("one byte missing") << QByteArray("application/octet-stream") << false << 1 << true;
+        // The server compresses text; Qt hands over the decoded bytes, which no announced length counts.
+        QTest::newRow("decoded body") << QByteArray("text/plain") << false << 1 << false;
+        QTest::newRow("no length") << QByteArray("application/octet-stream") << true << 1 << false;
+    }
+
+    void aCutIsJudgedByTheAnnouncedLength()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, chunked);
+        QFETCH(int, missing);
+        QFETCH(bool, cut);
+
+        TestHttpServer::Reply reply;
+        reply.body = QByteArray(300, 'x');
+        reply.chunked = chunked;
+        reply.headers = {{"Content-Type", contentType}};
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/judged"), reply);
+
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> answer(
+            manager.get(QNetworkRequest(QUrl(m_server.url(QStringLiteral("/judged"))))));
+        QTRY_VERIFY(answer->isFinished());
+        const QByteArray received = answer->readAll();
+        QCOMPARE(received, reply.body);
+        QCOMPARE(answer->hasRawHeader("Content-Encoding"), contentType.startsWith("text/"));
+        QCOMPARE(BaseNetworkManager::bodyCutShort(answer.get(), received.size() - missing), cut);
+    }
+
+    void aCompressedFileIsSavedDecoded()
+    {
+        const QByteArray content = QByteArray("a text that travels compressed; ").repeated(40);
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/files/packed.txt"), 200, content,
+                          {{"Content-Type", "text/plain"}});
+        const QString path = m_dir.filePath(QStringLiteral("packed.txt"));
+
+        const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/files/packed.txt")), path);
+        QCOMPARE(outcome.finished, 1);
+        QCOMPARE(fileContent(path), content);
     }
 
     void emptyUrlDoesNothing()
