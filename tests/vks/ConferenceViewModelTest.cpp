@@ -164,6 +164,8 @@ private slots:
         QTest::newRow("same task, admitted") << "7" << true << 7 << "" << true;
         QTest::newRow("activity id X read as task 0") << "X" << true << 0 << "" << false;
         QTest::newRow("no id and task 0") << "" << true << 0 << "" << false;
+        // Every task not yet assigned has the id 0: an admission there names no conference.
+        QTest::newRow("admitted in a task 0, another task 0") << "0" << true << 0 << "" << false;
     }
 
     void onlyThisConferencesStoredAdmissionLetsTheControlPersonInAgain()
@@ -279,6 +281,11 @@ private slots:
         inspector.page->peerLeavedSlot();
         QVERIFY(inspector.page->isGeoLocationEmpty());
         emit inspector.session->processStartVks(7);
+        QVERIFY(!inspector.page->isControlPersonGeoOutdated());
+        // The last conference's countdown is over: no position yet is not an outdated one.
+        const int marked = outdated.count();
+        QTest::qWait(200);
+        QCOMPARE(outdated.count(), marked);
         QVERIFY(!inspector.page->isControlPersonGeoOutdated());
     }
 };

@@ -155,6 +155,11 @@ private slots:
 
         fixture.receive(QStringLiteral("U"), 1, 3000);
         QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{1});
+
+        // The next conference's peer may be a phone whose clock is behind: its answer stands.
+        fixture.session->parser()->startConference();
+        fixture.receive(QStringLiteral("U"), 2, 500);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{2});
     }
 
     void anAnswerThatCannotBeAppliedChangesNothing_data()

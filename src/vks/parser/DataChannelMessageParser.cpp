@@ -1,6 +1,7 @@
 #include "vks/parser/DataChannelMessageParser.h"
 
 #include "api/activities/ServerCheckListObjectData.h"
+#include "app/utils/NumberUtils.h"
 #include "device/position/GeoManager.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/SelectedComponentAnswerData.h"
@@ -24,7 +25,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QGeoCoordinate>
-#include <QLocale>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtMath>
@@ -61,11 +61,6 @@ constexpr double NearObjectMetres = 500.0;
 const QString ControlPersonRole = QStringLiteral("control_person");
 const QString ConstantFill = QStringLiteral("constant");
 const QString NoColor = QStringLiteral("#FFFFFF");
-
-QString shortest(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 std::string utf8(const QString &text)
 {
@@ -156,6 +151,15 @@ void DataChannelMessageParser::clearTransport()
 {
     m_transport->clear();
     m_pendingStateDigest.clear();
+}
+
+void DataChannelMessageParser::startConference()
+{
+    clearTransport();
+    // Stamps come from the other side's clock, which may be another phone's next time; the entity values
+    // may have changed since.
+    m_appliedAnswerStamps.clear();
+    m_entityValues.clear();
 }
 
 int DataChannelMessageParser::pendingCount() const
@@ -637,6 +641,11 @@ const QList<VaskEntityValueData> &DataChannelMessageParser::entityValuesOf(int e
         // The map gives a key's values newest first; the notifications follow the stored order.
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             values.prepend(it.value());
+        // None stored yet: asked again next time rather than remembered as none.
+        if (values.isEmpty()) {
+            static const QList<VaskEntityValueData> none;
+            return none;
+        }
         cached = m_entityValues.emplace(key, values).first;
     }
     return cached->second;
@@ -731,7 +740,7 @@ void DataChannelMessageParser::checkGeoStatus(const Participant &participant)
     if (latitude == 0 || longitude == 0) {
         checkDistance(mocked, false, 0, 0, 0);
         qInfo().noquote() << QStringLiteral("ВКС | Получена нулевая локация: %1; %2 (id: %3)")
-                                 .arg(shortest(latitude), shortest(longitude))
+                                 .arg(exactNumberString(latitude), exactNumberString(longitude))
                                  .arg(id);
         return;
     }

@@ -61,6 +61,8 @@ public:
     bool isSessionRunning() const { return m_sessionRunning; }
     /** Forgets every message still waiting for its acknowledgement. */
     void clearTransport();
+    /** A new conference: besides the waiting messages, forgets the answer stamps and entity values of the last one. */
+    void startConference();
     int pendingCount() const;
 
     void onDataChannelBytes(const QByteArray &block);

@@ -142,8 +142,8 @@ void VKSInteractor::start(const QString &roomPinText, bool restarted)
     m_controlPersonSession = isControlPersonAccount();
     registerDataChannelCallbacks();
     connectSessionSignals();
-    // Nothing of an earlier conference may reach this one's peer.
-    m_parser->clearTransport();
+    // Nothing of an earlier conference may reach this one's peer, nor decide over this one's answers.
+    m_parser->startConference();
     m_parser->setSessionRunning(true);
     m_vksApi->start(m_mediaServerUrl, m_roomId, m_roomName, roomPinText, QString::number(actorId()),
                     !m_controlPersonSession,

@@ -169,12 +169,18 @@ void VKSModel::setVideoTrackEnabled(bool enable)
 
 QString VKSModel::conferenceKey() const
 {
-    return m_activityExecutionId.isEmpty() ? QString::number(m_executionId) : m_activityExecutionId;
+    if (!m_activityExecutionId.isEmpty())
+        return m_activityExecutionId;
+    // Every task not yet assigned has the execution id 0: that names no conference of its own.
+    return m_executionId > 0 ? QString::number(m_executionId) : QString();
 }
 
 void VKSModel::storeControlPersonAccepted()
 {
-    m_settings->setLastStartedVksTaskId(conferenceKey());
+    const QString key = conferenceKey();
+    if (key.isEmpty())
+        return;
+    m_settings->setLastStartedVksTaskId(key);
     m_settings->setControlPersonAccepted(true);
 }
 
@@ -190,6 +196,8 @@ void VKSModel::startVKS(int executionId, QString mediaServerUrl, QString sExecut
     setIsCallActive(true);
     setIsLocationActive(false);
     m_isGeoOutdated = false;
+    // The last conference's countdown must not mark this one's first position out of date.
+    m_outdatedTimer.stop();
 
     m_executionId = executionId;
     m_activityExecutionId = sExecutionId;
