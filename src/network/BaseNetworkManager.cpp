@@ -64,12 +64,7 @@ bool BaseNetworkManager::announcesBody(QNetworkReply *reply)
 bool BaseNetworkManager::bodyCutShort(QNetworkReply *reply, qint64 received)
 {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!length.isValid())
-        return false;
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (!encoding.isEmpty() && encoding != "identity")
-        return false;
-    return received < length.toLongLong();
+    return length.isValid() && received < length.toLongLong();
 }
 
 QJsonObject BaseNetworkManager::parseReplyBytes(const QByteArray &bytes, bool *readable)

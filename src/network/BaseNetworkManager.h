@@ -58,9 +58,9 @@ public:
     static QString failureText(QNetworkReply *reply, const QJsonObject &object);
 
     /**
-     * Fewer bytes arrived than the Content-Length announced. Qt 5 may end a reply whose connection dropped
-     * mid-body as complete, depending on when it sees the drop. A reply Qt decoded is not judged: its length
-     * counts the encoded bytes.
+     * Fewer bytes of a GET reply's body arrived than its Content-Length announced. Qt 5 may end a reply whose
+     * connection dropped mid-body as complete, depending on when it sees the drop. A reply Qt decoded itself
+     * carries no Content-Length any more, and chunks announce none: those are not judged.
      */
     static bool bodyCutShort(QNetworkReply *reply, qint64 received);
 

@@ -230,6 +230,23 @@ private slots:
         QCOMPARE(m_server->lastRequest().target, QByteArray("/api/v1/actor/documents/d%207"));
     }
 
+    void aDocumentCutShortIsNoDocument()
+    {
+        TestHttpServer::Reply reply;
+        reply.body = "%PDF-1.4 0123456789abcdef";
+        reply.repeat = 4096;
+        reply.dropAfter = 5000;
+        reply.headers = {{"Content-Type", "application/pdf"}};
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/documents/cut"), reply);
+        QByteArray received;
+        QString message;
+        QVERIFY(settles([&](auto done, auto error) {
+            m_api->getActivityDocument(QStringLiteral("cut"), storing(&received, done), error);
+        }, &message));
+        QVERIFY(received.isEmpty());
+        QVERIFY(!message.isEmpty());
+    }
+
     void dimensionPages_data()
     {
         QTest::addColumn<QByteArray>("reply");
