@@ -12,6 +12,9 @@ Item {
     // Whether the page on top covers the whole screen; the real pages decide, tests set it.
     property bool currentPageFullHeight: false
 
+    // Each load runs the pages' start-up again: the log shows how often that happened.
+    Component.onCompleted: console.info("Main page loaded")
+
     function isCurrentPageFullHeight() {
         return root.currentPageFullHeight
     }

@@ -191,8 +191,8 @@ void NotificationsController::showGui()
         m_root->storeUniqueDeviceId();
         m_ownedView.reset(Aurora::Application::createView());
         m_view = m_ownedView.get();
+        // Sets the main page as source; setting it again would build the whole page a second time.
         m_root->setupView(m_view);
-        m_view->setSource(Aurora::Application::pathTo(QStringLiteral("qml/vask_dren.qml")));
         m_view->show();
     }
     const uint pushId = m_pushId;

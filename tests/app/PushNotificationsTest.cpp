@@ -231,10 +231,15 @@ private slots:
         QCOMPARE(service.calls().size(), 1);
         QCOMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
 
+        MessageCatcher log;
         controller.showGui();
         QVERIFY(controller.view());
         QVERIFY(controller.view()->isVisible());
         QCOMPARE(controller.view()->status(), QQuickView::Ready);
+        int loads = 0;
+        for (const MessageCatcher::Message &message : log.messages())
+            loads += message.text.contains(QStringLiteral("Main page loaded")) ? 1 : 0;
+        QCOMPARE(loads, 1);
         QVERIFY(!fixture.root->settingsStore()->uniqueDeviceId().isEmpty());
     }
 
