@@ -314,6 +314,48 @@ private slots:
         QCOMPARE(invoke(&fixture.eds, "getSignersListSize").toInt(), 1);
     }
 
+    void aCheckAnsweredAfterRebindingIsStoredWithItsDocument_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("searchStatus");
+        QTest::addColumn<int>("esiaOid");
+
+        QTest::newRow("found") << 200 << QByteArray(R"({"result":{"oid":"700"}})") << 0 << 700;
+        QTest::newRow("no account") << 404 << QByteArray(R"({"message":"Пользователь не найден"})") << 3 << -1;
+    }
+
+    void aCheckAnsweredAfterRebindingIsStoredWithItsDocument()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, searchStatus);
+        QFETCH(int, esiaOid);
+        SignersFixture fixture;
+        fixture.storeSigner(4510, 111111, -1, QStringLiteral("Сидоров Олег Ильич"), 2, 15, true);
+        TestHttpServer::Reply slow;
+        slow.status = status;
+        slow.body = reply;
+        slow.delayMs = 300;
+        fixture.server().setReply(QStringLiteral("GET"), envelopePath(15), slow);
+        fixture.eds.setForComponent(5, QString(), {});
+        invoke(&fixture.eds, "getSignRequestSigners", {QString()});
+        invoke(&fixture.eds, "updateSignersFindStatuses");
+
+        invoke(&fixture.eds, "reset");
+        fixture.eds.setForJournal(QStringLiteral("A-1"), {});
+        QSignalSpy changed(&fixture.eds, &EDSViewModel::signSignersElementsChanged);
+        QTRY_COMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).searchStatus, searchStatus);
+        QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).esiaOid, esiaOid);
+        // The journal's dialog shows nothing of it, and the check is closed.
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(fixture.messages().isEmpty());
+        QVERIFY(fixture.signing.getSignersByAppeal(QStringLiteral("A-1")).isEmpty());
+        invoke(&fixture.eds, "updateSignersFindStatuses");
+        QTest::qWait(100);
+        QCOMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 1);
+    }
+
     void aFailedLookUpIsReported()
     {
         SignersFixture fixture;

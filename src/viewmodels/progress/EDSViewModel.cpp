@@ -232,7 +232,7 @@ void EDSViewModel::onSignerAdded(const Binding &binding, DocumentSignerItem sign
         m_infoConnectionsModel->showInfoMessageUi(tr("Подписант с такими данными уже добавлен"));
         return;
     }
-    m_pendingSearchIds.insert(searchRequestId);
+    m_pendingSearchIds.insert(searchRequestId, binding);
     m_signSigners.append(signer);
     emit signSignersElementsChanged();
     m_infoConnectionsModel->showInfoMessageUi(tr("Подписант добавлен, идет проверка аккаунт в ЕСИА"));
@@ -241,10 +241,11 @@ void EDSViewModel::onSignerAdded(const Binding &binding, DocumentSignerItem sign
 
 void EDSViewModel::updateSignersFindStatuses()
 {
-    const Binding requested = binding();
     QPointer<EDSViewModel> self(this);
-    const QSet<int> pending = m_pendingSearchIds;
-    for (const int searchRequestId : pending) {
+    const QHash<int, Binding> pending = m_pendingSearchIds;
+    for (auto check = pending.cbegin(); check != pending.cend(); ++check) {
+        const int searchRequestId = check.key();
+        const Binding requested = check.value();
         m_signatureInteractor->getEsiaOidFindStatus(
             searchRequestId,
             [self, requested, searchRequestId](int esiaOid) {
@@ -261,7 +262,7 @@ void EDSViewModel::updateSignersFindStatuses()
 void EDSViewModel::onEsiaOidFound(const Binding &binding, int searchRequestId, int esiaOid)
 {
     if (!(binding == this->binding())) {
-        qInfo() << "Identity look-up" << searchRequestId << "answered after the dialog was rebound";
+        storeCheckResultElsewhere(binding, searchRequestId, esiaOid, 0);
         return;
     }
     const int index = indexOfSearch(m_signSigners, searchRequestId);
@@ -280,7 +281,10 @@ void EDSViewModel::onEsiaOidFound(const Binding &binding, int searchRequestId, i
 void EDSViewModel::onEsiaOidFindFailed(const Binding &binding, int searchRequestId, const QString &message)
 {
     if (!(binding == this->binding())) {
-        qInfo() << "Identity look-up" << searchRequestId << "failed after the dialog was rebound:" << message;
+        if (message.compare(userNotFound, Qt::CaseInsensitive) == 0)
+            storeCheckResultElsewhere(binding, searchRequestId, -1, 3);
+        else
+            qInfo() << "Identity look-up" << searchRequestId << "of another document failed:" << message;
         return;
     }
     const int chosen = indexOfSearch(m_signers, searchRequestId);
@@ -299,6 +303,25 @@ void EDSViewModel::onEsiaOidFindFailed(const Binding &binding, int searchRequest
     }
     m_infoConnectionsModel->showErrorMessageUi(
         tr("Ошибка поиска подписанта в ЕСИА, повторите попытку (%1)").arg(message));
+}
+
+void EDSViewModel::storeCheckResultElsewhere(const Binding &binding, int searchRequestId, int esiaOid,
+                                             int searchStatus)
+{
+    // The dialog shows another document now: the result goes to the row stored with the check's own, and
+    // the lists on screen stay as they are.
+    for (DocumentSignerItem signer : storedSigners(binding)) {
+        if (signer.searchRequestId != searchRequestId)
+            continue;
+        m_pendingSearchIds.remove(searchRequestId);
+        if (searchStatus == 0)
+            signer.esiaOid = esiaOid;
+        signer.searchStatus = searchStatus;
+        storeUpdate(binding, signer);
+        qInfo() << "Identity look-up" << searchRequestId << "of another document stored with it, status"
+                << searchStatus;
+        return;
+    }
 }
 
 int EDSViewModel::getSignersListSize() const
@@ -355,9 +378,10 @@ void EDSViewModel::updateItems()
 {
     m_signers.clear();
     m_signers.append(m_signatureInteractor->currentUserSigner());
-    for (const DocumentSignerItem &signer : storedSigners(binding())) {
+    const Binding current = binding();
+    for (const DocumentSignerItem &signer : storedSigners(current)) {
         if (signer.searchRequestId != -1 && signer.searchStatus == 2)
-            m_pendingSearchIds.insert(signer.searchRequestId);
+            m_pendingSearchIds.insert(signer.searchRequestId, current);
         else if (signer.searchStatus == 0)
             m_signers.append(signer);
     }
@@ -368,10 +392,11 @@ void EDSViewModel::getSignRequestSigners(QString ogrn)
 {
     m_signSigners.clear();
     m_signSigners.append(m_signatureInteractor->currentUserSigner());
-    for (const DocumentSignerItem &signer : storedSigners(binding())) {
+    const Binding current = binding();
+    for (const DocumentSignerItem &signer : storedSigners(current)) {
         m_signSigners.append(signer);
         if (signer.searchRequestId != -1 && signer.searchStatus == 2)
-            m_pendingSearchIds.insert(signer.searchRequestId);
+            m_pendingSearchIds.insert(signer.searchRequestId, current);
     }
     if (ogrn.isEmpty()) {
         emit signSignersChanged();

@@ -2,10 +2,10 @@
 
 #include "model/tasks/documents/DocumentSignerItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -92,13 +92,16 @@ private:
     void onSignerAdded(const Binding &binding, DocumentSignerItem signer, int searchRequestId);
     void onEsiaOidFound(const Binding &binding, int searchRequestId, int esiaOid);
     void onEsiaOidFindFailed(const Binding &binding, int searchRequestId, const QString &message);
+    /** A check answered while the dialog is bound elsewhere: status 0 (found, with the oid) or 3 (no account). */
+    void storeCheckResultElsewhere(const Binding &binding, int searchRequestId, int esiaOid, int searchStatus);
 
     int m_executionId = -1;
     QString m_sExecutionId;
     QString m_appealId;
     SignersCallback m_onSignersChoosed;
     QList<DocumentSignerItem> m_signers;
-    QSet<int> m_pendingSearchIds;
+    // Each open identity check with the binding its signer is stored under.
+    QHash<int, Binding> m_pendingSearchIds;
     QList<DocumentSignerItem> m_signSigners;
     DocumentsEDSignatureInteractor *m_signatureInteractor;
     InfoConnectionsModel *m_infoConnectionsModel;
