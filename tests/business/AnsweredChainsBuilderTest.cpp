@@ -1,5 +1,6 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
+#include "TimeZoneGuard.h"
 
 #include "business/task_progress/chains/AnsweredChainsBuilder.h"
 #include "storage/database/DatabaseManager.h"
@@ -8,9 +9,6 @@
 
 #include <QJsonDocument>
 #include <QTest>
-
-#include <cstdlib>
-#include <ctime>
 
 namespace {
 
@@ -411,20 +409,18 @@ private slots:
 
     void dateAndTimeValuesTakeTheDeviceZone()
     {
-        const QByteArray savedZone = qgetenv("TZ");
-        qputenv("TZ", "UTC-3"); // three hours ahead of UTC
-        tzset();
-        AnsweredComponentData dateTime = generated(ComponentType::DateTime);
-        m_builder->applyServerValue(dateTime, QJsonValue("2021-03-04 10:00:00"));
-        AnsweredComponentData time = generated(ComponentType::Time);
-        m_builder->applyServerValue(time, QJsonValue("9:05:00"));
-        AnsweredComponentData unreadable = generated(ComponentType::DateTime);
-        m_builder->applyServerValue(unreadable, QJsonValue("yesterday"));
-        if (savedZone.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", savedZone);
-        tzset();
+        AnsweredComponentData dateTime;
+        AnsweredComponentData time;
+        AnsweredComponentData unreadable;
+        {
+            const TimeZoneGuard zone("UTC-3"); // three hours ahead of UTC
+            dateTime = generated(ComponentType::DateTime);
+            m_builder->applyServerValue(dateTime, QJsonValue("2021-03-04 10:00:00"));
+            time = generated(ComponentType::Time);
+            m_builder->applyServerValue(time, QJsonValue("9:05:00"));
+            unreadable = generated(ComponentType::DateTime);
+            m_builder->applyServerValue(unreadable, QJsonValue("yesterday"));
+        }
 
         QCOMPARE(dateTime.stringAnswer, QStringLiteral("2021-03-04 13:00:00"));
         QCOMPARE(time.stringAnswer, QStringLiteral("12:05:00"));
