@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(fixture.stored(31).listAnswer, QVector<QVariant>{2});
         call(multi, "onQuerySearch", {QStringLiteral("газ")});
 
-        EmitOrder order;
+        SignalOrder order;
         order.record(multi, &BaseChoiceViewModel::answerLiveDataChanged, QStringLiteral("answerLiveDataChanged"));
         order.record(multi, &BaseChoiceViewModel::clearSearchField, QStringLiteral("clearSearchField"));
         static_cast<BaseComponentViewModel *>(multi)->clearComponentItem();

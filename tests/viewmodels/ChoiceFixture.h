@@ -100,16 +100,3 @@ struct ChoiceFixture : ComponentFixture
         return checked;
     }
 };
-
-/** The names of the signals in the order they were emitted. */
-struct EmitOrder
-{
-    QStringList names;
-    QObject context;
-
-    template <typename Sender, typename Signal>
-    void record(Sender *sender, Signal signal, const QString &name)
-    {
-        QObject::connect(sender, signal, &context, [this, name] { names << name; });
-    }
-};

@@ -105,12 +105,16 @@ struct ComponentFixture : ProgressFixture
     }
 };
 
-/** The names of an editable component's signals in the order they were emitted. */
+/** The names of the recorded signals in the order they were emitted. */
 struct SignalOrder
 {
     QStringList names;
     QObject context;
 
+    /** Records nothing until told what to record. */
+    SignalOrder() = default;
+
+    /** Records the four signals of an editable component. */
     explicit SignalOrder(BaseEditComponentViewModel *viewModel)
     {
         record(viewModel, &BaseComponentViewModel::stateChanged, QStringLiteral("stateChanged"));
@@ -119,10 +123,10 @@ struct SignalOrder
         record(viewModel, &BaseComponentViewModel::saved, QStringLiteral("saved"));
     }
 
-    template <typename Signal>
-    void record(BaseEditComponentViewModel *viewModel, Signal signal, const QString &name)
+    template <typename Sender, typename Signal>
+    void record(Sender *sender, Signal signal, const QString &name)
     {
-        QObject::connect(viewModel, signal, &context, [this, name] { names << name; });
+        QObject::connect(sender, signal, &context, [this, name] { names << name; });
     }
 
     /** The last count names. */

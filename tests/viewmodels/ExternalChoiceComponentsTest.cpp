@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(fixture.stored(33).listAnswer.size(), 1);
 
         list = qobject_cast<BaseExternalChoiceViewModel *>(fixture.shown(33));
-        EmitOrder order;
+        SignalOrder order;
         order.record(list, &BaseComponentViewModel::saved, QStringLiteral("saved"));
         order.record(list, &BaseExternalChoiceViewModel::elementsChanged, QStringLiteral("elementsChanged"));
         order.record(list, &BaseExternalChoiceViewModel::answerLiveDataChanged, QStringLiteral("answerLiveDataChanged"));

@@ -340,14 +340,12 @@ private slots:
 
         auto *typed = qobject_cast<AddressComponentViewModel *>(address);
         QVERIFY(typed);
-        QStringList order;
-        QObject context;
-        QObject::connect(typed, &AddressComponentViewModel::answerLiveDataFullAddressChanged, &context,
-                         [&order] { order << QStringLiteral("full address"); });
-        QObject::connect(typed, &AddressComponentViewModel::answerLiveDataChanged, &context,
-                         [&order] { order << QStringLiteral("record"); });
+        SignalOrder order;
+        order.record(typed, &AddressComponentViewModel::answerLiveDataFullAddressChanged,
+                     QStringLiteral("full address"));
+        order.record(typed, &AddressComponentViewModel::answerLiveDataChanged, QStringLiteral("record"));
         call(address, "setAnswer", {1});
-        QCOMPARE(order, (QStringList{QStringLiteral("full address"), QStringLiteral("record")}));
+        QCOMPARE(order.names, (QStringList{QStringLiteral("full address"), QStringLiteral("record")}));
         QCOMPARE(address->property("answerLiveDataFullAddress").toString(), QStringLiteral("г Казань, ул Баумана, д 2"));
 
         // The page's own edit of the shown text is not what is stored.

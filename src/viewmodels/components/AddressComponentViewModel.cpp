@@ -132,17 +132,15 @@ void AddressComponentViewModel::setAnswer(int index)
 
 void AddressComponentViewModel::save()
 {
-    setShowErrorLiveData(QString());
     buildAnswer();
-    if (!m_answerLiveData.fullAddress.isEmpty() && !validateAnswer())
+    if (!passesSaveCheck(m_answerLiveData.fullAddress, Answer::Address))
         return;
     BaseEditComponentViewModel::save();
 }
 
 void AddressComponentViewModel::onlySaveToDb()
 {
-    setShowErrorLiveData(QString());
-    if (!m_answerLiveData.fullAddress.isEmpty() && !validateAnswer())
+    if (!passesSaveCheck(m_answerLiveData.fullAddress, Answer::Address))
         return;
     BaseEditComponentViewModel::onlySaveToDb();
 }

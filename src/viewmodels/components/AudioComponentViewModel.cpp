@@ -1,6 +1,7 @@
 #include "AudioComponentViewModel.h"
 
 #include "app/utils/FormatUtils.h"
+#include "app/utils/GuardedCallback.h"
 #include "app/utils/ListUtils.h"
 #include "business/task_progress/answers/attachments/AudioAnswer.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
@@ -83,10 +84,7 @@ void AudioComponentViewModel::stopRecordingAudioAndSave()
         return;
     const QPointer<AudioComponentViewModel> self(this);
     m_audioInteractor->stopRecording(
-        [self](const QString &path) {
-            if (self)
-                self->onRecordingSaved(path);
-        },
+        guarded(this, &AudioComponentViewModel::onRecordingSaved),
         [self](const QString &) {
             if (!self)
                 return;
@@ -257,14 +255,4 @@ void AudioComponentViewModel::deleteAllAttachments()
     // Emptied first, so that the store of the emptied list writes no limits of deleted recordings.
     m_audioDurations.clear();
     BaseAttachmentComponentViewModel::deleteAllAttachments();
-}
-
-bool AudioComponentViewModel::isValid() const
-{
-    return hasRequiredFiles();
-}
-
-void AudioComponentViewModel::updateErrorMessage()
-{
-    flashFillMessage();
 }

@@ -43,8 +43,6 @@ public:
 
     void deleteAllAttachments() override;
     void loadAttachments() override;
-    bool isValid() const override;
-    void updateErrorMessage() override;
     void save() override;
 
 signals:

@@ -181,13 +181,6 @@ void BaseAttachmentComponentViewModel::clearComponentItem()
         setState(AnsweredState::None);
 }
 
-bool BaseAttachmentComponentViewModel::isSavedValid() const
-{
-    if (!m_componentItem.answer || m_componentItem.answer->isEmpty())
-        return true;
-    return isValid();
-}
-
 void BaseAttachmentComponentViewModel::setUnloadedAttachmentsCount(int count)
 {
     if (m_unloadedAttachmentsCount == count)
@@ -196,15 +189,7 @@ void BaseAttachmentComponentViewModel::setUnloadedAttachmentsCount(int count)
     emit unloadedAttachmentsCountChanged(count);
 }
 
-bool BaseAttachmentComponentViewModel::hasRequiredFiles() const
+bool BaseAttachmentComponentViewModel::isValid() const
 {
     return m_isReadOnly || attachmentsCount() > 0 || !isRequired();
-}
-
-void BaseAttachmentComponentViewModel::flashFillMessage()
-{
-    if (isValid())
-        return;
-    setShowErrorLiveData(QStringLiteral("fill"));
-    resetShowErrorLiveData();
 }

@@ -37,8 +37,10 @@ public:
     virtual void deleteAllAttachments();
     virtual void loadAttachments();
 
+    /** Valid when read-only, holding a file, or not required: the rule of the file kinds. */
+    bool isValid() const override;
+    void updateErrorMessage() override { flashFillMessage(); }
     void clearComponentItem() override;
-    bool isSavedValid() const override;
 
     int unloadedAttachmentsCount() const { return m_unloadedAttachmentsCount; }
     void setUnloadedAttachmentsCount(int count);
@@ -59,10 +61,6 @@ protected:
     void setAttachments(const QList<AttachmentItem> &attachments);
     /** Runs on the answer taken from storage, right before setAttachments stores it. */
     virtual void prepareAnswerForStore() {}
-    /** Valid when read-only, holding a file, or not required: the rule of the file kinds. */
-    bool hasRequiredFiles() const;
-    /** When not valid, shows "fill" for one notification only, as the file pages expect. */
-    void flashFillMessage();
     /** Logs and gives false for an index outside the list. */
     bool checkIndex(int index, const char *caller) const;
 

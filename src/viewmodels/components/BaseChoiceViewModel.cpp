@@ -1,5 +1,6 @@
 #include "BaseChoiceViewModel.h"
 
+#include "app/utils/ListUtils.h"
 #include "business/task_progress/answers/choice/BaseChoiceAnswer.h"
 #include "model/content/entities/EntityValuePhotoItem.h"
 
@@ -159,6 +160,12 @@ void BaseChoiceViewModel::clearComponentItem()
         showAllChooserObjects();
 }
 
+void BaseChoiceViewModel::onSaveButtonClicked()
+{
+    applyAnswerLiveData();
+    BaseEditComponentViewModel::save();
+}
+
 void BaseChoiceViewModel::announceAnswerChange()
 {
     emit answerLiveDataChanged();
@@ -241,12 +248,8 @@ int BaseChoiceViewModel::photoCount(int index) const
 
 QList<int> BaseChoiceViewModel::answerIntIds(const ComponentItem &item)
 {
-    QList<int> ids;
-    if (const auto *answer = dynamic_cast<const BaseChoiceAnswer *>(item.answer.data())) {
-        for (const QVariant &id : answer->selectedIds)
-            ids.append(id.toInt());
-    }
-    return ids;
+    const auto *answer = dynamic_cast<const BaseChoiceAnswer *>(item.answer.data());
+    return answer ? variantListToIntList(answer->selectedIds) : QList<int>();
 }
 
 QVariantList BaseChoiceViewModel::toVariantIds(const QList<int> &ids)

@@ -45,7 +45,7 @@ public:
     /** The tap on a row changes the rows' marks. */
     Q_INVOKABLE virtual void onCheckedChooser(int pos) = 0;
     /** Applies the live answer and saves. */
-    Q_INVOKABLE virtual void onSaveButtonClicked() = 0;
+    Q_INVOKABLE virtual void onSaveButtonClicked();
 
     void setComponentItem(const ComponentItem &item) override;
 

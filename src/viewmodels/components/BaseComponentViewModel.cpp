@@ -39,6 +39,14 @@ void BaseComponentViewModel::updateErrorMessage()
     setShowErrorLiveData(message);
 }
 
+void BaseComponentViewModel::flashFillMessage()
+{
+    if (isValid())
+        return;
+    setShowErrorLiveData(QStringLiteral("fill"));
+    resetShowErrorLiveData();
+}
+
 bool BaseComponentViewModel::isSavedValid() const
 {
     if (!m_componentItem.answer || m_componentItem.answer->isEmpty())

@@ -97,6 +97,11 @@ protected:
     bool checkAnswer(int ownTypeId);
     /** The same check of an answer the record does not hold; the type test still looks at the record's. */
     bool checkAnswer(int ownTypeId, const Answer &candidate);
+    /**
+     * When not valid, shows "fill" for one notification only: the page reacts to the change signal,
+     * and two of them make it mark the component. The text is empty afterwards.
+     */
+    void flashFillMessage();
 
     TaskProgressInteractor *m_interactor;
     TaskStateManager *m_taskStateManager;

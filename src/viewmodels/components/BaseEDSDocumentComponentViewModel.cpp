@@ -9,7 +9,6 @@
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QDebug>
-#include <QPointer>
 
 BaseEDSDocumentComponentViewModel::BaseEDSDocumentComponentViewModel(
     const ComponentItem &item, const QuestionPath &path, const QList<int> &attachmentIds,
@@ -60,12 +59,8 @@ void BaseEDSDocumentComponentViewModel::linkWithEDSViewModel(EDSViewModel *signa
     }
     signatureViewModel->reset();
     // The dialog outlives the component: a sign pressed after the component went does nothing.
-    const QPointer<BaseEDSDocumentComponentViewModel> self(this);
     signatureViewModel->setForComponent(m_componentItem.key.executionId, m_componentItem.key.sExecutionId,
-                                        [self](const QList<DocumentSignerItem> &signers) {
-                                            if (self)
-                                                self->onSignersChoosed(signers);
-                                        });
+                                        guarded(this, &BaseEDSDocumentComponentViewModel::onSignersChoosed));
     signatureViewModel->updateItems();
 }
 
@@ -90,11 +85,6 @@ bool BaseEDSDocumentComponentViewModel::isSavedValid() const
     if (!m_componentItem.answer || m_componentItem.answer->isEmpty())
         return true;
     return BaseComponentViewModel::isValid();
-}
-
-void BaseEDSDocumentComponentViewModel::updateErrorMessage()
-{
-    flashFillMessage();
 }
 
 void BaseEDSDocumentComponentViewModel::clearComponentItem()

@@ -40,7 +40,6 @@ public:
     /** The signature plays no part: an empty answer, or one that may stand. */
     bool isSavedValid() const override;
     void clearComponentItem() override;
-    void updateErrorMessage() override;
 
     const SignRequestItem &signRequest() const { return m_signRequest; }
 

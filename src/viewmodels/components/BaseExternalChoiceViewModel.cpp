@@ -1,6 +1,7 @@
 #include "BaseExternalChoiceViewModel.h"
 
 #include "app/InfoConnectionsModel.h"
+#include "app/utils/GuardedCallback.h"
 #include "business/task_progress/answers/choice/BaseExternalChoiceAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
@@ -153,17 +154,9 @@ void BaseExternalChoiceViewModel::requestValues(const QString &query, int page)
     setLoading(true);
     m_currentPage = page;
     // The components list may delete this view model before the reply arrives.
-    QPointer<BaseExternalChoiceViewModel> self(this);
-    m_interactor->getCollectionValues(
-        m_collection, query, page, m_componentItem.key.answeredPosition,
-        [self](const QList<VaskDimensionData> &values, const PagingResponse &paging) {
-            if (self)
-                self->onValuesLoaded(values, paging);
-        },
-        [self](const QString &message) {
-            if (self)
-                self->onValuesLoadFailed(message);
-        });
+    m_interactor->getCollectionValues(m_collection, query, page, m_componentItem.key.answeredPosition,
+                                      guarded(this, &BaseExternalChoiceViewModel::onValuesLoaded),
+                                      guarded(this, &BaseExternalChoiceViewModel::onValuesLoadFailed));
 }
 
 void BaseExternalChoiceViewModel::onValuesLoaded(const QList<VaskDimensionData> &values, const PagingResponse &paging)
@@ -207,6 +200,13 @@ void BaseExternalChoiceViewModel::loadMoreValues()
 {
     if (m_currentPage < m_paging.totalPages - 1 && !m_screenValues.isEmpty() && !m_loadingIsOngoing)
         requestValues(m_searchQuery, m_currentPage + 1);
+}
+
+void BaseExternalChoiceViewModel::onSaveButtonClicked()
+{
+    applyAnswerLiveData();
+    removeNotCheckedLoadedValues();
+    BaseEditComponentViewModel::save();
 }
 
 void BaseExternalChoiceViewModel::onCancelButtonClicked()

@@ -47,7 +47,8 @@ public:
     /** Back to the live answer of the moment the page opened; nothing is saved. */
     Q_INVOKABLE virtual void onCancelButtonClicked();
     Q_INVOKABLE virtual void onCheckedChooser(int pos) = 0;
-    Q_INVOKABLE virtual void onSaveButtonClicked() = 0;
+    /** Applies the live answer, drops the unchosen loaded values and saves; an empty choice is stored too. */
+    Q_INVOKABLE virtual void onSaveButtonClicked();
 
     void setComponentItem(const ComponentItem &item) override;
     void clearComponentItem() override { onClearChoice(); }

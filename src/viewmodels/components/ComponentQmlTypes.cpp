@@ -74,7 +74,4 @@ void registerComponentQmlTypes()
     qRegisterMetaType<EntityValueItem>();
     // The external lists' live answer reaches the pages as an array of objects.
     qRegisterMetaType<QList<QVariantMap>>("QList<QVariantMap>");
-    if (!QMetaType::hasRegisteredConverterFunction<QList<QVariantMap>, QtMetaTypePrivate::QSequentialIterableImpl>())
-        QMetaType::registerConverter<QList<QVariantMap>, QtMetaTypePrivate::QSequentialIterableImpl>(
-            QtMetaTypePrivate::QSequentialIterableConvertFunctor<QList<QVariantMap>>());
 }

@@ -50,13 +50,6 @@ void ExternalCheckBoxViewModel::setAnswerLiveData(int index)
     updateVisibleLists();
 }
 
-void ExternalCheckBoxViewModel::onSaveButtonClicked()
-{
-    applyAnswerLiveData();
-    removeNotCheckedLoadedValues();
-    BaseEditComponentViewModel::save();
-}
-
 int ExternalCheckBoxViewModel::savedAnswerLiveDataSize() const
 {
     const BaseExternalChoiceAnswer *answer = externalAnswer();

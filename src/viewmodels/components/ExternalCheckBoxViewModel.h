@@ -19,8 +19,6 @@ public:
                                           const ComponentViewModelServices &services);
 
     void onCheckedChooser(int pos) override;
-    /** No check: an empty choice is stored as an answer without entries. */
-    void onSaveButtonClicked() override;
     /** The entries of the answer; every tap is applied at once, so saved or not. */
     Q_INVOKABLE int savedAnswerLiveDataSize() const;
 

@@ -48,10 +48,3 @@ void ExternalListViewModel::setAnswerLiveData(int index)
     applyAnswerLiveData();
     updateVisibleLists();
 }
-
-void ExternalListViewModel::onSaveButtonClicked()
-{
-    applyAnswerLiveData();
-    removeNotCheckedLoadedValues();
-    BaseEditComponentViewModel::save();
-}

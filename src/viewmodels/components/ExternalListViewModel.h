@@ -18,8 +18,6 @@ public:
                                           const ComponentViewModelServices &services);
 
     void onCheckedChooser(int pos) override;
-    /** No check: an empty choice is stored as an answer without entries. */
-    void onSaveButtonClicked() override;
 
 public slots:
     void setAnswerLiveData(int index) override;

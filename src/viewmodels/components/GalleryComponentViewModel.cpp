@@ -143,13 +143,3 @@ void GalleryComponentViewModel::deleteAllAttachments()
     if (self)
         m_warnings.clear();
 }
-
-bool GalleryComponentViewModel::isValid() const
-{
-    return hasRequiredFiles();
-}
-
-void GalleryComponentViewModel::updateErrorMessage()
-{
-    flashFillMessage();
-}

@@ -38,8 +38,6 @@ public:
     Q_INVOKABLE void deleteAttachment(int index) override;
 
     void deleteAllAttachments() override;
-    bool isValid() const override;
-    void updateErrorMessage() override;
 
 signals:
     void warningTextChanged();

@@ -25,9 +25,3 @@ void MultiChoicePhotoViewModel::onCheckedChooser(int pos)
 {
     flipMark(pos);
 }
-
-void MultiChoicePhotoViewModel::onSaveButtonClicked()
-{
-    applyAnswerLiveData();
-    BaseEditComponentViewModel::save();
-}

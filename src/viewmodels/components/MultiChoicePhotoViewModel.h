@@ -23,7 +23,6 @@ public:
     }
     Q_INVOKABLE int attachmentCount(int index) const { return photoCount(index); }
     void onCheckedChooser(int pos) override;
-    void onSaveButtonClicked() override;
     /** The ids in the answer; every tap is applied at once, so saved or not. */
     Q_INVOKABLE int savedAnswerLiveDataSize() const { return savedSize(Answer::MultiChoicePhoto); }
 

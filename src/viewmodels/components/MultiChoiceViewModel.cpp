@@ -29,9 +29,3 @@ void MultiChoiceViewModel::onCheckedChooser(int pos)
 {
     flipMark(pos);
 }
-
-void MultiChoiceViewModel::onSaveButtonClicked()
-{
-    applyAnswerLiveData();
-    BaseEditComponentViewModel::save();
-}

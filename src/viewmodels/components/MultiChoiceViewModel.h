@@ -18,7 +18,6 @@ public:
                                           const ComponentViewModelServices &services);
 
     void onCheckedChooser(int pos) override;
-    void onSaveButtonClicked() override;
     /** The ids in the answer; every tap is applied at once, so saved or not. */
     Q_INVOKABLE int savedAnswerLiveDataSize() const { return savedSize(Answer::MultiChoice); }
 

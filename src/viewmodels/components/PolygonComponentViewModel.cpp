@@ -28,11 +28,7 @@ bool PolygonComponentViewModel::isValid() const
 
 void PolygonComponentViewModel::updateErrorMessage()
 {
-    if (isValid())
-        return;
-    // The page reacts to the change signal: two of them make it mark the component.
-    setShowErrorLiveData(QStringLiteral("fill"));
-    resetShowErrorLiveData();
+    flashFillMessage();
 }
 
 void PolygonComponentViewModel::clearComponentItem()

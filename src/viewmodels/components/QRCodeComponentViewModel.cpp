@@ -30,10 +30,9 @@ void QRCodeComponentViewModel::setAnswerLiveData(const QString &text)
 
 void QRCodeComponentViewModel::save()
 {
-    setShowErrorLiveData(QString());
     buildAnswer();
     // An empty code is stored unchecked; whether it answers a required component is the base's matter.
-    if (!m_answerLiveData.isEmpty() && !checkAnswer(Answer::QRCode))
+    if (!passesSaveCheck(m_answerLiveData, Answer::QRCode))
         return;
     BaseEditComponentViewModel::save();
 }

@@ -26,9 +26,3 @@ void SingleChoicePhotoViewModel::onCheckedChooser(int pos)
 {
     markOnly(pos);
 }
-
-void SingleChoicePhotoViewModel::onSaveButtonClicked()
-{
-    applyAnswerLiveData();
-    BaseEditComponentViewModel::save();
-}

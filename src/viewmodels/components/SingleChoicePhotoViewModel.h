@@ -23,7 +23,6 @@ public:
     }
     Q_INVOKABLE int attachmentCount(int index) const { return photoCount(index); }
     void onCheckedChooser(int pos) override;
-    void onSaveButtonClicked() override;
 
 public slots:
     void setAnswerLiveData(int index) override;

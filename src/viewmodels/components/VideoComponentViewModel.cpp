@@ -52,13 +52,3 @@ void VideoComponentViewModel::deleteAllAttachments()
     if (self)
         m_videoPath.clear();
 }
-
-bool VideoComponentViewModel::isValid() const
-{
-    return hasRequiredFiles();
-}
-
-void VideoComponentViewModel::updateErrorMessage()
-{
-    flashFillMessage();
-}

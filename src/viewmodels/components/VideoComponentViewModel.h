@@ -27,8 +27,6 @@ public:
     Q_INVOKABLE bool isSourceGallery() const { return m_componentItem.isSourceGallery; }
 
     void deleteAllAttachments() override;
-    bool isValid() const override;
-    void updateErrorMessage() override;
 
 private:
     QString m_videoPath;
