@@ -54,10 +54,7 @@ public:
     /** How many requests of this method and path the server has received. */
     int requestCount(const QString &method, const QString &path) const
     {
-        int count = 0;
-        for (const TestHttpServer::Request &request : server.requests())
-            count += request.method == method && request.path == path ? 1 : 0;
-        return count;
+        return server.requests(method, path).size();
     }
 
     TemporaryDataFolder data;

@@ -77,12 +77,7 @@ struct TaskDetailsFixture
     /** The requests that reached the server with this method and path. */
     QList<TestHttpServer::Request> requests(const QString &method, const QString &path) const
     {
-        QList<TestHttpServer::Request> found;
-        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
-            if (request.method == method && request.path == path)
-                found << request;
-        }
-        return found;
+        return client.transport.server.requests(method, path);
     }
 
     int requestsTo(const QString &path) const

@@ -350,6 +350,16 @@ QList<TestHttpServer::Request> TestHttpServer::requests() const
     return d->requests;
 }
 
+QList<TestHttpServer::Request> TestHttpServer::requests(const QString &method, const QString &path) const
+{
+    QList<Request> found;
+    for (const Request &request : requests()) {
+        if (request.method == method && request.path == path)
+            found << request;
+    }
+    return found;
+}
+
 int TestHttpServer::requestCount() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);

@@ -92,6 +92,8 @@ public:
                   const HeaderList &headers = {});
 
     QList<Request> requests() const;
+    /** The requests received with this method and path, in arrival order. */
+    QList<Request> requests(const QString &method, const QString &path) const;
     int requestCount() const;
     /** The last request received; an empty record when there was none. */
     Request lastRequest() const;

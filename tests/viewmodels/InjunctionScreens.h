@@ -75,10 +75,7 @@ struct InjunctionScreens
     }
     int requestsTo(const QString &method, const QString &path) const
     {
-        int count = 0;
-        for (const TestHttpServer::Request &request : client.transport.server.requests())
-            count += request.method == method && request.path == path ? 1 : 0;
-        return count;
+        return client.transport.server.requests(method, path).size();
     }
     QStringList errors() const { return events.filter(QStringLiteral("error: ")); }
 
