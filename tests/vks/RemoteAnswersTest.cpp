@@ -3,6 +3,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "storage/dao/ExecutionDao.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "vks/parser/DataChannelMessageParser.h"
 #include "vks/session/VKSInteractor.h"
@@ -160,6 +161,23 @@ private slots:
         fixture.session->parser()->startConference();
         fixture.receive(QStringLiteral("U"), 2, 500);
         QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{2});
+    }
+
+    void entityValuesStoredLaterAreFound()
+    {
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(40, QStringLiteral("V")));
+        DatabaseFixture::exec(QStringLiteral("DELETE FROM entityvaluedata WHERE componentId = 40"));
+        QSignalSpy notified(fixture.session.get(), &VKSInteractor::notificationSetAnswer);
+
+        fixture.receive(QStringLiteral("V"), 3, 1000);
+        QCOMPARE(notified.count(), 0);
+
+        ExecutionDao().saveEntityValues(
+            {EntityValueData(3, 40, 40, 5, QStringLiteral("Электричество"), QString(), 1, false)}, true);
+        fixture.receive(QStringLiteral("V"), 3, 2000);
+        QCOMPARE(notified.count(), 1);
+        QCOMPARE(notified.first().at(1).toString(), QStringLiteral("Электричество"));
     }
 
     void anAnswerThatCannotBeAppliedChangesNothing_data()
