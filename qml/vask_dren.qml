@@ -12,8 +12,14 @@ Item {
     // Whether the page on top covers the whole screen; the real pages decide, tests set it.
     property bool currentPageFullHeight: false
 
-    // Each load runs the pages' start-up again: the log shows how often that happened.
-    Component.onCompleted: console.info("Main page loaded")
+    // Each load runs the pages' start-up again: the log shows how often that happened. As the front
+    // end's splash page does, the start-up then opens the first page: the sign-in page when nobody is
+    // signed in, the main page otherwise.
+    Component.onCompleted: {
+        console.info("Main page loaded")
+        if (typeof loginModel !== "undefined" && loginModel !== null)
+            loginModel.trySkipLogin()
+    }
 
     function isCurrentPageFullHeight() {
         return root.currentPageFullHeight

@@ -1,7 +1,10 @@
 #include "TestRegistry.h"
 
 #include "MessageCatcher.h"
+#include "RootFixture.h"
 #include "app/CompositionRoot.h"
+#include "model/account/AgentDataHeader.h"
+#include "storage/settings/SettingsStore.h"
 
 #include <QQmlContext>
 #include <QQmlExpression>
@@ -57,6 +60,38 @@ private slots:
 
         QVERIFY2(catcher.count(QtWarningMsg) == 0 && catcher.count(QtCriticalMsg) == 0,
                  qPrintable(catcher.messages().isEmpty() ? QString() : catcher.messages().first().text));
+    }
+
+    // A person who starts the program sees where it stands, not an empty window.
+    void startsOnTheFirstPageOfTheUsersState_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("firstPage");
+
+        QTest::newRow("nobody signed in") << false << "login";
+        QTest::newRow("a user signed in") << true << "MAIN";
+    }
+
+    void startsOnTheFirstPageOfTheUsersState()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, firstPage);
+
+        RootFixture fixture;
+        SettingsStore *settings = fixture.root->settingsStore();
+        settings->clearCredentials();
+        if (signedIn)
+            settings->setAuthHeaders(
+                AgentDataHeader(QStringLiteral("client"), QStringLiteral("token"), QStringLiteral("uid")));
+        QQuickView view;
+        fixture.root->setupView(&view);
+        const int depth = pageStack(view)->property("depth").toInt();
+        const QString page = currentPage(view);
+        settings->clearCredentials();
+
+        QCOMPARE(view.status(), QQuickView::Ready);
+        QCOMPARE(depth, 1);
+        QCOMPARE(page, firstPage);
     }
 
     void debugButtonsAreOffByDefault()

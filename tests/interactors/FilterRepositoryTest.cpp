@@ -30,9 +30,9 @@ private slots:
         QTest::newRow("negative zoom is capped") << -3.0 << "50000";
         QTest::newRow("zoom 10 is capped") << 10.0 << "50000";
         QTest::newRow("zoom 11") << 11.0 << "39062.5";
-        QTest::newRow("zoom 14") << 14.0 << "4882.81";
-        QTest::newRow("zoom 16") << 16.0 << "1220.7";
-        QTest::newRow("zoom 20") << 20.0 << "76.2939";
+        QTest::newRow("zoom 14") << 14.0 << "4882.8125";
+        QTest::newRow("zoom 16") << 16.0 << "1220.703125";
+        QTest::newRow("zoom 20") << 20.0 << "76.2939453125";
     }
 
     void radiusFollowsTheZoom()
@@ -58,7 +58,7 @@ private slots:
         QTest::newRow("first of two distance entries, radius of zoom 15")
             << aroundMap << filterSetReply()
             << QByteArray(R"({"filters":[{"id":4,"name":"Расстояние","type":"distance","filter_attribute":7,
-                                          "value":{"lat":55.75,"lon":37.61,"distance":"2441.41"}}],
+                                          "value":{"lat":55.75,"lon":37.61,"distance":"2441.40625"}}],
                               "issue_type_filters":[],"actualities":[]})");
         QTest::newRow("no distance entry")
             << aroundMap

@@ -1,17 +1,14 @@
 #include "DistanceFilter.h"
 
+#include "app/utils/NumberUtils.h"
+#include "model/common/MapSearchDistance.h"
 #include "model/tasks/filters/FiltersItem.h"
 #include "network/filters/OutgoingDistanceFilter.h"
 
 #include <QDebug>
 #include <QLocale>
 
-#include <cmath>
-
 namespace {
-
-constexpr double radiusAtZoomZero = 80000000.0;
-constexpr double maxRadius = 50000.0;
 
 const DistanceFilterItem *firstDistanceEntry(const FiltersItem &filters)
 {
@@ -31,9 +28,7 @@ DistanceFilter::DistanceFilter(double latitude, double longitude, double zoom)
 
 QString DistanceFilter::radiusText(double zoom)
 {
-    const double radius = std::min(radiusAtZoomZero / std::pow(2.0, zoom), maxRadius);
-    // The server has always received six significant digits here ("2441.41" at zoom 15).
-    return QString::number(radius, 'g', 6);
+    return exactNumberString(searchDistanceForZoom(zoom));
 }
 
 bool DistanceFilter::canMakeFilter(const FiltersItem &filters) const
