@@ -211,7 +211,8 @@ private:
                                                   &m_filePathsRepository, &m_downloader,
                                                   &m_settingsStore,   &m_componentAttachmentRepository,
                                                   &m_taskRepository,  &m_geoManager};
-    RejectionReasonInteractor m_rejectionReasonInteractor{&m_apiRepository, &m_taskRepository};
+    RejectionReasonInteractor m_rejectionReasonInteractor{&m_apiRepository, &m_taskRepository, &m_localStorage,
+                                                          &m_filePathsRepository};
     PlanningInteractor m_planningInteractor{&m_localStorage, &m_apiRepository, &m_settingsStore};
     TasksExecutedRootInteractor m_tasksExecutedRootInteractor{&m_apiRepository, &m_filterRepository,
                                                               &m_taskRepository, &m_geoManager};

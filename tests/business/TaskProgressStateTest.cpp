@@ -107,13 +107,15 @@ private slots:
     void takesPendingSelectedChainsInOrder()
     {
         TaskProgressState state;
-        state.pendingSelectedChains = {SelectedChainData(1, 7, 5, 5, QStringLiteral("a"), QString()),
-                                       SelectedChainData(2, 9, 1, 5, QStringLiteral("b"), QString()),
-                                       SelectedChainData(3, 7, 8, 5, QStringLiteral("c"), QString())};
+        // An entry stands for the chain of its id; the server's selection id (1, 2, 3) names no chain.
+        state.pendingSelectedChains = {SelectedChainData(7, 1, 5, 5, QStringLiteral("a"), QString()),
+                                       SelectedChainData(9, 2, 1, 5, QStringLiteral("b"), QString()),
+                                       SelectedChainData(7, 3, 8, 5, QStringLiteral("c"), QString())};
 
         QCOMPARE(state.takeSelectedChainPosition(7), boost::optional<int>(5));
         QCOMPARE(state.takeSelectedChainPosition(7), boost::optional<int>(8));
         QCOMPARE(state.takeSelectedChainPosition(7), boost::optional<int>());
+        QCOMPARE(state.takeSelectedChainPosition(2), boost::optional<int>());
         QCOMPARE(state.takeFirstSelectedChainPosition(), boost::optional<int>(1));
         QCOMPARE(state.takeFirstSelectedChainPosition(), boost::optional<int>());
     }

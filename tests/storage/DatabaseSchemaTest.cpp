@@ -19,6 +19,7 @@ const QStringList allTables = {
     "pushnotificationdbitem", "notificationdimensiondbitem", "screendata", "fileattachmentdata", "documentsigners",
     "signrequests", "quickInputComponentData", "vaskReserveDataIds", "processvariablesdata", "transfervariablesdata",
     "Profile", "AvailableOrganization", "Subjects", "Companies", "ProfileSchema", "answeredgeopointdata",
+    "queuednoticedata",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.

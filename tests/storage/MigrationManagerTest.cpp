@@ -49,13 +49,14 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 3);
+        QCOMPARE(migrations.size(), 4);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
         QCOMPARE(migrations.at(1)->statements().first, QStringList{addMediaServerUrl});
         QCOMPARE(migrations.at(2)->version(), 3);
-        QCOMPARE(MigrationManager::latestVersion(), 3);
+        QCOMPARE(migrations.at(3)->version(), 5);
+        QCOMPARE(MigrationManager::latestVersion(), 5);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -72,9 +73,10 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3}));
-        QCOMPARE(MigrationManager::currentVersion(), 3);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(MigrationManager::currentVersion(), 5);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
+        QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
         QCOMPARE(activityColumns.size(), 27);
         QCOMPARE(activityColumns.last(), QStringLiteral("mediaServerUrl"));
@@ -87,7 +89,8 @@ private slots:
             QStringLiteral("DbVersion now is 1"),       QStringLiteral("Up to migration 2 start."),
             QStringLiteral("Up to migration 2 done. Success: true"), QStringLiteral("DbVersion now is 2"),
             QStringLiteral("Up to migration 3 start."), QStringLiteral("Up to migration 3 done. Success: true"),
-            QStringLiteral("DbVersion now is 3"),
+            QStringLiteral("DbVersion now is 3"),       QStringLiteral("Up to migration 5 start."),
+            QStringLiteral("Up to migration 5 done. Success: true"), QStringLiteral("DbVersion now is 5"),
         };
         QCOMPARE(lines, expected);
     }
@@ -97,7 +100,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -109,7 +112,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 1, 2, 3}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5, 1, 2, 3, 5}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -120,7 +123,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 3);
+        QCOMPARE(MigrationManager::currentVersion(), 5);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -152,7 +155,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -167,7 +170,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -216,10 +219,11 @@ private slots:
         QCOMPARE(MigrationManager::currentVersion(), 1);
         QVERIFY(!columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
         QVERIFY(!tableNames().contains(QStringLiteral("answeredgeopointdata")));
+        QVERIFY(!tableNames().contains(QStringLiteral("queuednoticedata")));
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 3);
+        QCOMPARE(MigrationManager::currentVersion(), 5);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

@@ -7,11 +7,13 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
+#include "model/account/AgentDataHeader.h"
 #include "model/convert/VaskReserveDataConversion.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 
 #include <QFileInfo>
@@ -126,6 +128,47 @@ struct SendingFixture : ExecutionScreenFixture
         reply.body = kAccepted;
         reply.delayMs = delayMs;
         server().setReply(kPost, answersPath(executionId), reply);
+    }
+
+    /** The messages shown with this text, of any type. */
+    int shown(const QString &text) const { return parts.events.filter(text).size(); }
+
+    /** The server takes the photos of the execution after the delay. */
+    void acceptPhotos(int executionId, int delayMs = 0)
+    {
+        TestHttpServer::Reply upload;
+        upload.status = 200;
+        upload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
+        upload.delayMs = delayMs;
+        server().setReply(kPost, QStringLiteral("/api/v1/executions/%1/images").arg(executionId), upload);
+    }
+
+    /** Own task content with a photo component, 16, beside text component 11 of question 101. */
+    static ReserveData withPhoto(int executionId)
+    {
+        ReserveData content = ExecutionFixture::twoChains(executionId);
+        content.components.append(
+            ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, executionId));
+        return content;
+    }
+
+    /** A photo of component 16 of the execution stored as its page stores a new one: file, row, answer. */
+    QString takePhoto(int executionId)
+    {
+        const ComponentIdItem key(16, 1, 0, 101, executionId);
+        const QString path = writeFile(sender.newPhotoFilePath(key), MediaFiles::jpegWithExif());
+        const AttachmentItem row = sender.addPhotoAttachment(key, path, {}, QDateTime::currentDateTime());
+        sender.addAttachment(key, row);
+        return path;
+    }
+
+    /** Attachment rows of the execution not yet on the server. */
+    int pendingRows(int executionId)
+    {
+        int pending = 0;
+        for (const AttachmentItem &row : storage()->getFileAttachments(executionId))
+            pending += row.uploaded ? 0 : 1;
+        return pending;
     }
 
     /**
@@ -284,7 +327,7 @@ private slots:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("withComponents");
-        // A notice's stored task holds no notice key, so the queue cannot address it.
+        // A notice marked ready without where it goes cannot be addressed by the queue.
         QTest::newRow("notice") << QStringLiteral("NOTICES") << true;
         QTest::newRow("no answers") << QStringLiteral("OUR_TASKS") << false;
     }
@@ -310,7 +353,42 @@ private slots:
                                          "еще раз из экрана выполнения задания")});
     }
 
-    void theExecutionOnScreenStaysReadyAndKeepsItsFiles()
+    void aNoticeSubmissionMarkedOfflineIsSentByTheQueueOnceOnline()
+    {
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        const QString submission = receiveNoticeSubmission(fixture);
+        QVERIFY(!submission.isEmpty());
+        const int executionId = fixture.storage()->localExecutionId(submission, -1);
+        fixture.stateManager.addTask(executionId, 0);
+        fixture.model.loadNoticeDataAndBuildChains(executionId, submission, QStringLiteral("my"), QStringLiteral("K"));
+        QVERIFY(fixture.model.rowCount() > 0);
+        connman.setState(QStringLiteral("offline"));
+        QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{executionId});
+        const QJsonValue chains =
+            withoutQuestionUuids(QJsonObject::fromVariantMap(fixture.progress.answeredChains().toVariantMap()))
+                .value(QStringLiteral("question_chains"));
+        // The inspector goes on elsewhere; the submission is no longer on screen.
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+
+        const QString path = QStringLiteral("/api/v3/notices/K/submissions/%1/answers").arg(submission);
+        fixture.server().setReply(kPost, path, 200, kAccepted);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        connman.setState(QStringLiteral("online"));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+
+        const QList<QByteArray> bodies = fixture.bodiesTo(path);
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(withoutQuestionUuids(QJsonDocument::fromJson(bodies.first()).object()).value("question_chains"),
+                 chains);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание %1 успешно отправлено").arg(executionId)), 1);
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void theExecutionOnScreenIsSentOnceAndKeepsItsFilesWhileShown()
     {
         SendingFixture fixture;
         fixture.openOwnTask();
@@ -318,11 +396,258 @@ private slots:
         fixture.accept(5);
         fixture.sender.updateExecutionState(5, true);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        const QString sentText = QStringLiteral("Отложенное задание 5 успешно отправлено");
+
+        // Two queue runs while the execution stays on screen: it goes out once, with one message.
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(hidden.count(), 1);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(hidden.count(), 2);
+        QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+        QCOMPARE(fixture.shown(sentText), 1);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(QFileInfo::exists(photo));
+
+        // What the inspector changes afterwards is kept and goes out with the next send.
+        QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("changed after the queue")));
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE(sent.count(), 1);
+        const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(5));
+        QCOMPARE(bodies.size(), 2);
+        QVERIFY(!bodies.first().contains("changed after the queue"));
+        QVERIFY(bodies.last().contains("changed after the queue"));
+        QCOMPARE(fixture.shown(sentText), 1);
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void anExecutionLeftIsSentAndCleanedUpAsAnyOther()
+    {
+        SendingFixture fixture;
+        fixture.openOwnTask();
+        const QString photo = fixture.addPhoto();
+        fixture.accept(5);
+        fixture.sender.updateExecutionState(5, true);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        QCOMPARE(fixture.model.executionId(), 0);
+
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(!QFileInfo::exists(photo));
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void theScreenAndTheQueueNeverSendOneExecutionAtOnce()
+    {
+        SendingFixture fixture;
+        fixture.openOwnTask();
+        fixture.accept(5, 600);
+        fixture.sender.updateExecutionState(5, true);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+        // The inspector presses Send while the queue's answers are on the wire; the server now answers at once.
+        fixture.accept(5);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QTest::qWait(700);
+
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aChangeDuringTheQueueStepKeepsTheExecutionForTheNextStep_data()
+    {
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("photo taken") << true;
+        QTest::newRow("answer edited") << false;
+    }
+
+    void aChangeDuringTheQueueStepKeepsTheExecutionForTheNextStep()
+    {
+        QFETCH(bool, photo);
+        SendingFixture fixture;
+        fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+        fixture.acceptPhotos(6, 600);
+        const QString first = fixture.takePhoto(6);
+        // The inspector goes on with another task; execution 6 is no longer on screen.
+        fixture.openOwnTask();
+        fixture.accept(6);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+        QString second;
+        if (photo)
+            second = fixture.takePhoto(6);
+        else
+            QVERIFY(fixture.storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 6),
+                                                  QSharedPointer<StringAnswer>::create(
+                                                      QStringLiteral("edited during the step"), ValidationItem())));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+        QVERIFY(QFileInfo::exists(first));
+        if (photo)
+            QVERIFY(QFileInfo::exists(second));
+
+        // The next step sends what changed and cleans up.
+        fixture.acceptPhotos(6);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.pendingRows(6), 0);
+        if (!photo)
+            QVERIFY(fixture.bodiesTo(answersPath(6)).last().contains("edited during the step"));
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aRunThatGaveUpTooManyLeavesTheUntriedMarked()
+    {
+        SendingFixture fixture;
+        QList<int> all;
+        for (int executionId = 6; executionId < 22; ++executionId) {
+            fixture.storeReady(executionId);
+            all.append(executionId);
+            fixture.server().setReply(kPost, answersPath(executionId), 500, "{\"message\":\"down\"}");
+        }
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+
+        // Fifteen given up after three attempts each; the sixteenth was never tried and keeps its mark.
+        const QList<int> ready = readyIds(fixture.storage());
+        QCOMPARE(ready.size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(ready.first())).size(), 0);
+        int posts = 0;
+        for (int executionId : all)
+            posts += fixture.bodiesTo(answersPath(executionId)).size();
+        QCOMPARE(posts, 45);
+        QCOMPARE(fixture.errors(),
+                 QStringList{messageOf(InfoConnectionsModel::ERROR,
+                                         "Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
+                                         "еще раз из экрана выполнения задания")});
+    }
+
+    void aTimedOutSendOnASteadyConnectionGoesWithTheNextTimedRun()
+    {
+        SendingFixture fixture;
+        fixture.openOwnTask();
+        fixture.client.transport.manager.setReplyTimeoutMs(200);
+        fixture.accept(5, 1500);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
-        QVERIFY(QFileInfo::exists(photo));
+        QTest::qWait(1500);
+
+        // Nothing about the network changes; the queue's own timer tries again.
+        fixture.accept(5);
+        fixture.model.setRetryInterval(300);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 1, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 2);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    void aStepInFlightEndsWithoutWritingOnceItsAccountSignedOut()
+    {
+        SendingFixture fixture;
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+        fixture.takePhoto(6);
+        fixture.takePhoto(6);
+        fixture.acceptPhotos(6, 600);
+        fixture.accept(6);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        const QString images = QStringLiteral("/api/v1/executions/6/images");
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(fixture.server().requests(kPost, images).size(), 1);
+        // Sign-out, then another inspector signs in on a storage with nothing of the first one's to send.
+        emit fixture.model.stopBackgroundSending();
+        fixture.settings()->clearCredentials();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        fixture.sender.updateExecutionState(6, false);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() >= 1, 5000);
+        QTest::qWait(1500);
+
+        QCOMPARE(fixture.server().requests(kPost, images).size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
+        QCOMPARE(fixture.pendingRows(6), 2);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aLinkedChainTakesThePositionOfItsSelectedEntry()
+    {
+        // Chain 1 at position 0, and chain 2, reached through the link from it, answered on another device
+        // at position 3; the server's ids of those selections (76, 77) are no chain ids.
+        ReserveData content = ExecutionScreenContent::twoChainsThreeQuestions();
+        content.selectedChains = {SelectedChainData(1, 76, 0, 5, QString(), QString()),
+                                  SelectedChainData(2, 77, 3, 5, QString(), QString())};
+        content.selectedQuestions = {SelectedQuestionData(20, 2, 5, 3, QString(), QString())};
+        SelectedComponentData answered;
+        answered.id = 120;
+        answered.selectedChainId = 2;
+        answered.selectedQuestionId = 20;
+        answered.executionId = 5;
+        answered.position = 3;
+        answered.selectedValueString = QStringLiteral("from another device");
+        content.selectedComponents = {answered};
+        SendingFixture fixture;
+        fixture.openOwnTask(content);
+
+        QCOMPARE(fixture.model.rowCount(), 2);
+        const QModelIndex linked = fixture.model.index(1, 0);
+        QCOMPARE(linked.data(TaskProgressViewModel::IdRole).toInt(), 2);
+        QCOMPARE(linked.data(TaskProgressViewModel::AnsweredPositionRole).toInt(), 3);
+
+        fixture.accept(5);
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE(sent.count(), 1);
+        const QJsonArray chains =
+            QJsonDocument::fromJson(fixture.bodiesTo(answersPath(5)).first()).object().value("question_chains").toArray();
+        QJsonObject chain2;
+        for (const QJsonValue &chain : chains) {
+            if (chain.toObject().value("id").toInt() == 2)
+                chain2 = chain.toObject();
+        }
+        QCOMPARE(chain2.value("selected_chain_id").toInt(), 77);
+        QVERIFY(QJsonDocument(chain2).toJson().contains("from another device"));
+    }
+
+    void anActivityOpenedFromStorageIsSentFromTheScreen()
+    {
+        SendingFixture fixture;
+        const int activity = fixture.storeReadyActivity();
+        QVERIFY(activity > 0);
+        const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
+        fixture.server().setReply(QStringLiteral("PUT"), activityPath, 200, kAccepted);
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE(sent.count(), 1);
+        QCOMPARE(sent.first().at(0).toInt(), int(TaskProgressViewModel::VASK_ACTIVITIES));
+        const QList<QByteArray> steps = fixture.bodiesTo(activityPath);
+        QCOMPARE(steps.size(), 1);
+        const QList<QPair<QString, QString>> query =
+            fixture.server().requests(QStringLiteral("PUT"), activityPath).first().queryItems;
+        QVERIFY(query.contains(qMakePair(QStringLiteral("execution_id"), QStringLiteral("t1@@form"))));
+        QCOMPARE(withoutQuestionUuids(QJsonDocument::fromJson(steps.first()).object()).value("question_chains"),
+                 fixture.activityChains);
+        QVERIFY(fixture.errors().isEmpty());
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
 
     void aBusyUploadGroupCostsTheQueueNoAttempt()
@@ -365,8 +690,8 @@ private slots:
         connman.setState(QStringLiteral("online"));
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
-        // 7 is the execution open on screen: sent, it stays ready for the answers still to come.
-        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
+        // 7 is the execution open on screen: once accepted it is not sent again.
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
 
     void noQueueStartsDuringACallOrOffline()

@@ -1,10 +1,12 @@
 #include "AttachmentFixture.h"
 #include "FakeDBusService.h"
+#include "MetaCall.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/attachments/GalleryAnswer.h"
 #include "viewmodels/components/GalleryComponentViewModel.h"
 #include "viewmodels/components/VideoComponentViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -198,6 +200,41 @@ private slots:
             QVERIFY(QFileInfo::exists(file));
         QCOMPARE(call(gallery, "warningText", {0}).toString(), QString());
         QCOMPARE(call(gallery, "attachmentSource", {0}).toString(), QString());
+    }
+
+    void clearingDropsTheFilesThatVanishedAndTheSendGoesThrough()
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        const ComponentType photo(ComponentType::Photo);
+        const QString present = writeFile(fixture.mediaFile(31, photo, "jpg"), MediaFiles::plainJpeg());
+        fixture.attach(31, photo, present);
+        // Removed by the settings page's "remove media" before it was uploaded.
+        const QString vanished =
+            writeFile(QFileInfo(present).absolutePath() + QStringLiteral("/vanished.jpg"), MediaFiles::plainJpeg());
+        fixture.attach(31, photo, vanished);
+        QVERIFY(QFile::remove(vanished));
+        BaseAttachmentComponentViewModel *gallery = fixture.gallery();
+        QCOMPARE(gallery->attachmentsCount(), 1);
+
+        QSignalSpy missing(gallery, &BaseAttachmentComponentViewModel::missingAttachmentsRemoved);
+        gallery->clearComponentItem();
+        QCOMPARE(missing.count(), 1);
+        QCOMPARE(missing.first().at(0).toInt(), 1);
+        QCOMPARE(gallery->property("unloadedAttachmentsCount").toInt(), 0);
+        QCOMPARE(fixture.storedIds(31), QList<int>());
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
+
+        // The execution screen's send is no longer blocked by the file that is gone.
+        TaskProgressViewModel screen(&fixture.parts.networkState, &fixture.progressInteractor, &fixture.stateManager,
+                                     &fixture.contextInteractor, fixture.parts.systemModel.get(), &fixture.parts.info,
+                                     &fixture.router);
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
+                                  "{\"success\":true}");
+        QSignalSpy sent(&screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+        MetaCall::invoke(&screen, "sendAnswers");
+        QTRY_COMPARE(sent.count(), 1);
+        QCOMPARE(fixture.parts.errors(), QStringList());
     }
 
     void aCameraShotKeepsTheActualPositionAndTheSeal()

@@ -72,7 +72,7 @@ struct TaskCardFixture : TaskDetailsFixture
     FilterRepository filters{client.repository.get(), &facade->database};
     ProgressTasksListInteractor progressLists{client.repository.get(), &filters, tasks.get(), settings(),
                                               geoManager.get()};
-    RejectionReasonInteractor rejection{client.repository.get(), tasks.get()};
+    RejectionReasonInteractor rejection{client.repository.get(), tasks.get(), storage(), &paths};
     PlanningInteractor planning{storage(), client.repository.get(), settings()};
     TrackManager trackManager;
     // The state manager is built after it: only its address is kept here.

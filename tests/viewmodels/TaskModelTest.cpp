@@ -1,9 +1,15 @@
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
+#include "MediaFiles.h"
 #include "MetaCall.h"
 #include "TaskCardFixture.h"
 #include "TestRegistry.h"
 
+#include "business/task_progress/answers/text/StringAnswer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -371,6 +377,71 @@ private slots:
         QVERIFY(fixture.tasks->getTasksByExecutionId(42).isEmpty());
         QTRY_VERIFY(fixture.busyBalanced());
         QCOMPARE(fixture.messages(), QStringList());
+    }
+
+    void aCancelledTaskTakesItsQueuedSendWithIt()
+    {
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42);
+        task.canCancel = true;
+        fixture.storage()->saveReserveData(ExecutionFixture::twoChains(42));
+        show(fixture, task);
+        fixture.taskStates.addTask(42, 0);
+        fixture.progressModel.loadDataAndBuildChains(42, QStringLiteral("my"));
+        // Answered with a photo while offline, and left ready to send.
+        const ComponentIdItem key(11, 1, 0, 101, 42);
+        QVERIFY(fixture.storage()->saveAnswer(
+            key, QSharedPointer<StringAnswer>::create(QStringLiteral("before the cancel"), ValidationItem())));
+        const QString photo = fixture.progressInteractor.newPhotoFilePath(key);
+        QDir().mkpath(QFileInfo(photo).absolutePath());
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(MediaFiles::jpegWithExif());
+        file.close();
+        AttachmentItem row;
+        row.fileUrl = photo;
+        row.type = ComponentType(ComponentType::Photo);
+        row.executionId = 42;
+        row.componentId = 11;
+        fixture.storage()->addFileAttachment(row);
+        fixture.progressInteractor.updateExecutionState(42, true);
+
+        fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"success":true})");
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), 200,
+                                  R"({"executions_available":[],"executions_assigned":[]})");
+        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
+                                  R"({"filters":[],"global_filters":[]})");
+        loadReasons(fixture);
+        QSignalSpy cancelled(&fixture.taskModel, &TaskModel::taskCancelledSuccessfully);
+        invoke(&fixture.taskModel, "onCancelTaskButtonClicked", {QString(), 0});
+        QVERIFY(cancelled.wait());
+        QTRY_VERIFY(fixture.busyBalanced());
+
+        QVERIFY(fixture.storage()->getExecutionsReadyToSend().isEmpty());
+        for (const AnsweredComponentData &answer : fixture.storage()->getExecutionAnswers(42).components)
+            QVERIFY(answer.stringAnswer != QStringLiteral("before the cancel"));
+        QVERIFY(fixture.storage()->getFileAttachments(42).isEmpty());
+        QVERIFY(!QFileInfo::exists(photo));
+
+        // The next queue run has nothing of the task to send or to tell about.
+        QSignalSpy hidden(&fixture.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.progressModel.restartBackgroundSending();
+        QTRY_COMPARE(hidden.count(), 1);
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/answers")).size(), 0);
+        QCOMPARE(fixture.messages(), QStringList());
+    }
+
+    void aFormWithoutAStoredRowSelectsNothing()
+    {
+        TaskCardFixture fixture;
+        show(fixture, storedTask(42));
+        QSignalSpy changed(&fixture.taskModel, &TaskModel::planningTimeChanged);
+        invoke(&fixture.taskModel, "selectVaskTask", {QStringLiteral("missing@@form"), -1});
+        QVERIFY(!fixture.taskModel.currentTask());
+        QCOMPARE(invoke(&fixture.taskModel, "executionId").toInt(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(fixture.messages(),
+                 QStringList{QStringLiteral("ERROR: Форма не найдена на устройстве. Обновите список.")});
     }
 
     void reasonsAreEmptiedBeforeTheyReload()

@@ -92,6 +92,29 @@ void TaskProgressInteractor::beginRun()
     m_runToken = m_settings->accessToken();
 }
 
+QByteArray TaskProgressInteractor::currentAccount() const
+{
+    return m_settings->accessToken();
+}
+
+AnsweredExecutionData TaskProgressInteractor::storedAnswers(int executionId) const
+{
+    return m_storage->getExecutionAnswers(executionId);
+}
+
+bool TaskProgressInteractor::hasPendingUploads(int executionId) const
+{
+    const QList<AttachmentItem> stored = m_storage->getFileAttachments(executionId);
+    return std::any_of(stored.cbegin(), stored.cend(), [](const AttachmentItem &attachment) {
+        return attachment.serverUrl.isEmpty() || !attachment.uploaded;
+    });
+}
+
+bool TaskProgressInteractor::isRunAccountChanged() const
+{
+    return m_runToken && *m_runToken != m_settings->accessToken();
+}
+
 QString TaskProgressInteractor::loadedExecutionProblem(int executionId) const
 {
     int loaded = 0;
@@ -108,9 +131,9 @@ bool TaskProgressInteractor::isRunAccountCurrent(int executionId, const ErrorCal
     m_runToken.reset();
     if (!runToken || *runToken == m_settings->accessToken())
         return true;
-    // One user's answers never go out under another's sign-in: the queue sends them later.
+    // One user's answers never go out under another's sign-in, and nothing of theirs is written into the
+    // storage of the account signed in now: the run just ends.
     qWarning() << "The account changed during the sending of execution" << executionId;
-    m_storage->setExecutionReadyToSend(executionId, true);
     onError(text("Учётная запись сменилась: ответы не отправлены"));
     return false;
 }
@@ -133,7 +156,7 @@ void TaskProgressInteractor::sendAnswers(int executionId, const std::function<vo
         m_api->sendAnswers(executionId, m_taskProgress->answeredChains(), markExecuted(executionId, onSuccess),
                            onError);
     } else if (taskSource == vaskActivities) {
-        sendToActivity(*m_taskProgress, executionId, onSuccess, onError);
+        sendToActivity(*m_taskProgress, executionId, onSuccess, onError, m_context->sExecutionId().value_or(QString()));
     } else if (taskSource == notices) {
         sendToNotice(executionId, onSuccess, onError);
     } else {
@@ -211,6 +234,17 @@ QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
 void TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
 {
     m_storage->setExecutionReadyToSend(executionId, isReadyToSend);
+    if (!isReadyToSend || m_context->taskSource() != notices || m_context->executionId() != executionId)
+        return;
+    // The queue sends it later, with the context long gone: it keeps where the submission goes.
+    const QString noticeKey = m_context->extraId().value_or(QString());
+    const QString submissionId = m_context->sExecutionId().value_or(QString());
+    if (noticeKey.isEmpty() || submissionId.isEmpty()) {
+        qWarning() << "Notice submission" << executionId << "marked ready without its notice key or submission";
+        return;
+    }
+    if (!m_storage->saveQueuedNotice(executionId, noticeKey, submissionId))
+        qWarning() << "Where notice submission" << executionId << "goes was not stored";
 }
 
 bool TaskProgressInteractor::isOnlyWifiDownload() const
@@ -695,7 +729,10 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
         return;
     }
     const TaskItem task = stored.first();
-    if (task.taskSource != ourTasks && task.taskSource != vaskActivities) {
+    // A notice submission goes where it was stored to go when it was marked ready.
+    const boost::optional<QPair<QString, QString>> notice =
+        task.taskSource == notices ? m_storage->queuedNotice(executionId) : boost::none;
+    if (task.taskSource != ourTasks && task.taskSource != vaskActivities && !notice) {
         m_runToken.reset();
         qWarning() << "Queued execution" << executionId << "of source" << task.taskSource << "cannot be addressed";
         onError(text("Задание нельзя отправить в фоне: ответы не отправлены"));
@@ -710,6 +747,8 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
     graph.setProgress(&progress);
     if (task.taskSource == ourTasks)
         progress.buildFirstAnsweredChains(executionId);
+    else if (notice)
+        progress.openExecution(executionId, notice->second, -1);
     else
         progress.openExecution(executionId, task.sExecutionId, task.standardEntityId);
 
@@ -721,19 +760,30 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
     }
     if (task.taskSource == ourTasks)
         m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess), onError);
+    else if (notice)
+        m_api->sendSubmissionAnswers(notice->first, notice->second, answers, markExecuted(executionId, onSuccess),
+                                     onError);
     else
         sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
 }
 
 void TaskProgressInteractor::sendToActivity(TaskProgress &progress, int executionId,
                                             const std::function<void()> &onSuccess, const ErrorCallback &onError,
-                                            const QString &storedGuid)
+                                            const QString &openedWith)
 {
     VaskReserveData content;
     progress.vaskReserveData(content);
     // Stored content comes back without its guid; the execution's own task row keeps it.
+    if (content.guid.isEmpty()) {
+        for (const TaskItem &task : m_tasks->getTasksByExecutionId(executionId)) {
+            if (!task.sExecutionId.isEmpty()) {
+                content.guid = task.sExecutionId;
+                break;
+            }
+        }
+    }
     if (content.guid.isEmpty())
-        content.guid = storedGuid;
+        content.guid = openedWith;
     const bool isCheckList = content.type == QLatin1String("checkLists");
 
     QString appealId;
@@ -854,14 +904,32 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
         m_uploads.add(std::move(uploader));
     }
     m_uploads.execute(
-        [this, uploaders, onFinished] {
+        [this, uploaders, onFinished, onError] {
+            if (isRunAccountChanged()) {
+                // Another account signed in meanwhile: its storage gets none of these rows.
+                m_runToken.reset();
+                if (onError)
+                    onError(text("Учётная запись сменилась: ответы не отправлены"));
+                releaseUploadWaiters();
+                return;
+            }
             saveUploaded(uploaders);
             if (onFinished)
                 onFinished();
             releaseUploadWaiters();
         },
-        [onStep] {
+        [this, onStep, onError] {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+            if (isRunAccountChanged()) {
+                // The files left of the batch never go out under the new account's sign-in.
+                qWarning() << "The account changed during an attachment upload: the rest is not sent";
+                m_uploads.clear();
+                m_runToken.reset();
+                if (onError)
+                    onError(text("Учётная запись сменилась: ответы не отправлены"));
+                releaseUploadWaiters();
+                return;
+            }
             if (onStep)
                 onStep();
         },

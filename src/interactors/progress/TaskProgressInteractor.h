@@ -81,6 +81,12 @@ public:
      * stored token changed meanwhile sends nothing more.
      */
     void beginRun();
+    /** What tells one signed-in account from another; empty when nobody is signed in. */
+    QByteArray currentAccount() const;
+    /** The execution's answers as stored now. */
+    AnsweredExecutionData storedAnswers(int executionId) const;
+    /** The execution has attachments that are not yet on the server. */
+    bool hasPendingUploads(int executionId) const;
 
     /**
      * Posts the answers of the execution; on success its cached tasks move to the executed list. Nothing
@@ -94,8 +100,9 @@ public:
      * state and task state graph of its own (an own task as on the execution screen, an activity by its
      * string id and standard entity), so that the execution on screen, its progress state, graph and the
      * context stay as they are. The address comes from the execution's own stored task, never from the
-     * context. Nothing is sent, and onError runs, for an execution without stored task, of a source it
-     * cannot address (a notice: its stored task holds no notice key) or whose answers come out empty.
+     * context; a notice submission goes where it was stored to go when it was marked ready. Nothing is
+     * sent, and onError runs, for an execution without stored task, of a source it cannot address (a
+     * notice marked without its key) or whose answers come out empty.
      */
     void sendStoredExecution(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
 
@@ -111,6 +118,7 @@ public:
     /** Rebuilds and stores the answered chains from the stored answers; false without a loaded execution. */
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
+    /** Marking the open notice submission ready also stores its notice key and submission id. */
     void updateExecutionState(int executionId, bool isReadyToSend);
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
     bool isAcceptedByServer(int executionId);
@@ -305,9 +313,14 @@ private:
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
     bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
-    /** The guid fills in for content loaded without one. */
+    /**
+     * Content opened from storage comes back without its guid: the execution's own task row, else the
+     * string id the execution was opened with, fills it in.
+     */
     void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
-                        const ErrorCallback &onError, const QString &storedGuid = QString());
+                        const ErrorCallback &onError, const QString &openedWith = QString());
+    /** The run began under another account than the one signed in now. */
+    bool isRunAccountChanged() const;
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,

@@ -1,11 +1,33 @@
 #include "RejectionReasonInteractor.h"
 
 #include "network/ApiRepository.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
-RejectionReasonInteractor::RejectionReasonInteractor(ApiRepository *apiRepository, TaskRepository *taskRepository)
-    : m_apiRepository(apiRepository), m_taskRepository(taskRepository)
+#include <QPair>
+#include <QSet>
+
+RejectionReasonInteractor::RejectionReasonInteractor(ApiRepository *apiRepository, TaskRepository *taskRepository,
+                                                     LocalStorage *storage, FilePathsRepository *paths)
+    : m_apiRepository(apiRepository), m_taskRepository(taskRepository), m_storage(storage), m_paths(paths)
 {
+}
+
+void RejectionReasonInteractor::dropExecutionProgress(int executionId)
+{
+    if (m_storage) {
+        m_storage->setExecutionReadyToSend(executionId, false);
+        QSet<QPair<int, int>> chains;
+        for (const AnsweredComponentData &row : m_storage->getExecutionAnswers(executionId).components)
+            chains.insert(qMakePair(row.chainId, row.answeredPosition));
+        for (const QPair<int, int> &chain : qAsConst(chains))
+            m_storage->deleteAnsweredComponents(executionId, QString(), chain.first, chain.second);
+        for (const AttachmentItem &attachment : m_storage->getFileAttachments(executionId))
+            m_storage->deleteFileAttachment(attachment);
+    }
+    if (m_paths)
+        m_paths->removeExecutionMedia(executionId);
 }
 
 void RejectionReasonInteractor::getRejectionReasons(
@@ -20,8 +42,9 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
     TaskRepository *taskRepository = m_taskRepository;
     m_apiRepository->cancelAssignedTask(
         executionId, comment, reasonId,
-        [taskRepository, executionId, onOk](int) {
+        [this, taskRepository, executionId, onOk](int) {
             taskRepository->deleteTasks(taskRepository->getTasksByExecutionId(executionId));
+            dropExecutionProgress(executionId);
             if (onOk)
                 onOk();
         },

@@ -1760,6 +1760,27 @@ void ExecutionDao::deleteAnsweredTrackPoints(int executionId, int chainId, int a
         QStringLiteral("DELETE ERROR:"));
 }
 
+bool ExecutionDao::saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId)
+{
+    QSqlQuery create;
+    create.exec(ExecutionTableStatements::queuednoticedata);
+    return change(QStringLiteral("INSERT OR REPLACE INTO queuednoticedata (executionId, noticeKey, submissionId) "
+                                 "VALUES (:executionId, :noticeKey, :submissionId)"),
+                  binds({{"executionId", executionId}, {"noticeKey", noticeKey}, {"submissionId", submissionId}}),
+                  QStringLiteral("Saving the queued notice of execution %1").arg(executionId),
+                  QStringLiteral("INSERT ERROR:"));
+}
+
+boost::optional<QPair<QString, QString>> ExecutionDao::queuedNotice(int executionId) const
+{
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT noticeKey, submissionId FROM queuednoticedata WHERE executionId=:executionId"));
+    query.bindValue(QStringLiteral(":executionId"), executionId);
+    if (!query.exec() || !query.next())
+        return boost::none;
+    return qMakePair(query.value(0).toString(), query.value(1).toString());
+}
+
 bool ExecutionDao::saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points)
 {
     SqlTransaction transaction;

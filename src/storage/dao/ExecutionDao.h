@@ -45,6 +45,7 @@
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
+#include <QPair>
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -251,6 +252,12 @@ public:
     bool saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points);
     QList<AnsweredGeoPointData> getAnsweredGeoPoints(int executionId, int chainId, int answeredPosition,
                                                      int componentId) const;
+
+    // Notice submissions marked ready to send
+    /** Stores (or replaces) where the submission of the execution goes; false when it was not stored. */
+    bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
+    /** The notice key and submission id stored for the execution; none when nothing is stored. */
+    boost::optional<QPair<QString, QString>> queuedNotice(int executionId) const;
 
     // File attachments
     void saveFileAttachment(const FileAttachmentData &attachment, bool replace);

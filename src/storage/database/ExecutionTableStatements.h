@@ -507,6 +507,14 @@ inline const QString transfervariablesdata = QStringLiteral(
     "type\tTEXT, "
     "PRIMARY KEY(executionId,name));");
 
+// Added by the fifth migration: where a notice submission marked ready to send goes, for the queue.
+inline const QString queuednoticedata = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS queuednoticedata ("
+    "executionId\tINTEGER NOT NULL, "
+    "noticeKey\tTEXT NOT NULL, "
+    "submissionId\tTEXT NOT NULL, "
+    "PRIMARY KEY(executionId));");
+
 // Added by the third migration: the points of a polygon answer, one row each.
 inline const QString answeredgeopointdata = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS answeredgeopointdata ("

@@ -237,6 +237,16 @@ void LocalStorage::setExecutionReadyToSend(int executionId, bool ready)
     executionDao()->updateExecutionReadyToSend(execution);
 }
 
+bool LocalStorage::saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId)
+{
+    return executionDao()->saveQueuedNotice(executionId, noticeKey, submissionId);
+}
+
+boost::optional<QPair<QString, QString>> LocalStorage::queuedNotice(int executionId) const
+{
+    return executionDao()->queuedNotice(executionId);
+}
+
 QList<StateData> LocalStorage::getStateData(int questionId, int stageId, const QList<int> &values) const
 {
     return m_stateDataRepository->getStateData(questionId, stageId, values);

@@ -46,6 +46,10 @@ public:
     ReserveData loadReserveData(int executionId);
     /** Stamps the time also when the flag is cleared; nothing without a header row. */
     void setExecutionReadyToSend(int executionId, bool ready);
+    /** Where the notice submission of the execution goes when the queue sends it; false when not stored. */
+    bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
+    /** The notice key and submission id stored for the execution. */
+    boost::optional<QPair<QString, QString>> queuedNotice(int executionId) const;
     AnsweredExecutionData getExecutionAnswers(int executionId) const;
     AnsweredExecutionData getVaskExecutionAnswers(int executionId, const QString &sExecutionId) const;
 

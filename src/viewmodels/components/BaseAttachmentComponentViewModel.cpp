@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 BaseAttachmentComponentViewModel::BaseAttachmentComponentViewModel(
     const ComponentItem &item, const QuestionPath &path, const QList<int> &attachmentIds,
     TaskProgressInteractor *interactor, TaskStateManager *taskStateManager, ComponentsViewModel *componentsViewModel,
@@ -101,10 +103,33 @@ void BaseAttachmentComponentViewModel::deleteAttachment(int index)
 
 void BaseAttachmentComponentViewModel::deleteAllAttachments()
 {
+    // Every id the stored answer holds goes, also those whose file vanished and that are not shown:
+    // a hidden id left behind would make every upload of the execution fail.
+    QList<int> ids = m_attachmentIds;
+    for (const AttachmentItem &attachment : qAsConst(m_attachments)) {
+        if (!ids.contains(attachment.id))
+            ids.append(attachment.id);
+    }
+    const QList<AttachmentItem> stored = m_interactor->getComponentAttachments(m_componentItem.key, ids);
+    int missing = 0;
     QList<AttachmentItem> remaining;
-    for (const AttachmentItem &attachment : qAsConst(m_attachments))
+    for (int id : qAsConst(ids)) {
+        AttachmentItem attachment;
+        attachment.id = id;
+        const auto found = std::find_if(stored.cbegin(), stored.cend(),
+                                        [id](const AttachmentItem &row) { return row.id == id; });
+        if (found != stored.cend())
+            attachment = *found;
+        if (!QFileInfo(attachment.fileUrl).isFile())
+            ++missing;
         remaining = m_interactor->removeAttachment(m_componentItem.key, attachment);
+    }
+    setUnloadedAttachmentsCount(0);
     setAttachments(remaining);
+    if (missing > 0) {
+        qInfo() << missing << "attachment files were not found and are removed from the answer";
+        emit missingAttachmentsRemoved(missing);
+    }
 }
 
 void BaseAttachmentComponentViewModel::loadAttachments()

@@ -55,6 +55,8 @@ signals:
     void attachmentsCountChanged(int count);
     void addUnloadedAttachment();
     void unloadedAttachmentsCountChanged(int count);
+    /** Clearing removed attachments whose files were no longer found on the device. */
+    void missingAttachmentsRemoved(int count);
 
 protected:
     /** Takes the list the storage returned after a change, mirrors it into the answer and saves. */

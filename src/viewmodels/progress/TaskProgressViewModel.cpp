@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 const QString kOurTasks = QStringLiteral("OUR_TASKS");
@@ -24,6 +25,7 @@ const QString kNoActiveExecution = QStringLiteral("Отсутствует акт
 // Three attempts per queued execution; a queue that gave up more than this many stops altogether.
 const int kQueueAttempts = 3;
 const int kQueueFailuresTolerated = 14;
+const int kRetryIntervalMs = 300000;
 } // namespace
 
 TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor,
@@ -58,6 +60,9 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
             &TaskProgressViewModel::stopBackgroundSendingHandler);
     connect(this, &TaskProgressViewModel::restartBackgroundSending, this,
             &TaskProgressViewModel::restartBackgroundSendingHandler);
+    // A send that failed while the network stayed up is tried again without waiting for a network change.
+    connect(&m_retryTimer, &QTimer::timeout, this, &TaskProgressViewModel::retryWaitingExecutions);
+    m_retryTimer.start(kRetryIntervalMs);
 }
 
 int TaskProgressViewModel::rowCount(const QModelIndex &) const
@@ -350,6 +355,14 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     }
     if (isWifiGateClosed())
         return;
+    if (execution && *execution == m_queueStepExecution) {
+        // The queue sends this execution right now: this send goes once that step has ended.
+        m_afterQueueStep.append([guard, isCallActive] {
+            if (guard)
+                guard->sendAnswers(isCallActive);
+        });
+        return;
+    }
     m_infoConnectionsModel->showBusyIndicatorUi();
     if (!execution) {
         failed(kNoActiveExecution);
@@ -385,6 +398,15 @@ void TaskProgressViewModel::sendAnswers()
 void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const QString &sExecutionId,
                                                         bool isCallActive, int standardEntityId)
 {
+    if (executionId == m_queueStepExecution && m_networkStateInteractor->isNetworkAvailable()) {
+        // The queue sends this execution right now: this send goes once that step has ended.
+        QPointer<TaskProgressViewModel> guard(this);
+        m_afterQueueStep.append([guard, executionId, sExecutionId, isCallActive, standardEntityId] {
+            if (guard)
+                guard->sendSeparateVaskTaskAnswers(executionId, sExecutionId, isCallActive, standardEntityId);
+        });
+        return;
+    }
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
     m_context->setTaskSource(kVaskActivities);
@@ -448,9 +470,21 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         return;
     }
     QPointer<TaskProgressViewModel> guard(this);
+    // While this send runs the queue leaves the execution alone.
+    m_sendingFromScreen.insert(executionId);
+    const SentCallback sent = [guard, onSuccess](int sentId) {
+        if (guard)
+            guard->m_sendingFromScreen.remove(sentId);
+        onSuccess(sentId);
+    };
+    const FailedCallback refused = [guard, executionId, onError](const QString &message) {
+        if (guard)
+            guard->m_sendingFromScreen.remove(executionId);
+        onError(message);
+    };
     m_progressInteractor->uploadAttachments(
         executionId, QString(), [] { qInfo() << "One Attachment sent"; },
-        [guard, executionId, onSuccess, onError, isCallActive] {
+        [guard, executionId, onSuccess = sent, onError = refused, isCallActive] {
             if (!guard)
                 return;
             guard->m_progressInteractor->sendAnswers(
@@ -473,7 +507,7 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                     onError(message);
                 });
         },
-        [onError](const QString &message) {
+        [onError = refused](const QString &message) {
             qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
             onError(message);
         });
@@ -526,11 +560,13 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
 {
     if (!m_networkStateInteractor->isNetworkAvailable() || m_isCallActive)
         return;
-    if (m_isQueueRunning) {
+    if (m_isQueueRunning && m_runAccount == m_progressInteractor->currentAccount()) {
         // The running queue goes on with its list; it only must not stop at its next step.
         m_stopBackgroundSending = false;
         return;
     }
+    // A run of an account signed out meanwhile is not revived: it ends at its next callback, and this
+    // run starts over with the current account's executions.
     const QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
     qInfo().noquote() << tr("В наличии %1 неотправленных заданий").arg(executions.size());
     if (!executions.isEmpty()) {
@@ -539,12 +575,24 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
     }
     m_stopBackgroundSending = false;
     m_isQueueRunning = true;
-    sendNextExecution(executions, 0, 0, 0);
+    m_runAccount = m_progressInteractor->currentAccount();
+    sendNextExecution(++m_runId, executions, 0, 0, 0);
 }
 
-void TaskProgressViewModel::sendNextExecution(const QList<ExecutionData> &executions, int index, int attempt,
-                                              int failed)
+bool TaskProgressViewModel::isRunCurrent(int runId) const
 {
+    return runId == m_runId && m_runAccount == m_progressInteractor->currentAccount();
+}
+
+void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionData> &executions, int index,
+                                              int attempt, int failed)
+{
+    if (!isRunCurrent(runId)) {
+        qInfo() << "The queue run of an account no longer signed in ends";
+        if (runId == m_runId)
+            endQueue();
+        return;
+    }
     const QString backgroundError =
         tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана выполнения "
            "задания");
@@ -555,9 +603,8 @@ void TaskProgressViewModel::sendNextExecution(const QList<ExecutionData> &execut
         return;
     }
     if (failed > kQueueFailuresTolerated) {
+        // The executions not tried keep their mark for the next run.
         endQueue();
-        for (const ExecutionData &execution : executions)
-            m_progressInteractor->updateExecutionState(execution.id, false);
         m_infoConnectionsModel->showErrorMessageUi(backgroundError);
         return;
     }
@@ -568,39 +615,54 @@ void TaskProgressViewModel::sendNextExecution(const QList<ExecutionData> &execut
     }
 
     const int executionId = executions.at(index).id;
+    if (m_sendingFromScreen.contains(executionId)) {
+        // The inspector sends it from the screen right now; that send decides its mark.
+        qInfo() << "Queued execution" << executionId << "is being sent from the screen: skipped";
+        emit executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, 0, failed);
+        return;
+    }
     qDebug() << "send answers by execution" << executionId;
+    m_queueStepExecution = executionId;
     QPointer<TaskProgressViewModel> guard(this);
     sendQueuedExecution(
-        executionId,
-        [guard, executions, index, failed](int sentId) {
+        executionId, m_progressInteractor->storedAnswers(executionId), 2,
+        [guard, runId, executions, index, failed](int sentId) {
             if (!guard)
                 return;
+            guard->endQueueStep(sentId);
+            if (!guard->isRunCurrent(runId))
+                return guard->sendNextExecution(runId, executions, index, 0, failed);
             guard->m_infoConnectionsModel->showInfoMessageUi(tr("Отложенное задание %1 успешно отправлено").arg(sentId));
             emit guard->executionsToSendChanged(executions.size() - index - 1);
-            guard->sendNextExecution(executions, index + 1, 0, failed);
+            guard->sendNextExecution(runId, executions, index + 1, 0, failed);
         },
-        [guard, executions, index, attempt, failed, executionId](const QString &message, bool busy) {
+        [guard, runId, executions, index, attempt, failed, executionId](const QString &message, bool busy) {
             if (!guard)
                 return;
+            guard->endQueueStep(executionId);
+            if (!guard->isRunCurrent(runId))
+                return guard->sendNextExecution(runId, executions, index, 0, failed);
             if (busy) {
                 // Another batch holds the upload group: no attempt spent, the step runs again once it ends.
-                guard->m_progressInteractor->whenUploadsEnd([guard, executions, index, attempt, failed] {
+                guard->m_progressInteractor->whenUploadsEnd([guard, runId, executions, index, attempt, failed] {
                     if (guard)
-                        guard->sendNextExecution(executions, index, attempt, failed);
+                        guard->sendNextExecution(runId, executions, index, attempt, failed);
                 });
                 return;
             }
             qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message;
             if (attempt + 1 < kQueueAttempts) {
-                guard->sendNextExecution(executions, index, attempt + 1, failed);
+                guard->sendNextExecution(runId, executions, index, attempt + 1, failed);
                 return;
             }
             guard->m_progressInteractor->updateExecutionState(executionId, false);
-            guard->sendNextExecution(executions, index + 1, 0, failed + 1);
+            guard->sendNextExecution(runId, executions, index + 1, 0, failed + 1);
         });
 }
 
-void TaskProgressViewModel::sendQueuedExecution(int executionId, const SentCallback &onSuccess,
+void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredExecutionData &before,
+                                                int uploadRounds, const SentCallback &onSuccess,
                                                 const std::function<void(const QString &, bool)> &onError)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -611,21 +673,34 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const SentCallb
     QPointer<TaskProgressViewModel> guard(this);
     m_progressInteractor->uploadAttachments(
         executionId, QString(), [] { qInfo() << "One Attachment sent"; },
-        [guard, executionId, onSuccess, onError] {
+        [guard, executionId, before, uploadRounds, onSuccess, onError] {
             if (!guard)
                 return;
+            if (uploadRounds > 0 && guard->m_progressInteractor->hasPendingUploads(executionId)) {
+                // A file added while the batch ran goes up first: answers never name a file not on the server.
+                // The next batch starts from the event loop, once the group has left this callback.
+                QTimer::singleShot(0, guard.data(), [guard, executionId, before, uploadRounds, onSuccess, onError] {
+                    if (guard)
+                        guard->sendQueuedExecution(executionId, before, uploadRounds - 1, onSuccess, onError);
+                });
+                return;
+            }
             guard->m_progressInteractor->sendStoredExecution(
                 executionId,
-                [guard, executionId, onSuccess] {
+                [guard, executionId, before, onSuccess] {
                     if (!guard)
                         return;
-                    if (guard->m_context->executionId() == executionId) {
-                        // Still open on screen: it ends as a send during a call does, so that a photo
-                        // taken meanwhile keeps its file and a later run sends the newer answers.
-                        guard->m_progressInteractor->updateExecutionState(executionId, true);
+                    // Answers or files changed while the step ran: the mark and the files stay for the
+                    // next step, which sends what the server has not seen.
+                    const bool changed = guard->m_progressInteractor->storedAnswers(executionId) != before
+                        || guard->m_progressInteractor->hasPendingUploads(executionId);
+                    const bool onScreen = guard->m_context->executionId() == executionId;
+                    if (changed) {
+                        qInfo() << "Queued execution" << executionId << "changed while it was sent: kept ready";
                     } else {
                         guard->m_progressInteractor->updateExecutionState(executionId, false);
-                        if (!guard->m_isVksPageOpen) {
+                        // The files of the execution on screen stay while it is shown.
+                        if (!onScreen && !guard->m_isVksPageOpen) {
                             guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
                             guard->m_taskStateManager->clearTask(executionId, 0);
                         }
@@ -640,10 +715,39 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const SentCallb
         });
 }
 
+void TaskProgressViewModel::endQueueStep(int executionId)
+{
+    // A step of a run that ended meanwhile may finish while the next run's step is under way.
+    if (m_queueStepExecution != executionId)
+        return;
+    m_queueStepExecution = 0;
+    const QList<std::function<void()>> waiting = std::exchange(m_afterQueueStep, {});
+    for (const std::function<void()> &send : waiting)
+        QTimer::singleShot(0, this, send);
+}
+
 void TaskProgressViewModel::endQueue()
 {
     m_isQueueRunning = false;
     emit hideBackgroundSendNotify();
+}
+
+void TaskProgressViewModel::retryWaitingExecutions()
+{
+    if ((m_isQueueRunning && isRunCurrent(m_runId)) || m_progressInteractor->getStoredExecutions().isEmpty())
+        return;
+    restartBackgroundSendingHandler();
+}
+
+void TaskProgressViewModel::setRetryInterval(int milliseconds)
+{
+    m_retryTimer.start(milliseconds);
+}
+
+void TaskProgressViewModel::leaveExecution()
+{
+    m_context->setExecutionId(boost::none);
+    m_context->clearChainManagerStack();
 }
 
 bool TaskProgressViewModel::canSendOpenExecution(int *executionId)

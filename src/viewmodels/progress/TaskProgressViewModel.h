@@ -3,13 +3,17 @@
 #include "business/task_progress/graph/ComponentPath.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "model/content/ExecutionData.h"
+#include "model/content/answers/AnsweredExecutionData.h"
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/tasks/TaskItem.h"
 #include "model/tasks/documents/PaperTemplateItem.h"
 
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -87,6 +91,13 @@ public:
     Q_INVOKABLE void setVksPageOpen();
     Q_INVOKABLE void setVksPageClose();
     Q_INVOKABLE bool isVksPageOpen() const;
+    /**
+     * The execution screen was left: no execution is open any more, so the queue sends and cleans up
+     * the one shown until now as any other.
+     */
+    Q_INVOKABLE void leaveExecution();
+    /** How often the queue runs again while executions wait; 300000 ms unless changed. */
+    void setRetryInterval(int milliseconds);
 
     /**
      * Open an execution: an own task, a platform activity's, a notice submission's. They throw a
@@ -136,14 +147,26 @@ private:
     void sendBackupsByExecution(int executionId);
     /** Starts the queue of executions stored as ready to send, unless one runs already. */
     void restartBackgroundSendingHandler();
-    /** One step of the queue: the execution at index, its attempt, and the executions given up so far. */
-    void sendNextExecution(const QList<ExecutionData> &executions, int index, int attempt, int failed);
+    /**
+     * One step of the queue run runId: the execution at index, its attempt, and the executions given up
+     * so far.
+     */
+    void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int attempt, int failed);
     /**
      * Sends a queued execution through a progress state of its own. onError gets whether the upload group
-     * was busy with another batch, which costs the step no attempt.
+     * was busy with another batch, which costs the step no attempt. The answers as stored when the step
+     * began tell whether the execution changed while it was under way; files added meanwhile are
+     * uploaded before the answers go (at most uploadRounds more batches).
      */
-    void sendQueuedExecution(int executionId, const SentCallback &onSuccess,
+    void sendQueuedExecution(int executionId, const AnsweredExecutionData &before, int uploadRounds,
+                             const SentCallback &onSuccess,
                              const std::function<void(const QString &message, bool busy)> &onError);
+    /** The run is the latest one and the account that started it is still signed in. */
+    bool isRunCurrent(int runId) const;
+    /** The queue's step of an execution has ended: the sends from the screen that waited for it go. */
+    void endQueueStep(int executionId);
+    /** Runs the queue when executions wait (the retry timer's tick). */
+    void retryWaitingExecutions();
     /** The queue is over: hides its notice and lets the next start run a new one. */
     void endQueue();
     /** Online, past the Wi-Fi gate and with an execution open; otherwise the user is told why not. */
@@ -180,4 +203,13 @@ private:
     bool m_isCallActive = false;
     // One queue at a time: a second start while one walks its list would send executions twice.
     bool m_isQueueRunning = false;
+    // The latest run, and the account that started it; a run of an earlier account ends without writing.
+    int m_runId = 0;
+    QByteArray m_runAccount;
+    // One execution is never sent by two roads at once: what the screen sends now, what the queue's step
+    // sends now (0 for none), and the screen's sends that wait for that step.
+    QSet<int> m_sendingFromScreen;
+    int m_queueStepExecution = 0;
+    QList<std::function<void()>> m_afterQueueStep;
+    QTimer m_retryTimer;
 };

@@ -285,7 +285,11 @@ void TaskModel::selectVaskTask(const QString &sExecutionId, int standardEntityId
 {
     const QList<TaskItem> tasks = m_taskListInteractor->getTaskBySExecutionId(sExecutionId, standardEntityId);
     if (tasks.isEmpty()) {
-        qWarning() << "Empty task list";
+        // The previous selection must not stand in for the form: it would be the one marked in progress.
+        qWarning() << "No stored task for the form" << sExecutionId << standardEntityId;
+        m_task.reset();
+        emitSelectionChanged();
+        m_infoConnectionsModel->showErrorMessageUi(tr("Форма не найдена на устройстве. Обновите список."));
         return;
     }
     m_task = tasks.first();

@@ -160,7 +160,7 @@ int AnsweredChainsBuilder::startPosition(const Content &content, const ChainData
     }
     if (storedPosition) {
         if (!m_state->pendingSelectedChains.isEmpty()
-            && m_state->pendingSelectedChains.first().selectedChainId == first.id)
+            && m_state->pendingSelectedChains.first().id == first.id)
             m_state->pendingSelectedChains.removeFirst();
         return *storedPosition;
     }

@@ -74,7 +74,7 @@ boost::optional<AnsweredComponentData> TaskProgressState::findStoredAnswer(int c
 boost::optional<int> TaskProgressState::takeSelectedChainPosition(int chainId)
 {
     for (int i = 0; i < pendingSelectedChains.size(); ++i) {
-        if (pendingSelectedChains.at(i).selectedChainId == chainId)
+        if (pendingSelectedChains.at(i).id == chainId)
             return pendingSelectedChains.takeAt(i).position;
     }
     return boost::none;
