@@ -149,6 +149,27 @@ private slots:
         QCOMPARE(role(&screens.markers, 0, "activityObjectName").toString(), QString());
     }
 
+    // Tasks of several markers, interleaved: each marker keeps the place its first task gave it and
+    // counts every task of its own.
+    void interleavedMarkersKeepFirstSeenOrder()
+    {
+        ListsFixture fixture(&m_database);
+        const QList<int> markerIds = {3, 1, 3, 2, 1, 3, 7};
+        QList<TaskItem> tasks;
+        for (int i = 0; i < markerIds.size(); ++i) {
+            tasks << taskWith(i + 1, "my", [&](TaskItem &t) {
+                t.markerId = markerIds.at(i);
+                t.coord = {55.0 + markerIds.at(i), 37.0};
+            });
+        }
+        fixture.tasks.saveTasks(tasks);
+        MapScreens screens(fixture);
+        invoke(&screens.markers, "updateMy");
+        QCOMPARE(screens.markerIds(), (QVariantList{3, 1, 2, 7}));
+        QCOMPARE(column(&screens.markers, "numberOfTasks"), (QVariantList{3, 2, 1, 1}));
+        QCOMPARE(column(&screens.markers, "latitude"), (QVariantList{58.0, 56.0, 57.0, 62.0}));
+    }
+
     void markerLookupsOutsideTheList()
     {
         ListsFixture fixture(&m_database);
