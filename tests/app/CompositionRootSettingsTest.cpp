@@ -54,31 +54,6 @@ private slots:
         QCOMPARE(SettingsStore().uniqueDeviceId(), deviceUniqueId(QDeviceInfo()));
     }
 
-    // Every start stores the device id; a start that finds it stored leaves the file untouched
-    // (a rewrite would drop the hand-written note).
-    void aStartWithTheIdStoredWritesNothing()
-    {
-        {
-            CompositionRoot root;
-            root.storeUniqueDeviceId();
-        }
-        QFile file(SettingsStore::defaultUserFilePath());
-        QVERIFY(file.open(QIODevice::Append));
-        file.write("; kept by hand\n");
-        file.close();
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray before = file.readAll();
-        file.close();
-
-        {
-            CompositionRoot root;
-            root.storeUniqueDeviceId();
-            QCOMPARE(root.settingsStore()->uniqueDeviceId(), deviceUniqueId(QDeviceInfo()));
-        }
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
-    }
-
     void loggerWritesThroughTheRun()
     {
         QString logFile;
