@@ -26,12 +26,13 @@ namespace {
 const QList<int> sizes = {1000, 4000, 8000};
 const QString taskType = QStringLiteral("my");
 
-// Best of up to three rounds, fewer when a round is long: the slow loads take seconds each.
+// The best round: at least three for the short loads and as many as fit in a second, fewer when a
+// round is long (the slow loads take seconds each).
 double bestMilliseconds(const std::function<void()> &work)
 {
     double best = 0;
     qint64 spent = 0;
-    for (int round = 0; round < 3 && (round == 0 || spent < 4000); ++round) {
+    for (int round = 0; round < 100 && (round == 0 || (round < 3 && spent < 4000) || spent < 1000); ++round) {
         QElapsedTimer timer;
         timer.start();
         work();
