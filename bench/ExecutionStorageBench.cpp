@@ -163,43 +163,67 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     volatile int sink = 0;
 
-    out << "save = saveReserveData and the answered chains; load = loadReserveData and getExecutionAnswers;\n"
-           "plain = prepared INSERT OR REPLACE / SELECT * of the same rows in one transaction\n"
-           "components\trows\tsave ms\tplain insert ms\tratio\tsave us/component\tload ms\tplain select ms"
-           "\tratio\tload us/component\n";
+    struct Row
+    {
+        int components = 0;
+        int rows = 0;
+        double saveMs = 0;
+        double plainSaveMs = 0;
+        double loadMs = 0;
+        double plainLoadMs = 0;
+    };
+    QList<Row> results;
     for (const int chains : {5, 25, 50}) {
         freshDatabase();
         const Execution data = execution(chains, 10, 10);
-        const int components = data.components.size();
+        Row row;
+        row.components = data.components.size();
         save(storage, data);
         QMap<QString, Rows> snapshot;
-        int rows = 0;
         for (const QString &table : savedTables) {
             snapshot.insert(table, tableRows(table));
-            rows += snapshot.value(table).size();
+            row.rows += snapshot.value(table).size();
         }
-        const int runs = components >= 2500 ? 1 : 3;
-        const double saveMs = milliseconds([&] { save(storage, data); }, runs);
-        const double plainSaveMs = milliseconds([&] { plainInserts(snapshot); }, runs);
-        const double loadMs = milliseconds(
+        const int runs = row.components >= 2500 ? 1 : 3;
+        // Side by side: each round times the program's save, then the plain inserts, on the same file.
+        row.saveMs = milliseconds([&] { save(storage, data); }, runs);
+        row.plainSaveMs = milliseconds([&] { plainInserts(snapshot); }, runs);
+        row.loadMs = milliseconds(
             [&] {
                 sink = storage.loadReserveData(data.content.execution->id).components.size()
                     + storage.getExecutionAnswers(data.content.execution->id).components.size();
             },
             runs);
-        const double plainLoadMs = milliseconds([&] { sink = plainSelects(); }, runs);
-        out << components << '\t' << rows << '\t' << saveMs << '\t' << plainSaveMs << '\t' << saveMs / plainSaveMs
-            << '\t' << saveMs * 1000 / components << '\t' << loadMs << '\t' << plainLoadMs << '\t'
-            << loadMs / plainLoadMs << '\t' << loadMs * 1000 / components << '\n';
-        out.flush();
+        row.plainLoadMs = milliseconds([&] { sink = plainSelects(); }, runs);
+        results.append(row);
     }
 
-    out << "\none answer saved (saveAnswer of a text component)\ncomponents\tms\n";
-    for (const auto &size : {std::make_pair(1, 5), std::make_pair(50, 10)}) {
+    out << "save = saveReserveData and the answered chains; plain = prepared INSERT OR REPLACE of the same rows "
+           "in one transaction\n"
+           "components\trows\tsave ms\tplain insert ms\tsave us/component\tratio (save / plain)\n";
+    for (const Row &row : results) {
+        out << row.components << '\t' << row.rows << '\t' << row.saveMs << '\t' << row.plainSaveMs << '\t'
+            << row.saveMs * 1000 / row.components << '\t' << row.saveMs / row.plainSaveMs << '\n';
+    }
+    out << "\nload = loadReserveData and getExecutionAnswers; plain = SELECT * of the same tables\n"
+           "components\tload ms\tplain select ms\tload us/component\tratio (load / plain)\n";
+    for (const Row &row : results) {
+        out << row.components << '\t' << row.loadMs << '\t' << row.plainLoadMs << '\t'
+            << row.loadMs * 1000 / row.components << '\t' << row.loadMs / row.plainLoadMs << '\n';
+    }
+    out.flush();
+
+    out << "\none answer saved (saveAnswer of a text component)\ncomponents\tms\tratio (ms over ms at the smallest)\n";
+    double smallest = 0;
+    for (const auto &size : {std::make_pair(1, 5), std::make_pair(5, 10), std::make_pair(50, 10)}) {
         freshDatabase();
         const Execution data = execution(size.first, size.second, 10);
         save(storage, data);
-        out << data.components.size() << '\t' << oneAnswerMilliseconds(storage, data) << '\n';
+        const double ms = oneAnswerMilliseconds(storage, data);
+        if (smallest == 0)
+            smallest = ms;
+        out << data.components.size() << '\t' << ms << '\t' << ms / smallest << '\n';
+        out.flush();
     }
     DatabaseManager::removeDatabase();
     return 0;

@@ -69,20 +69,52 @@ void DailyTrackInteractor::addTrackPoint(GeoStamp geoStamp)
 void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &newPoints)
 {
     const QList<LocationData> stored = m_points->getPoints();
-    QList<LocationData> body = stored;
+    QList<LocationData> unstored;
     for (const LocationData &point : pointsOfTrack(newPoints, m_trackId)) {
         // A point whose insert failed is not among the rows: it goes out this once.
         if (!isStored(point, stored))
+            unstored.append(point);
+    }
+    if (m_sending) {
+        // The rows are read again when this send is out; only what they cannot hold is kept here.
+        m_pendingUnstored += unstored;
+        m_sendPending = true;
+        return;
+    }
+    QList<LocationData> body = stored;
+    for (const LocationData &point : qAsConst(m_pendingUnstored)) {
+        if (!isStored(point, stored))
             body.append(point);
     }
+    m_pendingUnstored.clear();
+    m_sendPending = false;
+    body += unstored;
     if (body.isEmpty())
         return;
 
+    m_sending = true;
+    const std::weak_ptr<bool> alive = m_alive;
     m_api->sendDailyTrack(
-        DailyTrackGeoJsonRequest(body), [this, body] { m_points->deletePoints(body); },
-        [](const QString &message) {
+        DailyTrackGeoJsonRequest(body),
+        [this, alive, body] {
+            if (alive.expired())
+                return;
+            m_points->deletePoints(body);
+            onSendFinished();
+        },
+        [this, alive](const QString &message) {
             qWarning().noquote() << "Sending geoposition for daily track error: " + message;
+            if (!alive.expired())
+                onSendFinished();
         });
+}
+
+void DailyTrackInteractor::onSendFinished()
+{
+    m_sending = false;
+    // Positions came while the send was out: they go now, with whatever the table still holds.
+    if (m_sendPending)
+        trySendDailyTrackPoint({});
 }
 
 bool DailyTrackInteractor::isEnabled() const

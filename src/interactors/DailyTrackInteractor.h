@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+
 class ApiRepository;
 class DailyTrackRepository;
 class GeoManager;
@@ -27,8 +29,14 @@ public:
     void startTracking();
     void stopTracking();
 
-    /** Sends every stored point and, once, those of the new points of the current track not stored. */
+    /**
+     * Sends every stored point and, once, those of the new points of the current track not stored.
+     * One send is out at a time: a call while one is out only notes its points, which go with a
+     * send made as soon as the reply to the one out has come.
+     */
     void trySendDailyTrackPoint(const QList<LocationData> &newPoints);
+    /** Whether a send is out and its reply has not come. */
+    bool isSending() const { return m_sending; }
 
     bool isEnabled() const;
     QList<LocationData> getStoredPoints() const;
@@ -54,5 +62,14 @@ private:
     SettingsStore *m_settings;
     DailyTrackRepository *m_points;
     GeoManager *m_geoManager;
+    void onSendFinished();
+
     int m_trackId = -1;
+    bool m_sending = false;
+    /** A call came while a send was out. */
+    bool m_sendPending = false;
+    /** New points not found among the stored rows, noted while a send was out. */
+    QList<LocationData> m_pendingUnstored;
+    /** Ends with this object: replies that come after it are dropped. */
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -258,8 +258,17 @@ void ApiRepository::getFilters(const std::function<void(const FiltersItem &)> &s
 void ApiRepository::getExecution(int executionId, const std::function<void(const ReserveData &)> &success,
                                  const ErrorCallback &error)
 {
-    m_restApi->getExecution(executionId,
-                            converting<ReserveData, ServerReserveData>(nullptr, makeReserveData, success), error);
+    // The reply's record goes before the content is stored: the two are never held together longer
+    // than the conversion takes.
+    m_restApi->getExecution(
+        executionId,
+        [success](ServerReserveData reply) {
+            const ReserveData reserve = makeReserveData(reply);
+            reply = ServerReserveData();
+            if (success)
+                success(reserve);
+        },
+        error);
 }
 
 void ApiRepository::assignTask(int executionId, bool backup, const std::function<void(const ReserveData &)> &success,
@@ -267,10 +276,11 @@ void ApiRepository::assignTask(int executionId, bool backup, const std::function
 {
     m_restApi->assignTask(
         executionId, backup,
-        [success](const ServerReserveData &reply) {
+        [success](ServerReserveData reply) {
             qInfo() << "Assign task - succesfully.";
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             const ReserveData reserve = makeReserveData(reply);
+            reply = ServerReserveData();
             if (success)
                 success(reserve);
         },

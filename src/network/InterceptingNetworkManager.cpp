@@ -71,7 +71,7 @@ QNetworkRequest InterceptingNetworkManager::prepareRequest(const QUrl &url, cons
     return request;
 }
 
-void InterceptingNetworkManager::deliver(QNetworkReply *reply, const QJsonObject &object, bool readable,
+void InterceptingNetworkManager::deliver(QNetworkReply *reply, QJsonObject object, bool readable,
                                          const JsonSuccessCallback &success, const ErrorCallback &error,
                                          bool signalAuthorization)
 {
@@ -79,7 +79,7 @@ void InterceptingNetworkManager::deliver(QNetworkReply *reply, const QJsonObject
     if (fault.isEmpty() && isSuccess(reply)) {
         qInfo() << "Request sended.";
         if (success)
-            success(object, reply->rawHeaderPairs());
+            success(std::move(object), reply->rawHeaderPairs());
     } else {
         if (reply->error() == QNetworkReply::AuthenticationRequiredError && signalAuthorization)
             emit authorizationFailed();

@@ -55,7 +55,7 @@ protected:
      * Calls exactly one callback for a finished reply, closes it and deletes it later. A reply with a
      * fault (replyFault) fails with that fault's text.
      */
-    void deliver(QNetworkReply *reply, const QJsonObject &object, bool readable, const JsonSuccessCallback &success,
+    void deliver(QNetworkReply *reply, QJsonObject object, bool readable, const JsonSuccessCallback &success,
                  const ErrorCallback &error, bool signalAuthorization);
     /** The error of a type that sends nothing, reported later as every other outcome is. */
     void failUnsupportedType(const ErrorCallback &error);

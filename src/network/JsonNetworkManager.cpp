@@ -127,7 +127,7 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
                              .arg(urlTextForLog(reply->url()))
                              .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
     bool readable = true;
-    const QJsonObject object = parseReply(reply, &readable);
+    QJsonObject object = parseReply(reply, &readable);
     qDebug() << "Response:";
     qDebug().noquote() << replyTextForLog(object);
 
@@ -148,7 +148,7 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
         reply->deleteLater();
         return;
     }
-    deliver(reply, object, readable, success, error, !m_isSierAuthorized);
+    deliver(reply, std::move(object), readable, success, error, !m_isSierAuthorized);
 }
 
 void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObject &object,

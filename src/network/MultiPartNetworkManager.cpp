@@ -42,10 +42,10 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
     ReplySizeLimit::set(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, success, error] {
         bool readable = true;
-        const QJsonObject object = parseReply(reply, &readable);
+        QJsonObject object = parseReply(reply, &readable);
         readable = readable || !m_requiresJsonReply;
         qDebug() << "Response:";
         qDebug().noquote() << replyTextForLog(object);
-        deliver(reply, object, readable, success, error, true);
+        deliver(reply, std::move(object), readable, success, error, true);
     });
 }

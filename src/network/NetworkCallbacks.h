@@ -11,6 +11,8 @@
 // Callbacks of the transports: success first, then error. An empty callback is simply not called.
 
 using RawHeaderPairs = QList<QPair<QByteArray, QByteArray>>;
-using JsonSuccessCallback = std::function<void(const QJsonObject &reply, const RawHeaderPairs &headers)>;
+// The reply object is handed over: a callback that takes it by value holds the only copy and may
+// drop it (and the parsed document with it) as soon as it has read what it needs.
+using JsonSuccessCallback = std::function<void(QJsonObject reply, const RawHeaderPairs &headers)>;
 using RawSuccessCallback = std::function<void(const QByteArray &reply, const RawHeaderPairs &headers)>;
 using ErrorCallback = std::function<void(const QString &message)>;

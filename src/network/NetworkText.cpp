@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QStringList>
 
 namespace {
@@ -58,9 +59,69 @@ QString boundedForLog(const QByteArray &bytes)
         + QStringLiteral("... (%1 bytes in all)").arg(bytes.size());
 }
 
+namespace {
+
+/**
+ * Appends the value as compact JSON, secrets masked, until the text holds more than limit characters;
+ * false once it does. A large reply is never copied or written out whole only to be cut for the log.
+ */
+bool appendMaskedUpTo(QString &text, const QJsonValue &value, int limit)
+{
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        text += QLatin1Char('{');
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it != object.constBegin())
+                text += QLatin1Char(',');
+            text += QLatin1Char('"') + it.key() + QLatin1String("\":");
+            if (isSecretKey(it.key()))
+                text += QLatin1Char('"') + mask + QLatin1Char('"');
+            else if (!appendMaskedUpTo(text, it.value(), limit))
+                return false;
+            if (text.size() > limit)
+                return false;
+        }
+        text += QLatin1Char('}');
+        break;
+    }
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        text += QLatin1Char('[');
+        for (int index = 0; index < array.size(); ++index) {
+            if (index > 0)
+                text += QLatin1Char(',');
+            if (!appendMaskedUpTo(text, array.at(index), limit) || text.size() > limit)
+                return false;
+        }
+        text += QLatin1Char(']');
+        break;
+    }
+    case QJsonValue::String:
+        text += QLatin1Char('"') + value.toString() + QLatin1Char('"');
+        break;
+    case QJsonValue::Double:
+        text += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        break;
+    case QJsonValue::Bool:
+        text += value.toBool() ? QLatin1String("true") : QLatin1String("false");
+        break;
+    default:
+        text += QLatin1String("null");
+        break;
+    }
+    return text.size() <= limit;
+}
+
+} // namespace
+
 QString replyTextForLog(const QJsonObject &object)
 {
-    return boundedForLog(jsonTextForLog(object));
+    QString prefix;
+    if (appendMaskedUpTo(prefix, object, logPrefixLength))
+        return boundedForLog(jsonTextForLog(object));
+    return prefix.left(logPrefixLength)
+        + QStringLiteral("... (more than %1 characters in all)").arg(logPrefixLength);
 }
 
 QString urlTextForLog(const QUrl &url)

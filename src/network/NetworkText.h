@@ -24,7 +24,7 @@ QString boundedForLog(const QString &text);
 QString boundedForLog(const QByteArray &bytes);
 constexpr int logPrefixLength = 2048;
 
-/** jsonTextForLog of a reply object, bounded. */
+/** jsonTextForLog of a reply object, bounded; a large reply is cut without being written out whole. */
 QString replyTextForLog(const QJsonObject &object);
 
 /** The URL as text with the values of secret query items masked. */

@@ -92,6 +92,21 @@ JsonSuccessCallback readingRecord(const RestApi::Success<Record> &success)
     };
 }
 
+/**
+ * As readingRecord, for a large record: the reply (and its document) is dropped once the record is
+ * read, and the record is handed over to success, which may drop it in turn.
+ */
+template <typename Record>
+JsonSuccessCallback readingHandedOver(const std::function<void(Record)> &success)
+{
+    return [success](QJsonObject reply, const RawHeaderPairs &) {
+        Record record = Record::fromJson(reply);
+        reply = QJsonObject();
+        if (success)
+            success(std::move(record));
+    };
+}
+
 template <typename Record>
 JsonSuccessCallback readingList(const RestApi::Success<QList<Record>> &success)
 {
@@ -375,17 +390,17 @@ void RestApi::uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers,
 
 // Execution content and answers.
 
-void RestApi::getExecution(int executionId, const Success<ServerReserveData> &success, const ErrorCallback &error)
+void RestApi::getExecution(int executionId, const HandedOver<ServerReserveData> &success, const ErrorCallback &error)
 {
     sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/questions"), {executionId}), Type::GET,
-             readingRecord(success), error);
+             readingHandedOver(success), error);
 }
 
-void RestApi::assignTask(int executionId, bool backup, const Success<ServerReserveData> &success,
+void RestApi::assignTask(int executionId, bool backup, const HandedOver<ServerReserveData> &success,
                          const ErrorCallback &error)
 {
     sendJson(fillPath(QStringLiteral("/api/v1/actor/executions/%1/assign"), {executionId}), Type::PUT,
-             readingRecord(success), error, {}, {{QStringLiteral("backup"), backup}});
+             readingHandedOver(success), error, {}, {{QStringLiteral("backup"), backup}});
 }
 
 void RestApi::cancelAssignedTask(int executionId, const RejectionReasonRequest &request,

@@ -87,6 +87,9 @@ class RestApi : public QObject
 public:
     template <typename... Values>
     using Success = std::function<void(const Values &...)>;
+    /** A large record handed over by value: the callback may drop it once it has what it needs. */
+    template <typename Value>
+    using HandedOver = std::function<void(Value)>;
 
     RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multiPartManager, SettingsStore *settings);
 
@@ -123,8 +126,8 @@ public:
                       const ErrorCallback &error);
 
     // Execution content and answers.
-    void getExecution(int executionId, const Success<ServerReserveData> &success, const ErrorCallback &error);
-    void assignTask(int executionId, bool backup, const Success<ServerReserveData> &success,
+    void getExecution(int executionId, const HandedOver<ServerReserveData> &success, const ErrorCallback &error);
+    void assignTask(int executionId, bool backup, const HandedOver<ServerReserveData> &success,
                     const ErrorCallback &error);
     void cancelAssignedTask(int executionId, const RejectionReasonRequest &request,
                             const Success<ApiTaskUpdateFieldsData> &success, const ErrorCallback &error);

@@ -159,6 +159,51 @@ private slots:
         QCOMPARE(settings()->dailyTrackId(), -1);
     }
 
+    // Positions keep coming while the server is slow to answer: never two uploads out at once, and
+    // every point reaches the server exactly once.
+    void positionsDuringASlowUploadGoWithTheNextOne_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("accepted") << 200;
+        QTest::newRow("refused") << 500;
+    }
+
+    void positionsDuringASlowUploadGoWithTheNextOne()
+    {
+        QFETCH(int, status);
+        TestHttpServer::Reply slow;
+        slow.status = status;
+        slow.body = "{}";
+        slow.delayMs = 600;
+        server().setReply(QStringLiteral("POST"), trackPath, slow);
+        m_track->startTracking();
+
+        m_track->addTrackPoint(stamp(1, 55.1));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 3000));
+        QVERIFY(m_track->isSending());
+        m_track->addTrackPoint(stamp(2, 55.2));
+        m_track->addTrackPoint(stamp(3, 55.3));
+        QCOMPARE(m_track->getStoredPoints().size(), 3);
+        QTest::qWait(150);
+        QCOMPARE(server().requestCount(), 1);
+
+        // The reply to the first upload lets the second go, with the two points that came meanwhile.
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 5000));
+        QTest::qWait(150);
+        const QList<TestHttpServer::Request> requests = server().requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(sentTimes(requests.at(0)), QList<qint64>{time(1)});
+        if (status == 200) {
+            QCOMPARE(sentTimes(requests.at(1)), (QList<qint64>{time(2), time(3)}));
+            QVERIFY(m_track->getStoredPoints().isEmpty());
+        } else {
+            // Refused points stay stored and go again, in order, with the next upload.
+            QCOMPARE(sentTimes(requests.at(1)), (QList<qint64>{time(1), time(2), time(3)}));
+            QCOMPARE(m_track->getStoredPoints().size(), 3);
+        }
+    }
+
     void aPointMissingFromTheTableGoesOutOnce()
     {
         answer(500);

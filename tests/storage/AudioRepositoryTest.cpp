@@ -79,12 +79,13 @@ private slots:
     {
         auto repository = newRepository();
         QVERIFY(!repository->isRecording());
+        // The recorder (and the media framework behind it) is only made when a recording starts.
+        QVERIFY(m_recorders.isEmpty());
 
         const QString path = start(*repository);
         QCOMPARE(path, m_data->filePath(QStringLiteral("media/4/audio/uploads/1_2_3_1.wav")));
         FakeAudioRecorder *recorder = current();
-        QCOMPARE(m_recorders.size(), 2);
-        QVERIFY(m_recorders.first().isNull());
+        QCOMPARE(m_recorders.size(), 1);
         QCOMPARE(recorder->settings.codec(), QStringLiteral("audio/PCM"));
         QCOMPARE(recorder->settings.quality(), QMultimedia::HighQuality);
         QCOMPARE(recorder->container, QStringLiteral("wav"));
@@ -160,6 +161,17 @@ private slots:
         QVERIFY(catcher.contains(warning));
         QCOMPARE(current()->records, 0);
         QCOMPARE(m_calls.errors, QStringList{QStringLiteral("Audio container is unknown")});
+        QVERIFY(!repository->isRecording());
+    }
+
+    void aStopBeforeAnyStartStopsNothing()
+    {
+        auto repository = newRepository();
+        MessageCatcher catcher;
+        stop(*repository);
+        QVERIFY(catcher.contains(QStringLiteral("No audio recording to stop")));
+        QVERIFY(m_calls.stopped.isEmpty() && m_calls.stopErrors.isEmpty());
+        QVERIFY(m_recorders.isEmpty());
         QVERIFY(!repository->isRecording());
     }
 

@@ -23,7 +23,9 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(QSqlDatabase::database().databaseName(), path);
         QCOMPARE(column(QStringLiteral("PRAGMA foreign_keys")).value(0).toInt(), 1);
-        QCOMPARE(column(QStringLiteral("PRAGMA cache_size")).value(0).toInt(), 100000);
+        // The page cache is bounded in bytes (a negative size is KiB), at most 8 MiB whatever the page size.
+        const int cacheSize = column(QStringLiteral("PRAGMA cache_size")).value(0).toInt();
+        QVERIFY2(cacheSize < 0 && cacheSize >= -8192, qPrintable(QString::number(cacheSize)));
     }
 
     void removalTakesEffectAtTheNextOpening()

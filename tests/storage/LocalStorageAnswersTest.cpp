@@ -280,6 +280,44 @@ private slots:
         QCOMPARE(m_storage->addProducedChain(keyOf(manager), 3), 1);
     }
 
+    // A produced chain is valid when every item of its components is: the manager's rebuilt answer
+    // says so for each instance exactly as the components' own items do.
+    void producedChainValidityMatchesItsComponentsItems()
+    {
+        ReserveData reserve = content();
+        for (ComponentData &component : reserve.components) {
+            if (component.id == 31)
+                component.isRequired = true;
+        }
+        AnsweredComponentData manager = answeredRow(reserve.components.at(3), 0);
+        manager.numericAnswer = 3;
+        manager.listAnswer = {4, 5, 6, 7};
+        storeAnsweredChains(reserve, {manager});
+        const QStringList texts = {QStringLiteral("given"), QString(), QStringLiteral("also given"), QString()};
+        for (int index = 0; index < texts.size(); ++index) {
+            const int position = 4 + index;
+            AnsweredComponentData text = answeredRow(reserve.components.at(5), position);
+            text.isRequired = true;
+            text.stringAnswer = texts.at(index);
+            AnsweredComponentData nested = answeredRow(reserve.components.at(6), position);
+            m_storage->saveAnsweredChain({answeredChain(3, position)}, {answeredQuestion(301, 3, position)},
+                                         {text, nested});
+        }
+
+        const auto answer = m_storage->getComponentItem(5, 1, 0, 13)->answer.dynamicCast<ChainManagerAnswer>();
+        QVERIFY(answer);
+        QCOMPARE(answer->producedChains.size(), 4);
+        QList<bool> validity;
+        for (const ProducedChainItem &chain : answer->producedChains) {
+            bool expected = true;
+            for (const AnsweredComponentData &row : m_storage->getChainAnsweredComponents(5, 3, chain.answeredPosition))
+                expected = expected && m_storage->getComponentItem(5, 3, chain.answeredPosition, row.id)->isValid();
+            QCOMPARE(chain.isValid, expected);
+            validity.append(chain.isValid);
+        }
+        QCOMPARE(validity, (QList<bool>{true, false, true, false}));
+    }
+
     void chainManagerWithoutChainReadsBackEmpty()
     {
         storeAnsweredChains(content());

@@ -57,6 +57,41 @@ private slots:
         QCOMPARE(m_storage->getStateData(101, 1, {1}).value(0).text, QStringLiteral("finished"));
     }
 
+    // The content is one save: when a table refuses its rows (here the last one written), every
+    // table stays as it was before, and the caller hears of it.
+    void aRefusedTableKeepsNothingOfTheSave_data()
+    {
+        QTest::addColumn<QString>("refusingTable");
+        QTest::newRow("first table") << QStringLiteral("stagedata");
+        QTest::newRow("components") << QStringLiteral("componentdata");
+        QTest::newRow("last table") << QStringLiteral("StateData");
+    }
+
+    void aRefusedTableKeepsNothingOfTheSave()
+    {
+        QFETCH(QString, refusingTable);
+        const ReserveData first = twoChains();
+        QVERIFY(m_storage->saveReserveData(first));
+        QVERIFY(exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                         .arg(refusingTable)));
+
+        ReserveData changed = twoChains();
+        changed.chains[0].name = QStringLiteral("renamed");
+        changed.components.append(component(19, ComponentType::InputString, 1, 101, 9));
+        changed.states[0].text = QStringLiteral("finished");
+        MessageCatcher catcher;
+        QVERIFY(!m_storage->saveReserveData(changed));
+        QVERIFY(catcher.contains(QStringLiteral("nothing of it was kept")));
+        QCOMPARE(m_storage->loadReserveData(5).chains.first().name, first.chains.first().name);
+        QCOMPARE(rowCount(QStringLiteral("componentdata")), 3);
+        QCOMPARE(m_storage->getStateData(101, 1, {1}).value(0).text, first.states.first().text);
+
+        QVERIFY(exec(QStringLiteral("DROP TRIGGER refuse")));
+        QVERIFY(m_storage->saveReserveData(changed));
+        QCOMPARE(m_storage->loadReserveData(5).chains.first().name, QStringLiteral("renamed"));
+        QCOMPARE(rowCount(QStringLiteral("componentdata")), 4);
+    }
+
     void contentWithoutHeaderWritesNothing()
     {
         ReserveData reserve = twoChains();

@@ -50,6 +50,30 @@ private slots:
                                                 notification(2, {dimension(1, QStringLiteral("c"))})}));
     }
 
+    // Many notifications whose dimension rows lie interleaved in the table each read back with
+    // their own dimensions, in the order saved, and nothing of another's.
+    void manyNotificationsKeepTheirOwnDimensions()
+    {
+        NotificationRepository repository(m_database);
+        QList<NotificationItem> saved;
+        QList<NotificationItem> firstBatch;
+        QList<NotificationItem> secondBatch;
+        for (int id = 1; id <= 30; ++id) {
+            QList<DimensionItem> dimensions;
+            for (int index = 1; index <= id % 4; ++index)
+                dimensions.append(dimension(index, QStringLiteral("value %1.%2").arg(id).arg(index)));
+            saved.append(notification(id, dimensions));
+            (id % 3 == 0 ? secondBatch : firstBatch).append(saved.last());
+        }
+        repository.saveNotifications(secondBatch);
+        repository.saveNotifications(firstBatch);
+
+        QList<NotificationItem> read = repository.getNotifications();
+        std::sort(read.begin(), read.end(),
+                  [](const NotificationItem &left, const NotificationItem &right) { return left.id < right.id; });
+        QCOMPARE(read, saved);
+    }
+
     void singleCoordinateReadsBackAsZeros()
     {
         NotificationRepository repository(m_database);

@@ -155,6 +155,26 @@ private slots:
         }
     }
 
+    // The device id is stored at every start; a start that finds the same id stored leaves the file
+    // as it is (a rewrite would drop the hand-written note), a new id is written.
+    void theDeviceIdIsWrittenOnlyWhenNew()
+    {
+        m_store->setUniqueDeviceId("device");
+        QFile file(userFile());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; kept by hand\n");
+        file.close();
+        const QByteArray noted = fileBytes(userFile());
+
+        m_store->setUniqueDeviceId("device");
+        QCOMPARE(fileBytes(userFile()), noted);
+        QCOMPARE(newStore()->uniqueDeviceId(), QByteArray("device"));
+
+        m_store->setUniqueDeviceId("another");
+        QVERIFY(!fileBytes(userFile()).contains("kept by hand"));
+        QCOMPARE(storeOnCopy()->uniqueDeviceId(), QByteArray("another"));
+    }
+
     void deploymentFileIsOnlyRead()
     {
         writeDeploymentFile("[debug]\nDEBUG_BUTTONS_ENABLED=true\n"

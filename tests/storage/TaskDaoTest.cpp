@@ -63,6 +63,39 @@ private slots:
         QCOMPARE(task.vksMeetingRequest.executionId, 1);
     }
 
+    // The bulk read of many tasks gives each task exactly the child rows its own reads give, with
+    // the rows of several tasks stored interleaved.
+    void bulkReadMatchesReadsPerTask()
+    {
+        QList<TaskItem> odd;
+        QList<TaskItem> even;
+        for (int id = 1; id <= 12; ++id) {
+            TaskItem task = taskWithChildren(id, QStringLiteral("my"));
+            task.measures = task.measures.mid(0, id % 3);
+            if (id % 4 == 0)
+                task.polygon.clear();
+            (id % 2 ? odd : even).append(task);
+        }
+        save(odd);
+        save(even);
+        save({taskWithChildren(5, QStringLiteral("my"))});
+        save({taskWithChildren(40, QStringLiteral("executed"))});
+
+        const QList<TaskDbItemWithChildren> bundles = m_dao.tasksWithChildrenByTypes({QStringLiteral("my")});
+        QCOMPARE(bundles.size(), 12);
+        for (const TaskDbItemWithChildren &bundle : bundles) {
+            const int id = bundle.task.executionId;
+            QCOMPARE(bundle.measures, m_dao.measuresByTaskId(id));
+            QCOMPARE(bundle.dimensions, m_dao.dimensionsByTaskId(id));
+            QCOMPARE(bundle.routePoints, m_dao.trackByTaskId(id));
+            QCOMPARE(bundle.polygonPoints, m_dao.polygonByTaskId(id));
+            QCOMPARE(bundle.fileAttachments, m_dao.fileAttachmentsByExecutionId(id));
+            QCOMPARE(bundle.meetingRequest, m_dao.vksMeetingRequestsByExecutionId(id).value(0));
+            QVERIFY(!bundle.measures.isEmpty() || id % 3 == 0);
+            QCOMPARE(bundle.routePoints.size(), 3);
+        }
+    }
+
     void autoIdsArePerPlatformPair()
     {
         save({platformTask(QStringLiteral("s-1"), 3, QStringLiteral("my")),

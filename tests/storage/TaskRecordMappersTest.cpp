@@ -189,6 +189,19 @@ private slots:
         QCOMPARE(parts.first, (QList<MeasureDbItem>{rows.at(0), rows.at(2)}));
         QCOMPARE(parts.second, QList<MeasureDbItem>{rows.at(1)});
     }
+
+    // The one-pass grouping the bulk reads use gives each task what splitting the pool for it gives.
+    void groupingMatchesSplittingPerTask()
+    {
+        QList<MeasureDbItem> rows;
+        const QList<int> owners = {7, 8, 7, 9, 9, 7, 8, 10, 7};
+        for (int index = 0; index < owners.size(); ++index)
+            rows.append(MeasureDbItem(index + 1, owners.at(index), 0, {}, {}, 0, {}));
+        const QHash<int, QList<MeasureDbItem>> groups = groupByTask(rows);
+        QCOMPARE(groups.size(), 4);
+        for (const int owner : {7, 8, 9, 10, 11})
+            QCOMPARE(groups.value(owner), splitByTask(rows, owner).first);
+    }
 };
 
 TELVARION_TEST(TaskRecordMappersTest)

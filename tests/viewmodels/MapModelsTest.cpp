@@ -149,6 +149,32 @@ private slots:
         QCOMPARE(role(&screens.markers, 0, "activityObjectName").toString(), QString());
     }
 
+    // Tasks of several markers, interleaved: one marker per id, at its tasks' place, counting every
+    // task of its own.
+    void interleavedTasksShareTheirMarkers()
+    {
+        ListsFixture fixture(&m_database);
+        const QList<int> markerIds = {3, 1, 3, 2, 1, 3, 7};
+        QList<TaskItem> tasks;
+        for (int i = 0; i < markerIds.size(); ++i) {
+            tasks << taskWith(i + 1, "my", [&](TaskItem &t) {
+                t.markerId = markerIds.at(i);
+                t.coord = {55.0 + markerIds.at(i), 37.0};
+            });
+        }
+        fixture.tasks.saveTasks(tasks);
+        MapScreens screens(fixture);
+        invoke(&screens.markers, "updateMy");
+        const QVariantList ids = screens.markerIds();
+        const QVariantList counts = column(&screens.markers, "numberOfTasks");
+        const QVariantList latitudes = column(&screens.markers, "latitude");
+        QMap<int, QPair<int, double>> markers;
+        for (int row = 0; row < ids.size(); ++row)
+            markers.insert(ids.at(row).toInt(), qMakePair(counts.at(row).toInt(), latitudes.at(row).toDouble()));
+        QCOMPARE(ids.size(), 4);
+        QCOMPARE(markers, (QMap<int, QPair<int, double>>{{1, {2, 56.0}}, {2, {1, 57.0}}, {3, {3, 58.0}}, {7, {1, 62.0}}}));
+    }
+
     void markerLookupsOutsideTheList()
     {
         ListsFixture fixture(&m_database);

@@ -58,19 +58,24 @@ void ContentRowsBuilder::addAttachments(const QHash<int, QString> &attachmentUrl
 void ContentRowsBuilder::addCondition(const ComponentConditionData &condition)
 {
     m_ruledComponents.insert(qMakePair(condition.questionComponentId, condition.type));
+    m_conditionKeys.insert(qMakePair(condition.id, condition.type));
     m_rows.componentConditions.append(condition);
 }
 
-int ContentRowsBuilder::freeConditionId(int after, const QString &type) const
+int ContentRowsBuilder::freeConditionId(int after, const QString &type)
 {
-    QSet<int> taken;
-    for (const ComponentConditionData &condition : m_rows.componentConditions) {
-        if (condition.type == type)
-            taken.insert(condition.id);
-    }
+    const auto taken = [&](int id) {
+        const QPair<int, QString> key(id, type);
+        return m_conditionKeys.contains(key) || m_settingKeys.contains(key);
+    };
+    QVector<int> walked;
     int id = after + 1;
-    while (taken.contains(id) || m_settingKeys.contains(qMakePair(id, type)))
-        ++id;
+    while (taken(id)) {
+        walked.append(id);
+        id = m_nextFreeConditionId.value(qMakePair(id, type), id + 1);
+    }
+    for (const int passed : qAsConst(walked))
+        m_nextFreeConditionId.insert(qMakePair(passed, type), id);
     return id;
 }
 
@@ -85,6 +90,7 @@ void ContentRowsBuilder::relocateComponentRule(const QPair<int, QString> &key)
     m_componentRules.erase(held);
     ComponentConditionData &moved = m_rows.componentConditions[index];
     moved.id = freeConditionId(moved.id, moved.type);
+    m_conditionKeys.insert(qMakePair(moved.id, moved.type));
     m_componentRules.insert(qMakePair(moved.id, moved.type), index);
 }
 
@@ -270,7 +276,9 @@ void ContentRowsBuilder::addColorSettings(const QList<ServerConditionalSettingDa
         setting.id = int(id);
         // The table refers to the local execution; the reply's id would leave the row orphaned.
         setting.executionId = m_executionId;
-        m_rows.componentConditions.append(toComponentConditionData(setting));
+        const ComponentConditionData row = toComponentConditionData(setting);
+        m_conditionKeys.insert(qMakePair(row.id, row.type));
+        m_rows.componentConditions.append(row);
     }
 }
 

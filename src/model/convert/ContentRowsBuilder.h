@@ -68,7 +68,7 @@ private:
     void addChainSetting(const ComponentConditionData &setting);
     void addComponentRule(ComponentConditionData rule);
     void relocateComponentRule(const QPair<int, QString> &key);
-    int freeConditionId(int after, const QString &type) const;
+    int freeConditionId(int after, const QString &type);
 
     int m_executionId;
     ContentRowsData m_rows;
@@ -79,4 +79,9 @@ private:
     // Id and type of every chain setting, and where each component's own rule sits among the rows.
     QSet<QPair<int, QString>> m_settingKeys;
     QHash<QPair<int, QString>, int> m_componentRules;
+    // Id and type of every condition row. A key once taken stays taken (a rule only leaves a key that
+    // the setting or rule after it takes), so the ids walked over once need not be walked again:
+    // each walked key points at or below the first free id above it.
+    QSet<QPair<int, QString>> m_conditionKeys;
+    QHash<QPair<int, QString>, int> m_nextFreeConditionId;
 };

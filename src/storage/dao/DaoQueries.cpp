@@ -57,6 +57,20 @@ QString insertStatement(bool replace, const QString &table, const QStringList &c
            + QStringLiteral(") ") + tail;
 }
 
+QString positionalInsertStatement(bool replace, const QString &table, const QStringList &columns,
+                                  const QString &tail)
+{
+    QStringList names;
+    QStringList marks;
+    for (const QString &column : columns) {
+        names.append(QLatin1Char('`') + column + QLatin1Char('`'));
+        marks.append(QStringLiteral("?"));
+    }
+    return insertVerb(replace) + QStringLiteral(" INTO ") + table + QStringLiteral(" (")
+           + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
+           + QStringLiteral(") ") + tail;
+}
+
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
@@ -74,6 +88,39 @@ bool insertRows(const QString &create, const QString &statement, int count,
         if (prepared)
             bindAll(query, rowAt(index));
         if (!prepared || !query.exec()) {
+            logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
+            ok = false;
+            break;
+        }
+    }
+    query.finish();
+    // The rows before a failed one stay; a commit that fails keeps none of them.
+    return transaction.commit() && ok;
+}
+
+bool insertRowsByPosition(const QString &create, const QString &statement, const QStringList &columns, int count,
+                          const std::function<QVariantMap(int)> &rowAt, const QString &warning)
+{
+    bool ok = true;
+    SqlTransaction transaction;
+    QSqlQuery query;
+    query.exec(create);
+    const bool prepared = query.prepare(statement);
+    for (int index = 0; index < count; ++index) {
+        bool bound = prepared;
+        if (prepared) {
+            const QVariantMap row = rowAt(index);
+            // A row that names other columns than the statement would put values in wrong places.
+            bound = row.size() == columns.size();
+            int position = 0;
+            for (auto value = row.cbegin(); bound && value != row.cend(); ++value, ++position) {
+                bound = value.key() == columns.at(position);
+                query.bindValue(position, value.value());
+            }
+            if (!bound)
+                qWarning().noquote() << "Row" << index << "does not name the columns" << columns.join(QLatin1Char(','));
+        }
+        if (!bound || !query.exec()) {
             logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
             ok = false;
             break;

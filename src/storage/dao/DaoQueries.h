@@ -54,14 +54,26 @@ inline QVariant optionalOrNull(const boost::optional<QString> &value, QVariant::
 bool insertRows(const QString &create, const QString &statement, int count,
                 const std::function<QVariantMap(int)> &rowAt, const QString &warning);
 
-/** Writes records into table, each turned into its named binds by toRow; the columns are its keys. */
+/** "<verb> INTO table (`a`, `b`) VALUES (?, ?)" followed by tail. */
+QString positionalInsertStatement(bool replace, const QString &table, const QStringList &columns,
+                                  const QString &tail = QStringLiteral(";"));
+
+/**
+ * As insertRows, for a statement of positional marks: each row's values are bound by position in the
+ * order of their names (the order of columns), which every row must name alike.
+ */
+bool insertRowsByPosition(const QString &create, const QString &statement, const QStringList &columns, int count,
+                          const std::function<QVariantMap(int)> &rowAt, const QString &warning);
+
+/** Writes records into table, each turned into its named values by toRow; the columns are its keys. */
 template<typename Record, typename ToRow>
 bool insertRecords(const QString &create, bool replace, const QString &table, const QList<Record> &records,
                    ToRow toRow, const QString &warning, const QString &tail = QStringLiteral(";"))
 {
-    const QString statement = insertStatement(replace, table, toRow(Record()).keys(), tail);
-    return insertRows(create, statement, records.size(), [&](int index) { return toRow(records.at(index)); },
-                      warning);
+    const QStringList columns = toRow(Record()).keys();
+    const QString statement = positionalInsertStatement(replace, table, columns, tail);
+    return insertRowsByPosition(create, statement, columns, records.size(),
+                                [&](int index) { return toRow(records.at(index)); }, warning);
 }
 
 /** The two warnings of a failed statement: what was done, then the error prefix with the driver's text. */

@@ -787,7 +787,7 @@ QMap<int, ComponentPermission> permissionsWhere(const QString &head, const QVari
 
 // ---------------------------------------------------------------- header and structure
 
-void ExecutionDao::saveExecution(const ExecutionData &execution, bool replace)
+bool ExecutionDao::saveExecution(const ExecutionData &execution, bool replace)
 {
     // Content received again must not take an execution out of the sending queue: only
     // updateExecutionReadyToSend changes the ready-to-send columns of a stored header.
@@ -797,7 +797,7 @@ void ExecutionDao::saveExecution(const ExecutionData &execution, bool replace)
             && column != QLatin1String("isReadyToSendAt"))
             assignments.append(column + QStringLiteral("=excluded.") + column);
     }
-    insertRecords(ExecutionTableStatements::executiondata, replace, QStringLiteral("executiondata"),
+    return insertRecords(ExecutionTableStatements::executiondata, replace, QStringLiteral("executiondata"),
                   QList<ExecutionData>{execution}, executionRow, QStringLiteral("Inserting executiondata"),
                   QStringLiteral("ON CONFLICT(id, sId) DO UPDATE SET ") + assignments.join(QStringLiteral(", "))
                       + QStringLiteral(" ;"));
@@ -813,39 +813,39 @@ void ExecutionDao::updateExecutionReadyToSend(const ExecutionData &execution)
            QStringLiteral("Update execution"), QStringLiteral("UPDATE:"));
 }
 
-void ExecutionDao::saveStages(const QList<StageData> &stages, bool replace)
+bool ExecutionDao::saveStages(const QList<StageData> &stages, bool replace)
 {
-    insertRecords(ExecutionTableStatements::stagedata, replace, QStringLiteral("stagedata"), stages, stageRow,
+    return insertRecords(ExecutionTableStatements::stagedata, replace, QStringLiteral("stagedata"), stages, stageRow,
                   QStringLiteral("Inserting stagedata"));
 }
 
-void ExecutionDao::saveChains(const QList<ChainData> &rows, bool replace)
+bool ExecutionDao::saveChains(const QList<ChainData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::chaindata, replace, chains.table, rows, chainRow,
+    return insertRecords(ExecutionTableStatements::chaindata, replace, chains.table, rows, chainRow,
                   QStringLiteral("Inserting chaindata"));
 }
 
-void ExecutionDao::saveChainToChains(const QList<ChainToChainData> &links, bool replace)
+bool ExecutionDao::saveChainToChains(const QList<ChainToChainData> &links, bool replace)
 {
-    insertRecords(ExecutionTableStatements::chaintochaindata, replace, chainLinks.table, links, chainToChainRow,
+    return insertRecords(ExecutionTableStatements::chaintochaindata, replace, chainLinks.table, links, chainToChainRow,
                   QStringLiteral("Inserting ChainToChainData"));
 }
 
-void ExecutionDao::saveQuestions(const QList<QuestionData> &rows, bool replace)
+bool ExecutionDao::saveQuestions(const QList<QuestionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::questiondata, replace, questions.table, rows, questionRow,
+    return insertRecords(ExecutionTableStatements::questiondata, replace, questions.table, rows, questionRow,
                   QStringLiteral("Inserting questiondata"));
 }
 
-void ExecutionDao::saveComponents(const QList<ComponentData> &rows, bool replace)
+bool ExecutionDao::saveComponents(const QList<ComponentData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::componentdata, replace, components.table, rows, componentRow,
+    return insertRecords(ExecutionTableStatements::componentdata, replace, components.table, rows, componentRow,
                   QStringLiteral("Inserting componentdata"));
 }
 
-void ExecutionDao::saveComponentConditions(const QList<ComponentConditionData> &rows, bool replace)
+bool ExecutionDao::saveComponentConditions(const QList<ComponentConditionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::componentconditiondata, replace, conditions.table, rows, conditionRow,
+    return insertRecords(ExecutionTableStatements::componentconditiondata, replace, conditions.table, rows, conditionRow,
                   QStringLiteral("Inserting componentconditiondata"));
 }
 
@@ -1006,54 +1006,54 @@ QList<ComponentConditionData> ExecutionDao::getComponentConditionsByExecutionAnd
 
 // ---------------------------------------------------------------- parameters and entities
 
-void ExecutionDao::saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace)
+bool ExecutionDao::saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace)
 {
-    insertRecords(ExecutionTableStatements::componentparamsdata, replace, parameters.table, params, paramsRow,
+    return insertRecords(ExecutionTableStatements::componentparamsdata, replace, parameters.table, params, paramsRow,
                   QStringLiteral("Inserting componentparamsdata"));
 }
 
-void ExecutionDao::saveComponentParams(const QList<ComponentParamsData> &params, bool replace)
+bool ExecutionDao::saveComponentParams(const QList<ComponentParamsData> &params, bool replace)
 {
     QList<VaskComponentParamsData> stored;
     stored.reserve(params.size());
     for (const ComponentParamsData &one : params)
         stored.append(VaskComponentParamsData(one, QString(), QString(), QString()));
-    saveComponentParams(stored, replace);
+    return saveComponentParams(stored, replace);
 }
 
-void ExecutionDao::saveEntities(const QList<VaskEntityData> &rows, bool replace)
+bool ExecutionDao::saveEntities(const QList<VaskEntityData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::entitydata, replace, entities.table, rows, entityRow,
+    return insertRecords(ExecutionTableStatements::entitydata, replace, entities.table, rows, entityRow,
                   QStringLiteral("Inserting entitydata"));
 }
 
-void ExecutionDao::saveEntities(const ReserveData &reserve, bool replace)
+bool ExecutionDao::saveEntities(const ReserveData &reserve, bool replace)
 {
     QList<VaskEntityData> stored;
     stored.reserve(reserve.entities.size());
     for (const EntityData &entity : reserve.entities)
         stored.append(VaskEntityData(entity, QString()));
-    saveEntities(stored, replace);
+    return saveEntities(stored, replace);
 }
 
-void ExecutionDao::saveEntityValues(const QList<VaskEntityValueData> &values, bool replace)
+bool ExecutionDao::saveEntityValues(const QList<VaskEntityValueData> &values, bool replace)
 {
-    insertRecords(ExecutionTableStatements::entityvaluedata, replace, entityValues.table, values, entityValueRow,
+    return insertRecords(ExecutionTableStatements::entityvaluedata, replace, entityValues.table, values, entityValueRow,
                   QStringLiteral("Inserting entityvaluedata"));
 }
 
-void ExecutionDao::saveEntityValues(const QList<EntityValueData> &values, bool replace)
+bool ExecutionDao::saveEntityValues(const QList<EntityValueData> &values, bool replace)
 {
     QList<VaskEntityValueData> stored;
     stored.reserve(values.size());
     for (const EntityValueData &value : values)
         stored.append(VaskEntityValueData(value, QString(), QString(), QString(), boost::none));
-    saveEntityValues(stored, replace);
+    return saveEntityValues(stored, replace);
 }
 
-void ExecutionDao::saveAttachmentEntities(const QList<AttachmentEntityData> &rows, bool replace)
+bool ExecutionDao::saveAttachmentEntities(const QList<AttachmentEntityData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::attachmententitydata, replace, attachments.table, rows, attachmentRow,
+    return insertRecords(ExecutionTableStatements::attachmententitydata, replace, attachments.table, rows, attachmentRow,
                   QStringLiteral("Inserting attachmententitydata"));
 }
 
@@ -1159,21 +1159,21 @@ QList<AttachmentEntityData> ExecutionDao::getAttachmentEntitiesByValueAndCompone
 
 // ---------------------------------------------------------------- labels and grouping
 
-void ExecutionDao::saveLabels(const QList<LabelData> &rows, bool replace)
+bool ExecutionDao::saveLabels(const QList<LabelData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::labeldata, replace, labels.table, rows, labelRow,
+    return insertRecords(ExecutionTableStatements::labeldata, replace, labels.table, rows, labelRow,
                   QStringLiteral("Inserting labeldata"));
 }
 
-void ExecutionDao::saveGroupBy(const QList<GroupByData> &rows, bool replace)
+bool ExecutionDao::saveGroupBy(const QList<GroupByData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::groupbydata, replace, groupBys.table, rows, groupByRow,
+    return insertRecords(ExecutionTableStatements::groupbydata, replace, groupBys.table, rows, groupByRow,
                   QStringLiteral("Inserting groupbydata"));
 }
 
-void ExecutionDao::saveNotificationLabels(const QList<NotificationLabelData> &rows, bool replace)
+bool ExecutionDao::saveNotificationLabels(const QList<NotificationLabelData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::notificationLabeldata, replace, notificationLabels.table, rows,
+    return insertRecords(ExecutionTableStatements::notificationLabeldata, replace, notificationLabels.table, rows,
                   notificationLabelRow, QStringLiteral("Inserting notificationLabeldata"));
 }
 
@@ -1248,30 +1248,30 @@ QList<NotificationLabelData> ExecutionDao::getNotificationLabelsByPosition(int e
 
 // ---------------------------------------------------------------- selections and server-filled values
 
-void ExecutionDao::saveSelectedChains(const QList<SelectedChainData> &rows, bool replace)
+bool ExecutionDao::saveSelectedChains(const QList<SelectedChainData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::selectedchaindata, replace, selectedChains.table, rows, selectedChainRow,
+    return insertRecords(ExecutionTableStatements::selectedchaindata, replace, selectedChains.table, rows, selectedChainRow,
                   QStringLiteral("Inserting selectedchaindata"),
                   QStringLiteral("ON CONFLICT(id, executionId, position) DO UPDATE SET "
                                  "selectedChainId=excluded.selectedChainId, name=excluded.name, "
                                  "sExecutionId=excluded.sExecutionId ;"));
 }
 
-void ExecutionDao::saveSelectedQuestions(const QList<SelectedQuestionData> &rows, bool replace)
+bool ExecutionDao::saveSelectedQuestions(const QList<SelectedQuestionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::selectedquestiondata, replace, selectedQuestions.table, rows,
+    return insertRecords(ExecutionTableStatements::selectedquestiondata, replace, selectedQuestions.table, rows,
                   selectedQuestionRow, QStringLiteral("Inserting selectedquestiondata"));
 }
 
-void ExecutionDao::saveSelectedComponents(const QList<SelectedComponentData> &rows, bool replace)
+bool ExecutionDao::saveSelectedComponents(const QList<SelectedComponentData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::selectedcomponentdata, replace, selectedComponents.table, rows,
+    return insertRecords(ExecutionTableStatements::selectedcomponentdata, replace, selectedComponents.table, rows,
                   selectedComponentRow, QStringLiteral("Inserting selectedcomponentdata"));
 }
 
-void ExecutionDao::saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &rows, bool replace)
+bool ExecutionDao::saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::readonlyanswerdata, replace, readOnlyAnswers.table, rows,
+    return insertRecords(ExecutionTableStatements::readonlyanswerdata, replace, readOnlyAnswers.table, rows,
                   readOnlyAnswerRow, QStringLiteral("Inserting readonlyanswerdata"));
 }
 

@@ -60,14 +60,14 @@ class ExecutionDao
 {
 public:
     // Header and structure
-    void saveExecution(const ExecutionData &execution, bool replace);
+    bool saveExecution(const ExecutionData &execution, bool replace);
     void updateExecutionReadyToSend(const ExecutionData &execution);
-    void saveStages(const QList<StageData> &stages, bool replace);
-    void saveChains(const QList<ChainData> &chains, bool replace);
-    void saveChainToChains(const QList<ChainToChainData> &links, bool replace);
-    void saveQuestions(const QList<QuestionData> &questions, bool replace);
-    void saveComponents(const QList<ComponentData> &components, bool replace);
-    void saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace);
+    bool saveStages(const QList<StageData> &stages, bool replace);
+    bool saveChains(const QList<ChainData> &chains, bool replace);
+    bool saveChainToChains(const QList<ChainToChainData> &links, bool replace);
+    bool saveQuestions(const QList<QuestionData> &questions, bool replace);
+    bool saveComponents(const QList<ComponentData> &components, bool replace);
+    bool saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace);
 
     QList<ExecutionData> getExecutionsById(int executionId) const;
     QList<ExecutionData> getExecutionsBySIdAndStandardEntity(const QString &sExecutionId, int standardEntityId) const;
@@ -106,13 +106,13 @@ public:
                                                                           const QString &sExecutionId) const;
 
     // Component parameters, entities, entity values and their attachments
-    void saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace);
-    void saveComponentParams(const QList<ComponentParamsData> &params, bool replace);
-    void saveEntities(const QList<VaskEntityData> &entities, bool replace);
-    void saveEntities(const ReserveData &reserve, bool replace);
-    void saveEntityValues(const QList<VaskEntityValueData> &values, bool replace);
-    void saveEntityValues(const QList<EntityValueData> &values, bool replace);
-    void saveAttachmentEntities(const QList<AttachmentEntityData> &attachments, bool replace);
+    bool saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace);
+    bool saveComponentParams(const QList<ComponentParamsData> &params, bool replace);
+    bool saveEntities(const QList<VaskEntityData> &entities, bool replace);
+    bool saveEntities(const ReserveData &reserve, bool replace);
+    bool saveEntityValues(const QList<VaskEntityValueData> &values, bool replace);
+    bool saveEntityValues(const QList<EntityValueData> &values, bool replace);
+    bool saveAttachmentEntities(const QList<AttachmentEntityData> &attachments, bool replace);
 
     QList<ComponentParamsData> getComponentParamsByExecution(int executionId) const;
     QList<ComponentParamsData> getComponentParamsByExecutionAndComponent(int executionId, int componentId) const;
@@ -142,9 +142,9 @@ public:
                                                                          const QVariant &entityValueId) const;
 
     // Labels and grouping
-    void saveLabels(const QList<LabelData> &labels, bool replace);
-    void saveGroupBy(const QList<GroupByData> &groupBys, bool replace);
-    void saveNotificationLabels(const QList<NotificationLabelData> &labels, bool replace);
+    bool saveLabels(const QList<LabelData> &labels, bool replace);
+    bool saveGroupBy(const QList<GroupByData> &groupBys, bool replace);
+    bool saveNotificationLabels(const QList<NotificationLabelData> &labels, bool replace);
 
     QList<LabelData> getLabelsByExecution(int executionId) const;
     QList<LabelData> getLabelsByExecutionAndSId(int executionId, const QString &sExecutionId) const;
@@ -160,10 +160,10 @@ public:
     QList<NotificationLabelData> getNotificationLabelsByPosition(int executionId, int chainId, int position) const;
 
     // Selections, read-only answers, prefilled components and updated fields
-    void saveSelectedChains(const QList<SelectedChainData> &chains, bool replace);
-    void saveSelectedQuestions(const QList<SelectedQuestionData> &questions, bool replace);
-    void saveSelectedComponents(const QList<SelectedComponentData> &components, bool replace);
-    void saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace);
+    bool saveSelectedChains(const QList<SelectedChainData> &chains, bool replace);
+    bool saveSelectedQuestions(const QList<SelectedQuestionData> &questions, bool replace);
+    bool saveSelectedComponents(const QList<SelectedComponentData> &components, bool replace);
+    bool saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace);
     void savePrefilledComponents(const QList<PrefilledComponentData> &components, bool replace);
     void saveUpdatedFields(const UpdatedFieldsData &fields, bool replace);
 

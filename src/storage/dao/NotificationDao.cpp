@@ -130,14 +130,12 @@ QList<NotificationDbItem> NotificationDao::getNotifications()
     QList<int> ids;
     for (const NotificationDbItem &row : qAsConst(rows))
         ids.append(row.notificationId);
-    QList<DimensionDbItem> dimensions = getDimensionRows(ids);
+    QHash<int, QList<DimensionDbItem>> dimensions = groupByTask(getDimensionRows(ids));
     database.commit();
 
-    for (NotificationDbItem &row : rows) {
-        auto parts = splitByTask(dimensions, row.notificationId);
-        row.dimensions = parts.first;
-        dimensions = parts.second;
-    }
+    // A notification id that repeats keeps its dimensions on its first row only.
+    for (NotificationDbItem &row : rows)
+        row.dimensions = dimensions.take(row.notificationId);
     return rows;
 }
 

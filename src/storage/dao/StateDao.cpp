@@ -31,9 +31,9 @@ StateData stateFromRow(const QSqlQuery &query)
 
 } // namespace
 
-void StateDao::saveStateData(const QList<StateData> &states, bool replace)
+bool StateDao::saveStateData(const QList<StateData> &states, bool replace)
 {
-    insertRecords(ExecutionTableStatements::stateData, replace, stateTable, states, stateRow,
+    return insertRecords(ExecutionTableStatements::stateData, replace, stateTable, states, stateRow,
                   QStringLiteral("Inserting items"));
 }
 

@@ -588,37 +588,35 @@ QList<TaskDbItemWithChildren> TaskDao::tasksWithChildrenByTypes(const QStringLis
     QList<int> ids;
     for (const TaskDbItem &row : rows)
         ids.append(row.executionId);
-    QList<MeasureDbItem> measures = measuresByTaskIds(ids);
-    QList<DimensionDbItem> dimensions = dimensionsByTaskIds(ids);
-    QList<TaskTrackDbItem> routePoints = trackByTaskIds(ids);
-    QList<TaskPolygonDbItem> polygonPoints = polygonByTaskIds(ids);
-    QList<TaskFileAttachmentDbItem> files = fileAttachmentsByExecutionIds(ids);
+    QHash<int, QList<MeasureDbItem>> measures = groupByTask(measuresByTaskIds(ids));
+    QHash<int, QList<DimensionDbItem>> dimensions = groupByTask(dimensionsByTaskIds(ids));
+    QHash<int, QList<TaskTrackDbItem>> routePoints = groupByTask(trackByTaskIds(ids));
+    QHash<int, QList<TaskPolygonDbItem>> polygonPoints = groupByTask(polygonByTaskIds(ids));
+    QHash<int, QList<TaskFileAttachmentDbItem>> files = groupByTask(fileAttachmentsByExecutionIds(ids));
     const QList<VksMeetingRequestDbItem> requests = vksMeetingRequestsByExecutionIds(ids);
     commitTransaction();
 
-    // Matched rows leave the pool, so later tasks search fewer rows.
-    const auto take = [](auto &pool, int id) {
-        auto parts = splitByTask(pool, id);
-        pool = parts.second;
-        return parts.first;
-    };
+    // The first request of each execution, in read order.
+    QHash<int, VksMeetingRequestDbItem> firstRequests;
+    for (const VksMeetingRequestDbItem &request : requests) {
+        if (!firstRequests.contains(request.executionId))
+            firstRequests.insert(request.executionId, request);
+    }
 
+    // A key that repeats keeps its child rows on its first row only; the request goes with each.
     QList<TaskDbItemWithChildren> result;
     result.reserve(rows.size());
     for (const TaskDbItem &row : rows) {
         TaskDbItemWithChildren bundle;
         bundle.task = row;
-        bundle.measures = take(measures, row.executionId);
-        bundle.dimensions = take(dimensions, row.executionId);
-        bundle.routePoints = take(routePoints, row.executionId);
-        bundle.polygonPoints = take(polygonPoints, row.executionId);
-        bundle.fileAttachments = take(files, row.executionId);
-        for (const VksMeetingRequestDbItem &request : requests) {
-            if (request.executionId == row.executionId) {
-                bundle.meetingRequest = request;
-                break;
-            }
-        }
+        bundle.measures = measures.take(row.executionId);
+        bundle.dimensions = dimensions.take(row.executionId);
+        bundle.routePoints = routePoints.take(row.executionId);
+        bundle.polygonPoints = polygonPoints.take(row.executionId);
+        bundle.fileAttachments = files.take(row.executionId);
+        const auto request = firstRequests.constFind(row.executionId);
+        if (request != firstRequests.constEnd())
+            bundle.meetingRequest = *request;
         result.append(bundle);
     }
     return result;

@@ -8,6 +8,7 @@
 #include "storage/dao/TaskDbItem.h"
 #include "storage/dao/TaskDbItemWithChildren.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 
@@ -56,4 +57,14 @@ QPair<QList<Row>, QList<Row>> splitByTask(const QList<Row> &rows, int taskId)
     for (const Row &row : rows)
         (taskIdOf(row) == taskId ? parts.first : parts.second).append(row);
     return parts;
+}
+
+/** The rows of each task, each list in input order, in one pass: splitByTask for every task at once. */
+template<typename Row>
+QHash<int, QList<Row>> groupByTask(const QList<Row> &rows)
+{
+    QHash<int, QList<Row>> groups;
+    for (const Row &row : rows)
+        groups[taskIdOf(row)].append(row);
+    return groups;
 }

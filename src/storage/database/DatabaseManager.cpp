@@ -21,6 +21,9 @@ const QString driverName = QStringLiteral("QSQLITE");
 const QString dataFolder = QStringLiteral("Vendrolix");
 const QString fileName = QStringLiteral("db_name.sqlite");
 constexpr int columnWidth = 20;
+// The page cache in KiB (a negative cache_size): enough for an execution's tables, bounded whatever the
+// page size, so that a large save never holds hundreds of megabytes of pages.
+constexpr int pageCacheKibibytes = 8192;
 
 } // namespace
 
@@ -50,7 +53,7 @@ void DatabaseManager::openDatabase()
         }
         QSqlQuery pragma(database);
         pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        pragma.exec(QStringLiteral("PRAGMA cache_size = 100000"));
+        pragma.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKibibytes));
         if (!database.driver()->hasFeature(QSqlDriver::Transactions))
             qCritical() << "Database does not support transactions";
     }

@@ -44,6 +44,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -155,43 +156,41 @@ boost::optional<TaskDbItem> LocalStorage::cachedTaskRow(int executionId) const
     return rows.first();
 }
 
-void LocalStorage::saveReserveData(const ReserveData &reserve)
+bool LocalStorage::saveReserveData(const ReserveData &reserve)
 {
     qInfo().noquote() << QStringLiteral("Saving ReserveData to DB with %1 chains").arg(reserve.chains.size());
     // Content without its header could never be loaded or sent: keep the tables as they are.
     if (!reserve.execution) {
         qWarning().noquote() << "ReserveData without execution header is not saved";
-        return;
+        return false;
     }
     ExecutionDao *dao = executionDao();
     // Activity executions share the number space: never write over one that holds this number.
     if (dao->isExecutionOfAnotherServerId(reserve.execution->id, QStringLiteral("-"))) {
         qWarning() << "Content of execution" << reserve.execution->id
                    << "not saved: the number belongs to an activity execution";
-        return;
+        return false;
     }
-    dao->saveStages(reserve.stages, true);
-    dao->saveExecution(*reserve.execution, true);
-    dao->saveChains(reserve.chains, true);
-    dao->saveQuestions(reserve.questions, true);
-    runPendingEvents();
-    dao->saveChainToChains(reserve.chainToChains, true);
-    dao->saveComponentConditions(reserve.componentConditions, true);
-    dao->saveComponents(reserve.components, true);
-    dao->saveComponentParams(reserve.componentParams, true);
-    runPendingEvents();
-    dao->saveEntities(reserve, true);
-    dao->saveEntityValues(reserve.entityValues, true);
-    dao->saveAttachmentEntities(reserve.attachments, true);
-    dao->saveSelectedChains(reserve.selectedChains, true);
-    dao->saveSelectedQuestions(reserve.selectedQuestions, true);
-    dao->saveSelectedComponents(reserve.selectedComponents, true);
-    runPendingEvents();
-    dao->saveReadOnlyAnswers(reserve.readOnlyAnswers, true);
-    dao->saveLabels(reserve.labels, true);
-    dao->saveGroupBy(reserve.groupBys, true);
-    dao->saveNotificationLabels(reserve.notificationLabels, true);
-    m_stateDataRepository->saveStateData(reserve.states);
+    // One transaction for every table: one sync to disk, and never half an execution's content.
+    SqlTransaction transaction;
+    const bool written = dao->saveStages(reserve.stages, true) && dao->saveExecution(*reserve.execution, true)
+        && dao->saveChains(reserve.chains, true) && dao->saveQuestions(reserve.questions, true)
+        && dao->saveChainToChains(reserve.chainToChains, true)
+        && dao->saveComponentConditions(reserve.componentConditions, true)
+        && dao->saveComponents(reserve.components, true) && dao->saveComponentParams(reserve.componentParams, true)
+        && dao->saveEntities(reserve, true) && dao->saveEntityValues(reserve.entityValues, true)
+        && dao->saveAttachmentEntities(reserve.attachments, true)
+        && dao->saveSelectedChains(reserve.selectedChains, true)
+        && dao->saveSelectedQuestions(reserve.selectedQuestions, true)
+        && dao->saveSelectedComponents(reserve.selectedComponents, true)
+        && dao->saveReadOnlyAnswers(reserve.readOnlyAnswers, true) && dao->saveLabels(reserve.labels, true)
+        && dao->saveGroupBy(reserve.groupBys, true) && dao->saveNotificationLabels(reserve.notificationLabels, true)
+        && m_stateDataRepository->saveStateData(reserve.states);
+    if (written && transaction.commit())
+        return true;
+    transaction.rollback();
+    qWarning() << "Content of execution" << reserve.execution->id << "not saved: nothing of it was kept";
+    return false;
 }
 
 ReserveData LocalStorage::loadReserveData(int executionId)
@@ -794,6 +793,12 @@ QSharedPointer<Answer> LocalStorage::rebuildChainManager(const AnsweredComponent
     const QList<AnsweredChainData> instances = dao->getAnsweredChainsAtPositions(row.executionId, chainId, positions);
     const QList<AnsweredComponentData> chainComponents =
         dao->getAnsweredComponentsByExecutionAndChain(row.executionId, chainId);
+    // Every instance holds the same components: their parameters, permissions and entities are read
+    // once for all, and each instance's rows are found by position.
+    const ComponentLookups lookups = componentLookups(row.executionId, chainComponents);
+    QHash<int, QList<AnsweredComponentData>> componentsAt;
+    for (const AnsweredComponentData &component : chainComponents)
+        componentsAt[component.answeredPosition].append(component);
 
     QList<ProducedChainItem> produced;
     for (int index = 0; index < instances.size(); ++index) {
@@ -811,7 +816,8 @@ QSharedPointer<Answer> LocalStorage::rebuildChainManager(const AnsweredComponent
         }
         m_rebuildPath.append(path);
         try {
-            produced.append(rebuildProducedChain(row, instance, index, chainComponents, labels, groupBys));
+            produced.append(rebuildProducedChain(row, instance, index, componentsAt.value(instance.answeredPosition),
+                                                 lookups, labels, groupBys));
         } catch (...) {
             m_rebuildPath.removeLast();
             throw;
@@ -823,24 +829,20 @@ QSharedPointer<Answer> LocalStorage::rebuildChainManager(const AnsweredComponent
 
 ProducedChainItem LocalStorage::rebuildProducedChain(const AnsweredComponentData &manager,
                                                      const AnsweredChainData &instance, int index,
-                                                     const QList<AnsweredComponentData> &chainComponents,
+                                                     const QList<AnsweredComponentData> &components,
+                                                     const ComponentLookups &lookups,
                                                      const QList<LabelData> &labels,
                                                      const QList<GroupByData> &groupBys)
 {
-    QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : chainComponents) {
-        if (component.answeredPosition == instance.answeredPosition)
-            components.append(component);
-    }
+    // The instance is valid while every component's item is; the first invalid one ends the checks.
     bool valid = true;
-    for (const AnsweredComponentData &component : components) {
-        const boost::optional<ComponentItem> item =
-            getComponentItem(manager.executionId, instance.id, instance.answeredPosition, component.id);
-        if (!item) {
-            qWarning() << "There is no ComponentItem with executionId:" << manager.executionId;
-            continue;
-        }
-        valid = valid && item->isValid();
+    for (int position = 0; valid && position < components.size(); ++position) {
+        const AnsweredComponentData &component = components.at(position);
+        const auto params = lookups.params.constFind(component.id);
+        const ComponentItem item =
+            makeComponentItem(component, params != lookups.params.constEnd() ? &*params : nullptr,
+                              lookups.permissions.value(component.questionId), lookups.entities, lookups.entityValues);
+        valid = item.isValid();
     }
 
     // The text form of the instance's component a label or group-by names.
@@ -995,6 +997,37 @@ ComponentItem LocalStorage::makeComponentItem(const AnsweredComponentData &row, 
                    << error.what();
     }
     return item;
+}
+
+LocalStorage::ComponentLookups LocalStorage::componentLookups(int executionId,
+                                                             const QList<AnsweredComponentData> &rows) const
+{
+    ComponentLookups lookups;
+    if (rows.isEmpty())
+        return lookups;
+    QList<int> componentIds;
+    QHash<int, QList<int>> idsByQuestion;
+    QSet<int> seen;
+    for (const AnsweredComponentData &row : rows) {
+        if (seen.contains(row.id))
+            continue;
+        seen.insert(row.id);
+        componentIds.append(row.id);
+        idsByQuestion[row.questionId].append(row.id);
+    }
+    const ExecutionDao *dao = executionDao();
+    for (const ComponentParamsData &params : dao->getComponentParamsForComponents(executionId, componentIds)) {
+        if (!lookups.params.contains(params.componentId))
+            lookups.params.insert(params.componentId, params);
+    }
+    const int chainId = rows.first().chainId;
+    for (auto question = idsByQuestion.cbegin(); question != idsByQuestion.cend(); ++question) {
+        lookups.permissions.insert(question.key(),
+                                   dao->getComponentPermissions(executionId, chainId, question.key(), question.value()));
+    }
+    lookups.entities = dao->getEntitiesForComponents(executionId, componentIds);
+    lookups.entityValues = dao->getEntityValuesForComponents(executionId, componentIds);
+    return lookups;
 }
 
 QList<ComponentItem> LocalStorage::toComponentItems(const QList<AnsweredComponentData> &rows)

@@ -21,6 +21,7 @@
 
 #include <boost/optional.hpp>
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
@@ -41,8 +42,11 @@ public:
     LocalStorage(DatabaseManager *database, StateDataRepository *stateDataRepository);
 
     // Whole content of an execution
-    /** Writes nothing, with a warning, when the content has no execution header. */
-    void saveReserveData(const ReserveData &reserve);
+    /**
+     * Writes every table of the content in one transaction: all of it, or (false, with a warning)
+     * nothing. Writes nothing, with a warning, when the content has no execution header.
+     */
+    bool saveReserveData(const ReserveData &reserve);
     ReserveData loadReserveData(int executionId);
     /** Stamps the time also when the flag is cleared; nothing without a header row. */
     void setExecutionReadyToSend(int executionId, bool ready);
@@ -223,10 +227,21 @@ private:
                                     const QMap<int, EntityData> &entities,
                                     const QMultiMap<int, VaskEntityValueData> &entityValues);
     QJsonValue resolvedComponentValue(int executionId, const QJsonValue &storedValue) const;
+    /** What the items of a set of rows read besides the rows, each table read once for all of them. */
+    struct ComponentLookups
+    {
+        QHash<int, ComponentParamsData> params;
+        /** By question id, as a question's permissions are read. */
+        QHash<int, QMap<int, ComponentPermission>> permissions;
+        QMap<int, EntityData> entities;
+        QMultiMap<int, VaskEntityValueData> entityValues;
+    };
+    ComponentLookups componentLookups(int executionId, const QList<AnsweredComponentData> &rows) const;
     QSharedPointer<Answer> rebuildChainManager(const AnsweredComponentData &row);
     ProducedChainItem rebuildProducedChain(const AnsweredComponentData &manager, const AnsweredChainData &instance,
-                                           int index, const QList<AnsweredComponentData> &chainComponents,
-                                           const QList<LabelData> &labels, const QList<GroupByData> &groupBys);
+                                           int index, const QList<AnsweredComponentData> &components,
+                                           const ComponentLookups &lookups, const QList<LabelData> &labels,
+                                           const QList<GroupByData> &groupBys);
 
     DatabaseManager *m_database;
     StateDataRepository *m_stateDataRepository;

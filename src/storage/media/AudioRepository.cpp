@@ -32,7 +32,7 @@ AudioRepository::AudioRepository(FilePathsRepository *paths, RecorderFactory rec
     , m_recorderFactory(recorderFactory ? std::move(recorderFactory)
                                         : [] { return std::unique_ptr<IAudioRecorder>(new QtAudioRecorder); })
 {
-    createRecorder();
+    // The recorder starts the platform's media framework: it is made when a recording starts.
 }
 
 AudioRepository::~AudioRepository() = default;
@@ -116,6 +116,10 @@ void AudioRepository::stopRecording(const std::function<void(const QString &)> &
 {
     m_onStopped = onStopped;
     m_onStopError = onStopError;
+    if (!m_recorder) {
+        qWarning() << "No audio recording to stop";
+        return;
+    }
     if (m_recorder->status() == QMediaRecorder::StartingStatus)
         callOnce(m_onStopError, QStringLiteral("Wrong state QMediaRecorder::StartingStatus on stop"));
     m_recorder->stop();
@@ -123,7 +127,7 @@ void AudioRepository::stopRecording(const std::function<void(const QString &)> &
 
 bool AudioRepository::isRecording() const
 {
-    return m_recorder->state() == QMediaRecorder::RecordingState;
+    return m_recorder && m_recorder->state() == QMediaRecorder::RecordingState;
 }
 
 QString AudioRepository::audioFilePath(const ComponentIdItem &key, const QString &container) const

@@ -7,9 +7,9 @@ StateDataRepository::StateDataRepository(DatabaseManager *database)
 {
 }
 
-void StateDataRepository::saveStateData(const QList<StateData> &states)
+bool StateDataRepository::saveStateData(const QList<StateData> &states)
 {
-    stateDao()->saveStateData(states, true);
+    return stateDao()->saveStateData(states, true);
 }
 
 QList<StateData> StateDataRepository::getStateData(int questionId, int stageId, const QList<int> &values) const

@@ -9,5 +9,9 @@ QByteArray DeviceSettings::uniqueDeviceId() const
 
 void DeviceSettings::setUniqueDeviceId(const QByteArray &id)
 {
+    // Stored at every start: the file is written only when the id is new.
+    const QVariant stored = value(SettingsKeys::deviceGroup, SettingsKeys::Device::uniqueDeviceId);
+    if (stored.isValid() && stored.toByteArray() == id)
+        return;
     setValue(SettingsKeys::deviceGroup, SettingsKeys::Device::uniqueDeviceId, id);
 }

@@ -1,23 +1,76 @@
 #include "SettingsGroup.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+void leaveAllGroups(QSettings &settings)
+{
+    while (!settings.group().isEmpty())
+        settings.endGroup();
+}
+
+/** The one QSettings of a file while any group of it lives. */
+std::shared_ptr<QSettings> sharedFile(const QString &filePath, QSettings::Format format)
+{
+    static QMutex mutex;
+    static QHash<QString, std::weak_ptr<QSettings>> files;
+    QMutexLocker locker(&mutex);
+    std::shared_ptr<QSettings> settings = files.value(filePath).lock();
+    if (!settings) {
+        settings = std::make_shared<QSettings>(filePath, format);
+        // Deployment files are edited by hand; UTF-8 lets them hold Cyrillic as it is typed.
+        settings->setIniCodec("UTF-8");
+        files.insert(filePath, settings);
+    }
+    return settings;
+}
+
+} // namespace
+
 SettingsGroup::SettingsGroup(const QString &filePath)
     : m_filePath(filePath)
+    , m_settings(sharedFile(filePath, QSettings::IniFormat))
 {
 }
 
-std::unique_ptr<QSettings> SettingsGroup::openGroup(const QString &group) const
+SettingsGroup::Access::Access(const std::shared_ptr<QSettings> &settings, const QString &group)
+    : m_settings(settings)
+    , m_outerGroup(settings->group())
 {
-    auto settings = openFile();
-    settings->beginGroup(group);
-    return settings;
+    leaveAllGroups(*m_settings);
+    // Reads the file again only when it changed since it was last read or written.
+    m_settings->sync();
+    if (!group.isEmpty())
+        m_settings->beginGroup(group);
 }
 
-std::unique_ptr<QSettings> SettingsGroup::openFile() const
+SettingsGroup::Access::Access(Access &&other) noexcept
+    : m_settings(std::move(other.m_settings))
+    , m_outerGroup(std::move(other.m_outerGroup))
 {
-    auto settings = std::make_unique<QSettings>(m_filePath, format());
-    // Deployment files are edited by hand; UTF-8 lets them hold Cyrillic as it is typed.
-    settings->setIniCodec("UTF-8");
-    return settings;
+}
+
+SettingsGroup::Access::~Access()
+{
+    if (!m_settings)
+        return;
+    leaveAllGroups(*m_settings);
+    m_settings->sync();
+    if (!m_outerGroup.isEmpty())
+        m_settings->beginGroup(m_outerGroup);
+}
+
+SettingsGroup::Access SettingsGroup::openGroup(const QString &group) const
+{
+    return Access(m_settings, group);
+}
+
+SettingsGroup::Access SettingsGroup::openFile() const
+{
+    return Access(m_settings, QString());
 }
 
 QVariant SettingsGroup::value(const QString &group, const QString &key, const QVariant &defaultValue) const

@@ -8,7 +8,9 @@
 
 /**
  * The common part of the settings groups: the INI file a group lives in. Groups keep no values:
- * every operation opens the file anew, so a change made from outside is seen at the next read.
+ * the file is the state. Every group of one file shares one QSettings, which looks at the file
+ * again at each access (re-reading it only when it changed from outside) and writes a change
+ * before the access ends.
  */
 class SettingsGroup
 {
@@ -19,10 +21,33 @@ public:
     QSettings::Format format() const { return QSettings::IniFormat; }
 
 protected:
-    /** The file opened inside the given group; changes are written when the object goes. */
-    std::unique_ptr<QSettings> openGroup(const QString &group) const;
+    /**
+     * The file, inside a group or at its top level, for the time the object lives. An access opened
+     * while another is open (on any group of the file) leaves the outer one as it found it.
+     */
+    class Access
+    {
+    public:
+        Access(const std::shared_ptr<QSettings> &settings, const QString &group);
+        Access(Access &&other) noexcept;
+        Access(const Access &) = delete;
+        Access &operator=(const Access &) = delete;
+        Access &operator=(Access &&) = delete;
+        /** Writes what changed, then returns the file to the group the outer access had. */
+        ~Access();
+
+        QSettings *operator->() const { return m_settings.get(); }
+        QSettings &operator*() const { return *m_settings; }
+
+    private:
+        std::shared_ptr<QSettings> m_settings;
+        QString m_outerGroup;
+    };
+
+    /** The file opened inside the given group; changes are written when the access goes. */
+    Access openGroup(const QString &group) const;
     /** The file opened at its top level, for keys addressed by their full path. */
-    std::unique_ptr<QSettings> openFile() const;
+    Access openFile() const;
 
     QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
     void setValue(const QString &group, const QString &key, const QVariant &value);
@@ -34,4 +59,5 @@ protected:
 
 private:
     QString m_filePath;
+    std::shared_ptr<QSettings> m_settings;
 };

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -97,13 +98,14 @@ bool BaseExternalChoiceViewModel::screenValuesIsChecked(int index) const
 QList<VaskDimensionData> BaseExternalChoiceViewModel::loadedValuesMarkedByAnswer() const
 {
     const BaseExternalChoiceAnswer *answer = externalAnswer();
-    QList<VaskDimensionData> marked = m_loadedValues;
-    for (VaskDimensionData &value : marked) {
-        value.isChecked
-            = answer && std::any_of(answer->values.cbegin(), answer->values.cend(), [&value](const QVariantMap &entry) {
-                  return entry.value(QStringLiteral("vask_id")).toString() == value.vaskId;
-              });
+    QSet<QString> chosen;
+    if (answer) {
+        for (const QVariantMap &entry : answer->values)
+            chosen.insert(entry.value(QStringLiteral("vask_id")).toString());
     }
+    QList<VaskDimensionData> marked = m_loadedValues;
+    for (VaskDimensionData &value : marked)
+        value.isChecked = chosen.contains(value.vaskId);
     return marked;
 }
 
@@ -162,11 +164,15 @@ void BaseExternalChoiceViewModel::requestValues(const QString &query, int page)
 void BaseExternalChoiceViewModel::onValuesLoaded(const QList<VaskDimensionData> &values, const PagingResponse &paging)
 {
     m_paging = paging;
+    QSet<QString> known;
+    known.reserve(m_loadedValues.size() + values.size());
+    for (const VaskDimensionData &kept : qAsConst(m_loadedValues))
+        known.insert(kept.vaskId);
     for (const VaskDimensionData &value : values) {
-        const bool known = std::any_of(m_loadedValues.cbegin(), m_loadedValues.cend(),
-                                       [&value](const VaskDimensionData &kept) { return kept.vaskId == value.vaskId; });
-        if (!known)
+        if (!known.contains(value.vaskId)) {
+            known.insert(value.vaskId);
             m_loadedValues.append(value);
+        }
     }
     m_loadedValues = loadedValuesMarkedByAnswer();
     updateVisibleLists();

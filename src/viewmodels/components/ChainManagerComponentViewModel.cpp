@@ -247,13 +247,26 @@ VertexState ChainManagerComponentViewModel::chainState(int groupIndex, int chain
     if (!chainAt(groupIndex, chainIndex, &item))
         return VertexState();
     const int executionId = m_componentItem.key.executionId;
-    const boost::optional<QuestionData> question =
-        m_progressInteractor->lastChainQuestion(executionId, m_producedChainId);
+    const boost::optional<QuestionData> &question = lastChainQuestion();
     if (!question)
         return VertexState();
     const QuestionPath path(VertexKey(executionId, 0), VertexKey(m_producedChainId, item.answeredPosition),
                             VertexKey(question->id, item.answeredPosition));
     return m_stateManager->questionState(path);
+}
+
+const boost::optional<QuestionData> &ChainManagerComponentViewModel::lastChainQuestion() const
+{
+    if (!m_lastChainQuestion)
+        m_lastChainQuestion = m_progressInteractor->lastChainQuestion(m_componentItem.key.executionId,
+                                                                     m_producedChainId);
+    return *m_lastChainQuestion;
+}
+
+void ChainManagerComponentViewModel::setComponentItem(const ComponentItem &item)
+{
+    m_lastChainQuestion = boost::none;
+    BaseComponentViewModel::setComponentItem(item);
 }
 
 QString ChainManagerComponentViewModel::chainStateName(int groupIndex, int chainIndex) const
@@ -281,6 +294,7 @@ ChainManagerAnswer *ChainManagerComponentViewModel::chainManagerAnswer() const
 void ChainManagerComponentViewModel::setProducedChains(const QList<ProducedChainItem> &list)
 {
     m_chains = list;
+    m_lastChainQuestion = boost::none;
     ChainManagerAnswer *answer = chainManagerAnswer();
     if (!answer)
         return;
@@ -394,6 +408,7 @@ void ChainManagerComponentViewModel::updateChainAnswers()
 {
     const QList<ProducedChainItem> list = m_progressInteractor->getProducedChains(m_componentItem.key);
     m_chains = list;
+    m_lastChainQuestion = boost::none;
     ChainManagerAnswer *answer = chainManagerAnswer();
     if (!answer)
         return;

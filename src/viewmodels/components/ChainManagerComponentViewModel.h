@@ -4,10 +4,13 @@
 #include "viewmodels/components/ComponentViewModelServices.h"
 
 #include "model/content/produced/ProducedChainItem.h"
+#include "model/structure/QuestionData.h"
 
 #include <QList>
 #include <QMap>
 #include <QStringList>
+
+#include <boost/optional.hpp>
 
 class ChainManagerAnswer;
 
@@ -71,6 +74,8 @@ public:
     Q_INVOKABLE void updateChainAnswers();
 
     bool isRequired() const override;
+    /** A new record may name another execution: the template chain's questions are read again. */
+    void setComponentItem(const ComponentItem &item) override;
     bool isSavedValid() const override { return true; }
     /** Empties the editable answers of every produced chain; the chains stay. */
     void clearComponentItem() override;
@@ -96,6 +101,8 @@ private:
     bool chainAt(int groupIndex, int chainIndex, ProducedChainItem *item) const;
     bool hasChainInGroup(int groupIndex, int chainIndex) const;
     VertexState chainState(int groupIndex, int chainIndex) const;
+    /** The template chain's last question, read from storage once until the chains change. */
+    const boost::optional<QuestionData> &lastChainQuestion() const;
     QString chainStateName(int groupIndex, int chainIndex) const;
     ChainManagerAnswer *chainManagerAnswer() const;
     void setProducedChains(const QList<ProducedChainItem> &list);
@@ -113,4 +120,6 @@ private:
     int m_groupIndex = -1;
     int m_chainIndex = -1;
     QString m_searchString;
+    /** Set once read; the list asks for chain states several times per row and redraw. */
+    mutable boost::optional<boost::optional<QuestionData>> m_lastChainQuestion;
 };

@@ -7,6 +7,7 @@
 #include "viewmodels/lists/TaskRowFilter.h"
 
 #include <QDebug>
+#include <QHash>
 
 namespace {
 const QString kDefaultIcon = QStringLiteral("qrc:/icons/ic_task_marker.svg");
@@ -105,12 +106,14 @@ void MapMarkerModel::rebuildFromTasks(const QList<TaskItem> &tasks)
     const BaseTaskListModel *values = m_taskByMarkerFiltersModel->taskListModel();
     const TaskRowFilter filter(m_filterModels, m_showExecuted, m_taskByMarkerFiltersModel->hideOverdue(),
                                m_searchText, m_taskByMarkerFiltersModel->currentTime());
+    // Row of each marker id, so that every task finds its marker at once.
+    QHash<int, int> rows;
     for (const TaskItem &task : tasks) {
         if (!values || !filter.accepts(*values, task))
             continue;
-        auto marker = std::find_if(m_markers.begin(), m_markers.end(),
-                                   [&task](const MarkerItem &item) { return item.markerId == task.markerId; });
-        if (marker != m_markers.end()) {
+        const auto row = rows.constFind(task.markerId);
+        if (row != rows.constEnd()) {
+            MarkerItem *marker = &m_markers[*row];
             marker->ids.append(task.executionId);
             if (task.markerPriority > marker->priority && !task.markerImage.isEmpty()) {
                 marker->priority = task.markerPriority;
@@ -126,6 +129,7 @@ void MapMarkerModel::rebuildFromTasks(const QList<TaskItem> &tasks)
         }
         created.ids = {task.executionId};
         created.icon = task.markerImage;
+        rows.insert(created.markerId, m_markers.size());
         m_markers.append(created);
     }
     endResetModel();
@@ -159,12 +163,13 @@ void MapMarkerModel::onActivitiesUpdated(const QList<ServerActivityData> &activi
 {
     beginResetModel();
     m_markers.clear();
+    QHash<int, int> rows;
     for (const ServerActivityData &activity : activities) {
         const QString firstObjectName = activity.objects.isEmpty() ? QString() : activity.objects.first().name;
         for (const ServerObjectData &object : activity.objects) {
-            auto marker = std::find_if(m_markers.begin(), m_markers.end(),
-                                       [&object](const MarkerItem &item) { return item.markerId == object.markerId; });
-            if (marker != m_markers.end()) {
+            const auto row = rows.constFind(object.markerId);
+            if (row != rows.constEnd()) {
+                MarkerItem *marker = &m_markers[*row];
                 if (marker->activityObjectName.isEmpty())
                     marker->activityObjectName = firstObjectName;
                 marker->ids.append(activity.num);
@@ -181,6 +186,7 @@ void MapMarkerModel::onActivitiesUpdated(const QList<ServerActivityData> &activi
             created.longitude = coordinate.longitude();
             created.ids = {activity.num};
             created.activityObjectName = firstObjectName;
+            rows.insert(created.markerId, m_markers.size());
             m_markers.append(created);
         }
     }

@@ -290,6 +290,54 @@ private slots:
         QCOMPARE(ids, ruleIds);
     }
 
+    // Rules pushed off settings' keys land on the lowest id above their own that no row of their
+    // type holds at that moment, also when moved rules and settings form long runs of taken ids.
+    void movedRulesSkipRunsOfTakenIds_data()
+    {
+        QTest::addColumn<QVector<int>>("settingIds");
+        QTest::addColumn<QVector<int>>("componentIds");
+        QTest::addColumn<QVector<int>>("ruleIds");
+
+        QTest::newRow("gaps") << QVector<int>{1, 2, 4} << QVector<int>{1, 2, 3, 4} << QVector<int>{6, 5, 3, 7};
+        QVector<int> ids;
+        QVector<int> moved;
+        for (int id = 1; id <= 300; ++id) {
+            ids.append(id);
+            moved.append(300 + id);
+        }
+        QTest::newRow("one long run") << ids << ids << moved;
+    }
+
+    void movedRulesSkipRunsOfTakenIds()
+    {
+        QFETCH(QVector<int>, settingIds);
+        QFETCH(QVector<int>, componentIds);
+        QFETCH(QVector<int>, ruleIds);
+
+        QJsonArray settings;
+        for (const int id : settingIds)
+            settings.append(QJsonObject{{"id", id}, {"question_component_id", 100000 + id}, {"type", "visible"}});
+        QJsonArray components;
+        for (const int id : componentIds)
+            components.append(QJsonObject{{"id", id}, {"visible_condition", QJsonObject{{"c", id}}}});
+        const ReserveData data = makeReserveData(ServerReserveData::fromJson(QJsonObject{
+            {"execution", QJsonObject{{"id", 5}}},
+            {"question_chains",
+             QJsonArray{QJsonObject{{"id", 1}, {"conditional_settings", settings}},
+                        QJsonObject{{"id", 2},
+                                    {"questions", QJsonArray{QJsonObject{{"id", 4}, {"question_components",
+                                                                                      components}}}}}}}}));
+        QMap<int, int> ruleOf;
+        for (const ComponentConditionData &condition : data.componentConditions) {
+            if (condition.questionComponentId < 100000)
+                ruleOf.insert(condition.questionComponentId, condition.id);
+        }
+        QVector<int> actual;
+        for (const int id : componentIds)
+            actual.append(ruleOf.value(id));
+        QCOMPARE(actual, ruleIds);
+    }
+
     void producedChainColorSettingIds_data()
     {
         QTest::addColumn<QString>("chainSettingType");

@@ -1,0 +1,182 @@
+// Peak resident memory while an execution reply is read, stored and opened, over the resident
+// memory just before the request, per byte of the reply. The reply comes over HTTP from a server
+// in a child process (its copy of the bytes is not ours), through the program's own road:
+// ApiRepository::getExecution, LocalStorage::saveReserveData, then loadReserveData. Each size runs
+// in a fresh process of its own so that one size's heap does not lower the next one's peak.
+
+#include "ExecutionReplyFixture.h"
+#include "network/ApiRepository.h"
+#include "network/JsonNetworkManager.h"
+#include "network/MultiPartNetworkManager.h"
+#include "network/RestApi.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+/** Forgets the peak so far: the next peak is measured from the current resident size. */
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+/** A child process that answers every connection on 127.0.0.1 with the reply; gives its port. */
+int serveInChild(const QByteArray &body, pid_t *child)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+    listen(listener, 4);
+    socklen_t length = sizeof(address);
+    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    *child = fork();
+    if (*child == 0) {
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+        for (;;) {
+            const int connection = accept(listener, nullptr, nullptr);
+            if (connection < 0)
+                continue;
+            char buffer[8192];
+            QByteArray request;
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t got = read(connection, buffer, sizeof(buffer));
+                if (got <= 0)
+                    break;
+                request.append(buffer, int(got));
+            }
+            const QByteArray whole = head + body;
+            qint64 sent = 0;
+            while (sent < whole.size()) {
+                const ssize_t put = write(connection, whole.constData() + sent, size_t(whole.size() - sent));
+                if (put <= 0)
+                    break;
+                sent += put;
+            }
+            close(connection);
+        }
+    }
+    close(listener);
+    return ntohs(address.sin_port);
+}
+
+/** One size in this process: prints "components bytes baseline-kB peak-kB". */
+int measure(int chains)
+{
+    QByteArray reply = ExecutionReplyFixture::reply(chains, 10, 10);
+    pid_t child = 0;
+    const int port = serveInChild(reply, &child);
+
+    QTemporaryDir settingsDir;
+    {
+        QFile deployment(settingsDir.filePath(QStringLiteral("deployment.ini")));
+        deployment.open(QIODevice::WriteOnly);
+        deployment.write("[backend]\nSERVER_URL=127.0.0.1\nPORT=" + QByteArray::number(port) + "\nIS_HTTPS=false\n");
+    }
+    SettingsStore settings(settingsDir.filePath(QStringLiteral("user.ini")),
+                           settingsDir.filePath(QStringLiteral("deployment.ini")));
+    JsonNetworkManager json;
+    MultiPartNetworkManager uploads;
+    RestApi api(&json, &uploads, &settings);
+    ApiRepository repository(&api);
+    DatabaseManager::removeDatabase();
+    DatabaseManager database;
+    StateDataRepository states(&database);
+    LocalStorage storage(&database, &states);
+    const int executionId = 900;
+
+    const qint64 bytes = reply.size();
+    // The fixture's own bytes stay out of the measure: only what the road holds counts.
+    reply = QByteArray();
+    QEventLoop loop;
+    int components = 0;
+    bool failed = false;
+    resetPeak();
+    const qint64 baseline = statusKilobytes("VmRSS:");
+    repository.getExecution(
+        executionId,
+        [&](const ReserveData &reserve) {
+            storage.saveReserveData(reserve);
+            loop.quit();
+        },
+        [&](const QString &message) {
+            QTextStream(stderr) << "request failed: " << message << '\n';
+            failed = true;
+            loop.quit();
+        });
+    loop.exec();
+    if (!failed)
+        components = storage.loadReserveData(executionId).components.size();
+    const qint64 peak = statusKilobytes("VmHWM:");
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    DatabaseManager::removeDatabase();
+    QTextStream(stdout) << components << ' ' << bytes << ' ' << baseline << ' ' << peak << '\n';
+    return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("TelvarionMemoryBench"));
+    QStandardPaths::setTestModeEnabled(true);
+    qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}"));
+    if (argc == 3 && qstrcmp(argv[1], "--measure") == 0)
+        return measure(QByteArray(argv[2]).toInt());
+
+    QTextStream out(stdout);
+    out << "peak = the highest resident size while the reply is read, stored and opened, over the size before\n"
+           "components\treply bytes\tpeak over baseline bytes\tratio (peak over baseline / reply bytes)\n";
+    for (const int chains : {5, 50}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), QString::number(chains)});
+        run.waitForFinished(-1);
+        const QList<QByteArray> fields = run.readAllStandardOutput().trimmed().split(' ');
+        if (run.exitCode() != 0 || fields.size() != 4) {
+            out << "size " << chains << ": the measuring run failed\n";
+            continue;
+        }
+        const qint64 bytes = fields.at(1).toLongLong();
+        const qint64 over = (fields.at(3).toLongLong() - fields.at(2).toLongLong()) * 1024;
+        out << fields.at(0) << '\t' << bytes << '\t' << over << '\t' << double(over) / bytes << '\n';
+        out.flush();
+    }
+    return 0;
+}
