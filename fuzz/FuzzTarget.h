@@ -14,8 +14,20 @@
 
 using FuzzBody = void (*)(const QByteArray &input);
 
-/** Quiet logging (readers warn on bad input, which would only slow fuzzing) and a core application. */
+class CompositionRoot;
+
+/** Quiet logging (readers warn on bad input, which would only slow fuzzing) and an offscreen application. */
 void fuzzSetUp();
+
+/**
+ * The program's own composition root, made on first use on data, settings and cache folders of its
+ * own, with the platform server at a closed local port: targets that read outside bytes the way the
+ * program does reach the same objects the pages reach.
+ */
+CompositionRoot &fuzzRoot();
+
+/** Runs what the event loop holds, such as requests that fail at once against the closed port. */
+void fuzzProcessEvents();
 
 #ifdef TELVARION_FUZZ_ENGINE
 #define TELVARION_FUZZ_TARGET(name)                                                                  \
