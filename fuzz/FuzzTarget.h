@@ -29,12 +29,26 @@ CompositionRoot &fuzzRoot();
 /** Runs what the event loop holds, such as requests that fail at once against the closed port. */
 void fuzzProcessEvents();
 
+/**
+ * A target that defines TELVARION_FUZZ_NEEDS_ROOT before including this header has the root made when
+ * the fuzzing engine starts: making it takes longer than one input may.
+ */
+#ifdef TELVARION_FUZZ_NEEDS_ROOT
+[[maybe_unused]] static void fuzzPrepareTarget()
+{
+    (void)fuzzRoot();
+}
+#else
+[[maybe_unused]] static void fuzzPrepareTarget() {}
+#endif
+
 #ifdef TELVARION_FUZZ_ENGINE
 #define TELVARION_FUZZ_TARGET(name)                                                                  \
     static void name##FuzzBody(const QByteArray &input);                                            \
     extern "C" int LLVMFuzzerInitialize(int *, char ***)                                            \
     {                                                                                               \
         fuzzSetUp();                                                                                \
+        fuzzPrepareTarget();                                                                        \
         return 0;                                                                                   \
     }                                                                                               \
     extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)               \

@@ -2,6 +2,7 @@
 // the type dispatch, participant messages, leave, the execution state and answers a peer applies to
 // the execution open in the conference.
 
+#define TELVARION_FUZZ_NEEDS_ROOT
 #include "FuzzTarget.h"
 
 #include "app/CompositionRoot.h"

@@ -2,6 +2,7 @@
 // file (read for the subtitles list of the task page) and the push service's application-id file.
 // The input is written to a file and read by each.
 
+#define TELVARION_FUZZ_NEEDS_ROOT
 #include "FuzzTarget.h"
 
 #include "app/CompositionRoot.h"

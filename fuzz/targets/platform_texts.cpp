@@ -3,6 +3,7 @@
 // notification service and kept as a notification record), and the identity provider's sign-in reply
 // as the sign-in page passes it to the sign-in use case (refused, or its agent data and headers stored).
 
+#define TELVARION_FUZZ_NEEDS_ROOT
 #include "FuzzTarget.h"
 
 #include "app/CompositionRoot.h"

@@ -5,6 +5,7 @@
 // collected (the file references of a read-only answer, a JSON array or its text, and the stored value
 // of a chain manager with the answers of its produced chains).
 
+#define TELVARION_FUZZ_NEEDS_ROOT
 #include "FuzzTarget.h"
 
 #include "app/CompositionRoot.h"
