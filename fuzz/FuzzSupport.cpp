@@ -1,7 +1,15 @@
 #include "FuzzTarget.h"
 
-#include <QCoreApplication>
+#include "app/CompositionRoot.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -21,9 +29,44 @@ void fuzzSetUp()
 {
     qInstallMessageHandler(dropMessage);
     if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "telvarion-fuzz";
         static char *argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);
+        new QGuiApplication(argc, argv);
+        QCoreApplication::setOrganizationName(QStringLiteral("team.brisamontech"));
+        QCoreApplication::setApplicationName(QStringLiteral("Telvarion"));
     }
+}
+
+CompositionRoot &fuzzRoot()
+{
+    static CompositionRoot *root = nullptr;
+    if (root)
+        return *root;
+    static QTemporaryDir folder;
+    const QDir base(folder.path());
+    for (const char *name : {"data", "config", "cache", "home", "installed"})
+        base.mkpath(QString::fromLatin1(name));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(base.filePath(QStringLiteral("cache"))));
+    qputenv("HOME", QFile::encodeName(base.filePath(QStringLiteral("home"))));
+    // Port 1 on the loopback: every request the root sends is refused at once.
+    QFile config(base.filePath(QStringLiteral("installed/config.ini")));
+    if (config.open(QIODevice::WriteOnly))
+        config.write("[backend]\nSERVER_URL=127.0.0.1\nPORT=1\nIS_HTTPS=false\n");
+    config.close();
+    qputenv("TELVARION_DATA_DIR", QFile::encodeName(base.filePath(QStringLiteral("installed"))));
+    root = new CompositionRoot();
+    // The root's logger writes every message to its file: the fuzzer keeps its own quiet handler.
+    root->logger()->setWriteToFile(false);
+    qInstallMessageHandler(dropMessage);
+    return *root;
+}
+
+void fuzzProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -14,8 +14,33 @@
 
 using FuzzBody = void (*)(const QByteArray &input);
 
-/** Quiet logging (readers warn on bad input, which would only slow fuzzing) and a core application. */
+class CompositionRoot;
+
+/** Quiet logging (readers warn on bad input, which would only slow fuzzing) and an offscreen application. */
 void fuzzSetUp();
+
+/**
+ * The program's own composition root, made on first use on data, settings and cache folders of its
+ * own, with the platform server at a closed local port: targets that read outside bytes the way the
+ * program does reach the same objects the pages reach.
+ */
+CompositionRoot &fuzzRoot();
+
+/** Runs what the event loop holds, such as requests that fail at once against the closed port. */
+void fuzzProcessEvents();
+
+/**
+ * A target that defines TELVARION_FUZZ_NEEDS_ROOT before including this header has the root made when
+ * the fuzzing engine starts: making it takes longer than one input may.
+ */
+#ifdef TELVARION_FUZZ_NEEDS_ROOT
+[[maybe_unused]] static void fuzzPrepareTarget()
+{
+    (void)fuzzRoot();
+}
+#else
+[[maybe_unused]] static void fuzzPrepareTarget() {}
+#endif
 
 #ifdef TELVARION_FUZZ_ENGINE
 #define TELVARION_FUZZ_TARGET(name)                                                                  \
@@ -23,6 +48,7 @@ void fuzzSetUp();
     extern "C" int LLVMFuzzerInitialize(int *, char ***)                                            \
     {                                                                                               \
         fuzzSetUp();                                                                                \
+        fuzzPrepareTarget();                                                                        \
         return 0;                                                                                   \
     }                                                                                               \
     extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)               \

@@ -11,6 +11,8 @@
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
 
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -111,6 +113,27 @@ QStringList schemaOf(const QString &file, int *version = nullptr, QString *integ
     return schema;
 }
 
+/** One migration as the child reported it: microseconds since it began opening the database. */
+struct MigrationStep
+{
+    qint64 startUs = 0;
+    qint64 doneUs = 0;
+};
+
+/** The migrations of a child's start, by version, from its "step <version> start|done <us>" lines. */
+QMap<int, MigrationStep> migrationSteps(const QByteArray &output)
+{
+    QMap<int, MigrationStep> steps;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() != 4 || words.at(0) != "step")
+            continue;
+        MigrationStep &step = steps[words.at(1).toInt()];
+        (words.at(2) == "start" ? step.startUs : step.doneUs) = words.at(3).toLongLong();
+    }
+    return steps;
+}
+
 QString integrityCheck()
 {
     QSqlQuery query;
@@ -189,7 +212,8 @@ private:
             case Kind::Photo: {
                 if (row.listAnswer.isEmpty())
                     return 0;
-                const QString url = files.value(row.listAnswer.first().toInt());
+                // Each photo is added to the answer: the last one is the newest save.
+                const QString url = files.value(row.listAnswer.last().toInt());
                 return url.startsWith(QLatin1String("photo-")) ? url.mid(6).toInt() : -1;
             }
             case Kind::Track:
@@ -197,6 +221,20 @@ private:
             }
             return -1;
         };
+
+        // A photo row that no answer names would be uploaded with nothing to show it: a kill between
+        // storing the row and adding it to the answer must leave neither.
+        QSet<int> named;
+        for (int index = 0; index < components; ++index) {
+            if (kindOf(index) == Kind::Photo) {
+                for (const QVariant &id : stored[index].listAnswer)
+                    named.insert(id.toInt());
+            }
+        }
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            QVERIFY2(named.contains(file.key()),
+                     fail(QStringLiteral("photo row %1 (%2) named by no answer").arg(file.key()).arg(file.value()))
+                         .constData());
 
         const Save inFlight = run.inFlight >= 0 ? saveAt(seed, run.inFlight, components) : Save{-1, 0};
         for (int index = 0; index < components; ++index) {
@@ -266,34 +304,68 @@ private slots:
 
     void killedDuringTheFirstMigrationMigratesOnTheNextStart()
     {
+        // A reference start: the schema every start must end with, and how long each migration takes.
         QTemporaryDir referenceDir;
-        QVERIFY(runChild(childArguments(QStringLiteral("open"), referenceDir.path())).contains("opened"));
+        const QByteArray referenceRun = runChild(childArguments(QStringLiteral("open"), referenceDir.path()));
+        QVERIFY(referenceRun.contains("opened"));
         const QString fileInFolder = QStringLiteral("/team.brisamontech/Telvarion/Vendrolix/db_name.sqlite");
         const QStringList reference = schemaOf(referenceDir.path() + fileInFolder);
         QVERIFY(!reference.isEmpty());
+        const QMap<int, MigrationStep> steps = migrationSteps(referenceRun);
+        QCOMPARE(steps.size(), MigrationManager::migrations.size());
 
         const quint32 seed = faultSeed();
         QRandomGenerator random(seed);
-        for (int kill = 0; kill < 8; ++kill) {
+        const QList<int> versions = steps.keys();
+        const int kills = 12;
+        int inside = 0;
+        for (int kill = 0; kill < kills; ++kill) {
+            // Killed a random part of the way into a random migration.
+            const int version = versions.at(random.bounded(versions.size()));
+            const MigrationStep &step = steps.value(version);
+            const int delayUs = random.bounded(int(qBound<qint64>(1, step.doneUs - step.startUs, 1000000)));
             QTemporaryDir dir;
             QProcess child;
             child.start(QStringLiteral(FAULT_CHILD), childArguments(QStringLiteral("open"), dir.path()));
             QByteArray output;
-            QVERIFY(waitForLine(child, output, "opening"));
-            QThread::usleep(random.bounded(0, 40000));
+            QVERIFY(waitForLine(child, output, QByteArray("step ") + QByteArray::number(version) + " start"));
+            QThread::usleep(static_cast<unsigned long>(delayUs));
             child.kill();
             child.waitForFinished(10000);
+            output += child.readAllStandardOutput();
+
+            // Inside, when the version before it is the last one recorded: read on a copy, so that the
+            // restart finds the files as the kill left them.
+            int versionAtKill = -1;
+            {
+                QTemporaryDir copy;
+                const QString killed = dir.path() + fileInFolder;
+                QVERIFY(QFile::copy(killed, copy.filePath(QStringLiteral("db.sqlite"))));
+                if (QFile::exists(killed + QStringLiteral("-journal")))
+                    QVERIFY(QFile::copy(killed + QStringLiteral("-journal"), copy.filePath(QStringLiteral("db.sqlite-journal"))));
+                schemaOf(copy.filePath(QStringLiteral("db.sqlite")), &versionAtKill);
+            }
+            const int previous = versions.indexOf(version) > 0 ? versions.at(versions.indexOf(version) - 1) : 0;
+            if (versionAtKill == previous)
+                ++inside;
 
             const QByteArray restart = runChild(childArguments(QStringLiteral("open"), dir.path()));
-            const QString context = QStringLiteral("kill %1 (seed %2)").arg(kill + 1).arg(seed);
+            const QString context = QStringLiteral("kill %1 in migration %2 after %3 us (seed %4)")
+                                        .arg(kill + 1)
+                                        .arg(version)
+                                        .arg(delayUs)
+                                        .arg(seed);
             QVERIFY2(restart.contains(QByteArray("opened ") + QByteArray::number(MigrationManager::latestVersion())),
                      qPrintable(context + QStringLiteral(": ") + QString::fromUtf8(restart)));
-            int version = 0;
+            int storedVersion = 0;
             QString integrity;
-            QCOMPARE(schemaOf(dir.path() + fileInFolder, &version, &integrity), reference);
-            QCOMPARE(version, MigrationManager::latestVersion());
+            QCOMPARE(schemaOf(dir.path() + fileInFolder, &storedVersion, &integrity), reference);
+            QCOMPARE(storedVersion, MigrationManager::latestVersion());
             QCOMPARE(integrity, QStringLiteral("ok"));
         }
+        std::printf("%d of %d kills landed inside a migration, seed %u\n", inside, kills, seed);
+        // Kills that all came after the migrations would prove nothing about a torn one.
+        QVERIFY2(inside > 0, qPrintable(QStringLiteral("no kill landed inside a migration (seed %1)").arg(seed)));
     }
 
     void fullDiskFailsTheSaveAndLeavesNoTransactionOpen()

@@ -982,6 +982,13 @@ AttachmentItem TaskProgressInteractor::addPhotoAttachment(const ComponentIdItem 
     return m_attachments->addPhotoAttachment(key, filePath, coordinates, creationTime);
 }
 
+QList<AttachmentItem> TaskProgressInteractor::addPhotoToAnswer(const ComponentIdItem &key, const QString &filePath,
+                                                               const QList<double> &coordinates,
+                                                               const QDateTime &creationTime, int distance)
+{
+    return m_attachments->addPhotoToAnswer(key, filePath, coordinates, creationTime, distance);
+}
+
 AttachmentItem TaskProgressInteractor::addDocumentAttachment(const ComponentIdItem &key, const QString &filePath,
                                                              const QString &name)
 {

@@ -253,6 +253,10 @@ public:
                                       const QList<double> &coordinates, const QDateTime &creationTime);
     AttachmentItem addDocumentAttachment(const ComponentIdItem &key, const QString &filePath, const QString &name);
     AttachmentItem addAudioAttachment(const ComponentIdItem &key, const QString &filePath);
+    /** A new photo stored and added to the answer in one write; the answer's attachments, empty when not stored. */
+    QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &filePath,
+                                           const QList<double> &coordinates, const QDateTime &creationTime,
+                                           int distance);
     /** The answer's attachments after the attachment was added to it. */
     QList<AttachmentItem> addAttachment(const ComponentIdItem &key, const AttachmentItem &attachment);
     AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,

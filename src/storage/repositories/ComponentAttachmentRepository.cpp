@@ -4,6 +4,7 @@
 #include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
 #include "business/task_progress/answers/attachments/GalleryAnswer.h"
 #include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/PositionRepository.h"
@@ -64,6 +65,24 @@ AttachmentItem ComponentAttachmentRepository::addPhotoAttachment(const Component
     if (!coordinates.isEmpty() && creationTime.isValid())
         item.location = AttachmentLocation(coordinates, creationTime);
     return addLocalAttachment(key, item);
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::addPhotoToAnswer(const ComponentIdItem &key,
+                                                                      const QString &localPath,
+                                                                      const QList<double> &coordinates,
+                                                                      const QDateTime &creationTime, int distance)
+{
+    SqlTransaction transaction;
+    AttachmentItem photo = addPhotoAttachment(key, localPath, coordinates, creationTime);
+    if (photo.id == 0) {
+        qWarning() << "The photo" << localPath << "was not stored";
+        return {};
+    }
+    photo.setDistance(distance);
+    const QList<AttachmentItem> attached = attachToAnswer(key, photo);
+    if (attached.isEmpty() || !transaction.commit())
+        return {};
+    return attached;
 }
 
 AttachmentItem ComponentAttachmentRepository::addVideoAttachment(const ComponentIdItem &key, const QString &localPath)
@@ -198,7 +217,8 @@ QList<int> ComponentAttachmentRepository::addAttachmentId(const ComponentIdItem 
         return {};
     }
     attachments->attachmentIds.append(attachmentId);
-    m_storage->saveAnswer(key, answer);
+    if (!m_storage->saveAnswer(key, answer))
+        return {};
     return attachments->attachmentIds;
 }
 

@@ -44,6 +44,15 @@ public:
                                        const QList<double> &coordinates, const QDateTime &creationTime,
                                        int localId);
 
+    /**
+     * Stores a new photo's row and puts its id into the answer as one write: both are kept, or neither,
+     * since a row that no answer names would still be uploaded. The distance is that of the photo from
+     * the task, -1 when not checked. The answer's attachments after the change; empty when nothing was
+     * stored.
+     */
+    QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &localPath,
+                                           const QList<double> &coordinates, const QDateTime &creationTime,
+                                           int distance);
     /** The answer's attachments after the change; the last one carries the size of the one passed in. */
     QList<AttachmentItem> attachToAnswer(const ComponentIdItem &key, const AttachmentItem &attachment);
     /** The answer's attachment ids after the change; empty when nothing was saved. */

@@ -61,11 +61,21 @@ void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
 {
     m_photoPath = path;
     m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"));
-    AttachmentItem attachment =
-        m_interactor->addPhotoAttachment(m_componentItem.key, m_photoPath, m_photoCoordinates, m_photoDateTime);
-    if (!checkPhotoLocation(attachment))
+    // The location check decides the distance stored with the photo, so it comes before the photo is stored.
+    AttachmentItem checked;
+    checked.executionId = m_componentItem.key.executionId;
+    const bool located = checkPhotoLocation(checked);
+    const QList<AttachmentItem> attached = m_interactor->addPhotoToAnswer(
+        m_componentItem.key, m_photoPath, m_photoCoordinates, m_photoDateTime, checked.distance());
+    if (attached.isEmpty()) {
+        qWarning() << "The photo" << m_photoPath << "could not be added to the answer";
+        if (located)
+            m_warnings.removeLast();
+        return;
+    }
+    if (!located)
         m_warnings.append({QString(), kNeutralColor});
-    addAttachment(attachment);
+    setAttachments(attached);
 }
 
 bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)

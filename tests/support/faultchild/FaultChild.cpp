@@ -4,16 +4,23 @@
 
 #include "FaultExecution.h"
 
-#include "business/task_progress/answers/attachments/GalleryAnswer.h"
 #include "business/task_progress/answers/geo/PolygonAnswer.h"
 #include "business/task_progress/answers/text/IntAnswer.h"
 #include "business/task_progress/answers/text/StringAnswer.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
+#include "device/position/GeoManager.h"
 #include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
+#include "storage/repositories/PositionRepository.h"
 #include "storage/repositories/StateDataRepository.h"
+#include "storage/settings/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <cstdio>
@@ -28,7 +35,27 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
-void save(LocalStorage &storage, const Save &step)
+QElapsedTimer &sinceStart()
+{
+    static QElapsedTimer timer;
+    return timer;
+}
+
+/**
+ * Reports each migration as a step, from the migration manager's own lines around it:
+ * "step <version> start|done <microseconds since opening>".
+ */
+void reportSteps(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    static const QRegularExpression line(QStringLiteral("^Up to migration (\\d+) (start|done)"));
+    const QRegularExpressionMatch match = line.match(message);
+    if (match.hasMatch())
+        say(QStringLiteral("step %1 %2 %3")
+                .arg(match.captured(1), match.captured(2))
+                .arg(sinceStart().nsecsElapsed() / 1000));
+}
+
+void save(LocalStorage &storage, ComponentAttachmentRepository &attachments, const Save &step)
 {
     const ComponentIdItem key = keyOf(step.componentIndex);
     QSharedPointer<Answer> answer;
@@ -47,16 +74,12 @@ void save(LocalStorage &storage, const Save &step)
         answer->geoData.timeline = step.value;
         break;
     }
-    case Kind::Photo: {
-        AttachmentItem file;
-        file.fileUrl = QStringLiteral("photo-%1").arg(step.value);
-        file.type = ComponentType(ComponentType::Photo);
-        file.executionId = executionId;
-        file.componentId = key.componentId;
-        const int id = storage.addFileAttachment(file);
-        answer.reset(new GalleryAnswer({id}, ValidationItem(), {}));
-        break;
-    }
+    case Kind::Photo:
+        // The road a photo takes from the gallery component: its row and its place in the answer.
+        if (attachments.addPhotoToAnswer(key, QStringLiteral("photo-%1").arg(step.value), {}, QDateTime(), -1)
+                .isEmpty())
+            say(QStringLiteral("failed %1").arg(step.value));
+        return;
     case Kind::Track: {
         QList<QList<double>> coordinates;
         for (int point = 0; point < trackPointsPerSave; ++point)
@@ -86,6 +109,8 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments();
     const QString mode = arguments.at(1);
 
+    qInstallMessageHandler(reportSteps);
+    sinceStart().start();
     say(QStringLiteral("opening"));
     DatabaseManager database;
     say(QStringLiteral("opened %1").arg(MigrationManager::currentVersion()));
@@ -105,11 +130,22 @@ int main(int argc, char **argv)
         return 2;
     const std::uint32_t seed = arguments.value(4).toUInt();
     const int start = arguments.value(5).toInt();
+    // No position source: photos are stamped with an unknown position, as on a phone without a fix.
+    QTemporaryDir settingsFolder;
+    SettingsStore settings(settingsFolder.filePath(QStringLiteral("user.ini")),
+                           settingsFolder.filePath(QStringLiteral("deployment.ini")));
+    GeoManagerOptions geoOptions;
+    geoOptions.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
+    geoOptions.cellDataDir = settingsFolder.path();
+    GeoManager geoManager(&settings, nullptr, geoOptions);
+    PositionRepository positions(&geoManager);
+    FilePathsRepository paths;
+    ComponentAttachmentRepository attachments(nullptr, &storage, &paths, &positions);
     say(QStringLiteral("ready"));
     // Bounded, so that a child the test fails to kill still ends.
     for (int iteration = start; iteration < start + 100000; ++iteration) {
         say(QStringLiteral("saving %1").arg(iteration));
-        save(storage, saveAt(seed, iteration, components));
+        save(storage, attachments, saveAt(seed, iteration, components));
         say(QStringLiteral("committed %1").arg(iteration));
     }
     return 0;
