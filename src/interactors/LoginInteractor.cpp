@@ -30,6 +30,15 @@ bool isComplete(const AgentDataHeader &headers)
     return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
 }
 
+// The conference the previous user started, and the peer admitted to it, are that user's: another user
+// starting the same room is no reconnection.
+void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agent)
+{
+    const boost::optional<AgentData> stored = settings->agent();
+    if (!stored || stored->id != agent.id)
+        settings->clearLastStartedVksTask();
+}
+
 } // namespace
 
 LoginInteractor::LoginInteractor(ApiRepository *api, SettingsStore *settings, LocalStorage *storage,
@@ -76,6 +85,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                 esiaOid,
                 [this, success](const AgentData &agent) {
                     updateAnotherUser(agent);
+                    forgetAnotherUsersConference(m_settings, agent);
                     m_settings->setAgent(agent);
                     m_storage->saveScreens(agent.screens);
                     m_startScreen->setScreens(agent.screens);
@@ -202,6 +212,7 @@ void LoginInteractor::updateAnotherUser(const AgentData &agent)
 
 void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
+    forgetAnotherUsersConference(m_settings, agent);
     m_settings->setAgent(agent);
     m_settings->setAuthHeaders(headers);
     m_storage->saveScreens(agent.screens);

@@ -117,6 +117,7 @@ void ProfileInteractor::logout()
 {
     qInfo() << "Logout";
     m_settingsStore->clearCredentials();
+    m_settingsStore->clearLastStartedVksTask();
     m_downloadFilesRepository->removeUserAvatars();
     m_profileRepository->clearProfileSchema();
     m_profileRepository->clearProfile();

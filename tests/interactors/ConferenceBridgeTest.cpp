@@ -73,26 +73,47 @@ private slots:
         fixture.open();
         RawPeer peer;
         QVERIFY(startBeside(fixture.side, peer));
+        const ComponentIdItem secondChoice(3, 1, 0, 10, 5);
 
-        fixture.operations.notifyVksAnswerChanged({7});
+        fixture.operations.notifyVksAnswerChanged(secondChoice, {7});
         QTest::qWait(200);
         QVERIFY(peer.received(QStringLiteral("execution-set-answer")).isEmpty());
 
         fixture.side.session->setInspectorAllowedToEnter(true);
-        fixture.operations.notifyVksAnswerChanged({7});
-        QVERIFY(QTest::qWaitFor([&] { return peer.received(QStringLiteral("execution-set-answer")).size() >= 3; },
+        fixture.operations.notifyVksAnswerChanged(secondChoice, {7});
+        QVERIFY(QTest::qWaitFor([&] { return !peer.received(QStringLiteral("execution-set-answer")).isEmpty(); },
                                 5000));
-        QTest::qWait(100);
+        QTest::qWait(200);
+        // Only the saved choice goes; the peer's answers of the other required choices stay theirs.
         const QStringList sent = peer.received(QStringLiteral("execution-set-answer"));
-        QCOMPARE(sent.size(), 3);
-        // Each required choice carries the nearest required text before it; the first has none yet.
-        QStringList titles;
-        for (const QString &text : sent) {
-            const QJsonObject action = QJsonDocument::fromJson(text.toUtf8()).object().value("action").toObject();
-            QCOMPARE(action.value("answer").toInt(), 7);
-            titles << action.value("title").toString();
-        }
-        QCOMPARE(titles, (QStringList{QString(), QStringLiteral("first"), QStringLiteral("second")}));
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject action = QJsonDocument::fromJson(sent.first().toUtf8()).object().value("action").toObject();
+        QCOMPARE(action.value("answer").toInt(), 7);
+        // It carries the nearest required text before it.
+        QCOMPARE(action.value("title").toString(), QStringLiteral("first"));
+        const QString uuid = fixture.environment.storage.getAnsweredComponent(5, 1, 0, 3).first().uuid;
+        QVERIFY(!uuid.isEmpty());
+        QCOMPARE(action.value("uuid").toString(), uuid);
+    }
+
+    void eachConferenceStartsWithoutTheLastOnesState()
+    {
+        BridgeFixture fixture(inspector());
+        fixture.open();
+        RawPeer peer;
+        QVERIFY(startBeside(fixture.side, peer));
+        fixture.operations.changedExecutionStateWithId(QStringLiteral("s-5"));
+        QCOMPARE(fixture.side.session->executionState()->state.id, 5);
+
+        // The conference ends; the next one, of whatever task or user, starts with no execution of its own.
+        fixture.side.session->stopVKS();
+        QCOMPARE(fixture.side.session->executionState()->state.id, 0);
+        fixture.operations.changedExecutionStateWithId(QStringLiteral("s-5"));
+        fixture.side.startText();
+        QTRY_COMPARE(fixture.side.connected, 2);
+        QCOMPARE(fixture.side.session->executionState()->state.id, 0);
+        QVERIFY(fixture.side.session->executionState()->state.uuid.isEmpty());
+        QVERIFY(fixture.side.session->executionState()->state.selectedChains.isEmpty());
     }
 
     void executionStateReachesOnlyAnInspectorsConference()

@@ -277,8 +277,8 @@ private slots:
         ProgressOperationsFixture fixture;
         QStringList errors;
         const auto onError = [&errors](const QString &message) { errors << message; };
-        fixture.operations.getCollectionValues(ServerCollectionData(), QStringLiteral("search"), 1, 0, nullptr,
-                                               onError);
+        fixture.operations.getCollectionValues(ServerCollectionData(), QStringLiteral("search"), 1,
+                                               ComponentIdItem(40, 1, 0, 10, 5), nullptr, onError);
         fixture.operations.findCollectionValue(ServerCollectionData(), 4, nullptr, onError);
         const QString refusal = QStringLiteral("Пустое имя коллекции элементов");
         QCOMPARE(errors, (QStringList{refusal, refusal}));
@@ -358,7 +358,7 @@ private slots:
         int pages = 0;
         QStringList errors;
         fixture.operations.getCollectionValues(
-            collection, QStringLiteral("Мос"), 2, 0,
+            collection, QStringLiteral("Мос"), 2, ComponentIdItem(40, 1, 0, 10, 5),
             [&pages](const QList<VaskDimensionData> &values, const PagingResponse &) { pages += values.size(); },
             [&errors](const QString &message) { errors << message; });
         QVERIFY(settlesOnce([&] { return pages + static_cast<int>(errors.size()); }));
@@ -366,6 +366,38 @@ private slots:
         QCOMPARE(fixture.sentFilters(), filters);
         if (!warning.isEmpty())
             QVERIFY(catcher.contains(warning));
+    }
+
+    void aFilterReadsTheSourceOfTheAskingComponentsExecution_data()
+    {
+        QTest::addColumn<ComponentIdItem>("asking");
+        QTest::addColumn<QJsonArray>("filters");
+        const QJsonArray found{QJsonObject{{"field", "region"}, {"operator", "eq"}, {"value", QJsonArray{"r1"}}}};
+        // The region list 32 is answered in main chain 1; the district list asks from a repetition of chain 7.
+        QTest::newRow("same position") << ComponentIdItem(60, 1, 0, 10, 5) << found;
+        QTest::newRow("repeated chain of a manager") << ComponentIdItem(60, 7, 2, 70, 5) << found;
+        QTest::newRow("another execution") << ComponentIdItem(60, 1, 0, 10, 6) << QJsonArray();
+    }
+
+    void aFilterReadsTheSourceOfTheAskingComponentsExecution()
+    {
+        QFETCH(ComponentIdItem, asking);
+        QFETCH(QJsonArray, filters);
+        ProgressOperationsFixture fixture;
+        fixture.open({component(32, 10, ComponentType::ExternalList, 0)});
+        fixture.answer(32, [](AnsweredComponentData &row) { row.listAnswer = {QVariantMap{{"code", "r1"}}}; });
+        fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
+        ServerCollectionData collection;
+        collection.name = QStringLiteral("districts");
+        collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
+                                               CollectionValue(32, QStringLiteral("code")))};
+        int calls = 0;
+        fixture.operations.getCollectionValues(
+            collection, QString(), 0, asking,
+            [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
+            [&calls](const QString &) { ++calls; });
+        QVERIFY(settlesOnce([&] { return calls; }));
+        QCOMPARE(fixture.sentFilters(), filters);
     }
 
     void foundCollectionValueIsAskedByItsId()

@@ -307,9 +307,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<int>("checks");
-        // The task lies at (55.75; 37.61), the device at (55.76; 37.61), about 1.1 km away.
-        QTest::newRow("component far away") << QVector<double>{55.80, 37.61} << false << "далеко" << "#FA8C16" << 1;
-        QTest::newRow("component near") << QVector<double>{55.7505, 37.61} << false << "рядом" << "#F5222D" << 1;
+        // The task lies at (55.75; 37.61), the device at (55.76; 37.61), about 1.1 km away. The position the
+        // answer holds is where an earlier photo was taken: only where the device is now counts.
+        QTest::newRow("earlier photo near, device actual") << QVector<double>{55.7505, 37.61} << true << "далеко"
+                                                           << "#FA8C16" << 1;
+        QTest::newRow("earlier photo far, device not actual") << QVector<double>{55.80, 37.61} << false << ""
+                                                              << "#000000" << 1;
+        QTest::newRow("earlier photo near, device not actual") << QVector<double>{55.7505, 37.61} << false << ""
+                                                               << "#000000" << 1;
         QTest::newRow("new answer, device actual") << QVector<double>{} << true << "далеко" << "#FA8C16" << 1;
         QTest::newRow("new answer, device not actual") << QVector<double>{} << false << "" << "#000000" << 1;
     }

@@ -221,6 +221,8 @@ private slots:
     {
         start(false, [this] { f->storeSignIn(3, QStringLiteral("inspector")); });
         f->profileInteractor.saveProfile(ProfileData());
+        f->settings()->setLastStartedVksTaskId(QStringLiteral("57"));
+        f->settings()->setControlPersonAccepted(true);
         QVERIFY(f->dailyTrackInteractor.isEnabled());
         QVERIFY(f->dailyTrackModel->isCheckTimerActive());
         QStringList order;
@@ -235,6 +237,9 @@ private slots:
         QCOMPARE(f->pages, (QStringList{"clear", "push login"}));
         QVERIFY(!f->dailyTrackModel->isCheckTimerActive());
         QVERIFY(!f->settings()->hasAuthHeaders());
+        // The next user to sign in starts no conference of this one's.
+        QCOMPARE(f->settings()->lastStartedVksTaskId(), QString());
+        QVERIFY(!f->settings()->isControlPersonAccepted());
     }
 };
 

@@ -115,6 +115,92 @@ private slots:
         QCOMPARE(call(list, "screenValuesSize").toInt(), 0);
     }
 
+    void aSearchShowsEveryValueTheServerFound()
+    {
+        ExternalFixture fixture;
+        QObject *list = fixture.shown(33);
+        // The server matches regardless of letter case, and by code as well as by name.
+        fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
+                                  ChoiceFixture::page({{"a1", "Растениеводство"}, {"a7", "Выращивание культур"}}));
+        list->setProperty("isEditing", true);
+        call(list, "onQuerySearch", {QStringLiteral("раст")});
+        QVERIFY(settled(list));
+        QVERIFY(fixture.server().lastRequest().queryItems.contains(
+            qMakePair(QStringLiteral("search"), QStringLiteral("раст"))));
+        QCOMPARE(ChoiceFixture::rows(list),
+                 (QStringList{QStringLiteral("Растениеводство"), QStringLiteral("Выращивание культур")}));
+    }
+
+    void onlyTheNewestSearchsReplyIsShownAndPaged()
+    {
+        ExternalFixture fixture;
+        QObject *list = fixture.shown(33);
+        list->setProperty("isEditing", true);
+        TestHttpServer::Reply late;
+        late.body = ChoiceFixture::page({{"a1", "Растениеводство"}}, 1);
+        late.delayMs = 600;
+        fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), late);
+        call(list, "onQuerySearch", {QStringLiteral("р")});
+        QVERIFY(QTest::qWaitFor([&fixture] { return fixture.server().requestCount() == 1; }, 5000));
+        fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
+                                  ChoiceFixture::page({{"a2", "Животноводство"}}, 3));
+        call(list, "onQuerySearch", {QStringLiteral("жив")});
+        QTRY_COMPARE(ChoiceFixture::rows(list), QStringList{QStringLiteral("Животноводство")});
+        QCOMPARE(list->property("loadingIsOngoing").toBool(), false);
+
+        // The first search's reply comes last: it changes neither the rows nor the paging nor the flag.
+        QSignalSpy loading(list, SIGNAL(loadingIsOngoingChanged()));
+        QTest::qWait(900);
+        QCOMPARE(ChoiceFixture::rows(list), QStringList{QStringLiteral("Животноводство")});
+        QCOMPARE(loading.count(), 0);
+        fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
+                                  ChoiceFixture::page({{"a3", "Животноводство молочное"}}, 3));
+        call(list, "loadMoreValues");
+        QVERIFY(settled(list));
+        QCOMPARE(fixture.server().requestCount(), 3);
+        const QList<QPair<QString, QString>> query = fixture.server().lastRequest().queryItems;
+        QVERIFY(query.contains(qMakePair(QStringLiteral("page"), QStringLiteral("1"))));
+        QVERIFY(query.contains(qMakePair(QStringLiteral("search"), QStringLiteral("жив"))));
+    }
+
+    void aChangedSourceEmptiesTheListItFilters()
+    {
+        ChoiceFixture fixture;
+        ReserveData reserve = ChoiceFixture::choices();
+        // The check box 34 offers the districts of the region chosen in list 33.
+        for (ComponentParamsData &params : reserve.componentParams) {
+            if (params.componentId == 34)
+                params.collectionData = ServerCollectionData(
+                    {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
+                                      CollectionValue(33, QStringLiteral("vask_id")))},
+                    {QStringLiteral("name")}, QStringLiteral("districts"));
+        }
+        fixture.show(reserve);
+        const auto choose = [&fixture](int componentId, const QByteArray &page, int index) {
+            fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200, page);
+            QObject *list = fixture.shown(componentId);
+            list->setProperty("isEditing", true);
+            call(list, "loadStartPageValues");
+            QVERIFY(settled(list));
+            call(list, "onCheckedChooser", {index});
+            call(list, "setAnswerLiveData", {index});
+            call(list, "onSaveButtonClicked");
+        };
+        choose(33, ChoiceFixture::page({{"r1", "Область А"}, {"r2", "Область Б"}}, 1), 0);
+        choose(34, ChoiceFixture::page({{"d1", "Район А-1"}}, 1), 0);
+        const QJsonArray filters = QJsonDocument::fromJson(fixture.server().lastRequest().body)
+                                       .object().value(QStringLiteral("filters")).toArray();
+        QCOMPARE(filters.first().toObject().value(QStringLiteral("value")).toArray(), QJsonArray{"r1"});
+        QCOMPARE(fixture.stored(34).listAnswer.size(), 1);
+
+        // Another region: the district of the first one must not go out with it.
+        choose(33, ChoiceFixture::page({{"r1", "Область А"}, {"r2", "Область Б"}}, 1), 1);
+        QCOMPARE(fixture.stored(33).listAnswer.size(), 1);
+        QCOMPARE(fixture.stored(33).listAnswer.first().toMap().value(QStringLiteral("vask_id")).toString(),
+                 QStringLiteral("r2"));
+        QCOMPARE(fixture.stored(34).listAnswer, QVector<QVariant>());
+    }
+
     void aFailedRequestShowsTheServerTextAndKeepsTheRows()
     {
         ExternalFixture fixture;

@@ -192,6 +192,31 @@ private slots:
         QCOMPARE(f->conference->actorId(), 2);
     }
 
+    void theConferenceMarksAreTheSignedInUsersOnly_data()
+    {
+        QTest::addColumn<int>("nextUser");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("another user") << 2 << false;
+        QTest::newRow("the same user") << 1 << true;
+    }
+
+    void theConferenceMarksAreTheSignedInUsersOnly()
+    {
+        QFETCH(int, nextUser);
+        QFETCH(bool, kept);
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->settings()->setLastStartedVksTaskId(QStringLiteral("57"));
+        f->settings()->setControlPersonAccepted(true);
+        f->build();
+        f->replySignIn(nextUser, QStringLiteral("inspector"));
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(successful.count(), 1);
+        QCOMPARE(f->settings()->lastStartedVksTaskId(), kept ? QStringLiteral("57") : QString());
+        QCOMPARE(f->settings()->isControlPersonAccepted(), kept);
+    }
+
     void theSameUserKeepsEverything()
     {
         f->storeSignIn(2, QStringLiteral("inspector"));

@@ -13,6 +13,7 @@
 #include "viewmodels/progress/EDSViewModel.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -467,15 +468,66 @@ private slots:
         QTRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).status,
                      int(SignRequestItem::Completed));
 
+        // Sign pressed, then the question is left while the files upload: the request still goes and is recorded.
         fixture.showChain(0);
         QPointer<QObject> second(fixture.shown(41));
+        const int before = fixture.parts.events.size();
         fixture.pressSign(second);
         QTRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
         fixture.components.clearComponentViewModels();
         QVERIFY(!second);
-        QTest::qWait(400);
-        QCOMPARE(fixture.requestsTo(signRequestsPath), 0);
+        QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
+        QTRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+        const QJsonObject body = fixture.firstBody(QStringLiteral("POST"), signRequestsPath);
+        QCOMPARE(body.value("document_file_ids").toArray(), QJsonArray{901});
         QVERIFY(fixture.errors().isEmpty());
+        QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")),
+                 (QStringList{"busy", "idle"}));
+    }
+
+    void aSigningAttemptLeftBehindStillShowsItsFailure()
+    {
+        DocumentsFixture fixture;
+        fixture.openTask(QStringLiteral("my"), DocumentsFixture::documents());
+        fixture.attachDocument();
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath,
+                                  delayedReply(500, R"({"message":"Нет места"})", 200));
+        fixture.showChain(0);
+        QPointer<QObject> document(fixture.shown(41));
+        const int before = fixture.parts.events.size();
+        fixture.pressSign(document);
+        fixture.components.clearComponentViewModels();
+        QVERIFY(!document);
+        QTRY_COMPARE(fixture.errors(),
+                     QStringList{"error: Ошибка загрузки документов на сервер, повторите попытку:Нет места"});
+        QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")),
+                 (QStringList{"busy", "idle"}));
+    }
+
+    void signPressedAgainWhileTheRequestRunsSendsOneRequest()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        fixture.attachDocument();
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
+                                  R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath,
+                                  delayedReply(201, R"({"id":92,"status":"in_process"})", 500));
+        BaseEDSDocumentComponentViewModel *document = fixture.document();
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+
+        const int before = fixture.parts.events.size();
+        fixture.pressSign(document);
+        QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")), QStringList{"busy"});
+        QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
+        call(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(changed.wait());
+        QTest::qWait(300);
+        QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
+        QCOMPARE(fixture.requestsTo(documentUploadPath), 1);
+        QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")),
+                 (QStringList{"busy", "idle"}));
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
     }
 
     void renderedTemplatesBecomeTheAnswerAndItsAttachments()

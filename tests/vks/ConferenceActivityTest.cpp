@@ -95,6 +95,35 @@ private slots:
         QTRY_COMPARE(fixture.settings()->lastStartedVksTaskId(), QString());
     }
 
+    void anActivityConferenceMeasuresToTheCardsObject()
+    {
+        ActivityFixture fixture;
+        VksTaskProgressHooks hooks;
+        // The execution an earlier task left loaded lies some 5 km north of the card's object.
+        hooks.getCurrentTaskCoordinates = [](double &latitude, double &longitude) {
+            latitude = 55.80;
+            longitude = 37.5;
+            return true;
+        };
+        VksSessionOptions options;
+        options.featuresBusAddress = QStringLiteral("unix:path=/nonexistent/bus");
+        options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        VKSInteractor session(nullptr, fixture.settings(), fixture.geoManager.get(), fixture.storage(),
+                              &fixture.networkState, hooks, fixture.client.repository.get(), options);
+        session.setActivityModel(&fixture.model);
+        fixture.select(CardWithObject);
+        emit session.processStartVks(4, QStringLiteral("wss://media.example"), QStringLiteral("A1"),
+                                     QStringLiteral("77"), QStringLiteral("Комната"), QStringLiteral("1234"));
+
+        int distance = -2;
+        connect(&session, &VKSInteractor::displayDistanceToObject, [&distance](int metres) { distance = metres; });
+        session.parser()->dispatch(R"({"type":"participant-info","participant":{"id":42,"type":"control_person",
+            "deviceInfo":{"isJailBroken":false,"batteryState":"unknown","isLocationEnabled":true},
+            "location":{"type":"Feature","geometry":{"type":"Point","coordinates":[37.5,55.7509]},
+            "properties":{"accuracy":3,"mocked":false}}}})");
+        QVERIFY2(qAbs(distance - 100) <= 2, qPrintable(QString::number(distance)));
+    }
+
     void theCardsChoicesReachThePeerOfARunningConference()
     {
         ActivityFixture fixture;

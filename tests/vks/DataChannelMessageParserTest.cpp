@@ -207,6 +207,21 @@ private slots:
         QVERIFY(environment.logBodiesOfType(QStringLiteral("change-execution")).isEmpty());
     }
 
+    void anEntryAnswerReplacesTheOnePending()
+    {
+        Environment environment;
+        Side inspector(environment, ConferenceFixture::inspector());
+        inspector.startNumeric();
+        QTRY_COMPARE(inspector.connected, 1);
+        // Nobody acknowledges in an empty room: a resent refusal must not follow the admission that replaced it.
+        inspector.session->parser()->sendDenyEnter();
+        inspector.session->parser()->sendAllowEnter();
+        QCOMPARE(inspector.session->parser()->pendingCount(), 1);
+        inspector.session->parser()->sendDenyEnter();
+        QCOMPARE(inspector.session->parser()->pendingCount(), 1);
+        inspector.session->stopVKS();
+    }
+
     void sendsAnAnswerOnlyWithAChosenValue_data()
     {
         QTest::addColumn<QVector<QVariant>>("values");

@@ -85,11 +85,11 @@ struct RemoteAnswersFixture : ChoiceFixture
         return false;
     }
 
-    void receive(const QString &uuid, int answer, qint64 stamp)
+    void receive(const QString &uuid, int answer, qint64 stamp, qint64 endTime = EndTime)
     {
         const QJsonObject message{
             {"type", "execution-set-answer"},
-            {"action", QJsonObject{{"title", "Газ"}, {"answer", answer}, {"uuid", uuid}, {"end_time", double(EndTime)}}},
+            {"action", QJsonObject{{"title", "Газ"}, {"answer", answer}, {"uuid", uuid}, {"end_time", double(endTime)}}},
             {"participant", QJsonObject()},
             {"t", double(stamp)}};
         session->parser()->dispatch(QJsonDocument(message).toJson(QJsonDocument::Compact).toStdString());
@@ -161,6 +161,46 @@ private slots:
         fixture.session->parser()->startConference();
         fixture.receive(QStringLiteral("U"), 2, 500);
         QCOMPARE(fixture.listAnswerOf(QStringLiteral("U")), QVector<QVariant>{2});
+    }
+
+    void aValueTheComponentDoesNotOfferIsDropped()
+    {
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(30, QStringLiteral("W")));
+        QVERIFY(fixture.setUuid(40, QStringLiteral("V")));
+        QSignalSpy notified(fixture.session.get(), &VKSInteractor::notificationSetAnswer);
+        MessageCatcher log;
+
+        // 9 is no value of choice 30; choice 40 offers only 3.
+        fixture.receive(QStringLiteral("W"), 9, 1000);
+        fixture.receive(QStringLiteral("V"), 2, 1000);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("W")), QVector<QVariant>());
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("V")), QVector<QVariant>());
+        QCOMPARE(notified.count(), 0);
+        QVERIFY(log.contains(QStringLiteral("does not offer")));
+
+        fixture.receive(QStringLiteral("V"), 3, 2000);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("V")), QVector<QVariant>{3});
+    }
+
+    void aReceivedAnswerOlderThanTheOwnEditIsDropped()
+    {
+        RemoteAnswersFixture fixture;
+        QVERIFY(fixture.setUuid(30, QStringLiteral("W")));
+        QObject *choice = fixture.shown(30);
+        call(choice, "setAnswerLiveData", {0});
+        call(choice, "onSaveButtonClicked");
+        const AnsweredComponentData own = *fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("W"));
+        QCOMPARE(own.listAnswer.size(), 1);
+        QVERIFY(own.endTime > 0);
+        const int other = own.listAnswer.first().toInt() == 3 ? 1 : 3;
+
+        // Edited on the far side before this side's edit, the frame arrives only now.
+        fixture.receive(QStringLiteral("W"), other, 1000, own.endTime - 5);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("W")), own.listAnswer);
+
+        fixture.receive(QStringLiteral("W"), other, 2000, own.endTime + 5);
+        QCOMPARE(fixture.listAnswerOf(QStringLiteral("W")), QVector<QVariant>{other});
     }
 
     void entityValuesStoredLaterAreFound()

@@ -64,6 +64,22 @@ QString leadingPart(const QString &pattern, const QString &value)
     return QRegularExpression(pattern).match(value).captured(1);
 }
 
+// The source of a collection filter is read in the asking chain's repetition; a source outside the repeated
+// chains (the main chain, or the chain holding the asking chain's manager) is its only answer, or the main
+// chain's (position 0).
+const AnsweredComponentData *filterSourceRow(const QList<AnsweredComponentData> &rows, int answeredPosition)
+{
+    const auto atPosition = [&rows](int position) -> const AnsweredComponentData * {
+        const auto found = std::find_if(rows.cbegin(), rows.cend(), [position](const AnsweredComponentData &row) {
+            return row.answeredPosition == position;
+        });
+        return found == rows.cend() ? nullptr : &*found;
+    };
+    if (const AnsweredComponentData *same = atPosition(answeredPosition))
+        return same;
+    return rows.size() == 1 ? &rows.first() : atPosition(0);
+}
+
 } // namespace
 
 TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManager, LocalStorage *storage,
@@ -372,7 +388,45 @@ bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, i
 
 void TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
+    const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
+        const QList<AnsweredComponentData> rows =
+            m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+        return rows.isEmpty() ? boost::none : boost::make_optional(rows.last());
+    };
+    const boost::optional<AnsweredComponentData> before = storedRow();
     m_taskProgress->saveAnswer(key, answer);
+    const boost::optional<AnsweredComponentData> after = storedRow();
+    if (before && after && before->listAnswer != after->listAnswer)
+        clearCollectionDependents(*after);
+}
+
+void TaskProgressInteractor::clearCollectionDependents(const AnsweredComponentData &source)
+{
+    const QList<AnsweredComponentData> sourceRows = m_storage->getComponentAnswers(source.executionId, source.id);
+    QList<AnsweredComponentData> cleared;
+    for (const ComponentParamsData &params : m_storage->getExecutionComponentParams(source.executionId)) {
+        if (!params.collectionData || params.componentId == source.id)
+            continue;
+        const QList<CollectionFilter> &filters = params.collectionData->filters;
+        const bool named = std::any_of(filters.cbegin(), filters.cend(), [&source](const CollectionFilter &filter) {
+            return filter.value.isNull() && filter.collectionValue
+                && filter.collectionValue->questionComponentId == source.id;
+        });
+        if (!named)
+            continue;
+        for (AnsweredComponentData row : m_storage->getComponentAnswers(source.executionId, params.componentId)) {
+            const AnsweredComponentData *read = filterSourceRow(sourceRows, row.answeredPosition);
+            if (row.listAnswer.isEmpty() || !read || read->chainId != source.chainId
+                || read->answeredPosition != source.answeredPosition)
+                continue;
+            row.listAnswer.clear();
+            cleared.append(row);
+        }
+    }
+    if (cleared.isEmpty())
+        return;
+    qInfo() << "The answers filtered by component" << source.id << "are emptied after its change:" << cleared.size();
+    m_storage->saveAnsweredComponents(cleared);
 }
 
 bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
@@ -521,11 +575,10 @@ QList<QStringList> TaskProgressInteractor::getQuickInputCodes() const
 }
 
 void TaskProgressInteractor::getCollectionValues(const ServerCollectionData &collection, const QString &search,
-                                                 int page, int answeredPosition, const CollectionSuccess &onSuccess,
-                                                 const ErrorCallback &onError)
+                                                 int page, const ComponentIdItem &asking,
+                                                 const CollectionSuccess &onSuccess, const ErrorCallback &onError)
 {
-    const boost::optional<DimensionsRequest> request =
-        collectionRequest(collection, search, page, answeredPosition, onError);
+    const boost::optional<DimensionsRequest> request = collectionRequest(collection, search, page, asking, onError);
     if (request)
         m_api->getVaskDimensionsWithFilter(*request, onSuccess, onError);
 }
@@ -533,7 +586,10 @@ void TaskProgressInteractor::getCollectionValues(const ServerCollectionData &col
 void TaskProgressInteractor::findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
                                                  const CollectionSuccess &onSuccess, const ErrorCallback &onError)
 {
-    boost::optional<DimensionsRequest> request = collectionRequest(collection, QString(), 0, 0, onError);
+    ComponentIdItem asking;
+    asking.executionId = -1;
+    m_taskProgress->currentExecutionId(asking.executionId);
+    boost::optional<DimensionsRequest> request = collectionRequest(collection, QString(), 0, asking, onError);
     if (!request)
         return;
     request->filters.append(DimensionFilter(QStringLiteral("_id"), QStringLiteral("eq"), id));
@@ -542,25 +598,20 @@ void TaskProgressInteractor::findCollectionValue(const ServerCollectionData &col
 
 boost::optional<DimensionsRequest> TaskProgressInteractor::collectionRequest(const ServerCollectionData &collection,
                                                                              const QString &search, int page,
-                                                                             int answeredPosition,
+                                                                             const ComponentIdItem &asking,
                                                                              const ErrorCallback &onError) const
 {
     if (collection.name.isEmpty()) {
         onError(text("Пустое имя коллекции элементов"));
         return boost::none;
     }
-    int executionId = -1;
-    m_taskProgress->currentExecutionId(executionId);
-    const AnsweredExecutionData answers = m_storage->getExecutionAnswers(executionId);
-
     DimensionsRequest request(collection.name, search, page, collection.fields);
     for (const CollectionFilter &filter : collection.filters) {
         if (!filter.value.isNull() || !filter.collectionValue) {
             request.filters.append(DimensionFilter(filter.field, filter.filterOperator, filter.value));
             continue;
         }
-        const boost::optional<QVariant> value =
-            collectionFilterValue(*filter.collectionValue, answers, answeredPosition);
+        const boost::optional<QVariant> value = collectionFilterValue(*filter.collectionValue, asking);
         if (value)
             request.filters.append(DimensionFilter(filter.field, filter.filterOperator, *value));
     }
@@ -568,15 +619,13 @@ boost::optional<DimensionsRequest> TaskProgressInteractor::collectionRequest(con
 }
 
 boost::optional<QVariant> TaskProgressInteractor::collectionFilterValue(const CollectionValue &source,
-                                                                        const AnsweredExecutionData &answers,
-                                                                        int answeredPosition) const
+                                                                        const ComponentIdItem &asking) const
 {
-    const auto answer = std::find_if(answers.components.cbegin(), answers.components.cend(),
-                                     [&](const AnsweredComponentData &component) {
-                                         return component.id == source.questionComponentId
-                                             && component.answeredPosition == answeredPosition;
-                                     });
-    if (answer == answers.components.cend()) {
+    // Only the named component's rows are read: the search runs on the GUI thread.
+    const QList<AnsweredComponentData> rows =
+        m_storage->getComponentAnswers(asking.executionId, source.questionComponentId);
+    const AnsweredComponentData *answer = filterSourceRow(rows, asking.answeredPosition);
+    if (!answer) {
         qWarning().noquote() << QStringLiteral("Component with id = %1 not founded, collection_value is empty")
                                     .arg(source.questionComponentId);
         return boost::none;
@@ -657,7 +706,7 @@ void TaskProgressInteractor::publishExecutionState(const QString &text)
     emit m_vksInteractor->setCheckedChainSize(chainCount == 0 ? 0 : completedCount);
 }
 
-void TaskProgressInteractor::notifyVksAnswerChanged(const QVariantList &values)
+void TaskProgressInteractor::notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values)
 {
     if (!m_vksInteractor || !m_vksInteractor->inspectorAllowedToEnter())
         return;
@@ -667,12 +716,20 @@ void TaskProgressInteractor::notifyVksAnswerChanged(const QVariantList &values)
             continue;
         if (component.componentType.value() == ComponentType::InputString) {
             comment = component.stringAnswer;
-        } else if (component.componentType.value() == ComponentType::ListSingleChoice) {
-            component.stringAnswer = comment;
-            component.listAnswer = values.toVector();
-            component.endTime = QDateTime::currentSecsSinceEpoch();
-            m_vksInteractor->sendExecutionSetAnswer(component);
+            continue;
         }
+        // Only the saved answer goes: each other choice keeps the value the peer has for it.
+        if (component.componentType.value() != ComponentType::ListSingleChoice || component.id != key.componentId
+            || component.chainId != key.chainId || component.answeredPosition != key.answeredPosition)
+            continue;
+        const QList<AnsweredComponentData> stored =
+            m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+        const qint64 savedAt = stored.isEmpty() ? 0 : stored.last().endTime;
+        component.stringAnswer = comment;
+        component.listAnswer = values.toVector();
+        component.endTime = savedAt > 0 ? savedAt : QDateTime::currentSecsSinceEpoch();
+        m_vksInteractor->sendExecutionSetAnswer(component);
+        return;
     }
 }
 

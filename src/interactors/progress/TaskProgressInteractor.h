@@ -156,6 +156,10 @@ public:
      * false, with nothing loaded, when the loaded execution is another one or does not hold the chain.
      */
     bool openChainComponents(int executionId, int chainId, int answeredPosition);
+    /**
+     * Stores the answer; when its chosen values changed, the answers of the external lists whose filter
+     * takes its value from it are emptied, for they were chosen from what the old value offered.
+     */
     void saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
@@ -205,11 +209,13 @@ public:
     // Collection queries of external lists
     using CollectionSuccess = std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)>;
     /**
-     * One page of the collection's values; filters that take their value from another component read
-     * that component's stored answer at the asking component's answered position.
+     * One page of the collection's values for the asking component; filters that take their value from
+     * another component read that component's stored answer in the asking component's execution: at the
+     * asking component's answered position, else in the main chain (position 0) or its only answer.
      */
     void getCollectionValues(const ServerCollectionData &collection, const QString &search, int page,
-                             int answeredPosition, const CollectionSuccess &onSuccess, const ErrorCallback &onError);
+                             const ComponentIdItem &asking, const CollectionSuccess &onSuccess,
+                             const ErrorCallback &onError);
     /** The collection values whose "_id" equals the id. */
     void findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
                              const CollectionSuccess &onSuccess, const ErrorCallback &onError);
@@ -218,8 +224,11 @@ public:
     /** Publishes the loaded execution's state and chain counters to the conference of an inspector. */
     void changedExecutionState();
     void changedExecutionStateWithId(const QString &sExecutionId);
-    /** Sends the current question's required single choices with the values, once entry is granted. */
-    void notifyVksAnswerChanged(const QVariantList &values);
+    /**
+     * Sends the saved required single choice of the current question with its values, once entry is
+     * granted; it carries the answer of the nearest required text before it as its title.
+     */
+    void notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values);
     /** Every cached task of the execution moves to the executed list. */
     void markTasksExecuted(int executionId);
     bool getOrganizationName(QString &name) const;
@@ -328,12 +337,14 @@ private:
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
     std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
-                                                         const QString &search, int page, int answeredPosition,
+                                                         const QString &search, int page,
+                                                         const ComponentIdItem &asking,
                                                          const ErrorCallback &onError) const;
     boost::optional<QVariant> collectionFilterValue(const CollectionValue &source,
-                                                    const AnsweredExecutionData &answers,
-                                                    int answeredPosition) const;
+                                                    const ComponentIdItem &asking) const;
     QVariant chosenEntityField(const AnsweredComponentData &choice, const QString &field) const;
+    /** Empties the stored answers whose collection filter takes its value from the changed source answer. */
+    void clearCollectionDependents(const AnsweredComponentData &source);
     void publishExecutionState(const QString &text);
 
     TaskStateManager *m_taskStateManager;

@@ -233,6 +233,37 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
         onError);
 }
 
+bool DocumentsEDSignatureInteractor::signComponentDocuments(
+    const ComponentIdItem &component, const QList<DocumentSignerItem> &signers, const QString &text,
+    const AttemptStep &upload, const std::function<QList<int>()> &documentFileIds, const std::function<void()> &onOk,
+    const ErrorCallback &onUploadError, const ErrorCallback &onRequestError)
+{
+    if (m_signing.contains(component)) {
+        qInfo() << "A signing attempt of" << component << "runs already: the press is ignored";
+        return false;
+    }
+    m_signing.insert(component);
+    const auto finish = [this, component] { m_signing.remove(component); };
+    upload(
+        [=] {
+            sendSignRequestDocuments(
+                component, signers, documentFileIds(), text,
+                [=] {
+                    finish();
+                    onOk();
+                },
+                [=](const QString &message) {
+                    finish();
+                    onRequestError(message);
+                });
+        },
+        [=](const QString &message) {
+            finish();
+            onUploadError(message);
+        });
+    return true;
+}
+
 void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appealId,
                                                             const QList<DocumentSignerItem> &signers, int journalId,
                                                             const QString &text, const std::function<void()> &onOk,

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -64,6 +65,20 @@ public:
                                const std::function<void(const QList<ServerSignSignersResponse> &)> &onOk,
                                const ErrorCallback &onError);
 
+    /** One step of a signing attempt: calls onDone once it succeeded, else onError with the reason. */
+    using AttemptStep = std::function<void(const std::function<void()> &onDone, const ErrorCallback &onError)>;
+    /**
+     * One signing attempt of the component's documents, owned here so that it ends in a request or an
+     * error whatever the screen does meanwhile: the upload step runs, then the request goes with the ids
+     * the function gives after it and is recorded. False, with nothing started, while an attempt of the
+     * same component runs.
+     */
+    bool signComponentDocuments(const ComponentIdItem &component, const QList<DocumentSignerItem> &signers,
+                                const QString &text, const AttemptStep &upload,
+                                const std::function<QList<int>()> &documentFileIds, const std::function<void()> &onOk,
+                                const ErrorCallback &onUploadError, const ErrorCallback &onRequestError);
+    bool isSigning(const ComponentIdItem &component) const { return m_signing.contains(component); }
+
     /** Sends the request for the component's documents and records it once the server has accepted it. */
     void sendSignRequestDocuments(const ComponentIdItem &component, const QList<DocumentSignerItem> &signers,
                                   const QList<int> &documentFileIds, const QString &text,
@@ -83,6 +98,8 @@ private:
     QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
 
     bool m_isInspector = false;
+    /** The components whose signing attempt runs. */
+    QSet<ComponentIdItem> m_signing;
     ApiRepository *m_api;
     LocalStorage *m_storage;
     SettingsStore *m_settings;

@@ -577,6 +577,16 @@ boost::optional<AnsweredComponentData> LocalStorage::getAnsweredComponentByUuid(
     return executionDao()->getAnsweredComponentByUuid(uuid);
 }
 
+QList<ComponentParamsData> LocalStorage::getExecutionComponentParams(int executionId) const
+{
+    return executionDao()->getComponentParamsByExecution(executionId);
+}
+
+QList<AnsweredComponentData> LocalStorage::getComponentAnswers(int executionId, int componentId) const
+{
+    return executionDao()->getAnsweredComponentsByExecutionAndId(executionId, componentId);
+}
+
 bool LocalStorage::getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition,
                                    int questionId, int componentId) const
 {

@@ -118,6 +118,7 @@ public:
     // Parameters and entities
     QList<ComponentParamsData> getComponentParams(int executionId, int componentId) const;
     QList<ComponentParamsData> getComponentParamsForComponents(int executionId, const QList<int> &componentIds) const;
+    QList<ComponentParamsData> getExecutionComponentParams(int executionId) const;
     QMap<int, EntityData> getEntitiesForComponents(int executionId, const QList<int> &componentIds) const;
     QMap<int, VaskEntityData> getEntitiesBySIdForComponents(const QString &sExecutionId,
                                                             const QList<int> &componentIds) const;
@@ -141,6 +142,8 @@ public:
     QList<AnsweredComponentData> getChainAnsweredComponentsBySId(const QString &sExecutionId, int chainId,
                                                                  int answeredPosition) const;
     boost::optional<AnsweredComponentData> getAnsweredComponentByUuid(const QString &uuid) const;
+    /** Every stored answer row of the component in the execution, whatever its chain and position. */
+    QList<AnsweredComponentData> getComponentAnswers(int executionId, int componentId) const;
     bool getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition, int questionId,
                          int componentId) const;
     void saveAnsweredComponents(const QList<AnsweredComponentData> &components);

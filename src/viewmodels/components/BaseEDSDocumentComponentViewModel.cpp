@@ -9,6 +9,7 @@
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QDebug>
+#include <QPointer>
 
 BaseEDSDocumentComponentViewModel::BaseEDSDocumentComponentViewModel(
     const ComponentItem &item, const QuestionPath &path, const QList<int> &attachmentIds,
@@ -98,17 +99,62 @@ void BaseEDSDocumentComponentViewModel::clearComponentItem()
 void BaseEDSDocumentComponentViewModel::onSignersChoosed(const QList<DocumentSignerItem> &signers)
 {
     m_signers = signers;
-    // A chain manager's clear or a reload may delete this object before the uploads end.
-    m_interactor->uploadAttachments(m_componentItem.key.executionId, m_componentItem.key.sExecutionId, [] {},
-                                    guarded(this, &BaseEDSDocumentComponentViewModel::onDocumentsUploaded),
-                                    guarded(this, &BaseEDSDocumentComponentViewModel::onUploadError));
-}
-
-void BaseEDSDocumentComponentViewModel::onUploadError(const QString &message)
-{
-    if (m_infoConnectionsModel)
-        m_infoConnectionsModel->showErrorMessageUi(tr("Ошибка загрузки документов на сервер, повторите попытку:")
-                                                   + message);
+    if (!m_signatureInteractor) {
+        qWarning() << "No signing service: the sign request is not sent";
+        return;
+    }
+    const ComponentIdItem key = m_componentItem.key;
+    // A second press while the attempt runs would post a second request to the signers.
+    if (m_signatureInteractor->isSigning(key))
+        return;
+    // The attempt belongs to the use case: a chain manager's clear or leaving the question may delete this
+    // object meanwhile, and the request must still go out, or its failure still be shown.
+    TaskProgressInteractor *interactor = m_interactor;
+    InfoConnectionsModel *info = m_infoConnectionsModel;
+    const QPointer<BaseEDSDocumentComponentViewModel> self(this);
+    const auto failed = [self, info](const QString &text, bool requestFailed) {
+        if (info) {
+            info->hideBusyIndicatorUi();
+            info->showErrorMessageUi(text);
+        }
+        if (self && requestFailed) {
+            self->m_signRequest.status = SignRequestItem::Uncompleted;
+            emit self->signRequestStateChanged();
+        }
+    };
+    if (info)
+        info->showBusyIndicatorUi();
+    m_signatureInteractor->signComponentDocuments(
+        key, signers, m_componentItem.header,
+        [interactor, key](const std::function<void()> &onDone, const std::function<void(const QString &)> &onError) {
+            interactor->uploadAttachments(key.executionId, key.sExecutionId, [] {}, onDone, onError);
+        },
+        [self, interactor, key] {
+            // The list carries the server ids only once read again after the upload.
+            if (self) {
+                self->loadAttachments();
+                return self->signDocumentIds();
+            }
+            QList<int> ids;
+            const boost::optional<ComponentItem> item = interactor->getComponentItem(key);
+            if (item) {
+                for (const AttachmentItem &attachment : interactor->getComponentAttachments(key, answerAttachmentIds(*item)))
+                    ids << attachment.serverId;
+            }
+            return ids;
+        },
+        [self, info] {
+            if (info)
+                info->hideBusyIndicatorUi();
+            if (self)
+                self->onSignRequestSent();
+        },
+        [failed](const QString &message) {
+            failed(tr("Ошибка загрузки документов на сервер, повторите попытку:") + message, false);
+        },
+        [failed](const QString &message) {
+            failed(tr("Ошибка отправки документов на подпись, повторите попытку:") + message, true);
+        });
 }
 
 QList<int> BaseEDSDocumentComponentViewModel::signDocumentIds() const
@@ -135,20 +181,6 @@ bool BaseEDSDocumentComponentViewModel::canReachServer(bool respectWifiOnly)
         return false;
     }
     return true;
-}
-
-void BaseEDSDocumentComponentViewModel::onDocumentsUploaded()
-{
-    // The list carries the server ids only once read again after the upload.
-    loadAttachments();
-    if (!m_signatureInteractor) {
-        qWarning() << "No signing service: the sign request is not sent";
-        return;
-    }
-    m_signatureInteractor->sendSignRequestDocuments(
-        m_componentItem.key, m_signers, signDocumentIds(), m_componentItem.header,
-        guarded(this, &BaseEDSDocumentComponentViewModel::onSignRequestSent),
-        guarded(this, &BaseEDSDocumentComponentViewModel::onSignRequestError));
 }
 
 void BaseEDSDocumentComponentViewModel::onSignRequestSent()

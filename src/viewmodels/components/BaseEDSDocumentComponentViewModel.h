@@ -64,8 +64,6 @@ protected:
 private:
     /** The newest stored request of the key; none while the answer is empty. */
     void readSignRequest();
-    void onDocumentsUploaded();
-    void onUploadError(const QString &message);
     void onSignRequestSent();
     void onSignRequestStateReceived();
     void onSignRequestError(const QString &message);

@@ -1,7 +1,6 @@
 #include "BaseExternalChoiceViewModel.h"
 
 #include "app/InfoConnectionsModel.h"
-#include "app/utils/GuardedCallback.h"
 #include "business/task_progress/answers/choice/BaseExternalChoiceAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
@@ -128,12 +127,7 @@ void BaseExternalChoiceViewModel::updateVisibleLists()
 {
     QList<VaskDimensionData> marked = loadedValuesMarkedByAnswer();
     if (isEditing()) {
-        const QString &query = m_searchQuery;
-        marked.erase(std::remove_if(marked.begin(), marked.end(),
-                                    [&query](const VaskDimensionData &value) {
-                                        return !value.isChecked && !value.name.contains(query);
-                                    }),
-                     marked.end());
+        // The server has searched (by name, code or whatever it matches): every value it returned is shown.
         std::stable_sort(marked.begin(), marked.end(),
                          [](const VaskDimensionData &left, const VaskDimensionData &right) {
                              return left.isChecked && !right.isChecked;
@@ -155,10 +149,28 @@ void BaseExternalChoiceViewModel::requestValues(const QString &query, int page)
 {
     setLoading(true);
     m_currentPage = page;
+    // Only the newest request's reply counts: an earlier search's reply, however late, is of another query.
+    const int request = ++m_lastRequest;
     // The components list may delete this view model before the reply arrives.
-    m_interactor->getCollectionValues(m_collection, query, page, m_componentItem.key.answeredPosition,
-                                      guarded(this, &BaseExternalChoiceViewModel::onValuesLoaded),
-                                      guarded(this, &BaseExternalChoiceViewModel::onValuesLoadFailed));
+    QPointer<BaseExternalChoiceViewModel> self(this);
+    m_interactor->getCollectionValues(
+        m_collection, query, page, m_componentItem.key,
+        [self, request](const QList<VaskDimensionData> &values, const PagingResponse &paging) {
+            if (self && self->isNewestRequest(request))
+                self->onValuesLoaded(values, paging);
+        },
+        [self, request](const QString &message) {
+            if (self && self->isNewestRequest(request))
+                self->onValuesLoadFailed(message);
+        });
+}
+
+bool BaseExternalChoiceViewModel::isNewestRequest(int request) const
+{
+    if (request == m_lastRequest)
+        return true;
+    qDebug() << "The reply of an earlier collection request is dropped:" << request << "of" << m_lastRequest;
+    return false;
 }
 
 void BaseExternalChoiceViewModel::onValuesLoaded(const QList<VaskDimensionData> &values, const PagingResponse &paging)

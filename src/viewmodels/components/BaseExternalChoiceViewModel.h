@@ -83,6 +83,7 @@ private:
     /** Loaded values and live answer from the entries of an answer. */
     void rebuildFromEntries(const QList<QVariantMap> &entries);
     void requestValues(const QString &query, int page);
+    bool isNewestRequest(int request) const;
     QList<VaskDimensionData> loadedValuesMarkedByAnswer() const;
     static QList<VaskDimensionData> chosenOnly(const QList<VaskDimensionData> &values);
     void onValuesLoaded(const QList<VaskDimensionData> &values, const PagingResponse &paging);
@@ -95,6 +96,7 @@ private:
     QString m_searchQuery;
     PagingResponse m_paging;
     int m_currentPage = -1;
+    int m_lastRequest = 0;
     ServerCollectionData m_collection;
     InfoConnectionsModel *m_infoConnectionsModel;
 };

@@ -89,21 +89,13 @@ bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)
         || taskLongitude <= 0)
         return false;
 
-    double latitude = 0;
-    double longitude = 0;
-    const QVector<double> &stored = m_componentItem.geoValue.coordinates;
-    // Storage reads a position never taken as (0; 0).
-    if (stored.size() >= 2 && (stored.at(0) != 0 || stored.at(1) != 0)) {
-        latitude = stored.at(0);
-        longitude = stored.at(1);
-    } else {
-        // A new answer holds no position yet: the device's, when it can be trusted, stands for it.
-        const DevicePosition position = m_interactor->currentPosition();
-        if (!position.isActual)
-            return false;
-        latitude = position.latitude;
-        longitude = position.longitude;
-    }
+    // The photo is taken where the device is now. The answer's own position is where an earlier photo was
+    // stamped, possibly hours ago: it says nothing about this one, so without an actual position there is no check.
+    const DevicePosition position = m_interactor->currentPosition();
+    if (!position.isActual)
+        return false;
+    const double latitude = position.latitude;
+    const double longitude = position.longitude;
 
     const int distance =
         static_cast<int>(QGeoCoordinate(taskLatitude, taskLongitude).distanceTo(QGeoCoordinate(latitude, longitude)));

@@ -45,13 +45,14 @@ void SingleChoiceViewModel::onSaveButtonClicked()
         return;
     answer->selectedIds = m_answerLiveData;
     const QVariantList values = m_answerLiveData;
+    const ComponentIdItem key = m_componentItem.key;
     TaskProgressInteractor *interactor = m_interactor;
     // The list's patch after the save may delete this object.
     QPointer<SingleChoiceViewModel> self(this);
     BaseEditComponentViewModel::save();
     if (self)
         checkColorSettings();
-    interactor->notifyVksAnswerChanged(values);
+    interactor->notifyVksAnswerChanged(key, values);
 }
 
 void SingleChoiceViewModel::onlySaveToDb()
@@ -61,7 +62,7 @@ void SingleChoiceViewModel::onlySaveToDb()
     if (m_answerLiveData.isEmpty())
         return;
     checkColorSettings();
-    m_interactor->notifyVksAnswerChanged(m_answerLiveData);
+    m_interactor->notifyVksAnswerChanged(m_componentItem.key, m_answerLiveData);
 }
 
 void SingleChoiceViewModel::clearComponentItem()

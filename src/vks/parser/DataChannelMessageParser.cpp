@@ -151,6 +151,7 @@ void DataChannelMessageParser::clearTransport()
 {
     m_transport->clear();
     m_pendingStateDigest.clear();
+    m_pendingEntryDigest.clear();
 }
 
 void DataChannelMessageParser::startConference()
@@ -160,6 +161,9 @@ void DataChannelMessageParser::startConference()
     // may have changed since.
     m_appliedAnswerStamps.clear();
     m_entityValues.clear();
+    // The last conference's execution may be another task's, or another user's: it is never this one's peer's.
+    m_executionState = ExecutionStateMessage();
+    m_isLastChecked = false;
 }
 
 int DataChannelMessageParser::pendingCount() const
@@ -349,7 +353,7 @@ void DataChannelMessageParser::sendAllowEnter()
     AllowEnterMessage message;
     message.to = m_peerId;
     message.participant = m_localParticipant;
-    send(message.toJson(), "allow-enter");
+    sendEntryAnswer(message.toJson(), "allow-enter");
 }
 
 void DataChannelMessageParser::sendDenyEnter()
@@ -357,7 +361,15 @@ void DataChannelMessageParser::sendDenyEnter()
     DenyEnterMessage message;
     message.to = m_peerId;
     message.participant = m_localParticipant;
-    send(message.toJson(), "deny-enter");
+    sendEntryAnswer(message.toJson(), "deny-enter");
+}
+
+void DataChannelMessageParser::sendEntryAnswer(const std::string &text, const char *what)
+{
+    // Only the last answer to a request to enter holds: an earlier one still pending is not resent after it.
+    if (!m_pendingEntryDigest.isEmpty())
+        m_transport->forget(m_pendingEntryDigest);
+    m_pendingEntryDigest = send(text, what);
 }
 
 void DataChannelMessageParser::sendParticipantInfo(GeoStamp geoStamp)
@@ -550,6 +562,29 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
         qDebug() << "DataChannelMessageParser: an answer without uuid or end_time is ignored";
         return;
     }
+    const QByteArray uuid = QByteArray::fromStdString(*action.uuid);
+    const boost::optional<AnsweredComponentData> own = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
+    if (!own) {
+        qDebug().noquote() << "DataChannelMessageParser: an answer of no stored component is ignored"
+                           << QString::fromUtf8(uuid);
+        return;
+    }
+    // A value the component does not offer is another component's: it must not become this one's answer.
+    const QList<VaskEntityValueData> &offered = entityValuesOf(own->executionId, own->id);
+    const bool isOffered = std::any_of(offered.cbegin(), offered.cend(), [&action](const VaskEntityValueData &value) {
+        return value.id.toLongLong() == *action.answer;
+    });
+    if (!isOffered) {
+        qWarning().noquote() << "DataChannelMessageParser: a value the component does not offer is dropped:"
+                             << QString::fromUtf8(uuid) << *action.answer;
+        return;
+    }
+    // An edit made here after the one received wins, whatever the order the frames came in.
+    if (own->endTime > *action.endTime) {
+        qDebug().noquote() << "DataChannelMessageParser: an answer older than the stored one is dropped:"
+                           << QString::fromUtf8(uuid) << *action.endTime << own->endTime;
+        return;
+    }
     const qint64 stamp = static_cast<qint64>(
         QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().value(QLatin1String("t")).toDouble());
     if (!isNewestAnswer(*action.uuid, stamp)) {
@@ -557,7 +592,6 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
                            << QString::fromStdString(*action.uuid) << stamp;
         return;
     }
-    const QByteArray uuid = QByteArray::fromStdString(*action.uuid);
     m_storage->updateListAnswerByUuid(*action.answer, *action.endTime, uuid);
     const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
     if (!stored)

@@ -114,6 +114,7 @@ private:
 
     /** Sends a written message and hands a copy to the room's server log. */
     QByteArray send(const std::string &text, const char *what);
+    void sendEntryAnswer(const std::string &text, const char *what);
     /** The word of a JSON object's "type" when it is a known one; else the first word found anywhere. */
     std::string typeWordOf(const std::string &text) const;
     void readParticipantMessage(const std::string &text);
@@ -156,4 +157,6 @@ private:
     bool m_sessionRunning = false;
     /** The pending "change-execution-state": a newer one replaces it, the peer needs only the last. */
     QByteArray m_pendingStateDigest;
+    /** The pending "allow-enter" or "deny-enter": the newer answer replaces it. */
+    QByteArray m_pendingEntryDigest;
 };

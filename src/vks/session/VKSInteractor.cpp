@@ -56,6 +56,11 @@ VKSInteractor::VKSInteractor(Logger *, SettingsStore *settings, GeoManager *geoM
 
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &VKSInteractor::stopVKS);
+    // A task's conference is asked for by its execution alone, an activity's with its own room.
+    connect(this, &VKSInteractor::processStartVks, this,
+            [this](int, const QString &, const QString &sExecutionId, const QString &roomId) {
+                m_activityConference = !sExecutionId.isEmpty() || !roomId.isEmpty();
+            });
 
     m_parser = std::make_shared<DataChannelMessageParser>(this, m_geoManager, storage, m_detector.get(),
                                                           m_options.channel);
@@ -241,6 +246,7 @@ void VKSInteractor::stopVKS()
     m_parser->disconnectPositionUpdates();
     disconnectSessionSignals();
     m_inspectorAllowedToEnter = false;
+    m_parser->setExecutionState(ExecutionStateMessage());
     // Quitting without a conference leaves no room.
     if (!wasRunning)
         return;
@@ -412,6 +418,9 @@ void VKSInteractor::onExecutionCompleted(int executionId)
 
 bool VKSInteractor::executionCoordinate(double &latitude, double &longitude)
 {
+    // The execution loaded may be an earlier task's: an activity's conference is measured to the card's object.
+    if (m_activityConference)
+        return false;
     return m_taskProgress.getCurrentTaskCoordinates && m_taskProgress.getCurrentTaskCoordinates(latitude, longitude);
 }
 

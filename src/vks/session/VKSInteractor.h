@@ -209,6 +209,8 @@ private:
     unsigned int m_height = 0;
     std::function<void(bool)> m_onCheckResult;
     bool m_inspectorAllowedToEnter = false;
+    /** The conference asked for is an activity's: its object is the card's, not the loaded execution's task. */
+    bool m_activityConference = false;
     bool m_stopped = false;
     QTimer m_restartTimer;
     QMetaObject::Connection m_networkConnection;
