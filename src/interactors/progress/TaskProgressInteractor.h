@@ -108,7 +108,10 @@ public:
      * False, with nothing changed, when another execution or none is loaded.
      */
     bool restoreAnswers(int executionId);
-    /** Rebuilds and stores the answered chains from the stored answers; false without a loaded execution. */
+    /**
+     * Rebuilds and stores the answered chains from the stored answers; false without a loaded execution
+     * or when they were not stored.
+     */
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     void updateExecutionState(int executionId, bool isReadyToSend);
@@ -148,7 +151,8 @@ public:
      * false, with nothing loaded, when the loaded execution is another one or does not hold the chain.
      */
     bool openChainComponents(int executionId, int chainId, int answeredPosition);
-    void saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** Stores the answer of the loaded execution; false when it was not stored. */
+    bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
@@ -309,7 +313,9 @@ private:
     void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
                         const ErrorCallback &onError, const QString &storedGuid = QString());
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
-    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
+    /** The reply's handler: a confirmed sending marks the tasks executed; an unconfirmed one is an error. */
+    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess,
+                                           const ErrorCallback &onError);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
                                                          const QString &search, int page, int answeredPosition,
                                                          const ErrorCallback &onError) const;
