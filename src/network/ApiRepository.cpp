@@ -434,10 +434,25 @@ void ApiRepository::vaskGetPaperTemplate(int activityTypeId, const QString &appe
 
 namespace {
 
-/** The attachment the reply describes; the caller merges it into its own. */
-std::function<void(const ServerAttachmentData &)> attachmentReply(const std::function<void(const AttachmentItem &)> &success)
+/** The error of an upload whose reply names no stored file: nothing may count as uploaded then. */
+bool unusableUploadReply(const ServerAttachmentData &reply, const ErrorCallback &error)
 {
-    return [success](const ServerAttachmentData &reply) {
+    if (reply.isValid())
+        return false;
+    const QString message = ApiRepository::tr("Сервер не вернул номер загруженного файла");
+    qWarning().noquote() << "Upload reply without a usable id:" << message;
+    if (error)
+        error(message);
+    return true;
+}
+
+/** The attachment the reply describes; the caller merges it into its own. */
+std::function<void(const ServerAttachmentData &)>
+attachmentReply(const std::function<void(const AttachmentItem &)> &success, const ErrorCallback &error)
+{
+    return [success, error](const ServerAttachmentData &reply) {
+        if (unusableUploadReply(reply, error))
+            return;
         if (success)
             success(makeAttachmentItem(reply));
     };
@@ -474,21 +489,23 @@ void ApiRepository::sendAttachment(const AttachmentItem &attachment, AttachmentU
     if (!bodyMade(body, failure, error))
         return;
     if (!attachment.sExecutionId.isEmpty()) {
-        m_restApi->uploadDocumentToVask(body, attachmentReply(success), error);
+        m_restApi->uploadDocumentToVask(body, attachmentReply(success, error), error);
         return;
     }
     switch (kind) {
     case AttachmentUploadKind::Photo:
-        m_restApi->uploadPhoto(attachment.executionId, attachment.componentId, body, attachmentReply(success), error);
+        m_restApi->uploadPhoto(attachment.executionId, attachment.componentId, body, attachmentReply(success, error),
+                               error);
         break;
     case AttachmentUploadKind::Audio:
-        m_restApi->uploadAudio(attachment.executionId, attachment.componentId, body, attachmentReply(success), error);
+        m_restApi->uploadAudio(attachment.executionId, attachment.componentId, body, attachmentReply(success, error),
+                               error);
         break;
     case AttachmentUploadKind::Video:
-        m_restApi->uploadVideo(attachment.executionId, body, attachmentReply(success), error);
+        m_restApi->uploadVideo(attachment.executionId, body, attachmentReply(success, error), error);
         break;
     case AttachmentUploadKind::Document:
-        m_restApi->uploadDocument(attachment.executionId, body, attachmentReply(success), error);
+        m_restApi->uploadDocument(attachment.executionId, body, attachmentReply(success, error), error);
         break;
     }
 }
@@ -529,7 +546,9 @@ void ApiRepository::sendSupportPhoto(const SupportAttachmentItem &attachment,
     const QString path = attachment.filePath;
     m_restApi->uploadPhoto(
         body,
-        [path, success](const ServerAttachmentData &reply) {
+        [path, success, error](const ServerAttachmentData &reply) {
+            if (unusableUploadReply(reply, error))
+                return;
             if (success)
                 success(SupportAttachmentItem(reply.id, path, reply.url));
         },

@@ -56,6 +56,9 @@ QJsonObject BaseNetworkManager::parseReply(QNetworkReply *reply, bool *readable)
 
 bool BaseNetworkManager::announcesBody(QNetworkReply *reply)
 {
+    // "No content" has no body, whatever its headers say.
+    if (httpStatus(reply) == 204)
+        return false;
     return reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > 0
         || reply->hasRawHeader("Content-Encoding")
         || reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");

@@ -30,14 +30,11 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
         if (isSuccess(reply)) {
             save(reply, filePath, finished, error);
         } else {
+            // A missing file too: nothing was downloaded, and the caller must not take the target for it.
             const QString message = failedDownloadText(reply->error(), httpStatus(reply));
             qWarning() << message;
-            if (reply->error() == QNetworkReply::ContentNotFoundError) {
-                if (finished)
-                    finished();
-            } else if (error) {
+            if (error)
                 error(message);
-            }
         }
         reply->deleteLater();
         reply->close();
@@ -62,6 +59,14 @@ void Downloader::save(QNetworkReply *reply, const QString &filePath, const std::
         qWarning().noquote() << message << QStringLiteral("after %1 of %2 bytes")
                                                .arg(content.size())
                                                .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        if (error)
+            error(message);
+        return;
+    }
+    if (content.isEmpty()) {
+        // An empty document is no document: the target is left as it was.
+        const QString message = tr("Сервер вернул пустой файл");
+        qWarning().noquote() << message << filePath;
         if (error)
             error(message);
         return;

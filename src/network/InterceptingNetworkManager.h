@@ -26,6 +26,16 @@ public:
     };
     Q_ENUM(Type)
 
+    /**
+     * Whether the caller reads the reply's body. A call that does not read it succeeds on any 2xx,
+     * whatever its body: the server has done what was asked.
+     */
+    enum class ReplyUse
+    {
+        Read,
+        Ignored,
+    };
+
     explicit InterceptingNetworkManager(QObject *parent = nullptr);
 
     /** Interceptors are applied in the order they were added; they are not owned. */

@@ -69,7 +69,7 @@ QNetworkRequest JsonNetworkManager::createRequest(const QUrl &url, const QVarian
 
 void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                               const ErrorCallback &error, Type type, const QVariantMap &body,
-                              const QVariantMap &query, const QVariantMap &headers)
+                              const QVariantMap &query, const QVariantMap &headers, ReplyUse use)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
@@ -103,7 +103,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, elapsed, success, error] { handleReply(reply, elapsed, success, error); });
+            [this, reply, elapsed, success, error, use] { handleReply(reply, elapsed, success, error, use); });
 }
 
 QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, const QByteArray &verb,
@@ -121,13 +121,14 @@ QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, co
 }
 
 void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed,
-                                     const JsonSuccessCallback &success, const ErrorCallback &error)
+                                     const JsonSuccessCallback &success, const ErrorCallback &error, ReplyUse use)
 {
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
                              .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
     bool readable = true;
     QJsonObject object = parseReply(reply, &readable);
+    readable = readable || use == ReplyUse::Ignored;
     qDebug() << "Response:";
     qDebug().noquote() << replyTextForLog(object);
 

@@ -29,7 +29,7 @@ public:
 
     void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
               const ErrorCallback &error, Type type, const QVariantMap &body = {}, const QVariantMap &query = {},
-              const QVariantMap &headers = {});
+              const QVariantMap &headers = {}, ReplyUse use = ReplyUse::Read);
 
     /** A GET whose success hands over the reply's bytes. */
     void getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
@@ -43,7 +43,7 @@ private:
     QNetworkRequest createRequest(const QUrl &url, const QVariantMap &headers) const;
     QNetworkReply *sendCustom(const QNetworkRequest &request, const QByteArray &verb, const QVariantMap &body);
     void handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed, const JsonSuccessCallback &success,
-                     const ErrorCallback &error);
+                     const ErrorCallback &error, ReplyUse use);
     void handleRedirectPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
                             const ErrorCallback &error);
     void sendMulish(const QString &baseUrl, const QUrl &url, const JsonSuccessCallback &success,

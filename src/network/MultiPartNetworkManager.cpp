@@ -24,7 +24,8 @@ QNetworkRequest MultiPartNetworkManager::createRequest(const QString &baseUrl, c
 
 void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                                    const ErrorCallback &error, Type type, QHttpMultiPart *body,
-                                   const QVariantMap &query, const QVariantMap &headers, int timeoutMs)
+                                   const QVariantMap &query, const QVariantMap &headers, int timeoutMs,
+                                   ReplyUse use)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     if (type != POST && type != PUT) {
@@ -40,10 +41,10 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
     body->setParent(reply);
     ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
     ReplySizeLimit::set(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, success, error] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, success, error, use] {
         bool readable = true;
         QJsonObject object = parseReply(reply, &readable);
-        readable = readable || !m_requiresJsonReply;
+        readable = readable || !m_requiresJsonReply || use == ReplyUse::Ignored;
         qDebug() << "Response:";
         qDebug().noquote() << replyTextForLog(object);
         deliver(reply, std::move(object), readable, success, error, true);

@@ -76,6 +76,7 @@
 namespace {
 
 using Type = InterceptingNetworkManager::Type;
+using ReplyUse = InterceptingNetworkManager::ReplyUse;
 
 /** The injunction and violation server; a deployment value. */
 const QString injunctionsHost = QStringLiteral("injunctions.vendrolix.example");
@@ -264,9 +265,10 @@ bool RestApi::isServerReachable()
 }
 
 void RestApi::sendJson(const QString &path, Type type, const JsonSuccessCallback &success,
-                       const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query)
+                       const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query, ReplyUse use)
 {
-    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, m_jsonManager->interceptorHeaders());
+    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, m_jsonManager->interceptorHeaders(),
+                        use);
 }
 
 void RestApi::sendJsonPlain(const QString &path, Type type, const JsonSuccessCallback &success,
@@ -276,27 +278,28 @@ void RestApi::sendJsonPlain(const QString &path, Type type, const JsonSuccessCal
 }
 
 void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
-                         const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers)
+                         const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers,
+                         ReplyUse use)
 {
-    sendUploadTo(baseUrl(), path, type, body, success, error, query, headers);
+    sendUploadTo(baseUrl(), path, type, body, success, error, query, headers, use);
 }
 
 void RestApi::sendUploadTo(const QString &base, const QString &path, Type type, QHttpMultiPart *body,
                            const JsonSuccessCallback &success, const ErrorCallback &error, const QVariantMap &query,
-                           const QVariantMap &headers)
+                           const QVariantMap &headers, ReplyUse use)
 {
     QVariantMap allHeaders = m_multiPartManager->interceptorHeaders();
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         allHeaders.insert(it.key(), it.value());
     m_multiPartManager->send(base, path, success, error, type, body, query, allHeaders,
-                             MultiPartNetworkManager::uploadTimeoutMs);
+                             MultiPartNetworkManager::uploadTimeoutMs, use);
 }
 
 void RestApi::sendInjunctionsJson(const QString &path, Type type, const JsonSuccessCallback &success,
-                                  const ErrorCallback &error, const QVariantMap &body)
+                                  const ErrorCallback &error, const QVariantMap &body, ReplyUse use)
 {
     m_jsonManager->send(injunctionsBaseUrl(), path, success, error, type, body, {},
-                        m_jsonManager->interceptorHeaders());
+                        m_jsonManager->interceptorHeaders(), use);
 }
 
 // Sign-in and profile.
@@ -385,7 +388,7 @@ void RestApi::uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers,
         if (!value.second.isEmpty())
             userHeaders.insert(QString::fromLatin1(value.first), value.second.toUtf8());
     sendUpload(QStringLiteral("/api/v1/authorization_track"), Type::POST, body, ignoringReply(success), error, {},
-               userHeaders);
+               userHeaders, ReplyUse::Ignored);
 }
 
 // Execution content and answers.
@@ -434,7 +437,7 @@ void RestApi::updatePlannedTaskTime(int executionId, const ServerPlanningTimeReq
                                     const std::function<void()> &success, const ErrorCallback &error)
 {
     sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/plan"), {executionId}), Type::POST,
-             ignoringReply(success), error, request.toVariantMap());
+             ignoringReply(success), error, request.toVariantMap(), {}, ReplyUse::Ignored);
 }
 
 void RestApi::meetingPlan(int executionId, int meetingTime, const Success<VksMeetingRequest> &success,
@@ -527,7 +530,7 @@ void RestApi::sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::f
                              const ErrorCallback &error)
 {
     sendJson(QStringLiteral("/api/v1/daily_track"), Type::POST, ignoringReply(success), error, track.toVariantMap(),
-             {{QStringLiteral("format"), QStringLiteral("geo_json")}});
+             {{QStringLiteral("format"), QStringLiteral("geo_json")}}, ReplyUse::Ignored);
 }
 
 void RestApi::sendVksLogRequest(const QString &roomId, const QJsonObject &log, const Success<QString> &success,
@@ -733,7 +736,7 @@ void RestApi::completeAction(int activityTypeId, const QString &appealId, const 
                              const ErrorCallback &error)
 {
     sendJson(appealPath(activityTypeId, appealId, QStringLiteral("/complete")), Type::POST, ignoringReply(success),
-             error);
+             error, {}, {}, ReplyUse::Ignored);
 }
 
 void RestApi::updateActivityPlanTime(int activityTypeId, const QString &appealId, const QString &meetingTime,
@@ -863,7 +866,7 @@ void RestApi::setViewedToInjunction(const QString &injunctionId, const std::func
                                     const ErrorCallback &error)
 {
     sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/injunctions/%1/viewed"), {injunctionId}), Type::POST,
-                        ignoringReply(success), error);
+                        ignoringReply(success), error, {}, ReplyUse::Ignored);
 }
 
 void RestApi::confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success,
@@ -893,7 +896,7 @@ void RestApi::deleteViolationAttachmentFile(const QString &documentId, const std
                                             const ErrorCallback &error)
 {
     sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/documents/%1"), {documentId}), Type::DELETE,
-                        ignoringReply(success), error);
+                        ignoringReply(success), error, {}, ReplyUse::Ignored);
 }
 
 // Support, notifications and version.

@@ -307,19 +307,23 @@ public:
 private:
     /** One JSON request to the platform server with the interceptor headers as its header map. */
     void sendJson(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success, const ErrorCallback &error,
-                  const QVariantMap &body = {}, const QVariantMap &query = {});
+                  const QVariantMap &body = {}, const QVariantMap &query = {},
+                  InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
     /** The same without the interceptor headers as header map (the interceptors still apply). */
     void sendJsonPlain(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success,
                        const ErrorCallback &error, const QVariantMap &body = {}, const QVariantMap &query = {});
     /** One JSON request to the injunction server with the interceptor headers as its header map. */
     void sendInjunctionsJson(const QString &path, InterceptingNetworkManager::Type type,
                              const JsonSuccessCallback &success, const ErrorCallback &error,
-                             const QVariantMap &body = {});
+                             const QVariantMap &body = {},
+                             InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
     void sendUploadTo(const QString &base, const QString &path, InterceptingNetworkManager::Type type,
                       QHttpMultiPart *body, const JsonSuccessCallback &success, const ErrorCallback &error,
-                      const QVariantMap &query = {}, const QVariantMap &headers = {});
+                      const QVariantMap &query = {}, const QVariantMap &headers = {},
+                      InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
     void sendUpload(const QString &path, InterceptingNetworkManager::Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
-                    const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
+                    const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {},
+                    InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
 
     JsonNetworkManager *m_jsonManager;
     MultiPartNetworkManager *m_multiPartManager;

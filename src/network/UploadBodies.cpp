@@ -36,15 +36,22 @@ void appendField(QHttpMultiPart *body, const QString &name, const QByteArray &co
     body->append(part);
 }
 
-/** The file opened as a child of the body; null, with the error text set, when it cannot be read. */
+/** The file opened as a child of the body; null, with the error text set, when it cannot be read or is empty. */
 QFile *openedFile(QHttpMultiPart *body, const QString &path, QString *error)
 {
     auto *file = new QFile(path, body);
-    if (file->open(QIODevice::ReadOnly))
-        return file;
-    if (error)
-        *error = QCoreApplication::translate("UploadBodies", "Не удалось открыть файл %1").arg(path);
-    return nullptr;
+    if (!file->open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QCoreApplication::translate("UploadBodies", "Не удалось открыть файл %1").arg(path);
+        return nullptr;
+    }
+    // An empty file would reach the server as if it were the document.
+    if (file->size() == 0) {
+        if (error)
+            *error = QCoreApplication::translate("UploadBodies", "Файл %1 пуст: он не отправлен").arg(path);
+        return nullptr;
+    }
+    return file;
 }
 
 void appendFile(QHttpMultiPart *body, const QString &name, QFile *file, const QByteArray &contentType,

@@ -449,6 +449,46 @@ private slots:
         QCOMPARE(photo.listAnswer, (QVector<QVariant>{added.id, storedId}));
     }
 
+    void serverFilesWithoutAUsableIdAreSkipped_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("bare id") << QStringLiteral("[17]");
+        QTest::newRow("bare id, no brackets") << QStringLiteral("17");
+        // Addresses are written "\/": the meta-object compiler reads "//" in a raw string as a comment.
+        QTest::newRow("no id") << QStringLiteral(R"([{"url":"http:\/\/host\/x.jpg"}])");
+        QTest::newRow("id as text") << QStringLiteral(R"([{"id":"17","url":"http:\/\/host\/17.jpg"}])");
+        QTest::newRow("id 0") << QStringLiteral(R"([{"id":0,"url":"http:\/\/host\/0.jpg"}])");
+    }
+
+    void serverFilesWithoutAUsableIdAreSkipped()
+    {
+        QFETCH(QString, value);
+        // Another component's photo, taken here and not yet uploaded: its server id is still 0.
+        AttachmentItem local;
+        local.fileUrl = QStringLiteral("/media/5/photo/uploads/other.jpg");
+        local.executionId = executionId;
+        local.componentId = 200;
+        local.type = ComponentType(ComponentType::Photo);
+        m_storage.addFileAttachment(local);
+
+        AnsweredComponentData photo = generated(ComponentType::Photo);
+        MessageCatcher catcher;
+        m_builder->applyServerValue(photo, QJsonValue(value));
+        QCOMPARE(photo.listAnswer, QVector<QVariant>());
+        QCOMPARE(m_storage.getFileAttachments(executionId).size(), 1);
+        QVERIFY(catcher.contains(QStringLiteral("has no usable id")));
+
+        // The usable file beside them is still taken.
+        m_builder->applyServerValue(photo, QJsonValue(QStringLiteral("[%1, %2]").arg(value.startsWith(QLatin1Char('['))
+                                                                                       ? value.mid(1, value.size() - 2)
+                                                                                       : value,
+                                                                                   onePhoto)));
+        QCOMPARE(photo.listAnswer.size(), 1);
+        const QList<AttachmentItem> files = m_storage.getFileAttachments(executionId);
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(photo.listAnswer.first().toInt(), files.at(files.at(0).serverId == 7 ? 0 : 1).id);
+    }
+
     void trackValueStoresItsPointsOnce()
     {
         AnsweredComponentData track = generated(ComponentType::Track);

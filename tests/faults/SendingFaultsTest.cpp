@@ -1,13 +1,14 @@
 #include "../interactors/SendAnswersFixture.h"
+#include "../viewmodels/ExecutionScreenFixture.h"
+#include "../viewmodels/MetaCall.h"
 #include "FakeDBusService.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "interactors/async/AttachmentUploaderAction.h"
-#include "interactors/async/GroupAsyncAction.h"
-
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdio>
@@ -15,13 +16,14 @@
 namespace {
 
 const QString answersPath = QStringLiteral("/api/v1/executions/5/answers");
+const QString queuedAnswersPath = QStringLiteral("/api/v1/executions/6/answers");
 const QString photosPath = QStringLiteral("/api/v1/executions/5/images");
 const QByteArray accepted = R"({"success":true})";
 // Long enough that a dropped connection can cut it anywhere.
 const QByteArray acceptedAtLength = R"({"success":true,"note":")" + QByteArray(4000, 'n') + R"("})";
 constexpr int shortTimeoutMs = 300;
 
-enum class Fault { DroppedMidBody, DroppedMidChunkedBody, ServerError, NeverAnswers };
+enum class Fault { DroppedMidBody, DroppedMidChunkedBody, ServerError, NeverAnswers, Unconfirming };
 
 QString nameOf(Fault fault)
 {
@@ -30,12 +32,13 @@ QString nameOf(Fault fault)
     case Fault::DroppedMidChunkedBody: return QStringLiteral("connection dropped mid-chunked-body");
     case Fault::ServerError: return QStringLiteral("HTTP 500");
     case Fault::NeverAnswers: return QStringLiteral("no answer (time-out)");
+    case Fault::Unconfirming: return QStringLiteral("2xx without a JSON true under success");
     }
     return QString();
 }
 
 /** The server's reply that injects the fault; cut points come from the seeded generator. */
-TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random)
+TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random, const QByteArray &unconfirming = {})
 {
     TestHttpServer::Reply reply;
     reply.body = acceptedAtLength;
@@ -54,44 +57,23 @@ TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random)
         // Longer than any test waits; the server lets go when it stops.
         reply.delayMs = 600000;
         break;
+    case Fault::Unconfirming:
+        reply.body = unconfirming;
+        break;
     }
     return reply;
 }
 
-/** One attachment upload run as the execution screen makes it: every row not yet on the server, then marked. */
-struct UploadRun
+/** What one upload run of the execution screen's use case handed back. */
+struct Uploads
 {
-    GroupAsyncAction group;
-    std::vector<AttachmentUploaderAction *> actions;
     int finished = 0;
     QStringList errors;
 
-    void start(LocalStorage *storage, ApiRepository *api, int executionId)
-    {
-        group.clear();
-        actions.clear();
-        for (const AttachmentItem &attachment : storage->getFileAttachments(executionId)) {
-            if (attachment.uploaded && !attachment.serverUrl.isEmpty())
-                continue;
-            auto action = std::make_unique<AttachmentUploaderAction>(attachment, api);
-            actions.push_back(action.get());
-            group.add(std::move(action));
-        }
-        group.execute(
-            [this, storage] {
-                for (AttachmentUploaderAction *action : actions) {
-                    AttachmentItem done = action->uploadedAttachment();
-                    done.uploaded = true;
-                    done.fromServer = true;
-                    storage->saveFileAttachment(done);
-                }
-                ++finished;
-            },
-            [] {}, [this](const QString &message) { errors.append(message); });
-    }
-
     int calls() const { return finished + static_cast<int>(errors.size()); }
 };
+
+enum class Road { SendButton, Queue };
 
 } // namespace
 
@@ -103,28 +85,6 @@ struct SendingFixture : SendAnswersFixture
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
         openOwnTask();
         storage()->setExecutionReadyToSend(5, true);
-    }
-
-    bool isReadyToSend()
-    {
-        for (const ExecutionData &execution : storage()->getExecutionsReadyToSend()) {
-            if (execution.id == 5)
-                return true;
-        }
-        return false;
-    }
-
-    QString taskList() const { return tasks->getTasksByExecutionId(5).value(0).type; }
-
-    /** The answers bodies the server received, leaving out requests that came without one. */
-    QList<QJsonObject> answerBodies() const
-    {
-        QList<QJsonObject> bodies;
-        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
-            if (request.path == answersPath && !request.body.isEmpty())
-                bodies.append(bodyOf(request.body));
-        }
-        return bodies;
     }
 
     AttachmentItem addPhoto(const QString &path, const QByteArray &content)
@@ -144,6 +104,77 @@ struct SendingFixture : SendAnswersFixture
     }
 };
 
+/**
+ * The execution screen with own task 5 open, and own task 6 stored, answered and left for the queue;
+ * each has a photo in its media folder. Replies time out soon enough for a test.
+ */
+struct ScreenSendingFixture : ExecutionScreenFixture
+{
+    QString media5;
+    QString media6;
+
+    ScreenSendingFixture()
+    {
+        client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
+        storage()->saveReserveData(ExecutionFixture::twoChains(6));
+        TaskItem queued;
+        queued.executionId = 6;
+        queued.taskSource = QStringLiteral("OUR_TASKS");
+        queued.type = QStringLiteral("my");
+        tasks->saveTask(queued);
+        stateManager.addTask(6, 0);
+        model.loadDataAndBuildChains(6, QStringLiteral("my"));
+        storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 6),
+                              QSharedPointer<StringAnswer>::create(QStringLiteral("queued answer"), ValidationItem()));
+        openOwnTask();
+        answer(1, 0, 10, 110, QStringLiteral("typed on screen"));
+        media5 = writeFile(sender.newPhotoFilePath(ComponentIdItem(110, 1, 0, 10, 5)), "photo of 5");
+        media6 = writeFile(sender.newPhotoFilePath(ComponentIdItem(11, 1, 0, 101, 6)), "photo of 6");
+    }
+
+    bool isReadyToSend(int executionId)
+    {
+        for (const ExecutionData &execution : storage()->getExecutionsReadyToSend()) {
+            if (execution.id == executionId)
+                return true;
+        }
+        return false;
+    }
+
+    QString taskList(int executionId) const { return tasks->getTasksByExecutionId(executionId).value(0).type; }
+
+    /** The answers bodies the server received on the path, leaving out requests that came without one. */
+    QList<QJsonObject> answerBodies(const QString &path) const
+    {
+        QList<QJsonObject> bodies;
+        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
+            if (request.path == path && !request.body.isEmpty())
+                bodies.append(bodyOf(request.body));
+        }
+        return bodies;
+    }
+
+    /** The send button pressed on the open execution; false when neither success nor error came. */
+    bool pressSend(int &successes)
+    {
+        QSignalSpy sent(&model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        const int errorsBefore = static_cast<int>(errors().size());
+        MetaCall::invoke(&model, "sendAnswers");
+        const bool ended =
+            QTest::qWaitFor([&] { return sent.count() > 0 || errors().size() > errorsBefore; }, 10000);
+        successes = sent.count();
+        return ended;
+    }
+
+    /** One run of the background queue to its end; false when it did not end. */
+    bool runQueue()
+    {
+        QSignalSpy hidden(&model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit model.restartBackgroundSending();
+        return QTest::qWaitFor([&] { return hidden.count() > 0; }, 15000);
+    }
+};
+
 class SendingFaultsTest : public QObject
 {
     Q_OBJECT
@@ -153,84 +184,137 @@ private slots:
 
     void failedSendingKeepsTheExecutionWaitingUntilTheServerTakesIt_data()
     {
+        QTest::addColumn<int>("road");
         QTest::addColumn<int>("fault");
+        QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("injections");
 
-        QTest::newRow("dropped mid-body") << int(Fault::DroppedMidBody) << 10;
-        QTest::newRow("dropped mid-chunked-body") << int(Fault::DroppedMidChunkedBody) << 10;
-        QTest::newRow("500 ten times in a row") << int(Fault::ServerError) << 10;
-        QTest::newRow("never answers") << int(Fault::NeverAnswers) << 3;
+        const QPair<Road, const char *> roads[] = {{Road::SendButton, "send button"}, {Road::Queue, "queue"}};
+        for (const auto &road : roads) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", road.second, name);
+            };
+            // Each queue run tries an execution three times.
+            const int injections = road.first == Road::SendButton ? 10 : 2;
+            row("dropped mid-body") << int(road.first) << int(Fault::DroppedMidBody) << QByteArray() << injections;
+            row("dropped mid-chunked-body") << int(road.first) << int(Fault::DroppedMidChunkedBody) << QByteArray()
+                                            << injections;
+            row("500 time after time") << int(road.first) << int(Fault::ServerError) << QByteArray() << injections;
+            row("never answers") << int(road.first) << int(Fault::NeverAnswers) << QByteArray()
+                                 << (road.first == Road::SendButton ? 3 : 1);
+            // 2xx replies that do not confirm the answers: none of them is the JSON true under "success".
+            const QByteArray unconfirming[] = {R"({"success":false})", R"({"success":"true"})", "{}", "", "[]"};
+            for (const QByteArray &body : unconfirming)
+                row(body.isEmpty() ? "empty 200" : body.constData())
+                    << int(road.first) << int(Fault::Unconfirming) << body << 1;
+        }
     }
 
     void failedSendingKeepsTheExecutionWaitingUntilTheServerTakesIt()
     {
+        QFETCH(int, road);
         QFETCH(int, fault);
+        QFETCH(QByteArray, reply);
         QFETCH(int, injections);
         const quint32 seed = faultSeed();
         QRandomGenerator random(seed);
         const auto context = [&](int injection) {
             // A byte array, not qPrintable: the text must outlive this lambda.
             return QStringLiteral("%1, injection %2 (seed %3)")
-                .arg(nameOf(Fault(fault)))
+                .arg(QString::fromLatin1(QTest::currentDataTag()))
                 .arg(injection + 1)
                 .arg(seed)
                 .toLocal8Bit();
         };
 
-        SendingFixture fixture;
+        ScreenSendingFixture fixture;
         MessageCatcher quiet;
+        const bool button = Road(road) == Road::SendButton;
+        const int executionId = button ? 5 : 6;
+        const QString path = button ? answersPath : queuedAnswersPath;
+        const QString media = button ? fixture.media5 : fixture.media6;
+        const QString backgroundError = QStringLiteral(
+            "error: Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана "
+            "выполнения задания");
         for (int injection = 0; injection < injections; ++injection) {
-            fixture.server().setReply(QStringLiteral("POST"), answersPath, faultyReply(Fault(fault), random));
-            Sent outcome;
-            send(fixture.sender, 5, outcome);
-            QVERIFY2(settlesOnce([&] { return outcome.calls(); }, 10000), context(injection).constData());
-            QVERIFY2(outcome.successes == 0 && outcome.errors.size() == 1,
-                     qPrintable(QStringLiteral("%1: %2 successes, errors %3")
-                                    .arg(QString::fromLocal8Bit(context(injection)))
-                                    .arg(outcome.successes)
-                                    .arg(outcome.errors.join(QLatin1Char('|')))));
-            QVERIFY2(!outcome.errors.first().isEmpty(), context(injection).constData());
-            if (Fault(fault) == Fault::NeverAnswers)
-                QCOMPARE(outcome.errors.first(), QStringLiteral("0. Таймаут"));
-            QVERIFY2(fixture.isReadyToSend(), context(injection).constData());
-            QVERIFY2(fixture.taskList() == QStringLiteral("my"), context(injection).constData());
+            const QByteArray where = context(injection);
+            fixture.server().setReply(QStringLiteral("POST"), path, faultyReply(Fault(fault), random, reply));
+            // The queue gives an execution up after its third failure; the inspector marks it again.
+            fixture.sender.updateExecutionState(executionId, true);
+            const int errorsBefore = static_cast<int>(fixture.errors().size());
+            if (button) {
+                int successes = 0;
+                QVERIFY2(fixture.pressSend(successes), where.constData());
+                QVERIFY2(successes == 0, where.constData());
+                QVERIFY2(fixture.errors().size() == errorsBefore + 1, where.constData());
+                const QString error = fixture.errors().last();
+                QVERIFY2(error.contains(QStringLiteral("Возникла ошибка при отправке задачи на сервер: ")),
+                         qPrintable(error));
+                if (Fault(fault) == Fault::NeverAnswers)
+                    QVERIFY2(error.contains(QStringLiteral("Таймаут")), qPrintable(error));
+                if (Fault(fault) == Fault::Unconfirming)
+                    QVERIFY2(error.contains(QStringLiteral("Сервер не подтвердил приём ответов")), qPrintable(error));
+                QVERIFY2(fixture.isReadyToSend(5), where.constData());
+            } else {
+                QVERIFY2(fixture.runQueue(), where.constData());
+                QVERIFY2(fixture.errors().size() == errorsBefore + 1 && fixture.errors().last() == backgroundError,
+                         qPrintable(fixture.errors().join(QLatin1Char('|'))));
+                QVERIFY2(!fixture.parts.events.contains(
+                             messageOf(InfoConnectionsModel::INFO, "Отложенное задание 6 успешно отправлено")),
+                         where.constData());
+            }
+            QVERIFY2(fixture.taskList(executionId) == QStringLiteral("my"), where.constData());
+            QVERIFY2(QFileInfo::exists(media), where.constData());
+            QVERIFY2(fixture.parts.events.count("busy") == fixture.parts.events.count("idle"), where.constData());
         }
 
-        fixture.server().setReply(QStringLiteral("POST"), answersPath, 200, accepted);
-        Sent outcome;
-        send(fixture.sender, 5, outcome);
-        QVERIFY(settlesOnce([&] { return outcome.calls(); }));
-        QCOMPARE(outcome.errors, QStringList());
-        QCOMPARE(fixture.taskList(), QStringLiteral("executed"));
+        fixture.server().setReply(QStringLiteral("POST"), path, 200, accepted);
+        fixture.sender.updateExecutionState(executionId, true);
+        const int errorsBefore = static_cast<int>(fixture.errors().size());
+        if (button) {
+            int successes = 0;
+            QVERIFY(fixture.pressSend(successes));
+            QCOMPARE(successes, 1);
+        } else {
+            QVERIFY(fixture.runQueue());
+        }
+        QCOMPARE(fixture.errors().size(), errorsBefore);
+        QCOMPARE(fixture.taskList(executionId), QStringLiteral("executed"));
+        // Only now, with the server's word, the mark and the photos go.
+        QVERIFY(!fixture.isReadyToSend(executionId));
+        QVERIFY(!QFileInfo::exists(media));
 
         // Every try carried the same answers, the successful one included. Qt itself sends a request again
         // when the connection drops before it has read the answer; such a repeat may come without its body,
         // which the server cannot take for answers.
-        const QList<QJsonObject> bodies = fixture.answerBodies();
+        const QList<QJsonObject> bodies = fixture.answerBodies(path);
         QVERIFY(bodies.size() >= injections + 1);
         for (const QJsonObject &body : bodies)
             QCOMPARE(body, bodies.first());
         QVERIFY(!bodies.first().value(QStringLiteral("question_chains")).toArray().isEmpty());
-
-        // Clearing the mark is the caller's, after the success.
-        QVERIFY(fixture.isReadyToSend());
-        fixture.storage()->setExecutionReadyToSend(5, false);
-        QVERIFY(!fixture.isReadyToSend());
-        std::printf("%s: %d faults injected, seed %u\n", qPrintable(nameOf(Fault(fault))), injections, seed);
+        std::printf("%s: %d faults injected, seed %u\n", QTest::currentDataTag(), injections, seed);
     }
 
     void failedUploadMarksNothingUploaded_data()
     {
         QTest::addColumn<int>("fault");
+        QTest::addColumn<QByteArray>("reply");
 
-        QTest::newRow("file vanished") << -1;
-        QTest::newRow("dropped mid-body") << int(Fault::DroppedMidBody);
-        QTest::newRow("500") << int(Fault::ServerError);
+        QTest::newRow("file vanished") << -1 << QByteArray();
+        QTest::newRow("dropped mid-body") << int(Fault::DroppedMidBody) << QByteArray();
+        QTest::newRow("500") << int(Fault::ServerError) << QByteArray();
+        // Replies that name no stored file: the answers would refer to file 0.
+        QTest::newRow("empty 200") << int(Fault::Unconfirming) << QByteArray();
+        QTest::newRow("no id") << int(Fault::Unconfirming)
+                               << QByteArray(R"({"url":"https:\/\/files.example\/900"})");
+        QTest::newRow("id as text") << int(Fault::Unconfirming)
+                                    << QByteArray(R"({"id":"900","url":"https:\/\/files.example\/900","size":11})");
     }
 
     void failedUploadMarksNothingUploaded()
     {
         QFETCH(int, fault);
+        QFETCH(QByteArray, reply);
         const quint32 seed = faultSeed();
         QRandomGenerator random(seed);
 
@@ -242,20 +326,25 @@ private slots:
         fixture.addPhoto(first, "first photo");
         fixture.addPhoto(second, "second photo");
 
-        const QByteArray uploaded = R"({"id":900,"url":"https://files.example/900","size":11})";
+        const QByteArray uploaded = R"({"id":900,"url":"https:\/\/files.example\/900","size":11})";
         if (fault < 0) {
             fixture.server().setReply(QStringLiteral("POST"), photosPath, 200, uploaded);
             QVERIFY(QFile::remove(second));
         } else {
-            fixture.server().setReply(QStringLiteral("POST"), photosPath, faultyReply(Fault(fault), random));
+            fixture.server().setReply(QStringLiteral("POST"), photosPath, faultyReply(Fault(fault), random, reply));
         }
 
-        UploadRun run;
-        run.start(fixture.storage(), fixture.client.repository.get(), 5);
+        // The execution screen's own upload road, as its sending starts it.
+        Uploads run;
+        fixture.sender.uploadAttachments(
+            5, QString(), {}, [&run] { ++run.finished; }, [&run](const QString &message) { run.errors << message; });
         QVERIFY2(settlesOnce([&] { return run.calls(); }), qPrintable(QStringLiteral("seed %1").arg(seed)));
+        QCOMPARE(run.finished, 0);
         QCOMPARE(run.errors.size(), 1);
         QVERIFY(!run.errors.first().isEmpty());
         QCOMPARE(fixture.uploadedFlags(), (QList<bool>{false, false}));
+        for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5))
+            QCOMPARE(attachment.serverId, 0);
         if (fault < 0) {
             QVERIFY(run.errors.first().contains(second));
             QCOMPARE(fixture.requestsTo(photosPath), 1);
@@ -267,11 +356,17 @@ private slots:
         QVERIFY(back.open(QIODevice::WriteOnly));
         back.write("second photo");
         back.close();
-        UploadRun next;
-        next.start(fixture.storage(), fixture.client.repository.get(), 5);
+        Uploads next;
+        QTest::qWait(50);
+        fixture.sender.uploadAttachments(
+            5, QString(), {}, [&next] { ++next.finished; }, [&next](const QString &message) { next.errors << message; });
         QVERIFY(settlesOnce([&] { return next.calls(); }));
         QCOMPARE(next.errors, QStringList());
         QCOMPARE(fixture.uploadedFlags(), (QList<bool>{true, true}));
+        for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5)) {
+            QCOMPARE(attachment.serverId, 900);
+            QCOMPARE(attachment.serverUrl, QStringLiteral("https://files.example/900"));
+        }
     }
 };
 

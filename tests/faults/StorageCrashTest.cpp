@@ -1,7 +1,9 @@
 #include "../storage/DatabaseFixture.h"
+#include "../viewmodels/ComponentFixture.h"
 #include "FaultExecution.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
+#include "PageCap.h"
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -402,6 +405,68 @@ private slots:
         QVERIFY(storage.saveAnswer(keyOf(5), text(large)));
         QCOMPARE(stored(5), large);
         QCOMPARE(integrityCheck(), QStringLiteral("ok"));
+    }
+
+    void aScreenSaveOnAFullDiskTellsThePageAndKeepsTheOldAnswer()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        MessageCatcher quiet;
+        BaseComponentViewModel *text = fixture.shown(11);
+        QVERIFY(text);
+        ComponentFixture::typeAndSave(text, QStringLiteral("kept"));
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("kept"));
+        const QString state = text->state();
+        const QList<AnsweredChainData> chains = fixture.storage()->getAnsweredChains(5, 1, {0});
+        fixture.messages.clear();
+        QSignalSpy saved(text, &BaseComponentViewModel::saved);
+
+        const QString large(1 << 20, QLatin1Char('y'));
+        PageCap cap;
+        QVERIFY(cap.isCapped());
+        ComponentFixture::typeAndSave(text, large);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(fixture.messages.size(), 1);
+        QVERIFY2(fixture.messages.first().startsWith(QStringLiteral("%1: ").arg(int(InfoConnectionsModel::ERROR))),
+                 qPrintable(fixture.messages.first()));
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("kept"));
+        QCOMPARE(text->state(), state);
+        QCOMPARE(fixture.storage()->getAnsweredChains(5, 1, {0}), chains);
+        // What the inspector typed stays on the page, to be saved once there is space.
+        QCOMPARE(text->property("answerLiveData").toString(), large);
+        QCOMPARE(integrityCheck(), QStringLiteral("ok"));
+
+        cap.lift();
+        call(text, "save");
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(fixture.stored(11).stringAnswer, large);
+    }
+
+    void aBatchOnAFullDiskIsKeptWholeOrNotAtAll()
+    {
+        TemporaryDataFolder folder;
+        MessageCatcher quiet;
+        DatabaseManager database;
+        StateDataRepository states(&database);
+        LocalStorage storage(&database, &states);
+        storage.saveReserveData(content(40));
+        const auto storedRows = [&] {
+            return DatabaseFixture::rows(QStringLiteral("SELECT COUNT(*) FROM answeredcomponentdata")).value(0).value(0).toInt();
+        };
+
+        // Forty rows, the twenty-first too large for the space left: the rows before it must not stay.
+        QList<AnsweredComponentData> rows = answeredRows(40);
+        rows[20].stringAnswer = QString(1 << 20, QLatin1Char('z'));
+        PageCap cap;
+        QVERIFY(cap.isCapped());
+        QVERIFY(!storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, rows));
+        QCOMPARE(storedRows(), 0);
+        QVERIFY(storage.getAnsweredChains(executionId, chainId, {0}).isEmpty());
+        QCOMPARE(integrityCheck(), QStringLiteral("ok"));
+
+        cap.lift();
+        QVERIFY(storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, rows));
+        QCOMPARE(storedRows(), 40);
     }
 
     void readyToSendMarkSurvivesARestart()

@@ -8,7 +8,8 @@
 
 namespace {
 
-const QByteArray failedFlag = R"({"success":false})";
+const QByteArray accepted = R"({"success":true})";
+const QByteArray refused = R"({"success":false})";
 
 } // namespace
 
@@ -24,7 +25,7 @@ private slots:
         SendAnswersFixture fixture;
         fixture.openOwnTask();
         const QString path = QStringLiteral("/api/v1/executions/5/answers");
-        fixture.server().setReply(QStringLiteral("POST"), path, 200, failedFlag);
+        fixture.server().setReply(QStringLiteral("POST"), path, 200, accepted);
 
         Sent outcome;
         send(fixture.sender, 5, outcome);
@@ -63,13 +64,20 @@ private slots:
         const int executionId = fixture.openSubmission();
         QVERIFY(executionId > 0);
         const QString path = QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a/answers");
-        fixture.server().setReply(QStringLiteral("POST"), path, 200, failedFlag);
+        // The submission's reply confirms as the task's does: a false flag leaves it unsent.
+        fixture.server().setReply(QStringLiteral("POST"), path, 200, refused);
+        Sent unconfirmed;
+        send(fixture.sender, executionId, unconfirmed);
+        QVERIFY(settlesOnce([&] { return unconfirmed.calls(); }));
+        QCOMPARE(unconfirmed.successes, 0);
+        QCOMPARE(unconfirmed.errors.size(), 1);
 
+        fixture.server().setReply(QStringLiteral("POST"), path, 200, accepted);
         Sent outcome;
         send(fixture.sender, executionId, outcome);
         QVERIFY(settlesOnce([&] { return outcome.calls(); }));
         QCOMPARE(outcome.successes, 1);
-        QCOMPARE(fixture.postsTo(path), 1);
+        QCOMPARE(fixture.postsTo(path), 2);
         QCOMPARE(bodyOf(fixture.server().lastRequest().body), bodyOf(fixture.progress.answeredChains()));
     }
 

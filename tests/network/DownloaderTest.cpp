@@ -77,35 +77,36 @@ private slots:
     void failures_data()
     {
         QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("fileName");
-        QTest::addColumn<bool>("finishes");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("missing file finishes") << 404 << QStringLiteral("f.bin") << true << QString();
-        QTest::newRow("server error") << 500 << QStringLiteral("f.bin") << false
+        QTest::newRow("missing file") << 404 << QByteArray("body") << QStringLiteral("f.bin")
+                                      << QStringLiteral("Ошибка загрузки файла (ContentNotFoundError). HTTP ошибка: 404");
+        QTest::newRow("empty file") << 200 << QByteArray() << QStringLiteral("f.bin")
+                                    << QStringLiteral("Сервер вернул пустой файл");
+        QTest::newRow("server error") << 500 << QByteArray("body") << QStringLiteral("f.bin")
                                       << QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500");
-        QTest::newRow("redirect not followed") << 302 << QStringLiteral("f.bin") << false
+        QTest::newRow("redirect not followed") << 302 << QByteArray("body") << QStringLiteral("f.bin")
                                                << QStringLiteral("Ошибка загрузки файла (NoError). HTTP ошибка: 302");
-        QTest::newRow("missing folder") << 200 << QStringLiteral("no/such/folder/f.bin") << false
+        QTest::newRow("missing folder") << 200 << QByteArray("body") << QStringLiteral("no/such/folder/f.bin")
                                         << QStringLiteral("Ошибка открытия файла на запись ");
     }
 
     void failures()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
         QFETCH(QString, fileName);
-        QFETCH(bool, finishes);
         QFETCH(QString, message);
 
-        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/f"), status, "body",
-                          {{"Location", "/elsewhere"}});
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/f"), status, body, {{"Location", "/elsewhere"}});
         const QString path = m_dir.filePath(fileName);
         MessageCatcher catcher;
         const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/f")), path);
 
-        QCOMPARE(outcome.finished, finishes ? 1 : 0);
-        if (!finishes)
-            QCOMPARE(outcome.message, message.endsWith(u' ') ? message + path : message);
+        QCOMPARE(outcome.finished, 0);
+        QCOMPARE(outcome.message, message.endsWith(u' ') ? message + path : message);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(catcher.count(QtWarningMsg), 1);
     }

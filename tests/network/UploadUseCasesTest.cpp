@@ -106,7 +106,7 @@ private slots:
         QFETCH(QList<double>, coordinates);
         QFETCH(QString, parts);
 
-        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/12/images"), 201, "{}");
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/12/images"), 201, R"({"id":1})");
         AttachmentItem photo = attachment(file(QStringLiteral("p.jpg")), ComponentType::Photo);
         photo.location = AttachmentLocation(coordinates, QDateTime::fromString(QStringLiteral("2024-05-01T08:30:00+03:00"),
                                                                                Qt::ISODate));
@@ -159,6 +159,88 @@ private slots:
             QCOMPARE(message, QStringLiteral("Не удалось открыть файл ") + gone);
         }
         QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    void emptyFilesSendNothing()
+    {
+        const QString empty = file(QStringLiteral("empty.pdf"), QByteArray());
+        const QList<std::function<void(const std::function<void()> &, const ErrorCallback &)>> calls = {
+            [&](auto done, auto error) {
+                m_repository->sendDocument(attachment(empty, ComponentType::Document),
+                                           [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendDocument(attachment(empty, ComponentType::Document, QStringLiteral("act-1")),
+                                           [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendPhoto(attachment(empty, ComponentType::Photo),
+                                        [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendSupportPhoto(SupportAttachmentItem(0, empty, QString()),
+                                               [done](const SupportAttachmentItem &) { done(); }, error);
+            },
+        };
+        for (const auto &call : calls) {
+            QString message;
+            QVERIFY(settles(call, &message));
+            QCOMPARE(message, QStringLiteral("Файл %1 пуст: он не отправлен").arg(empty));
+        }
+        QCOMPARE(m_server->requestCount(), 0);
+    }
+
+    void uploadRepliesWithoutAUsableIdAreErrors_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("empty body") << QByteArray();
+        QTest::newRow("no id") << QByteArray(R"({"url":"h/a.jpg","size":5})");
+        QTest::newRow("id as text") << QByteArray(R"({"id":"8","url":"h/a.jpg","size":5})");
+        QTest::newRow("id 0") << QByteArray(R"({"id":0,"url":"h/a.jpg","size":5})");
+    }
+
+    void uploadRepliesWithoutAUsableIdAreErrors()
+    {
+        QFETCH(QByteArray, reply);
+        const QString path = file(QStringLiteral("a.jpg"));
+        const QList<std::function<void(const std::function<void()> &, const ErrorCallback &)>> calls = {
+            [&](auto done, auto error) {
+                m_repository->sendPhoto(attachment(path, ComponentType::Photo),
+                                        [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendAudio(attachment(path, ComponentType::Audio),
+                                        [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendVideo(attachment(path, ComponentType::Video),
+                                        [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendDocument(attachment(path, ComponentType::Document),
+                                           [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendDocument(attachment(path, ComponentType::Document, QStringLiteral("act-1")),
+                                           [done](const AttachmentItem &) { done(); }, error);
+            },
+            [&](auto done, auto error) {
+                m_repository->sendSupportPhoto(SupportAttachmentItem(0, path, QString()),
+                                               [done](const SupportAttachmentItem &) { done(); }, error);
+            },
+        };
+        for (const QString &uploadPath :
+             {QStringLiteral("/api/v1/executions/12/images"), QStringLiteral("/api/v1/executions/12/audios"),
+              QStringLiteral("/api/v1/executions/12/videos/"), QStringLiteral("/api/v1/executions/12/document_file"),
+              QStringLiteral("/api/v1/actor/document_files"), QStringLiteral("/api/v1/support/attachments")})
+            m_server->setReply(QStringLiteral("POST"), uploadPath, 201, reply);
+        MessageCatcher quiet;
+        for (const auto &call : calls) {
+            QString message;
+            QVERIFY(settles(call, &message));
+            QCOMPARE(message, QStringLiteral("Сервер не вернул номер загруженного файла"));
+        }
+        QCOMPARE(m_server->requestCount(), int(calls.size()));
     }
 
     void supportPhotoKeepsItsPath()

@@ -12,6 +12,7 @@
 #include "storage/repositories/PositionRepository.h"
 
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -202,6 +203,22 @@ private slots:
         QVERIFY(m_attachments->attachToAnswer(keyOf(textId), video).isEmpty());
         QVERIFY(m_attachments->attachToAnswer(keyOf(99), video).isEmpty());
         QVERIFY(catcher.contains(QStringLiteral("There is no ComponentItem with executionId: 5")));
+    }
+
+    void aFileIsAttachedOnlyWhenTheAnswerWasStored()
+    {
+        const AttachmentItem photo = addPhoto();
+        // The answer's write fails as on a full disk.
+        QSqlQuery refuse;
+        QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_answers BEFORE INSERT ON answeredcomponentdata "
+                                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+        MessageCatcher quiet;
+        QCOMPARE(m_attachments->attachToAnswer(keyOf(galleryId), photo), QList<AttachmentItem>());
+        QVERIFY(storedAnswer(galleryId).dynamicCast<GalleryAnswer>()->attachmentIds.isEmpty());
+
+        QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_answers")));
+        QCOMPARE(idsOf(m_attachments->attachToAnswer(keyOf(galleryId), photo)), QList<int>{photo.id});
+        QCOMPARE(storedAnswer(galleryId).dynamicCast<GalleryAnswer>()->attachmentIds, QList<int>{photo.id});
     }
 
     void removingTakesTheIdAndItsCheckOut()

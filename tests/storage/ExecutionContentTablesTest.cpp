@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(m_dao.getExecutionsBySIdAndStandardEntity(QStringLiteral("-"), 0).size(), 1);
     }
 
-    void failedRowEndsTheListAndKeepsTheRowsBefore()
+    void failedRowEndsTheListAndTakesBackTheRowsBefore()
     {
         m_dao.saveExecution(header(5, QStringLiteral("x")), true);
         m_dao.saveChains({chain(3)}, false);
@@ -103,7 +103,8 @@ private slots:
         MessageCatcher catcher;
         m_dao.saveChains({chain(1), chain(2), chain(3), chain(4)}, false);
 
-        QCOMPARE(column(QStringLiteral("SELECT id FROM chaindata ORDER BY id")), (QVariantList{1, 2, 3}));
+        // A list is kept whole or not at all.
+        QCOMPARE(column(QStringLiteral("SELECT id FROM chaindata ORDER BY id")), (QVariantList{3}));
         const QStringList warnings = messageTexts(catcher, QtWarningMsg);
         QCOMPARE(warnings.size(), 2);
         QCOMPARE(warnings.at(0), QStringLiteral("Inserting chaindata"));
@@ -111,7 +112,7 @@ private slots:
                  qPrintable(warnings.at(1)));
         // The transaction was closed: the next writer works.
         m_dao.saveChains({chain(4)}, true);
-        QCOMPARE(rowCount(QStringLiteral("chaindata")), 4);
+        QCOMPARE(rowCount(QStringLiteral("chaindata")), 2);
     }
 
     void missingTableIsCreatedByItsWriterAndFailsItsReaders()

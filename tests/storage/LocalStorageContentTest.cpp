@@ -173,11 +173,12 @@ private slots:
                  (QList<StateData>{StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111"))}));
         QVERIFY(dao.getStateData(7, 1, {}).isEmpty());
 
-        // Without replace the duplicate stops the list, after a warning.
+        // Without replace the duplicate refuses the whole list, after a warning.
         MessageCatcher catcher;
         dao.saveStateData({StateData(3, 7, 1, QString(), QString()), StateData(1, 7, 1, QString(), QString())}, false);
         QVERIFY(catcher.contains(QStringLiteral("Inserting items")));
-        QCOMPARE(dao.getStateData(7, 1, {1, 3}).size(), 2);
+        QCOMPARE(dao.getStateData(7, 1, {1, 3}),
+                 (QList<StateData>{StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111"))}));
     }
 };
 

@@ -25,7 +25,9 @@ private:
         first.sExecutionId = QStringLiteral("g-1");
         ChainData foreign = chain(2, 7);
         foreign.sExecutionId = QStringLiteral("g-2");
-        m_dao.saveChains({first, foreign}, true);
+        // Each list is kept whole or not at all: the foreign chain, refused for want of its header, goes alone.
+        m_dao.saveChains({first}, true);
+        m_dao.saveChains({foreign}, true);
         m_dao.saveUpdatedFields(UpdatedFieldsData(QStringLiteral("31"), 10, 20, QStringLiteral("g-1"), 7), true);
         QVERIFY(exec(QStringLiteral("INSERT INTO processvariablesdata VALUES (7, 'g-1', 'region', 'string'), "
                                     "(7, 'g-1', 'count', 'int'), (7, 'g-2', 'other', 'int')")));

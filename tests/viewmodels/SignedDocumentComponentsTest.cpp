@@ -1,6 +1,7 @@
 #include "AttachmentFixture.h"
 #include "FakeDBusService.h"
 #include "SignedInInspector.h"
+#include "MessageCatcher.h"
 #include "TestRegistry.h"
 
 #include "app/utils/FormatUtils.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -265,6 +267,73 @@ private slots:
         QCOMPARE(fileContent(attachment.fileUrl), QByteArray("protocol"));
         QCOMPARE(call(document, "attachmentSize", {0}).toString(), formatFileSize(1234));
         QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aGeneratedDocumentThatDoesNotArriveIsNotAttached_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("404") << 404 << QByteArray("not here");
+        QTest::newRow("500") << 500 << QByteArray("failed");
+        QTest::newRow("empty 200") << 200 << QByteArray();
+    }
+
+    void aGeneratedDocumentThatDoesNotArriveIsNotAttached()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents(printForms(true)));
+        fixture.server().setReply(QStringLiteral("GET"), printFormPath, 200,
+                                  QStringLiteral(R"({"id":5,"name":"Протокол","url":"%1","size":1234})")
+                                      .arg(fixture.url(QStringLiteral("/files/protocol.pdf")))
+                                      .toUtf8());
+        fixture.serveFile(QStringLiteral("/files/protocol.pdf"), body, status);
+        QObject *document = fixture.document();
+        MessageCatcher quiet;
+
+        call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
+        QTRY_COMPARE(fixture.errors().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+        QCOMPARE(document->property("attachmentsCount").toInt(), 0);
+        QVERIFY(fixture.storage()->getFileAttachments(5).isEmpty());
+        // No empty file is left for a later start to take for the document.
+        QVERIFY(!QFileInfo::exists(SystemModel::viewingFolder() + "/protocol.pdf"));
+    }
+
+    void aGeneratedDocumentLostAndNotFetchedAgainIsNeverSentEmpty_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("404") << 404;
+        QTest::newRow("500") << 500;
+    }
+
+    void aGeneratedDocumentLostAndNotFetchedAgainIsNeverSentEmpty()
+    {
+        QFETCH(int, status);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents(printForms(true)));
+        // The document of an earlier start: its file is gone, and its address no longer gives it.
+        const QString target = SystemModel::viewingFolder() + "/protocol.pdf";
+        fixture.serveFile(QStringLiteral("/files/protocol.pdf"), "gone", status);
+        fixture.attach(41, ComponentType(ComponentType::Document), target,
+                       fixture.url(QStringLiteral("/files/protocol.pdf")));
+        MessageCatcher quiet;
+
+        // The screen after a restart builds the component again, which fetches what is missing.
+        const std::unique_ptr<BaseComponentViewModel> again = fixture.create(fixture.item(41));
+        QTRY_COMPARE(fixture.errors().size(), 1);
+        QVERIFY(!QFileInfo::exists(target));
+
+        // Sending refuses the document instead of uploading an empty one.
+        int finished = 0;
+        QStringList errors;
+        fixture.progressInteractor.uploadAttachments(
+            5, QString(), {}, [&finished] { ++finished; }, [&errors](const QString &message) { errors << message; });
+        QTRY_COMPARE(finished + errors.size(), 1);
+        QCOMPARE(finished, 0);
+        QCOMPARE(fixture.requestsTo(documentUploadPath), 0);
     }
 
     void aGeneratedDocumentIsNotAskedForAgainstTheSettingsOrAfterAFailure()

@@ -169,8 +169,8 @@ void TaskProgressInteractor::sendAnswers(int executionId, const std::function<vo
 
     const QString taskSource = m_context->taskSource();
     if (taskSource == ourTasks) {
-        m_api->sendAnswers(executionId, m_taskProgress->answeredChains(), markExecuted(executionId, onSuccess),
-                           onError);
+        m_api->sendAnswers(executionId, m_taskProgress->answeredChains(),
+                           markExecuted(executionId, onSuccess, onError), onError);
     } else if (taskSource == vaskActivities) {
         sendToActivity(*m_taskProgress, executionId, onSuccess, onError, m_context->sExecutionId().value_or(QString()));
     } else if (taskSource == notices) {
@@ -235,11 +235,7 @@ bool TaskProgressInteractor::restoreAnswers(int executionId)
 
 bool TaskProgressInteractor::goBack()
 {
-    int loaded = 0;
-    if (!m_taskProgress->currentExecutionId(loaded))
-        return false;
-    m_taskProgress->rebuildAnsweredChains();
-    return true;
+    return m_taskProgress->rebuildAnsweredChains();
 }
 
 QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
@@ -386,7 +382,7 @@ bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, i
     return true;
 }
 
-void TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
         const QList<AnsweredComponentData> rows =
@@ -394,10 +390,12 @@ void TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, cons
         return rows.isEmpty() ? boost::none : boost::make_optional(rows.last());
     };
     const boost::optional<AnsweredComponentData> before = storedRow();
-    m_taskProgress->saveAnswer(key, answer);
+    if (!m_taskProgress->saveAnswer(key, answer))
+        return false;
     const boost::optional<AnsweredComponentData> after = storedRow();
     if (before && after && before->listAnswer != after->listAnswer)
         clearCollectionDependents(*after);
+    return true;
 }
 
 void TaskProgressInteractor::clearCollectionDependents(const AnsweredComponentData &source)
@@ -426,7 +424,8 @@ void TaskProgressInteractor::clearCollectionDependents(const AnsweredComponentDa
     if (cleared.isEmpty())
         return;
     qInfo() << "The answers filtered by component" << source.id << "are emptied after its change:" << cleared.size();
-    m_storage->saveAnsweredComponents(cleared);
+    if (!m_storage->saveAnsweredComponents(cleared))
+        qWarning() << "The answers filtered by component" << source.id << "were not emptied";
 }
 
 bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
@@ -816,10 +815,10 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
         return;
     }
     if (task.taskSource == ourTasks)
-        m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess), onError);
+        m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess, onError), onError);
     else if (notice)
-        m_api->sendSubmissionAnswers(notice->first, notice->second, answers, markExecuted(executionId, onSuccess),
-                                     onError);
+        m_api->sendSubmissionAnswers(notice->first, notice->second, answers,
+                                     markExecuted(executionId, onSuccess, onError), onError);
     else
         sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
 }
@@ -864,7 +863,7 @@ void TaskProgressInteractor::sendToActivity(TaskProgress &progress, int executio
     const int activityTypeId = activeTasks.firstKey();
     const QString subserviceGuid = isCheckList ? QString() : activeTasks.first().subserviceGuid;
     m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid,
-                             progress.answeredChains(), markExecuted(executionId, onSuccess), onError);
+                             progress.answeredChains(), markExecuted(executionId, onSuccess, onError), onError);
 }
 
 void TaskProgressInteractor::sendToNotice(int executionId, const std::function<void()> &onSuccess,
@@ -886,12 +885,20 @@ void TaskProgressInteractor::sendToNotice(int executionId, const std::function<v
         return;
     }
     m_api->sendSubmissionAnswers(*noticeKey, *submissionId, m_taskProgress->answeredChains(),
-                                 markExecuted(executionId, onSuccess), onError);
+                                 markExecuted(executionId, onSuccess, onError), onError);
 }
 
-std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, const std::function<void()> &onSuccess)
+std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, const std::function<void()> &onSuccess,
+                                                               const ErrorCallback &onError)
 {
-    return [this, executionId, onSuccess](bool) {
+    return [this, executionId, onSuccess, onError](bool confirmed) {
+        // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
+        if (!confirmed) {
+            qWarning() << "The server did not confirm the answers of execution" << executionId;
+            if (onError)
+                onError(text("Сервер не подтвердил приём ответов: ответы не отправлены"));
+            return;
+        }
         markTasksExecuted(executionId);
         onSuccess();
     };

@@ -115,7 +115,10 @@ public:
      * False, with nothing changed, when another execution or none is loaded.
      */
     bool restoreAnswers(int executionId);
-    /** Rebuilds and stores the answered chains from the stored answers; false without a loaded execution. */
+    /**
+     * Rebuilds and stores the answered chains from the stored answers; false without a loaded execution
+     * or when they were not stored.
+     */
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     /** Marking the open notice submission ready also stores its notice key and submission id. */
@@ -157,10 +160,11 @@ public:
      */
     bool openChainComponents(int executionId, int chainId, int answeredPosition);
     /**
-     * Stores the answer; when its chosen values changed, the answers of the external lists whose filter
-     * takes its value from it are emptied, for they were chosen from what the old value offered.
+     * Stores the answer of the loaded execution; false when it was not stored. When its chosen values
+     * changed, the answers of the external lists whose filter takes its value from it are emptied, for
+     * they were chosen from what the old value offered.
      */
-    void saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
@@ -335,7 +339,9 @@ private:
     /** The run began under another account than the one signed in now. */
     bool isRunAccountChanged() const;
     void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
-    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess);
+    /** The reply's handler: a confirmed sending marks the tasks executed; an unconfirmed one is an error. */
+    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess,
+                                           const ErrorCallback &onError);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
                                                          const QString &search, int page,
                                                          const ComponentIdItem &asking,

@@ -94,8 +94,12 @@ bool insertRows(const QString &create, const QString &statement, int count,
         }
     }
     query.finish();
-    // The rows before a failed one stay; a commit that fails keeps none of them.
-    return transaction.commit() && ok;
+    // A list is kept whole or not at all: a failed row takes back the rows before it.
+    if (!ok) {
+        transaction.rollback();
+        return false;
+    }
+    return transaction.commit();
 }
 
 bool insertRowsByPosition(const QString &create, const QString &statement, const QStringList &columns, int count,

@@ -12,8 +12,8 @@
 
 #include <functional>
 
-// The shapes every data-access object shares on the default connection: list writers that stop at
-// the first failed row, readers that walk rows by column name, IN lists bound in chunks. Values are
+// The shapes every data-access object shares on the default connection: list writers that keep a list
+// whole or not at all, readers that walk rows by column name, IN lists bound in chunks. Values are
 // always bound, never written into a statement.
 
 namespace DaoQueries {
@@ -49,7 +49,8 @@ inline QVariant optionalOrNull(const boost::optional<QString> &value, QVariant::
 
 /**
  * In one transaction: runs create, then statement once per row with the row's named binds. The first
- * failed row logs warning and the driver's text and ends the list; the rows before it stay.
+ * failed row logs warning and the driver's text and ends the list; the rows before it are taken back,
+ * so the list is stored whole or not at all.
  */
 bool insertRows(const QString &create, const QString &statement, int count,
                 const std::function<QVariantMap(int)> &rowAt, const QString &warning);

@@ -1415,16 +1415,16 @@ void applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answer
 
 } // namespace
 
-void ExecutionDao::saveAnsweredChains(const QList<AnsweredChainData> &rows, bool replace)
+bool ExecutionDao::saveAnsweredChains(const QList<AnsweredChainData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::answeredchaindata, replace, answeredChains.table, rows, answeredChainRow,
-                  QStringLiteral("Inserting answeredchaindata"));
+    return insertRecords(ExecutionTableStatements::answeredchaindata, replace, answeredChains.table, rows,
+                         answeredChainRow, QStringLiteral("Inserting answeredchaindata"));
 }
 
-void ExecutionDao::saveAnsweredQuestions(const QList<AnsweredQuestionData> &rows, bool replace)
+bool ExecutionDao::saveAnsweredQuestions(const QList<AnsweredQuestionData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::answeredquestiondata, replace, answeredQuestions.table, rows,
-                  answeredQuestionRow, QStringLiteral("Inserting answeredquestiondata"));
+    return insertRecords(ExecutionTableStatements::answeredquestiondata, replace, answeredQuestions.table, rows,
+                         answeredQuestionRow, QStringLiteral("Inserting answeredquestiondata"));
 }
 
 void ExecutionDao::createAnsweredComponentTable()
@@ -1436,20 +1436,20 @@ void ExecutionDao::createAnsweredComponentTable()
 bool ExecutionDao::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
 {
     return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentBody,
-               components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
-               QStringLiteral("Inserting answeredcomponentdata"));
+                      components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
+                      QStringLiteral("Inserting answeredcomponentdata"));
 }
 
-void ExecutionDao::saveNewAnsweredComponents(const QList<AnsweredComponentData> &components)
+bool ExecutionDao::saveNewAnsweredComponents(const QList<AnsweredComponentData> &components)
 {
-    saveAnsweredComponents(components, QStringLiteral("INSERT OR IGNORE"));
+    return saveAnsweredComponents(components, QStringLiteral("INSERT OR IGNORE"));
 }
 
-void ExecutionDao::mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
+bool ExecutionDao::mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
 {
-    insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentUpsert,
-               components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
-               QStringLiteral("Inserting answeredcomponentdata"));
+    return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentUpsert,
+                      components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
+                      QStringLiteral("Inserting answeredcomponentdata"));
 }
 
 void ExecutionDao::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)

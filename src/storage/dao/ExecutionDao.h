@@ -185,16 +185,16 @@ public:
     QList<UpdatedFieldsData> getUpdatedFieldsByExecutionAndSId(int executionId, const QString &sExecutionId) const;
 
     // Answered chains, questions and components
-    void saveAnsweredChains(const QList<AnsweredChainData> &chains, bool replace);
-    void saveAnsweredQuestions(const QList<AnsweredQuestionData> &questions, bool replace);
+    bool saveAnsweredChains(const QList<AnsweredChainData> &chains, bool replace);
+    bool saveAnsweredQuestions(const QList<AnsweredQuestionData> &questions, bool replace);
     /** Makes the table when it is missing; sign requests refer to it. */
     void createAnsweredComponentTable();
     /** verb is "INSERT", "INSERT OR REPLACE" or "INSERT OR IGNORE". */
     bool saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
     /** Rows whose answer key is stored already stay as they are. */
-    void saveNewAnsweredComponents(const QList<AnsweredComponentData> &components);
+    bool saveNewAnsweredComponents(const QList<AnsweredComponentData> &components);
     /** A stored row is overwritten only by a record that carries an answer. */
-    void mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
+    bool mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
 
     void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
     void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);

@@ -593,9 +593,9 @@ bool LocalStorage::getStringAnswer(QString &answer, int executionId, int chainId
     return executionDao()->getStringAnswer(answer, executionId, chainId, answeredPosition, questionId, componentId);
 }
 
-void LocalStorage::saveAnsweredComponents(const QList<AnsweredComponentData> &components)
+bool LocalStorage::saveAnsweredComponents(const QList<AnsweredComponentData> &components)
 {
-    executionDao()->saveAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
+    return executionDao()->saveAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
 }
 
 void LocalStorage::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
@@ -642,24 +642,28 @@ void LocalStorage::updateAnsweredChainColor(int chainId, int answeredPosition, i
     executionDao()->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
 }
 
-void LocalStorage::saveAnsweredChain(const QList<AnsweredChainData> &chains,
+bool LocalStorage::saveAnsweredChain(const QList<AnsweredChainData> &chains,
                                      const QList<AnsweredQuestionData> &questions,
                                      const QList<AnsweredComponentData> &components)
 {
     ExecutionDao *dao = executionDao();
-    dao->saveAnsweredChains(chains, true);
-    dao->saveAnsweredQuestions(questions, true);
-    dao->saveNewAnsweredComponents(components);
+    SqlTransaction transaction;
+    if (!dao->saveAnsweredChains(chains, true) || !dao->saveAnsweredQuestions(questions, true)
+        || !dao->saveNewAnsweredComponents(components))
+        return false;
+    return transaction.commit();
 }
 
-void LocalStorage::replaceAnsweredChain(const QList<AnsweredChainData> &chains,
+bool LocalStorage::replaceAnsweredChain(const QList<AnsweredChainData> &chains,
                                         const QList<AnsweredQuestionData> &questions,
                                         const QList<AnsweredComponentData> &components)
 {
     ExecutionDao *dao = executionDao();
-    dao->saveAnsweredChains(chains, true);
-    dao->saveAnsweredQuestions(questions, true);
-    dao->mergeAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
+    SqlTransaction transaction;
+    if (!dao->saveAnsweredChains(chains, true) || !dao->saveAnsweredQuestions(questions, true)
+        || !dao->mergeAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE")))
+        return false;
+    return transaction.commit();
 }
 
 bool LocalStorage::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
@@ -1111,7 +1115,10 @@ int LocalStorage::addProducedChain(const ComponentIdItem &key, int chainId)
     const ProducedChainItem produced(chainId, position, key.executionId, {}, {}, false, true, QString(), QString(),
                                      QString(), key.sExecutionId);
     answer->producedChains.append(produced);
-    saveAnswer(key, answer);
+    // The manager's answer and the new chain's rows are one write.
+    SqlTransaction transaction;
+    if (!saveAnswer(key, answer))
+        return -1;
 
     QList<AnsweredQuestionData> questions;
     for (const QuestionData &question : executionDao()->getQuestionsByChain(key.executionId, chainId)) {
@@ -1145,7 +1152,10 @@ int LocalStorage::addProducedChain(const ComponentIdItem &key, int chainId)
         }
         components.append(row);
     }
-    replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components);
+    if (!replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components) || !transaction.commit()) {
+        qWarning() << "Produced chain" << chainId << "of" << key << "was not stored";
+        return -1;
+    }
     return position;
 }
 

@@ -146,7 +146,8 @@ public:
     QList<AnsweredComponentData> getComponentAnswers(int executionId, int componentId) const;
     bool getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition, int questionId,
                          int componentId) const;
-    void saveAnsweredComponents(const QList<AnsweredComponentData> &components);
+    /** The rows are stored whole or not at all; false when none was stored. */
+    bool saveAnsweredComponents(const QList<AnsweredComponentData> &components);
     void updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
     void updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
     void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
@@ -157,10 +158,14 @@ public:
     QList<AnsweredQuestionData> getAnsweredQuestionsAtPositions(int executionId, int chainId,
                                                                 const QList<int> &answeredPositions) const;
     void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
-    /** Stored answers survive: only rows not yet stored are added. */
-    void saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+    /**
+     * Stored answers survive: only rows not yet stored are added. Chains, questions and components are
+     * one write, kept whole or not at all; false when nothing was kept.
+     */
+    bool saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
                            const QList<AnsweredComponentData> &components);
-    void replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+    /** The same one write, replacing the stored rows of the same keys. */
+    bool replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
                               const QList<AnsweredComponentData> &components);
 
     // Typed answers and component items
@@ -177,7 +182,10 @@ public:
     /** rows is replaced by the rows the items were made from. */
     QList<ComponentItem> getQuestionComponentItemsAndRows(int executionId, int chainId, int answeredPosition,
                                                           int questionId, QList<AnsweredComponentData> &rows);
-    /** The answered position of the new chain instance, or -1 when the key holds no chain manager. */
+    /**
+     * The answered position of the new chain instance, stored with the manager's answer in one write;
+     * -1 when the key holds no chain manager or nothing was stored.
+     */
     int addProducedChain(const ComponentIdItem &key, int chainId);
     void removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
     QList<EntityValueData> getEntityValues(int executionId, int componentId) const;

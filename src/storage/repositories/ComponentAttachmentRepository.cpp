@@ -217,8 +217,10 @@ QList<int> ComponentAttachmentRepository::addAttachmentId(const ComponentIdItem 
         return {};
     }
     attachments->attachmentIds.append(attachmentId);
-    if (!m_storage->saveAnswer(key, answer))
+    if (!m_storage->saveAnswer(key, answer)) {
+        qWarning() << "The answer of" << key << "was not saved: file" << attachmentId << "is not attached";
         return {};
+    }
     return attachments->attachmentIds;
 }
 

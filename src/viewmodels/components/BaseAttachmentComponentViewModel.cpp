@@ -73,7 +73,14 @@ QString BaseAttachmentComponentViewModel::attachmentSize(int index)
 
 void BaseAttachmentComponentViewModel::addAttachment(const AttachmentItem &attachment)
 {
-    setAttachments(m_interactor->addAttachment(m_componentItem.key, attachment));
+    const QList<AttachmentItem> attached = m_interactor->addAttachment(m_componentItem.key, attachment);
+    if (attached.isEmpty()) {
+        // The answer was not stored: the page keeps showing what the answer holds.
+        qWarning() << "File" << attachment.id << "was not attached to" << m_componentItem.key;
+        reportNotSaved();
+        return;
+    }
+    setAttachments(attached);
 }
 
 bool BaseAttachmentComponentViewModel::isOwnMediaFile(const QString &path)

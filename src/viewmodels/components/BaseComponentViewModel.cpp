@@ -116,13 +116,31 @@ bool BaseComponentViewModel::saveAnswer()
                               static_cast<float>(position.horizontalAccuracy),
                               static_cast<float>(position.groundSpeed), status);
         }
-        m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
-        m_interactor->goBack();
+        if (!m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer)) {
+            // The answer stays in the component, so that the next save tries it again.
+            qWarning() << "Component" << m_componentItem.key << "answer not saved";
+            reportNotSaved();
+            return false;
+        }
+        if (!m_interactor->goBack()) {
+            qWarning() << "The answered chains after component" << m_componentItem.key << "were not stored";
+            reportNotSaved();
+            return false;
+        }
     } catch (const std::exception &error) {
         qWarning() << "Component answer not saved:" << error.what();
+        reportNotSaved();
         return false;
     }
     return true;
+}
+
+void BaseComponentViewModel::reportNotSaved()
+{
+    if (m_componentsViewModel)
+        m_componentsViewModel->showErrorMessage(
+            tr("Ответ не сохранён: не удалось записать данные на устройство. Проверьте свободное место и "
+               "сохраните ещё раз."));
 }
 
 void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key)

@@ -77,6 +77,8 @@ protected:
      * is stored and the answered chains are rebuilt. False when nothing was stored.
      */
     bool saveAnswer();
+    /** Tells the page, through the list's message service, that the answer was not stored. */
+    void reportNotSaved();
     /** The base save; false when nothing was stored, so that no one announces a save. */
     bool saveAndNotifyList();
     /** The base storage-only save; the graph is rebuilt here unless the caller does it after the list's patch. */

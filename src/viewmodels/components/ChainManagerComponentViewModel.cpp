@@ -362,13 +362,15 @@ void ChainManagerComponentViewModel::onClickedAdd()
     const QuestionPath path(VertexKey(key.executionId, 0), VertexKey(key.chainId, key.answeredPosition),
                             VertexKey(key.questionId, key.answeredPosition));
     const QList<ProducedChainItem> list = m_progressInteractor->addChainManagerChain(path, key, m_producedChainId);
+    if (list.isEmpty()) {
+        // Nothing was stored: the chains shown stay, and the page is told.
+        qWarning() << "No produced chain was added: nothing to open";
+        reportNotSaved();
+        return;
+    }
     setProducedChains(list);
     m_chains = list;
     sortByPosition(m_chains);
-    if (m_chains.isEmpty()) {
-        qWarning() << "No produced chain was added: nothing to open";
-        return;
-    }
     // The new chain has the highest position; look for it where the filters put it, if anywhere.
     const ProducedChainItem newest = m_chains.last();
     const auto isNewest = [&newest](const ProducedChainItem &item) {

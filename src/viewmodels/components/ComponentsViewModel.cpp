@@ -392,6 +392,12 @@ ComponentsViewModel::CreatedViewModels ComponentsViewModel::createComponentViewM
     return created;
 }
 
+void ComponentsViewModel::showErrorMessage(const QString &message)
+{
+    if (m_infoConnectionsModel)
+        m_infoConnectionsModel->showErrorMessageUi(message);
+}
+
 void ComponentsViewModel::refreshComponentModels()
 {
     ComponentViewModels list = std::move(*m_componentModels);

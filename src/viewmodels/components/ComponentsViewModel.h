@@ -98,6 +98,8 @@ public:
     void goToChain(int executionId, int chainId, int answeredPosition, int questionChainId);
     /** One new view model per item that the factory knows, in order; none is put into a list. */
     CreatedViewModels createComponentViewModels(const QList<ComponentItem> &items);
+    /** An error message for the page, from one of the list's view models. */
+    void showErrorMessage(const QString &message);
     /** Lets the page drop and rebuild its delegates over the same view models. */
     void refreshComponentModels();
     void setCurrentQuestion(const QString &title, const QString &description);

@@ -105,9 +105,12 @@ void GeneratorUinComponentViewModel::onlySaveToDb()
 void GeneratorUinComponentViewModel::generateNewUin()
 {
     setAnswerLiveData(buildUin());
-    setState(m_answerLiveData.isEmpty() ? AnsweredState::ToDo : AnsweredState::Done);
     buildAnswer();
-    m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer);
+    if (!m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer)) {
+        reportNotSaved();
+        return;
+    }
+    setState(m_answerLiveData.isEmpty() ? AnsweredState::ToDo : AnsweredState::Done);
     m_taskStateManager->saveStates();
 }
 

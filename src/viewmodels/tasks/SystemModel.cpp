@@ -348,13 +348,26 @@ QString SystemModel::viewingFolder()
     return appFolder(QStandardPaths::DocumentsLocation).absolutePath();
 }
 
+namespace {
+
+/** The empty file a download started with, once the download failed: no one may take it for the document. */
+void removeEmptyTarget(const QString &path)
+{
+    const QFileInfo target(path);
+    if (target.isFile() && target.size() == 0 && !QFile::remove(path))
+        qWarning() << "Can not remove the empty download target" << path;
+}
+
+} // namespace
+
 QString SystemModel::prepareDownload(const QString &url, bool isSubtitles)
 {
     const QString name = fileNameFromUrl(QUrl(url), isSubtitles);
     const QString path = appFolder(QStandardPaths::DocumentsLocation).filePath(name);
     m_downloadedFilePath = path;
+    // A file already there stays as it is until the new one has arrived whole.
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
         file.close();
     else
         qWarning() << "Can not open file fo writing:" << path;
@@ -380,7 +393,8 @@ void SystemModel::downloadFile(const QString &url, const std::function<void()> &
             qInfo() << "File is downloaded successfully.";
         },
         [](qint64, qint64) {},
-        [guard, onError](const QString &message) {
+        [guard, path, onError](const QString &message) {
+            removeEmptyTarget(path);
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
@@ -405,7 +419,8 @@ void SystemModel::downloadAndOpenFile(const QString &url)
             guard->openFileWithExternalApplication(path);
         },
         [](qint64, qint64) {},
-        [guard](const QString &message) {
+        [guard, path](const QString &message) {
+            removeEmptyTarget(path);
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();

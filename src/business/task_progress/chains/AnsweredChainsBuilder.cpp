@@ -620,8 +620,14 @@ void AnsweredChainsBuilder::applyAttachmentValue(AnsweredComponentData &answer, 
         return;
     QList<QPair<int, QString>> serverFiles;
     for (const QJsonValue &file : files) {
-        const QJsonObject object = file.toObject();
-        serverFiles.append({object.value(QStringLiteral("id")).toInt(), object.value(QStringLiteral("url")).toString()});
+        // A file without the server's id could only be matched to id 0: any local file not yet uploaded.
+        const int id = file.toObject().value(QStringLiteral("id")).toInt(0);
+        if (id == 0) {
+            qWarning().noquote() << "A server file of component" << answer.id << "has no usable id; skipped:"
+                                 << jsonValueToString(file);
+            continue;
+        }
+        serverFiles.append({id, file.toObject().value(QStringLiteral("url")).toString()});
     }
     answer.listAnswer.clear();
     for (const AttachmentItem &attachment : addServerAttachments(keyOf(answer), answer.componentType, serverFiles))
@@ -747,8 +753,9 @@ void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChain
     // Nested managers are stored together with the outermost one, in one write.
     if (--m_producedDepth == 0) {
         m_storage->saveSelectedChains(m_producedChains.selectedChains);
-        m_storage->saveAnsweredChain(m_producedChains.answers.chains, m_producedChains.answers.questions,
-                                     m_producedChains.answers.components);
+        if (!m_storage->saveAnsweredChain(m_producedChains.answers.chains, m_producedChains.answers.questions,
+                                          m_producedChains.answers.components))
+            qWarning() << "The produced chains of the chain managers were not stored";
         m_producedChains = ProducedChains();
     }
 }

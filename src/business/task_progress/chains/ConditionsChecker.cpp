@@ -165,8 +165,8 @@ bool ConditionsChecker::checkComponent(AnsweredComponentData &component,
                                        const QList<ComponentConditionData> &conditions)
 {
     const bool changed = applyConditions(conditions, component);
-    if (changed)
-        m_storage->saveAnsweredComponents({component});
+    if (changed && !m_storage->saveAnsweredComponents({component}))
+        qWarning() << "The conditions' result for component" << component.id << "was not stored";
     return changed;
 }
 
@@ -208,6 +208,7 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
         if (checkAnsweredComponent(component, byComponent.value(component.id)))
             changed = true;
     }
-    m_storage->saveAnsweredComponents(components);
+    if (!m_storage->saveAnsweredComponents(components))
+        qWarning() << "The conditions' results of chain" << chainId << "at" << answeredPosition << "were not stored";
     return changed;
 }

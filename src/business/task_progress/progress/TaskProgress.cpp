@@ -41,9 +41,13 @@ void TaskProgress::open(int executionId, const QString &sExecutionId)
     m_questionComponents.clear();
 }
 
-void TaskProgress::storeBuilt(const AnsweredExecutionData &built)
+bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
 {
-    m_storage->saveAnsweredChain(built.chains, built.questions, built.components);
+    if (m_storage->saveAnsweredChain(built.chains, built.questions, built.components))
+        return true;
+    qWarning() << "The answered chains of execution" << m_state->m_currentExecutionId.value_or(-1)
+               << "were not stored";
+    return false;
 }
 
 void TaskProgress::buildFirstAnsweredChains(int executionId)
@@ -75,11 +79,11 @@ bool TaskProgress::hasExecution() const
     return false;
 }
 
-void TaskProgress::rebuildAnsweredChains()
+bool TaskProgress::rebuildAnsweredChains()
 {
     if (!hasExecution())
-        return;
-    storeBuilt(m_builder->rebuild(m_storage->getExecutionAnswers(*m_state->m_currentExecutionId)));
+        return false;
+    return storeBuilt(m_builder->rebuild(m_storage->getExecutionAnswers(*m_state->m_currentExecutionId)));
 }
 
 bool TaskProgress::currentExecutionId(int &executionId) const
@@ -263,11 +267,11 @@ bool TaskProgress::isLoadedFromStoredAnswers() const
     return m_loadedFromStoredAnswers;
 }
 
-void TaskProgress::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+bool TaskProgress::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     if (!hasExecution())
-        return;
-    m_storage->saveAnswer(key, answer);
+        return false;
+    return m_storage->saveAnswer(key, answer);
 }
 
 QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int answeredPosition)
@@ -326,6 +330,8 @@ QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &k
     if (!hasExecution())
         return {};
     const int answeredPosition = m_storage->addProducedChain(key, chainId);
+    if (answeredPosition < 0)
+        return {};
     const boost::optional<ComponentItem> item =
         m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     if (!item) {
@@ -340,8 +346,10 @@ QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &k
     QList<AnsweredComponentData> components =
         m_storage->getChainAnsweredComponents(key.executionId, chainId, answeredPosition);
     prefillFromContent(key, components);
-    m_storage->saveAnsweredComponents(components);
-    m_storage->saveAnswer(key, answer);
+    if (!m_storage->saveAnsweredComponents(components) || !m_storage->saveAnswer(key, answer)) {
+        qWarning() << "The produced chain" << chainId << "of" << key << "was not started with its values";
+        return {};
+    }
     return answer->producedChains;
 }
 

@@ -39,7 +39,8 @@ public:
     void buildFirstAnsweredChains(int executionId);
     /** Opens a platform activity (its standard entity id) or a notice (-1) and stores its answered chains. */
     void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
-    void rebuildAnsweredChains();
+    /** Rebuilds and stores the answered chains; false without an open execution or when nothing was stored. */
+    bool rebuildAnsweredChains();
 
     bool currentExecutionId(int &executionId) const;
     /** The built answered chains as the answers body; empty without an open execution. */
@@ -76,10 +77,14 @@ public:
     QList<ComponentItem> componentItems() const override;
     QList<AnsweredComponentData> questionComponents() const;
     bool isLoadedFromStoredAnswers() const;
-    void saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** False without an open execution or when the answer was not stored. */
+    bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     QList<AnsweredComponentData> storedChainAnswers(int chainId, int answeredPosition);
 
-    /** Adds a produced chain, its components started from their execution's prefilled and read-only values. */
+    /**
+     * Adds a produced chain, its components started from their execution's prefilled and read-only values;
+     * an empty list when it could not be stored.
+     */
     QList<ProducedChainItem> addProducedChain(const ComponentIdItem &key, int chainId);
     QList<ProducedChainItem> removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &item);
     /** Sorted by answered position, and stored in that order. */
@@ -92,7 +97,8 @@ private:
     /** False, with the warning, when no execution is open. */
     bool hasExecution() const;
     void open(int executionId, const QString &sExecutionId);
-    void storeBuilt(const AnsweredExecutionData &built);
+    /** The built chains, questions and components in one write; false, with a warning, when not kept. */
+    bool storeBuilt(const AnsweredExecutionData &built);
     void refreshStoredAnswers();
     void prefillFromContent(const ComponentIdItem &key, QList<AnsweredComponentData> &components);
     /** The stored chain-manager answer of the key, sorted and stored again; warns when asked to. */
