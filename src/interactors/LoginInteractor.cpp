@@ -83,12 +83,19 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
             m_settings->setAuthHeaders(headers);
             m_api->launchProfileSierSignInRequest(
                 esiaOid,
-                [this, success](const AgentData &agent) {
-                    updateAnotherUser(agent);
-                    forgetAnotherUsersConference(m_settings, agent);
-                    m_settings->setAgent(agent);
-                    m_storage->saveScreens(agent.screens);
-                    m_startScreen->setScreens(agent.screens);
+                [this, previous, headers, success](const AgentData &agent) {
+                    if (agent.requireSelfieAfterSignIn) {
+                        // Held like any sign-in that asks for a selfie: the stored values stay the previous ones.
+                        m_settings->setAuthHeaders(previous);
+                        acceptSignIn(agent, headers);
+                    } else {
+                        clearPendingSignIn();
+                        updateAnotherUser(agent);
+                        forgetAnotherUsersConference(m_settings, agent);
+                        m_settings->setAgent(agent);
+                        m_storage->saveScreens(agent.screens);
+                        m_startScreen->setScreens(agent.screens);
+                    }
                     if (success)
                         success();
                 },
@@ -201,7 +208,29 @@ bool LoginInteractor::savePendingSignIn()
 void LoginInteractor::acceptSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
     updateAnotherUser(agent);
+    if (agent.requireSelfieAfterSignIn) {
+        // Nothing is stored until the selfie is sent: the sign-in is held with its values.
+        m_pendingAgent = agent;
+        m_pendingHeaders = headers;
+        m_isSelfieRequired = true;
+        return;
+    }
+    clearPendingSignIn();
     saveSignIn(agent, headers);
+}
+
+void LoginInteractor::clearPendingSignIn()
+{
+    m_pendingAgent.reset();
+    m_pendingHeaders.reset();
+    m_isSelfieRequired = false;
+}
+
+void LoginInteractor::discardPendingSignIn()
+{
+    if (m_pendingAgent)
+        qInfo() << "The held sign-in is discarded";
+    clearPendingSignIn();
 }
 
 void LoginInteractor::updateAnotherUser(const AgentData &agent)

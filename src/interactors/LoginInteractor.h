@@ -49,9 +49,16 @@ public:
 
     void saveAuthHeaders(const AgentDataHeader &headers);
     bool savePendingSignIn();
+    /** Forgets a sign-in held for its selfie; nothing of it was stored. */
+    void discardPendingSignIn();
 
 private:
+    /**
+     * Stores the sign-in, or holds it (nothing stored, isSelfieRequired true) when its agent data ask
+     * for a selfie after signing in.
+     */
     void acceptSignIn(const AgentData &agent, const AgentDataHeader &headers);
+    void clearPendingSignIn();
     void updateAnotherUser(const AgentData &agent);
     void saveSignIn(const AgentData &agent, const AgentDataHeader &headers);
 

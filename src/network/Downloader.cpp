@@ -16,8 +16,14 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
                           const std::function<void(const QString &)> &error)
 {
     const QUrl url = QUrl::fromEncoded(urlText.toLocal8Bit(), QUrl::TolerantMode);
-    if (url.isEmpty())
+    if (url.isEmpty()) {
+        // The caller may hold the busy indicator for this download: it must hear of its end.
+        const QString message = tr("Не указан адрес файла для загрузки");
+        qWarning().noquote() << message;
+        if (error)
+            error(message);
         return;
+    }
     qInfo().noquote() << QStringLiteral("Start downloading file \"%1\"").arg(urlTextForLog(url));
 
     QNetworkReply *reply = m_manager.get(QNetworkRequest(url));

@@ -14,7 +14,8 @@ public:
 
     /**
      * Exactly one of finished and error runs per download, after any number of progress calls; an
-     * empty URL sends and calls nothing. A missing file (HTTP 404) counts as finished, with nothing written.
+     * empty URL sends nothing and is an error at once. A missing file (HTTP 404) counts as finished,
+     * with nothing written.
      */
     void download(const QString &url, const QString &filePath, const std::function<void()> &finished,
                   const std::function<void(qint64 received, qint64 total)> &progress,

@@ -46,10 +46,14 @@ private slots:
         CompositionRoot root;
         VKSModel *page = root.models()->vksModel();
         QSignalSpy closed(page, &VKSModel::closeVksPage);
-        // No task of execution 99 is cached: the start ends on its error path.
+        QSignalSpy call(page, &VKSModel::isCallActiveChanged);
+        // No task of execution 99 is cached: the start ends on its error path, and no call stays.
         emit root.vksInteractor()->processStartVks(99);
         QCOMPARE(closed.count(), 1);
-        QVERIFY(page->isCallActive());
+        QCOMPARE(call.count(), 2);
+        QCOMPARE(call.at(0).at(0).toBool(), true);
+        QCOMPARE(call.at(1).at(0).toBool(), false);
+        QVERIFY(!page->isCallActive());
     }
 };
 

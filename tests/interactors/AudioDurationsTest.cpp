@@ -100,16 +100,32 @@ private slots:
         QVERIFY(outcome.durations.isEmpty());
     }
 
-    void secondListWhileMeasuringIsRefused()
+    void aSecondListWaitsForTheFirstAndIsMeasuredNext()
     {
         AudioFilesDuration measurer;
         Measured first;
         measure(measurer, {m_second}, first);
         Measured second;
         measure(measurer, {m_halfSecond}, second);
-        QCOMPARE(second.errors, QStringList{GroupAsyncAction::busyMessage()});
-        QTRY_COMPARE_WITH_TIMEOUT(first.successes, 1, 10000);
+        QCOMPARE(second.calls(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(second.successes, 1, 10000);
+        QCOMPARE(first.successes, 1);
         QCOMPARE(first.durations.keys(), QStringList{m_second});
+        QCOMPARE(second.durations.keys(), QStringList{m_halfSecond});
+        QVERIFY(qAbs(second.durations.value(m_halfSecond) - 500) <= 50);
+        QCOMPARE(first.errors + second.errors, QStringList());
+    }
+
+    void aListWaitingBehindAFailedOneIsStillMeasured()
+    {
+        AudioFilesDuration measurer;
+        Measured broken;
+        measure(measurer, {m_corrupt}, broken);
+        Measured next;
+        measure(measurer, {m_second}, next);
+        QTRY_COMPARE_WITH_TIMEOUT(next.successes, 1, 10000);
+        QCOMPARE(broken.errors, QStringList{QStringLiteral("Invalid media status")});
+        QCOMPARE(next.durations.keys(), QStringList{m_second});
     }
 
     void deletedActionReportsNothing()

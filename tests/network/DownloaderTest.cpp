@@ -176,16 +176,21 @@ private slots:
         QCOMPARE(fileContent(path), content);
     }
 
-    void emptyUrlDoesNothing()
+    void anEmptyUrlEndsInOneErrorWithoutARequest()
     {
         const int before = m_server.requestCount();
-        int calls = 0;
+        int finished = 0;
+        int progress = 0;
+        QStringList errors;
         m_downloader.download(
-            QString(), m_dir.filePath(QStringLiteral("x")), [&] { ++calls; }, [&](qint64, qint64) { ++calls; },
-            [&](const QString &) { ++calls; });
+            QString(), m_dir.filePath(QStringLiteral("x")), [&] { ++finished; }, [&](qint64, qint64) { ++progress; },
+            [&](const QString &message) { errors << message; });
         QTest::qWait(100);
-        QCOMPARE(calls, 0);
+        QCOMPARE(finished, 0);
+        QCOMPARE(progress, 0);
+        QCOMPARE(errors, QStringList{QStringLiteral("Не указан адрес файла для загрузки")});
         QCOMPARE(m_server.requestCount(), before);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x"))));
     }
 };
 

@@ -267,6 +267,31 @@ private slots:
         QCOMPARE(fixture.server().requestCount(), 0);
     }
 
+    void aFailedActivitySendingReleasesOnlyTheIndicatorItShowed()
+    {
+        SendingFixture fixture;
+        const int activity = fixture.storeReadyActivity();
+        QVERIFY(activity > 0);
+        const TaskItem task = fixture.tasks->getTasksByExecutionId(activity).first();
+        TestHttpServer::Reply reply;
+        reply.status = 500;
+        reply.body = "{}";
+        reply.delayMs = 100;
+        fixture.server().setReply(QStringLiteral("PUT"),
+                                  QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update"), reply);
+        QSignalSpy success(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+
+        // Another operation holds the indicator through the whole sending.
+        fixture.parts.info.showBusyIndicatorUi();
+        fixture.model.sendSeparateVaskTaskAnswers(activity, task.sExecutionId, false, task.standardEntityId);
+        QVERIFY(fixture.parts.info.isBlockInput());
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.errors().isEmpty(), 5000);
+        QCOMPARE(success.count(), 0);
+        QVERIFY(fixture.parts.info.isBlockInput());
+        fixture.parts.info.hideBusyIndicatorUi();
+        QVERIFY(!fixture.parts.info.isBlockInput());
+    }
+
     void theQueueSendsEachReadyExecutionOnceAndLeavesTheOpenOneAlone()
     {
         SendingFixture fixture;

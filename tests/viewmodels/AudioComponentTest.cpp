@@ -139,6 +139,58 @@ private slots:
         QCOMPARE(fixture.storedIds(33), QList<int>());
     }
 
+    void everyRecordingIsAttachedWhileAnotherIsMeasured_data()
+    {
+        QTest::addColumn<bool>("storedBefore");
+        QTest::newRow("two in quick succession") << false;
+        QTest::newRow("right after opening with a stored one") << true;
+    }
+
+    void everyRecordingIsAttachedWhileAnotherIsMeasured()
+    {
+        QFETCH(bool, storedBefore);
+        AudioFixture fixture;
+        if (storedBefore) {
+            const QString stored = fixture.mediaFile(33, ComponentType(ComponentType::Audio), "wav");
+            QVERIFY(MediaFiles::writeWav(stored, 25000));
+            fixture.attach(33, ComponentType(ComponentType::Audio), stored);
+        }
+        // Opening the question measures the stored recordings; the new ones come before that ends.
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        if (!storedBefore)
+            fixture.record(audio.get(), 20);
+        fixture.record(audio.get(), 30);
+
+        QTRY_COMPARE_WITH_TIMEOUT(audio->attachmentsCount(), 2, 10000);
+        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        QCOMPARE(fixture.storedIds(33).size(), 2);
+        QCOMPARE(audio->showErrorLiveData(), QString());
+        QCOMPARE(audio->property("state").toString(), QStringLiteral("Выполнено"));
+        QCOMPARE(fixture.storedLimits(), storedBefore ? qMakePair(qint64(25), qint64(30))
+                                                      : qMakePair(qint64(20), qint64(30)));
+    }
+
+    void anEmptyAnswerIsSavedWithoutALengthCheck()
+    {
+        AudioFixture fixture;
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        // A save that goes through has the graph recompute the component's state.
+        QSignalSpy saved(audio.get(), &BaseComponentViewModel::stateChanged);
+        call(audio.get(), "save");
+        QCOMPARE(audio->showErrorLiveData(), QString());
+        QCOMPARE(saved.count(), 1);
+
+        // The same once the last recording is deleted.
+        fixture.record(audio.get(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(audio->attachmentsCount(), 1, 10000);
+        call(audio.get(), "deleteAttachment", {0});
+        saved.clear();
+        call(audio.get(), "save");
+        QCOMPARE(audio->showErrorLiveData(), QString());
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+    }
+
     void recorderReportsAfterTheViewModelIsGoneChangeNothing()
     {
         AudioFixture fixture;

@@ -235,6 +235,11 @@ private slots:
             QVERIFY(!chains.isEmpty());
             QVERIFY(chains.first().color.isEmpty());
         }
+
+        // The question on screen stays the loaded one: answering it still shows what depends on it.
+        QVERIFY(!fixture.shown(12));
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("yes"));
+        QVERIFY(fixture.shown(12));
     }
 
     void nestedChainManagersAreClearedWithoutLooping()

@@ -314,6 +314,31 @@ private slots:
         QCOMPARE(invoke(&fixture.eds, "getSignersListSize").toInt(), 1);
     }
 
+    void organisationSignersAnsweredAfterRebindingAreDropped()
+    {
+        SignersFixture fixture;
+        TestHttpServer::Reply slow;
+        slow.body = R"([{"id":31,"label":"Орлов А. А.","esia_oid":"500"}])";
+        slow.delayMs = 300;
+        fixture.server().setReply(QStringLiteral("GET"), signersPath, slow);
+        fixture.eds.setForComponent(5, QString(), {});
+        invoke(&fixture.eds, "getSignRequestSigners", {"1027700132195"});
+
+        // The dialog is opened for a journal before the organisation's persons arrive.
+        fixture.eds.setForJournal(QStringLiteral("A-1"), {});
+        invoke(&fixture.eds, "updateItems");
+        invoke(&fixture.eds, "getSignRequestSigners", {QString()});
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced() && !fixture.info.isBlockInput(), 5000);
+        QCOMPARE(fixture.requests(QStringLiteral("GET"), signersPath).size(), 1);
+        QTest::qWait(50);
+
+        QCOMPARE(invoke(&fixture.eds, "getSignSignersListSize").toInt(), 1);
+        invoke(&fixture.eds, "onSignSignerSelected", {1});
+        invoke(&fixture.eds, "addSignSigner");
+        QVERIFY(fixture.signing.getSignersByAppeal(QStringLiteral("A-1")).isEmpty());
+        QVERIFY(fixture.messages().isEmpty());
+    }
+
     void aCheckAnsweredAfterRebindingIsStoredWithItsDocument_data()
     {
         QTest::addColumn<int>("status");

@@ -66,6 +66,19 @@ struct GeoFixture : ComponentFixture
 
     int listedTimes(const ComponentIdItem &key) { return settings()->recordingTracks().count(key); }
 
+    /** A condition of the component that holds while the text component answers "yes". */
+    static ComponentConditionData whenYes(int id, int componentId, int textComponentId, const QString &type)
+    {
+        const QString condition =
+            QStringLiteral(R"({"operator":"==","operand":{"type":"answer","value":{"find_by":)"
+                           R"({"question_component_id":%1}}},"other_operand":{"type":"value","value":"yes"}})")
+                .arg(textComponentId);
+        return ComponentConditionData(id, 5, componentId, condition, QString(), type, QString(), QString(),
+                                      QString(), QString());
+    }
+
+    int notified(const QString &body) const { return bodies().count(body); }
+
     /** A new recording view model of track 13 (as the list builds for a rebuilt question). */
     std::unique_ptr<BaseComponentViewModel> rebuildTrack(const boost::optional<bool> &autostart = boost::none)
     {
@@ -235,6 +248,57 @@ private slots:
         QVERIFY(!fixture.trackManager.isSubscribed(GeoFixture::key(13)));
         fixture.move(55.2f, 37.2f);
         QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+    }
+
+    void aParkedTrackLeavesTheQuestionOnScreenLoaded()
+    {
+        // Question 201 of chain 2 holds 21 and 22, which shows once 21 is "yes".
+        GeoFixture fixture;
+        ReserveData reserve = GeoFixture::places();
+        reserve.components << ExecutionFixture::component(22, ComponentType::InputString, 2, 201, 2);
+        reserve.componentConditions << GeoFixture::whenYes(2, 22, 21, QStringLiteral("visible"));
+        fixture.show(reserve);
+        call(fixture.shown(13), "onResumeTrack");
+        fixture.showChain(1);
+        QCOMPARE(fixture.shownIds(), QList<int>{21});
+
+        // The parked track stores positions while question 201 is answered.
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+        ComponentFixture::typeAndSave(fixture.shown(21), QStringLiteral("yes"));
+        QCOMPARE(fixture.shownIds(), (QList<int>{21, 22}));
+        fixture.move(55.2f, 37.2f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 2);
+        ComponentFixture::typeAndSave(fixture.shown(21), QStringLiteral("no"));
+        QCOMPARE(fixture.shownIds(), QList<int>{21});
+        QCOMPARE(fixture.progressInteractor.getCurrentChainComponents().first().key.chainId, 2);
+    }
+
+    void aRecordingTrackWhoseConditionChangesKeepsItsOneViewModel()
+    {
+        GeoFixture fixture;
+        ReserveData reserve = GeoFixture::places();
+        reserve.componentConditions << GeoFixture::whenYes(2, 13, 11, QStringLiteral("required"));
+        fixture.show(reserve);
+        BaseComponentViewModel *track = fixture.shown(13);
+        call(track, "onResumeTrack");
+        QTRY_COMPARE(fixture.notified(QStringLiteral("Запись трека")), 1);
+
+        // Each answer makes the track required, then not: its conditions changed twice.
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("yes"));
+        QCOMPARE(fixture.stored(13).isRequired, true);
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("no"));
+        QCOMPARE(fixture.stored(13).isRequired, false);
+        QCOMPARE(fixture.shown(13), track);
+        QCOMPARE(fixture.context.recordingTrackViewModels()->size(), size_t(0));
+
+        fixture.move(55.1f, 37.1f);
+        fixture.move(55.2f, 37.2f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 2);
+        QCOMPARE(track->property("pointsCount").toInt(), 2);
+        QCOMPARE(track->property("isTrackRecording").toBool(), true);
+        QTest::qWait(100);
+        QCOMPARE(fixture.notified(QStringLiteral("Запись трека")), 1);
     }
 
     void clearingATrackStopsItsRecordingOnly()

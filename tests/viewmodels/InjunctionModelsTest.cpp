@@ -323,9 +323,14 @@ private slots:
         QCOMPARE(screens.server().lastRequest().parts.last().content.size(), 6000000);
         QCOMPARE(partNames(screens.server().lastRequest()), (QStringList{"description", "file"}));
 
+        // Refused while another operation holds the indicator: that one keeps it.
+        screens.info.showBusyIndicatorUi();
         invoke(&model, "onAttachmentAdded", {fileOfSize(dir, "huge.jpg", 6000001)});
         QCOMPARE(screens.errors().last(), messageOf(2, "Размер прикладываемых файлов не должен превышать 6Мб"));
         QCOMPARE(screens.server().requestCount(), 1);
+        QVERIFY(screens.info.isBlockInput());
+        screens.info.hideBusyIndicatorUi();
+        QVERIFY(!screens.info.isBlockInput());
 
         // A photo with its place, answered late: the placeholder stands meanwhile.
         screens.reply(kPost, documents, QJsonDocument(documentJson("photo", "uploaded", "p.jpg")).toJson(), 400);

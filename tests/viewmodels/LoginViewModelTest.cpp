@@ -351,6 +351,66 @@ private slots:
         QVERIFY(paths.indexOf("POST " + selfieUploadPath) < paths.indexOf("GET " + profilePath));
         QTRY_VERIFY(!f->info.isBlockInput());
     }
+
+    void aSignInAskingForASelfieIsHeldUntilTheSelfieIsSent_data()
+    {
+        QTest::addColumn<int>("uploadStatus");
+        QTest::newRow("sent") << 200;
+        QTest::newRow("refused") << 500;
+    }
+
+    void aSignInAskingForASelfieIsHeldUntilTheSelfieIsSent()
+    {
+        QFETCH(int, uploadStatus);
+        const bool sent = uploadStatus == 200;
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->build();
+        f->server().setReply(QStringLiteral("POST"), signInPath, 200,
+                             R"({"id":2,"email":"user2@example.org","account_type":"inspector","screens":[],)"
+                             R"("require_selfie_after_sign_in":true})",
+                             {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+        QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_VERIFY(f->pages.contains(QStringLiteral("push selfie")));
+
+        // Held: the stored sign-in is still the previous one, and input is free for the photo.
+        QVERIFY(f->loginInteractor.isSelfieRequired());
+        QCOMPARE(f->settings()->agent()->id, 1);
+        QCOMPARE(f->settings()->accessToken(), QByteArray("T0"));
+        QCOMPARE(loggedIn.count(), 0);
+        QVERIFY(!f->info.isBlockInput());
+
+        QVERIFY(QFileInfo::exists(writeFile(invoke(f->selfieModel.get(), "selfiePath").toString(), "jpeg")));
+        f->source->deliver(TestPositionSource::fix(55.5, 37.5));
+        f->server().setReply(QStringLiteral("POST"), selfieUploadPath, uploadStatus,
+                             sent ? QByteArray("{}") : QByteArray(R"({"message":"Фото не принято"})"));
+        f->replyProfile(R"({"id":2,"first_name":"Иван","last_name":"Петров"})");
+        invoke(f->selfieModel.get(), "sendSelfie");
+        QTRY_COMPARE(f->client.transport.server.requests(QStringLiteral("POST"), selfieUploadPath).size(), 1);
+        // The upload goes out with the held values.
+        QCOMPARE(f->client.transport.server.requests(QStringLiteral("POST"), selfieUploadPath).first().header("access-token"),
+                 QByteArray("T1"));
+        QTRY_VERIFY(!f->info.isBlockInput());
+
+        if (sent) {
+            QTRY_COMPARE(loggedIn.count(), 1);
+            QVERIFY(!f->loginInteractor.isSelfieRequired());
+            QCOMPARE(f->settings()->agent()->id, 2);
+            QCOMPARE(f->settings()->accessToken(), QByteArray("T1"));
+            return;
+        }
+        QVERIFY(f->shown.last().startsWith(QStringLiteral("error: ")));
+        QVERIFY(f->loginInteractor.isSelfieRequired());
+        QCOMPARE(f->settings()->agent()->id, 1);
+        QCOMPARE(f->settings()->accessToken(), QByteArray("T0"));
+
+        // Leaving the page gives the held sign-in up.
+        invoke(f->selfieModel.get(), "backToLoginPage");
+        QVERIFY(!f->loginInteractor.isSelfieRequired());
+        QCOMPARE(f->pages.last(), QStringLiteral("push login"));
+        QCOMPARE(f->settings()->agent()->id, 1);
+        QCOMPARE(loggedIn.count(), 0);
+    }
 };
 
 TELVARION_TEST(LoginViewModelTest)

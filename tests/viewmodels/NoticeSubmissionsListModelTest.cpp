@@ -194,13 +194,13 @@ private slots:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().at(0).toString(), QStringLiteral("exec-7f3a"));
-        // Left on for the page that opens the submission.
-        QCOMPARE(screen.busyLevel, 1);
+        // The load that showed the indicator hides it: no page has to.
+        QCOMPARE(screen.busyLevel, 0);
+        QVERIFY(!screen.info.isBlockInput());
         QTest::qWait(50);
         QCOMPARE(loaded.count(), 1);
 
         // A failure: the message, the indicator hidden, nothing announced.
-        screen.info.hideBusyIndicatorUi(); // as the page that opens the submission does
         screen.reply(kGet, submissionsPath("K") + QStringLiteral("/s0"), R"({"message":"Нет доступа"})", 403);
         QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "selectSubmission", {0}); }));
         QCOMPARE(screen.errors, QStringList{QStringLiteral("Нет доступа")});
@@ -250,10 +250,10 @@ private slots:
         QCOMPARE(loaded.first().at(0).toString(), QStringLiteral("exec-7f3a"));
         QCOMPARE(screen.server().lastRequest().target,
                  QByteArray("/api/v3/notices/K/submissions?form_id=f1"));
-        QCOMPARE(screen.busyLevel, 1);
+        QCOMPARE(screen.busyLevel, 0);
+        QVERIFY(!screen.info.isBlockInput());
 
         // A notice without forms: an error, the indicator hidden, nothing created.
-        screen.info.hideBusyIndicatorUi(); // as the page that opens the submission does
         screen.reply(kGet, QStringLiteral("/api/v3/notices/K/forms"), "[]");
         const int requests = screen.server().requestCount();
         QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "onAddSubmissionClicked"); }));
@@ -272,7 +272,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !screen.networkState.isNetworkAvailable(); }, 5000));
         const int requests = screen.server().requestCount();
 
+        // Another operation holds the indicator meanwhile: refusing the row must not release it.
+        screen.info.showBusyIndicatorUi();
         invoke(&screen.model, "selectSubmission", {0});
+        QVERIFY(screen.info.isBlockInput());
+        screen.info.hideBusyIndicatorUi();
         QCOMPARE(screen.model.rowCount(), 10);
         invoke(&screen.model, "loadSubmissionsNextPage");
         QCOMPARE(screen.model.rowCount(), 0);

@@ -47,7 +47,7 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("comma") << QStringLiteral("3,5") << QStringLiteral("3.5");
         QTest::newRow("whole") << QStringLiteral("12") << QStringLiteral("12.0");
-        QTest::newRow("letters") << QStringLiteral("abc") << QStringLiteral("0.0");
+        QTest::newRow("letters") << QStringLiteral("abc") << QStringLiteral("abc");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("separators") << QStringLiteral("1,2.3") << QStringLiteral("1.2.3");
     }
@@ -81,8 +81,16 @@ private slots:
         QCOMPARE(flag.count(), 0);
     }
 
+    void aDecimalThatIsNoNumberIsRefusedAndTheStoredValueStays_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("separators") << QStringLiteral("1.2.3");
+        QTest::newRow("letters") << QStringLiteral("abc");
+    }
+
     void aDecimalThatIsNoNumberIsRefusedAndTheStoredValueStays()
     {
+        QFETCH(QString, typed);
         ComponentFixture fixture;
         fixture.show();
         BaseComponentViewModel *decimal = fixture.shown(17);
@@ -90,12 +98,12 @@ private slots:
         QCOMPARE(fixture.stored(17).numericAnswer, boost::optional<double>(2.5));
 
         QSignalSpy saved(decimal, &BaseComponentViewModel::saved);
-        ComponentFixture::typeAndSave(decimal, QStringLiteral("1.2.3"));
-        QCOMPARE(decimal->property("answerLiveData").toString(), QStringLiteral("1.2.3"));
+        ComponentFixture::typeAndSave(decimal, typed);
+        QCOMPARE(decimal->property("answerLiveData").toString(), typed);
         QCOMPARE(decimal->property("showErrorLiveData").toString(), emptyValue);
         QCOMPARE(saved.count(), 0);
         QCOMPARE(fixture.stored(17).numericAnswer, boost::optional<double>(2.5));
-        QCOMPARE(call(decimal, "validate", {QStringLiteral("1.2.3")}).toBool(), false);
+        QCOMPARE(call(decimal, "validate", {typed}).toBool(), false);
         // The check alone takes an empty text as 0; a save stores it as no value.
         QCOMPARE(call(decimal, "validate", {QString()}).toBool(), true);
         ComponentFixture::typeAndSave(decimal, QString());

@@ -143,6 +143,23 @@ private slots:
         QVERIFY(fixture.busyBalanced());
     }
 
+    void aDocumentWithoutAnAddressReleasesTheIndicatorWithAnError()
+    {
+        // A file entry of the reply without "url" is read as an empty address.
+        TaskCardFixture fixture;
+        TaskItem task = storedTask(42);
+        task.acceptanceData.files = {taskFile(QString(), QStringLiteral("a.pdf"))};
+        fixture.store(task);
+        QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
+        QSignalSpy opened(&fixture.systemModel, &SystemModel::openFile);
+        invoke(&fixture.taskModel, "onClickedDocument", {0});
+        QTRY_COMPARE(fixture.events, (QStringList{QStringLiteral("busy"), QStringLiteral("idle"),
+                                                  QStringLiteral("ERROR: Не указан адрес файла для загрузки")}));
+        QVERIFY(!fixture.info.isBlockInput());
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(fixture.client.transport.server.requestCount(), 0);
+    }
+
     void takingATestKeepsItsKind()
     {
         TaskCardFixture fixture;

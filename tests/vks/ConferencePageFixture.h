@@ -22,10 +22,10 @@ struct ConferencePage : ExecutionScreenFixture
     std::unique_ptr<VKSModel> page;
     QStringList pushes;
 
-    explicit ConferencePage(const AgentData &agent, int outdatedIntervalMs = VKSModel::DefaultOutdatedIntervalMs)
+    explicit ConferencePage(const AgentData &agent, int outdatedIntervalMs = VKSModel::DefaultOutdatedIntervalMs,
+                            VksSessionOptions options = ConferenceFixture::fastOptions())
     {
         settings()->setAgent(agent);
-        VksSessionOptions options = ConferenceFixture::fastOptions();
         options.apiFactory = [this] {
             auto made = std::make_shared<LoopbackVksApi>();
             api = made.get();

@@ -125,6 +125,30 @@ private slots:
         QCOMPARE(inspector.page->checkedChainSize(), 0);
     }
 
+    void aConferenceTheWatchdogGivesUpEndsTheCallAndFreesTheQueue()
+    {
+        // The session's own restart must not come between the watchdog's steps, however slow the machine.
+        VksSessionOptions options = fastOptions();
+        options.restartDelayMs = 1000;
+        ConferencePage inspector(ConferenceFixture::inspector(), VKSModel::DefaultOutdatedIntervalMs, options);
+        inspector.cacheTask();
+        QSignalSpy closed(inspector.page.get(), &VKSModel::closeVksPage);
+        QSignalSpy restartSending(&inspector.model, &TaskProgressViewModel::restartBackgroundSending);
+        emit inspector.session->processStartVks(7);
+        QTRY_COMPARE(inspector.pushes, QStringList{QStringLiteral("VKS")});
+        QVERIFY(inspector.page->isCallActive());
+        QVERIFY(inspector.model.isCallActive());
+
+        // The far end pings once, then nothing comes back and no restart reconnects.
+        inspector.api->startDelayMs = 3600000;
+        inspector.session->parser()->dispatch("{\"type\": \"service-ping\"}");
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+        QVERIFY(!inspector.page->isCallActive());
+        QVERIFY(!inspector.model.isCallActive());
+        QCOMPARE(restartSending.count(), 1);
+        QVERIFY(!inspector.session->detector()->isConnected());
+    }
+
     void aStartThatCannotConnectStopsWithAnError_data()
     {
         QTest::addColumn<bool>("cached");

@@ -3,36 +3,73 @@
 #include "interactors/async/GetAudioDurationAction.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
-void AudioFilesDuration::computeAudioListDurationsMs(const QStringList &paths,
-                                                     const std::function<void(const Durations &)> &success,
-                                                     const std::function<void(const QString &)> &error)
+#include <algorithm>
+
+void AudioFilesDuration::computeAudioListDurationsMs(const QStringList &paths, const Success &success,
+                                                     const Error &error)
 {
-    if (m_group.isRunning()) {
-        error(GroupAsyncAction::busyMessage());
+    const Request request{paths, success, error};
+    if (std::all_of(paths.cbegin(), paths.cend(), [](const QString &path) { return path.isEmpty(); })) {
+        if (success)
+            success(Durations());
         return;
     }
+    if (m_busy) {
+        m_waiting.append(request);
+        return;
+    }
+    start(request);
+}
+
+void AudioFilesDuration::start(const Request &request)
+{
     m_group.clear();
     QList<GetAudioDurationAction *> actions;
-    for (const QString &path : paths) {
+    for (const QString &path : request.paths) {
         if (path.isEmpty())
             continue;
         auto action = std::make_unique<GetAudioDurationAction>(path);
         actions.append(action.get());
         m_group.add(std::move(action));
     }
-    if (m_group.isEmpty()) {
-        success(Durations());
-        return;
-    }
-    // The actions stay owned by the group until its next clear, which comes only after this end.
+    m_busy = true;
+    // The actions stay owned by the group until its next clear, which comes only after this end. The
+    // next list is scheduled before the caller hears of this one: the caller may delete this object.
+    const Success success = request.success;
+    const Error error = request.error;
     m_group.execute(
-        [actions, success] {
+        [this, actions, success] {
             Durations durations;
             for (const GetAudioDurationAction *action : actions)
                 durations.insert(action->filePath(), action->durationMs());
-            success(durations);
+            scheduleNext();
+            if (success)
+                success(durations);
         },
         [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers); },
-        error);
+        [this, error](const QString &message) {
+            scheduleNext();
+            if (error)
+                error(message);
+        });
+}
+
+void AudioFilesDuration::scheduleNext()
+{
+    // Started from the event loop, never from inside the group's own callback.
+    const std::weak_ptr<char> alive = m_alive;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+        if (!alive.expired())
+            startNext();
+    });
+}
+
+void AudioFilesDuration::startNext()
+{
+    m_busy = false;
+    if (m_waiting.isEmpty())
+        return;
+    start(m_waiting.takeFirst());
 }

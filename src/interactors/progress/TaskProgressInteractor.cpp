@@ -80,6 +80,19 @@ const AnsweredComponentData *filterSourceRow(const QList<AnsweredComponentData> 
     return rows.size() == 1 ? &rows.first() : atPosition(0);
 }
 
+/** What the progress state has loaded; the key's question in the last mode when nothing is. */
+TaskProgress::LoadedQuestion loadedQuestionOr(const TaskProgress &progress, const ComponentIdItem &key)
+{
+    return progress.loadedQuestion().value_or(TaskProgress::LoadedQuestion{
+        key.executionId, key.chainId, key.questionId, key.answeredPosition, progress.isLoadedFromStoredAnswers()});
+}
+
+void loadAgain(TaskProgress &progress, const TaskProgress::LoadedQuestion &question)
+{
+    progress.loadComponents(question.executionId, question.chainId, question.questionId, question.answeredPosition,
+                            question.fromStoredAnswers);
+}
+
 } // namespace
 
 TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManager, LocalStorage *storage,
@@ -307,6 +320,19 @@ void TaskProgressInteractor::updateQuestionComponents(int executionId, int chain
 void TaskProgressInteractor::reloadQuestionComponents(const ComponentIdItem &key)
 {
     m_taskProgress->reloadQuestionComponents(key);
+}
+
+void TaskProgressInteractor::reloadLoadedQuestion(const ComponentIdItem &key)
+{
+    loadAgain(*m_taskProgress, loadedQuestionOr(*m_taskProgress, key));
+}
+
+void TaskProgressInteractor::rebuildTaskGraph(const ComponentIdItem &key)
+{
+    // Taken before the replay, which loads every question in turn.
+    const TaskProgress::LoadedQuestion loaded = loadedQuestionOr(*m_taskProgress, key);
+    restoreAnswers(key.executionId);
+    loadAgain(*m_taskProgress, loaded);
 }
 
 bool TaskProgressInteractor::lastLoadMode() const

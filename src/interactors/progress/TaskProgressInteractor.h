@@ -140,6 +140,17 @@ public:
     void updateQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                   bool fromStoredAnswers);
     void reloadQuestionComponents(const ComponentIdItem &key);
+    /**
+     * Loads again the question the progress state has loaded, in its mode, so that what a save changed
+     * shows; the key's question in the last mode only when nothing was loaded yet.
+     */
+    void reloadLoadedQuestion(const ComponentIdItem &key);
+    /**
+     * Replays the stored answers of the key's execution into the task state graph (restoreAnswers), then
+     * loads again what was loaded before: the replay loads every question in turn, and a saved component
+     * that is not on screen must not change the loaded question.
+     */
+    void rebuildTaskGraph(const ComponentIdItem &key);
     bool lastLoadMode() const;
     boost::optional<ComponentItem> getComponentItem(const ComponentIdItem &key);
     boost::optional<QuestionData> getFirstQuestion(int executionId, int chainId) const;

@@ -115,8 +115,15 @@ void AudioComponentViewModel::onRecordingSaved(const QString &path)
             self->setRecordingState(0);
         },
         [self](const QString &message) {
-            if (self)
-                qWarning().noquote() << "Error when try compute audio duration" << message;
+            if (!self)
+                return;
+            qWarning().noquote() << "Error when try compute audio duration" << message;
+            // Its length cannot be checked against the rule: the recording is not attached, and the
+            // inspector is told so.
+            self->setShowErrorLiveData(tr("Не удалось определить длительность аудиозаписи: %1").arg(message));
+            self->setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
+            emit self->isRecordingChanged();
+            self->setRecordingState(0);
         });
 }
 
@@ -166,6 +173,11 @@ bool AudioComponentViewModel::checkDurations()
         return false;
     }
     applyDurationLimits();
+    // Without recordings there is no length to check: whether one is required is the emptiness check's.
+    if (answer->isEmpty()) {
+        resetShowErrorLiveData();
+        return true;
+    }
     const ValidationResult result = answer->validate();
     if (result.isValid) {
         resetShowErrorLiveData();

@@ -145,10 +145,8 @@ void BaseComponentViewModel::reportNotSaved()
 
 void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key)
 {
-    const bool fromStoredAnswers = interactor->lastLoadMode();
-    interactor->restoreAnswers(key.executionId);
-    interactor->updateQuestionComponents(key.executionId, key.chainId, key.questionId, key.answeredPosition,
-                                         fromStoredAnswers);
+    // What is loaded stays loaded: the saved component may be one of a question not on screen.
+    interactor->rebuildTaskGraph(key);
 }
 
 bool BaseComponentViewModel::checkAnswer(int ownTypeId)

@@ -84,8 +84,9 @@ protected:
     /** The base storage-only save; the graph is rebuilt here unless the caller does it after the list's patch. */
     bool saveWithStates();
     /**
-     * Rebuilds the execution's task graph from the stored answers, then loads the key's question into
-     * the progress state again the way it was loaded (the rebuild loads every question in turn).
+     * Rebuilds the execution's task graph from the stored answers, then loads again the question the
+     * progress state had loaded, the way it was loaded (the rebuild loads every question in turn): a
+     * saved component that is not on screen leaves the loaded question as it is.
      * It also settles the components' visibility in storage, so it runs after the list's patch, which
      * finds the components that appeared or vanished by that change. Static: the patch may delete the
      * view model.

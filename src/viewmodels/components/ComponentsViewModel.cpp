@@ -320,39 +320,38 @@ void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
         }
     }
 
+    // A view model lives as long as its component is shown (or its track records parked): one already
+    // there only takes the new record. Building another would run its constructor's side effects again
+    // (a track's subscription and notice, downloads, measurements), and deleting it would undo them.
     QList<ComponentItem> appeared;
     for (const ComponentItem &item : changed) {
-        if (item.isVisible) {
-            appeared.append(item);
+        if (!item.isVisible) {
+            removeFromList(item.key);
+            const int parked = indexOfComponent(*m_parkedTrackModels, item.key);
+            if (parked >= 0)
+                m_parkedTrackModels->erase(m_parkedTrackModels->begin() + parked);
             continue;
         }
-        removeFromList(item.key);
-        const int parked = indexOfComponent(*m_parkedTrackModels, item.key);
-        if (parked >= 0)
-            m_parkedTrackModels->erase(m_parkedTrackModels->begin() + parked);
-    }
-
-    CreatedViewModels created = createComponentViewModels(appeared);
-    for (std::unique_ptr<BaseComponentViewModel> &viewModel : created) {
-        const ComponentItem &item = viewModel->componentItem();
+        const int shown = indexOfComponent(*m_componentModels, item.key);
+        if (shown >= 0) {
+            viewModelOf(m_componentModels->at(shown))->setComponentItem(item);
+            continue;
+        }
         const int parked = indexOfComponent(*m_parkedTrackModels, item.key);
         if (parked >= 0) {
             viewModelOf(m_parkedTrackModels->at(parked))->setComponentItem(item);
-        } else if (isRecordingTrack(viewModel.get())) {
-            // The recording lives on in a copy of its own, whatever becomes of the one shown.
-            if (BaseComponentViewModel *copy = createViewModel(item))
-                m_parkedTrackModels->emplace_back(copy);
+            m_componentModels->push_back(std::move(m_parkedTrackModels->at(parked)));
+            m_parkedTrackModels->erase(m_parkedTrackModels->begin() + parked);
+            continue;
         }
-        const int shown = indexOfComponent(*m_componentModels, item.key);
-        if (shown >= 0)
-            viewModelOf(m_componentModels->at(shown))->setComponentItem(item);
-        else
-            m_componentModels->push_back(std::move(viewModel));
+        appeared.append(item);
     }
+    for (std::unique_ptr<BaseComponentViewModel> &viewModel : createComponentViewModels(appeared))
+        m_componentModels->push_back(std::move(viewModel));
 
-    m_taskProgressInteractor->updateQuestionComponents(key.executionId, key.chainId, key.questionId,
-                                                     key.answeredPosition,
-                                                     m_taskProgressInteractor->lastLoadMode());
+    // What the progress state has loaded is loaded again with the change; the saved component may be
+    // one of a question that is not on screen.
+    m_taskProgressInteractor->reloadLoadedQuestion(key);
     std::stable_sort(m_componentModels->begin(), m_componentModels->end(),
                      [](const std::unique_ptr<IComponentViewModel> &left,
                         const std::unique_ptr<IComponentViewModel> &right) {

@@ -42,10 +42,11 @@ void FloatComponentViewModel::setAnswerLiveData(const QString &text)
         BaseNumberComponentViewModel::setAnswerLiveData(QLatin1String(""));
     } else if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.'))) {
         BaseNumberComponentViewModel::setAnswerLiveData(QString(text).replace(QLatin1Char(','), QLatin1Char('.')));
-    } else if (!text.isEmpty()) {
-        BaseNumberComponentViewModel::setAnswerLiveData(QString::number(text.toDouble(), 'f', 1));
+    } else if (const boost::optional<double> whole = doubleFromText(text)) {
+        BaseNumberComponentViewModel::setAnswerLiveData(QString::number(*whole, 'f', 1));
     } else {
-        BaseNumberComponentViewModel::setAnswerLiveData(QLatin1String(""));
+        // Kept as typed, so that the save refuses it instead of storing a value never entered.
+        BaseNumberComponentViewModel::setAnswerLiveData(text);
     }
 }
 

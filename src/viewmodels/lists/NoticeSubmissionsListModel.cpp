@@ -152,10 +152,8 @@ void NoticeSubmissionsListModel::selectSubmission(int index)
         qWarning() << "No submission at row" << index;
         return;
     }
-    if (!networkAvailable()) {
-        m_infoConnectionsModel->hideBusyIndicatorUi();
+    if (!networkAvailable())
         return;
-    }
     openSubmission(m_noticeKey, m_submissions.at(index).id, true);
 }
 
@@ -264,14 +262,14 @@ std::function<void(const QString &)> NoticeSubmissionsListModel::submissionLoade
                                                                                   bool listed)
 {
     QPointer<NoticeSubmissionsListModel> self(this);
-    return [self, noticeKey, listed](const QString &submissionGuid) {
+    InfoConnectionsModel *info = m_infoConnectionsModel;
+    return [self, info, noticeKey, listed](const QString &submissionGuid) {
         if (!self)
             return;
-        if (listed && noticeKey != self->m_noticeKey) {
-            self->m_infoConnectionsModel->hideBusyIndicatorUi();
-            return;
-        }
-        emit self->submissionDataLoaded(submissionGuid);
+        // The load that showed the indicator ends here, whatever the page does next.
+        if (!listed || noticeKey == self->m_noticeKey)
+            emit self->submissionDataLoaded(submissionGuid);
+        info->hideBusyIndicatorUi();
     };
 }
 

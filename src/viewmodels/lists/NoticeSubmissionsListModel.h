@@ -77,7 +77,7 @@ private:
     /** Fetches and stores a submission; `listed` replies are dropped once the list shows another notice. */
     void openSubmission(const QString &noticeKey, const QString &submissionId, bool listed);
     bool networkAvailable();
-    /** The success of opening or creating a submission: the busy indicator stays for the next page. */
+    /** The success of opening or creating a submission: announced, then the busy indicator it showed is hidden. */
     std::function<void(const QString &)> submissionLoaded(const QString &noticeKey, bool listed);
     std::function<void(const QString &)> showingError();
 

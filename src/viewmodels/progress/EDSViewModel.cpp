@@ -406,9 +406,15 @@ void EDSViewModel::getSignRequestSigners(QString ogrn)
     QPointer<EDSViewModel> self(this);
     m_signatureInteractor->getSignRequestSigners(
         ogrn,
-        [self](const QList<ServerSignSignersResponse> &persons) {
+        [self, current](const QList<ServerSignSignersResponse> &persons) {
             if (!self)
                 return;
+            // Rebound meanwhile: these persons were asked for another document, which is not shown.
+            if (!(self->binding() == current)) {
+                qInfo() << "Organisation signers of a document no longer bound are dropped";
+                self->m_infoConnectionsModel->hideBusyIndicatorUi();
+                return;
+            }
             for (const ServerSignSignersResponse &person : persons) {
                 DocumentSignerItem candidate(person.id, person.label, person.esiaOid);
                 // Persons without an identity read 0 and are told apart by their server id, not dropped.

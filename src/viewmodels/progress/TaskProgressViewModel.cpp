@@ -344,10 +344,12 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     };
 
     if (!m_networkStateInteractor->isNetworkAvailable()) {
+        // Nothing was shown yet: only the text, never a hide.
         if (execution)
             m_progressInteractor->updateExecutionState(*execution, true);
         else
-            failed(kNoActiveExecution);
+            m_infoConnectionsModel->showErrorMessageUi(
+                tr("Возникла ошибка при отправке задачи на сервер: %1").arg(kNoActiveExecution));
         m_infoConnectionsModel->showWarningMessageUi(
             tr("Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся на сервер сразу же "
                "после появления доступа."));
@@ -414,17 +416,10 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
     m_progressInteractor->restoreAnswers(executionId);
     emitChainsUpdated();
 
-    QPointer<TaskProgressViewModel> guard(this);
-    const auto failed = [guard](const QString &message) {
-        if (!guard)
-            return;
-        guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-        guard->m_infoConnectionsModel->showErrorMessageUi(
-            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message));
-    };
     const boost::optional<int> execution = m_context->executionId();
     if (!execution) {
-        failed(kNoActiveExecution);
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(kNoActiveExecution));
         return;
     }
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -435,6 +430,16 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
     }
     if (isWifiGateClosed())
         return;
+    // Shown for the sending only: its two ends hide it.
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    QPointer<TaskProgressViewModel> guard(this);
+    const auto failed = [guard](const QString &message) {
+        if (!guard)
+            return;
+        guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+        guard->m_infoConnectionsModel->showErrorMessageUi(
+            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message));
+    };
     sendAnswersByExecution(
         *execution,
         [guard, isCallActive](int sentId) {

@@ -423,8 +423,8 @@ void ViolationModel::onAttachmentAdded(const QString &filePath, bool videoTrackN
         tooLarge = file.size() > kLargestAttachment;
     }
     if (tooLarge) {
+        // Nothing here showed the indicator: hiding it would release another operation's.
         m_infoConnectionsModel->showErrorMessageUi(tr("Размер прикладываемых файлов не должен превышать 6Мб"));
-        m_infoConnectionsModel->hideBusyIndicatorUi();
         return;
     }
 

@@ -63,4 +63,7 @@ void ChannelDetector::giveUp()
 {
     emit reconnectSessionMessage(QStringLiteral("Не удалось восстановить соединение"));
     m_owner->stopVKS();
+    // The conference is over for everyone listening, not only for the session: the page's model
+    // drops its call and lets the background sending go on.
+    emit m_owner->processStopVks();
 }

@@ -422,6 +422,8 @@ void VKSModel::processStopVks()
     clearWaitingState();
     disconnectInteractor();
     m_participantLocation = LocationData();
+    // No call goes on: the execution screen must not hold the queue back for one.
+    setIsCallActive(false);
     if (m_taskProgressViewModel)
         emit m_taskProgressViewModel->restartBackgroundSending();
 }

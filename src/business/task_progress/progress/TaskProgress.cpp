@@ -39,6 +39,7 @@ void TaskProgress::open(int executionId, const QString &sExecutionId)
     m_checker.reset(new ConditionsChecker(m_storage, executionId, sExecutionId, m_state));
     m_componentItems.clear();
     m_questionComponents.clear();
+    m_loadedQuestion = boost::none;
 }
 
 bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
@@ -205,6 +206,7 @@ void TaskProgress::reloadQuestionComponents(const ComponentIdItem &key)
 void TaskProgress::loadComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                   bool fromStoredAnswers)
 {
+    m_loadedQuestion = LoadedQuestion{executionId, chainId, questionId, answeredPosition, fromStoredAnswers};
     if (fromStoredAnswers)
         loadStoredComponents(executionId, chainId, answeredPosition);
     else

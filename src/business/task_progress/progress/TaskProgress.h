@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <boost/optional.hpp>
+
 class Answer;
 class LocalStorage;
 class TaskStateManager;
@@ -64,6 +66,16 @@ public:
     void setCurrentPosition(int chainId, int answeredPosition, boost::optional<int> executionId = boost::none);
 
     // Components of the open execution
+    /** A question the components were loaded for, in the mode they were loaded. */
+    struct LoadedQuestion
+    {
+        int executionId = 0;
+        int chainId = 0;
+        int questionId = 0;
+        int answeredPosition = 0;
+        bool fromStoredAnswers = false;
+    };
+
     /** Refreshes the chain's conditions first. */
     void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                 bool fromStoredAnswers);
@@ -77,6 +89,8 @@ public:
     QList<ComponentItem> componentItems() const override;
     QList<AnsweredComponentData> questionComponents() const;
     bool isLoadedFromStoredAnswers() const;
+    /** The question of the last load; none before the first one. */
+    const boost::optional<LoadedQuestion> &loadedQuestion() const { return m_loadedQuestion; }
     /** False without an open execution or when the answer was not stored. */
     bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     QList<AnsweredComponentData> storedChainAnswers(int chainId, int answeredPosition);
@@ -114,4 +128,5 @@ private:
     QList<ComponentItem> m_componentItems;
     QList<AnsweredComponentData> m_questionComponents;
     bool m_loadedFromStoredAnswers = false;
+    boost::optional<LoadedQuestion> m_loadedQuestion;
 };

@@ -223,20 +223,21 @@ void LoginViewModel::setLightThemeOn(bool lightThemeOn)
 
 void LoginViewModel::onLoginSuccess()
 {
+    // A sign-in held for its selfie changes nothing yet: the selfie page continues it here once sent.
+    if (m_loginInteractor->isSelfieRequired()) {
+        m_infoConnectionsModel->hideBusyIndicatorUi();
+        m_router->clearAndPush(PageNames::Selfie);
+        return;
+    }
     // The previous user's unsent points must not go out with this user's track.
     if (m_loginInteractor->isAnotherUser())
         m_dailyTrackModel->dropStoredPoints();
     m_dailyTrackModel->applyAccountType();
-    if (m_loginInteractor->isSelfieRequired()) {
-        m_infoConnectionsModel->hideBusyIndicatorUi();
-        m_router->clearAndPush(PageNames::Selfie);
-    } else {
-        emit loggedIn();
-        m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList
-                                                                            : PageNames::Main);
-        loadProfile();
-        m_notificationsModel->loadNotifications();
-    }
+    emit loggedIn();
+    m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList
+                                                                        : PageNames::Main);
+    loadProfile();
+    m_notificationsModel->loadNotifications();
     if (m_vksInteractor)
         m_vksInteractor->updateAgentData();
     clearStaleReadyMarks();

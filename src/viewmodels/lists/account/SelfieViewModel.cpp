@@ -28,6 +28,8 @@ QString SelfieViewModel::selfiePath() const
 
 void SelfieViewModel::backToLoginPage()
 {
+    // Leaving the page gives the held sign-in up: nothing of it was stored.
+    m_loginInteractor->discardPendingSignIn();
     m_router->onAuthorizationFailed();
 }
 
