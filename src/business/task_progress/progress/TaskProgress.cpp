@@ -1,6 +1,8 @@
 #include "TaskProgress.h"
 
 #include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "business/task_progress/progress/StoredAnswersMirror.h"
+#include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QCoreApplication>
@@ -43,7 +45,11 @@ void TaskProgress::open(int executionId, const QString &sExecutionId)
 
 void TaskProgress::storeBuilt(const AnsweredExecutionData &built)
 {
-    m_storage->saveAnsweredChain(built.chains, built.questions, built.components);
+    // Storage keeps the rows it already holds as they are: only the new ones need writing.
+    const AnsweredExecutionData missing = StoredAnswersMirror::notStored(*m_state, built);
+    if (missing.chains.isEmpty() && missing.questions.isEmpty() && missing.components.isEmpty())
+        return;
+    m_storage->saveAnsweredChain(missing.chains, missing.questions, missing.components);
 }
 
 void TaskProgress::buildFirstAnsweredChains(int executionId)
@@ -79,7 +85,9 @@ void TaskProgress::rebuildAnsweredChains()
 {
     if (!hasExecution())
         return;
-    storeBuilt(m_builder->rebuild(m_storage->getExecutionAnswers(*m_state->m_currentExecutionId)));
+    refreshStoredAnswers();
+    const AnsweredExecutionData stored = m_state->storedAnswers;
+    storeBuilt(m_builder->rebuild(stored));
 }
 
 bool TaskProgress::currentExecutionId(int &executionId) const
@@ -162,7 +170,7 @@ bool TaskProgress::checkComponentConditions(AnsweredComponentData &component,
 
 void TaskProgress::refreshStoredAnswers()
 {
-    m_state->storedAnswers = m_storage->getExecutionAnswers(*m_state->m_currentExecutionId);
+    StoredAnswersMirror::refresh(m_storage, *m_state);
 }
 
 bool TaskProgress::colourSettings(const QList<ServerConditionalSettingData> &settings,
@@ -267,7 +275,22 @@ void TaskProgress::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
 {
     if (!hasExecution())
         return;
+    const quint64 revision = storedAnswersRevision();
     m_storage->saveAnswer(key, answer);
+    if (storedAnswersRevision() == revision)
+        return;
+    // The saved row, as storage now holds it, is what conditions read from now on: the copy of the
+    // stored answers follows it, and so does the row built when the chains were last built.
+    const QList<AnsweredComponentData> rows =
+        m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    StoredAnswersMirror::replaced(*m_state, rows, revision);
+    for (AnsweredComponentData &built : m_state->builtAnswers.components) {
+        for (const AnsweredComponentData &row : rows) {
+            if (built.id == row.id && built.chainId == row.chainId && built.questionId == row.questionId
+                && built.executionId == row.executionId && built.answeredPosition == row.answeredPosition)
+                built = row;
+        }
+    }
 }
 
 QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int answeredPosition)
