@@ -128,7 +128,7 @@ const ConditionsChecker::Conditions &ConditionsChecker::ownConditions(const QLis
     if (firstOf(conditions) != firstOf(m_groupedList) || conditions.size() != m_groupedList.size()) {
         m_groupedList = conditions;
         m_grouped.clear();
-        for (const ComponentConditionData &condition : m_groupedList)
+        for (const ComponentConditionData &condition : qAsConst(m_groupedList))
             m_grouped[condition.questionComponentId].append(&condition);
     }
     const auto found = m_grouped.constFind(componentId);
@@ -242,7 +242,7 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
         return false;
     StoredAnswersMirror::refresh(m_storage, *m_state);
     QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : m_state->storedAnswers.components) {
+    for (const AnsweredComponentData &component : qAsConst(m_state->storedAnswers.components)) {
         if (component.chainId == chainId && component.answeredPosition == answeredPosition)
             components.append(component);
     }

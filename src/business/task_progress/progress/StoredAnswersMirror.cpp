@@ -5,6 +5,7 @@
 #include "storage/facade/LocalStorage.h"
 
 #include <QSet>
+#include <QVector>
 
 #include <algorithm>
 
@@ -39,6 +40,35 @@ RowKey keyOf(const AnsweredComponentData &row)
     return RowKey{row.id, row.chainId, row.questionId, row.executionId, row.answeredPosition};
 }
 
+// Chains may come without an execution id; such a row belongs to no execution.
+int executionOf(const boost::optional<int> &executionId)
+{
+    return executionId.value_or(-1);
+}
+
+int executionOf(int executionId)
+{
+    return executionId;
+}
+
+// Rows written with INSERT OR REPLACE: storage lists them last, each where its last write put it.
+template<typename Row, typename Key>
+void moveLast(QList<Row> &copy, const QList<Row> &rows, int executionId, Key key)
+{
+    QList<Row> own;
+    QSet<QVector<int>> written;
+    for (int index = rows.size() - 1; index >= 0; --index) {
+        const Row &row = rows.at(index);
+        if (executionOf(row.executionId) == executionId && !written.contains(key(row))) {
+            written.insert(key(row));
+            own.prepend(row);
+        }
+    }
+    copy.erase(std::remove_if(copy.begin(), copy.end(), [&](const Row &row) { return written.contains(key(row)); }),
+               copy.end());
+    copy += own;
+}
+
 } // namespace
 
 void StoredAnswersMirror::refresh(LocalStorage *storage, TaskProgressState &state)
@@ -69,36 +99,37 @@ bool StoredAnswersMirror::holdsLast(const TaskProgressState &state,
     return true;
 }
 
-AnsweredExecutionData StoredAnswersMirror::notStored(const TaskProgressState &state,
-                                                     const AnsweredExecutionData &built)
+QList<AnsweredComponentData> StoredAnswersMirror::notStored(const TaskProgressState &state,
+                                                           const QList<AnsweredComponentData> &built)
 {
     if (!state.storedRevision || *state.storedRevision != storedAnswersRevision())
         return built;
-    AnsweredExecutionData missing;
-    for (const AnsweredChainData &chain : built.chains) {
-        const bool stored = std::any_of(state.storedAnswers.chains.cbegin(), state.storedAnswers.chains.cend(),
-                                        [&chain](const AnsweredChainData &row) {
-                                            return row.id == chain.id && row.executionId == chain.executionId
-                                                && row.answeredPosition == chain.answeredPosition;
-                                        });
-        if (!stored)
-            missing.chains.append(chain);
-    }
-    for (const AnsweredQuestionData &question : built.questions) {
-        const bool stored = std::any_of(state.storedAnswers.questions.cbegin(), state.storedAnswers.questions.cend(),
-                                        [&question](const AnsweredQuestionData &row) {
-                                            return row.id == question.id && row.chainId == question.chainId
-                                                && row.executionId == question.executionId
-                                                && row.answeredPosition == question.answeredPosition;
-                                        });
-        if (!stored)
-            missing.questions.append(question);
-    }
-    for (const AnsweredComponentData &component : built.components) {
+    QList<AnsweredComponentData> missing;
+    for (const AnsweredComponentData &component : built) {
         if (!state.holdsStoredRow(component))
-            missing.components.append(component);
+            missing.append(component);
     }
     return missing;
+}
+
+void StoredAnswersMirror::builtStored(TaskProgressState &state, const AnsweredExecutionData &written,
+                                      quint64 revisionBefore)
+{
+    if (!state.m_currentExecutionId || state.storedRevision != revisionBefore)
+        return;
+    const int executionId = *state.m_currentExecutionId;
+    moveLast(state.storedAnswers.chains, written.chains, executionId, [](const AnsweredChainData &row) {
+        return QVector<int>{row.id, executionOf(row.executionId), row.answeredPosition};
+    });
+    moveLast(state.storedAnswers.questions, written.questions, executionId, [](const AnsweredQuestionData &row) {
+        return QVector<int>{row.id, row.chainId, executionOf(row.executionId), row.answeredPosition};
+    });
+    for (const AnsweredComponentData &component : written.components) {
+        if (component.executionId == executionId)
+            state.storedAnswers.components.append(component);
+    }
+    state.storedRevision = storedAnswersRevision();
+    state.invalidateAnswerIndexes();
 }
 
 void StoredAnswersMirror::replaced(TaskProgressState &state,

@@ -26,9 +26,15 @@ public:
     static bool holdsLast(const TaskProgressState &state,
                           const QList<AnsweredComponentData> &rows);
 
-    /** The built rows storage does not hold yet: the others an INSERT OR IGNORE would leave as they are. */
-    static AnsweredExecutionData notStored(const TaskProgressState &state,
-                                           const AnsweredExecutionData &built);
+    /** The built components storage does not hold yet: an INSERT OR IGNORE leaves the others as they are. */
+    static QList<AnsweredComponentData> notStored(const TaskProgressState &state,
+                                                  const QList<AnsweredComponentData> &built);
+
+    /**
+     * After built chains and questions were written with INSERT OR REPLACE and new components with
+     * INSERT OR IGNORE: the copy follows when it was current before the write, read at revisionBefore.
+     */
+    static void builtStored(TaskProgressState &state, const AnsweredExecutionData &written, quint64 revisionBefore);
 
     /**
      * After rows of the state's execution were written with INSERT OR REPLACE: storage lists them

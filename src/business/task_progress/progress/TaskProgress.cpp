@@ -45,11 +45,12 @@ void TaskProgress::open(int executionId, const QString &sExecutionId)
 
 void TaskProgress::storeBuilt(const AnsweredExecutionData &built)
 {
-    // Storage keeps the rows it already holds as they are: only the new ones need writing.
-    const AnsweredExecutionData missing = StoredAnswersMirror::notStored(*m_state, built);
-    if (missing.chains.isEmpty() && missing.questions.isEmpty() && missing.components.isEmpty())
-        return;
-    m_storage->saveAnsweredChain(missing.chains, missing.questions, missing.components);
+    // Storage keeps the components it already holds as they are: only the new ones need writing.
+    AnsweredExecutionData written = built;
+    written.components = StoredAnswersMirror::notStored(*m_state, built.components);
+    const quint64 revision = storedAnswersRevision();
+    m_storage->saveAnsweredChain(written.chains, written.questions, written.components);
+    StoredAnswersMirror::builtStored(*m_state, written, revision);
 }
 
 void TaskProgress::buildFirstAnsweredChains(int executionId)
@@ -233,7 +234,7 @@ void TaskProgress::loadBuiltComponents(int executionId, int chainId, int questio
     if (!hasExecution())
         return;
     QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : m_state->builtAnswers.components) {
+    for (const AnsweredComponentData &component : qAsConst(m_state->builtAnswers.components)) {
         if (component.answeredPosition == answeredPosition && component.questionId == questionId)
             components.append(component);
     }
@@ -299,7 +300,7 @@ QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int a
         return {};
     refreshStoredAnswers();
     QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : m_state->storedAnswers.components) {
+    for (const AnsweredComponentData &component : qAsConst(m_state->storedAnswers.components)) {
         if (component.chainId == chainId && component.answeredPosition == answeredPosition)
             components.append(component);
     }
