@@ -1,6 +1,7 @@
 // Times one full check of an execution's components after one answer changed: the conditions checker
-// over every component and its visible and required conditions, against the bare Evaluator parsing and
-// evaluating the same conditions with the same answers. Shows the cost per component as executions grow.
+// over every component, handed the execution's whole condition list as the components list hands it,
+// against the bare Evaluator evaluating the same conditions, parsed beforehand, with the same answers.
+// Shows the cost per component as executions grow: it must stay the same.
 
 #include "BenchTiming.h"
 #include "business/task_progress/chains/ConditionsChecker.h"
@@ -12,6 +13,8 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,17 +79,22 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     volatile bool sink = false; // keeps the timed work from being optimised away
 
-    out << "components\tchecker us\tevaluator us\tratio checker/evaluator\tchecker ns/component\n";
+    out << "checker = checkAnsweredComponent of every component with the whole condition list;\n"
+           "evaluator = evaluate() of the same conditions parsed beforehand\n"
+           "components\tchecker us\tevaluator us\tchecker ns/component\tratio checker/evaluator\n";
     for (int components : {500, 2500, 5000}) {
         Execution data = execution(components);
         ConditionsChecker checker(nullptr, executionId, QString(), data.state);
         const ProgressStateContext context(data.state.data());
-        QList<QList<QVariant>> expressions;
-        for (const QList<ComponentConditionData> &own : data.conditions) {
-            QList<QVariant> parsed;
-            for (const ComponentConditionData &condition : own)
-                parsed.append(ConditionsChecker::conditionExpression(condition.conditionString));
-            expressions.append(parsed);
+        QList<ComponentConditionData> all;
+        for (const QList<ComponentConditionData> &own : data.conditions)
+            all += own;
+        std::vector<std::vector<std::unique_ptr<Expression>>> trees(components);
+        for (int index = 0; index < components; ++index) {
+            data.state->setCurrentPosition(1, 0, executionId);
+            for (const ComponentConditionData &condition : data.conditions.at(index))
+                trees[index].push_back(
+                    Evaluator::parse(ConditionsChecker::conditionExpression(condition.conditionString), context));
         }
         const int runs = std::max(3, 20000 / components);
 
@@ -98,7 +106,7 @@ int main(int argc, char **argv)
                 changedAnswer = (changedAnswer + 1) % components;
                 for (int index = 0; index < components; ++index) {
                     AnsweredComponentData component = data.state->storedAnswers.components.at(index);
-                    sink = checker.checkAnsweredComponent(component, data.conditions.at(index));
+                    sink = checker.checkAnsweredComponent(component, all);
                 }
             },
             runs);
@@ -106,14 +114,15 @@ int main(int argc, char **argv)
             [&] {
                 for (int index = 0; index < components; ++index) {
                     data.state->setCurrentPosition(1, 0, executionId);
-                    for (const QVariant &expression : expressions.at(index))
-                        sink = Evaluator::parse(expression, context)->evaluate().toBool();
+                    for (const std::unique_ptr<Expression> &tree : trees[index])
+                        sink = tree->evaluate().toBool();
                 }
             },
             runs);
 
         out << components << '\t' << checkerTime / 1000.0 << '\t' << evaluatorTime / 1000.0 << '\t'
-            << checkerTime / evaluatorTime << '\t' << checkerTime / components << '\n';
+            << checkerTime / components << '\t' << checkerTime / evaluatorTime << '\n';
+        out.flush();
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include <algorithm>
@@ -71,7 +72,8 @@ int main(int argc, char **argv)
     const ExpressionContext context;
     volatile bool sink = false; // keeps the timed work from being optimised away
 
-    out << "whole road = fromJson, toVariant and the Evaluator, as callers do it\n"
+    out << "whole road = fromJson and the Evaluator on the parsed JSON, as callers do it;\n"
+           "evaluator = the Evaluator on the condition already converted to a QVariant\n"
            "nodes\tfromJson us\tevaluator us\tevaluator ns/node\tratio evaluator/fromJson\tratio whole road/fromJson\n";
     for (int groups : {96, 192, 384, 769, 1538, 3076}) {
         const QByteArray text = condition(groups);
@@ -84,8 +86,8 @@ int main(int argc, char **argv)
             [&] { sink = Evaluator::parse(variant, context)->evaluate().toBool(); }, runs);
         const double whole = bestMicroseconds(
             [&] {
-                const QVariant parsed = QJsonDocument::fromJson(text).toVariant();
-                sink = Evaluator::parse(parsed, context)->evaluate().toBool();
+                const QJsonDocument parsed = QJsonDocument::fromJson(text);
+                sink = Evaluator::parse(QJsonValue(parsed.object()), context)->evaluate().toBool();
             },
             runs);
 

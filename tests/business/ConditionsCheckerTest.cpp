@@ -92,6 +92,49 @@ private slots:
         QCOMPARE(text.enabledElements, (QList<int>{3, 5, 7}));
     }
 
+    void aCheckerReadsTheAnswersAsTheyAreAtEachCheck()
+    {
+        // The checker keeps what it parsed; the answers its conditions read are those of the moment.
+        AnsweredComponentData other = component(31, ComponentType::InputString);
+        other.stringAnswer = QStringLiteral("no");
+        m_state->storedAnswers.components = {other};
+        m_state->m_currentExecutionId = 5;
+        const QString otherIsYes = QStringLiteral(
+            R"({"operator": "==", "operand": {"type": "answer", "value": {"find_by": {"question_component_id": 31}}},
+                "other_operand": {"type": "value", "value": "yes"}})");
+        const QList<ComponentConditionData> conditions = {condition(1, 11, QStringLiteral("visible"), otherIsYes)};
+        ConditionsChecker kept = checker();
+        AnsweredComponentData text = component(11, ComponentType::InputString);
+        QVERIFY(kept.applyConditions(conditions, text));
+        QVERIFY(!text.isVisible);
+
+        m_state->storedAnswers.components[0].stringAnswer = QStringLiteral("yes");
+        QVERIFY(kept.applyConditions(conditions, text));
+        QVERIFY(text.isVisible);
+        m_state->storedAnswers.components = {};
+        QVERIFY(kept.applyConditions(conditions, text));
+        QVERIFY(!text.isVisible);
+    }
+
+    void aCheckerHandedAnotherListUsesThatList()
+    {
+        ConditionsChecker kept = checker();
+        AnsweredComponentData text = component(11, ComponentType::InputString);
+        QList<ComponentConditionData> conditions = {condition(1, 11, QStringLiteral("visible"), alwaysFalse)};
+        kept.applyConditions(conditions, text);
+        QVERIFY(!text.isVisible);
+
+        // The same list, changed in place by its owner after the checker saw it.
+        conditions[0].conditionString = alwaysTrue;
+        kept.applyConditions(conditions, text);
+        QVERIFY(text.isVisible);
+        conditions.append(condition(2, 11, QStringLiteral("required"), alwaysTrue));
+        kept.applyConditions(conditions, text);
+        QVERIFY(text.isRequired);
+        kept.applyConditions({condition(3, 12, QStringLiteral("visible"), alwaysFalse)}, text);
+        QVERIFY(text.isVisible);
+    }
+
     void brokenConditionIsLoggedAndTheNextStillApplies()
     {
         AnsweredComponentData text = component(11, ComponentType::InputString);

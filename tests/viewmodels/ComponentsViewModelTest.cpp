@@ -169,6 +169,22 @@ private slots:
         QCOMPARE(fixture.at(0), first.data());
     }
 
+    void conditionsSeeAnAnswerStoredWithoutARebuildOfTheChains()
+    {
+        // A generated value is stored without rebuilding the answered chains: the rows built when the
+        // execution was opened must not stand in for it when the conditions are checked.
+        ProgressFixture fixture;
+        fixture.openTask();
+        fixture.showChain(0);
+        QCOMPARE(fixture.shownIds(), (QList<int>{11, 13, 15}));
+
+        fixture.progressInteractor.saveGeneratedValue(
+            ProgressFixture::key(11), QSharedPointer<Answer>(new StringAnswer(QStringLiteral("yes"), ValidationItem())));
+        fixture.components.onComponentSaved(ProgressFixture::key(11));
+        QCOMPARE(fixture.shownIds(), (QList<int>{11, 12, 13, 15}));
+        QVERIFY(fixture.storage()->getAnsweredComponent(5, 1, 0, 12).value(0).isVisible);
+    }
+
     void theFirstBlockingComponentIsRequiredEmptyAndEditable()
     {
         ProgressFixture fixture;

@@ -52,6 +52,42 @@ private slots:
         QCOMPARE(fixture.progressInteractor.getCurrentChainComponents().first().key.questionId, 101);
     }
 
+    void theAnswersConditionsReadStayWhatStorageHolds()
+    {
+        // The engine keeps the stored answers in memory between saves; whatever the saves, the other
+        // writers and the checks do, that copy must be what reading the execution again gives.
+        ComponentFixture fixture;
+        fixture.show();
+        const auto inStep = [&fixture](const char *step) {
+            const AnsweredExecutionData read = fixture.storage()->getExecutionAnswers(5);
+            if (fixture.progress.state()->storedAnswers != read)
+                qWarning("after %s the answers in memory differ from the stored ones", step);
+            return fixture.progress.state()->storedAnswers == read;
+        };
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("yes"));
+        QVERIFY(inStep("an answer that shows B"));
+        QVERIFY(fixture.shown(12));
+        ComponentFixture::typeAndSave(fixture.shown(12), QStringLiteral("b"));
+        QVERIFY(inStep("B's answer"));
+
+        // Another writer changes a row of the other chain (opened after the first, at position 1) behind
+        // the engine's back.
+        QCOMPARE(fixture.storage()->getAnsweredComponent(5, 2, 1, 21).size(), 1);
+        AnsweredComponentData other = fixture.storage()->getAnsweredComponent(5, 2, 1, 21).value(0);
+        other.stringAnswer = QStringLiteral("from elsewhere");
+        fixture.storage()->saveAnsweredComponents({other});
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("no"));
+        QVERIFY(inStep("an answer that hides B, after another writer"));
+        QVERIFY(!fixture.shown(12));
+        fixture.progress.setCurrentPosition(2, 1);
+        QCOMPARE(fixture.progress.state()->findConditionAnswer(21)->stringAnswer, QStringLiteral("from elsewhere"));
+
+        fixture.shown(16)->clearComponentItem();
+        QVERIFY(inStep("a cleared number"));
+        fixture.progressInteractor.loadQuestionComponents(5, 1, 101, 0);
+        QVERIFY(inStep("a question loaded with its conditions"));
+    }
+
     void onlySavingToTheDatabaseAnnouncesNothingAndWritesTheTaskState()
     {
         ComponentFixture fixture;

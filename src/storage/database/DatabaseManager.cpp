@@ -2,6 +2,7 @@
 
 #include "app/utils/FileUtils.h"
 #include "storage/database/MigrationManager.h"
+#include "storage/database/StoredAnswersRevision.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -13,7 +14,11 @@
 #include <QSqlRecord>
 #include <QTextStream>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +29,28 @@ constexpr int columnWidth = 20;
 // The page cache in KiB (a negative cache_size): enough for an execution's tables, bounded whatever the
 // page size, so that a large save never holds hundreds of megabytes of pages.
 constexpr int pageCacheKibibytes = 8192;
+
+std::atomic<quint64> answerWrites{0};
+
+// Tables whose rows make up an execution's stored answers; an execution's row takes its answers with it.
+void countAnswerWrite(void *, int, const char *, const char *table, sqlite3_int64)
+{
+    for (const char *name : {"answeredcomponentdata", "answeredchaindata", "answeredquestiondata", "executiondata"}) {
+        if (sqlite3_stricmp(table, name) == 0) {
+            ++answerWrites;
+            return;
+        }
+    }
+}
+
+void watchAnswerWrites(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+        sqlite3_update_hook(connection, &countAnswerWrite, nullptr);
+}
 
 } // namespace
 
@@ -51,6 +78,9 @@ void DatabaseManager::openDatabase()
                                   << ", path:" << path;
             return;
         }
+        watchAnswerWrites(database);
+        // A new connection may hold another file: nothing read through the last one is current.
+        ++answerWrites;
         QSqlQuery pragma(database);
         pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         pragma.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKibibytes));
@@ -61,6 +91,11 @@ void DatabaseManager::openDatabase()
     QString error;
     if (!MigrationManager::migrate(&error))
         qInfo().noquote() << error;
+}
+
+quint64 storedAnswersRevision()
+{
+    return answerWrites;
 }
 
 void DatabaseManager::removeDatabase()

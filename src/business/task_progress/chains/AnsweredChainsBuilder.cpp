@@ -4,6 +4,7 @@
 #include "app/utils/FormatUtils.h"
 #include "app/utils/JsonUtils.h"
 #include "business/task_progress/evaluator/Evaluator.h"
+#include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "business/task_progress/state/ProgressStateContext.h"
 #include "storage/facade/LocalStorage.h"
 
@@ -132,7 +133,7 @@ AnsweredChainsBuilder::Content AnsweredChainsBuilder::content() const
 AnsweredExecutionData AnsweredChainsBuilder::rebuild(const AnsweredExecutionData &stored)
 {
     m_state->clearBuiltAnswers();
-    m_state->storedAnswers = stored;
+    m_state->setStoredAnswers(stored);
     m_walkPath.clear();
 
     const Content content = this->content();
@@ -225,9 +226,8 @@ void AnsweredChainsBuilder::walkChain(const Content &content, int chainId, int a
 
 bool AnsweredChainsBuilder::isLinkOpen(const ChainToChainData &link, int answeredPosition)
 {
-    const QVariant expression =
-        jsonObjectFromString(link.conditionString).value(QStringLiteral("chain_comparisons")).toVariant();
-    if (expression.isNull())
+    const QJsonValue expression = jsonObjectFromString(link.conditionString).value(QStringLiteral("chain_comparisons"));
+    if (expression.isNull() || expression.isUndefined())
         return false;
     m_state->setCurrentPosition(link.currentChainId, answeredPosition);
     try {
@@ -769,7 +769,7 @@ void AnsweredChainsBuilder::applySubChainColours(AnsweredComponentData &answer,
     if (!own || !own->colorSettings)
         return;
     m_state->setCurrentPosition(answer.chainId, answer.answeredPosition, answer.executionId);
-    m_state->storedAnswers = m_storage->getExecutionAnswers(*m_state->m_currentExecutionId);
+    StoredAnswersMirror::refresh(m_storage, *m_state);
 
     QMap<int, QString> colours;
     const QList<QVariant> valueIds(answer.listAnswer.cbegin(), answer.listAnswer.cend());

@@ -2,7 +2,9 @@
 
 #include "app/utils/JsonUtils.h"
 #include "business/task_progress/evaluator/Evaluator.h"
+#include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "business/task_progress/state/ProgressStateContext.h"
+#include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -68,23 +70,69 @@ QList<int> ConditionsChecker::filterValueIds(const QString &setting)
     return ids;
 }
 
-QVariant ConditionsChecker::expressionOf(const QString &condition)
+const ConditionsChecker::Parsed &ConditionsChecker::parsedOf(const QString &condition)
 {
-    auto cached = m_expressions.constFind(condition);
-    if (cached == m_expressions.constEnd())
-        cached = m_expressions.insert(condition, conditionExpression(condition));
-    return *cached;
+    auto cached = m_parsed.constFind(condition);
+    if (cached != m_parsed.constEnd())
+        return *cached;
+
+    Parsed parsed;
+    const QJsonObject object = jsonObjectFromString(condition);
+    const auto comparisons = object.constFind(QStringLiteral("chain_comparisons"));
+    const QJsonValue expression = comparisons == object.constEnd() ? QJsonValue(object) : *comparisons;
+    if (expression.isNull()) {
+        parsed.isNull = true;
+    } else {
+        try {
+            const ProgressStateContext context(m_state.data());
+            parsed.tree = Evaluator::parse(expression, context);
+        } catch (const std::invalid_argument &error) {
+            parsed.error = QString::fromUtf8(error.what());
+        }
+    }
+    return *m_parsed.insert(condition, parsed);
 }
 
-boost::optional<bool> ConditionsChecker::evaluate(const QVariant &expression, int conditionId) const
+boost::optional<bool> ConditionsChecker::evaluate(const Parsed &parsed, int conditionId) const
 {
     try {
-        const ProgressStateContext context(m_state.data());
-        return Evaluator::parse(expression, context)->evaluate().toBool();
+        if (!parsed.tree)
+            throw std::invalid_argument(parsed.error.toStdString());
+        return parsed.tree->evaluate().toBool();
     } catch (const std::invalid_argument &error) {
         qWarning() << "Condition with id =" << conditionId << "is wrong. Error msg:" << error.what();
         return boost::none;
     }
+}
+
+boost::optional<bool> ConditionsChecker::evaluate(const QJsonObject &condition, int conditionId) const
+{
+    Parsed parsed;
+    try {
+        const ProgressStateContext context(m_state.data());
+        parsed.tree = Evaluator::parse(QJsonValue(condition), context);
+    } catch (const std::invalid_argument &error) {
+        parsed.error = QString::fromUtf8(error.what());
+    }
+    return evaluate(parsed, conditionId);
+}
+
+const ConditionsChecker::Conditions &ConditionsChecker::ownConditions(const QList<ComponentConditionData> &conditions,
+                                                                      int componentId)
+{
+    static const Conditions none;
+    // Holding the list keeps its elements where the groups point, whatever the caller does with its copy.
+    const auto firstOf = [](const QList<ComponentConditionData> &list) {
+        return list.isEmpty() ? nullptr : &list.constFirst();
+    };
+    if (firstOf(conditions) != firstOf(m_groupedList) || conditions.size() != m_groupedList.size()) {
+        m_groupedList = conditions;
+        m_grouped.clear();
+        for (const ComponentConditionData &condition : qAsConst(m_groupedList))
+            m_grouped[condition.questionComponentId].append(&condition);
+    }
+    const auto found = m_grouped.constFind(componentId);
+    return found == m_grouped.cend() ? none : *found;
 }
 
 bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &conditions,
@@ -92,15 +140,14 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
 {
     component.enabledElements.clear();
     bool changed = false;
-    for (const ComponentConditionData &condition : conditions) {
-        if (condition.questionComponentId != component.id)
-            continue;
-        const QVariant expression = expressionOf(condition.conditionString);
-        if (expression.isNull())
+    for (const ComponentConditionData *own : ownConditions(conditions, component.id)) {
+        const ComponentConditionData &condition = *own;
+        const Parsed &parsed = parsedOf(condition.conditionString);
+        if (parsed.isNull)
             continue;
         if (m_state)
             m_state->setCurrentPosition(component.chainId, component.answeredPosition, component.executionId);
-        const boost::optional<bool> evaluated = evaluate(expression, condition.id);
+        const boost::optional<bool> evaluated = evaluate(parsed, condition.id);
         if (!evaluated)
             continue;
         const bool result = *evaluated;
@@ -137,11 +184,10 @@ bool ConditionsChecker::applyChainComparisons(const QList<ComponentConditionData
         if (m_state)
             m_state->setCurrentPosition(chainId, position, component.executionId);
         bool matched = false;
-        for (const ComponentConditionData &condition : conditions) {
-            if (condition.questionComponentId != component.id)
-                continue;
-            const QVariant expression = expressionOf(condition.conditionString);
-            if (expression.isNull() || !evaluate(expression, condition.id).value_or(false))
+        for (const ComponentConditionData *own : ownConditions(conditions, component.id)) {
+            const ComponentConditionData &condition = *own;
+            const Parsed &parsed = parsedOf(condition.conditionString);
+            if (parsed.isNull || !evaluate(parsed, condition.id).value_or(false))
                 continue;
             matched = true;
             if (component.setSubChainStyle(position, condition.color, condition.image, condition.imageCode))
@@ -165,8 +211,13 @@ bool ConditionsChecker::checkComponent(AnsweredComponentData &component,
                                        const QList<ComponentConditionData> &conditions)
 {
     const bool changed = applyConditions(conditions, component);
-    if (changed && !m_storage->saveAnsweredComponents({component}))
-        qWarning() << "The conditions' result for component" << component.id << "was not stored";
+    if (changed) {
+        const quint64 revision = storedAnswersRevision();
+        if (!m_storage->saveAnsweredComponents({component}))
+            qWarning() << "The conditions' result for component" << component.id << "was not stored";
+        else if (m_state)
+            StoredAnswersMirror::replaced(*m_state, {component}, revision);
+    }
     return changed;
 }
 
@@ -177,7 +228,7 @@ bool ConditionsChecker::colourSettings(const QList<ServerConditionalSettingData>
     bool found = false;
     for (const QVariant &valueId : valueIds) {
         for (const ServerConditionalSettingData &setting : settings) {
-            if (setting.condition.isEmpty() || !evaluate(setting.condition.toVariantMap(), setting.id).value_or(false))
+            if (setting.condition.isEmpty() || !evaluate(setting.condition, setting.id).value_or(false))
                 continue;
             colours.insert(valueId.toInt(), setting.color);
             found = true;
@@ -190,9 +241,9 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
 {
     if (!m_state || !m_state->m_currentExecutionId)
         return false;
-    m_state->storedAnswers = m_storage->getExecutionAnswers(*m_state->m_currentExecutionId);
+    StoredAnswersMirror::refresh(m_storage, *m_state);
     QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : m_state->storedAnswers.components) {
+    for (const AnsweredComponentData &component : qAsConst(m_state->storedAnswers.components)) {
         if (component.chainId == chainId && component.answeredPosition == answeredPosition)
             components.append(component);
     }
@@ -208,7 +259,13 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
         if (checkAnsweredComponent(component, byComponent.value(component.id)))
             changed = true;
     }
+    // Rows stored last, as they are, in this order: writing them again would change nothing.
+    if (StoredAnswersMirror::holdsLast(*m_state, components))
+        return changed;
+    const quint64 revision = storedAnswersRevision();
     if (!m_storage->saveAnsweredComponents(components))
         qWarning() << "The conditions' results of chain" << chainId << "at" << answeredPosition << "were not stored";
+    else
+        StoredAnswersMirror::replaced(*m_state, components, revision);
     return changed;
 }

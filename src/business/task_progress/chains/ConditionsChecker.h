@@ -14,6 +14,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+class Expression;
 class LocalStorage;
 
 /**
@@ -42,14 +45,30 @@ public:
     static QList<int> filterValueIds(const QString &setting);
 
 private:
-    /** The expression of a condition text, parsed once per checker. */
-    QVariant expressionOf(const QString &condition);
+    /** A condition text parsed into a tree over the state, or why it could not be. */
+    struct Parsed
+    {
+        /** The text holds no condition (a null "chain_comparisons"): it decides nothing. */
+        bool isNull = false;
+        std::shared_ptr<const Expression> tree;
+        QString error;
+    };
+    using Conditions = QList<const ComponentConditionData *>;
+
+    /** The tree of a condition text, parsed once per checker; its answer leaves read the state when evaluated. */
+    const Parsed &parsedOf(const QString &condition);
     /** Unset, with a warning, when the condition cannot be parsed or evaluated. */
-    boost::optional<bool> evaluate(const QVariant &expression, int conditionId) const;
+    boost::optional<bool> evaluate(const Parsed &parsed, int conditionId) const;
+    boost::optional<bool> evaluate(const QJsonObject &condition, int conditionId) const;
+    /** The component's own conditions of the list, grouped once for every list the checker is handed. */
+    const Conditions &ownConditions(const QList<ComponentConditionData> &conditions, int componentId);
 
     LocalStorage *m_storage;
     int m_executionId;
     QString m_sExecutionId;
     QSharedPointer<TaskProgressState> m_state;
-    QHash<QString, QVariant> m_expressions;
+    QHash<QString, Parsed> m_parsed;
+    /** The last list grouped; callers hand the same (shared) list for every component of a check. */
+    QList<ComponentConditionData> m_groupedList;
+    QHash<int, Conditions> m_grouped;
 };

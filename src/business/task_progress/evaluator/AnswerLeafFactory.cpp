@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-std::unique_ptr<Expression> AnswerLeafFactory::create(Kind kind, const QVariantMap &node, const ExpressionContext &context)
+std::unique_ptr<Expression> AnswerLeafFactory::create(Kind kind, const ConditionNode &node, const ExpressionContext &context)
 {
     switch (kind) {
     case Kind::Answer:

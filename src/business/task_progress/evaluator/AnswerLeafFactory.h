@@ -2,10 +2,9 @@
 
 #include "business/task_progress/evaluator/Expression.h"
 
-#include <QVariantMap>
-
 #include <memory>
 
+class ConditionNode;
 class ExpressionContext;
 
 /**
@@ -23,5 +22,5 @@ public:
     };
 
     /** Throws std::invalid_argument when the node does not describe a valid reference. */
-    static std::unique_ptr<Expression> create(Kind kind, const QVariantMap &node, const ExpressionContext &context);
+    static std::unique_ptr<Expression> create(Kind kind, const ConditionNode &node, const ExpressionContext &context);
 };

@@ -19,21 +19,31 @@ const QString sourcePath = QStringLiteral("./src/buissness/task_progress/evaluat
 
 } // namespace
 
+std::unique_ptr<Expression> Evaluator::parse(const QJsonValue &expression, const ExpressionContext &context,
+                                             int depth)
+{
+    return parse(ConditionNode(expression), context, depth);
+}
+
 std::unique_ptr<Expression> Evaluator::parse(const QVariant &expression, const ExpressionContext &context,
                                              int depth)
+{
+    return parse(ConditionNode(expression), context, depth);
+}
+
+std::unique_ptr<Expression> Evaluator::parse(const ConditionNode &node, const ExpressionContext &context, int depth)
 {
     if (depth > MaxDepth) {
         fail(QStringLiteral("Expression is nested deeper than %1 levels. In %2 file.")
                  .arg(QString::number(MaxDepth), sourcePath));
     }
-    if (!expression.canConvert(QMetaType::QVariantMap))
-        fail(QStringLiteral("Expression %1 should be hash. In %2 file.").arg(expression.toString(), sourcePath));
+    if (!node.isMap())
+        fail(QStringLiteral("Expression %1 should be hash. In %2 file.").arg(node.toString(), sourcePath));
 
-    const QVariantMap node = expression.toMap();
     if (node.contains(ConditionKeys::operatorKey))
         return Operator::create(node, context, depth);
     if (!node.contains(ConditionKeys::typeKey))
-        fail(QStringLiteral("Invalid hash structure: %1. In %2 file.").arg(expression.toString(), sourcePath));
+        fail(QStringLiteral("Invalid hash structure: %1. In %2 file.").arg(node.toString(), sourcePath));
 
     const QString type = node.value(ConditionKeys::typeKey).toString();
     if (type == ConditionKeys::valueKind)

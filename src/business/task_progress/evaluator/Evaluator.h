@@ -1,7 +1,9 @@
 #pragma once
 
+#include "business/task_progress/evaluator/ConditionNode.h"
 #include "business/task_progress/evaluator/Expression.h"
 
+#include <QJsonValue>
 #include <QVariant>
 
 #include <memory>
@@ -9,8 +11,10 @@
 class ExpressionContext;
 
 /**
- * Turns a condition (a JSON object converted to a QVariant) into a tree of expressions bound to a context.
- * Every failure is a std::invalid_argument; the callers catch it and count the condition as not met.
+ * Turns a condition (a JSON object, or the same converted to a QVariant) into a tree of expressions bound
+ * to a context. The tree can be kept and evaluated again: its answer leaves read the answers of the
+ * context's state each time. Every failure is a std::invalid_argument; the callers catch it and count the
+ * condition as not met.
  */
 class Evaluator
 {
@@ -22,6 +26,10 @@ public:
      * Parses one node and everything below it. depth is the node's level in the whole condition
      * (1 for the condition itself); operators pass their own level plus one for their operands.
      */
+    static std::unique_ptr<Expression> parse(const ConditionNode &expression, const ExpressionContext &context,
+                                             int depth = 1);
+    static std::unique_ptr<Expression> parse(const QJsonValue &expression, const ExpressionContext &context,
+                                             int depth = 1);
     static std::unique_ptr<Expression> parse(const QVariant &expression, const ExpressionContext &context,
                                              int depth = 1);
 };

@@ -3,9 +3,22 @@
 #include <QString>
 #include <QVariant>
 
+#include <stdexcept>
+
 /**
- * One node of a parsed condition. Leaves hold the value they computed when they were built;
- * operators compute theirs from their operands at every evaluation.
+ * An answer that a leaf cannot turn into a condition value (two entries in a single choice, a path
+ * that does not fit it). Operators report it as wrong data of their own, as for a malformed node.
+ */
+class AnswerReadError : public std::invalid_argument
+{
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+/**
+ * One node of a parsed condition. Literals hold their value; answer leaves read the answer and
+ * operators compute from their operands at every evaluation, so that a tree can be kept and
+ * evaluated again after the answers changed.
  */
 class Expression
 {
@@ -29,5 +42,6 @@ public:
     virtual bool isHiddenAnswer() const { return false; }
 
 protected:
-    QVariant m_value;
+    /** A literal's value; an answer leaf's value of its last evaluation. */
+    mutable QVariant m_value;
 };

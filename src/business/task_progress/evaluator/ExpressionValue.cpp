@@ -1,8 +1,9 @@
 #include "ExpressionValue.h"
 
 #include "app/constants/ConditionKeys.h"
+#include "business/task_progress/evaluator/ConditionNode.h"
 
-ExpressionValue::ExpressionValue(const QVariantMap &node)
-    : Expression(node.value(ConditionKeys::valueKey))
+ExpressionValue::ExpressionValue(const ConditionNode &node)
+    : Expression(node.value(ConditionKeys::valueKey).toVariant())
 {
 }

@@ -2,11 +2,11 @@
 
 #include "business/task_progress/evaluator/Expression.h"
 
-#include <QVariantMap>
+class ConditionNode;
 
 /** A literal of a condition: the node's "value", taken as it is. */
 class ExpressionValue : public Expression
 {
 public:
-    explicit ExpressionValue(const QVariantMap &node);
+    explicit ExpressionValue(const ConditionNode &node);
 };

@@ -1,6 +1,7 @@
 #include "Operator.h"
 
 #include "app/constants/ConditionKeys.h"
+#include "business/task_progress/evaluator/ConditionNode.h"
 #include "business/task_progress/evaluator/operators/logical/AndOperator.h"
 #include "business/task_progress/evaluator/operators/logical/NotOperator.h"
 #include "business/task_progress/evaluator/operators/logical/OrOperator.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-using Maker = std::unique_ptr<Operator> (*)(const QVariantMap &, const ExpressionContext &, int);
+using Maker = std::unique_ptr<Operator> (*)(const ConditionNode &, const ExpressionContext &, int);
 
 template<typename Class>
-std::unique_ptr<Operator> make(const QVariantMap &node, const ExpressionContext &context, int depth)
+std::unique_ptr<Operator> make(const ConditionNode &node, const ExpressionContext &context, int depth)
 {
     return std::make_unique<Class>(node, context, depth);
 }
@@ -55,7 +56,17 @@ Maker makerOf(const QString &word)
 
 } // namespace
 
-std::unique_ptr<Operator> Operator::create(const QVariantMap &node, const ExpressionContext &context, int depth)
+QVariant Operator::evaluateOperand(const Expression &operand) const
+{
+    try {
+        return operand.evaluate();
+    } catch (const AnswerReadError &error) {
+        qCritical("%s", error.what());
+        throw AnswerReadError(QStringLiteral("Wrong data for \"%1\" operator").arg(symbol()).toStdString());
+    }
+}
+
+std::unique_ptr<Operator> Operator::create(const ConditionNode &node, const ExpressionContext &context, int depth)
 {
     const QString word = node.value(ConditionKeys::operatorKey).toString();
     const Maker maker = makerOf(word);

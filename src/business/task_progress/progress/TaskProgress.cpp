@@ -1,6 +1,8 @@
 #include "TaskProgress.h"
 
 #include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "business/task_progress/progress/StoredAnswersMirror.h"
+#include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QCoreApplication>
@@ -44,11 +46,18 @@ void TaskProgress::open(int executionId, const QString &sExecutionId)
 
 bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
 {
-    if (m_storage->saveAnsweredChain(built.chains, built.questions, built.components))
-        return true;
-    qWarning() << "The answered chains of execution" << m_state->m_currentExecutionId.value_or(-1)
-               << "were not stored";
-    return false;
+    // Storage keeps the components it already holds as they are: only the new ones need writing.
+    AnsweredExecutionData written = built;
+    written.components = StoredAnswersMirror::notStored(*m_state, built.components);
+    const quint64 revision = storedAnswersRevision();
+    if (!m_storage->saveAnsweredChain(written.chains, written.questions, written.components)) {
+        // Nothing of the batch stayed; the copy is read again if any row was written before the failure.
+        qWarning() << "The answered chains of execution" << m_state->m_currentExecutionId.value_or(-1)
+                   << "were not stored";
+        return false;
+    }
+    StoredAnswersMirror::builtStored(*m_state, written, revision);
+    return true;
 }
 
 void TaskProgress::buildFirstAnsweredChains(int executionId)
@@ -84,7 +93,9 @@ bool TaskProgress::rebuildAnsweredChains()
 {
     if (!hasExecution())
         return false;
-    return storeBuilt(m_builder->rebuild(m_storage->getExecutionAnswers(*m_state->m_currentExecutionId)));
+    refreshStoredAnswers();
+    const AnsweredExecutionData stored = m_state->storedAnswers;
+    return storeBuilt(m_builder->rebuild(stored));
 }
 
 bool TaskProgress::currentExecutionId(int &executionId) const
@@ -167,7 +178,7 @@ bool TaskProgress::checkComponentConditions(AnsweredComponentData &component,
 
 void TaskProgress::refreshStoredAnswers()
 {
-    m_state->storedAnswers = m_storage->getExecutionAnswers(*m_state->m_currentExecutionId);
+    StoredAnswersMirror::refresh(m_storage, *m_state);
 }
 
 bool TaskProgress::colourSettings(const QList<ServerConditionalSettingData> &settings,
@@ -231,7 +242,7 @@ void TaskProgress::loadBuiltComponents(int executionId, int chainId, int questio
     if (!hasExecution())
         return;
     QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : m_state->builtAnswers.components) {
+    for (const AnsweredComponentData &component : qAsConst(m_state->builtAnswers.components)) {
         if (component.answeredPosition == answeredPosition && component.questionId == questionId)
             components.append(component);
     }
@@ -273,7 +284,24 @@ bool TaskProgress::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
 {
     if (!hasExecution())
         return false;
-    return m_storage->saveAnswer(key, answer);
+    const quint64 revision = storedAnswersRevision();
+    if (!m_storage->saveAnswer(key, answer))
+        return false;
+    if (storedAnswersRevision() == revision)
+        return true;
+    // The saved row, as storage now holds it, is what conditions read from now on: the copy of the
+    // stored answers follows it, and so does the row built when the chains were last built.
+    const QList<AnsweredComponentData> rows =
+        m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    StoredAnswersMirror::replaced(*m_state, rows, revision);
+    for (AnsweredComponentData &built : m_state->builtAnswers.components) {
+        for (const AnsweredComponentData &row : rows) {
+            if (built.id == row.id && built.chainId == row.chainId && built.questionId == row.questionId
+                && built.executionId == row.executionId && built.answeredPosition == row.answeredPosition)
+                built = row;
+        }
+    }
+    return true;
 }
 
 QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int answeredPosition)
@@ -282,7 +310,7 @@ QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int a
         return {};
     refreshStoredAnswers();
     QList<AnsweredComponentData> components;
-    for (const AnsweredComponentData &component : m_state->storedAnswers.components) {
+    for (const AnsweredComponentData &component : qAsConst(m_state->storedAnswers.components)) {
         if (component.chainId == chainId && component.answeredPosition == answeredPosition)
             components.append(component);
     }

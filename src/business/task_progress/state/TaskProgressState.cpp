@@ -1,16 +1,12 @@
 #include "TaskProgressState.h"
 
-#include <algorithm>
-
 namespace {
 
-template<typename Predicate>
-boost::optional<AnsweredComponentData> firstOf(const QList<AnsweredComponentData> &components, Predicate matches)
+// A list's elements live apart from it: its first element's address names the list until it is copied on write.
+template<typename Item>
+const void *identityOf(const QList<Item> &list)
 {
-    const auto found = std::find_if(components.cbegin(), components.cend(), matches);
-    if (found == components.cend())
-        return boost::none;
-    return *found;
+    return list.isEmpty() ? nullptr : &list.constFirst();
 }
 
 bool isSet(const boost::optional<int> &value, int expected)
@@ -44,18 +40,64 @@ void TaskProgressState::setCurrentPosition(int chainId, int answeredPosition, bo
         m_currentExecutionId = executionId;
 }
 
+const QVector<int> &TaskProgressState::positionsOf(const QList<AnsweredComponentData> &list, AnswerIndex &index,
+                                                   int componentId) const
+{
+    static const QVector<int> none;
+    if (index.data != identityOf(list) || index.size != list.size()) {
+        index.positions.clear();
+        for (int position = 0; position < list.size(); ++position)
+            index.positions[list.at(position).id].append(position);
+        index.data = identityOf(list);
+        index.size = list.size();
+    }
+    const auto found = index.positions.constFind(componentId);
+    return found == index.positions.cend() ? none : *found;
+}
+
+void TaskProgressState::invalidateAnswerIndexes() const
+{
+    m_builtIndex = AnswerIndex();
+    m_storedIndex = AnswerIndex();
+    m_selectedIndex = AnswerIndex();
+}
+
+const AnsweredComponentData *TaskProgressState::conditionAnswer(int componentId) const
+{
+    // Positions ascend, so the first match is the list's first, as a walk from the front finds it.
+    const auto firstMatch = [this, componentId](const QList<AnsweredComponentData> &list, AnswerIndex &index,
+                                                bool exactly) -> const AnsweredComponentData * {
+        for (const int position : positionsOf(list, index, componentId)) {
+            const AnsweredComponentData &component = list.at(position);
+            if (exactly ? matchesCursorExactly(*this, component, componentId)
+                        : matchesCursor(*this, component, componentId))
+                return &component;
+        }
+        return nullptr;
+    };
+    if (const AnsweredComponentData *built = firstMatch(builtAnswers.components, m_builtIndex, false))
+        return built;
+    if (const AnsweredComponentData *stored = firstMatch(storedAnswers.components, m_storedIndex, false))
+        return stored;
+    return firstMatch(selectedAnswers, m_selectedIndex, true);
+}
+
 boost::optional<AnsweredComponentData> TaskProgressState::findConditionAnswer(int componentId) const
 {
-    const auto matches = [this, componentId](const AnsweredComponentData &component) {
-        return matchesCursor(*this, component, componentId);
-    };
-    if (auto built = firstOf(builtAnswers.components, matches))
-        return built;
-    if (auto stored = firstOf(storedAnswers.components, matches))
-        return stored;
-    return firstOf(selectedAnswers, [this, componentId](const AnsweredComponentData &component) {
-        return matchesCursorExactly(*this, component, componentId);
-    });
+    if (const AnsweredComponentData *found = conditionAnswer(componentId))
+        return *found;
+    return boost::none;
+}
+
+bool TaskProgressState::holdsStoredRow(const AnsweredComponentData &component) const
+{
+    for (const int position : positionsOf(storedAnswers.components, m_storedIndex, component.id)) {
+        const AnsweredComponentData &row = storedAnswers.components.at(position);
+        if (row.chainId == component.chainId && row.questionId == component.questionId
+            && row.executionId == component.executionId && row.answeredPosition == component.answeredPosition)
+            return true;
+    }
+    return false;
 }
 
 boost::optional<AnsweredComponentData> TaskProgressState::findStoredAnswer(int componentId) const
@@ -64,11 +106,16 @@ boost::optional<AnsweredComponentData> TaskProgressState::findStoredAnswer(int c
         return isSet(m_currentExecutionId, component.executionId) && isSet(currentChainId, component.chainId)
             && component.id == componentId;
     };
-    if (auto stored = firstOf(storedAnswers.components, matches))
-        return stored;
-    return firstOf(selectedAnswers, [&matches](const AnsweredComponentData &component) {
-        return matches(component) && hasAnswer(component);
-    });
+    for (const int position : positionsOf(storedAnswers.components, m_storedIndex, componentId)) {
+        if (matches(storedAnswers.components.at(position)))
+            return storedAnswers.components.at(position);
+    }
+    for (const int position : positionsOf(selectedAnswers, m_selectedIndex, componentId)) {
+        const AnsweredComponentData &component = selectedAnswers.at(position);
+        if (matches(component) && hasAnswer(component))
+            return component;
+    }
+    return boost::none;
 }
 
 boost::optional<int> TaskProgressState::takeSelectedChainPosition(int chainId)
@@ -87,10 +134,27 @@ boost::optional<int> TaskProgressState::takeFirstSelectedChainPosition()
     return pendingSelectedChains.takeFirst().position;
 }
 
+void TaskProgressState::setStoredAnswers(const AnsweredExecutionData &answers)
+{
+    const bool same = identityOf(answers.chains) == identityOf(storedAnswers.chains)
+        && identityOf(answers.questions) == identityOf(storedAnswers.questions)
+        && identityOf(answers.components) == identityOf(storedAnswers.components)
+        && answers.chains.size() == storedAnswers.chains.size()
+        && answers.questions.size() == storedAnswers.questions.size()
+        && answers.components.size() == storedAnswers.components.size();
+    if (same)
+        return;
+    storedAnswers = answers;
+    storedRevision = boost::none;
+    m_storedIndex = AnswerIndex();
+}
+
 void TaskProgressState::clearBuiltAnswers()
 {
     builtAnswers = AnsweredExecutionData();
     selectedAnswers.clear();
+    m_builtIndex = AnswerIndex();
+    m_selectedIndex = AnswerIndex();
 }
 
 void TaskProgressState::appendBuiltAnswers(const QList<AnsweredChainData> &chains,

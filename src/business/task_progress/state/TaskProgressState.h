@@ -7,7 +7,9 @@
 
 #include <boost/optional.hpp>
 
+#include <QHash>
 #include <QList>
+#include <QVector>
 
 /**
  * The shared record of the execution that is open: its content, the answers read from storage and those
@@ -27,6 +29,8 @@ struct TaskProgressState
     boost::optional<int> currentAnsweredPosition;
     /** The answers of the execution as last read from storage. */
     AnsweredExecutionData storedAnswers;
+    /** Storage's answers revision that storedAnswers match; unset when not known to match any. */
+    boost::optional<quint64> storedRevision;
     /** What the chain builder built since the execution was opened, in build order. */
     AnsweredExecutionData builtAnswers;
     /** Answered components made from the server's selected components. */
@@ -45,6 +49,11 @@ struct TaskProgressState
      * answers win over stored ones, which win over selected ones that hold an answer.
      */
     boost::optional<AnsweredComponentData> findConditionAnswer(int componentId) const;
+    /** The same answer in place, null when there is none; valid until the answer lists change. */
+    const AnsweredComponentData *conditionAnswer(int componentId) const;
+
+    /** Whether the stored answers hold a row of the component's execution, chain, question and answered position. */
+    bool holdsStoredRow(const AnsweredComponentData &component) const;
 
     /** The answer of a component of the cursor's chain at any answered position, for the chain builder. */
     boost::optional<AnsweredComponentData> findStoredAnswer(int componentId) const;
@@ -54,6 +63,12 @@ struct TaskProgressState
     /** Removes the first pending selected chain, whatever its chain, and gives its answered position. */
     boost::optional<int> takeFirstSelectedChainPosition();
 
+    /**
+     * Replaces the stored answers; the revision they match is kept only when they are the very lists
+     * already held (a rebuild from the current copy).
+     */
+    void setStoredAnswers(const AnsweredExecutionData &answers);
+
     /** Empties the built chains, questions and components and the selected answers. */
     void clearBuiltAnswers();
     void appendBuiltAnswers(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
@@ -61,4 +76,26 @@ struct TaskProgressState
 
     /** True when the component holds any value: a list entry, a number, a check-in or a text. */
     static bool hasAnswer(const AnsweredComponentData &component);
+
+    /**
+     * Where each component's rows sit in one of the answer lists, so that conditions find an answer
+     * without walking the whole execution. Built on first use and again whenever the list is another
+     * one or has another length; code that rewrites a list in place says so with
+     * invalidateAnswerIndexes().
+     */
+    struct AnswerIndex
+    {
+        const void *data = nullptr;
+        int size = -1;
+        QHash<int, QVector<int>> positions;
+    };
+    void invalidateAnswerIndexes() const;
+
+private:
+    const QVector<int> &positionsOf(const QList<AnsweredComponentData> &list, AnswerIndex &index,
+                                    int componentId) const;
+
+    mutable AnswerIndex m_builtIndex;
+    mutable AnswerIndex m_storedIndex;
+    mutable AnswerIndex m_selectedIndex;
 };

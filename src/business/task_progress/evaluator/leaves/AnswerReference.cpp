@@ -1,7 +1,7 @@
 #include "AnswerReference.h"
 
 #include "app/constants/ConditionKeys.h"
-#include "business/task_progress/evaluator/ExpressionContext.h"
+#include "business/task_progress/evaluator/ConditionNode.h"
 #include "business/task_progress/state/TaskProgressState.h"
 
 #include <stdexcept>
@@ -13,15 +13,15 @@ namespace {
     throw std::invalid_argument(message.toStdString());
 }
 
-QVariantMap requiredMap(const QVariantMap &parent, const QString &key)
+ConditionNode requiredMap(const ConditionNode &parent, const QString &key)
 {
-    const QVariantMap map = parent.value(key).toMap();
-    if (map.isEmpty())
+    const ConditionNode map = parent.value(key);
+    if (!map.hasMembers())
         fail(key + QStringLiteral(" should be map"));
     return map;
 }
 
-void requireKey(const QVariantMap &map, const QString &key)
+void requireKey(const ConditionNode &map, const QString &key)
 {
     if (!map.contains(key))
         fail(QStringLiteral("\"%1\" key not found").arg(key));
@@ -29,20 +29,20 @@ void requireKey(const QVariantMap &map, const QString &key)
 
 } // namespace
 
-AnswerReference AnswerReference::fromNode(const QVariantMap &node, bool withPath)
+AnswerReference AnswerReference::fromNode(const ConditionNode &node, bool withPath)
 {
-    const QVariantMap value = requiredMap(node, ConditionKeys::valueKey);
+    const ConditionNode value = requiredMap(node, ConditionKeys::valueKey);
     requireKey(value, ConditionKeys::lookupKey);
-    const QVariantMap lookup = requiredMap(value, ConditionKeys::lookupKey);
+    const ConditionNode lookup = requiredMap(value, ConditionKeys::lookupKey);
     requireKey(lookup, ConditionKeys::componentKey);
-    const QVariant componentId = lookup.value(ConditionKeys::componentKey);
+    const QVariant componentId = lookup.value(ConditionKeys::componentKey).toVariant();
     if (!componentId.canConvert(QMetaType::Double))
         fail(ConditionKeys::componentKey + QStringLiteral(" should be double"));
 
     AnswerReference reference;
     if (withPath) {
         requireKey(value, ConditionKeys::pathKey);
-        const QVariant path = value.value(ConditionKeys::pathKey);
+        const QVariant path = value.value(ConditionKeys::pathKey).toVariant();
         if (!path.canConvert(QMetaType::QVariantList))
             fail(ConditionKeys::pathKey + QStringLiteral(" should be list"));
         reference.path = path.toList();
@@ -51,10 +51,7 @@ AnswerReference AnswerReference::fromNode(const QVariantMap &node, bool withPath
     return reference;
 }
 
-boost::optional<AnsweredComponentData> AnswerReference::findAnswer(const ExpressionContext &context) const
+const AnsweredComponentData *AnswerReference::answerIn(const TaskProgressState *state) const
 {
-    const TaskProgressState *state = context.progressState();
-    if (!state)
-        return boost::none;
-    return state->findConditionAnswer(componentId);
+    return state ? state->conditionAnswer(componentId) : nullptr;
 }

@@ -2,12 +2,10 @@
 
 #include "model/content/answers/AnsweredComponentData.h"
 
-#include <boost/optional.hpp>
-
 #include <QVariantList>
-#include <QVariantMap>
 
-class ExpressionContext;
+class ConditionNode;
+struct TaskProgressState;
 
 /** The component whose answer a leaf reads, and the path that path leaves walk, as a condition node names them. */
 struct AnswerReference
@@ -16,8 +14,8 @@ struct AnswerReference
     QVariantList path;
 
     /** Throws std::invalid_argument when the node names no component, or no path while one is wanted. */
-    static AnswerReference fromNode(const QVariantMap &node, bool withPath);
+    static AnswerReference fromNode(const ConditionNode &node, bool withPath);
 
-    /** The answer under the state's cursor; none without an open execution or without an answer. */
-    boost::optional<AnsweredComponentData> findAnswer(const ExpressionContext &context) const;
+    /** The answer under the state's cursor as it stands now; null without a state or without an answer. */
+    const AnsweredComponentData *answerIn(const TaskProgressState *state) const;
 };

@@ -2,7 +2,7 @@
 
 #include "app/constants/ConditionKeys.h"
 #include "app/utils/FormatUtils.h"
-#include "business/task_progress/evaluator/leaves/AnswerReference.h"
+#include "business/task_progress/evaluator/ExpressionContext.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -78,9 +78,10 @@ QVariant registryIdsText(const QVector<QVariant> &entries)
 
 } // namespace
 
-ExpressionAnswer::ExpressionAnswer(const QVariantMap &node, const ExpressionContext &context)
+ExpressionAnswer::ExpressionAnswer(const ConditionNode &node, const ExpressionContext &context)
+    : m_state(context.progressState())
+    , m_reference(AnswerReference::fromNode(node, false))
 {
-    readAnswer(node, context);
 }
 
 ExpressionAnswer::ExpressionAnswer(const AnsweredComponentData &component)
@@ -89,11 +90,19 @@ ExpressionAnswer::ExpressionAnswer(const AnsweredComponentData &component)
     parseComponent(component);
 }
 
-void ExpressionAnswer::readAnswer(const QVariantMap &node, const ExpressionContext &context)
+QVariant ExpressionAnswer::evaluate() const
 {
-    const AnswerReference reference = AnswerReference::fromNode(node, false);
-    if (const auto component = reference.findAnswer(context))
-        parseComponent(*component);
+    if (!m_state)
+        return m_value;
+    m_value = QVariant();
+    if (const AnsweredComponentData *component = m_reference.answerIn(m_state)) {
+        try {
+            parseComponent(*component);
+        } catch (const std::invalid_argument &error) {
+            throw AnswerReadError(error.what());
+        }
+    }
+    return m_value;
 }
 
 void ExpressionAnswer::requireSingleEntry(const AnsweredComponentData &component)
@@ -106,7 +115,7 @@ void ExpressionAnswer::requireSingleEntry(const AnsweredComponentData &component
     }
 }
 
-void ExpressionAnswer::parseComponent(const AnsweredComponentData &component)
+void ExpressionAnswer::parseComponent(const AnsweredComponentData &component) const
 {
     switch (component.componentType.value()) {
     case ComponentType::ListSingleChoice:

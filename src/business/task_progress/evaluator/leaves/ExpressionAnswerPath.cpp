@@ -1,6 +1,6 @@
 #include "ExpressionAnswerPath.h"
 
-#include "business/task_progress/evaluator/leaves/AnswerReference.h"
+#include "business/task_progress/evaluator/ExpressionContext.h"
 
 #include <QDebug>
 
@@ -15,15 +15,27 @@ namespace {
 
 } // namespace
 
-ExpressionAnswerPath::ExpressionAnswerPath(const QVariantMap &node, const ExpressionContext &context)
+ExpressionAnswerPath::ExpressionAnswerPath(const ConditionNode &node, const ExpressionContext &context)
+    : m_state(context.progressState())
+    , m_reference(AnswerReference::fromNode(node, true))
 {
-    const AnswerReference reference = AnswerReference::fromNode(node, true);
-    m_path = reference.path;
-    if (const auto component = reference.findAnswer(context))
-        parseComponent(*component);
 }
 
-void ExpressionAnswerPath::parseComponent(const AnsweredComponentData &component)
+QVariant ExpressionAnswerPath::evaluate() const
+{
+    m_value = QVariant();
+    m_isVisible = false;
+    if (const AnsweredComponentData *component = m_reference.answerIn(m_state)) {
+        try {
+            parseComponent(*component);
+        } catch (const std::invalid_argument &error) {
+            throw AnswerReadError(error.what());
+        }
+    }
+    return m_value;
+}
+
+void ExpressionAnswerPath::parseComponent(const AnsweredComponentData &component) const
 {
     switch (component.componentType.value()) {
     case ComponentType::ListSingleChoice:
@@ -31,7 +43,7 @@ void ExpressionAnswerPath::parseComponent(const AnsweredComponentData &component
         break;
     case ComponentType::ExternalList:
     case ComponentType::ExternalCheckBox:
-        m_value = resolvePath(QVariantList(component.listAnswer.cbegin(), component.listAnswer.cend()), m_path);
+        m_value = resolvePath(QVariantList(component.listAnswer.cbegin(), component.listAnswer.cend()), m_reference.path);
         break;
     default:
         qWarning().noquote()

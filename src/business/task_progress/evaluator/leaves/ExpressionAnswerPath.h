@@ -1,12 +1,14 @@
 #pragma once
 
 #include "business/task_progress/evaluator/Expression.h"
+#include "business/task_progress/evaluator/leaves/AnswerReference.h"
 #include "model/content/answers/AnsweredComponentData.h"
 
 #include <QVariantList>
-#include <QVariantMap>
 
+class ConditionNode;
 class ExpressionContext;
+struct TaskProgressState;
 
 /**
  * A part of an external-list answer: the path's first element picks an entry by index, the following
@@ -15,8 +17,11 @@ class ExpressionContext;
 class ExpressionAnswerPath : public Expression
 {
 public:
-    /** Throws std::invalid_argument when the node names no component or path, or the path does not fit. */
-    ExpressionAnswerPath(const QVariantMap &node, const ExpressionContext &context);
+    /** Throws std::invalid_argument when the node names no component or path. */
+    ExpressionAnswerPath(const ConditionNode &node, const ExpressionContext &context);
+
+    /** Reads the answer as it stands now; throws std::invalid_argument when the path does not fit it. */
+    QVariant evaluate() const override;
 
     /** A component that is not visible counts as unanswered for "==". */
     bool isHiddenAnswer() const override { return !m_isVisible; }
@@ -25,8 +30,10 @@ public:
     static QVariant resolvePath(const QVariant &value, QVariantList path);
 
 private:
-    void parseComponent(const AnsweredComponentData &component);
+    void parseComponent(const AnsweredComponentData &component) const;
 
-    QVariantList m_path;
-    bool m_isVisible = false;
+    const TaskProgressState *m_state = nullptr;
+    AnswerReference m_reference;
+    /** Whether the answer of the last evaluation was that of a visible component. */
+    mutable bool m_isVisible = false;
 };

@@ -1,7 +1,6 @@
 #include "ExpressionEntityValuePath.h"
 
 #include "business/task_progress/evaluator/ExpressionContext.h"
-#include "business/task_progress/evaluator/leaves/AnswerReference.h"
 #include "business/task_progress/state/TaskProgressState.h"
 
 #include <QDebug>
@@ -11,19 +10,29 @@
 #include <algorithm>
 #include <stdexcept>
 
-ExpressionEntityValuePath::ExpressionEntityValuePath(const QVariantMap &node, const ExpressionContext &context)
+ExpressionEntityValuePath::ExpressionEntityValuePath(const ConditionNode &node, const ExpressionContext &context)
+    : m_state(context.progressState())
+    , m_reference(AnswerReference::fromNode(node, true))
 {
-    const AnswerReference reference = AnswerReference::fromNode(node, true);
-    m_path = reference.path;
-    const auto component = reference.findAnswer(context);
+}
+
+QVariant ExpressionEntityValuePath::evaluate() const
+{
+    m_value = QVariant();
+    const AnsweredComponentData *component = m_reference.answerIn(m_state);
     // Only the content of a platform activity or notice carries complex entity values.
-    const TaskProgressState *state = context.progressState();
-    if (component && state && state->vaskReserveData)
-        parseComponent(*component, state->vaskReserveData->entityValues);
+    if (component && m_state->vaskReserveData) {
+        try {
+            parseComponent(*component, m_state->vaskReserveData->entityValues);
+        } catch (const std::invalid_argument &error) {
+            throw AnswerReadError(error.what());
+        }
+    }
+    return m_value;
 }
 
 void ExpressionEntityValuePath::parseComponent(const AnsweredComponentData &component,
-                                               const QList<VaskEntityValueData> &entityValues)
+                                               const QList<VaskEntityValueData> &entityValues) const
 {
     if (component.componentType.value() != ComponentType::ListSingleChoice) {
         qWarning().noquote()
@@ -32,7 +41,7 @@ void ExpressionEntityValuePath::parseComponent(const AnsweredComponentData &comp
         return;
     }
     if (!component.listAnswer.isEmpty())
-        m_value = resolvePath(component.listAnswer.first(), m_path, entityValues);
+        m_value = resolvePath(component.listAnswer.first(), m_reference.path, entityValues);
 }
 
 QVariant ExpressionEntityValuePath::resolvePath(const QVariant &id, QVariantList path,

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "business/task_progress/evaluator/Expression.h"
+#include "business/task_progress/evaluator/leaves/AnswerReference.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/entities/VaskEntityValueData.h"
 
 #include <QList>
 #include <QVariantList>
-#include <QVariantMap>
 
+class ConditionNode;
 class ExpressionContext;
+struct TaskProgressState;
 
 /** A part of the complex value of the entity value chosen in a single choice, found by a path of keys. */
 class ExpressionEntityValuePath : public Expression
 {
 public:
-    /** Throws std::invalid_argument when the node names no component or path, or a key is missing. */
-    ExpressionEntityValuePath(const QVariantMap &node, const ExpressionContext &context);
+    /** Throws std::invalid_argument when the node names no component or path. */
+    ExpressionEntityValuePath(const ConditionNode &node, const ExpressionContext &context);
+
+    /** Reads the answer as it stands now; throws std::invalid_argument when a key of the path is missing. */
+    QVariant evaluate() const override;
 
     /**
      * The value under the path in the complex value of the entity value whose id is the given one; the
@@ -24,7 +29,8 @@ public:
     static QVariant resolvePath(const QVariant &id, QVariantList path, const QList<VaskEntityValueData> &entityValues);
 
 private:
-    void parseComponent(const AnsweredComponentData &component, const QList<VaskEntityValueData> &entityValues);
+    void parseComponent(const AnsweredComponentData &component, const QList<VaskEntityValueData> &entityValues) const;
 
-    QVariantList m_path;
+    const TaskProgressState *m_state = nullptr;
+    AnswerReference m_reference;
 };

@@ -2,13 +2,12 @@
 
 #include <QDebug>
 
-ExpressionNonStrictAnswer::ExpressionNonStrictAnswer(const QVariantMap &node, const ExpressionContext &context)
-    : ExpressionAnswer(Deferred())
+ExpressionNonStrictAnswer::ExpressionNonStrictAnswer(const ConditionNode &node, const ExpressionContext &context)
+    : ExpressionAnswer(node, context)
 {
-    readAnswer(node, context);
 }
 
-void ExpressionNonStrictAnswer::parseComponent(const AnsweredComponentData &component)
+void ExpressionNonStrictAnswer::parseComponent(const AnsweredComponentData &component) const
 {
     switch (component.componentType.value()) {
     case ComponentType::ListSingleChoice:

@@ -9,9 +9,9 @@
 class ExpressionNonStrictAnswer : public ExpressionAnswer
 {
 public:
-    /** Throws std::invalid_argument when the node names no component, or on a single choice with two entries. */
-    ExpressionNonStrictAnswer(const QVariantMap &node, const ExpressionContext &context);
+    /** Throws std::invalid_argument when the node names no component. */
+    ExpressionNonStrictAnswer(const ConditionNode &node, const ExpressionContext &context);
 
 protected:
-    void parseComponent(const AnsweredComponentData &component) override;
+    void parseComponent(const AnsweredComponentData &component) const override;
 };

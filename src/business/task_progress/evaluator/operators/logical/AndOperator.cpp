@@ -2,8 +2,8 @@
 
 QVariant AndOperator::evaluate() const
 {
-    const QList<bool> values = evaluateOperands();
-    return QVariant(!values.contains(false));
+    const Outcome outcome = evaluateOperands();
+    return QVariant(!outcome.anyFalse);
 }
 
 QString AndOperator::symbol() const

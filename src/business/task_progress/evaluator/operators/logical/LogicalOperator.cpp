@@ -7,14 +7,16 @@
 
 #include <stdexcept>
 
-LogicalOperator::LogicalOperator(const QVariantMap &node, const ExpressionContext &context, int depth)
+LogicalOperator::LogicalOperator(const ConditionNode &node, const ExpressionContext &context, int depth)
 {
     if (!node.contains(ConditionKeys::comparisons))
         throw std::invalid_argument("Logical operator must have \"comparisons\" key");
 
-    const QVariantList comparisons = node.value(ConditionKeys::comparisons).toList();
-    for (const QVariant &comparison : comparisons)
-        m_comparisons.push_back(Evaluator::parse(comparison, context, depth + 1));
+    const ConditionNode comparisons = node.value(ConditionKeys::comparisons);
+    const int count = comparisons.size();
+    m_comparisons.reserve(count);
+    for (int index = 0; index < count; ++index)
+        m_comparisons.push_back(Evaluator::parse(comparisons.at(index), context, depth + 1));
 }
 
 QString LogicalOperator::toString() const
@@ -25,18 +27,21 @@ QString LogicalOperator::toString() const
     return QStringLiteral("(%1)").arg(texts.join(QLatin1Char(' ') + symbol() + QLatin1Char(' ')));
 }
 
-QList<bool> LogicalOperator::evaluateOperands() const
+LogicalOperator::Outcome LogicalOperator::evaluateOperands() const
 {
-    QList<bool> values;
+    Outcome outcome;
     for (const auto &comparison : m_comparisons) {
-        const QVariant value = comparison->evaluate();
+        const QVariant value = evaluateOperand(*comparison);
         if (!value.canConvert(QMetaType::Bool)) {
             throw std::invalid_argument(
                 QStringLiteral("Operand should be bool. In %1 file")
                     .arg(QStringLiteral("src/buissness/task_progress/evaluator/operators/logical/LogicalOperator"))
                     .toStdString());
         }
-        values.append(value.toBool());
+        if (value.toBool())
+            outcome.anyTrue = true;
+        else
+            outcome.anyFalse = true;
     }
-    return values;
+    return outcome;
 }

@@ -2,23 +2,26 @@
 
 #include "business/task_progress/evaluator/Operator.h"
 
-#include <QList>
-
-#include <list>
+#include <vector>
 
 /** An operation that combines the boolean values of its "comparisons". */
 class LogicalOperator : public Operator
 {
 public:
     /** Parses every comparison one level below this operation. */
-    LogicalOperator(const QVariantMap &node, const ExpressionContext &context, int depth);
+    LogicalOperator(const ConditionNode &node, const ExpressionContext &context, int depth);
 
     QString toString() const override;
-    virtual QString symbol() const = 0;
 
 protected:
+    /** Which values the comparisons gave. */
+    struct Outcome
+    {
+        bool anyTrue = false;
+        bool anyFalse = false;
+    };
     /** Every comparison is evaluated, with no short cut, and must give a value convertible to bool. */
-    QList<bool> evaluateOperands() const;
+    Outcome evaluateOperands() const;
 
-    std::list<std::unique_ptr<Expression>> m_comparisons;
+    std::vector<std::unique_ptr<Expression>> m_comparisons;
 };

@@ -2,8 +2,8 @@
 
 QVariant NotOperator::evaluate() const
 {
-    const QList<bool> values = evaluateOperands();
-    return QVariant(!values.contains(true));
+    const Outcome outcome = evaluateOperands();
+    return QVariant(!outcome.anyTrue);
 }
 
 QString NotOperator::symbol() const

@@ -2,8 +2,8 @@
 
 QVariant OrOperator::evaluate() const
 {
-    const QList<bool> values = evaluateOperands();
-    return QVariant(values.contains(true));
+    const Outcome outcome = evaluateOperands();
+    return QVariant(outcome.anyTrue);
 }
 
 QString OrOperator::symbol() const

@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-RelationalOperator::RelationalOperator(const QVariantMap &node, const ExpressionContext &context, int depth)
+RelationalOperator::RelationalOperator(const ConditionNode &node, const ExpressionContext &context, int depth)
 {
     if (!node.contains(ConditionKeys::operand) || !node.contains(ConditionKeys::otherOperand))
         throw std::invalid_argument("Binary operator must have \"operand\" and \"other_operand\" keys");
@@ -23,8 +23,8 @@ QString RelationalOperator::toString() const
 
 std::pair<QVariant, QVariant> RelationalOperator::evaluateOperands() const
 {
-    QVariant left = m_operand->evaluate();
-    QVariant right = m_otherOperand->evaluate();
+    QVariant left = evaluateOperand(*m_operand);
+    QVariant right = evaluateOperand(*m_otherOperand);
     return {left, right};
 }
 

@@ -10,10 +10,9 @@ class RelationalOperator : public Operator
 {
 public:
     /** Parses both operands one level below this operation. */
-    RelationalOperator(const QVariantMap &node, const ExpressionContext &context, int depth);
+    RelationalOperator(const ConditionNode &node, const ExpressionContext &context, int depth);
 
     QString toString() const override;
-    virtual QString symbol() const = 0;
 
     /** Int, UInt, LongLong, ULongLong or Double; a bool, a float or a numeric text is none. */
     static bool isNumber(const QVariant &value);
