@@ -130,9 +130,10 @@ private slots:
         QCOMPARE(outcome.errors.size(), 1);
         QTest::qWait(50);
         QCOMPARE(fixture.server().requestCount(), 0);
+        // Nothing of the first account's run is written into the storage of the account signed in now.
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT isReadyToSend FROM executiondata WHERE id = 5"))
                      .value(0).toInt(),
-                 1);
+                 0);
 
         // The next run starts with the account now signed in.
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,

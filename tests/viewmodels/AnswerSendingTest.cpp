@@ -613,6 +613,26 @@ private slots:
         QVERIFY(fixture.errors().isEmpty());
     }
 
+    void anAnswersReplyAfterAnotherSignInMarksNothing()
+    {
+        SendingFixture fixture;
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        fixture.storeReady(6);
+        fixture.accept(6, 800);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        // The reply is still on its way when the inspector signs out and another one signs in.
+        emit fixture.model.stopBackgroundSending();
+        fixture.settings()->clearCredentials();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        QTest::qWait(1500);
+
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
     void aLinkedChainTakesThePositionOfItsSelectedEntry()
     {
         // Chain 1 at position 0, and chain 2, reached through the link from it, answered on another device

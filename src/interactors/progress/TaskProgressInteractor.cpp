@@ -917,7 +917,14 @@ void TaskProgressInteractor::sendToNotice(int executionId, const std::function<v
 std::function<void(bool)> TaskProgressInteractor::markExecuted(int executionId, const std::function<void()> &onSuccess,
                                                                const ErrorCallback &onError)
 {
-    return [this, executionId, onSuccess, onError](bool confirmed) {
+    // The reply belongs to the account that sent the answers: once another one is signed in, it writes
+    // and tells nothing, for that account's storage and screen are not the sender's.
+    const QByteArray sentWith = m_settings->accessToken();
+    return [this, executionId, onSuccess, onError, sentWith](bool confirmed) {
+        if (m_settings->accessToken() != sentWith) {
+            qInfo() << "The answers reply of execution" << executionId << "came after a change of account";
+            return;
+        }
         // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
         if (!confirmed) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;

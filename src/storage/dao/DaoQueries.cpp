@@ -76,8 +76,14 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
 }
 
-bool insertRows(const QString &create, const QString &statement, int count,
-                const std::function<QVariantMap(int)> &rowAt, const QString &warning)
+namespace {
+
+/**
+ * Prepares the statement once and runs it for each row that bindRow binds. A list is kept whole or
+ * not at all: a failed row takes back the rows before it.
+ */
+bool insertEach(const QString &create, const QString &statement, int count,
+                const std::function<bool(QSqlQuery &, int)> &bindRow, const QString &warning)
 {
     bool ok = true;
     SqlTransaction transaction;
@@ -85,16 +91,13 @@ bool insertRows(const QString &create, const QString &statement, int count,
     query.exec(create);
     const bool prepared = query.prepare(statement);
     for (int index = 0; index < count; ++index) {
-        if (prepared)
-            bindAll(query, rowAt(index));
-        if (!prepared || !query.exec()) {
+        if (!prepared || !bindRow(query, index) || !query.exec()) {
             logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
             ok = false;
             break;
         }
     }
     query.finish();
-    // A list is kept whole or not at all: a failed row takes back the rows before it.
     if (!ok) {
         transaction.rollback();
         return false;
@@ -102,37 +105,33 @@ bool insertRows(const QString &create, const QString &statement, int count,
     return transaction.commit();
 }
 
+} // namespace
+
+bool insertRows(const QString &create, const QString &statement, int count,
+                const std::function<QVariantMap(int)> &rowAt, const QString &warning)
+{
+    return insertEach(create, statement, count, [&rowAt](QSqlQuery &query, int index) {
+        bindAll(query, rowAt(index));
+        return true;
+    }, warning);
+}
+
 bool insertRowsByPosition(const QString &create, const QString &statement, const QStringList &columns, int count,
                           const std::function<QVariantMap(int)> &rowAt, const QString &warning)
 {
-    bool ok = true;
-    SqlTransaction transaction;
-    QSqlQuery query;
-    query.exec(create);
-    const bool prepared = query.prepare(statement);
-    for (int index = 0; index < count; ++index) {
-        bool bound = prepared;
-        if (prepared) {
-            const QVariantMap row = rowAt(index);
-            // A row that names other columns than the statement would put values in wrong places.
-            bound = row.size() == columns.size();
-            int position = 0;
-            for (auto value = row.cbegin(); bound && value != row.cend(); ++value, ++position) {
-                bound = value.key() == columns.at(position);
-                query.bindValue(position, value.value());
-            }
-            if (!bound)
-                qWarning().noquote() << "Row" << index << "does not name the columns" << columns.join(QLatin1Char(','));
+    return insertEach(create, statement, count, [&rowAt, &columns](QSqlQuery &query, int index) {
+        const QVariantMap row = rowAt(index);
+        // A row that names other columns than the statement would put values in wrong places.
+        bool bound = row.size() == columns.size();
+        int position = 0;
+        for (auto value = row.cbegin(); bound && value != row.cend(); ++value, ++position) {
+            bound = value.key() == columns.at(position);
+            query.bindValue(position, value.value());
         }
-        if (!bound || !query.exec()) {
-            logFailure(warning, QStringLiteral("INSERT INTO ERROR:"), query);
-            ok = false;
-            break;
-        }
-    }
-    query.finish();
-    // The rows before a failed one stay; a commit that fails keeps none of them.
-    return transaction.commit() && ok;
+        if (!bound)
+            qWarning().noquote() << "Row" << index << "does not name the columns" << columns.join(QLatin1Char(','));
+        return bound;
+    }, warning);
 }
 
 bool select(const QString &statement, const QVariantMap &binds, const QString &warning, const RowReader &onRow)
