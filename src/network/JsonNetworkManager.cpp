@@ -9,7 +9,10 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 
+#include <QSet>
+
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -69,7 +72,7 @@ QNetworkRequest JsonNetworkManager::createRequest(const QUrl &url, const QVarian
 
 void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                               const ErrorCallback &error, Type type, const QVariantMap &body,
-                              const QVariantMap &query, const QVariantMap &headers)
+                              const QVariantMap &query, const QVariantMap &headers, BodyLog bodyLog)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
@@ -79,7 +82,10 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     case POST:
     case PUT: {
         const QByteArray bytes = jsonBytes(body);
-        qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
+        if (bodyLog == BodyLog::Masked)
+            qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
+        else
+            qInfo() << "Sign-in body sent, not logged.";
         reply = type == POST ? m_manager.post(request, bytes) : m_manager.put(request, bytes);
         break;
     }
@@ -190,8 +196,7 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
             if (success)
                 success(bytes, reply->rawHeaderPairs());
         } else {
-            if (reply->error() == QNetworkReply::AuthenticationRequiredError)
-                emit authorizationFailed();
+            reportRefusedToken(reply);
             const QString message =
                 bytes.isEmpty() && !cutShort ? failureText(reply, QJsonObject()) : tr("Ошибка загрузки");
             qWarning() << "Sending error:" << message;
@@ -208,15 +213,17 @@ void JsonNetworkManager::sendMulishRequest(const QString &baseUrl, const QString
                                            const std::function<void()> &finished)
 {
     qInfo() << "Start sending mulish request:" << path;
-    sendMulish(baseUrl, makeUrl(baseUrl, path, {}), success, error, finished);
+    const QUrl first = makeUrl(baseUrl, path, {});
+    sendMulish(baseUrl, first, std::make_shared<QSet<QUrl>>(QSet<QUrl>{first}), success, error, finished);
 }
 
-void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, const JsonSuccessCallback &success,
+void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url,
+                                    const std::shared_ptr<QSet<QUrl>> &visited, const JsonSuccessCallback &success,
                                     const ErrorCallback &error, const std::function<void()> &finished)
 {
     QNetworkReply *reply = m_manager.get(createRequest(url, {}));
     ReplySizeLimit::set(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, success, error, finished] {
+    connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, visited, success, error, finished] {
         bool readable = true;
         const QJsonObject object = parseReply(reply, &readable);
         const QString fault = replyFault(reply, readable);
@@ -224,14 +231,25 @@ void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, con
             if (success)
                 success(object, {});
             const QString next = object.value(QLatin1String("next")).toString();
-            if (!next.isEmpty()) {
-                // The link is followed as given; a relative one counts from the base URL.
-                const QUrl nextUrl = QUrl(baseUrl, QUrl::TolerantMode).resolved(QUrl(next, QUrl::TolerantMode));
+            // The link is followed as given; a relative one counts from the base URL.
+            const QUrl nextUrl = next.isEmpty()
+                ? QUrl()
+                : QUrl(baseUrl, QUrl::TolerantMode).resolved(QUrl(next, QUrl::TolerantMode));
+            if (next.isEmpty()) {
+                if (finished) {
+                    qInfo() << "Mulish request finish.";
+                    finished();
+                }
+            } else if (visited->contains(nextUrl) || visited->size() >= maxMulishPages) {
+                // A server that links back to a page it gave, or never ends, would be asked forever.
+                qWarning() << "Mulish request stopped: a page already read, or too many pages:"
+                           << urlTextForLog(nextUrl);
+                if (error)
+                    error(tr("Сервер вернул бесконечный список страниц"));
+            } else {
+                visited->insert(nextUrl);
                 qInfo() << "Start sending mulish request:" << urlTextForLog(nextUrl);
-                sendMulish(baseUrl, nextUrl, success, error, finished);
-            } else if (finished) {
-                qInfo() << "Mulish request finish.";
-                finished();
+                sendMulish(baseUrl, nextUrl, visited, success, error, finished);
             }
         } else {
             const QString message = fault.isEmpty() ? failureText(reply, QJsonObject()) : fault;

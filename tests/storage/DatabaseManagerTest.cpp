@@ -38,7 +38,7 @@ private slots:
         DatabaseManager::openDatabase();
         QVERIFY(QFileInfo::exists(DatabaseManager::databasePath()));
         QCOMPARE(rowCount(QStringLiteral("screendata")), 0);
-        QCOMPARE(column(QStringLiteral("SELECT version FROM DbVersion")), (QVariantList{1, 2, 3}));
+        QCOMPARE(column(QStringLiteral("SELECT version FROM DbVersion")), (QVariantList{1, 2, 3, 4}));
     }
 
     void consoleRunsAStatementAndTellsWhetherItRan_data()
