@@ -109,7 +109,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, elapsed, success, error] { handleReply(reply, elapsed, success, error); });
+            [this, reply, elapsed, success, error, bodyLog] { handleReply(reply, elapsed, success, error, bodyLog); });
 }
 
 QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, const QByteArray &verb,
@@ -127,15 +127,20 @@ QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, co
 }
 
 void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed,
-                                     const JsonSuccessCallback &success, const ErrorCallback &error)
+                                     const JsonSuccessCallback &success, const ErrorCallback &error, BodyLog bodyLog)
 {
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
                              .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
     bool readable = true;
     const QJsonObject object = parseReply(reply, &readable);
-    qDebug() << "Response:";
-    qDebug().noquote() << replyTextForLog(object);
+    // A sign-in reply describes the user who signed in: like the body that asked for it, it stays out.
+    if (bodyLog == BodyLog::Masked) {
+        qDebug() << "Response:";
+        qDebug().noquote() << replyTextForLog(object);
+    } else {
+        qDebug() << "Sign-in reply received, not logged.";
+    }
 
     const int status = httpStatus(reply);
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();

@@ -37,7 +37,7 @@ public:
     enum class BodyLog
     {
         Masked,
-        /** Sign-in bodies: the log says only that a body went out. */
+        /** Sign-in bodies and their replies: the log says only that a body went out and one came back. */
         Never,
     };
 
@@ -60,7 +60,7 @@ private:
     QNetworkRequest createRequest(const QUrl &url, const QVariantMap &headers) const;
     QNetworkReply *sendCustom(const QNetworkRequest &request, const QByteArray &verb, const QVariantMap &body);
     void handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed, const JsonSuccessCallback &success,
-                     const ErrorCallback &error);
+                     const ErrorCallback &error, BodyLog bodyLog);
     void handleRedirectPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
                             const ErrorCallback &error);
     void sendMulish(const QString &baseUrl, const QUrl &url, const std::shared_ptr<QSet<QUrl>> &visited,

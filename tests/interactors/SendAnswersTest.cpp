@@ -61,7 +61,7 @@ private slots:
     {
         SendAnswersFixture fixture;
         const int executionId = fixture.openSubmission();
-        QVERIFY(executionId > 0);
+        QVERIFY(executionId < -1); // a local number
         const QString path = QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a/answers");
         fixture.server().setReply(QStringLiteral("POST"), path, 200, failedFlag);
 
@@ -77,7 +77,7 @@ private slots:
     {
         SendAnswersFixture fixture;
         const int executionId = fixture.openSubmission();
-        QVERIFY(executionId > 0);
+        QVERIFY(executionId < -1); // a local number
         const int requests = fixture.server().requestCount();
 
         fixture.context.setSExecutionId(QStringLiteral("another-submission"));
@@ -98,7 +98,7 @@ private slots:
     {
         SendAnswersFixture fixture;
         const int executionId = fixture.openSubmission();
-        QVERIFY(executionId > 0);
+        QVERIFY(executionId < -1); // a local number
         const int requests = fixture.server().requestCount();
         fixture.context.setTaskSource(QStringLiteral("VASK_ACTIVITIES"));
         Sent outcome;

@@ -73,7 +73,7 @@ private slots:
         QFETCH(bool, identityProvider);
         const TestHttpServer::HeaderList headers = {{"access-token", "T-secret"}, {"client", "C-secret"}, {"uid", "u-secret"}};
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/sign_in"), 200,
-                           R"({"email":"reply@x.ru","id":12})", headers);
+                           R"({"email":"reply@x.ru","id":12,"name":"Мария Петрова"})", headers);
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/omniauth/sier/callback"), 200, "{}", headers);
         const QJsonObject user{{"first_name", "Мария"}, {"snils", "123-456-789 01"}, {"email", "maria@x.ru"}};
         const QJsonObject organization{{"ogrn", "1027700132195"}, {"name", "Ромашка"}};
@@ -97,7 +97,8 @@ private slots:
              {QStringLiteral("maria@x.ru"), QStringLiteral("pass-word-1"), QStringLiteral("T-secret"),
               QStringLiteral("C-secret"), QStringLiteral("u-secret"), QStringLiteral("Мария"),
               QStringLiteral("123-456-789 01"), QStringLiteral("1027700132195"), QStringLiteral("Ромашка"),
-              QStringLiteral("1000123456"), QStringLiteral("role-77"), QStringLiteral("reply@x.ru")})
+              QStringLiteral("1000123456"), QStringLiteral("role-77"), QStringLiteral("reply@x.ru"),
+              QStringLiteral("Петрова")})
             QVERIFY2(!catcher.contains(secret), qPrintable(secret));
     }
 

@@ -249,7 +249,7 @@ private slots:
     void secretsStayOutOfTheLog()
     {
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/sign_in"), 200,
-                           R"({"data":{"access_token":"reply-secret","name":"Иван"}})");
+                           R"({"data":{"access_token":"reply-secret","first_name":"Иван"}})");
         MessageCatcher catcher;
         const QVariantMap body{{QStringLiteral("email"), QStringLiteral("a@b.c")},
                                {QStringLiteral("password"), QStringLiteral("pw")},

@@ -51,9 +51,9 @@ private slots:
         QTest::newRow("select of a constant")
             << "SELECT 1" << true << QStringList{"Number of Rows: 1", "Number of columns: 1", "Elapsed time:"}
             << QStringList{"Query error:"};
-        QTest::newRow("select of three rows")
+        QTest::newRow("select of four rows")
             << "SELECT version, inserted_at FROM DbVersion" << true
-            << QStringList{"Number of Rows: 3", "Number of columns: 2"} << QStringList{"Query error:"};
+            << QStringList{"Number of Rows: 4", "Number of columns: 2"} << QStringList{"Query error:"};
         QTest::newRow("update") << "UPDATE screendata SET name = 'x'" << true << QStringList{"Elapsed time:"}
                                 << QStringList{"Number of Rows:", "Query error:"};
         QTest::newRow("syntax error") << "SELEC 1" << false << QStringList{"Query error:", "syntax error"}

@@ -188,7 +188,8 @@ private slots:
         m_storage.saveEventTaskRows(event);
 
         QVERIFY(m_storage.getActivityTask(QStringLiteral("t1")).value(QStringLiteral("ap")).autocomplete);
-        QCOMPARE(column(QStringLiteral("SELECT sExecutionId FROM taskdbitem ORDER BY executionId")),
+        // Local numbers count down: the first step holds the highest.
+        QCOMPARE(column(QStringLiteral("SELECT sExecutionId FROM taskdbitem ORDER BY executionId DESC")),
                  (QVariantList{QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("x"), QStringLiteral("c")}));
 
         ServerControlCheckListsObject first;

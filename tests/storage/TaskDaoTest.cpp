@@ -153,12 +153,13 @@ private slots:
     void deletingByTypeKeepsPlatformRows()
     {
         save({platformTask(QStringLiteral("s-1"), 3, QString()), taskWithChildren(10, QStringLiteral("new"))});
-        QCOMPARE(m_dao.taskByExecutionId(1).first().type, QStringLiteral("new"));
+        // The platform task holds the first local number.
+        QCOMPARE(m_dao.taskByExecutionId(-2).first().type, QStringLiteral("new"));
 
         m_dao.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")});
-        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{1});
-        QCOMPARE(m_dao.measuresByTaskId(1).size(), 2);
-        QCOMPARE(m_dao.fileAttachmentsByExecutionId(1).size(), 1);
+        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{-2});
+        QCOMPARE(m_dao.measuresByTaskId(-2).size(), 2);
+        QCOMPARE(m_dao.fileAttachmentsByExecutionId(-2).size(), 1);
     }
 
     void deletingByIds()
