@@ -57,7 +57,15 @@ void LoginInteractor::login(const QString &email, const QString &password, const
 {
     m_api->login(
         email, password,
-        [this, success](const AgentData &agent, const AgentDataHeader &headers) {
+        [this, success, error](const AgentData &agent, const AgentDataHeader &headers) {
+            if (!isComplete(headers)) {
+                // Stored, such a reply would leave every later request unauthenticated.
+                qWarning() << "Sign-in reply without its sign-in headers";
+                m_isSelfieRequired = false;
+                if (error)
+                    error(translated("Некорректный ответ сервера авторизации."));
+                return;
+            }
             acceptSignIn(agent, headers);
             if (success)
                 success();

@@ -1,5 +1,6 @@
 #include "InterceptingNetworkManager.h"
 
+#include "app/constants/NetworkConstants.h"
 #include "network/IRequestInterceptor.h"
 #include "network/NetworkText.h"
 
@@ -81,8 +82,8 @@ void InterceptingNetworkManager::deliver(QNetworkReply *reply, QJsonObject objec
         if (success)
             success(std::move(object), reply->rawHeaderPairs());
     } else {
-        if (reply->error() == QNetworkReply::AuthenticationRequiredError && signalAuthorization)
-            emit authorizationFailed();
+        if (signalAuthorization)
+            reportRefusedToken(reply);
         const QString message = fault.isEmpty() ? failureText(reply, object) : fault;
         qWarning() << "Sending error:" << message;
         qWarning().noquote() << "JSON Server answer:" << replyTextForLog(object);
@@ -91,6 +92,21 @@ void InterceptingNetworkManager::deliver(QNetworkReply *reply, QJsonObject objec
     }
     reply->close();
     reply->deleteLater();
+}
+
+void InterceptingNetworkManager::reportRefusedToken(const QNetworkReply *reply)
+{
+    if (reply->error() != QNetworkReply::AuthenticationRequiredError)
+        return;
+    // A request still in flight from before a sign-in carries the earlier token: its refusal says
+    // nothing about the user signed in now.
+    const QByteArray sent = reply->request().rawHeader(HeaderNames::accessToken);
+    const QByteArray stored = interceptorHeaders().value(QString::fromLatin1(HeaderNames::accessToken)).toByteArray();
+    if (sent != stored) {
+        qInfo() << "A request made with an earlier token was refused; the current sign-in stays";
+        return;
+    }
+    emit authorizationFailed();
 }
 
 void InterceptingNetworkManager::failUnsupportedType(const ErrorCallback &error)

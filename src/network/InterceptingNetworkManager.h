@@ -67,6 +67,8 @@ protected:
      */
     void deliver(QNetworkReply *reply, QJsonObject object, bool readable, const JsonSuccessCallback &success,
                  const ErrorCallback &error, bool signalAuthorization);
+    /** Emits authorizationFailed for a 401 to a request made with the access token stored now. */
+    void reportRefusedToken(const QNetworkReply *reply);
     /** The error of a type that sends nothing, reported later as every other outcome is. */
     void failUnsupportedType(const ErrorCallback &error);
 

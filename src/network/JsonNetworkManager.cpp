@@ -9,7 +9,10 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 
+#include <QSet>
+
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -69,7 +72,7 @@ QNetworkRequest JsonNetworkManager::createRequest(const QUrl &url, const QVarian
 
 void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                               const ErrorCallback &error, Type type, const QVariantMap &body,
-                              const QVariantMap &query, const QVariantMap &headers, ReplyUse use)
+                              const QVariantMap &query, const QVariantMap &headers, ReplyUse use, BodyLog bodyLog)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
@@ -79,7 +82,10 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     case POST:
     case PUT: {
         const QByteArray bytes = jsonBytes(body);
-        qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
+        if (bodyLog == BodyLog::Masked)
+            qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
+        else
+            qInfo() << "Sign-in body sent, not logged.";
         reply = type == POST ? m_manager.post(request, bytes) : m_manager.put(request, bytes);
         break;
     }
@@ -103,7 +109,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, elapsed, success, error, use] { handleReply(reply, elapsed, success, error, use); });
+            [this, reply, elapsed, success, error, use, bodyLog] { handleReply(reply, elapsed, success, error, use, bodyLog); });
 }
 
 QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, const QByteArray &verb,
@@ -121,7 +127,8 @@ QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, co
 }
 
 void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed,
-                                     const JsonSuccessCallback &success, const ErrorCallback &error, ReplyUse use)
+                                     const JsonSuccessCallback &success, const ErrorCallback &error, ReplyUse use,
+                                     BodyLog bodyLog)
 {
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
@@ -129,8 +136,13 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     bool readable = true;
     QJsonObject object = parseReply(reply, &readable);
     readable = readable || use == ReplyUse::Ignored;
-    qDebug() << "Response:";
-    qDebug().noquote() << replyTextForLog(object);
+    // A sign-in reply describes the user who signed in: like the body that asked for it, it stays out.
+    if (bodyLog == BodyLog::Masked) {
+        qDebug() << "Response:";
+        qDebug().noquote() << replyTextForLog(object);
+    } else {
+        qDebug() << "Sign-in reply received, not logged.";
+    }
 
     const int status = httpStatus(reply);
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
@@ -191,8 +203,7 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
             if (success)
                 success(bytes, reply->rawHeaderPairs());
         } else {
-            if (reply->error() == QNetworkReply::AuthenticationRequiredError)
-                emit authorizationFailed();
+            reportRefusedToken(reply);
             const QString message =
                 bytes.isEmpty() && !cutShort ? failureText(reply, QJsonObject()) : tr("Ошибка загрузки");
             qWarning() << "Sending error:" << message;
@@ -209,15 +220,17 @@ void JsonNetworkManager::sendMulishRequest(const QString &baseUrl, const QString
                                            const std::function<void()> &finished)
 {
     qInfo() << "Start sending mulish request:" << path;
-    sendMulish(baseUrl, makeUrl(baseUrl, path, {}), success, error, finished);
+    const QUrl first = makeUrl(baseUrl, path, {});
+    sendMulish(baseUrl, first, std::make_shared<QSet<QUrl>>(QSet<QUrl>{first}), success, error, finished);
 }
 
-void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, const JsonSuccessCallback &success,
+void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url,
+                                    const std::shared_ptr<QSet<QUrl>> &visited, const JsonSuccessCallback &success,
                                     const ErrorCallback &error, const std::function<void()> &finished)
 {
     QNetworkReply *reply = m_manager.get(createRequest(url, {}));
     ReplySizeLimit::set(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, success, error, finished] {
+    connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, visited, success, error, finished] {
         bool readable = true;
         const QJsonObject object = parseReply(reply, &readable);
         const QString fault = replyFault(reply, readable);
@@ -225,14 +238,25 @@ void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url, con
             if (success)
                 success(object, {});
             const QString next = object.value(QLatin1String("next")).toString();
-            if (!next.isEmpty()) {
-                // The link is followed as given; a relative one counts from the base URL.
-                const QUrl nextUrl = QUrl(baseUrl, QUrl::TolerantMode).resolved(QUrl(next, QUrl::TolerantMode));
+            // The link is followed as given; a relative one counts from the base URL.
+            const QUrl nextUrl = next.isEmpty()
+                ? QUrl()
+                : QUrl(baseUrl, QUrl::TolerantMode).resolved(QUrl(next, QUrl::TolerantMode));
+            if (next.isEmpty()) {
+                if (finished) {
+                    qInfo() << "Mulish request finish.";
+                    finished();
+                }
+            } else if (visited->contains(nextUrl) || visited->size() >= maxMulishPages) {
+                // A server that links back to a page it gave, or never ends, would be asked forever.
+                qWarning() << "Mulish request stopped: a page already read, or too many pages:"
+                           << urlTextForLog(nextUrl);
+                if (error)
+                    error(tr("Сервер вернул бесконечный список страниц"));
+            } else {
+                visited->insert(nextUrl);
                 qInfo() << "Start sending mulish request:" << urlTextForLog(nextUrl);
-                sendMulish(baseUrl, nextUrl, success, error, finished);
-            } else if (finished) {
-                qInfo() << "Mulish request finish.";
-                finished();
+                sendMulish(baseUrl, nextUrl, visited, success, error, finished);
             }
         } else {
             const QString message = fault.isEmpty() ? failureText(reply, QJsonObject()) : fault;

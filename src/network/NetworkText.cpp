@@ -9,10 +9,32 @@ namespace {
 
 const QString mask = QStringLiteral("*****");
 
+// Credentials and what names or reaches a person. Keys are compared without case, "_" and "-", so
+// "first_name", "firstName" and "First-Name" are one key.
+const QStringList secretWords = {
+    QStringLiteral("password"), QStringLiteral("token"),    QStringLiteral("secret"),   QStringLiteral("email"),
+    QStringLiteral("phone"),    QStringLiteral("mobile"),   QStringLiteral("snils"),    QStringLiteral("passport"),
+    QStringLiteral("birth"),    QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("middlename"),
+    QStringLiteral("fullname"), QStringLiteral("esia"),     QStringLiteral("address"),
+};
+// Too short to look for inside other words.
+const QStringList secretKeys = {
+    QStringLiteral("inn"), QStringLiteral("uid"), QStringLiteral("oid"), QStringLiteral("fio"),
+    QStringLiteral("login"), QStringLiteral("client"), QStringLiteral("clientid"),
+};
+
 bool isSecretKey(const QString &key)
 {
-    return key.contains(QLatin1String("password"), Qt::CaseInsensitive)
-        || key.contains(QLatin1String("token"), Qt::CaseInsensitive);
+    QString plain = key.toLower();
+    plain.remove(QLatin1Char('_'));
+    plain.remove(QLatin1Char('-'));
+    if (secretKeys.contains(plain))
+        return true;
+    for (const QString &word : secretWords) {
+        if (plain.contains(word))
+            return true;
+    }
+    return false;
 }
 
 } // namespace

@@ -10,7 +10,10 @@
 /** A header value that is sent even when empty: Qt drops a header whose value is null. */
 QByteArray presentHeaderValue(const QByteArray &value);
 
-/** The value with every member whose key holds "password" or "token" masked, at any depth. */
+/**
+ * The value with every credential and personal member masked, at any depth: keys that hold
+ * "password", "token", "email", "phone", a person's name and the like.
+ */
 QJsonValue maskedSecrets(const QJsonValue &value);
 
 /** Indented JSON text of the object with its secrets masked. */

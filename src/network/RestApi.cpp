@@ -308,13 +308,15 @@ void RestApi::launchAuthRequest(const ServerCredentialsRequest &credentials,
                                 const Success<ServerAgentDataResponse, ServerAgentDataHeaderResponse> &success,
                                 const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/auth/sign_in"), Type::POST,
-             [success](const QJsonObject &reply, const RawHeaderPairs &headers) {
-                 if (success)
-                     success(ServerAgentDataResponse::fromJson(reply),
-                             ServerAgentDataHeaderResponse::fromRawHeaders(headers));
-             },
-             error, credentials.toVariant());
+    // The body holds the user's e-mail and password: it never reaches the log.
+    m_jsonManager->send(
+        baseUrl(), QStringLiteral("/api/v1/auth/sign_in"),
+        [success](const QJsonObject &reply, const RawHeaderPairs &headers) {
+            if (success)
+                success(ServerAgentDataResponse::fromJson(reply), ServerAgentDataHeaderResponse::fromRawHeaders(headers));
+        },
+        error, Type::POST, credentials.toVariant(), {}, m_jsonManager->interceptorHeaders(), ReplyUse::Read,
+        JsonNetworkManager::BodyLog::Never);
 }
 
 void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJsons &jsons,
@@ -326,14 +328,17 @@ void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJson
     qDebug() << "Sier sign-in token made.";
     m_jsonManager->setSierAuthorized(false);
     JsonNetworkManager *manager = m_jsonManager;
-    sendJsonPlain(QStringLiteral("/omniauth/sier/callback"), Type::POST,
-                  [manager, success](const QJsonObject &, const RawHeaderPairs &headers) {
-                      qInfo() << "Sier authorized.";
-                      manager->setSierAuthorized(true);
-                      if (success)
-                          success(ServerAgentDataHeaderResponse::fromRawHeaders(headers));
-                  },
-                  error, jsons.toVariant(), {{QStringLiteral("token"), token}});
+    // The body holds the identity provider's data on the user: it never reaches the log.
+    m_jsonManager->send(
+        baseUrl(), QStringLiteral("/omniauth/sier/callback"),
+        [manager, success](const QJsonObject &, const RawHeaderPairs &headers) {
+            qInfo() << "Sier authorized.";
+            manager->setSierAuthorized(true);
+            if (success)
+                success(ServerAgentDataHeaderResponse::fromRawHeaders(headers));
+        },
+        error, Type::POST, jsons.toVariant(), {{QStringLiteral("token"), token}}, {}, ReplyUse::Read,
+        JsonNetworkManager::BodyLog::Never);
 }
 
 void RestApi::launchProfileSierSignInRequest(const Success<ServerAgentDataResponse> &success,

@@ -25,11 +25,24 @@ QHttpMultiPart *newBody()
     return new QHttpMultiPart(QHttpMultiPart::FormDataType);
 }
 
+/**
+ * A name as a quoted Content-Disposition parameter wants it: a quote, CR and LF are percent-encoded,
+ * as browsers do, so that no file name can end the parameter, name another field or start a header.
+ */
+QByteArray quotedParameter(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
+    return bytes;
+}
+
 void appendField(QHttpMultiPart *body, const QString &name, const QByteArray &content,
                  const QByteArray &contentType = QByteArray())
 {
     QHttpPart part;
-    part.setRawHeader("Content-Disposition", QStringLiteral("form-data; name=\"%1\"").arg(name).toUtf8());
+    part.setRawHeader("Content-Disposition", "form-data; name=\"" + quotedParameter(name) + "\"");
     if (!contentType.isEmpty())
         part.setRawHeader("Content-Type", contentType);
     part.setBody(content);
@@ -58,9 +71,8 @@ void appendFile(QHttpMultiPart *body, const QString &name, QFile *file, const QB
                 bool withLength = false)
 {
     QHttpPart part;
-    part.setRawHeader("Content-Disposition", QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
-                                                 .arg(name, QFileInfo(file->fileName()).fileName())
-                                                 .toUtf8());
+    part.setRawHeader("Content-Disposition", "form-data; name=\"" + quotedParameter(name) + "\"; filename=\""
+                                                 + quotedParameter(QFileInfo(file->fileName()).fileName()) + "\"");
     part.setRawHeader("Content-Type", contentType);
     if (withLength)
         part.setRawHeader("Content-Length", QByteArray::number(file->size()));

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -224,6 +226,51 @@ private slots:
         QCOMPARE(readAll(path), jpeg);
         if (!outputPath.isEmpty())
             QVERIFY(!QFileInfo::exists(outputPath));
+    }
+
+    void gpsTagsRoundTripWithExiftool()
+    {
+        // exiftool (libimage-exiftool-perl) reads and writes EXIF without libexif: an outside judge.
+        const QString exiftool = QStandardPaths::findExecutable(QStringLiteral("exiftool"));
+        QVERIFY2(!exiftool.isEmpty(), "exiftool is missing: scripts/install-deps installs it");
+        const auto run = [&](const QStringList &arguments) {
+            QProcess process;
+            process.start(exiftool, arguments);
+            if (!process.waitForFinished(30000) || process.exitCode() != 0)
+                return QStringLiteral("failed: ") + QString::fromUtf8(process.readAllStandardError());
+            return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        };
+        const QString path = fixture(QStringLiteral("gps.jpg"), jpegWithExif());
+
+        QVERIFY(writeExifTag(path, "GPS", "GPSLatitudeRef", "S", QString()));
+        QVERIFY(writeExifTag(path, "GPS", "GPSLatitude", "55/1 45/1 2079/100", QString()));
+        QVERIFY(writeExifTag(path, "GPS", "GPSLongitudeRef", "W", QString()));
+        QVERIFY(writeExifTag(path, "GPS", "GPSLongitude", "37/1 37/1 12/1", QString()));
+        QCOMPARE(run({QStringLiteral("-s3"), QStringLiteral("-c"), QStringLiteral("%d %d %.2f"),
+                      QStringLiteral("-GPS:GPSLatitudeRef"), QStringLiteral("-GPS:GPSLatitude"),
+                      QStringLiteral("-GPS:GPSLongitudeRef"), QStringLiteral("-GPS:GPSLongitude"), path}),
+                 QStringLiteral("South\n55 45 20.79\nWest\n37 37 12.00"));
+        QCOMPARE(QImage(path).size(), imageSize);
+
+        // What exiftool writes is found and removed by its GPS name.
+        QCOMPARE(run({QStringLiteral("-overwrite_original"), QStringLiteral("-GPSLatitude=59.9386"),
+                      QStringLiteral("-GPSLatitudeRef=N"), path}),
+                 QStringLiteral("1 image files updated"));
+        QCOMPARE(exifValue(path, EXIF_IFD_GPS, static_cast<ExifTag>(EXIF_TAG_GPS_LATITUDE_REF)), QStringLiteral("N"));
+        QVERIFY(removeExifTag(path, "GPS", "GPSLatitude", QString()));
+        QCOMPARE(run({QStringLiteral("-s3"), QStringLiteral("-GPS:GPSLatitudeRef"), QStringLiteral("-GPS:GPSLatitude"),
+                      path}),
+                 QStringLiteral("North"));
+    }
+
+    void interoperabilityTagsKeepTheirOwnNames()
+    {
+        const QString path = fixture(QStringLiteral("interop.jpg"), jpegWithExif());
+        MessageCatcher catcher;
+        // Tag 1 outside the GPS IFD is the Interoperability index, not a latitude reference.
+        QVERIFY(!writeExifTag(path, "EXIF", "GPSLatitudeRef", "N", QString()));
+        QVERIFY(!writeExifTag(path, "GPS", "InteroperabilityIndex", "R98", QString()));
+        QVERIFY(catcher.contains(QStringLiteral("Unknown EXIF IFD or tag:")));
     }
 };
 

@@ -6,6 +6,8 @@
 #include "storage/repositories/PositionRepository.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QBuffer>
+#include <QNmeaPositionInfoSource>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +15,19 @@
 
 #include <memory>
 
+
+namespace {
+
+/** One NMEA sentence with its checksum: the XOR of the bytes between "$" and "*". */
+QByteArray sentence(const QByteArray &body)
+{
+    quint8 sum = 0;
+    for (const char byte : body)
+        sum ^= quint8(byte);
+    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
+}
+
+} // namespace
 
 class GeoManagerTest : public QObject
 {
@@ -58,6 +73,48 @@ private slots:
     }
 
     void cleanup() { QOfonoExtCellWatcher::setCells({}); }
+
+    void everyFixOfAnNmeaLogReachesTheManager()
+    {
+        // A receiver's log, one fix a second, each as a GPRMC and a GPGGA sentence.
+        const QList<QByteArray> latitudes = {"5545.1234", "5545.2234", "5545.3234"};
+        QByteArray log;
+        for (int i = 0; i < latitudes.size(); ++i) {
+            const QByteArray time = "12000" + QByteArray::number(i) + ".00";
+            log += sentence("GPRMC," + time + ",A," + latitudes.at(i) + ",N,03737.0500,E,0.5,54.7,121226,,,A");
+            log += sentence("GPGGA," + time + "," + latitudes.at(i) + ",N,03737.0500,E,1,08,0.9,145.4,M,14.9,M,,");
+        }
+        GeoManagerOptions nmea = options();
+        nmea.sourceIntervalMs = 0;
+        nmea.sourceFactory = [log](QObject *parent) {
+            auto *source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
+            auto *device = new QBuffer(source);
+            device->setData(log);
+            device->open(QIODevice::ReadOnly);
+            source->setDevice(device);
+            return source;
+        };
+        GeoManager manager(m_settings.get(), nullptr, nmea);
+        QVERIFY(manager.isGpsStarted());
+
+        QList<double> expected;
+        for (const QByteArray &latitude : latitudes)
+            expected.append(55 + latitude.mid(2).toDouble() / 60);
+        // The first fix may come while the source starts, inside the constructor.
+        QList<double> seen;
+        if (qAbs(manager.latitude() - expected.first()) < 1e-9)
+            seen.append(expected.first());
+        connect(&manager, &GeoManager::positionChanged, this, [&](const GeoStamp &stamp) {
+            for (double latitude : qAsConst(expected)) {
+                if (qAbs(stamp.latitude - latitude) < 1e-9 && !seen.contains(latitude))
+                    seen.append(latitude);
+            }
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(seen, expected, 10000);
+        QCOMPARE(manager.latitude(), expected.last());
+        QVERIFY(qAbs(manager.longitude() - (37 + 37.05 / 60)) < 1e-9);
+        QVERIFY(manager.isActual());
+    }
 
     void placesThePhoneByTheCellsWhenTheSatellitesFallSilent()
     {

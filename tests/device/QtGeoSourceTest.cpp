@@ -10,6 +10,18 @@
 
 #include <cmath>
 
+namespace {
+
+/** A source that refuses access the moment it is started. */
+class RefusingPositionSource : public TestPositionSource
+{
+public:
+    using TestPositionSource::TestPositionSource;
+    void startUpdates() override { fail(AccessError); }
+};
+
+} // namespace
+
 class QtGeoSourceTest : public QObject
 {
     Q_OBJECT
@@ -111,25 +123,34 @@ private slots:
         QVERIFY(raw.first().first().value<GeoStamp>().gpsTimestamp >= before);
     }
 
-    void staysStoppedWithoutAUsableSource_data()
+    void startsUnlessTheSourceFailsOnceStarted_data()
     {
-        QTest::addColumn<bool>("makesSource");
-        QTest::newRow("no source") << false;
-        QTest::newRow("source in error") << true;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("no source") << 0 << false;
+        // Qt's NMEA source says UnknownSourceError until it has read a sentence.
+        QTest::newRow("in error before it starts") << 1 << true;
+        QTest::newRow("refused once started") << 2 << false;
     }
 
-    void staysStoppedWithoutAUsableSource()
+    void startsUnlessTheSourceFailsOnceStarted()
     {
-        QFETCH(bool, makesSource);
-        QtGeoSource source(10000, nullptr, [makesSource](QObject *parent) -> QGeoPositionInfoSource * {
-            if (!makesSource)
+        QFETCH(int, kind);
+        QFETCH(bool, started);
+        QtGeoSource source(10000, nullptr, [kind](QObject *parent) -> QGeoPositionInfoSource * {
+            if (kind == 0)
                 return nullptr;
-            auto *made = new TestPositionSource(parent);
-            made->fail(QGeoPositionInfoSource::AccessError);
-            return made;
+            if (kind == 1) {
+                auto *made = new TestPositionSource(parent);
+                made->fail(QGeoPositionInfoSource::UnknownSourceError);
+                return made;
+            }
+            return new RefusingPositionSource(parent);
         });
+        QSignalSpy stopped(&source, &QtGeoSource::stoppedOnError);
         source.start();
-        QVERIFY(!source.isStarted());
+        QCOMPARE(source.isStarted(), started);
+        QCOMPARE(stopped.count(), kind == 2 ? 1 : 0);
     }
 
     void aClosedSourceIsReportedAndKeepsRunning()

@@ -145,6 +145,28 @@ private slots:
         QVERIFY(m_storage->getScreens().isEmpty());
     }
 
+    void signInReplyWithoutItsHeadersIsRefused_data()
+    {
+        QTest::addColumn<TestHttpServer::HeaderList>("headers");
+        QTest::newRow("no headers") << TestHttpServer::HeaderList();
+        QTest::newRow("no access token") << TestHttpServer::HeaderList{{"client", "C1"}, {"uid", "u1"}};
+        QTest::newRow("empty access token")
+            << TestHttpServer::HeaderList{{"access-token", ""}, {"client", "C1"}, {"uid", "u1"}};
+    }
+
+    void signInReplyWithoutItsHeadersIsRefused()
+    {
+        QFETCH(TestHttpServer::HeaderList, headers);
+        storePreviousSignIn();
+        server().setReply(QStringLiteral("POST"), signInPath, 200, agentJson(43), headers);
+        QString message;
+        QVERIFY(login(&message));
+        QCOMPARE(message, badReply);
+        QCOMPARE(settings()->accessToken(), QByteArray("T0"));
+        QCOMPARE(settings()->agent()->id, 42);
+        QVERIFY(m_storage->getScreens().isEmpty());
+    }
+
     void esiaReplyIsStoredOnlyWhenComplete_data()
     {
         QTest::addColumn<QString>("json");

@@ -158,6 +158,57 @@ private slots:
         QCOMPARE(avatarCalls, 0);
     }
 
+    void aProfileReplyForAnEarlierSignInIsDropped_data()
+    {
+        QTest::addColumn<bool>("anotherSignIn");
+        QTest::newRow("after sign-out") << false;
+        QTest::newRow("after another user signed in") << true;
+    }
+
+    void aProfileReplyForAnEarlierSignInIsDropped()
+    {
+        QFETCH(bool, anotherSignIn);
+        build(false);
+        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        TestHttpServer::Reply slow;
+        slow.body = QByteArray(R"({"id":42,"email":"ivanov@example.org","first_name":"Иван","last_name":"Иванов"})");
+        slow.delayMs = 400;
+        server().setReply(QStringLiteral("GET"), profilePath, slow);
+
+        int successes = 0;
+        QString message;
+        m_interactor->getProfile([&](const ProfileData &) { ++successes; }, [&](const QString &text) { message = text; },
+                                 {});
+        QTRY_COMPARE(server().requestCount(), 1);
+        QCOMPARE(server().lastRequest().header("access-token"), QByteArray("T0"));
+        m_interactor->logout();
+        if (anotherSignIn) {
+            AgentData next;
+            next.id = 7;
+            next.email = QStringLiteral("stored@example.org");
+            settings()->setAgent(next);
+            settings()->setAuthHeaders(
+                AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
+            m_interactor->saveProfile(storedSample());
+        }
+        QTRY_VERIFY(!message.isEmpty());
+        QCOMPARE(successes, 0);
+
+        const boost::optional<ProfileData> stored = m_interactor->storedProfile();
+        const boost::optional<AgentData> agent = settings()->agent();
+        if (anotherSignIn) {
+            QVERIFY(stored);
+            QCOMPARE(stored->id, 7);
+            QCOMPARE(agent->id, 7);
+            QCOMPARE(agent->email, QStringLiteral("stored@example.org"));
+            QCOMPARE(settings()->accessToken(), QByteArray("T1"));
+        } else {
+            QVERIFY(!stored);
+            QVERIFY(!agent || agent->id != 42);
+            QVERIFY(!settings()->hasAuthHeaders());
+        }
+    }
+
     void offlineWithoutStoredProfileFails()
     {
         build(true);

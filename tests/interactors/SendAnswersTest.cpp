@@ -62,7 +62,7 @@ private slots:
     {
         SendAnswersFixture fixture;
         const int executionId = fixture.openSubmission();
-        QVERIFY(executionId > 0);
+        QVERIFY(executionId < -1); // a local number
         const QString path = QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a/answers");
         // The submission's reply confirms as the task's does: a false flag leaves it unsent.
         fixture.server().setReply(QStringLiteral("POST"), path, 200, refused);
@@ -85,7 +85,7 @@ private slots:
     {
         SendAnswersFixture fixture;
         const int executionId = fixture.openSubmission();
-        QVERIFY(executionId > 0);
+        QVERIFY(executionId < -1); // a local number
         const int requests = fixture.server().requestCount();
 
         fixture.context.setSExecutionId(QStringLiteral("another-submission"));
@@ -106,7 +106,7 @@ private slots:
     {
         SendAnswersFixture fixture;
         const int executionId = fixture.openSubmission();
-        QVERIFY(executionId > 0);
+        QVERIFY(executionId < -1); // a local number
         const int requests = fixture.server().requestCount();
         fixture.context.setTaskSource(QStringLiteral("VASK_ACTIVITIES"));
         Sent outcome;

@@ -61,6 +61,47 @@ private slots:
         QVERIFY(!catcher.contains(QStringLiteral("T1")));
     }
 
+    void signInBodiesNeverReachTheLog_data()
+    {
+        QTest::addColumn<bool>("identityProvider");
+        QTest::newRow("password") << false;
+        QTest::newRow("identity provider") << true;
+    }
+
+    void signInBodiesNeverReachTheLog()
+    {
+        QFETCH(bool, identityProvider);
+        const TestHttpServer::HeaderList headers = {{"access-token", "T-secret"}, {"client", "C-secret"}, {"uid", "u-secret"}};
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/sign_in"), 200,
+                           R"({"email":"reply@x.ru","id":12,"name":"Мария Петрова"})", headers);
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/omniauth/sier/callback"), 200, "{}", headers);
+        const QJsonObject user{{"first_name", "Мария"}, {"snils", "123-456-789 01"}, {"email", "maria@x.ru"}};
+        const QJsonObject organization{{"ogrn", "1027700132195"}, {"name", "Ромашка"}};
+        const QJsonObject esiaUser{{"esia_oid", 1000123456}, {"trusted", true}};
+        const QJsonObject roles{{"oid", "role-77"}};
+        MessageCatcher catcher;
+        if (identityProvider) {
+            QVERIFY(settles([&](auto done, auto error) {
+                m_repository->loginSier(QStringLiteral("client-key"), user, organization, esiaUser, roles,
+                                        [done](const AgentDataHeader &) { done(); }, error);
+            }));
+        } else {
+            QVERIFY(settles([&](auto done, auto error) {
+                m_repository->login(QStringLiteral("maria@x.ru"), QStringLiteral("pass-word-1"),
+                                    [done](const AgentData &, const AgentDataHeader &) { done(); }, error);
+            }));
+        }
+        QVERIFY(!m_server->lastRequest().body.isEmpty());
+        QVERIFY(catcher.contains(QStringLiteral("Start sending request")));
+        for (const QString &secret :
+             {QStringLiteral("maria@x.ru"), QStringLiteral("pass-word-1"), QStringLiteral("T-secret"),
+              QStringLiteral("C-secret"), QStringLiteral("u-secret"), QStringLiteral("Мария"),
+              QStringLiteral("123-456-789 01"), QStringLiteral("1027700132195"), QStringLiteral("Ромашка"),
+              QStringLiteral("1000123456"), QStringLiteral("role-77"), QStringLiteral("reply@x.ru"),
+              QStringLiteral("Петрова")})
+            QVERIFY2(!catcher.contains(secret), qPrintable(secret));
+    }
+
     void loginFailureReachesOnlyTheErrorCallback()
     {
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/auth/sign_in"), 401,
@@ -147,6 +188,52 @@ private slots:
         QVERIFY(settles([&](auto done, auto error) {
             m_client->api->getExecution(3, [done](const ServerReserveData &) { done(); }, error);
         }));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void onlyARefusalOfTheStoredTokenSignsOut_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::newRow("json reply") << false;
+        QTest::newRow("raw reply") << true;
+    }
+
+    void onlyARefusalOfTheStoredTokenSignsOut()
+    {
+        QFETCH(bool, raw);
+        SettingsStore *settings = m_client->transport.settings.store.get();
+        JsonNetworkManager &manager = m_client->transport.manager;
+        const QString baseUrl = m_server->baseUrl();
+        TestHttpServer::Reply slow;
+        slow.status = 401;
+        slow.body = "{}";
+        slow.delayMs = 400;
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/profile"), slow);
+        QSignalSpy spy(&manager, &JsonNetworkManager::authorizationFailed);
+        const auto request = [&](int *calls) {
+            const ErrorCallback failed = [calls](const QString &) { ++*calls; };
+            if (raw)
+                manager.getRaw(baseUrl, QStringLiteral("/api/v1/profile"), [calls](auto, auto) { ++*calls; }, failed);
+            else
+                manager.send(baseUrl, QStringLiteral("/api/v1/profile"), [calls](auto, auto) { ++*calls; }, failed,
+                             JsonNetworkManager::GET);
+        };
+
+        // Asked by the user signed in first; refused after another sign-in.
+        settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        int early = 0;
+        request(&early);
+        QTRY_VERIFY(m_server->requestCount() == 1);
+        settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
+        QVERIFY(settlesOnce([&] { return early; }));
+        QCOMPARE(m_server->lastRequest().header("access-token"), QByteArray("T0"));
+        QCOMPARE(spy.count(), 0);
+
+        // Refused with the token stored now.
+        int current = 0;
+        request(&current);
+        QVERIFY(settlesOnce([&] { return current; }));
+        QCOMPARE(m_server->lastRequest().header("access-token"), QByteArray("T1"));
         QCOMPARE(spy.count(), 1);
     }
 };

@@ -249,12 +249,16 @@ private slots:
     void secretsStayOutOfTheLog()
     {
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/sign_in"), 200,
-                           R"({"data":{"access_token":"reply-secret","name":"Иван"}})");
+                           R"({"data":{"access_token":"reply-secret","first_name":"Иван"}})");
         MessageCatcher catcher;
         const QVariantMap body{{QStringLiteral("email"), QStringLiteral("a@b.c")},
                                {QStringLiteral("password"), QStringLiteral("pw")},
+                               {QStringLiteral("comment"), QStringLiteral("kept")},
                                {QStringLiteral("user"),
-                                QVariantMap{{QStringLiteral("Password_confirmation"), QStringLiteral("pw2")}}}};
+                                QVariantMap{{QStringLiteral("Password_confirmation"), QStringLiteral("pw2")},
+                                            {QStringLiteral("firstName"), QStringLiteral("Пётр")},
+                                            {QStringLiteral("phone_number"), QStringLiteral("+79990001122")},
+                                            {QStringLiteral("snils"), QStringLiteral("112-233-445 95")}}}};
         const JsonOutcome outcome = send(QStringLiteral("/api/v1/sign_in"), JsonNetworkManager::POST, body,
                                          {{QStringLiteral("push_token"), QStringLiteral("query-secret")}});
         QCOMPARE(outcome.successes, 1);
@@ -264,9 +268,11 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(request.body).object().value(QLatin1String("password")).toString(),
                  QStringLiteral("pw"));
         QCOMPARE(request.queryItems.value(0).second, QStringLiteral("query-secret"));
-        QVERIFY(catcher.contains(QStringLiteral("a@b.c")));
-        for (const QString &secret : {QStringLiteral("\"pw\""), QStringLiteral("\"pw2\""),
-                                      QStringLiteral("query-secret"), QStringLiteral("reply-secret")})
+        QVERIFY(catcher.contains(QStringLiteral("kept")));
+        for (const QString &secret :
+             {QStringLiteral("\"pw\""), QStringLiteral("\"pw2\""), QStringLiteral("query-secret"),
+              QStringLiteral("reply-secret"), QStringLiteral("a@b.c"), QStringLiteral("Пётр"),
+              QStringLiteral("+79990001122"), QStringLiteral("112-233-445 95"), QStringLiteral("Иван")})
             QVERIFY2(!catcher.contains(secret), qPrintable(secret));
     }
 
@@ -326,6 +332,39 @@ private slots:
         QVERIFY(settlesOnce([&] { return finished; }));
         QCOMPARE(pages, QList<int>({1, 2, 3}));
         QCOMPARE(m_server->requests().at(1).target, QByteArray("/api/v1/more?page=2"));
+    }
+
+    void pagedRequestNeverFollowsALinkTwice_data()
+    {
+        QTest::addColumn<QByteArray>("firstNext");
+        QTest::addColumn<QByteArray>("secondNext");
+        QTest::addColumn<int>("pagesRead");
+        QTest::newRow("a page that links to itself") << QByteArray("/api/v1/items") << QByteArray() << 1;
+        QTest::newRow("two pages that link to each other")
+            << QByteArray("/api/v1/more") << QByteArray("/api/v1/items") << 2;
+    }
+
+    void pagedRequestNeverFollowsALinkTwice()
+    {
+        QFETCH(QByteArray, firstNext);
+        QFETCH(QByteArray, secondNext);
+        QFETCH(int, pagesRead);
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/items"), 200,
+                           R"({"n":1,"next":")" + firstNext + R"("})");
+        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/more"), 200,
+                           R"({"n":2,"next":")" + secondNext + R"("})");
+
+        int pages = 0;
+        int finished = 0;
+        int errors = 0;
+        m_manager->sendMulishRequest(
+            m_server->baseUrl(), QStringLiteral("/api/v1/items"),
+            [&](const QJsonObject &, const RawHeaderPairs &) { ++pages; }, [&](const QString &) { ++errors; },
+            [&] { ++finished; });
+        QVERIFY(settlesOnce([&] { return finished + errors; }, 3000));
+        QCOMPARE(errors, 1);
+        QCOMPARE(pages, pagesRead);
+        QCOMPARE(m_server->requestCount(), pagesRead);
     }
 
     void rawGet()

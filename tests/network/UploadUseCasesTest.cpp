@@ -12,6 +12,7 @@
 #include "model/content/attachments/SupportAttachmentItem.h"
 #include "network/UploadBodies.h"
 
+#include <QFileInfo>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -303,6 +304,38 @@ private slots:
                                   {"geometry", QJsonObject({{"type", "Point"}, {"coordinates", QJsonArray{37.6, 55.7}}})}}));
             QCOMPARE(received.at(2).content, QByteArray("false"));
         }
+    }
+
+    void fileNamesCannotBreakOutOfTheirPart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("quotes") << QStringLiteral("say \"hi\".pdf") << QStringLiteral("say %22hi%22.pdf");
+        QTest::newRow("another field") << QStringLiteral("x\"; name=\"description.pdf")
+                                       << QStringLiteral("x%22; name=%22description.pdf");
+        QTest::newRow("a forged header") << QStringLiteral("a\r\nContent-Type: text-html\r\n\r\nb.pdf")
+                                         << QStringLiteral("a%0D%0AContent-Type: text-html%0D%0A%0D%0Ab.pdf");
+        QTest::newRow("a bare line feed") << QStringLiteral("a\nb.pdf") << QStringLiteral("a%0Ab.pdf");
+        QTest::newRow("a backslash") << QStringLiteral("a\\b.pdf") << QStringLiteral("a\\b.pdf");
+        QTest::newRow("Cyrillic") << QStringLiteral("акт №1.pdf") << QStringLiteral("акт №1.pdf");
+    }
+
+    void fileNamesCannotBreakOutOfTheirPart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, received);
+        m_client->api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/violations/v1/documents"), 201,
+                           R"({"id":"d1","violation_id":"v1"})");
+        const QString path = file(name, "%PDF");
+        QVERIFY(QFileInfo::exists(path));
+        const ServerAddDocumentRequest request(QStringLiteral("Устранено"), path, boost::none);
+        QVERIFY(settles([&](auto done, auto error) {
+            m_repository->addViolationAttachmentFile(QStringLiteral("v1"), request,
+                                                     [done](const ServerViolationDocumentData &) { done(); }, error);
+        }));
+        QCOMPARE(partsText(m_server->lastRequest().parts),
+                 QStringLiteral("description||text/plain|Устранено\nfile|%1|application/pdf|%PDF").arg(received));
     }
 
     void selfieGoesWithTheGivenUser()

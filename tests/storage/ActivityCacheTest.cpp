@@ -5,7 +5,11 @@
 #include "storage/dao/TaskDao.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
+
+Q_DECLARE_METATYPE(ServerObjectData)
 
 namespace {
 
@@ -213,18 +217,36 @@ private slots:
                                                                ServerActivityDocumentData(QStringLiteral("B"), {f3})}));
     }
 
-    void objectWithoutGeometryLoadsAnEmptyOne()
+    void objectsReadBackAsStored_data()
     {
+        QTest::addColumn<ServerObjectData>("object");
+        const auto json = [](const char *text) { return QJsonDocument::fromJson(text).array().toVariantList(); };
+        QTest::newRow("no geometry, no address") << ServerObjectData(QStringLiteral("bare"), boost::none, boost::none, 0);
+        QTest::newRow("empty geometry")
+            << ServerObjectData(QStringLiteral("empty"), QString(), ServerGeometryData(), 0);
+        QTest::newRow("point") << ServerObjectData(
+            QStringLiteral("p"), QStringLiteral("addr"),
+            ServerGeometryData(QList<double>{37.617635123456789, 55.755814}, QStringLiteral("Point")), 4);
+        QTest::newRow("line") << ServerObjectData(
+            QStringLiteral("l"), QStringLiteral("road"),
+            ServerGeometryData(json("[[37.6, 55.7], [37.61, 55.71], [37.625, 55.7251]]"), QStringLiteral("LineString")),
+            0);
+        QTest::newRow("polygon with a hole") << ServerObjectData(
+            QStringLiteral("a"), boost::none,
+            ServerGeometryData(json("[[[0, 0], [4, 0], [4, 4], [0, 0]], [[1, 1], [2, 1], [2, 2], [1, 1]]]"),
+                               QStringLiteral("Polygon")),
+            0);
+    }
+
+    void objectsReadBackAsStored()
+    {
+        QFETCH(ServerObjectData, object);
         ServerActivityData stored = activity(QStringLiteral("v1"), QStringLiteral("process"));
-        stored.objects = {ServerObjectData(QStringLiteral("bare"), boost::none, boost::none, 0)};
+        stored.objects = {object};
         QList<ServerActivityData> page = {stored};
         m_dao.saveActivities(3, page);
-
-        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT coordinates IS NULL AND geometryType IS NULL "
-                                                        "FROM objectdbitem")),
-                 (QVariantList{1}));
-        QCOMPARE(m_dao.objectsByVaskId(QStringLiteral("v1")),
-                 QList<ServerObjectData>({ServerObjectData(QStringLiteral("bare"), QString(), ServerGeometryData(), 0)}));
+        QCOMPARE(m_dao.objectsByVaskId(QStringLiteral("v1")), QList<ServerObjectData>({object}));
+        QCOMPARE(m_dao.activityByVaskId(3, QStringLiteral("v1")).objects, QList<ServerObjectData>({object}));
     }
 
     void activityByNumFindsTheFirstRow()

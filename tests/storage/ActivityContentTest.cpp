@@ -150,12 +150,17 @@ private slots:
 
     void newActivityNumbersSkipEveryTakenNumber()
     {
-        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 1);
-        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 1);
+        // Local numbers count down from -2; the server's numbers never move them.
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), -2);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), -2);
         m_executions.saveExecution(header(1, QString()), true);
-        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 2);
-        saveTask(5, QString(), 0);
-        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), 6);
+        saveTask(500123, QString(), 0);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), -2);
+        m_executions.saveExecution(header(-2, QStringLiteral("a")), true);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("b"), 7), -3);
+        saveTask(0, QStringLiteral("b"), 7);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("b"), 7), -3);
+        QCOMPARE(m_tasks.autoIdFor(QStringLiteral("c"), 7), -4);
     }
 
     void noWriteJoinsAnotherExecutionsNumber()

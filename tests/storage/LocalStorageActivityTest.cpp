@@ -68,15 +68,16 @@ private slots:
 
     void localIdsComeFromHeadersTasksOrTheNextFreeNumber()
     {
-        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), 1);
-        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), 1);
+        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -2);
+        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -2);
+        // Content the server numbered leaves the local numbers where they are.
         m_storage.saveReserveData(ExecutionFixture::twoChains(1));
-        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), 2);
+        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -2);
 
         saveActivityTask(0, QStringLiteral("t"), 3);
         const int taskNumber = m_storage.localExecutionId(QStringLiteral("t"), 3);
-        QCOMPARE(taskNumber, 2);
-        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), 3);
+        QCOMPARE(taskNumber, -2);
+        QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -3);
 
         m_storage.saveVaskReserveDataList({activity(9, QStringLiteral("g"), 4)});
         QCOMPARE(m_storage.localExecutionId(QStringLiteral("g"), 4), 9);
@@ -187,7 +188,8 @@ private slots:
         m_storage.saveEventTaskRows(event);
 
         QVERIFY(m_storage.getActivityTask(QStringLiteral("t1")).value(QStringLiteral("ap")).autocomplete);
-        QCOMPARE(column(QStringLiteral("SELECT sExecutionId FROM taskdbitem ORDER BY executionId")),
+        // Local numbers count down: the first step holds the highest.
+        QCOMPARE(column(QStringLiteral("SELECT sExecutionId FROM taskdbitem ORDER BY executionId DESC")),
                  (QVariantList{QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("x"), QStringLiteral("c")}));
 
         ServerControlCheckListsObject first;

@@ -2,6 +2,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "storage/dao/TaskDao.h"
 #include "storage/database/MigrationInit.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/Migration_MediaServerUrl.h"
@@ -55,7 +56,8 @@ private slots:
         QCOMPARE(migrations.at(1)->version(), 2);
         QCOMPARE(migrations.at(1)->statements().first, QStringList{addMediaServerUrl});
         QCOMPARE(migrations.at(2)->version(), 3);
-        QCOMPARE(migrations.at(3)->version(), 5);
+        QCOMPARE(migrations.at(3)->version(), 4);
+        QCOMPARE(migrations.at(4)->version(), 5);
         QCOMPARE(MigrationManager::latestVersion(), 5);
 
         // Iteration numbers of error texts follow these positions.
@@ -73,7 +75,7 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5}));
         QCOMPARE(MigrationManager::currentVersion(), 5);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
@@ -89,8 +91,10 @@ private slots:
             QStringLiteral("DbVersion now is 1"),       QStringLiteral("Up to migration 2 start."),
             QStringLiteral("Up to migration 2 done. Success: true"), QStringLiteral("DbVersion now is 2"),
             QStringLiteral("Up to migration 3 start."), QStringLiteral("Up to migration 3 done. Success: true"),
-            QStringLiteral("DbVersion now is 3"),       QStringLiteral("Up to migration 5 start."),
-            QStringLiteral("Up to migration 5 done. Success: true"), QStringLiteral("DbVersion now is 5"),
+            QStringLiteral("DbVersion now is 3"),       QStringLiteral("Up to migration 4 start."),
+            QStringLiteral("Up to migration 4 done. Success: true"), QStringLiteral("DbVersion now is 4"),
+            QStringLiteral("Up to migration 5 start."), QStringLiteral("Up to migration 5 done. Success: true"),
+            QStringLiteral("DbVersion now is 5"),
         };
         QCOMPARE(lines, expected);
     }
@@ -100,7 +104,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -112,7 +116,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5, 1, 2, 3, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -125,6 +129,53 @@ private slots:
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
         QCOMPARE(MigrationManager::currentVersion(), 5);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
+    }
+
+    void storedThreeMovesLocalNumbersOutOfTheServersRange()
+    {
+        // A database of version 3: platform execution "g-7" was numbered 7, beside the server's 500123.
+        const QStringList fixture = {
+            QStringLiteral("INSERT INTO taskdbitem (executionId, type, sExecutionId, standardEntityId, autoId) "
+                           "VALUES (7, 'my', 'g-7', 3, 7), (500123, 'my', NULL, 0, 8)"),
+            QStringLiteral("INSERT INTO tasktrackdbitem (lat, lng, taskId) VALUES (55.1, 37.1, 7), (55.2, 37.2, 500123)"),
+            QStringLiteral("INSERT INTO TaskState (executionId, done, total) VALUES (7, 1, 2), (500123, 3, 4)"),
+            QStringLiteral("INSERT INTO executiondata (id, sId, standardEntityId) VALUES (7, 'g-7', 3), (500123, '-', 0)"),
+            QStringLiteral("INSERT INTO chaindata (id, executionId, sExecutionId) VALUES (1, 7, 'g-7'), (1, 500123, '-')"),
+            QStringLiteral("INSERT INTO answeredcomponentdata (id, chainId, questionId, executionId, answeredPosition, "
+                           "sExecutionId) VALUES (11, 1, 2, 7, 0, 'g-7'), (11, 1, 2, 500123, 0, '-')"),
+            QStringLiteral("INSERT INTO signrequests (id, executionId, componentId, chainId, answeredPosition, "
+                           "questionId, status) VALUES (1, 7, 11, 1, 0, 2, 'new'), (2, 500123, 11, 1, 0, 2, 'new')"),
+            QStringLiteral("INSERT INTO vaskReserveDataIds (vaskReserveDataType, vaskReserveDataId, vaskReserveDataGuid, "
+                           "vaskReserveDataStandardEntityId, eventId, executionId) "
+                           "VALUES ('vaskCheckLists', 7, 'g-7', 3, 'e', '78')"),
+        };
+        for (const QString &statement : fixture)
+            QVERIFY2(exec(statement), qPrintable(statement));
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (3, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 5);
+
+        const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
+        QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
+                 (QList<QVariantList>{{-8, -8}, {500123, 8}}));
+        QCOMPARE(sorted(QStringLiteral("SELECT taskId FROM tasktrackdbitem")), (QVariantList{-8, 500123}));
+        QCOMPARE(sorted(QStringLiteral("SELECT executionId FROM TaskState")), (QVariantList{-8, 500123}));
+        QCOMPARE(sorted(QStringLiteral("SELECT id FROM executiondata")), (QVariantList{-8, 500123}));
+        QCOMPARE(sorted(QStringLiteral("SELECT executionId FROM chaindata")), (QVariantList{-8, 500123}));
+        QCOMPARE(sorted(QStringLiteral("SELECT executionId FROM answeredcomponentdata")), (QVariantList{-8, 500123}));
+        QCOMPARE(sorted(QStringLiteral("SELECT executionId FROM signrequests")), (QVariantList{-8, 500123}));
+        QCOMPARE(column(QStringLiteral("SELECT vaskReserveDataId FROM vaskReserveDataIds")), QVariantList{-8});
+        QVERIFY(column(QStringLiteral("SELECT * FROM pragma_foreign_key_check")).isEmpty());
+
+        // The server's next task no longer meets the platform execution; new local numbers go below.
+        TaskDao tasks;
+        QCOMPARE(tasks.taskBySExecutionId(QStringLiteral("g-7"), 3).first().executionId, -8);
+        QCOMPARE(tasks.trackByTaskId(-8).size(), 1);
+        QVERIFY(tasks.taskByExecutionId(7).isEmpty());
+        QCOMPARE(tasks.autoIdFor(QStringLiteral("g-7"), 3), -8);
+        QCOMPARE(tasks.autoIdFor(QStringLiteral("new"), 3), -9);
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -155,7 +206,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -170,7 +221,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 5, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.

@@ -53,14 +53,14 @@ private slots:
         const QList<TaskDbItemWithChildren> bundles = m_dao.tasksWithChildrenByTypes({QStringLiteral("my")});
         QCOMPARE(bundles.size(), 1);
         const TaskItem task = toTaskItemWithChildren(bundles.first());
-        QCOMPARE(task.executionId, 1); // the first autoId
+        QCOMPARE(task.executionId, -2); // the first local number
         QCOMPARE(task.measures.size(), 2);
         QCOMPARE(task.dimensions.size(), 1);
         QCOMPARE(task.location, (QList<QList<double>>{{55.1, 37.1}, {55.2, 37.2}, {55.3, 37.3}}));
         QCOMPARE(task.acceptanceData.files.size(), 1);
         QCOMPARE(task.acceptanceData.files.first().url, QStringLiteral("https://h/v.mp4"));
         QCOMPARE(task.vksMeetingRequest.id, 50);
-        QCOMPARE(task.vksMeetingRequest.executionId, 1);
+        QCOMPARE(task.vksMeetingRequest.executionId, -2);
     }
 
     // The bulk read of many tasks gives each task exactly the child rows its own reads give, with
@@ -102,8 +102,38 @@ private slots:
               platformTask(QStringLiteral("s-2"), 3, QStringLiteral("my"))});
         save({platformTask(QStringLiteral("s-1"), 3, QStringLiteral("in_progress"))});
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem ORDER BY executionId")),
-                 (QVariantList{1, 2}));
-        QCOMPARE(m_dao.taskByExecutionId(1).first().type, QStringLiteral("in_progress"));
+                 (QVariantList{-3, -2}));
+        QCOMPARE(m_dao.taskByExecutionId(-2).first().type, QStringLiteral("in_progress"));
+    }
+
+    void localNumbersNeverMeetTheServersIds()
+    {
+        // A task the server numbered, then one it did not, then the server's next task.
+        save({taskWithChildren(500123, QStringLiteral("my"))});
+        save({platformTask(QStringLiteral("s-1"), 3, QStringLiteral("my"))});
+        const QList<TaskDbItem> platform = m_dao.taskBySExecutionId(QStringLiteral("s-1"), 3);
+        QCOMPARE(platform.size(), 1);
+        QVERIFY(platform.first().executionId < 0);
+
+        QVERIFY(m_dao.saveTasks({toTaskDbItem(taskWithChildren(500124, QStringLiteral("in_progress")))}));
+        const QList<TaskDbItem> taken = m_dao.taskByExecutionId(500124);
+        QCOMPARE(taken.size(), 1);
+        QVERIFY(taken.first().sExecutionId.isEmpty());
+        QCOMPARE(taken.first().type, QStringLiteral("in_progress"));
+        QCOMPARE(m_dao.taskBySExecutionId(QStringLiteral("s-1"), 3).first().executionId, platform.first().executionId);
+        QCOMPARE(m_dao.trackByTaskId(500124).size(), 3);
+        QCOMPARE(m_dao.trackByTaskId(platform.first().executionId).size(), 3);
+    }
+
+    void aRefusedTaskIsReportedToTheCaller()
+    {
+        // Content of a platform execution stored under 600, as an older program numbered it.
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("INSERT INTO executiondata (id, sId) VALUES (600, 'guid-6')")));
+        MessageCatcher catcher;
+        QVERIFY(!m_dao.saveTasks({toTaskDbItem(taskWithChildren(600, QStringLiteral("my")))}));
+        QVERIFY(m_dao.taskByExecutionId(600).isEmpty());
+        QVERIFY(!m_dao.insertTaskRows({toTaskDbItem(taskWithChildren(600, QStringLiteral("my")))}, true));
+        QVERIFY(m_dao.saveTasks({toTaskDbItem(taskWithChildren(601, QStringLiteral("my")))}));
     }
 
     void savingAgainReplacesPointsAndMeetingRequest()
@@ -156,12 +186,13 @@ private slots:
     void deletingByTypeKeepsPlatformRows()
     {
         save({platformTask(QStringLiteral("s-1"), 3, QString()), taskWithChildren(10, QStringLiteral("new"))});
-        QCOMPARE(m_dao.taskByExecutionId(1).first().type, QStringLiteral("new"));
+        // The platform task holds the first local number.
+        QCOMPARE(m_dao.taskByExecutionId(-2).first().type, QStringLiteral("new"));
 
         m_dao.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")});
-        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{1});
-        QCOMPARE(m_dao.measuresByTaskId(1).size(), 2);
-        QCOMPARE(m_dao.fileAttachmentsByExecutionId(1).size(), 1);
+        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{-2});
+        QCOMPARE(m_dao.measuresByTaskId(-2).size(), 2);
+        QCOMPARE(m_dao.fileAttachmentsByExecutionId(-2).size(), 1);
     }
 
     void deletingByIds()

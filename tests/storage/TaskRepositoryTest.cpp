@@ -28,12 +28,13 @@ private slots:
         TaskItem platform = taskWithChildren(0, QStringLiteral("my"));
         platform.sExecutionId = QStringLiteral("s-1");
         platform.standardEntityId = 4;
-        repository.saveTask(platform);
+        QVERIFY(repository.saveTask(platform));
 
-        const QList<TaskItem> tasks = repository.getTasksByExecutionId(1);
+        // The platform task takes the first local number.
+        const QList<TaskItem> tasks = repository.getTasksByExecutionId(-2);
         QCOMPARE(tasks.size(), 1);
         const TaskItem &read = tasks.first();
-        QCOMPARE(read.executionId, 1);
+        QCOMPARE(read.executionId, -2);
         QCOMPARE(read.measures.size(), 2);
         QCOMPARE(read.location.size(), 3);
         QCOMPARE(read.vksMeetingRequest.id, 50);

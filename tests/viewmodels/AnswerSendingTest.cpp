@@ -271,7 +271,7 @@ private slots:
     {
         SendingFixture fixture;
         const int activity = fixture.storeReadyActivity();
-        QVERIFY(activity > 0);
+        QVERIFY(activity < -1);
         const TaskItem task = fixture.tasks->getTasksByExecutionId(activity).first();
         TestHttpServer::Reply reply;
         reply.status = 500;
@@ -297,7 +297,7 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         const int activity = fixture.storeReadyActivity();
-        QVERIFY(activity > 0);
+        QVERIFY(activity < -1); // a local number
         fixture.openOwnTask();
         fixture.accept(6, 300);
         const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
@@ -676,7 +676,7 @@ private slots:
     {
         SendingFixture fixture;
         const int activity = fixture.storeReadyActivity();
-        QVERIFY(activity > 0);
+        QVERIFY(activity < -1);
         const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
         fixture.server().setReply(QStringLiteral("PUT"), activityPath, 200, kAccepted);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);

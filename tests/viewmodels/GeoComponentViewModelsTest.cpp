@@ -39,7 +39,7 @@ struct GeoFixture : ComponentFixture
     void showPlaces() { show(places()); }
 
     /** A position as the device reports it, through the interactor that feeds the track manager. */
-    void move(float latitude, float longitude) { progressInteractor.onCoordinateChanged({latitude, longitude}, 4.5); }
+    void move(double latitude, double longitude) { progressInteractor.onCoordinateChanged({latitude, longitude}, 4.5); }
 
     /** Accuracy and speed of the stored points of the component, oldest first. */
     static QList<QPair<double, double>> storedPoints(int componentId)
@@ -150,6 +150,21 @@ private slots:
         fixture.move(55.4f, 37.4f);
         QCOMPARE(GeoFixture::storedPoints(13).size(), 3);
         QCOMPARE(track->property("pointsCount").toInt(), 3);
+    }
+
+    void aTrackPointIsStoredWithEveryDigit()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        BaseComponentViewModel *track = fixture.shown(13);
+        call(track, "onResumeTrack");
+        fixture.move(55.751244123456, 37.618423987654);
+        QSqlQuery query(QStringLiteral("SELECT latitude, longitude FROM answeredtrackpointdata WHERE componentId = 13"));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toDouble(), 55.751244123456);
+        QCOMPARE(query.value(1).toDouble(), 37.618423987654);
+        QCOMPARE(call(track, "lastLatitude").toDouble(), 55.751244123456);
+        QCOMPARE(call(track, "lastLongitude").toDouble(), 37.618423987654);
     }
 
     void autostartDecidesWhetherConstructionRecords()

@@ -439,7 +439,10 @@ private slots:
         connect(&map, &MapModel::longitudeChanged,
                 [&](double longitude) { order << QStringLiteral("longitude %1").arg(longitude); });
 
-        fixture.source->deliver(TestPositionSource::fix(55.5, 37.25));
+        // Every digit the device gives goes on to the track.
+        const double latitude = 55.751244123456;
+        const double longitude = 37.618423987654;
+        fixture.source->deliver(TestPositionSource::fix(latitude, longitude));
         // The position service hands out a fix as its smoothed and its raw position: every one goes on.
         QVERIFY(!positions.isEmpty());
         QCOMPARE(track.pointsCount(), positions.count());
@@ -448,13 +451,14 @@ private slots:
             const GeoStamp stamp = positions.at(i).first().value<GeoStamp>();
             expected << QStringLiteral("latitude %1").arg(stamp.latitude)
                      << QStringLiteral("longitude %1").arg(stamp.longitude);
-            QCOMPARE(track.latitude(i), double(float(stamp.latitude)));
-            QCOMPARE(track.longitude(i), double(float(stamp.longitude)));
+            QCOMPARE(track.latitude(i), stamp.latitude);
+            QCOMPARE(track.longitude(i), stamp.longitude);
         }
         QCOMPARE(order, expected);
-        QCOMPARE(order.constLast(), QStringLiteral("longitude 37.25"));
-        QCOMPARE(map.property("latitude").toDouble(), 55.5);
-        QCOMPARE(map.property("longitude").toDouble(), 37.25);
+        QCOMPARE(track.latitude(track.pointsCount() - 1), latitude);
+        QCOMPARE(track.longitude(track.pointsCount() - 1), longitude);
+        QCOMPARE(map.property("latitude").toDouble(), latitude);
+        QCOMPARE(map.property("longitude").toDouble(), longitude);
     }
 
     void mapCentreAndSatellites()

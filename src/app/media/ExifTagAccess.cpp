@@ -132,7 +132,9 @@ bool paramsFor(const char *ifdName, const char *tagName, ExifParams *params)
 {
     params->ifd = exif_ifd_from_string(ifdName);
     params->tag = tagName ? exif_tag_from_name(tagName) : static_cast<ExifTag>(0);
-    const char *knownName = exif_tag_get_name(params->tag);
+    // Looked up in the IFD asked for: tag numbers 1 and 2 name other tags outside the GPS IFD.
+    const char *knownName =
+        params->ifd == EXIF_IFD_COUNT ? nullptr : exif_tag_get_name_in_ifd(params->tag, params->ifd);
     if (params->ifd == EXIF_IFD_COUNT || !tagName || !knownName || std::strcmp(knownName, tagName) != 0) {
         qWarning() << "Unknown EXIF IFD or tag:" << ifdName << tagName;
         return false;

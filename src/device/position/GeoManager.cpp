@@ -25,12 +25,13 @@ GeoManager::GeoManager(SettingsStore *settings, QObject *parent, const GeoManage
     connect(&m_qtGeoSource, &QtGeoSource::updatePosition, this, &GeoManager::onUpdatePositionBySource);
     connect(&m_qtGeoSource, &QtGeoSource::positionUpdated, this, &GeoManager::onUpdatePositionBySource);
     connect(&m_qtGeoSource, &QtGeoSource::restartCheckTimer, this, &GeoManager::onRestartCheckTimer);
+    connect(&m_qtGeoSource, &QtGeoSource::stoppedOnError, this, [this] { reportGpsStarted(true); });
 
-    startGps();
-
+    // The stored position first: a source may deliver its first fix while it starts.
     m_geoStamp = m_settings->lastGeoStamp();
     m_lastGpsSystemTimestamp = m_settings->lastGpsSystemTimestamp();
     m_lastCellSystemTimestamp = m_settings->lastCellSystemTimestamp();
+    startGps();
 
     loadOfflineCells(options.cellDataDir.isEmpty() ? offlineGeoDataDir() : options.cellDataDir);
 

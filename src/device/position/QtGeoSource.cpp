@@ -42,10 +42,8 @@ void QtGeoSource::start()
             return;
         }
     }
-    if (m_source->error() != QGeoPositionInfoSource::NoError) {
-        stop();
-        return;
-    }
+    // A source's error state before it runs says nothing: Qt's NMEA source reports UnknownSourceError
+    // until it has read its first sentence. Only what it reports once started counts.
     // A second start (the map page asks again) must not deliver every fix twice.
     connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, &QtGeoSource::updatePositionByInfo,
             Qt::UniqueConnection);
@@ -55,6 +53,8 @@ void QtGeoSource::start()
             &QtGeoSource::sourceErrorReceived, Qt::UniqueConnection);
     m_source->setUpdateInterval(m_interval);
     m_source->startUpdates();
+    if (!m_source)
+        return; // it refused to start and was stopped
     qInfo() << "GPS enabled. Source name:" << m_source->sourceName();
 }
 
@@ -65,7 +65,8 @@ void QtGeoSource::stop()
         return;
     m_source->stopUpdates();
     disconnect(m_source, nullptr, this, nullptr);
-    delete m_source;
+    // Stopped from the source's own error signal, it is still emitting: it goes once that returns.
+    m_source->deleteLater();
     m_source = nullptr;
 }
 
@@ -109,6 +110,12 @@ void QtGeoSource::sourceErrorReceived(QGeoPositionInfoSource::Error error)
     if (error == QGeoPositionInfoSource::NoError)
         return;
     qWarning() << "GOT ERROR!" << int(error);
+    if (error == QGeoPositionInfoSource::AccessError) {
+        // The source cannot be read at all: nothing will come of it.
+        stop();
+        emit stoppedOnError();
+        return;
+    }
     if (error == QGeoPositionInfoSource::ClosedError) {
         m_infoModel.showInfoMessageUi(tr("GPS датчик отключен, запись трека дня невозможна. Включите датчик GPS и "
                                          "в разделе Профиль повторно активируйте запись трека дня"));

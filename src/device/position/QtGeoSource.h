@@ -39,6 +39,8 @@ signals:
     void updatePosition(GeoStamp geoStamp);
     void restartCheckTimer();
     void positionUpdated(GeoStamp geoStamp);
+    /** The source refused access after it was started and has been stopped. */
+    void stoppedOnError();
 
 protected slots:
     void updatePositionByInfo(const QGeoPositionInfo &info);

@@ -75,9 +75,9 @@ bool TrackManager::hasTrackModel(int id) const
     return m_trackModels.contains(id);
 }
 
-void TrackManager::addPoint(const std::pair<float, float> &position, double accuracy)
+void TrackManager::addPoint(const std::pair<double, double> &position, double accuracy)
 {
-    const TrackPoint point(0, ComponentIdItem(), double(position.first), double(position.second),
+    const TrackPoint point(0, ComponentIdItem(), position.first, position.second,
                            QDateTime::currentMSecsSinceEpoch() / 1000, 0, float(accuracy), false);
     // Keys are taken first: a subscriber may subscribe or unsubscribe while it takes the point.
     const auto keys = m_components.keys();

@@ -25,7 +25,7 @@ public:
     void unsubscribeAll();
     bool hasTrackModel(int id) const;
 
-    void addPoint(const std::pair<float, float> &position, double accuracy);
+    void addPoint(const std::pair<double, double> &position, double accuracy);
 
 private:
     int subscriberCount() const { return m_trackModels.size() + m_components.size(); }

@@ -546,7 +546,7 @@ void TaskProgressInteractor::stopRecordingAllTracks()
     m_trackRecordingState->stopAllRecordings();
 }
 
-void TaskProgressInteractor::onCoordinateChanged(const std::pair<float, float> &position, double accuracy)
+void TaskProgressInteractor::onCoordinateChanged(const std::pair<double, double> &position, double accuracy)
 {
     m_trackManager->addPoint(position, accuracy);
 }

@@ -206,7 +206,7 @@ public:
     /** For a track model that goes away: the key's recording state stays, only its subscription ends. */
     void unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel);
     void stopRecordingAllTracks();
-    void onCoordinateChanged(const std::pair<float, float> &position, double accuracy);
+    void onCoordinateChanged(const std::pair<double, double> &position, double accuracy);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
     void deleteAnsweredTrackPoints(const ComponentIdItem &key);
     /** The stored route of the key's task. */

@@ -156,9 +156,9 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
             m_storage->saveReserveData(content);
             downloadAndSaveAttachments(
                 content,
-                [this, task, listType, success] {
+                [this, task, listType, success, error] {
                     qInfo() << "downloadAndSaveAttachments done successfully";
-                    finishTask(task, listType, success);
+                    finishTask(task, listType, success, error);
                 },
                 [error](const QString &message) {
                     qWarning() << "Error while downloading and save attachments";
@@ -196,29 +196,34 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
 
     const ErrorCallback failed = [this, task, listType, success, error](const QString &message) {
         qWarning() << "Error while downloading attachments:" << message;
-        finishTask(task, listType, success);
-        error(message);
+        if (finishTask(task, listType, success, error))
+            error(message);
     };
     downloadAndSaveAttachmentEntity(
         prepared,
-        [this, prepared, task, listType, success, failed] {
+        [this, prepared, task, listType, success, error, failed] {
             downloadAndSaveAttachments(
                 prepared,
-                [this, task, listType, success] {
+                [this, task, listType, success, error] {
                     qInfo() << "downloadAndSaveAttachments done successfully";
-                    finishTask(task, listType, success);
+                    finishTask(task, listType, success, error);
                 },
                 failed);
         },
         failed);
 }
 
-void TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success)
+bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success,
+                                       const ErrorCallback &error)
 {
     TaskItem updated = task;
     updated.setDownloadedType(listType);
-    m_tasks->saveTask(updated);
+    if (!m_tasks->saveTask(updated)) {
+        error(QCoreApplication::translate("TaskDetailsInteractor", "Не удалось сохранить задачу %1").arg(task.executionId));
+        return false;
+    }
     success(updated);
+    return true;
 }
 
 void TaskDetailsInteractor::shuffleTestChains(ReserveData &content)

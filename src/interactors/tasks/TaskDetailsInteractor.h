@@ -101,7 +101,9 @@ private:
     QList<VaskReserveData> toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const;
     void receiveSubmission(const ServerVaskReserveData &reply, bool executed, const TextCallback &success,
                            const ErrorCallback &error);
-    void finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success);
+    /** Stores the task under its list type; false, with the error reported, when it could not be stored. */
+    bool finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success,
+                    const ErrorCallback &error);
     /** Runs one download per pair in the group; the pairs are (url, local path). */
     void runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
                       const std::function<void()> &onFinished, const ErrorCallback &onError);

@@ -34,9 +34,11 @@ bool validIfd(ExifIfd ifd)
     return ifd >= EXIF_IFD_0 && ifd < EXIF_IFD_COUNT;
 }
 
-const char *tagName(ExifTag tag)
+// Tag numbers repeat across IFDs (1 and 2 are Interoperability tags and GPS latitude tags): a name
+// is looked up in the entry's own IFD.
+const char *tagName(ExifTag tag, ExifIfd ifd)
 {
-    const char *name = exif_tag_get_name(tag);
+    const char *name = validIfd(ifd) ? exif_tag_get_name_in_ifd(tag, ifd) : exif_tag_get_name(tag);
     return name ? name : "unknown";
 }
 
@@ -169,7 +171,7 @@ void printEntry(ExifEntry *entry, unsigned int width)
     char value[1024] = {};
     exif_entry_get_value(entry, value, sizeof value);
     const int nameWidth = int(qMin(width, 1000u) / 3);
-    std::printf("%-*s|%s\n", nameWidth, tagName(entry->tag), value);
+    std::printf("%-*s|%s\n", nameWidth, tagName(entry->tag, exif_content_get_ifd(entry->parent)), value);
 }
 
 void printEntryMachine(ExifEntry *entry, void *ifdName)
@@ -255,14 +257,14 @@ bool splitJpeg(const QByteArray &jpeg, JpegLayout *layout)
 void action_set_value(ExifData *data, ExifLog *log, ExifParams params)
 {
     if (!validIfd(params.ifd)) {
-        exif_log(log, failureCode, logDomain, "No IFD given for tag '%s'.", tagName(params.tag));
+        exif_log(log, failureCode, logDomain, "No IFD given for tag '%s'.", tagName(params.tag, params.ifd));
         return;
     }
     if (!params.setValue) {
-        exif_log(log, failureCode, logDomain, "No value given for tag '%s'.", tagName(params.tag));
+        exif_log(log, failureCode, logDomain, "No value given for tag '%s'.", tagName(params.tag, params.ifd));
         return;
     }
-    if (!exif_tag_get_name(params.tag)) {
+    if (!exif_tag_get_name_in_ifd(params.tag, params.ifd)) {
         exif_log(log, failureCode, logDomain, "Unknown tag 0x%04x.", unsigned(params.tag));
         return;
     }
@@ -278,14 +280,14 @@ void action_set_value(ExifData *data, ExifLog *log, ExifParams params)
         exif_entry_initialize(entry, params.tag);
         exif_entry_unref(entry);
         if (!entry->format) {
-            exif_log(log, failureCode, logDomain, "Tag '%s' has no known format.", tagName(params.tag));
+            exif_log(log, failureCode, logDomain, "Tag '%s' has no known format.", tagName(params.tag, params.ifd));
             exif_content_remove_entry(content, entry);
             return;
         }
     }
     if (!encodeValue(entry, exif_data_get_byte_order(data), params.setValue)) {
         exif_log(log, failureCode, logDomain, "Value '%s' does not suit tag '%s'.", params.setValue,
-                 tagName(params.tag));
+                 tagName(params.tag, params.ifd));
     }
 }
 
@@ -299,7 +301,7 @@ void action_remove_tag(ExifData *data, ExifLog *log, ExifParams params)
         }
     }
     if (!removed)
-        exif_log(log, failureCode, logDomain, "Tag '%s' is not present.", tagName(params.tag));
+        exif_log(log, failureCode, logDomain, "Tag '%s' is not present.", tagName(params.tag, params.ifd));
 }
 
 void action_show_tag(ExifData *data, ExifLog *log, ExifParams params)
@@ -313,7 +315,7 @@ void action_show_tag(ExifData *data, ExifLog *log, ExifParams params)
     }
     if (!shown)
         exif_log(log, failureCode, logDomain, "'%s' does not contain tag '%s'.",
-                 params.inputFile ? params.inputFile : "", tagName(params.tag));
+                 params.inputFile ? params.inputFile : "", tagName(params.tag, params.ifd));
 }
 
 void action_tag_list(ExifData *data, ExifParams params)

@@ -27,14 +27,6 @@ QString text(const QSqlQuery &query, const char *name)
 }
 
 
-QList<double> numbersFromText(const QString &text)
-{
-    QList<double> numbers;
-    for (const QJsonValue &element : textToJsonArray(text))
-        numbers.append(element.toDouble(0));
-    return numbers;
-}
-
 } // namespace
 
 const QStringList activityColumns = {
@@ -142,9 +134,16 @@ QList<QVariantList> objectRows(const QList<ServerObjectData> &objects, int activ
 
 ServerObjectData readObject(const QSqlQuery &query)
 {
-    return ServerObjectData(text(query, "name"), text(query, "fullAddress"),
-                            ServerGeometryData(numbersFromText(text(query, "coordinates")),
-                                               text(query, "geometryType")),
+    // An object stored without a geometry has both columns NULL; nested arrays (a line, a polygon)
+    // read back as they were written.
+    const QVariant coordinates = column(query, "coordinates");
+    const QVariant geometryType = column(query, "geometryType");
+    boost::optional<ServerGeometryData> geometry;
+    if (!coordinates.isNull() || !geometryType.isNull())
+        geometry = ServerGeometryData(textToJsonArray(coordinates.toString()).toVariantList(), geometryType.toString());
+    const QVariant fullAddress = column(query, "fullAddress");
+    return ServerObjectData(text(query, "name"),
+                            fullAddress.isNull() ? boost::none : boost::make_optional(fullAddress.toString()), geometry,
                             column(query, "markerId").toInt());
 }
 

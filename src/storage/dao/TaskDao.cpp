@@ -294,7 +294,7 @@ const QString ordinaryTasksOfTypes = QStringLiteral(
 
 } // namespace
 
-void TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
+bool TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
 {
     beginTransaction();
     const QList<QPair<int, int>> written = writeTaskRows(tasks, true);
@@ -330,13 +330,15 @@ void TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
     deleteVksMeetingRequestsByIds(keys);
     insertVksMeetingRequests(meetingRequests, true);
     commitTransaction();
+    return written.size() == tasks.size();
 }
 
-void TaskDao::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+bool TaskDao::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
 {
     beginTransaction();
-    writeTaskRows(tasks, replace);
+    const bool whole = writeTaskRows(tasks, replace).size() == tasks.size();
     commitTransaction();
+    return whole;
 }
 
 bool TaskDao::isKeyOfAnotherExecution(int key, const QString &sExecutionId)
@@ -381,7 +383,9 @@ QList<QPair<int, int>> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bo
 
     for (int index = 0; index < tasks.size(); ++index) {
         const TaskDbItem &task = tasks.at(index);
-        const int autoId = autoIdFor(task.sExecutionId, task.standardEntityId);
+        // A task the server numbered takes no local number: it would only use up the local range.
+        const bool local = task.executionId == 0 || !task.sExecutionId.isEmpty();
+        const int autoId = local ? autoIdFor(task.sExecutionId, task.standardEntityId) : 0;
         const int key = task.executionId != 0 ? task.executionId : autoId;
         if (isKeyOfAnotherExecution(key, task.sExecutionId)) {
             qWarning() << "Task" << task.sExecutionId << "not saved: execution" << key
@@ -514,16 +518,17 @@ int TaskDao::autoIdFor(const QString &sExecutionId, int standardEntityId)
     query.bindValue(QStringLiteral(":standardEntityId"), standardEntityId);
     if (query.exec() && query.next())
         return query.value(0).toInt();
-    // The new number lies past every number a task row or an execution header holds: activity
-    // executions share one number space with the server's executions.
-    int highest = 0;
-    if (query.exec(QStringLiteral("SELECT MAX(IFNULL(MAX(autoId), 0), IFNULL(MAX(executionId), 0)) FROM taskdbitem"))
+    // Server execution ids are positive and grow: a local number taken from their range would
+    // become a server task's id one day. Local numbers count down from -2 (-1 stands for "none"
+    // in several callers), below every number a task row or an execution header holds.
+    int lowest = -1;
+    if (query.exec(QStringLiteral("SELECT MIN(IFNULL(MIN(autoId), 0), IFNULL(MIN(executionId), 0)) FROM taskdbitem"))
         && query.next())
-        highest = query.value(0).toInt();
+        lowest = std::min(lowest, query.value(0).toInt());
     QSqlQuery headers;
-    if (headers.exec(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM executiondata")) && headers.next())
-        highest = std::max(highest, headers.value(0).toInt());
-    return highest + 1;
+    if (headers.exec(QStringLiteral("SELECT IFNULL(MIN(id), 0) FROM executiondata")) && headers.next())
+        lowest = std::min(lowest, headers.value(0).toInt());
+    return lowest - 1;
 }
 
 QList<TaskDbItem> TaskDao::taskByExecutionId(int executionId)

@@ -29,10 +29,13 @@ class TaskDao
 public:
     // Task rows and their children.
 
-    /** Stores the tasks with their children under the key each row gets, in one transaction. */
-    void saveTasks(const QList<TaskDbItem> &tasks);
-    /** Task rows only, in their own transaction. */
-    void insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    /**
+     * Stores the tasks with their children under the key each row gets, in one transaction. False
+     * when a row was not written (refused as another execution's number, or failed).
+     */
+    bool saveTasks(const QList<TaskDbItem> &tasks);
+    /** Task rows only, in their own transaction; false when a row was not written. */
+    bool insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
     /**
      * Writes task rows until the first failure; gives the key each written row is stored under
      * (its execution id, or the autoId of its platform pair when that is 0), in order.

@@ -3,6 +3,7 @@
 #include "storage/database/CacheTableStatements.h"
 #include "storage/database/MigrationInit.h"
 #include "storage/database/Migration_AnsweredGeoPoints.h"
+#include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_QueuedNotices.h"
 
@@ -19,6 +20,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new MigrationInit),
     QSharedPointer<MigrationInterface>(new Migration_MediaServerUrl),
     QSharedPointer<MigrationInterface>(new Migration_AnsweredGeoPoints),
+    QSharedPointer<MigrationInterface>(new Migration_LocalExecutionNumbers),
     QSharedPointer<MigrationInterface>(new Migration_QueuedNotices),
 };
 

@@ -11,10 +11,10 @@ bool TaskRepository::isUnallocated(const TaskItem &task)
     return newTaskListTypes().contains(task.type);
 }
 
-void TaskRepository::saveTasks(const QList<TaskItem> &tasks)
+bool TaskRepository::saveTasks(const QList<TaskItem> &tasks)
 {
     if (tasks.isEmpty())
-        return;
+        return true;
 
     QList<TaskDbItem> rows;
     for (const TaskItem &task : tasks) {
@@ -36,12 +36,12 @@ void TaskRepository::saveTasks(const QList<TaskItem> &tasks)
             row.executionId = executions.first().id;
     }
 
-    m_database->taskDao()->saveTasks(rows);
+    return rows.isEmpty() || m_database->taskDao()->saveTasks(rows);
 }
 
-void TaskRepository::saveTask(const TaskItem &task)
+bool TaskRepository::saveTask(const TaskItem &task)
 {
-    saveTasks({task});
+    return saveTasks({task});
 }
 
 TaskItem TaskRepository::readWithChildren(TaskDbItem row)

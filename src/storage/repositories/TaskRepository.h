@@ -24,8 +24,9 @@ class TaskRepository
 public:
     explicit TaskRepository(DatabaseManager *database);
 
-    void saveTasks(const QList<TaskItem> &tasks);
-    void saveTask(const TaskItem &task);
+    /** False when a task could not be stored (its number belongs to another execution, or a write failed). */
+    bool saveTasks(const QList<TaskItem> &tasks);
+    bool saveTask(const TaskItem &task);
 
     /** The stored task with its children, else the in-memory copy; empty when neither exists. */
     QList<TaskItem> getTasksByExecutionId(int executionId);

@@ -42,7 +42,7 @@ void MapModel::stopGps()
 
 void MapModel::onCoordinateChanged(GeoStamp geoStamp)
 {
-    m_taskProgressInteractor->onCoordinateChanged({float(geoStamp.latitude), float(geoStamp.longitude)},
+    m_taskProgressInteractor->onCoordinateChanged({geoStamp.latitude, geoStamp.longitude},
                                                   geoStamp.horizontalAccuracy);
     emit latitudeChanged(geoStamp.latitude);
     emit longitudeChanged(geoStamp.longitude);

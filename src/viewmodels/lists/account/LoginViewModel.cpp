@@ -125,7 +125,6 @@ void LoginViewModel::loginSier(const QString &userInfo, const QString &organizat
 {
     qDebug() << "loginSier";
     const QJsonObject organization = jsonObjectFromString(organizationInfo);
-    qDebug().noquote() << QJsonDocument(organization).toJson(QJsonDocument::Compact);
     if (!m_networkStateInteractor->isNetworkAvailable()) {
         m_infoConnectionsModel->showErrorMessageUi(NetworkStateInteractor::noNetworkMessage());
         return;
