@@ -186,6 +186,7 @@ private slots:
         QTest::newRow("same activity, not admitted") << "X" << false << 0 << "X" << false;
         QTest::newRow("admitted in another conference") << "X" << true << 0 << "Y" << false;
         QTest::newRow("same task, admitted") << "7" << true << 7 << "" << true;
+        QTest::newRow("same task of a local number, admitted") << "-5" << true << -5 << "" << true;
         QTest::newRow("activity id X read as task 0") << "X" << true << 0 << "" << false;
         QTest::newRow("no id and task 0") << "" << true << 0 << "" << false;
         // Every task not yet assigned has the id 0: an admission there names no conference.

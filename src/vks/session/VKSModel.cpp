@@ -171,8 +171,9 @@ QString VKSModel::conferenceKey() const
 {
     if (!m_activityExecutionId.isEmpty())
         return m_activityExecutionId;
-    // Every task not yet assigned has the execution id 0: that names no conference of its own.
-    return m_executionId > 0 ? QString::number(m_executionId) : QString();
+    // Every task not yet assigned has the execution id 0, and -1 stands for none: neither names a
+    // conference of its own. Local numbers of platform tasks are negative and do.
+    return m_executionId != 0 && m_executionId != -1 ? QString::number(m_executionId) : QString();
 }
 
 void VKSModel::storeControlPersonAccepted()
