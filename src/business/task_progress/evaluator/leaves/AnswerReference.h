@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/task_progress/evaluator/Expression.h"
 #include "model/content/answers/AnsweredComponentData.h"
 
 #include <QVariantList>
@@ -18,4 +19,21 @@ struct AnswerReference
 
     /** The answer under the state's cursor as it stands now; null without a state or without an answer. */
     const AnsweredComponentData *answerIn(const TaskProgressState *state) const;
+
+    /**
+     * Hands the answer under the state's cursor, when there is one, to read; a value read cannot take
+     * becomes an AnswerReadError, which the condition reports as its operator's wrong data.
+     */
+    template <typename Read>
+    void readIn(const TaskProgressState *state, Read &&read) const
+    {
+        const AnsweredComponentData *component = answerIn(state);
+        if (!component)
+            return;
+        try {
+            read(*component);
+        } catch (const std::invalid_argument &error) {
+            throw AnswerReadError(error.what());
+        }
+    }
 };

@@ -95,13 +95,7 @@ QVariant ExpressionAnswer::evaluate() const
     if (!m_state)
         return m_value;
     m_value = QVariant();
-    if (const AnsweredComponentData *component = m_reference.answerIn(m_state)) {
-        try {
-            parseComponent(*component);
-        } catch (const std::invalid_argument &error) {
-            throw AnswerReadError(error.what());
-        }
-    }
+    m_reference.readIn(m_state, [this](const AnsweredComponentData &component) { parseComponent(component); });
     return m_value;
 }
 

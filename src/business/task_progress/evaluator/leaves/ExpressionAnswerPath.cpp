@@ -25,13 +25,7 @@ QVariant ExpressionAnswerPath::evaluate() const
 {
     m_value = QVariant();
     m_isVisible = false;
-    if (const AnsweredComponentData *component = m_reference.answerIn(m_state)) {
-        try {
-            parseComponent(*component);
-        } catch (const std::invalid_argument &error) {
-            throw AnswerReadError(error.what());
-        }
-    }
+    m_reference.readIn(m_state, [this](const AnsweredComponentData &component) { parseComponent(component); });
     return m_value;
 }
 

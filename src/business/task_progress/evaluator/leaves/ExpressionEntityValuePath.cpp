@@ -19,14 +19,11 @@ ExpressionEntityValuePath::ExpressionEntityValuePath(const ConditionNode &node, 
 QVariant ExpressionEntityValuePath::evaluate() const
 {
     m_value = QVariant();
-    const AnsweredComponentData *component = m_reference.answerIn(m_state);
     // Only the content of a platform activity or notice carries complex entity values.
-    if (component && m_state->vaskReserveData) {
-        try {
-            parseComponent(*component, m_state->vaskReserveData->entityValues);
-        } catch (const std::invalid_argument &error) {
-            throw AnswerReadError(error.what());
-        }
+    if (m_state && m_state->vaskReserveData) {
+        m_reference.readIn(m_state, [this](const AnsweredComponentData &component) {
+            parseComponent(component, m_state->vaskReserveData->entityValues);
+        });
     }
     return m_value;
 }
