@@ -5,8 +5,8 @@
 // 500, 2,500 and 5,000 components: the road's cost per answer must not grow with the execution.
 
 #include "BenchTiming.h"
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/answers/text/StringAnswer.h"
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"

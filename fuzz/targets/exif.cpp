@@ -2,7 +2,7 @@
 
 #include "FuzzTarget.h"
 
-#include "app/media/ExifTagAccess.h"
+#include "common/media/ExifTagAccess.h"
 
 #include <QFile>
 #include <QTemporaryDir>

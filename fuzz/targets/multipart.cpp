@@ -3,7 +3,7 @@
 
 #include "FuzzTarget.h"
 
-#include "app/multipart/MultiPartSerializer.h"
+#include "common/multipart/MultiPartSerializer.h"
 
 #include <QBuffer>
 #include <QHttpMultiPart>

@@ -11,7 +11,7 @@
 #include "api/notices/ServerNoticeData.h"
 #include "api/notices/ServerSubmissionData.h"
 #include "api/notices/ServerSubmissionDimensionData.h"
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 TELVARION_FUZZ_TARGET(notice_room_replies)
 {

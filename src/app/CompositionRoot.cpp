@@ -1,6 +1,6 @@
-#include "CompositionRoot.h"
+#include "app/CompositionRoot.h"
 
-#include "app/utils/DeviceUtils.h"
+#include "common/utils/DeviceUtils.h"
 #include "platform/AuroraApplication.h"
 
 #include <QQmlContext>

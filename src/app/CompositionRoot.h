@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/GlobalRouter.h"
-#include "app/Logger.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/logging/Logger.h"
 #include "app/Models.h"
-#include "app/StartScreenProvider.h"
+#include "common/pages/StartScreenProvider.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TrackRecordingState.h"
@@ -47,7 +47,7 @@
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/AudioRepository.h"
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/NotificationRepository.h"

@@ -1,4 +1,6 @@
-#include "ControlService.h"
+#include "app/ControlService.h"
+
+#include "common/constants/DBusNames.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -6,11 +8,11 @@
 #include <QDBusMessage>
 
 namespace {
-const QString kServiceName = QStringLiteral("team.brisamontech.Telvarion");
-const QString kObjectPath = QStringLiteral("/team/brisamontech/Telvarion");
-const QString kInterfaceName = QStringLiteral("team.brisamontech.Telvarion");
-const QString kArgumentsMethod = QStringLiteral("handleApplicationArgs");
-const QString kWakeUpMethod = QStringLiteral("handleApplicationWakeUp");
+const QString &kServiceName = ApplicationDBusNames::service;
+const QString &kObjectPath = ApplicationDBusNames::objectPath;
+const QString &kInterfaceName = ApplicationDBusNames::interfaceName;
+const QString &kArgumentsMethod = ApplicationDBusNames::argumentsMethod;
+const QString &kWakeUpMethod = ApplicationDBusNames::wakeUpMethod;
 const QString kNoGuiSwitch = QStringLiteral("/no-gui");
 } // namespace
 

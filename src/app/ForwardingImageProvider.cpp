@@ -1,4 +1,4 @@
-#include "ForwardingImageProvider.h"
+#include "app/ForwardingImageProvider.h"
 
 ForwardingImageProvider::ForwardingImageProvider(QObject *guard, QQuickImageProvider *target)
     : QQuickImageProvider(QQuickImageProvider::Image)

@@ -1,7 +1,7 @@
-#include "Models.h"
+#include "app/Models.h"
 
 #include "app/ForwardingImageProvider.h"
-#include "app/GlobalRouter.h"
+#include "common/pages/GlobalRouter.h"
 #include "device/DeviceQmlTypes.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
 #include "viewmodels/components/ComponentQmlTypes.h"

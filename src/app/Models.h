@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/ActivitiesListModel.h"

@@ -1,10 +1,10 @@
-#include "NotificationsController.h"
+#include "app/NotificationsController.h"
 
 #include "api/notifications/NotificationData.h"
 #include "app/CompositionRoot.h"
 #include "app/ControlService.h"
-#include "app/PageNames.h"
-#include "app/utils/JsonUtils.h"
+#include "common/pages/PageNames.h"
+#include "common/utils/JsonUtils.h"
 #include "platform/AuroraApplication.h"
 #include "platform/nemo/Notification.h"
 #include "platform/push/Client.h"

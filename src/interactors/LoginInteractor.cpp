@@ -1,7 +1,7 @@
 #include "LoginInteractor.h"
 
 #include "api/auth/SignInConversion.h"
-#include "app/StartScreenProvider.h"
+#include "common/pages/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
 #include "network/ApiRepository.h"
 #include "storage/facade/LocalStorage.h"
@@ -14,6 +14,15 @@
 #include <QVector>
 
 namespace {
+
+// The start screen is chosen from the first screen the sign-in reply lists.
+void offerScreens(StartScreenProvider *provider, const QList<ScreenData> &screens)
+{
+    if (screens.isEmpty())
+        provider->clearScreens();
+    else
+        provider->setFirstScreen(screens.first().id, screens.first().name);
+}
 
 const QString esiaOidKey = QStringLiteral("esia_oid");
 const QString messageKey = QStringLiteral("message");
@@ -102,7 +111,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                         forgetAnotherUsersConference(m_settings, agent);
                         m_settings->setAgent(agent);
                         m_storage->saveScreens(agent.screens);
-                        m_startScreen->setScreens(agent.screens);
+                        offerScreens(m_startScreen, agent.screens);
                     }
                     if (success)
                         success();
@@ -253,5 +262,5 @@ void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
     m_settings->setAgent(agent);
     m_settings->setAuthHeaders(headers);
     m_storage->saveScreens(agent.screens);
-    m_startScreen->setScreens(agent.screens);
+    offerScreens(m_startScreen, agent.screens);
 }

@@ -1,7 +1,7 @@
 #include "LogsInteractor.h"
 
-#include "app/constants/NetworkConstants.h"
-#include "app/utils/UrlUtils.h"
+#include "common/constants/NetworkConstants.h"
+#include "common/utils/UrlUtils.h"
 #include "network/MultiPartNetworkManager.h"
 
 #include <QCoreApplication>

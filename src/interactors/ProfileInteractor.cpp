@@ -1,9 +1,9 @@
 #include "ProfileInteractor.h"
 
-#include "app/StartScreenProvider.h"
+#include "common/pages/StartScreenProvider.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/settings/SettingsStore.h"

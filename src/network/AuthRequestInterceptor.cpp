@@ -1,6 +1,6 @@
 #include "AuthRequestInterceptor.h"
 
-#include "app/constants/NetworkConstants.h"
+#include "common/constants/NetworkConstants.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QNetworkRequest>

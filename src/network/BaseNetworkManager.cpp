@@ -1,6 +1,6 @@
 #include "BaseNetworkManager.h"
 
-#include "app/constants/NetworkConstants.h"
+#include "common/constants/NetworkConstants.h"
 #include "network/NetworkText.h"
 #include "network/ReplySizeLimit.h"
 

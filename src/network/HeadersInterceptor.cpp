@@ -1,6 +1,6 @@
 #include "HeadersInterceptor.h"
 
-#include "app/constants/NetworkConstants.h"
+#include "common/constants/NetworkConstants.h"
 #include "network/NetworkText.h"
 #include "storage/settings/SettingsStore.h"
 

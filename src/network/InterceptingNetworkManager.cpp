@@ -1,6 +1,6 @@
 #include "InterceptingNetworkManager.h"
 
-#include "app/constants/NetworkConstants.h"
+#include "common/constants/NetworkConstants.h"
 #include "network/IRequestInterceptor.h"
 #include "network/NetworkText.h"
 

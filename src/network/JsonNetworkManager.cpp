@@ -1,6 +1,6 @@
 #include "JsonNetworkManager.h"
 
-#include "app/constants/NetworkConstants.h"
+#include "common/constants/NetworkConstants.h"
 #include "network/NetworkText.h"
 #include "network/ReplySizeLimit.h"
 #include "network/ReplyTimeout.h"

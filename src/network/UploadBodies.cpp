@@ -1,8 +1,8 @@
 #include "UploadBodies.h"
 
 #include "api/documents/ServerAddDocumentRequest.h"
-#include "app/utils/FileUtils.h"
-#include "app/utils/NumberUtils.h"
+#include "common/utils/FileUtils.h"
+#include "common/utils/NumberUtils.h"
 #include "model/account/ProfileData.h"
 #include "model/common/GeoJsonFeature.h"
 #include "model/content/attachments/AttachmentItem.h"

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "api/replies/LocationsData.h"
-#include "app/constants/MediaPaths.h"
+#include "common/constants/MediaPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "app/CompositionRoot.h"
-#include "app/utils/DeviceUtils.h"
+#include "common/utils/DeviceUtils.h"
 
 #include <QDeviceInfo>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/constants/MediaPaths.h"
+#include "common/constants/MediaPaths.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 #include "MessageCatcher.h"
 #include "TestPositionSource.h"
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/position/GeoManager.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "device/track/TrackManager.h"

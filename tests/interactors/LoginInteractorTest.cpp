@@ -4,7 +4,7 @@
 #include "TestPositionSource.h"
 #include "TestRegistry.h"
 
-#include "app/StartScreenProvider.h"
+#include "common/pages/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
 #include "interactors/LoginInteractor.h"
 #include "storage/database/DatabaseManager.h"

@@ -3,7 +3,7 @@
 #include "TaskProgressFixture.h"
 #include "TestRegistry.h"
 
-#include "app/media/ExifTagAccess.h"
+#include "common/media/ExifTagAccess.h"
 #include "interactors/progress/VideoAttachmentInteractor.h"
 
 #include <QCryptographicHash>

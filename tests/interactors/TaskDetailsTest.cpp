@@ -2,7 +2,7 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
-#include "app/utils/GeoUtils.h"
+#include "common/utils/GeoUtils.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "api/documents/ServerAddDocumentRequest.h"
 #include "api/documents/ServerAttachmentData.h"
 #include "api/injunctions/ServerViolationDocumentData.h"
-#include "app/multipart/MultiPartSerializer.h"
+#include "common/multipart/MultiPartSerializer.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/account/ProfileData.h"
 #include "model/content/attachments/AttachmentItem.h"

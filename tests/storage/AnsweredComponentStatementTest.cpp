@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/constants/DatabaseNames.h"
+#include "common/constants/DatabaseNames.h"
 #include "storage/database/ExecutionTableStatements.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "app/utils/FileUtils.h"
+#include "common/utils/FileUtils.h"
 
 #include <QFileInfo>
 

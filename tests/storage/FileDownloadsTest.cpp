@@ -2,7 +2,7 @@
 #include "TestHttpServer.h"
 #include "TestRegistry.h"
 
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 
 #include <QBuffer>
 #include <QDir>

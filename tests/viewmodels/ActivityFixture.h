@@ -2,11 +2,11 @@
 
 #include "SignersFixture.h"
 
-#include "app/GlobalRouter.h"
+#include "common/pages/GlobalRouter.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "interactors/VersionInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/ActivityModel.h"
 #include "viewmodels/tasks/SystemModel.h"

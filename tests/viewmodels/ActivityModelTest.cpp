@@ -3,7 +3,7 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
-#include "app/utils/FormatUtils.h"
+#include "common/utils/FormatUtils.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 
 #include <QJsonArray>

@@ -4,10 +4,10 @@
 #include "NotificationsFixture.h"
 #include "TestRegistry.h"
 
-#include "app/StartScreenProvider.h"
+#include "common/pages/StartScreenProvider.h"
 #include "interactors/ProfileInteractor.h"
 #include "model/account/AgentData.h"
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "viewmodels/lists/TaskListModel.h"

@@ -3,7 +3,7 @@
 #include "SystemModelParts.h"
 #include "../interactors/TaskProgressFixture.h"
 
-#include "app/GlobalRouter.h"
+#include "common/pages/GlobalRouter.h"
 #include "business/task_progress/answers/text/StringAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"

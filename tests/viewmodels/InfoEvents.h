@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 
 #include <QStringList>
 

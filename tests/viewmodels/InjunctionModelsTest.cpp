@@ -5,8 +5,8 @@
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "interactors/NetworkStateInteractor.h"

@@ -4,8 +4,8 @@
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "interactors/NetworkStateInteractor.h"

@@ -2,7 +2,7 @@
 #include "InjunctionScreens.h"
 #include "TestRegistry.h"
 
-#include "app/constants/DisplayFormats.h"
+#include "common/constants/DisplayFormats.h"
 #include "viewmodels/lists/InjunctionsFilterModel.h"
 #include "viewmodels/lists/filters/SelectableFilterViewModel.h"
 

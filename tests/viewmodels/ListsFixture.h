@@ -3,7 +3,7 @@
 #include "../interactors/TaskListFixture.h"
 #include "TestPositionSource.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/NetworkStateInteractor.h"

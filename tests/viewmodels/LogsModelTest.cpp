@@ -3,8 +3,8 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/Logger.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/logging/Logger.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/LogsInteractor.h"
 #include "interactors/NetworkStateInteractor.h"

@@ -5,7 +5,7 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
-#include "app/GlobalRouter.h"
+#include "common/pages/GlobalRouter.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
 #include "viewmodels/lists/MapModel.h"

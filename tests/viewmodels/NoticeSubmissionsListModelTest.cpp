@@ -4,8 +4,8 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/notices/NoticesInteractor.h"

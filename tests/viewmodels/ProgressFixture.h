@@ -2,8 +2,8 @@
 
 #include "../interactors/TaskProgressFixture.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/answers/text/StringAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"

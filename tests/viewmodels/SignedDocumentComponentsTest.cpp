@@ -4,7 +4,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "app/utils/FormatUtils.h"
+#include "common/utils/FormatUtils.h"
 #include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "storage/repositories/ProfileRepository.h"

@@ -3,8 +3,8 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/support/SupportInteractor.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/SupportRepository.h"

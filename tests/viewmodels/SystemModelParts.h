@@ -4,11 +4,11 @@
 #include "StubProgram.h"
 #include "TemporaryHome.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/VersionInteractor.h"
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QStandardPaths>

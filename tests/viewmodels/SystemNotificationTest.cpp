@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "app/ControlService.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "platform/nemo/Notification.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 
 #include <QColor>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "UpdateProfileRequest.h"
 
-#include "app/utils/NumberUtils.h"
+#include "common/utils/NumberUtils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ServerActivityDocumentData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 ServerActivityDocumentData ServerActivityDocumentData::fromJson(const QJsonObject &json)
 {

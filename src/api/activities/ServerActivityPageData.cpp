@@ -1,6 +1,6 @@
 #include "ServerActivityPageData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 #include <QJsonValue>
 

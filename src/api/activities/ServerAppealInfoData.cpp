@@ -1,6 +1,6 @@
 #include "ServerAppealInfoData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 ServerAppealInfoData ServerAppealInfoData::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
 #include "ServerCheckListSubjectData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 ServerCheckListSubjectData ServerCheckListSubjectData::fromJson(const QJsonObject &json)
 {

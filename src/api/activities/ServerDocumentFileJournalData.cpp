@@ -1,6 +1,6 @@
 #include "ServerDocumentFileJournalData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QJsonValue>
 

@@ -1,7 +1,7 @@
 #include "ServerEventTaskData.h"
 
-#include "app/utils/JsonRecordReaders.h"
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonRecordReaders.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QJsonValue>
 

@@ -1,6 +1,6 @@
 #include "ServerSubjectData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 ServerSubjectData ServerSubjectData::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
 #include "api/answers/ServerAnswerQuestionData.h"
 
-#include "app/utils/DeviceUtils.h"
+#include "common/utils/DeviceUtils.h"
 
 #include <QVariantList>
 

@@ -1,6 +1,6 @@
 #include "api/auth/SierAuthJsons.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QCryptographicHash>
 

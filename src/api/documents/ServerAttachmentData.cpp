@@ -1,6 +1,6 @@
 #include "ServerAttachmentData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerAttachmentData ServerAttachmentData::fromJson(const QJsonObject &json)
 {

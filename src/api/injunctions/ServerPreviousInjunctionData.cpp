@@ -1,7 +1,7 @@
 #include "ServerPreviousInjunctionData.h"
 
 #include "api/injunctions/InjunctionJson.h"
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 #include "ServerSubmissionData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QJsonValue>
 #include <QVariant>

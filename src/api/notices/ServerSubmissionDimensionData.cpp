@@ -1,6 +1,6 @@
 #include "ServerSubmissionDimensionData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 ServerSubmissionDimensionData ServerSubmissionDimensionData::fromJson(const QJsonObject &json)
 {

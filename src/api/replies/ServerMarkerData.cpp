@@ -1,7 +1,7 @@
 #include "ServerMarkerData.h"
 
-#include "app/constants/MediaPaths.h"
-#include "app/utils/JsonUtils.h"
+#include "common/constants/MediaPaths.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QJsonValue>
 

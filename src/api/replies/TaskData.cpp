@@ -1,7 +1,7 @@
 #include "TaskData.h"
 
-#include "app/constants/TaskKinds.h"
-#include "app/utils/JsonUtils.h"
+#include "common/constants/TaskKinds.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QJsonValue>
 

@@ -1,7 +1,7 @@
 #include "GeoManager.h"
 
-#include "app/utils/FileUtils.h"
-#include "app/utils/GeoUtils.h"
+#include "common/utils/FileUtils.h"
+#include "common/utils/GeoUtils.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/position/PositionKalmanFilter.h"
 #include "model/common/GeoStamp.h"
 

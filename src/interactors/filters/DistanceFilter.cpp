@@ -1,6 +1,6 @@
 #include "DistanceFilter.h"
 
-#include "app/utils/NumberUtils.h"
+#include "common/utils/NumberUtils.h"
 #include "model/common/MapSearchDistance.h"
 #include "model/tasks/filters/FiltersItem.h"
 #include "network/filters/OutgoingDistanceFilter.h"

@@ -1,6 +1,6 @@
 #include "TaskAndTestFilters.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 #include "model/tasks/filters/FiltersItem.h"
 #include "network/filters/OutgoingListFilter.h"
 

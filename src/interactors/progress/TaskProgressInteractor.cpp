@@ -17,6 +17,7 @@
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
+// Answers saved during a conference go to the peer: the use case asks the conference, which outlives it.
 #include "vks/session/VKSInteractor.h"
 
 #include <QCoreApplication>

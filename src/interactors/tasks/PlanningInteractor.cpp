@@ -1,6 +1,6 @@
 #include "PlanningInteractor.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 #include "network/ApiRepository.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/settings/SettingsStore.h"

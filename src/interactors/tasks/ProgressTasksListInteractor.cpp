@@ -1,6 +1,6 @@
 #include "ProgressTasksListInteractor.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 #include "device/position/GeoManager.h"
 #include "interactors/filters/FilterRepository.h"
 #include "network/ApiRepository.h"

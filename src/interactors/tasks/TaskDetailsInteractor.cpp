@@ -1,6 +1,6 @@
 #include "TaskDetailsInteractor.h"
 
-#include "app/utils/GeoUtils.h"
+#include "common/utils/GeoUtils.h"
 #include "device/position/GeoManager.h"
 #include "interactors/async/DownloadFileAction.h"
 #include "api/activities/ServerControlCheckListsObject.h"

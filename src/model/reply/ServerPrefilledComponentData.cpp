@@ -1,6 +1,6 @@
 #include "ServerPrefilledComponentData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerPrefilledComponentData ServerPrefilledComponentData::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
 #include "ServerReadOnlyAnswerData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerReadOnlyAnswerData::ServerReadOnlyAnswerData(int uid, const QJsonValue &value, const QString &valueString,
                                                    const QList<int> &galleryAnswer, int questionComponentId,

@@ -1,7 +1,7 @@
 #include "MarkersDataItem.h"
 
-#include "app/constants/TaskKinds.h"
-#include "app/utils/GeoUtils.h"
+#include "common/constants/TaskKinds.h"
+#include "common/utils/GeoUtils.h"
 
 #include <QDateTime>
 #include <QStringList>

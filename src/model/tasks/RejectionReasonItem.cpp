@@ -1,6 +1,6 @@
 #include "RejectionReasonItem.h"
 
-#include "app/utils/FormatUtils.h"
+#include "common/utils/FormatUtils.h"
 
 QList<QPair<QString, QVariant>> RejectionReasonItem::toKeyValueList() const
 {

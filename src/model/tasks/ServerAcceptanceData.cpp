@@ -1,6 +1,6 @@
 #include "ServerAcceptanceData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

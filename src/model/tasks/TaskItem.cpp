@@ -1,6 +1,6 @@
 #include "TaskItem.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 #include "model/tasks/notifications/EventItem.h"
 
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #include "IssueTypeOutgoingFilter.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 #include <QVariantList>
 

@@ -1,6 +1,6 @@
 #include "OutgoingDistanceFilter.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 OutgoingDistanceFilter::OutgoingDistanceFilter(const FilterItem &item,
                                                const OutgoingDistanceValue &value)

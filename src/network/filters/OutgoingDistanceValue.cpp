@@ -1,6 +1,6 @@
 #include "OutgoingDistanceValue.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 QVariantMap OutgoingDistanceValue::toVariantMap() const
 {

@@ -1,6 +1,6 @@
 #include "OutgoingFilter.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 OutgoingFilter::OutgoingFilter(const FilterItem &item)
     : m_id(item.id), m_name(item.name), m_type(item.type), m_attribute(item.filterAttribute)

@@ -1,6 +1,6 @@
 #include "OutgoingTaskFilters.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 #include <QVariantList>
 

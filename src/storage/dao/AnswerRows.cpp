@@ -1,7 +1,7 @@
 #include "AnswerRows.h"
 
-#include "app/utils/JsonUtils.h"
-#include "app/utils/ListUtils.h"
+#include "common/utils/JsonUtils.h"
+#include "common/utils/ListUtils.h"
 #include "model/kinds/ShuffleType.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/JsonTextColumns.h"

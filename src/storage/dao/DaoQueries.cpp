@@ -1,7 +1,7 @@
 #include "DaoQueries.h"
 
 #include "storage/dao/SqlTransaction.h"
-#include "app/utils/SqlUtils.h"
+#include "common/utils/SqlUtils.h"
 
 #include <QDebug>
 #include <QSqlDatabase>

@@ -1,9 +1,9 @@
 #include "ExecutionDao.h"
 
 #include "storage/dao/SqlTransaction.h"
-#include "app/utils/JsonUtils.h"
-#include "app/constants/DatabaseNames.h"
-#include "app/utils/ListUtils.h"
+#include "common/utils/JsonUtils.h"
+#include "common/constants/DatabaseNames.h"
+#include "common/utils/ListUtils.h"
 #include "storage/dao/AnswerRows.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/JsonTextColumns.h"

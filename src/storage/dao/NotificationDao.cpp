@@ -1,6 +1,6 @@
 #include "NotificationDao.h"
 
-#include "app/constants/DatabaseNames.h"
+#include "common/constants/DatabaseNames.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskDao.h"
 #include "storage/dao/TaskRecordMappers.h"

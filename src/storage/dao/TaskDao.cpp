@@ -1,8 +1,8 @@
 #include "TaskDao.h"
 
-#include "app/constants/FilterKeys.h"
-#include "app/constants/TaskKinds.h"
-#include "app/utils/SqlUtils.h"
+#include "common/constants/FilterKeys.h"
+#include "common/constants/TaskKinds.h"
+#include "common/utils/SqlUtils.h"
 #include "storage/dao/ActivityRowMappers.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskRecordMappers.h"

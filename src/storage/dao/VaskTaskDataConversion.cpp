@@ -1,6 +1,6 @@
 #include "VaskTaskDataConversion.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 
 TaskDbItem makeVaskTaskData(const ServerVaskReserveData &reply, VaskTaskEntryForm form)
 {

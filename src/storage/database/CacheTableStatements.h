@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/constants/DatabaseNames.h"
+#include "common/constants/DatabaseNames.h"
 
 #include <QString>
 

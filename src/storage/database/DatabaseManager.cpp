@@ -1,6 +1,6 @@
 #include "DatabaseManager.h"
 
-#include "app/utils/FileUtils.h"
+#include "common/utils/FileUtils.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/StoredAnswersRevision.h"
 

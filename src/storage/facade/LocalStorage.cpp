@@ -1,6 +1,6 @@
 #include "LocalStorage.h"
 
-#include "app/utils/DeviceUtils.h"
+#include "common/utils/DeviceUtils.h"
 #include "business/task_progress/answers/AddressAnswer.h"
 #include "business/task_progress/answers/ChainManagerAnswer.h"
 #include "business/task_progress/answers/attachments/AudioAnswer.h"

@@ -1,6 +1,6 @@
 #include "AudioRepository.h"
 
-#include "app/constants/MediaPaths.h"
+#include "common/constants/MediaPaths.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/media/QtAudioRecorder.h"
 

@@ -1,8 +1,8 @@
 #include "FilePathsRepository.h"
 
-#include "app/constants/MediaPaths.h"
-#include "app/media/ExifTagAccess.h"
-#include "app/utils/FileUtils.h"
+#include "common/constants/MediaPaths.h"
+#include "common/media/ExifTagAccess.h"
+#include "common/utils/FileUtils.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

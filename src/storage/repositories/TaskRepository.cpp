@@ -1,6 +1,6 @@
 #include "TaskRepository.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/DatabaseManager.h"
 

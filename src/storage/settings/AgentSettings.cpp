@@ -1,8 +1,8 @@
 #include "AgentSettings.h"
 
-#include "app/constants/NetworkConstants.h"
-#include "app/constants/SettingsKeys.h"
-#include "app/utils/NumberUtils.h"
+#include "common/constants/NetworkConstants.h"
+#include "common/constants/SettingsKeys.h"
+#include "common/utils/NumberUtils.h"
 
 #include <QDebug>
 

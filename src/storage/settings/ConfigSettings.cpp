@@ -1,6 +1,6 @@
 #include "ConfigSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 bool ConfigSettings::isDebugButtonsEnabled() const
 {

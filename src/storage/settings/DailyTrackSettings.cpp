@@ -1,6 +1,6 @@
 #include "DailyTrackSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 namespace Keys = SettingsKeys::DailyTrack;
 using SettingsKeys::dailyTrackGroup;

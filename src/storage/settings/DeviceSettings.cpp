@@ -1,6 +1,6 @@
 #include "DeviceSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 QByteArray DeviceSettings::uniqueDeviceId() const
 {

@@ -1,6 +1,6 @@
 #include "ExecutionSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 namespace Keys = SettingsKeys::Execution;
 using SettingsKeys::executionGroup;

@@ -1,6 +1,6 @@
 #include "GeoSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 namespace Keys = SettingsKeys::Geo;
 using SettingsKeys::geoGroup;

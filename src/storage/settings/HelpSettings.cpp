@@ -1,6 +1,6 @@
 #include "HelpSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 namespace Keys = SettingsKeys::Help;
 using SettingsKeys::helpGroup;

@@ -1,6 +1,6 @@
 #include "PushMessageSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 QByteArray PushMessageSettings::pushToken() const
 {

@@ -1,6 +1,6 @@
 #include "ReadedIdsSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 void ReadedIdsSettings::addReadedId(int id)
 {

@@ -1,6 +1,6 @@
 #include "VksSettings.h"
 
-#include "app/constants/SettingsKeys.h"
+#include "common/constants/SettingsKeys.h"
 
 namespace Keys = SettingsKeys::Vks;
 using SettingsKeys::vksGroup;

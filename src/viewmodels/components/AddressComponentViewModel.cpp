@@ -1,7 +1,7 @@
 #include "AddressComponentViewModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/GuardedCallback.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/GuardedCallback.h"
 #include "business/task_progress/answers/AddressAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 

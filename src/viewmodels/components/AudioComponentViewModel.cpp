@@ -1,8 +1,8 @@
 #include "AudioComponentViewModel.h"
 
-#include "app/utils/FormatUtils.h"
-#include "app/utils/GuardedCallback.h"
-#include "app/utils/ListUtils.h"
+#include "common/utils/FormatUtils.h"
+#include "common/utils/GuardedCallback.h"
+#include "common/utils/ListUtils.h"
 #include "business/task_progress/answers/attachments/AudioAnswer.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"

@@ -1,8 +1,8 @@
 #include "BaseAttachmentComponentViewModel.h"
 
-#include "app/constants/MediaPaths.h"
-#include "app/utils/FormatUtils.h"
-#include "app/utils/ListUtils.h"
+#include "common/constants/MediaPaths.h"
+#include "common/utils/FormatUtils.h"
+#include "common/utils/ListUtils.h"
 #include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"

@@ -1,6 +1,6 @@
 #include "BaseChoiceViewModel.h"
 
-#include "app/utils/ListUtils.h"
+#include "common/utils/ListUtils.h"
 #include "business/task_progress/answers/choice/BaseChoiceAnswer.h"
 #include "model/content/entities/EntityValuePhotoItem.h"
 

@@ -1,7 +1,7 @@
 #include "BaseEDSDocumentComponentViewModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/GuardedCallback.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/GuardedCallback.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"

@@ -1,6 +1,6 @@
 #include "BaseExternalChoiceViewModel.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/answers/choice/BaseExternalChoiceAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 

@@ -1,6 +1,6 @@
 #include "CalendarComponentViewModel.h"
 
-#include "app/utils/FormatUtils.h"
+#include "common/utils/FormatUtils.h"
 #include "business/task_progress/answers/text/CalendarAnswer.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "ComponentsViewModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"

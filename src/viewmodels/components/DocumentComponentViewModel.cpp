@@ -1,8 +1,8 @@
 #include "DocumentComponentViewModel.h"
 
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/ListUtils.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/ListUtils.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 

@@ -1,6 +1,6 @@
 #include "FloatComponentViewModel.h"
 
-#include "app/utils/NumberUtils.h"
+#include "common/utils/NumberUtils.h"
 #include "business/task_progress/answers/text/FloatAnswer.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "GalleryComponentViewModel.h"
 
-#include "app/utils/ListUtils.h"
+#include "common/utils/ListUtils.h"
 #include "device/position/GeoManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 

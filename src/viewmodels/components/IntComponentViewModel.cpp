@@ -1,6 +1,6 @@
 #include "IntComponentViewModel.h"
 
-#include "app/utils/NumberUtils.h"
+#include "common/utils/NumberUtils.h"
 #include "business/task_progress/answers/text/IntAnswer.h"
 
 #include <limits>

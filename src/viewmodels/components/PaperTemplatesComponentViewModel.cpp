@@ -2,9 +2,9 @@
 
 #include "api/documents/ServerPaperTemplateRequest.h"
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/FileUtils.h"
-#include "app/utils/ListUtils.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/FileUtils.h"
+#include "common/utils/ListUtils.h"
 #include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"

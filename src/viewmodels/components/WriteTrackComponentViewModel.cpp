@@ -1,6 +1,6 @@
 #include "WriteTrackComponentViewModel.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/answers/geo/TrackAnswer.h"
 #include "device/position/GeoManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"

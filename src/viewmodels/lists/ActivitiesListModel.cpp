@@ -1,7 +1,7 @@
 #include "ActivitiesListModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"

@@ -1,7 +1,7 @@
 #include "BaseTaskListModel.h"
 
-#include "app/constants/TaskKinds.h"
-#include "app/utils/FormatUtils.h"
+#include "common/constants/TaskKinds.h"
+#include "common/utils/FormatUtils.h"
 #include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"

@@ -1,6 +1,6 @@
 #include "InjunctionsFilterModel.h"
 
-#include "app/constants/DisplayFormats.h"
+#include "common/constants/DisplayFormats.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
 

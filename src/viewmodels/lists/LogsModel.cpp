@@ -1,7 +1,7 @@
 #include "viewmodels/lists/LogsModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/Logger.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/logging/Logger.h"
 #include "interactors/LogsInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "storage/media/FilePathsRepository.h"

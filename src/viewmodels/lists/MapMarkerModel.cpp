@@ -1,6 +1,6 @@
 #include "MapMarkerModel.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 #include "device/position/GeoManager.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "viewmodels/lists/TaskByMarkerFiltersModel.h"

@@ -1,7 +1,7 @@
 #include "NoticeSubmissionsListModel.h"
 
 #include "api/notices/ServerFormData.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/notices/NoticesInteractor.h"
 #include "storage/settings/SettingsStore.h"

@@ -1,8 +1,8 @@
 #include "NotificationsModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/constants/Titles.h"
-#include "app/utils/FormatUtils.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/constants/Titles.h"
+#include "common/utils/FormatUtils.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
 

@@ -1,6 +1,6 @@
 #include "OpenedTasksLoadingModel.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/tasks/ITasksProgressListInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 

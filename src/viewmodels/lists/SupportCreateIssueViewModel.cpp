@@ -1,8 +1,8 @@
 #include "viewmodels/lists/SupportCreateIssueViewModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/DeviceUtils.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/DeviceUtils.h"
 #include "interactors/VersionInteractor.h"
 #include "interactors/support/SupportInteractor.h"
 #include "storage/settings/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "viewmodels/lists/SupportIssueViewModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/support/SupportInteractor.h"
 #include "viewmodels/lists/SupportCatalogue.h"
 

@@ -1,6 +1,6 @@
 #include "viewmodels/lists/SupportListModel.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/support/SupportInteractor.h"
 #include "viewmodels/lists/SupportCatalogue.h"
 

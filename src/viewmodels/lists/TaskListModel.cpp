@@ -1,6 +1,6 @@
 #include "TaskListModel.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/TasksExecutedRootInteractor.h"
 

@@ -1,6 +1,6 @@
 #include "TaskRowFilter.h"
 
-#include "app/constants/TaskKinds.h"
+#include "common/constants/TaskKinds.h"
 #include "viewmodels/lists/BaseTaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"

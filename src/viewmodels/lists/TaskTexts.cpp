@@ -1,6 +1,6 @@
 #include "TaskTexts.h"
 
-#include "app/utils/FormatUtils.h"
+#include "common/utils/FormatUtils.h"
 #include "device/position/GeoManager.h"
 
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "api/signing/ServerActorEsiaOidRequest.h"
 #include "api/signing/ServerSignSignersResponse.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 
 #include <QDebug>

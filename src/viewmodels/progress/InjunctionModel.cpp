@@ -1,7 +1,7 @@
 #include "InjunctionModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
 #include "viewmodels/progress/ViolationModel.h"

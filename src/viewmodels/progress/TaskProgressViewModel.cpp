@@ -1,7 +1,7 @@
 #include "TaskProgressViewModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/SimpleVertex.h"
 #include "business/task_progress/graph/TaskStateManager.h"

@@ -1,9 +1,9 @@
 #include "ViolationModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/FileUtils.h"
-#include "app/utils/FormatUtils.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/FileUtils.h"
+#include "common/utils/FormatUtils.h"
 #include "device/track/IGeoTrackModel.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"

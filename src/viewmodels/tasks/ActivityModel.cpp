@@ -1,8 +1,8 @@
 #include "ActivityModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/FormatUtils.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/FormatUtils.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"

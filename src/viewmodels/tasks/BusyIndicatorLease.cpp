@@ -1,6 +1,6 @@
 #include "BusyIndicatorLease.h"
 
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 
 #include <memory>
 

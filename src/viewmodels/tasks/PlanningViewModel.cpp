@@ -1,7 +1,7 @@
 #include "PlanningViewModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/FormatUtils.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/FormatUtils.h"
 #include "interactors/tasks/PlanningInteractor.h"
 
 #include <QDebug>

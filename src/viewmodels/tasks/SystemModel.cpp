@@ -1,13 +1,13 @@
 #include "SystemModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/FileUtils.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/FileUtils.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/VersionInteractor.h"
 #include "storage/database/DatabaseManager.h"
-#include "storage/media/DownloadFilesRepository.h"
+#include "network/DownloadFilesRepository.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/settings/SettingsStore.h"
 

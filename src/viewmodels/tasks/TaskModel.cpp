@@ -1,9 +1,9 @@
 #include "TaskModel.h"
 
-#include "app/InfoConnectionsModel.h"
-#include "app/constants/TaskKinds.h"
-#include "app/utils/FormatUtils.h"
-#include "app/utils/ListUtils.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/constants/TaskKinds.h"
+#include "common/utils/FormatUtils.h"
+#include "common/utils/ListUtils.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"

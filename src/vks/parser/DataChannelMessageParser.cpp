@@ -1,7 +1,7 @@
 #include "vks/parser/DataChannelMessageParser.h"
 
 #include "api/activities/ServerCheckListObjectData.h"
-#include "app/utils/NumberUtils.h"
+#include "common/utils/NumberUtils.h"
 #include "device/position/GeoManager.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/SelectedComponentAnswerData.h"

@@ -2,7 +2,7 @@
 
 #include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
 #include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
 #include "platform/VksApi.h"

@@ -1,7 +1,7 @@
 #include "vks/session/VKSModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "storage/settings/SettingsStore.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 #include "model/convert/ReserveDataConversion.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "ServerGetRoomVaskVKSData.h"
 
-#include "app/utils/JsonRecordReaders.h"
+#include "common/utils/JsonRecordReaders.h"
 
 ServerGetRoomVaskVKSData ServerGetRoomVaskVKSData::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,7 @@
 #include "business/task_progress/answers/AnswerValidators.h"
 
-#include "app/utils/JsonUtils.h"
-#include "app/utils/NumberUtils.h"
+#include "common/utils/JsonUtils.h"
+#include "common/utils/NumberUtils.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "AnsweredChainsBuilder.h"
 
-#include "app/utils/DeviceUtils.h"
-#include "app/utils/FormatUtils.h"
-#include "app/utils/JsonUtils.h"
+#include "common/utils/DeviceUtils.h"
+#include "common/utils/FormatUtils.h"
+#include "common/utils/JsonUtils.h"
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "business/task_progress/state/ProgressStateContext.h"

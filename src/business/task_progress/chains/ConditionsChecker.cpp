@@ -1,6 +1,6 @@
 #include "ConditionsChecker.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "business/task_progress/state/ProgressStateContext.h"

@@ -1,6 +1,6 @@
 #include "Evaluator.h"
 
-#include "app/constants/ConditionKeys.h"
+#include "common/constants/ConditionKeys.h"
 #include "business/task_progress/evaluator/AnswerLeafFactory.h"
 #include "business/task_progress/evaluator/ExpressionValue.h"
 #include "business/task_progress/evaluator/Operator.h"

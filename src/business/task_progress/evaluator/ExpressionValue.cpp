@@ -1,6 +1,6 @@
 #include "ExpressionValue.h"
 
-#include "app/constants/ConditionKeys.h"
+#include "common/constants/ConditionKeys.h"
 #include "business/task_progress/evaluator/ConditionNode.h"
 
 ExpressionValue::ExpressionValue(const ConditionNode &node)

@@ -1,6 +1,6 @@
 #include "Operator.h"
 
-#include "app/constants/ConditionKeys.h"
+#include "common/constants/ConditionKeys.h"
 #include "business/task_progress/evaluator/ConditionNode.h"
 #include "business/task_progress/evaluator/operators/logical/AndOperator.h"
 #include "business/task_progress/evaluator/operators/logical/NotOperator.h"

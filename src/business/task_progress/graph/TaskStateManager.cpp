@@ -1,6 +1,6 @@
 #include "TaskStateManager.h"
 
-#include "app/utils/ListUtils.h"
+#include "common/utils/ListUtils.h"
 #include "business/task_progress/graph/ChainManagerVertex.h"
 #include "business/task_progress/graph/ComponentVertex.h"
 #include "business/task_progress/graph/ITaskStateProgress.h"

@@ -1,6 +1,6 @@
 #include "business/task_progress/progress/ExecutionStateWriter.h"
 
-#include "app/utils/DeviceUtils.h"
+#include "common/utils/DeviceUtils.h"
 #include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
 #include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "storage/facade/LocalStorage.h"

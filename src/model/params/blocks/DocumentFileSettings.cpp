@@ -1,6 +1,6 @@
 #include "model/params/blocks/DocumentFileSettings.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 DocumentFileSettings DocumentFileSettings::fromParams(const PrintFormsParams &params)
 {

@@ -1,6 +1,6 @@
 #include "PrintFormsParams.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 PrintFormsParams PrintFormsParams::fromJson(const QJsonObject &json)
 {

@@ -1,6 +1,6 @@
 #include "ServerAnsweredChainData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerAnsweredChainData::ServerAnsweredChainData(int uid, const ServerChainData &chain, bool isChosen,
                                                  const QVector<int> &nextAnsweredChainIds,

@@ -1,6 +1,6 @@
 #include "ServerAnsweredComponentData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerAnsweredComponentData::ServerAnsweredComponentData(int uid, qint64 startTime, qint64 endTime,
                                                          const ServerComponentData &component, double numericAnswer,

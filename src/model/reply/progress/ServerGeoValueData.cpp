@@ -1,6 +1,6 @@
 #include "ServerGeoValueData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerGeoValueData::ServerGeoValueData(const QList<double> &coordinates, qint64 timeline, float accuracy,
                                        float speed, const QString &status)

@@ -1,7 +1,7 @@
 #include "ServerSelectedComponentData.h"
 
-#include "app/utils/JsonUtils.h"
-#include "app/utils/NumberUtils.h"
+#include "common/utils/JsonUtils.h"
+#include "common/utils/NumberUtils.h"
 
 #include <QJsonDocument>
 

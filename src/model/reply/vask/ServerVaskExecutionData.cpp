@@ -1,6 +1,6 @@
 #include "model/reply/vask/ServerVaskExecutionData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerVaskExecutionData::ServerVaskExecutionData(const QString &sId, const QVariant &info, bool backup,
                                                  const QString &status, const QString &createdAt,

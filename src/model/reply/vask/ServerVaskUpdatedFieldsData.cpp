@@ -1,6 +1,6 @@
 #include "model/reply/vask/ServerVaskUpdatedFieldsData.h"
 
-#include "app/utils/JsonUtils.h"
+#include "common/utils/JsonUtils.h"
 
 ServerVaskUpdatedFieldsData ServerVaskUpdatedFieldsData::fromJson(const QJsonObject &json)
 {

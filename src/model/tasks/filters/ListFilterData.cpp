@@ -1,6 +1,6 @@
 #include "ListFilterData.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
 #include "ListFilterValueData.h"
 
-#include "app/constants/FilterKeys.h"
+#include "common/constants/FilterKeys.h"
 
 #include <QJsonValue>
 

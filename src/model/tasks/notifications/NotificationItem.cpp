@@ -1,6 +1,6 @@
 #include "NotificationItem.h"
 
-#include "app/constants/AccountKeys.h"
+#include "common/constants/AccountKeys.h"
 
 NotificationItem::NotificationItem(int id, int stageId, int executionId, const QString &name,
                                    const QString &title, const QString &body, qint64 updatedAt,

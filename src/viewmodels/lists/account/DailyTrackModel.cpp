@@ -1,7 +1,7 @@
 #include "viewmodels/lists/account/DailyTrackModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/position/GeoManager.h"
 #include "interactors/DailyTrackInteractor.h"
 #include "platform/nemo/Notification.h"

@@ -1,8 +1,8 @@
 #include "viewmodels/lists/account/SelfieViewModel.h"
 
-#include "app/GlobalRouter.h"
-#include "app/InfoConnectionsModel.h"
-#include "app/utils/GuardedCallback.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "common/utils/GuardedCallback.h"
 #include "interactors/LoginInteractor.h"
 #include "viewmodels/lists/account/LoginViewModel.h"
 

@@ -1,6 +1,6 @@
 #include "SliderFilterViewModel.h"
 
-#include "app/constants/DisplayFormats.h"
+#include "common/constants/DisplayFormats.h"
 #include "device/position/GeoManager.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
 
-#include "app/utils/ListUtils.h"
+#include "common/utils/ListUtils.h"
 
 BaseAttachmentAnswer::BaseAttachmentAnswer(const QList<int> &attachmentIds)
     : attachmentIds(attachmentIds)

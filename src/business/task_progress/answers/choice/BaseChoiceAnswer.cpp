@@ -1,6 +1,6 @@
 #include "business/task_progress/answers/choice/BaseChoiceAnswer.h"
 
-#include "app/utils/ListUtils.h"
+#include "common/utils/ListUtils.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "business/task_progress/answers/text/FloatAnswer.h"
 
-#include "app/utils/NumberUtils.h"
+#include "common/utils/NumberUtils.h"
 #include "business/task_progress/answers/AnswerValidators.h"
 
 FloatAnswer::FloatAnswer(const boost::optional<double> &value, const boost::optional<ValidationItem> &validation)

@@ -1,6 +1,6 @@
 #include "AnswerReference.h"
 
-#include "app/constants/ConditionKeys.h"
+#include "common/constants/ConditionKeys.h"
 #include "business/task_progress/evaluator/ConditionNode.h"
 #include "business/task_progress/state/TaskProgressState.h"
 

@@ -1,7 +1,7 @@
 #include "ExpressionAnswer.h"
 
-#include "app/constants/ConditionKeys.h"
-#include "app/utils/FormatUtils.h"
+#include "common/constants/ConditionKeys.h"
+#include "common/utils/FormatUtils.h"
 #include "business/task_progress/evaluator/ExpressionContext.h"
 
 #include <QDateTime>

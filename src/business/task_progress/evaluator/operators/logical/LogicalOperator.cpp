@@ -1,7 +1,7 @@
 #include "LogicalOperator.h"
 
 #include "business/task_progress/evaluator/Evaluator.h"
-#include "app/constants/ConditionKeys.h"
+#include "common/constants/ConditionKeys.h"
 
 #include <QStringList>
 

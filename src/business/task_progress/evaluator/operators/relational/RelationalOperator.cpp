@@ -1,7 +1,7 @@
 #include "RelationalOperator.h"
 
 #include "business/task_progress/evaluator/Evaluator.h"
-#include "app/constants/ConditionKeys.h"
+#include "common/constants/ConditionKeys.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "Logger.h"
+#include "common/logging/Logger.h"
 
-#include "app/utils/FileUtils.h"
+#include "common/utils/FileUtils.h"
 
 #include <QDate>
 #include <QDebug>

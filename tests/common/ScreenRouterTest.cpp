@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 
-#include "app/GlobalRouter.h"
-#include "app/PageNames.h"
-#include "app/StartScreenProvider.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/PageNames.h"
+#include "common/pages/StartScreenProvider.h"
 
 #include <QSet>
 #include <QTest>
@@ -88,10 +88,8 @@ private slots:
         QFETCH(QString, expected);
 
         StartScreenProvider provider;
-        QList<ScreenData> screens;
-        for (int id : screenIds)
-            screens << ScreenData(id, QStringLiteral("screen%1").arg(id), {}, {}, {});
-        provider.setScreens(screens);
+        if (!screenIds.isEmpty())
+            provider.setFirstScreen(screenIds.first(), QStringLiteral("screen%1").arg(screenIds.first()));
         provider.setOpenedTasksStart(openedTasks);
         QCOMPARE(provider.startScreen(), expected);
     }

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
 
-#include "app/utils/FileUtils.h"
-#include "app/utils/UrlUtils.h"
+#include "common/utils/FileUtils.h"
+#include "common/utils/UrlUtils.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

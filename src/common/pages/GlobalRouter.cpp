@@ -1,6 +1,6 @@
-#include "GlobalRouter.h"
+#include "common/pages/GlobalRouter.h"
 
-#include "PageNames.h"
+#include "common/pages/PageNames.h"
 
 GlobalRouter::GlobalRouter(QObject *parent)
     : QObject(parent)

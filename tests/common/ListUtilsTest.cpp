@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
-#include "app/utils/DeviceUtils.h"
-#include "app/utils/GeoUtils.h"
-#include "app/utils/ListUtils.h"
-#include "app/utils/SqlUtils.h"
+#include "common/utils/DeviceUtils.h"
+#include "common/utils/GeoUtils.h"
+#include "common/utils/ListUtils.h"
+#include "common/utils/SqlUtils.h"
 
 #include <QRegularExpression>
 #include <QTest>

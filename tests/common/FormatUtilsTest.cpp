@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "app/utils/FormatUtils.h"
+#include "common/utils/FormatUtils.h"
 
 #include <QTest>
 

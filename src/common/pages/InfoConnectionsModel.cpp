@@ -1,6 +1,6 @@
-#include "InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 
-#include "app/ControlService.h"
+#include "common/constants/DBusNames.h"
 #include "platform/nemo/Notification.h"
 
 #include <QDebug>
@@ -76,8 +76,8 @@ QVariant InfoConnectionsModel::openAppAction()
 {
     // A function-local static is initialised once even by concurrent callers.
     static const QVariant action = Notification::remoteAction(
-        QStringLiteral("default"), tr("Open app"), ControlService::serviceName(), ControlService::objectPath(),
-        ControlService::interfaceName(), ControlService::wakeUpMethodName());
+        QStringLiteral("default"), tr("Open app"), ApplicationDBusNames::service, ApplicationDBusNames::objectPath,
+        ApplicationDBusNames::interfaceName, ApplicationDBusNames::wakeUpMethod);
     return action;
 }
 

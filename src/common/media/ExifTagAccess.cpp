@@ -1,4 +1,4 @@
-#include "app/media/ExifTagAccess.h"
+#include "common/media/ExifTagAccess.h"
 
 #include "platform/exif/ExifActions.h"
 

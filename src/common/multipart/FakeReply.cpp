@@ -1,4 +1,4 @@
-#include "app/multipart/FakeReply.h"
+#include "common/multipart/FakeReply.h"
 
 FakeReply::FakeReply(const QNetworkRequest &, QObject *parent)
     : QNetworkReply(parent)

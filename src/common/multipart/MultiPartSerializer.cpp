@@ -1,4 +1,4 @@
-#include "app/multipart/MultiPartSerializer.h"
+#include "common/multipart/MultiPartSerializer.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkReply>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "app/multipart/FakeReply.h"
-#include "app/multipart/MultiPartSerializer.h"
+#include "common/multipart/FakeReply.h"
+#include "common/multipart/MultiPartSerializer.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkReply>

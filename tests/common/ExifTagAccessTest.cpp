@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
 
-#include "app/media/ExifTagAccess.h"
+#include "common/media/ExifTagAccess.h"
 
 #include <QDateTime>
 #include <QFile>

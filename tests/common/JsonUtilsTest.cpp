@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
 
-#include "app/utils/JsonUtils.h"
-#include "app/utils/NumberUtils.h"
+#include "common/utils/JsonUtils.h"
+#include "common/utils/NumberUtils.h"
 
 #include <QJsonDocument>
 #include <QTest>

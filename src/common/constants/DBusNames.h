@@ -47,3 +47,12 @@ inline const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.
 inline const QString service = QStringLiteral("org.freedesktop.PackageKit");
 inline const QString daemonPath = QStringLiteral("/org/freedesktop/PackageKit");
 } // namespace PackageKitDBusNames
+
+/** This application's own service: a second start hands its arguments over, a notification wakes it. */
+namespace ApplicationDBusNames {
+inline const QString service = QStringLiteral("team.brisamontech.Telvarion");
+inline const QString objectPath = QStringLiteral("/team/brisamontech/Telvarion");
+inline const QString interfaceName = QStringLiteral("team.brisamontech.Telvarion");
+inline const QString argumentsMethod = QStringLiteral("handleApplicationArgs");
+inline const QString wakeUpMethod = QStringLiteral("handleApplicationWakeUp");
+} // namespace ApplicationDBusNames

@@ -1,8 +1,8 @@
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
 
-#include "app/Logger.h"
-#include "app/utils/FileUtils.h"
+#include "common/logging/Logger.h"
+#include "common/utils/FileUtils.h"
 
 #include <QDate>
 #include <QFile>

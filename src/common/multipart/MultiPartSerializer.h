@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/multipart/FakeNetworkAccessManager.h"
+#include "common/multipart/FakeNetworkAccessManager.h"
 
 #include <QByteArray>
 

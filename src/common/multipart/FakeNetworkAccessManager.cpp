@@ -1,6 +1,6 @@
-#include "app/multipart/FakeNetworkAccessManager.h"
+#include "common/multipart/FakeNetworkAccessManager.h"
 
-#include "app/multipart/FakeReply.h"
+#include "common/multipart/FakeReply.h"
 
 QNetworkReply *FakeNetworkAccessManager::createRequest(Operation, const QNetworkRequest &request,
                                                        QIODevice *outgoingData)

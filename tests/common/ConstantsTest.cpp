@@ -1,16 +1,16 @@
 #include "TestRegistry.h"
 
-#include "app/constants/AccountKeys.h"
-#include "app/constants/ConditionKeys.h"
-#include "app/constants/DBusNames.h"
-#include "app/constants/DatabaseNames.h"
-#include "app/constants/DisplayFormats.h"
-#include "app/constants/FilterKeys.h"
-#include "app/constants/MediaPaths.h"
-#include "app/constants/NetworkConstants.h"
-#include "app/constants/SettingsKeys.h"
-#include "app/constants/TaskKinds.h"
-#include "app/constants/Titles.h"
+#include "common/constants/AccountKeys.h"
+#include "common/constants/ConditionKeys.h"
+#include "common/constants/DBusNames.h"
+#include "common/constants/DatabaseNames.h"
+#include "common/constants/DisplayFormats.h"
+#include "common/constants/FilterKeys.h"
+#include "common/constants/MediaPaths.h"
+#include "common/constants/NetworkConstants.h"
+#include "common/constants/SettingsKeys.h"
+#include "common/constants/TaskKinds.h"
+#include "common/constants/Titles.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "MessageCatcher.h"
-#include "app/InfoConnectionsModel.h"
+#include "common/pages/InfoConnectionsModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

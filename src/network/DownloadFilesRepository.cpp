@@ -1,7 +1,7 @@
 #include "DownloadFilesRepository.h"
 
-#include "app/constants/MediaPaths.h"
-#include "app/utils/FileUtils.h"
+#include "common/constants/MediaPaths.h"
+#include "common/utils/FileUtils.h"
 
 #include <QDebug>
 #include <QDir>
