@@ -1,24 +1,26 @@
 #include "ProfileSchemaResponse.h"
 
+#include "common/constants/AccountKeys.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
 ProfileSchemaResponse::FieldResponse ProfileSchemaResponse::FieldResponse::fromJson(const QJsonObject &json)
 {
     FieldResponse field;
-    field.defaultValue = json.value(QLatin1String("default")).toString();
-    field.name = json.value(QLatin1String("name")).toString();
-    field.readOnly = json.value(QLatin1String("readOnly")).toString();
-    field.required = json.value(QLatin1String("required")).toBool(false);
-    field.title = json.value(QLatin1String("title")).toString();
-    field.type = json.value(QLatin1String("type")).toString();
+    field.defaultValue = json.value(ProfileSchemaKeys::defaultValue).toString();
+    field.name = json.value(ProfileSchemaKeys::name).toString();
+    field.readOnly = json.value(ProfileSchemaKeys::readOnly).toString();
+    field.required = json.value(ProfileSchemaKeys::required).toBool(false);
+    field.title = json.value(ProfileSchemaKeys::title).toString();
+    field.type = json.value(ProfileSchemaKeys::type).toString();
     return field;
 }
 
 ProfileSchemaResponse ProfileSchemaResponse::fromJson(const QJsonObject &json)
 {
     ProfileSchemaResponse response;
-    const QJsonArray fields = json.value(QLatin1String("fields")).toArray();
+    const QJsonArray fields = json.value(ProfileSchemaKeys::fields).toArray();
     response.fields.reserve(fields.size());
     for (const QJsonValue &field : fields)
         response.fields.append(FieldResponse::fromJson(field.toObject()));

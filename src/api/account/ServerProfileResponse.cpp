@@ -1,5 +1,7 @@
 #include "ServerProfileResponse.h"
 
+#include "common/constants/AccountKeys.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonValue>
@@ -8,7 +10,7 @@ namespace {
 
 QVector<double> positionFromJson(const QJsonValue &geometry)
 {
-    const QJsonArray coordinates = geometry.toObject().value(QLatin1String("coordinates")).toArray();
+    const QJsonArray coordinates = geometry.toObject().value(ProfileKeys::coordinates).toArray();
     QVector<double> position;
     position.reserve(coordinates.size());
     for (const QJsonValue &number : coordinates)
@@ -27,11 +29,11 @@ ServerProfileResponse::SubjectProfileResponse
 ServerProfileResponse::SubjectProfileResponse::fromJson(const QJsonObject &json)
 {
     SubjectProfileResponse subject;
-    subject.id = json.value(QLatin1String("id")).toInt(-1);
-    subject.name = json.value(QLatin1String("name")).toString();
-    subject.position = json.value(QLatin1String("position")).toInt(-1);
-    subject.fullName = json.value(QLatin1String("full_name")).toString();
-    subject.searchName = json.value(QLatin1String("search_name")).toString();
+    subject.id = json.value(ProfileKeys::id).toInt(-1);
+    subject.name = json.value(ProfileKeys::name).toString();
+    subject.position = json.value(ProfileKeys::position).toInt(-1);
+    subject.fullName = json.value(ProfileKeys::fullName).toString();
+    subject.searchName = json.value(ProfileKeys::searchName).toString();
     return subject;
 }
 
@@ -39,11 +41,11 @@ ServerProfileResponse::CompanyProfileResponse
 ServerProfileResponse::CompanyProfileResponse::fromJson(const QJsonObject &json)
 {
     CompanyProfileResponse company;
-    company.id = json.value(QLatin1String("id")).toInt(-1);
-    company.name = json.value(QLatin1String("name")).toString();
-    company.position = json.value(QLatin1String("position")).toInt(-1);
-    company.searchName = json.value(QLatin1String("search_name")).toString();
-    company.subjectId = json.value(QLatin1String("subject_id")).toInt(0);
+    company.id = json.value(ProfileKeys::id).toInt(-1);
+    company.name = json.value(ProfileKeys::name).toString();
+    company.position = json.value(ProfileKeys::position).toInt(-1);
+    company.searchName = json.value(ProfileKeys::searchName).toString();
+    company.subjectId = json.value(ProfileKeys::subjectId).toInt(0);
     return company;
 }
 
@@ -51,62 +53,62 @@ ServerProfileResponse::OrganizationProfileResponse
 ServerProfileResponse::OrganizationProfileResponse::fromJson(const QJsonObject &json)
 {
     OrganizationProfileResponse organization;
-    organization.id = json.value(QLatin1String("id")).toInt(-1);
-    organization.name = json.value(QLatin1String("name")).toString();
-    const QJsonValue inn = json.value(QLatin1String("inn"));
+    organization.id = json.value(ProfileKeys::id).toInt(-1);
+    organization.name = json.value(ProfileKeys::name).toString();
+    const QJsonValue inn = json.value(ProfileKeys::inn);
     if (!inn.isNull())
         organization.inn = inn.toString();
-    organization.ogrn = json.value(QLatin1String("ogrn")).toString();
+    organization.ogrn = json.value(ProfileKeys::ogrn).toString();
     return organization;
 }
 
 ServerProfileResponse ServerProfileResponse::fromJson(const QJsonObject &json)
 {
-    const auto text = [&json](const char *key) { return json.value(QLatin1String(key)).toString(); };
+    const auto text = [&json](const QString &key) { return json.value(key).toString(); };
 
     ServerProfileResponse profile;
-    profile.id = json.value(QLatin1String("id")).toInt(0);
-    profile.email = text("email");
-    profile.firstName = text("first_name");
-    profile.lastName = text("last_name");
-    profile.accountType = text("account_type");
-    profile.actorPosition = text("actor_position");
-    profile.middleName = text("middle_name");
-    profile.phoneNumber = text("phone_number");
-    profile.avatar = text("avatar");
-    profile.snils = text("snils");
-    profile.selfPosition = text("self_position");
-    profile.workAddress = text("work_address");
-    profile.homeAddress = text("home_address");
-    profile.lastSignInAt = json.value(QLatin1String("last_sign_in_at")).toInt(-1);
-    profile.roleId = json.value(QLatin1String("role_id")).toInt(-1);
-    profile.mask = json.value(QLatin1String("mask")).toBool(false);
-    profile.workGeo = positionFromJson(json.value(QLatin1String("work_geo")));
-    profile.homeGeo = positionFromJson(json.value(QLatin1String("home_geo")));
+    profile.id = json.value(ProfileKeys::id).toInt(0);
+    profile.email = text(ProfileKeys::email);
+    profile.firstName = text(ProfileKeys::firstName);
+    profile.lastName = text(ProfileKeys::lastName);
+    profile.accountType = text(ProfileKeys::accountType);
+    profile.actorPosition = text(ProfileKeys::actorPosition);
+    profile.middleName = text(ProfileKeys::middleName);
+    profile.phoneNumber = text(ProfileKeys::phoneNumber);
+    profile.avatar = text(ProfileKeys::avatar);
+    profile.snils = text(ProfileKeys::snils);
+    profile.selfPosition = text(ProfileKeys::selfPosition);
+    profile.workAddress = text(ProfileKeys::workAddress);
+    profile.homeAddress = text(ProfileKeys::homeAddress);
+    profile.lastSignInAt = json.value(ProfileKeys::lastSignInAt).toInt(-1);
+    profile.roleId = json.value(ProfileKeys::roleId).toInt(-1);
+    profile.mask = json.value(ProfileKeys::mask).toBool(false);
+    profile.workGeo = positionFromJson(json.value(ProfileKeys::workGeo));
+    profile.homeGeo = positionFromJson(json.value(ProfileKeys::homeGeo));
 
-    const QJsonArray screens = json.value(QLatin1String("screens")).toArray();
+    const QJsonArray screens = json.value(ProfileKeys::screens).toArray();
     profile.screens.reserve(screens.size());
     for (const QJsonValue &screen : screens)
         profile.screens.append(ServerAgentDataResponse::ScreenResponse::fromJson(screen.toObject()));
 
     // A missing key counts as an empty object here; only null means "none".
-    const QJsonValue subject = json.value(QLatin1String("subject"));
+    const QJsonValue subject = json.value(ProfileKeys::subject);
     if (!subject.isNull()) {
         profile.subject = SubjectProfileResponse::fromJson(subject.toObject());
         profile.subjectId = profile.subject->id;
     }
-    const QJsonValue company = json.value(QLatin1String("company"));
+    const QJsonValue company = json.value(ProfileKeys::company);
     if (!company.isNull()) {
         profile.company = CompanyProfileResponse::fromJson(company.toObject());
         profile.companyId = profile.company->id;
     }
 
-    profile.organization = OrganizationProfileResponse::fromJson(json.value(QLatin1String("organization")).toObject());
-    const QJsonArray organizations = json.value(QLatin1String("available_organizations")).toArray();
+    profile.organization = OrganizationProfileResponse::fromJson(json.value(ProfileKeys::organization).toObject());
+    const QJsonArray organizations = json.value(ProfileKeys::availableOrganizations).toArray();
     profile.availableOrganizations.reserve(organizations.size());
     for (const QJsonValue &organization : organizations)
         profile.availableOrganizations.append(OrganizationProfileResponse::fromJson(organization.toObject()));
-    profile.organizationUpdateAvailable = json.value(QLatin1String("organization_update_available")).toBool(false);
+    profile.organizationUpdateAvailable = json.value(ProfileKeys::organizationUpdateAvailable).toBool(false);
     return profile;
 }
 

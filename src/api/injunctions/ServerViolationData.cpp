@@ -1,6 +1,7 @@
 #include "ServerViolationData.h"
 
 #include "api/injunctions/InjunctionJson.h"
+#include "common/constants/Titles.h"
 
 #include <QJsonArray>
 #include <QVariant>
@@ -9,13 +10,11 @@ namespace {
 
 QStringList knownFixMethods(const QJsonArray &array)
 {
-    static const QStringList known = {QStringLiteral("photo"), QStringLiteral("video"), QStringLiteral("document"),
-                                      QStringLiteral("text")};
     QStringList given;
     for (const QJsonValue &method : array)
         given.append(method.toString());
     QStringList methods;
-    for (const QString &method : known)
+    for (const QString &method : ViolationTitles::fixMethods)
         if (given.contains(method))
             methods.append(method);
     return methods;

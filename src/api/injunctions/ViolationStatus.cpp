@@ -1,5 +1,7 @@
 #include "ViolationStatus.h"
 
+#include "common/constants/Titles.h"
+
 #include <QCoreApplication>
 #include <QHash>
 
@@ -17,13 +19,5 @@ ViolationStatus violationStatusFromString(const QString &word)
 
 QString violationStatusText(int status)
 {
-    static const QHash<int, QString> texts = {
-        {int(ViolationStatus::Fixed), QCoreApplication::translate("ViolationStatus", "Устранено")},
-        {int(ViolationStatus::SuccessfullyAppealed), QCoreApplication::translate("ViolationStatus", "Успешно обжаловано")},
-        {int(ViolationStatus::AwaitingEvaluation), QCoreApplication::translate("ViolationStatus", "Ожидает оценки")},
-        {int(ViolationStatus::NotFixed), QCoreApplication::translate("ViolationStatus", "К устранению")},
-        {int(ViolationStatus::NotFixedAgain), QCoreApplication::translate("ViolationStatus", "К устранению")},
-        {int(ViolationStatus::Undetermined), QCoreApplication::translate("ViolationStatus", "Статус не определен")},
-    };
-    return texts.value(status);
+    return InjunctionTitles::statusTitles.value(status);
 }

@@ -1,6 +1,7 @@
 #include "CDBNetworkManager.h"
 
 #include "CDBTechnology.h"
+#include "common/constants/DBusNames.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -8,7 +9,6 @@
 namespace {
 
 const QString StateKey = QStringLiteral("State");
-const QString RootPath = QStringLiteral("/");
 
 } // namespace
 
@@ -20,17 +20,17 @@ CDBNetworkManager::CDBNetworkManager(QObject *parent)
     QDBusConnection bus = QDBusConnection::systemBus();
     const QString service = Connman::serviceName();
     const QString interface = Connman::managerInterface();
-    bus.connect(service, RootPath, interface, QStringLiteral("PropertyChanged"), this,
+    bus.connect(service, ConnmanDBusNames::managerPath, interface, ConnmanDBusNames::propertyChangedSignal, this,
                 SLOT(onPropertyChanged(QString, QDBusVariant)));
-    bus.connect(service, RootPath, interface, QStringLiteral("ServicesChanged"), this,
+    bus.connect(service, ConnmanDBusNames::managerPath, interface, ConnmanDBusNames::servicesChangedSignal, this,
                 SLOT(onServicesChanged(ServiceList, DBusObjectList)));
-    bus.connect(service, RootPath, interface, QStringLiteral("TechnologyAdded"), this,
+    bus.connect(service, ConnmanDBusNames::managerPath, interface, ConnmanDBusNames::technologyAddedSignal, this,
                 SLOT(onTechAdded(QDBusObjectPath, QVariantMap)));
-    bus.connect(service, RootPath, interface, QStringLiteral("TechnologyRemoved"), this,
+    bus.connect(service, ConnmanDBusNames::managerPath, interface, ConnmanDBusNames::technologyRemovedSignal, this,
                 SLOT(onTechRemoved(QDBusObjectPath)));
 
     updateTechnologies();
-    Connman::readProperties(RootPath, Connman::managerInterface(), &m_properties);
+    Connman::readProperties(ConnmanDBusNames::managerPath, Connman::managerInterface(), &m_properties);
     updateDefaultRoute();
 }
 
@@ -144,7 +144,7 @@ void CDBNetworkManager::updateDefaultRoute()
 {
     if (state() != QLatin1String("online"))
         return;
-    const QDBusMessage reply = Connman::call(RootPath, Connman::managerInterface(), QStringLiteral("GetServices"));
+    const QDBusMessage reply = Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getServicesMethod);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return;
     const ServiceList services = qdbus_cast<ServiceList>(reply.arguments().constFirst());
@@ -251,7 +251,7 @@ void CDBNetworkManager::onTechRemoved(const QDBusObjectPath &)
 
 void CDBNetworkManager::updateTechnologies()
 {
-    const QDBusMessage reply = Connman::call(RootPath, Connman::managerInterface(), QStringLiteral("GetTechnologies"));
+    const QDBusMessage reply = Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getTechnologiesMethod);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return;
     QStringList newlyPowered;

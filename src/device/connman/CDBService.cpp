@@ -1,6 +1,7 @@
 #include "CDBService.h"
 
 #include "ConnmanDBusTypes.h"
+#include "common/constants/DBusNames.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -60,7 +61,7 @@ CDBService::CDBService(const QString &path, QObject *parent)
     , m_path(path)
 {
     QDBusConnection::systemBus().connect(Connman::serviceName(), m_path, Connman::serviceInterface(),
-                                         QStringLiteral("PropertyChanged"), this,
+                                         ConnmanDBusNames::propertyChangedSignal, this,
                                          SLOT(onPropertyChanged(QString, QDBusVariant)));
     refresh();
 }

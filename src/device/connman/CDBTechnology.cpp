@@ -1,6 +1,7 @@
 #include "CDBTechnology.h"
 
 #include "ConnmanDBusTypes.h"
+#include "common/constants/DBusNames.h"
 
 #include <QDBusConnection>
 
@@ -9,7 +10,7 @@ CDBTechnology::CDBTechnology(const QString &path, QObject *parent)
     , m_path(path)
 {
     QDBusConnection::systemBus().connect(Connman::serviceName(), m_path, Connman::technologyInterface(),
-                                         QStringLiteral("PropertyChanged"), this,
+                                         ConnmanDBusNames::propertyChangedSignal, this,
                                          SLOT(onPropertyChanged(QString, QDBusVariant)));
     Connman::readProperties(m_path, Connman::technologyInterface(), &m_properties);
 }

@@ -1,6 +1,7 @@
 #include "CDBTechnologyModel.h"
 
 #include "CDBService.h"
+#include "common/constants/DBusNames.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -40,9 +41,9 @@ void CDBTechnologyModel::init()
 
     QDBusConnection bus = QDBusConnection::systemBus();
     bus.connect(Connman::serviceName(), Connman::wifiTechnologyPath(), Connman::technologyInterface(),
-                QStringLiteral("PropertyChanged"), this, SLOT(onTechWiFiChanged(QString, QDBusVariant)));
-    bus.connect(Connman::serviceName(), QStringLiteral("/"), Connman::managerInterface(),
-                QStringLiteral("ServicesChanged"), this, SLOT(onServicesChanged(ServiceList, DBusObjectList)));
+                ConnmanDBusNames::propertyChangedSignal, this, SLOT(onTechWiFiChanged(QString, QDBusVariant)));
+    bus.connect(Connman::serviceName(), ConnmanDBusNames::managerPath, Connman::managerInterface(),
+                ConnmanDBusNames::servicesChangedSignal, this, SLOT(onServicesChanged(ServiceList, DBusObjectList)));
 
     QVariantMap properties;
     if (Connman::readProperties(Connman::wifiTechnologyPath(), Connman::technologyInterface(), &properties)) {
@@ -68,8 +69,8 @@ void CDBTechnologyModel::requestScan()
 {
     if (!m_powered)
         return;
-    const QDBusMessage reply = Connman::call(QStringLiteral("/"), Connman::managerInterface(),
-                                             QStringLiteral("GetServices"));
+    const QDBusMessage reply = Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(),
+                                             ConnmanDBusNames::getServicesMethod);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return;
     const ServiceList listed = qdbus_cast<ServiceList>(reply.arguments().constFirst());

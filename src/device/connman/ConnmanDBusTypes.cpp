@@ -1,5 +1,7 @@
 #include "ConnmanDBusTypes.h"
 
+#include "common/constants/DBusNames.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -38,27 +40,27 @@ namespace Connman {
 
 QString serviceName()
 {
-    return QStringLiteral("net.connman");
+    return ConnmanDBusNames::service;
 }
 
 QString managerInterface()
 {
-    return QStringLiteral("net.connman.Manager");
+    return ConnmanDBusNames::managerInterface;
 }
 
 QString serviceInterface()
 {
-    return QStringLiteral("net.connman.Service");
+    return ConnmanDBusNames::serviceInterface;
 }
 
 QString technologyInterface()
 {
-    return QStringLiteral("net.connman.Technology");
+    return ConnmanDBusNames::technologyInterface;
 }
 
 QString wifiTechnologyPath()
 {
-    return QStringLiteral("/net/connman/technology/wifi");
+    return ConnmanDBusNames::wifiTechnologyPath;
 }
 
 QDBusMessage call(const QString &path, const QString &interface, const QString &method)
@@ -69,7 +71,7 @@ QDBusMessage call(const QString &path, const QString &interface, const QString &
 
 bool readProperties(const QString &path, const QString &interface, QVariantMap *properties)
 {
-    const QDBusMessage reply = call(path, interface, QStringLiteral("GetProperties"));
+    const QDBusMessage reply = call(path, interface, ConnmanDBusNames::getPropertiesMethod);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     *properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());

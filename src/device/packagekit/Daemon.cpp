@@ -3,6 +3,7 @@
 #include "DaemonPrivate.h"
 #include "PackageInfo.h"
 #include "Transaction.h"
+#include "common/constants/DBusNames.h"
 
 #include <QCoreApplication>
 
@@ -84,17 +85,17 @@ Transaction *Daemon::searchDetails(const QStringList &texts, Filters filters)
 
 QString Daemon::serviceName()
 {
-    return QStringLiteral("org.freedesktop.PackageKit");
+    return PackageKitDBusNames::service;
 }
 
 QString Daemon::objectPath()
 {
-    return QStringLiteral("/org/freedesktop/PackageKit");
+    return PackageKitDBusNames::daemonPath;
 }
 
 QString Daemon::interfaceName()
 {
-    return QStringLiteral("org.freedesktop.PackageKit");
+    return PackageKitDBusNames::service;
 }
 
 } // namespace PackageKitAdaptor

@@ -3,6 +3,7 @@
 #include "Daemon.h"
 #include "Transaction.h"
 #include "TransactionPrivate.h"
+#include "common/constants/DBusNames.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -61,7 +62,7 @@ void DaemonPrivate::setRunning(bool running)
 void DaemonPrivate::requestProperties()
 {
     QDBusMessage message = QDBusMessage::createMethodCall(Daemon::serviceName(), Daemon::objectPath(),
-                                                          QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          PackageKitDBusNames::propertiesInterface,
                                                           QStringLiteral("GetAll"));
     message << Daemon::interfaceName();
     auto *watcher = new QDBusPendingCallWatcher(connection().asyncCall(message), this);

@@ -1,5 +1,7 @@
 #include "ServerQuestionData.h"
 
+#include "common/constants/Titles.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -48,7 +50,7 @@ ServerQuestionData ServerQuestionData::fromJson(const QJsonObject &json)
 
 QString ServerQuestionData::displayTitle() const
 {
-    return title.isEmpty() ? QStringLiteral("Вопрос без названия") : title;
+    return title.isEmpty() ? QuestionTitles::untitled : title;
 }
 
 QuestionData makeQuestionData(const ServerQuestionData &question)

@@ -1,6 +1,7 @@
 #include "NoticeSubmissionsListModel.h"
 
 #include "api/notices/ServerFormData.h"
+#include "common/constants/Titles.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/notices/NoticesInteractor.h"
@@ -12,20 +13,9 @@
 
 namespace {
 
-const QHash<QString, QString> &statusTexts()
-{
-    static const QHash<QString, QString> texts = {
-        {QStringLiteral("in_process"), QObject::tr("В процессе")},
-        {QStringLiteral("completed"), QObject::tr("Отправлено")},
-        {QStringLiteral("error"), QObject::tr("Ошибка")},
-    };
-    return texts;
-}
-
 QString statusText(const QString &status)
 {
-    const auto text = statusTexts().constFind(status);
-    return text != statusTexts().constEnd() ? *text : QObject::tr("Статус неизвестен");
+    return NoticeTitles::submissionStatusTitles.value(status, NoticeTitles::unknownStatusTitle);
 }
 
 QString dayText(const QDateTime &time)

@@ -1,5 +1,6 @@
 #include "NotificationsFilterModel.h"
 
+#include "common/constants/FilterKeys.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
@@ -36,13 +37,6 @@ const QHash<int, StoredIndex> &storedIndexes()
 const QList<int> kGroupingRoles = {NotificationsModel::UpdatedAtRole, NotificationsModel::TypeRole,
                                    NotificationsModel::IsEventAssigmentRole, NotificationsModel::IsEventReminderRole,
                                    NotificationsModel::IsEventTimeChangeRole};
-
-const QSet<QString> &searchDimensionNames()
-{
-    static const QSet<QString> names = {QStringLiteral("Наименование контролируемого лица"),
-                                        QStringLiteral("Контрольный/Разрешительный орган")};
-    return names;
-}
 
 const QString kOther = QStringLiteral("Другое");
 } // namespace
@@ -217,7 +211,7 @@ bool NotificationsFilterModel::matchesSearch(const QModelIndex &index) const
     if (!m_sourceModel)
         return false;
     for (const DimensionItem &dimension : m_sourceModel->dimensionsAt(index)) {
-        if (searchDimensionNames().contains(dimension.entityName)
+        if (NotificationSearch::dimensions.contains(dimension.entityName)
             && dimension.entityValueName.contains(m_searchText, Qt::CaseInsensitive))
             return true;
     }

@@ -1,5 +1,6 @@
 #include "ViolationModel.h"
 
+#include "common/constants/Titles.h"
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "common/utils/FileUtils.h"
@@ -22,25 +23,12 @@ const qint64 kLargestAttachment = 6000000;
 
 QString groupName(const QString &status)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("approved"), QStringLiteral("Принято")},
-        {QStringLiteral("rejected"), QStringLiteral("Отказано")},
-        {QStringLiteral("awaiting_evaluation"), QStringLiteral("Ожидает оценки")},
-        {kUploaded, QStringLiteral("Не отправлено")},
-        {QStringLiteral("not_fixed"), QStringLiteral("К устранению")},
-        {QStringLiteral("draft"), QStringLiteral("Черновик")},
-        {QStringLiteral("unclaimed"), QStringLiteral("Не востребовано")},
-    };
-    return names.value(status, kUndefinedGroup);
+    return ViolationTitles::attachmentStatusTitles.value(status, kUndefinedGroup);
 }
 
 const QStringList &offeredGroupNames()
 {
-    static const QStringList names{QStringLiteral("Принято"),        QStringLiteral("Отказано"),
-                                   QStringLiteral("Ожидает оценки"), QStringLiteral("Не отправлено"),
-                                   QStringLiteral("К устранению"),   QStringLiteral("Черновик"),
-                                   QStringLiteral("Не востребовано")};
-    return names;
+    return ViolationTitles::attachmentStatusTitleOrder;
 }
 
 bool isPlaceholder(const ServerViolationDocumentData &document)
@@ -316,18 +304,7 @@ QDateTime ViolationModel::attachmentRejectedAtDateTime(const QString &groupName,
 
 QString ViolationModel::getAttachmentTypeName(ViolationModel::AttachmentType type) const
 {
-    switch (type) {
-    case Photo:
-        return QStringLiteral("Фото");
-    case Video:
-        return QStringLiteral("Видео");
-    case File:
-        return QStringLiteral("Файл");
-    case Comment:
-        return QStringLiteral("Комментарий");
-    default:
-        return QString();
-    }
+    return ViolationTitles::attachmentGroupTitles.value(int(type));
 }
 
 QString ViolationModel::getNewViolationAttachmentPath(ViolationModel::AttachmentType type) const

@@ -1,13 +1,14 @@
 #include "SystemModel.h"
 
+#include "common/constants/MediaPaths.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "common/utils/FileUtils.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/VersionInteractor.h"
-#include "storage/database/DatabaseManager.h"
 #include "network/DownloadFilesRepository.h"
+#include "storage/database/DatabaseManager.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -34,27 +35,6 @@ const QString kControlPerson = QStringLiteral("control_person");
 constexpr int kOtherProcessWaitMs = 500;
 constexpr int kCrashedExitCode = -99999;
 constexpr int kFailedExitCode = -88888;
-
-struct IconRule
-{
-    QStringList suffixes;
-    QString icon;
-};
-
-const QList<IconRule> &iconRules()
-{
-    static const QList<IconRule> rules{
-        {{"png", "jpg", "svg"}, "qrc:/icons/document_icons/document_attachment_image.svg"},
-        {{"zip", "rar", "tar.gz"}, "qrc:/icons/document_icons/document_attachment_archive.svg"},
-        {{"xls", "xlsx"}, "qrc:/icons/document_icons/document_attachment_msexcel.svg"},
-        {{"doc", "docx", "rtf"}, "qrc:/icons/document_icons/document_attachment_msword.svg"},
-        {{"ppt", "pptx"}, "qrc:/icons/document_icons/document_attachment_mspowerpoint.svg"},
-        {{"pdf"}, "qrc:/icons/document_icons/document_attachment_pdf.svg"},
-        {{"txt"}, "qrc:/icons/document_icons/document_attachment_text.svg"},
-    };
-    return rules;
-}
-const QString kUnknownIcon = QStringLiteral("qrc:/icons/document_icons/document_attachment_unknown.svg");
 
 /** The folder "Telvarion" in the last of the standard locations of this kind, created when missing. */
 QDir appFolder(QStandardPaths::StandardLocation location)
@@ -195,11 +175,11 @@ bool SystemModel::isNetworkStateOnline() const
 QString SystemModel::attachmentSource(const QString &fileName, QMimeDatabase::MatchMode mode) const
 {
     const QString suffix = attachmentExtension(fileName, mode);
-    for (const IconRule &rule : iconRules()) {
+    for (const DocumentSuffixes::Group &rule : DocumentSuffixes::groups) {
         if (rule.suffixes.contains(suffix))
             return rule.icon;
     }
-    return kUnknownIcon;
+    return DocumentSuffixes::unknownIcon;
 }
 
 QString SystemModel::attachmentSource(const QString &fileName) const
