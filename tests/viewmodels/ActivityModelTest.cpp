@@ -312,6 +312,40 @@ private slots:
         QVERIFY(invoke(&fixture.model, "isMediaJournalSigned", {0}).toBool());
     }
 
+    void signPressedAgainWhileTheJournalsRequestRunsSendsOneRequest()
+    {
+        ActivityFixture fixture;
+        fixture.select(R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})");
+        TestHttpServer::Reply slow;
+        slow.status = 201;
+        slow.body = R"({"id":43,"status":"uncompleted"})";
+        slow.delayMs = 400;
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, slow);
+        invoke(&fixture.model, "signLogDocument", {0});
+        invoke(&fixture.model, "initEdsModel");
+        QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
+
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QCOMPARE(fixture.events, QStringList{"busy"});
+        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(signedJournal.wait());
+        QTest::qWait(200);
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        QCOMPARE(signedJournal.count(), 1);
+        QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
+        QCOMPARE(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).size(), 1);
+
+        // Once the attempt ended, the next press is a new attempt.
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 500, R"({"message":"Сбой"})");
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 2);
+        QTRY_COMPARE(fixture.events.size(), 5);
+        QCOMPARE(fixture.events.mid(2, 2), (QStringList{"busy", "idle"}));
+        QVERIFY(fixture.events.last().startsWith(
+            QStringLiteral("ERROR: Ошибка отправки документов на подпись, повторите попытку:")));
+    }
+
     void anInspectorStartsTheConferenceOnTheExecutionScreen()
     {
         ActivityFixture fixture;

@@ -422,11 +422,12 @@ private slots:
         QSignalSpy starts(&conference, &VKSInteractor::processStartVks);
         QSignalSpy chains(&conference, &VKSInteractor::setChainSize);
 
-        invoke(&model, "processStartVks", {5});
+        // Task 5's conference is asked for last: its execution is the one published.
         invoke(&model, "processStartVksVask", {12, "wss://media", "s-1", "room", "name", "pin"});
+        invoke(&model, "processStartVks", {5});
         QCOMPARE(starts.count(), 2);
-        QCOMPARE(starts.at(0), (QVariantList{5, "", "", "", "", ""}));
-        QCOMPARE(starts.at(1), (QVariantList{12, "wss://media", "s-1", "room", "name", "pin"}));
+        QCOMPARE(starts.at(0), (QVariantList{12, "wss://media", "s-1", "room", "name", "pin"}));
+        QCOMPARE(starts.at(1), (QVariantList{5, "", "", "", "", ""}));
         screen.openOwnTask();
         invoke(&model, "changedExecutionState");
         invoke(&model, "changedExecutionStateWithId", {"s-1"});

@@ -148,6 +148,52 @@ private slots:
         QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}),
                      second + second);
     }
+
+    void aCheckListPickSendsThatCheckListsStateOnly_data()
+    {
+        QTest::addColumn<bool>("pickedLoaded");
+        QTest::newRow("the picked check list's execution loaded") << true;
+        QTest::newRow("another task's execution loaded") << false;
+    }
+
+    void aCheckListPickSendsThatCheckListsStateOnly()
+    {
+        QFETCH(bool, pickedLoaded);
+        ActivityFixture fixture;
+        fixture.vks->updateAgentData();
+        fixture.vks->setActivityModel(&fixture.model);
+        // The conference page asks the card for the state whenever the conference wants it.
+        QObject::connect(fixture.vks.get(), &VKSInteractor::changeExecutionState, &fixture.model,
+                         &ActivityModel::changedExecutionState);
+        fixture.select(CardWithActions);
+        fixture.progress.buildFirstAnsweredChains(5);
+        if (pickedLoaded) {
+            fixture.progress.state()->vaskReserveData = VaskReserveData();
+            fixture.progress.state()->vaskReserveData->guid = QStringLiteral("g1@@list");
+        }
+        ConferenceFixture::RawPeer peer;
+        QVERIFY(peer.join(QStringLiteral("77")));
+        emit fixture.vks->processStartVks(4, QStringLiteral("wss://media.example"), QStringLiteral("A1"),
+                                          QStringLiteral("77"), QStringLiteral("Комната"), QStringLiteral("1234"));
+        QVERIFY(startConference(fixture));
+
+        QVERIFY(QMetaObject::invokeMethod(&fixture.model, "setSelectedCheckListGuid", Q_ARG(QString, "g1"),
+                                          Q_ARG(int, 12)));
+        QTRY_VERIFY(!peer.received(QStringLiteral("change-execution")).isEmpty());
+        QTest::qWait(200);
+        if (!pickedLoaded) {
+            // Task 5 is no check list of the card: the peer gets no execution at all.
+            QVERIFY(peer.received(QStringLiteral("change-execution-state")).isEmpty());
+            return;
+        }
+        QCOMPARE(peer.received(QStringLiteral("change-execution-state")).size(), 1);
+        const QJsonObject state = QJsonDocument::fromJson(peer.received(QStringLiteral("change-execution-state")).first().toUtf8())
+                                      .object()
+                                      .value(QLatin1String("state"))
+                                      .toObject();
+        QCOMPARE(state.value(QLatin1String("id")).toInt(), 5);
+        QCOMPARE(state.value(QLatin1String("uuid")).toString(), QStringLiteral("g1"));
+    }
 };
 
 TELVARION_TEST(ConferenceActivityTest)

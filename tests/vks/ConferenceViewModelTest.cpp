@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/constants/TaskKinds.h"
+#include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QColor>
 #include <QSignalSpy>
@@ -16,6 +17,15 @@ QImage frame(int width, Qt::GlobalColor color)
     QImage image(width, 10, QImage::Format_RGB32);
     image.fill(color);
     return image;
+}
+
+/** The execution id of the states the peer received, in order. */
+QList<int> stateIds(const RawPeer &peer)
+{
+    QList<int> ids;
+    for (const QString &text : peer.received(QStringLiteral("change-execution-state")))
+        ids << QJsonDocument::fromJson(text.toUtf8()).object().value("state").toObject().value("id").toInt();
+    return ids;
 }
 
 QColor colorOf(const QImage &image)
@@ -227,6 +237,49 @@ private slots:
             QCOMPARE(inspector.settings()->lastStartedVksTaskId(),
                      sExecutionId.isEmpty() ? QString::number(executionId) : sExecutionId);
         }
+    }
+
+    void admissionSendsTheStateOfTheConferencesOwnExecutionOnly_data()
+    {
+        QTest::addColumn<bool>("ownPublishedFirst");
+        QTest::addColumn<QList<int>>("sentIds");
+        // Its state held since the start: that one; never published: none at all.
+        QTest::newRow("own published, another loaded since") << true << QList<int>{5};
+        QTest::newRow("another loaded all along") << false << QList<int>();
+    }
+
+    void admissionSendsTheStateOfTheConferencesOwnExecutionOnly()
+    {
+        QFETCH(bool, ownPublishedFirst);
+        QFETCH(QList<int>, sentIds);
+        ConferencePage inspector(ConferenceFixture::inspector());
+        inspector.cacheTask(5);
+        inspector.storage()->saveReserveData(ExecutionFixture::twoChains(5));
+        inspector.storage()->saveReserveData(ExecutionFixture::twoChains(6));
+        TaskProgressInteractor operations{&inspector.stateManager, inspector.storage(), inspector.settings(),
+                                          &inspector.paths, &inspector.recording, inspector.client.repository.get(),
+                                          &inspector.progress, inspector.attachments.get(), inspector.tasks.get(),
+                                          &inspector.context, &inspector.trackManager, inspector.session.get()};
+        // The conference page asks the execution screen for the state whenever the conference wants it.
+        QObject::connect(inspector.session.get(), &VKSInteractor::changeExecutionState,
+                         [&operations] { operations.changedExecutionState(); });
+        RawPeer peer;
+        QVERIFY(peer.join());
+
+        // The conference of task 5 is asked for from its card, with that task or another one loaded.
+        inspector.progress.buildFirstAnsweredChains(ownPublishedFirst ? 5 : 6);
+        emit inspector.session->processStartVks(5);
+        operations.changedExecutionState();
+        QTRY_COMPARE(inspector.pushes.size(), 1);
+        inspector.progress.buildFirstAnsweredChains(6);
+
+        peer.send(QStringLiteral(R"({"type":"request-enter","from":"42","fio":"Смирнова Анна Олеговна",)"
+                                 R"("participant":{"id":42,"type":"control_person"}})"));
+        QTRY_VERIFY(inspector.page->isControlPersonWaitingToEnter());
+        inspector.page->sendAllowEnter();
+        QTRY_VERIFY(!peer.received(QStringLiteral("allow-enter")).isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(stateIds(peer), sentIds);
     }
 
     void anAdmissionIsStoredWithItsConference()

@@ -1,10 +1,13 @@
 #include "../viewmodels/ChoiceFixture.h"
+#include "../viewmodels/SystemModelParts.h"
+#include "ConferenceFixture.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
 #include "storage/dao/ExecutionDao.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 #include "vks/parser/DataChannelMessageParser.h"
 #include "vks/session/VKSInteractor.h"
 
@@ -98,6 +101,91 @@ struct RemoteAnswersFixture : ChoiceFixture
     QVector<QVariant> listAnswerOf(const QString &uuid)
     {
         return storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer;
+    }
+};
+
+/**
+ * Execution 5 on the execution screen, sendable, while the inspector's conference runs with a peer in
+ * the room: "Газ" (3) chosen in the single choice 30 (uuid "W") shows the required text 19, which is
+ * hidden until then.
+ */
+struct RevealingFixture : ChoiceFixture
+{
+    SystemModelParts parts{client.repository.get(), settings(), &paths, geoManager.get()};
+    TaskProgressViewModel model{&parts.networkState, &progressInteractor, &stateManager, &contextInteractor,
+                                parts.systemModel.get(), &parts.info, &router};
+    std::unique_ptr<VKSInteractor> session;
+    ConferenceFixture::RawPeer peer;
+
+    RevealingFixture()
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = choices();
+        ComponentData revealed = component(19, ComponentType::InputString, 1, 101, 13);
+        revealed.isRequired = true;
+        reserve.components << revealed;
+        const QString gasChosen = QStringLiteral(
+            R"({"operator":"==","operand":{"type":"answer","value":{"find_by":{"question_component_id":30}}},)"
+            R"("other_operand":{"type":"value","value":3}})");
+        reserve.componentConditions << ComponentConditionData(2, 5, 19, gasChosen, QString(), QStringLiteral("visible"),
+                                                              QString(), QString(), QString(), QString());
+        show(reserve);
+        setUuid(30, QStringLiteral("W"));
+
+        settings()->setAgent(ConferenceFixture::inspector());
+        VksSessionOptions options = ConferenceFixture::fastOptions();
+        options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(),
+                                                  &parts.networkState, VksTaskProgressHooks(),
+                                                  client.repository.get(), options);
+        session->setComponentsViewModel(&components);
+        server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
+                          R"({"success":true})");
+    }
+
+    void setUuid(int componentId, const QString &uuid)
+    {
+        AnsweredComponentData row = stored(componentId);
+        row.uuid = uuid;
+        storage()->saveAnsweredComponents({row});
+    }
+
+    /** The peer is in the room and the session connected to it. */
+    bool startConference()
+    {
+        if (!peer.join())
+            return false;
+        int connected = 0;
+        session->startVKS(ConferenceFixture::MediaServer, QStringLiteral("57"), QStringLiteral("Проверка"),
+                          QStringLiteral("0123"), [&connected](bool) { ++connected; }, [](const QString &) {}, 640,
+                          480);
+        return QTest::qWaitFor([&connected] { return connected == 1; }, 5000);
+    }
+
+    /** Sends as the screen's send button does; the answers body the server received, empty when none. */
+    QJsonObject send()
+    {
+        QSignalSpy sent(&model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        MetaCall::invoke(&model, "sendAnswers");
+        if (!sent.wait(5000))
+            return {};
+        const auto posted = requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"));
+        return posted.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(posted.last().body).object();
+    }
+
+    /** The body's entry of the component, empty when the body leaves it out. */
+    static QJsonObject componentIn(const QJsonObject &body, int componentId)
+    {
+        for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
+            for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+                for (const QJsonValue &entry :
+                     question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                    if (entry.toObject().value(QStringLiteral("id")).toInt() == componentId)
+                        return entry.toObject();
+                }
+            }
+        }
+        return {};
     }
 };
 
@@ -273,6 +361,64 @@ private slots:
         QCOMPARE(fixture.listAnswerOf(QStringLiteral("W2")), QVector<QVariant>{2});
         QVERIFY(!fixture.storage()->getAnsweredComponentByUuid(QStringLiteral("M")));
         QCOMPARE(sizes.count(), 1);
+    }
+
+    void anAnswerFromTheConferenceShowsAndSendsWhatItRequires_data()
+    {
+        QTest::addColumn<bool>("asState");
+        QTest::addColumn<bool>("screenBound");
+        QTest::newRow("its answer, on screen") << false << true;
+        QTest::newRow("its answer, no screen bound") << false << false;
+        QTest::newRow("the answers of its state, on screen") << true << true;
+    }
+
+    void anAnswerFromTheConferenceShowsAndSendsWhatItRequires()
+    {
+        QFETCH(bool, asState);
+        QFETCH(bool, screenBound);
+        RevealingFixture fixture;
+        QCOMPARE(fixture.shown(19), nullptr);
+        if (!screenBound)
+            fixture.session->setComponentsViewModel(nullptr);
+        QVERIFY(fixture.startConference());
+
+        const QString uuid = asState ? QStringLiteral("W2") : QStringLiteral("W");
+        if (asState) {
+            const QByteArray produced = R"({"question_chains":[{"id":1,"position":0,"execution_id":5,"questions":[
+                {"id":101,"question_components":[{"id":30,"type":"list","answer":[3],"uuid":"W2"}]}]}]})";
+            const QJsonObject chain{{"id", 1}, {"position", 0}, {"execution_id", 5},
+                                    {"questions", QJsonArray{QJsonObject{
+                                        {"id", 101},
+                                        {"question_components", QJsonArray{QJsonObject{
+                                            {"id", 50}, {"type", "chain_manager"},
+                                            {"answer", QJsonDocument::fromJson(produced).object()}}}}}}}};
+            fixture.peer.send(QJsonDocument(QJsonObject{{"type", "change-execution-state"},
+                                                        {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
+                                                                              {"selected_chains", QJsonArray{chain}}}}})
+                                  .toJson(QJsonDocument::Compact));
+        } else {
+            fixture.peer.send(QJsonDocument(QJsonObject{{"type", "execution-set-answer"},
+                                                        {"action", QJsonObject{{"title", "Газ"}, {"answer", 3},
+                                                                               {"uuid", "W"},
+                                                                               {"end_time", double(EndTime)}}},
+                                                        {"participant", QJsonObject()},
+                                                        {"t", 1000.0}})
+                                  .toJson(QJsonDocument::Compact));
+        }
+        QTRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
+                     QVector<QVariant>{3});
+        // What the answer shows appears as after a choice made here.
+        if (screenBound)
+            QVERIFY(fixture.shown(19));
+
+        // The required text it shows goes out, unanswered: the check list is not sent as complete.
+        const QJsonObject body = fixture.send();
+        QVERIFY(!body.isEmpty());
+        QCOMPARE(RevealingFixture::componentIn(body, 30).value(QStringLiteral("answer")).toVariant().toInt(), 3);
+        const QJsonObject revealed = RevealingFixture::componentIn(body, 19);
+        QVERIFY(!revealed.isEmpty());
+        QVERIFY(revealed.value(QStringLiteral("required")).toBool());
+        QVERIFY(revealed.value(QStringLiteral("answer")).isNull());
     }
 
     void chainCountsNeedTheConferencesExecution()

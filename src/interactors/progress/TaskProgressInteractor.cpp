@@ -12,6 +12,7 @@
 #include "model/tasks/documents/PaperTemplateItem.h"
 #include "model/tasks/VksMeetingRequest.h"
 #include "network/ApiRepository.h"
+#include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
@@ -180,6 +181,10 @@ void TaskProgressInteractor::sendAnswers(int executionId, const std::function<vo
     }
     if (!isRunAccountCurrent(executionId, onError))
         return;
+    if (!settleBuild(executionId)) {
+        onError(text("Не удалось подготовить ответы: данные не записаны на устройство. Ответы не отправлены"));
+        return;
+    }
 
     const QString taskSource = m_context->taskSource();
     if (taskSource == ourTasks) {
@@ -193,6 +198,28 @@ void TaskProgressInteractor::sendAnswers(int executionId, const std::function<vo
         qWarning() << "Undefined task source";
         onError(text("Неизвестный источник задачи: ответы не отправлены"));
     }
+}
+
+bool TaskProgressInteractor::settleBuild(int executionId)
+{
+    // Answers stored since the last build (by the conference's other side, by anything but a save on this
+    // screen) would otherwise be missing from it: what they show, require or link.
+    if (m_settledBuild && m_settledBuild->first == executionId && m_settledBuild->second == storedAnswersRevision())
+        return true;
+    m_settledBuild.reset();
+    const boost::optional<TaskProgress::LoadedQuestion> loaded = m_taskProgress->loadedQuestion();
+    if (!m_taskProgress->rebuildAnsweredChains()) {
+        qWarning() << "The answered chains of execution" << executionId << "were not built again before sending";
+        return false;
+    }
+    const bool restored = restoreAnswers(executionId);
+    // The replay loads every question in turn: what was loaded is loaded again.
+    if (loaded)
+        loadAgain(*m_taskProgress, *loaded);
+    if (!restored)
+        return false;
+    m_settledBuild = qMakePair(executionId, storedAnswersRevision());
+    return true;
 }
 
 void TaskProgressInteractor::buildFirstAnsweredChains(int executionId)
@@ -719,6 +746,17 @@ void TaskProgressInteractor::publishExecutionState(const QString &text)
         return;
     const ExecutionStateMessage *current = m_vksInteractor->executionState();
     ExecutionStateMessage state = current ? *current : ExecutionStateMessage();
+    if (!isConferenceExecutionLoaded(text)) {
+        // The peer sees the conference's own check list or none, never another task's: what the conference
+        // holds stays only when it is its own execution's.
+        qInfo() << "The loaded execution is not the conference's: its state is not published";
+        if (!isConferenceState(state, text)) {
+            ExecutionStateMessage none;
+            none.participant = state.participant;
+            m_vksInteractor->setExecutionState(none);
+        }
+        return;
+    }
     ExecutionStateMessage filled = state;
     int chainCount = 0;
     int completedCount = 0;
@@ -730,6 +768,32 @@ void TaskProgressInteractor::publishExecutionState(const QString &text)
     m_vksInteractor->setExecutionState(filled);
     emit m_vksInteractor->setChainSize(chainCount);
     emit m_vksInteractor->setCheckedChainSize(chainCount == 0 ? 0 : completedCount);
+}
+
+bool TaskProgressInteractor::isConferenceExecutionLoaded(const QString &pickedCheckList) const
+{
+    const boost::optional<int> own = m_vksInteractor->conferenceExecutionId();
+    const bool activity = m_vksInteractor->isActivityConference();
+    // No conference was asked for: there is no execution to tell the loaded one from.
+    if (!own && !activity)
+        return true;
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded))
+        return false;
+    if (activity)
+        return !pickedCheckList.isEmpty() && currentCheckListKey() == pickedCheckList;
+    return loaded == *own;
+}
+
+bool TaskProgressInteractor::isConferenceState(const ExecutionStateMessage &state,
+                                               const QString &pickedCheckList) const
+{
+    if (state.state.id == 0)
+        return false;
+    if (m_vksInteractor->isActivityConference())
+        return !pickedCheckList.isEmpty() && state.state.uuid == pickedCheckList;
+    const boost::optional<int> own = m_vksInteractor->conferenceExecutionId();
+    return !own || state.state.id == *own;
 }
 
 void TaskProgressInteractor::notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values)

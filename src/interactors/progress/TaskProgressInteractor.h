@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,7 @@ struct ServerRenderPaperTemplateResponce;
 struct VaskReserveData;
 struct VaskDimensionData;
 struct VksMeetingRequest;
+struct ExecutionStateMessage;
 
 /**
  * The use cases of the execution screen. Sending takes the answers of the execution loaded in the
@@ -337,6 +339,11 @@ public:
                                const ErrorCallback &onError);
 
 private:
+    /**
+     * Builds the loaded execution's answered chains and task graph again unless nothing was stored since
+     * this last did it; false when they could not be stored.
+     */
+    bool settleBuild(int executionId);
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
@@ -363,6 +370,13 @@ private:
     /** Empties the stored answers whose collection filter takes its value from the changed source answer. */
     void clearCollectionDependents(const AnsweredComponentData &source);
     void publishExecutionState(const QString &text);
+    /**
+     * Whether the loaded execution is the conference's own: a task's conference's execution, or the
+     * execution of the check list picked on the activity's card; true when no conference was asked for.
+     */
+    bool isConferenceExecutionLoaded(const QString &pickedCheckList) const;
+    /** Whether the state held for the conference is of its own execution, as above. */
+    bool isConferenceState(const ExecutionStateMessage &state, const QString &pickedCheckList) const;
 
     TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;
@@ -380,6 +394,8 @@ private:
     QList<std::function<void()>> m_uploadWaiters;
     int m_chainNavigationCount = 0;
     boost::optional<QByteArray> m_runToken;
+    /** The execution whose build settleBuild made last, and the stored answers' revision right after. */
+    boost::optional<QPair<int, quint64>> m_settledBuild;
 
 private:
     /** False, after onError, when the loaded execution's answers may not go out as executionId's. */

@@ -233,35 +233,64 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
         onError);
 }
 
+template<typename Key>
+bool DocumentsEDSignatureInteractor::runAttempt(QSet<Key> &running, const Key &key,
+                                                const std::function<void(const std::function<void()> &end)> &attempt)
+{
+    // A second press while the attempt runs would post a second request to the signers.
+    if (running.contains(key)) {
+        qInfo() << "A signing attempt of" << key << "runs already: the press is ignored";
+        return false;
+    }
+    running.insert(key);
+    QSet<Key> *held = &running;
+    attempt([held, key] { held->remove(key); });
+    return true;
+}
+
 bool DocumentsEDSignatureInteractor::signComponentDocuments(
     const ComponentIdItem &component, const QList<DocumentSignerItem> &signers, const QString &text,
     const AttemptStep &upload, const std::function<QList<int>()> &documentFileIds, const std::function<void()> &onOk,
     const ErrorCallback &onUploadError, const ErrorCallback &onRequestError)
 {
-    if (m_signing.contains(component)) {
-        qInfo() << "A signing attempt of" << component << "runs already: the press is ignored";
-        return false;
-    }
-    m_signing.insert(component);
-    const auto finish = [this, component] { m_signing.remove(component); };
-    upload(
-        [=] {
-            sendSignRequestDocuments(
-                component, signers, documentFileIds(), text,
+    return runAttempt<ComponentIdItem>(m_signing, component, [=](const std::function<void()> &end) {
+        upload(
+            [=] {
+                sendSignRequestDocuments(
+                    component, signers, documentFileIds(), text,
+                    [=] {
+                        end();
+                        onOk();
+                    },
+                    [=](const QString &message) {
+                        end();
+                        onRequestError(message);
+                    });
+            },
+            [=](const QString &message) {
+                end();
+                onUploadError(message);
+            });
+    });
+}
+
+bool DocumentsEDSignatureInteractor::signJournal(const QString &appealId, const QList<DocumentSignerItem> &signers,
+                                                 int journalId, const QString &text,
+                                                 const std::function<void()> &onOk, const ErrorCallback &onError)
+{
+    return runAttempt<QPair<QString, int>>(
+        m_signingJournals, qMakePair(appealId, journalId), [=](const std::function<void()> &end) {
+            sendSignRequestJournal(
+                appealId, signers, journalId, text,
                 [=] {
-                    finish();
+                    end();
                     onOk();
                 },
                 [=](const QString &message) {
-                    finish();
-                    onRequestError(message);
+                    end();
+                    onError(message);
                 });
-        },
-        [=](const QString &message) {
-            finish();
-            onUploadError(message);
         });
-    return true;
 }
 
 void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appealId,

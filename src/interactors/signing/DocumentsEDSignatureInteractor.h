@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -85,6 +86,16 @@ public:
                                   const std::function<void()> &onOk, const ErrorCallback &onError);
     void sendSignRequestJournal(const QString &appealId, const QList<DocumentSignerItem> &signers, int journalId,
                                 const QString &text, const std::function<void()> &onOk, const ErrorCallback &onError);
+    /**
+     * One signing attempt of the appeal's journal, like a component's: the request goes and is recorded,
+     * and onOk or onError ends it. False, with nothing sent, while an attempt of the same journal runs.
+     */
+    bool signJournal(const QString &appealId, const QList<DocumentSignerItem> &signers, int journalId,
+                     const QString &text, const std::function<void()> &onOk, const ErrorCallback &onError);
+    bool isSigningJournal(const QString &appealId, int journalId) const
+    {
+        return m_signingJournals.contains(qMakePair(appealId, journalId));
+    }
     /** Asks the server for the request's status and stores it. */
     void getSignRequestState(const SignRequestItem &request, const std::function<void()> &onOk,
                              const ErrorCallback &onError);
@@ -96,10 +107,19 @@ public:
 
 private:
     QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
+    /**
+     * Starts the attempt under the key unless one runs under it (false, nothing started). The key is held
+     * until the attempt calls the end function it is given, once, whichever way it ends.
+     */
+    template<typename Key>
+    bool runAttempt(QSet<Key> &running, const Key &key,
+                    const std::function<void(const std::function<void()> &end)> &attempt);
 
     bool m_isInspector = false;
     /** The components whose signing attempt runs. */
     QSet<ComponentIdItem> m_signing;
+    /** The journals, by appeal and journal id, whose signing attempt runs. */
+    QSet<QPair<QString, int>> m_signingJournals;
     ApiRepository *m_api;
     LocalStorage *m_storage;
     SettingsStore *m_settings;

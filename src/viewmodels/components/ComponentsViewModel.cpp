@@ -9,7 +9,9 @@
 #include "viewmodels/components/ComponentViewModelMakers.h"
 
 #include <QDebug>
+#include <QPair>
 #include <QQmlEngine>
+#include <QSet>
 
 #include <algorithm>
 #include <exception>
@@ -359,6 +361,34 @@ void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
                      });
     emit componentModelsCountChanged(m_componentModels->size());
     recomputeVisibleComponents();
+}
+
+bool ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys)
+{
+    int loaded = 0;
+    if (!m_taskProgressInteractor->currentExecutionId(loaded))
+        return false;
+    QList<ComponentIdItem> own;
+    for (const ComponentIdItem &key : keys) {
+        if (key.executionId == loaded)
+            own.append(key);
+    }
+    if (own.isEmpty())
+        return false;
+    // The steps of a component's save after it stored: the answered chains, the list's patch once per chain
+    // position, then the task graph.
+    if (!m_taskProgressInteractor->goBack())
+        qWarning() << "The answered chains after answers stored elsewhere were not stored";
+    QSet<QPair<int, int>> patched;
+    for (const ComponentIdItem &key : qAsConst(own)) {
+        const QPair<int, int> position(key.chainId, key.answeredPosition);
+        if (patched.contains(position))
+            continue;
+        patched.insert(position);
+        onComponentSaved(key);
+    }
+    m_taskProgressInteractor->rebuildTaskGraph(own.first());
+    return true;
 }
 
 void ComponentsViewModel::goToChain(int executionId, int chainId, int answeredPosition, int questionChainId)

@@ -94,6 +94,12 @@ public:
 
     /** After a component stored (or cleared) its answer: shows and hides what its conditions now say. */
     void onComponentSaved(const ComponentIdItem &key);
+    /**
+     * After answers were stored by someone else (the conference's other side): for those of the loaded
+     * execution runs what a local save runs after storing, so that what they show, hide, require or link
+     * follows them. False, with nothing run, when none is of the loaded execution.
+     */
+    bool onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys);
     /** Opens a chain produced by a chain-manager component and shows its components. */
     void goToChain(int executionId, int chainId, int answeredPosition, int questionChainId);
     /** One new view model per item that the factory knows, in order; none is put into a list. */

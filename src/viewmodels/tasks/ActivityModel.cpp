@@ -11,6 +11,7 @@
 #include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/progress/EDSViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
+#include "viewmodels/tasks/BusyIndicatorLease.h"
 #include "viewmodels/tasks/SystemModel.h"
 #include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
 #include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
@@ -1080,10 +1081,18 @@ void ActivityModel::onSignersChoosed(const QList<DocumentSignerItem> &signers)
     // The reply finds its journal again: a newly selected activity rebuilds the journals meanwhile.
     const QString cardId = m_activity->id;
     const int journalId = m_journals.at(m_journalToSign).id;
+    DocumentsEDSignatureInteractor *signing = m_edsViewModel->signatureInteractor();
+    // A second press while the request runs would post a second request to the signers.
+    if (signing->isSigningJournal(cardId, journalId))
+        return;
+    // The indicator and the failure belong to the attempt: they are told even when the card is gone.
+    InfoConnectionsModel *info = m_infoConnectionsModel;
+    const std::function<void()> hide = BusyIndicatorLease::show(info);
     QPointer<ActivityModel> self(this);
-    m_edsViewModel->signatureInteractor()->sendSignRequestJournal(
+    const bool started = signing->signJournal(
         cardId, m_signers, journalId, tr("Документ на подпись"),
-        [self, cardId, journalId] {
+        [self, hide, cardId, journalId] {
+            hide();
             if (!self)
                 return;
             const int index = self->journalIndexById(cardId, journalId);
@@ -1092,11 +1101,12 @@ void ActivityModel::onSignersChoosed(const QList<DocumentSignerItem> &signers)
             self->m_journals[index].isSigned = false;
             emit self->journalSignStatusChanged(index);
         },
-        [self](const QString &message) {
-            if (self)
-                self->m_infoConnectionsModel->showErrorMessageUi(
-                    tr("Ошибка отправки документов на подпись, повторите попытку:") + message);
+        [info, hide](const QString &message) {
+            hide();
+            info->showErrorMessageUi(tr("Ошибка отправки документов на подпись, повторите попытку:") + message);
         });
+    if (!started)
+        hide();
 }
 
 void ActivityModel::checkSignState(int index)

@@ -83,6 +83,12 @@ QJsonObject readObject(const std::string &text, const char *notJsonLog, const ch
     return document.object();
 }
 
+ComponentIdItem answerKey(const AnsweredComponentData &row)
+{
+    return ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
+                           row.sExecutionId);
+}
+
 } // namespace
 
 DataChannelMessageParser::DataChannelMessageParser(VKSInteractor *interactor, GeoManager *geoManager,
@@ -468,6 +474,11 @@ void DataChannelMessageParser::sendChangeExecutionState(const ExecutionStateMess
         m_localParticipant = message.participant;
     else
         message.participant = m_localParticipant;
+    // A state of no execution has nothing to show: the conference's own is not at hand.
+    if (message.state.id == 0) {
+        qDebug() << "DataChannelMessageParser: a state of no execution is not sent";
+        return;
+    }
     const QByteArray text = QJsonDocument::fromVariant(message.toVariantMap()).toJson(QJsonDocument::Compact);
     if (!m_sessionRunning) {
         qDebug() << "DataChannelMessageParser: no conference runs, not sent: change-execution-state";
@@ -597,22 +608,33 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
     if (!stored)
         return;
     notifyAnswer(*stored, *action.answer);
+    if (!applyStoredAnswers({answerKey(*stored)}))
+        updateAndCalculateChainSize();
+}
 
-    if (m_componentsViewModel) {
-        for (int i = 0; i < m_componentsViewModel->componentModelsCount(); ++i) {
-            BaseComponentViewModel *viewModel = m_componentsViewModel->getComponentModel(i);
-            if (!viewModel)
-                continue;
-            const ComponentIdItem &key = viewModel->componentItem().key;
-            if (key.executionId == stored->executionId && key.chainId == stored->chainId
-                && key.questionId == stored->questionId && key.componentId == stored->id
-                && key.answeredPosition == stored->answeredPosition) {
-                m_componentsViewModel->reloadAll();
-                return;
-            }
+bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &keys)
+{
+    if (!m_componentsViewModel)
+        return false;
+    // As after a save made here: what the answers show, hide, require or link follows them before anything
+    // is shown, counted or sent.
+    m_componentsViewModel->onAnswersStoredElsewhere(keys);
+    for (int i = 0; i < m_componentsViewModel->componentModelsCount(); ++i) {
+        BaseComponentViewModel *viewModel = m_componentsViewModel->getComponentModel(i);
+        if (!viewModel)
+            continue;
+        const ComponentIdItem &shown = viewModel->componentItem().key;
+        const bool isStored = std::any_of(keys.cbegin(), keys.cend(), [&shown](const ComponentIdItem &key) {
+            return key.executionId == shown.executionId && key.chainId == shown.chainId
+                && key.questionId == shown.questionId && key.componentId == shown.componentId
+                && key.answeredPosition == shown.answeredPosition;
+        });
+        if (isStored) {
+            m_componentsViewModel->reloadAll();
+            return true;
         }
     }
-    updateAndCalculateChainSize();
+    return false;
 }
 
 bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp)
@@ -726,6 +748,17 @@ void DataChannelMessageParser::storeStateAnswers()
     if (answers.isEmpty())
         return;
     m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid);
+    // The rows written are found by the uuid they were given; this side may number the execution otherwise.
+    QList<ComponentIdItem> keys;
+    for (const SelectedComponentAnswerData &answer : qAsConst(answers)) {
+        if (answer.uuid.isEmpty())
+            continue;
+        const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(answer.uuid);
+        if (stored)
+            keys.append(answerKey(*stored));
+    }
+    if (!keys.isEmpty())
+        applyStoredAnswers(keys);
 }
 
 void DataChannelMessageParser::checkGeoStatus(const Participant &participant)

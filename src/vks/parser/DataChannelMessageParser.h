@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/common/GeoStamp.h"
+#include "model/content/attachments/ComponentIdItem.h"
 #include "model/content/entities/VaskEntityValueData.h"
 #include "vks/channel/ChannelSettingsData.h"
 #include "vks/messages/parts/ControlAction.h"
@@ -129,6 +130,11 @@ private:
     void onChangeControlAction(const std::string &text);
     void onChangeExecution(const std::string &text);
     void onRequestParticipantLocation(const std::string &text);
+    /**
+     * Answers just stored here for the other side: the loaded execution follows them as after a save
+     * made here, and the list shows them again when one of them is on screen (true then).
+     */
+    bool applyStoredAnswers(const QList<ComponentIdItem> &keys);
     /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
     bool isNewestAnswer(const std::string &uuid, qint64 stamp);
     void notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer);

@@ -58,8 +58,11 @@ VKSInteractor::VKSInteractor(Logger *, SettingsStore *settings, GeoManager *geoM
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &VKSInteractor::stopVKS);
     // A task's conference is asked for by its execution alone, an activity's with its own room.
     connect(this, &VKSInteractor::processStartVks, this,
-            [this](int, const QString &, const QString &sExecutionId, const QString &roomId) {
+            [this](int executionId, const QString &, const QString &sExecutionId, const QString &roomId) {
                 m_activityConference = !sExecutionId.isEmpty() || !roomId.isEmpty();
+                m_conferenceExecutionId.reset();
+                if (!m_activityConference)
+                    m_conferenceExecutionId = executionId;
             });
 
     m_parser = std::make_shared<DataChannelMessageParser>(this, m_geoManager, storage, m_detector.get(),

@@ -112,6 +112,12 @@ public:
     void updateAnswerState(int chainId, int answeredPosition, int executionId);
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
+    /**
+     * The conference asked for last: a task's is its execution's, an activity's the check list picked on
+     * the card. Neither until a conference is asked for.
+     */
+    bool isActivityConference() const { return m_activityConference; }
+    boost::optional<int> conferenceExecutionId() const { return m_conferenceExecutionId; }
     /** The activity screen's selected control object; none until that screen hands its model over. */
     bool selectedObjectCoordinate(QGeoCoordinate &coordinate);
     void setActivityModel(ActivityModel *activityModel);
@@ -211,6 +217,8 @@ private:
     bool m_inspectorAllowedToEnter = false;
     /** The conference asked for is an activity's: its object is the card's, not the loaded execution's task. */
     bool m_activityConference = false;
+    /** The execution of the task whose conference was asked for; none for an activity's. */
+    boost::optional<int> m_conferenceExecutionId;
     bool m_stopped = false;
     QTimer m_restartTimer;
     QMetaObject::Connection m_networkConnection;
