@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/task_progress/context/ExecutionContext.h"
+#include "network/NetworkCallbacks.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
 
@@ -92,14 +93,19 @@ public:
     bool calculateChainSize(int executionId, int *total, int *done, bool *lastChainDone,
                             const QString &sExecutionId);
 
-    /** After a component stored (or cleared) its answer: shows and hides what its conditions now say. */
-    void onComponentSaved(const ComponentIdItem &key);
+    /**
+     * After a component stored (or cleared) its answer: shows and hides what its conditions now say. False,
+     * with the page told, when what they decided was not stored.
+     */
+    bool onComponentSaved(const ComponentIdItem &key);
     /** Opens a chain produced by a chain-manager component and shows its components. */
     void goToChain(int executionId, int chainId, int answeredPosition, int questionChainId);
     /** One new view model per item that the factory knows, in order; none is put into a list. */
     CreatedViewModels createComponentViewModels(const QList<ComponentItem> &items);
     /** An error message for the page, from one of the list's view models. */
     void showErrorMessage(const QString &message);
+    /** showErrorMessage as an error callback; it does nothing once the list is gone. */
+    ErrorCallback showErrorCallback();
     /** Lets the page drop and rebuild its delegates over the same view models. */
     void refreshComponentModels();
     void setCurrentQuestion(const QString &title, const QString &description);
