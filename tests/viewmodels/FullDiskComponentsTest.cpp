@@ -142,7 +142,7 @@ private slots:
 
         RefusedAnswerWrites refused;
         QVERIFY(refused.isActive());
-        QVERIFY(!viewModel->clearComponentItem());
+        const bool cleared = viewModel->clearComponentItem();
         QCOMPARE(saved.count(), 0);
         QCOMPARE(fixture.messages.size(), 1);
         QVERIFY2(isError(fixture.messages.first()), qPrintable(fixture.messages.first()));
@@ -150,6 +150,7 @@ private slots:
         QCOMPARE(viewModel->state(), state);
         // A file row goes only with its place in the answer.
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), files);
+        QVERIFY(!cleared);
 
         // Space again: the same clear is stored.
         refused.lift();
@@ -215,7 +216,7 @@ private slots:
 
         RefusedAnswerWrites refused;
         QVERIFY(refused.isActive());
-        QVERIFY(!manager->clearComponentItem());
+        const bool cleared = manager->clearComponentItem();
         // One message for the whole clear, and every chain keeps its answers and its label.
         QCOMPARE(fixture.messages.size(), 1);
         QVERIFY2(isError(fixture.messages.first()), qPrintable(fixture.messages.first()));
@@ -223,6 +224,7 @@ private slots:
             QCOMPARE(fixture.storage()->getAnsweredComponent(5, 7, position, 700).value(0).stringAnswer,
                      QStringLiteral("x"));
         QCOMPARE(call(manager, "chainLabel", {0, 0}).toString(), label);
+        QVERIFY(!cleared);
 
         refused.lift();
         QVERIFY(manager->clearComponentItem());
