@@ -154,11 +154,11 @@ private slots:
     {
         AnsweredComponentData text = component(11, ComponentType::InputString);
         text.enabledElements = {1, 2};
-        QVERIFY(!checker().checkComponent(text, {}));
+        QVERIFY(!checker().checkComponent(text, {}).changed);
         QVERIFY(text.enabledElements.isEmpty());
         QCOMPARE(storedRows(), 0);
 
-        QVERIFY(checker().checkComponent(text, {condition(1, 11, QStringLiteral("visible"), alwaysFalse)}));
+        QVERIFY(checker().checkComponent(text, {condition(1, 11, QStringLiteral("visible"), alwaysFalse)}).changed);
         QCOMPARE(storedRows(), 1);
     }
 
@@ -168,7 +168,7 @@ private slots:
         choice.listAnswer = {3, QStringLiteral("9"), 5};
         const ComponentConditionData filter =
             condition(1, 11, QStringLiteral("filter"), alwaysTrue, filterSetting(QStringLiteral("3, 5")));
-        QVERIFY(checker().checkComponent(choice, {filter}));
+        QVERIFY(checker().checkComponent(choice, {filter}).changed);
         QCOMPARE(choice.listAnswer, (QVector<QVariant>{3, 5}));
         QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 11).value(0).listAnswer, (QVector<QVariant>{3, 5}));
 
@@ -231,7 +231,7 @@ private slots:
     void refreshChainStoresEveryComponentOfTheInstance()
     {
         // No execution open yet: nothing to refresh.
-        QVERIFY(!checker().refreshChain(1, 0));
+        QVERIFY(!checker().refreshChain(1, 0).changed);
         QCOMPARE(storedRows(), 0);
 
         m_storage.saveAnsweredComponents({component(11, ComponentType::InputString),
@@ -239,10 +239,10 @@ private slots:
                                           component(21, ComponentType::InputString, 2)});
         m_state->m_currentExecutionId = 5;
         m_state->reserveData.componentConditions = {condition(1, 12, QStringLiteral("visible"), alwaysFalse)};
-        QVERIFY(checker().refreshChain(1, 0));
+        QVERIFY(checker().refreshChain(1, 0).changed);
         QVERIFY(!m_storage.getAnsweredComponent(5, 1, 0, 12).value(0).isVisible);
         QVERIFY(m_storage.getAnsweredComponent(5, 1, 0, 11).value(0).isVisible);
-        QVERIFY(!checker().refreshChain(1, 0));
+        QVERIFY(!checker().refreshChain(1, 0).changed);
     }
 
     void expressionsAndFiltersAreReadFromText()

@@ -59,12 +59,13 @@ class OpenExecution : public ITaskStateProgress
 public:
     bool hasVaskReserveData() const override { return false; }
     QList<ComponentConditionData> componentConditions() const override { return {}; }
-    bool checkComponentConditions(AnsweredComponentData &component, const QList<ComponentConditionData> &) override
+    ConditionsOutcome checkComponentConditions(AnsweredComponentData &component,
+                                               const QList<ComponentConditionData> &) override
     {
         if (!notRequiredAfterCheck.contains(component.id))
-            return false;
+            return {};
         component.isRequired = false;
-        return true;
+        return {true, true};
     }
     QList<ComponentItem> componentItems() const override { return items; }
     QList<ChainProgressItem> groupAnsweredChains(const QList<AnsweredChainData> &chains,

@@ -155,7 +155,7 @@ private slots:
         const int position = chains.first().answeredPosition;
         const QuestionPath produced(VertexKey(5), VertexKey(7, position), VertexKey(70, position));
         QCOMPARE(fixture.stateManager.questionComponents(produced).size(), size_t(1));
-        QVERIFY(fixture.operations.openChainComponents(5, 7, chains.first().answeredPosition));
+        QVERIFY(fixture.operations.openChainComponents(5, 7, chains.first().answeredPosition, {}));
         QCOMPARE(fixture.operations.getCurrentChainComponents().size(), 1);
         QCOMPARE(fixture.operations.chainAnsweredComponents(7, chains.first().answeredPosition).first().id, 700);
     }
@@ -191,12 +191,12 @@ private slots:
     void chainComponentsOpenOnlyForAStoredChain()
     {
         ProgressOperationsFixture fixture;
-        QVERIFY(!fixture.operations.openChainComponents(5, 1, 0));
+        QVERIFY(!fixture.operations.openChainComponents(5, 1, 0, {}));
         fixture.open({component(100, 10, ComponentType::InputString, 0),
                       component(110, 11, ComponentType::InputString, 0)});
-        QVERIFY(!fixture.operations.openChainComponents(5, 7, 4));
-        QVERIFY(!fixture.operations.openChainComponents(6, 1, 0));
-        QVERIFY(fixture.operations.openChainComponents(5, 1, 0));
+        QVERIFY(!fixture.operations.openChainComponents(5, 7, 4, {}));
+        QVERIFY(!fixture.operations.openChainComponents(6, 1, 0, {}));
+        QVERIFY(fixture.operations.openChainComponents(5, 1, 0, {}));
         QCOMPARE(fixture.operations.getCurrentChainComponents().size(), 2);
         QVERIFY(fixture.operations.lastLoadMode());
         QCOMPARE(fixture.operations.lastChainQuestion(5, 1)->id, 11);

@@ -228,8 +228,9 @@ private slots:
         m_attachments->attachToAnswer(keyOf(galleryId), first);
         m_attachments->attachToAnswer(keyOf(galleryId), second);
 
-        const QList<AttachmentItem> left = m_attachments->removeAttachment(keyOf(galleryId), first);
-        QCOMPARE(idsOf(left), QList<int>{second.id});
+        const boost::optional<QList<AttachmentItem>> left = m_attachments->removeAttachment(keyOf(galleryId), first);
+        QVERIFY(left);
+        QCOMPARE(idsOf(*left), QList<int>{second.id});
         const auto gallery = storedAnswer(galleryId).dynamicCast<GalleryAnswer>();
         QCOMPARE(gallery->attachmentIds, QList<int>{second.id});
         QCOMPARE(gallery->photoChecks.size(), 1);
@@ -238,7 +239,8 @@ private slots:
 
         // Without its component the row still goes.
         const AttachmentItem stray = m_attachments->addVideoAttachment(keyOf(99), QStringLiteral("/s.mp4"));
-        QVERIFY(m_attachments->removeAttachment(keyOf(99), stray).isEmpty());
+        const boost::optional<QList<AttachmentItem>> none = m_attachments->removeAttachment(keyOf(99), stray);
+        QVERIFY(none && none->isEmpty());
         QVERIFY(!idsOf(m_attachments->getAttachments(keyOf(99))).contains(stray.id));
     }
 

@@ -222,14 +222,20 @@ bool TaskProgressInteractor::settleBuild(int executionId)
     return true;
 }
 
-void TaskProgressInteractor::buildFirstAnsweredChains(int executionId)
+QString TaskProgressInteractor::notStoredText()
 {
-    m_taskProgress->buildFirstAnsweredChains(executionId);
+    return text("Изменения не сохранены: не удалось записать данные на устройство. Проверьте свободное место "
+                "и повторите.");
 }
 
-void TaskProgressInteractor::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
+bool TaskProgressInteractor::buildFirstAnsweredChains(int executionId)
 {
-    m_taskProgress->openExecution(executionId, sExecutionId, standardEntityId);
+    return m_taskProgress->buildFirstAnsweredChains(executionId);
+}
+
+bool TaskProgressInteractor::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
+{
+    return m_taskProgress->openExecution(executionId, sExecutionId, standardEntityId);
 }
 
 bool TaskProgressInteractor::restoreAnswers(int executionId)
@@ -248,8 +254,10 @@ bool TaskProgressInteractor::restoreAnswers(int executionId)
             for (auto question = questions.begin(); question != questions.end();) {
                 const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
                                         VertexKey(question->questionId, question->answeredPosition));
-                m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
-                                                       question->answeredPosition, false);
+                // A result not stored is logged; the next load of the chain checks and stores it again.
+                if (!m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
+                                                            question->answeredPosition, false))
+                    qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
                 const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
                     executionId, question->chainId, question->answeredPosition, question->questionId);
                 m_taskStateManager->buildQuestionComponents(path, components);
@@ -333,10 +341,10 @@ QList<AnsweredComponentData> TaskProgressInteractor::getQuestionComponents() con
     return m_taskProgress->questionComponents();
 }
 
-void TaskProgressInteractor::loadQuestionComponents(int executionId, int chainId, int questionId,
+bool TaskProgressInteractor::loadQuestionComponents(int executionId, int chainId, int questionId,
                                                     int answeredPosition)
 {
-    m_taskProgress->loadQuestionComponents(executionId, chainId, questionId, answeredPosition, true);
+    return m_taskProgress->loadQuestionComponents(executionId, chainId, questionId, answeredPosition, true);
 }
 
 void TaskProgressInteractor::updateQuestionComponents(int executionId, int chainId, int questionId,
@@ -345,9 +353,9 @@ void TaskProgressInteractor::updateQuestionComponents(int executionId, int chain
     m_taskProgress->loadComponents(executionId, chainId, questionId, answeredPosition, fromStoredAnswers);
 }
 
-void TaskProgressInteractor::reloadQuestionComponents(const ComponentIdItem &key)
+bool TaskProgressInteractor::reloadQuestionComponents(const ComponentIdItem &key)
 {
-    m_taskProgress->reloadQuestionComponents(key);
+    return m_taskProgress->reloadQuestionComponents(key);
 }
 
 void TaskProgressInteractor::reloadLoadedQuestion(const ComponentIdItem &key)
@@ -420,7 +428,8 @@ QList<AnsweredComponentData> TaskProgressInteractor::chainAnsweredComponents(int
     return m_taskProgress->storedChainAnswers(chainId, answeredPosition);
 }
 
-bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, int answeredPosition)
+bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, int answeredPosition,
+                                                 const ErrorCallback &onNotStored)
 {
     int loaded = 0;
     if (!m_taskProgress->currentExecutionId(loaded) || loaded != executionId) {
@@ -432,7 +441,8 @@ bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, i
         return false;
     }
     // The question id plays no part when a whole chain is loaded from its stored answers.
-    m_taskProgress->loadQuestionComponents(executionId, chainId, 0, answeredPosition, true);
+    if (!m_taskProgress->loadQuestionComponents(executionId, chainId, 0, answeredPosition, true) && onNotStored)
+        onNotStored(notStoredText());
     return true;
 }
 
@@ -892,12 +902,16 @@ void TaskProgressInteractor::sendStoredExecution(int executionId, const std::fun
     TaskStateManager graph(m_tasks, nullptr, m_storage, m_trackManager);
     TaskProgress progress(m_storage, &graph);
     graph.setProgress(&progress);
+    // The answers sent are the ones built in memory: a build that could not be stored still sends them.
+    bool built = true;
     if (task.taskSource == ourTasks)
-        progress.buildFirstAnsweredChains(executionId);
+        built = progress.buildFirstAnsweredChains(executionId);
     else if (notice)
-        progress.openExecution(executionId, notice->second, -1);
+        built = progress.openExecution(executionId, notice->second, -1);
     else
-        progress.openExecution(executionId, task.sExecutionId, task.standardEntityId);
+        built = progress.openExecution(executionId, task.sExecutionId, task.standardEntityId);
+    if (!built)
+        qWarning() << "Queued execution" << executionId << "is sent from chains built but not stored";
 
     const ServerAnswersRequest answers = progress.answeredChains();
     if (hasNoAnswers(answers)) {
@@ -1188,8 +1202,8 @@ QList<AttachmentItem> TaskProgressInteractor::getExecutionAttachments(const Comp
     return m_attachments->getAttachments(key);
 }
 
-QList<AttachmentItem> TaskProgressInteractor::removeAttachment(const ComponentIdItem &key,
-                                                               const AttachmentItem &attachment)
+boost::optional<QList<AttachmentItem>> TaskProgressInteractor::removeAttachment(const ComponentIdItem &key,
+                                                                                const AttachmentItem &attachment)
 {
     return m_attachments->removeAttachment(key, attachment);
 }

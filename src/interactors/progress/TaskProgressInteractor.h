@@ -109,8 +109,12 @@ public:
     void sendStoredExecution(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
 
     // Opening and restoring
-    void buildFirstAnsweredChains(int executionId);
-    void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
+    /** What the page shows when the engine's own writes (chains, conditions' results) were not stored. */
+    static QString notStoredText();
+    /** False when the answered chains were not stored; the execution is open either way. */
+    bool buildFirstAnsweredChains(int executionId);
+    /** False as buildFirstAnsweredChains. */
+    bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
     /**
      * Replays the stored answers of the loaded execution into the task state graph: question entries
      * without a visible stored component leave the context's chain list, each chain gets its valid flag.
@@ -136,12 +140,16 @@ public:
     // Questions and components
     QList<ComponentItem> getCurrentChainComponents() const;
     QList<AnsweredComponentData> getQuestionComponents() const;
-    /** Refreshes the chain's conditions, then loads the question from the chain's stored answers. */
-    void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition);
+    /**
+     * Refreshes the chain's conditions, then loads the question from the chain's stored answers; false when
+     * what the conditions decided was not stored.
+     */
+    bool loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition);
     /** The same loading without the conditions refresh, in the mode asked. */
     void updateQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                   bool fromStoredAnswers);
-    void reloadQuestionComponents(const ComponentIdItem &key);
+    /** False as loadQuestionComponents. */
+    bool reloadQuestionComponents(const ComponentIdItem &key);
     /**
      * Loads again the question the progress state has loaded, in its mode, so that what a save changed
      * shows; the key's question in the last mode only when nothing was loaded yet.
@@ -170,8 +178,9 @@ public:
     /**
      * Refreshes the conditions of the produced chain and loads its components from its stored answers;
      * false, with nothing loaded, when the loaded execution is another one or does not hold the chain.
+     * onNotStored gets the text for the page when what the conditions decided was not stored.
      */
-    bool openChainComponents(int executionId, int chainId, int answeredPosition);
+    bool openChainComponents(int executionId, int chainId, int answeredPosition, const ErrorCallback &onNotStored);
     /**
      * Stores the answer of the loaded execution; false when it was not stored. When its chosen values
      * changed, the answers of the external lists whose filter takes its value from it are emptied, for
@@ -291,7 +300,9 @@ public:
                                        int localId);
     QList<AttachmentItem> getComponentAttachments(const ComponentIdItem &key, const QList<int> &ids) const;
     QList<AttachmentItem> getExecutionAttachments(const ComponentIdItem &key) const;
-    QList<AttachmentItem> removeAttachment(const ComponentIdItem &key, const AttachmentItem &attachment);
+    /** The attachments left; none, with nothing changed, when the answer could not be stored. */
+    boost::optional<QList<AttachmentItem>> removeAttachment(const ComponentIdItem &key,
+                                                            const AttachmentItem &attachment);
     DevicePosition currentPosition() const;
     void removeExecutionMediaFolder(int executionId);
 

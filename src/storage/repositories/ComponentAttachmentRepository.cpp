@@ -224,15 +224,19 @@ QList<int> ComponentAttachmentRepository::addAttachmentId(const ComponentIdItem 
     return attachments->attachmentIds;
 }
 
-QList<AttachmentItem> ComponentAttachmentRepository::removeAttachment(const ComponentIdItem &key,
-                                                                      const AttachmentItem &attachment)
+boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeAttachment(
+    const ComponentIdItem &key, const AttachmentItem &attachment)
 {
+    // The row goes only with its id in the answer: an answer naming a deleted row fails every upload.
+    SqlTransaction transaction;
     m_storage->deleteFileAttachment(attachment);
     const boost::optional<ComponentItem> item =
         m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     if (!item || !item->answer) {
         warnMissingItem(key);
-        return {};
+        // No answer names the row: it goes alone.
+        transaction.commit();
+        return QList<AttachmentItem>();
     }
     const QSharedPointer<Answer> answer = item->answer;
     answer->geoData = positionStamp();
@@ -246,7 +250,10 @@ QList<AttachmentItem> ComponentAttachmentRepository::removeAttachment(const Comp
     case Answer::FileDocument: {
         QList<int> &ids = answer.staticCast<BaseAttachmentAnswer>()->attachmentIds;
         ids.removeOne(attachment.id);
-        m_storage->saveAnswer(key, answer);
+        if (!m_storage->saveAnswer(key, answer) || !transaction.commit()) {
+            qWarning() << "The answer of" << key << "was not saved: file" << attachment.id << "stays attached";
+            return boost::none;
+        }
         return m_storage->getFileAttachmentsByIds(key.executionId, ids);
     }
     case Answer::PaperTemplates: {
@@ -256,11 +263,15 @@ QList<AttachmentItem> ComponentAttachmentRepository::removeAttachment(const Comp
         });
         if (found != templates.end())
             templates.erase(found);
-        m_storage->saveAnswer(key, answer);
+        if (!m_storage->saveAnswer(key, answer) || !transaction.commit()) {
+            qWarning() << "The answer of" << key << "was not saved: document" << attachment.id << "stays attached";
+            return boost::none;
+        }
         return m_storage->getFileAttachments(key.executionId);
     }
     default:
-        return {};
+        transaction.commit();
+        return QList<AttachmentItem>();
     }
 }
 

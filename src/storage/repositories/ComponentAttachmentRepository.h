@@ -6,6 +6,8 @@
 #include "model/kinds/ComponentType.h"
 #include "storage/repositories/DevicePosition.h"
 
+#include <boost/optional.hpp>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -57,8 +59,12 @@ public:
     QList<AttachmentItem> attachToAnswer(const ComponentIdItem &key, const AttachmentItem &attachment);
     /** The answer's attachment ids after the change; empty when nothing was saved. */
     QList<int> addAttachmentId(const ComponentIdItem &key, int attachmentId, const AnswerGeoData &geo, int distance);
-    /** Deletes the row (not the file) and takes the id out of the answer. */
-    QList<AttachmentItem> removeAttachment(const ComponentIdItem &key, const AttachmentItem &attachment);
+    /**
+     * Deletes the row (not the file) and takes the id out of the answer, in one write: the attachments left
+     * after it, or none, with the row and the answer as they were, when the answer could not be stored.
+     */
+    boost::optional<QList<AttachmentItem>> removeAttachment(const ComponentIdItem &key,
+                                                            const AttachmentItem &attachment);
 
     QList<AttachmentItem> getAttachments(const ComponentIdItem &key) const;
     QList<AttachmentItem> getAttachmentsByIds(const ComponentIdItem &key, const QList<int> &ids) const;

@@ -138,19 +138,19 @@ void AddressComponentViewModel::save()
     BaseEditComponentViewModel::save();
 }
 
-void AddressComponentViewModel::onlySaveToDb()
+bool AddressComponentViewModel::onlySaveToDb()
 {
     if (!passesSaveCheck(m_answerLiveData.fullAddress, Answer::Address))
-        return;
-    BaseEditComponentViewModel::onlySaveToDb();
+        return false;
+    return BaseEditComponentViewModel::onlySaveToDb();
 }
 
-void AddressComponentViewModel::clearComponentItem()
+bool AddressComponentViewModel::clearComponentItem()
 {
     setAnswerLiveData(ServerAddressResponse());
     setShowErrorLiveData(QString());
     buildAnswer();
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 void AddressComponentViewModel::buildAnswer()

@@ -262,9 +262,9 @@ void AudioComponentViewModel::deleteAttachment(int index)
     BaseAttachmentComponentViewModel::deleteAttachment(index);
 }
 
-void AudioComponentViewModel::deleteAllAttachments()
+bool AudioComponentViewModel::deleteAllAttachments()
 {
     // Emptied first, so that the store of the emptied list writes no limits of deleted recordings.
     m_audioDurations.clear();
-    BaseAttachmentComponentViewModel::deleteAllAttachments();
+    return BaseAttachmentComponentViewModel::deleteAllAttachments();
 }

@@ -41,7 +41,7 @@ public:
     /** Emits also when the text is unchanged. */
     void setRecordingAudioTrackStatus(const QString &status);
 
-    void deleteAllAttachments() override;
+    bool deleteAllAttachments() override;
     void loadAttachments() override;
     void save() override;
 

@@ -100,15 +100,22 @@ void BaseAttachmentComponentViewModel::deleteAttachment(int index)
         return;
     }
     const AttachmentItem attachment = m_attachments.at(index);
+    const boost::optional<QList<AttachmentItem>> remaining = m_interactor->removeAttachment(m_componentItem.key,
+                                                                                          attachment);
+    if (!remaining) {
+        // The answer still names the file: it stays, on the page and on the device.
+        reportNotSaved();
+        return;
+    }
     // A picture picked from the device's gallery is stored where it lies: it is the user's, not ours.
     if (QFileInfo(attachment.fileUrl).isFile() && isOwnMediaFile(attachment.fileUrl)) {
         if (!QFile::remove(attachment.fileUrl))
             qWarning() << "Can not remove attachment file" << attachment.fileUrl;
     }
-    setAttachments(m_interactor->removeAttachment(m_componentItem.key, attachment));
+    setAttachments(*remaining);
 }
 
-void BaseAttachmentComponentViewModel::deleteAllAttachments()
+bool BaseAttachmentComponentViewModel::deleteAllAttachments()
 {
     // Every id the stored answer holds goes, also those whose file vanished and that are not shown:
     // a hidden id left behind would make every upload of the execution fail.
@@ -119,7 +126,7 @@ void BaseAttachmentComponentViewModel::deleteAllAttachments()
     }
     const QList<AttachmentItem> stored = m_interactor->getComponentAttachments(m_componentItem.key, ids);
     int missing = 0;
-    QList<AttachmentItem> remaining;
+    QList<AttachmentItem> remaining = m_attachments;
     for (int id : qAsConst(ids)) {
         AttachmentItem attachment;
         attachment.id = id;
@@ -127,16 +134,38 @@ void BaseAttachmentComponentViewModel::deleteAllAttachments()
                                         [id](const AttachmentItem &row) { return row.id == id; });
         if (found != stored.cend())
             attachment = *found;
+        const boost::optional<QList<AttachmentItem>> left = m_interactor->removeAttachment(m_componentItem.key,
+                                                                                             attachment);
+        if (!left) {
+            // The page shows what the stored answer still holds, and nothing is announced.
+            qWarning() << "File" << id << "stays in the answer of" << m_componentItem.key << ": it was not stored";
+            showStoredAttachments(remaining);
+            reportNotSaved();
+            return false;
+        }
         if (!QFileInfo(attachment.fileUrl).isFile())
             ++missing;
-        remaining = m_interactor->removeAttachment(m_componentItem.key, attachment);
+        remaining = *left;
     }
     setUnloadedAttachmentsCount(0);
-    setAttachments(remaining);
+    const bool kept = setAttachments(remaining);
     if (missing > 0) {
         qInfo() << missing << "attachment files were not found and are removed from the answer";
         emit missingAttachmentsRemoved(missing);
     }
+    return kept;
+}
+
+void BaseAttachmentComponentViewModel::showStoredAttachments(const QList<AttachmentItem> &attachments)
+{
+    const boost::optional<ComponentItem> stored = m_interactor->getComponentItem(m_componentItem.key);
+    if (stored && stored->answer && stored->answer->typeId() == componentType())
+        m_componentItem.answer = stored->answer;
+    m_attachmentIds.clear();
+    for (const AttachmentItem &attachment : attachments)
+        m_attachmentIds << attachment.id;
+    m_attachments = attachments;
+    emit attachmentsCountChanged(attachmentsCount());
 }
 
 void BaseAttachmentComponentViewModel::loadAttachments()
@@ -179,7 +208,7 @@ void BaseAttachmentComponentViewModel::loadAttachments()
         emit attachmentsCountChanged(attachmentsCount());
 }
 
-void BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem> &attachments)
+bool BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem> &attachments)
 {
     // The interactor has just stored the answer with what only it knows (the photo checks, the position
     // stamp); the answer held here is older and would write over them.
@@ -201,16 +230,18 @@ void BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem
     setState(state);
     emit attachmentsCountChanged(attachmentsCount());
     prepareAnswerForStore();
-    BaseComponentViewModel::save();
+    return saveAndNotifyList();
 }
 
-void BaseAttachmentComponentViewModel::clearComponentItem()
+bool BaseAttachmentComponentViewModel::clearComponentItem()
 {
     const QPointer<BaseAttachmentComponentViewModel> self(this);
-    deleteAllAttachments();
+    if (!deleteAllAttachments())
+        return false;
     // The save may have made the list drop this component.
     if (self)
         setState(AnsweredState::None);
+    return true;
 }
 
 void BaseAttachmentComponentViewModel::setUnloadedAttachmentsCount(int count)

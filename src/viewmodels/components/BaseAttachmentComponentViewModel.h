@@ -34,13 +34,14 @@ public:
     Q_INVOKABLE virtual QString attachmentSize(int index);
     Q_INVOKABLE virtual void addAttachment(const AttachmentItem &attachment);
     Q_INVOKABLE virtual void deleteAttachment(int index);
-    virtual void deleteAllAttachments();
+    /** Takes every file out of the answer; false, with the page told, when an answer was not stored. */
+    virtual bool deleteAllAttachments();
     virtual void loadAttachments();
 
     /** Valid when read-only, holding a file, or not required: the rule of the file kinds. */
     bool isValid() const override;
     void updateErrorMessage() override { flashFillMessage(); }
-    void clearComponentItem() override;
+    bool clearComponentItem() override;
 
     int unloadedAttachmentsCount() const { return m_unloadedAttachmentsCount; }
     void setUnloadedAttachmentsCount(int count);
@@ -59,8 +60,13 @@ signals:
     void missingAttachmentsRemoved(int count);
 
 protected:
-    /** Takes the list the storage returned after a change, mirrors it into the answer and saves. */
-    void setAttachments(const QList<AttachmentItem> &attachments);
+    /**
+     * Takes the list the storage returned after a change, mirrors it into the answer and saves; false, with
+     * the page told, when the answer was not stored.
+     */
+    bool setAttachments(const QList<AttachmentItem> &attachments);
+    /** Shows the attachments storage still holds, with its answer, storing nothing. */
+    void showStoredAttachments(const QList<AttachmentItem> &attachments);
     /** Runs on the answer taken from storage, right before setAttachments stores it. */
     virtual void prepareAnswerForStore() {}
     /** Logs and gives false for an index outside the list. */

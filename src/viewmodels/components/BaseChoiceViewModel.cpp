@@ -145,7 +145,7 @@ void BaseChoiceViewModel::setComponentItem(const ComponentItem &item)
     emit answerLiveDataChanged();
 }
 
-void BaseChoiceViewModel::clearComponentItem()
+bool BaseChoiceViewModel::clearComponentItem()
 {
     m_answerLiveData.clear();
     applyAnswerLiveData();
@@ -155,9 +155,10 @@ void BaseChoiceViewModel::clearComponentItem()
     emit clearSearchField();
     // The list's patch after the store may delete this object.
     QPointer<BaseChoiceViewModel> self(this);
-    BaseEditComponentViewModel::clearComponentItem();
+    const bool stored = BaseEditComponentViewModel::clearComponentItem();
     if (self)
         showAllChooserObjects();
+    return stored;
 }
 
 void BaseChoiceViewModel::onSaveButtonClicked()

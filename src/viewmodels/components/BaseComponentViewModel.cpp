@@ -60,9 +60,10 @@ void BaseComponentViewModel::setComponentItem(const ComponentItem &item)
     setState(AnsweredState::None);
 }
 
-void BaseComponentViewModel::clearComponentItem()
+bool BaseComponentViewModel::clearComponentItem()
 {
     setState(AnsweredState::None);
+    return true;
 }
 
 void BaseComponentViewModel::save()
@@ -70,9 +71,9 @@ void BaseComponentViewModel::save()
     saveAndNotifyList();
 }
 
-void BaseComponentViewModel::onlySaveToDb()
+bool BaseComponentViewModel::onlySaveToDb()
 {
-    saveWithStates();
+    return saveWithStates();
 }
 
 bool BaseComponentViewModel::saveAndNotifyList()
@@ -83,9 +84,9 @@ bool BaseComponentViewModel::saveAndNotifyList()
     // Copies: the list's patch deletes this object when the saved answer hides its component.
     TaskProgressInteractor *interactor = m_interactor;
     const ComponentIdItem key = m_componentItem.key;
-    m_componentsViewModel->onComponentSaved(key);
+    const bool conditionsStored = m_componentsViewModel->onComponentSaved(key);
     rebuildTaskGraph(interactor, key);
-    return true;
+    return conditionsStored;
 }
 
 bool BaseComponentViewModel::saveWithStates()

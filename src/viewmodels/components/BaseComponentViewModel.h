@@ -38,11 +38,15 @@ public:
     virtual bool isSavedValid() const;
     /** Takes a new record of the same component and has the graph recompute its state. */
     virtual void setComponentItem(const ComponentItem &item);
-    virtual void clearComponentItem();
+    /**
+     * Empties the answer and stores it; false, with the page told and nothing announced, when the empty
+     * answer was not stored.
+     */
+    virtual bool clearComponentItem();
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
-    /** Stores the answer and the graph's states without telling the components list. */
-    Q_INVOKABLE virtual void onlySaveToDb();
+    /** Stores the answer and the graph's states without telling the components list; false when not stored. */
+    Q_INVOKABLE virtual bool onlySaveToDb();
     bool isRequired() const override;
 
     QString showErrorLiveData() const { return m_showErrorLiveData; }
@@ -79,7 +83,10 @@ protected:
     bool saveAnswer();
     /** Tells the page, through the list's message service, that the answer was not stored. */
     void reportNotSaved();
-    /** The base save; false when nothing was stored, so that no one announces a save. */
+    /**
+     * The base save; false when nothing was stored, or what the conditions then decided was not, so that
+     * no one announces a save.
+     */
     bool saveAndNotifyList();
     /** The base storage-only save; the graph is rebuilt here unless the caller does it after the list's patch. */
     bool saveWithStates();

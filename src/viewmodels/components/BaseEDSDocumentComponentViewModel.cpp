@@ -88,12 +88,12 @@ bool BaseEDSDocumentComponentViewModel::isSavedValid() const
     return BaseComponentViewModel::isValid();
 }
 
-void BaseEDSDocumentComponentViewModel::clearComponentItem()
+bool BaseEDSDocumentComponentViewModel::clearComponentItem()
 {
     resetShowErrorLiveData();
     m_signRequest = SignRequestItem();
     emit signRequestStateChanged();
-    BaseAttachmentComponentViewModel::clearComponentItem();
+    return BaseAttachmentComponentViewModel::clearComponentItem();
 }
 
 void BaseEDSDocumentComponentViewModel::onSignersChoosed(const QList<DocumentSignerItem> &signers)

@@ -2,6 +2,7 @@
 
 #include "viewmodels/components/ComponentsViewModel.h"
 
+#include <QDebug>
 #include <QPointer>
 
 BaseEditComponentViewModel::BaseEditComponentViewModel(const ComponentItem &item, const QuestionPath &path,
@@ -27,31 +28,48 @@ void BaseEditComponentViewModel::setComponentItem(const ComponentItem &item)
     BaseComponentViewModel::setComponentItem(item);
 }
 
-void BaseEditComponentViewModel::clearComponentItem()
+bool BaseEditComponentViewModel::clearComponentItem()
 {
     TaskProgressInteractor *interactor = m_interactor;
     const ComponentIdItem key = m_componentItem.key;
     m_deferGraphRebuild = true;
-    onlySaveToDb();
+    const bool stored = onlySaveToDb();
     m_deferGraphRebuild = false;
-    emit saved();
+    if (!stored) {
+        qWarning() << "The cleared answer of" << key << "was not stored";
+        return false;
+    }
     // The list's patch may delete this object (a component that the cleared answer hides).
-    m_componentsViewModel->onComponentSaved(key);
+    QPointer<BaseEditComponentViewModel> self(this);
+    const bool conditionsStored = m_componentsViewModel->onComponentSaved(key);
     rebuildTaskGraph(interactor, key);
+    if (!conditionsStored)
+        return false;
+    if (self)
+        emit saved();
+    return true;
 }
 
 void BaseEditComponentViewModel::save()
 {
-    setIsEditing(false);
-    QPointer<BaseEditComponentViewModel> self(this);
-    if (saveAndNotifyList() && self)
-        emit saved();
+    saveAndAnnounce();
 }
 
-void BaseEditComponentViewModel::onlySaveToDb()
+bool BaseEditComponentViewModel::saveAndAnnounce()
 {
     setIsEditing(false);
-    saveWithStates();
+    QPointer<BaseEditComponentViewModel> self(this);
+    if (!saveAndNotifyList())
+        return false;
+    if (self)
+        emit saved();
+    return true;
+}
+
+bool BaseEditComponentViewModel::onlySaveToDb()
+{
+    setIsEditing(false);
+    return saveWithStates();
 }
 
 bool BaseEditComponentViewModel::isNeedShowAsReadyToEdit()

@@ -19,10 +19,13 @@ public:
                                TaskStateManager *taskStateManager);
 
     void setComponentItem(const ComponentItem &item) override;
-    /** Stores the emptied answer the subclass put into the record, then announces it like a save. */
-    void clearComponentItem() override;
+    /**
+     * Stores the emptied answer the subclass put into the record, then announces it like a save. When it
+     * was not stored nothing is announced: the page is told, and the stored answer and the state stay.
+     */
+    bool clearComponentItem() override;
     void save() override;
-    void onlySaveToDb() override;
+    bool onlySaveToDb() override;
 
     /** False when read-only or done; a component without state is ready to edit. */
     Q_INVOKABLE virtual bool isNeedShowAsReadyToEdit();
@@ -42,6 +45,8 @@ protected:
      * passes unchecked, any other text passes when the record's answer checks out.
      */
     bool passesSaveCheck(const QString &text, int ownTypeId);
+    /** The base save announced with saved; false, with nothing announced, when nothing was stored. */
+    bool saveAndAnnounce();
 
     bool m_isEditing = false;
 };

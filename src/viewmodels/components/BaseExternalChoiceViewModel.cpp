@@ -236,7 +236,7 @@ void BaseExternalChoiceViewModel::onCancelButtonClicked()
     emit answerLiveDataChanged();
 }
 
-void BaseExternalChoiceViewModel::onClearChoice()
+bool BaseExternalChoiceViewModel::onClearChoice()
 {
     m_answerLiveData.clear();
     applyAnswerLiveData();
@@ -244,11 +244,12 @@ void BaseExternalChoiceViewModel::onClearChoice()
         value.isChecked = false;
     // The list's patch after the save may delete this object.
     QPointer<BaseExternalChoiceViewModel> self(this);
-    BaseEditComponentViewModel::save();
+    const bool stored = saveAndAnnounce();
     if (!self)
-        return;
+        return stored;
     updateVisibleLists();
     emit answerLiveDataChanged();
+    return stored;
 }
 
 void BaseExternalChoiceViewModel::setComponentItem(const ComponentItem &item)

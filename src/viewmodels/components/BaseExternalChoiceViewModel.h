@@ -38,8 +38,8 @@ public:
     /** A new search from the first page; sent even while another request is on its way. */
     Q_INVOKABLE void onQuerySearch(const QString &query);
     Q_INVOKABLE void updateVisibleLists();
-    /** Empties the choice and saves. */
-    Q_INVOKABLE void onClearChoice();
+    /** Empties the choice and saves; false when the empty choice was not stored. */
+    Q_INVOKABLE bool onClearChoice();
     Q_INVOKABLE void loadMoreValues();
     /** The selection page opens: the live answer is kept for cancel, and the first page is asked for. */
     Q_INVOKABLE void loadStartPageValues();
@@ -51,7 +51,7 @@ public:
     Q_INVOKABLE virtual void onSaveButtonClicked();
 
     void setComponentItem(const ComponentItem &item) override;
-    void clearComponentItem() override { onClearChoice(); }
+    bool clearComponentItem() override { return onClearChoice(); }
 
 public slots:
     virtual void setAnswerLiveData(int index) = 0;

@@ -35,19 +35,19 @@ void BaseNumberComponentViewModel::save()
     BaseEditComponentViewModel::save();
 }
 
-void BaseNumberComponentViewModel::onlySaveToDb()
+bool BaseNumberComponentViewModel::onlySaveToDb()
 {
     if (!passesSaveCheck(m_answerLiveData, m_ownTypeId))
-        return;
-    BaseEditComponentViewModel::onlySaveToDb();
+        return false;
+    return BaseEditComponentViewModel::onlySaveToDb();
 }
 
-void BaseNumberComponentViewModel::clearComponentItem()
+bool BaseNumberComponentViewModel::clearComponentItem()
 {
     setAnswerLiveData(QString());
     resetShowErrorLiveData();
     buildAnswer(Reading::Cleared);
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 // The texts are translated in the context of the kind's own class.

@@ -85,13 +85,13 @@ void CalendarComponentViewModel::clearDateAndTime()
     save();
 }
 
-void CalendarComponentViewModel::clearComponentItem()
+bool CalendarComponentViewModel::clearComponentItem()
 {
     m_answerLiveData = QString();
     emit answerLiveDataChanged();
     setShowErrorLiveData(QString());
     buildAnswer();
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 void CalendarComponentViewModel::buildAnswer()

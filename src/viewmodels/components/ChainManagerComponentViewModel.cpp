@@ -419,11 +419,22 @@ void ChainManagerComponentViewModel::updateChainAnswers()
     applyFilters();
 }
 
-void ChainManagerComponentViewModel::clearComponentItem()
+bool ChainManagerComponentViewModel::clearComponentItem()
 {
+    bool cleared = true;
     for (ProducedChainItem &item : m_chains) {
+        if (!clearProducedChain(item)) {
+            qWarning() << "Produced chain" << item.chainId << item.answeredPosition << "was not cleared";
+            cleared = false;
+            break;
+        }
         item.clearSubtitles();
-        clearProducedChain(item);
+    }
+    if (!cleared) {
+        // The page has been told; the chains show what storage still holds.
+        updateChainAnswers();
+        emit elementsChanged();
+        return false;
     }
     for (ProducedChainItem &item : m_withoutGroup)
         item.clearSubtitles();
@@ -432,21 +443,22 @@ void ChainManagerComponentViewModel::clearComponentItem()
             item.clearSubtitles();
     }
     emit elementsChanged();
+    return true;
 }
 
-void ChainManagerComponentViewModel::clearProducedChain(const ProducedChainItem &item)
+bool ChainManagerComponentViewModel::clearProducedChain(const ProducedChainItem &item)
 {
     QList<QPair<int, int>> &clearing = chainsBeingCleared();
     const QPair<int, int> chain(item.chainId, item.answeredPosition);
     if (clearing.contains(chain)) {
         qWarning() << "Produced chain" << item.chainId << item.answeredPosition
                    << "is already being cleared: it is skipped";
-        return;
+        return true;
     }
     if (clearing.size() >= maximumNesting) {
         qWarning() << "Chain managers nest deeper than" << maximumNesting << "levels: chain" << item.chainId
                    << item.answeredPosition << "is not cleared";
-        return;
+        return true;
     }
     clearing.append(chain);
     for (const QuestionData &question : m_progressInteractor->getQuestions(item.executionId, item.chainId)) {
@@ -454,13 +466,16 @@ void ChainManagerComponentViewModel::clearProducedChain(const ProducedChainItem 
             m_progressInteractor->getQuestionComponentItems(item.executionId, item.chainId, item.answeredPosition,
                                                             question.id));
         for (const std::unique_ptr<BaseComponentViewModel> &viewModel : viewModels) {
-            if (!viewModel->isReadOnlyLiveData())
-                viewModel->clearComponentItem();
+            if (!viewModel->isReadOnlyLiveData() && !viewModel->clearComponentItem()) {
+                clearing.removeOne(chain);
+                return false;
+            }
         }
     }
     m_progressInteractor->updateAnsweredChainColor(item.chainId, item.answeredPosition, item.executionId,
                                                    QString());
     clearing.removeOne(chain);
+    return true;
 }
 
 bool ChainManagerComponentViewModel::calculateChainSize(int executionId, int *total, int *done, bool *lastChainDone,

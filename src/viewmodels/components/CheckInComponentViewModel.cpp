@@ -78,10 +78,10 @@ void CheckInComponentViewModel::cancel()
     emit answerLiveDataChanged();
 }
 
-void CheckInComponentViewModel::clearComponentItem()
+bool CheckInComponentViewModel::clearComponentItem()
 {
     m_answerLiveData = boost::none;
     emit answerLiveDataChanged();
     m_componentItem.answer = QSharedPointer<Answer>(new GeoAnswer(boost::none));
-    BaseComponentViewModel::onlySaveToDb();
+    return BaseComponentViewModel::onlySaveToDb();
 }

@@ -25,7 +25,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     /** Stores the emptied answer without telling the components list. */
-    void clearComponentItem() override;
+    bool clearComponentItem() override;
 
 public slots:
     /**

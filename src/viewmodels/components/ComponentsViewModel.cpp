@@ -209,7 +209,7 @@ void ComponentsViewModel::reloadAll()
         }
         setCurrentQuestion(question->title, question->description);
         if (!m_taskProgressInteractor->openChainComponents(pathExecutionId, top.question.chain.first,
-                                                           top.question.chain.second))
+                                                           top.question.chain.second, showErrorCallback()))
             reportBrokenTask(QStringLiteral("chain %1 could not be opened").arg(top.question.chain.first));
     }
     reloadComponents();
@@ -293,12 +293,13 @@ void ComponentsViewModel::clearAllAnsweredComponents()
     // A clear may rebuild the list: each view model is looked up again just before it is cleared.
     for (const ComponentIdItem &key : keys) {
         const int index = indexOfComponent(*m_componentModels, key);
-        if (index >= 0)
-            viewModelOf(m_componentModels->at(index))->clearComponentItem();
+        // The first one not stored has told the page; the others are left as they are.
+        if (index >= 0 && !viewModelOf(m_componentModels->at(index))->clearComponentItem())
+            return;
     }
 }
 
-void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
+bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
 {
     QList<ComponentItem> items = m_taskProgressInteractor->getCurrentChainComponents();
     QList<AnsweredComponentData> rows =
@@ -306,8 +307,11 @@ void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
     const QList<ComponentConditionData> conditions = m_taskStateManager->componentConditions();
 
     QList<ComponentItem> changed;
+    bool stored = true;
     for (AnsweredComponentData &row : rows) {
-        if (!m_taskStateManager->checkComponentConditions(row, conditions))
+        const ConditionsOutcome outcome = m_taskStateManager->checkComponentConditions(row, conditions);
+        stored = stored && outcome.stored;
+        if (!outcome.changed)
             continue;
         for (ComponentItem &item : items) {
             if (item.key.componentId != row.id || item.key.chainId != row.chainId
@@ -361,6 +365,12 @@ void ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
                      });
     emit componentModelsCountChanged(m_componentModels->size());
     recomputeVisibleComponents();
+    if (!stored) {
+        // What shows follows the saved answer; storage will hold it once a later check can write it.
+        qWarning() << "The conditions after component" << key << "were applied but not stored";
+        showErrorMessage(TaskProgressInteractor::notStoredText());
+    }
+    return stored;
 }
 
 bool ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys)
@@ -385,6 +395,7 @@ bool ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> 
         if (patched.contains(position))
             continue;
         patched.insert(position);
+        // A result that was not stored is told to the page by the call itself; the other positions go on.
         onComponentSaved(key);
     }
     m_taskProgressInteractor->rebuildTaskGraph(own.first());
@@ -403,7 +414,7 @@ void ComponentsViewModel::goToChain(int executionId, int chainId, int answeredPo
     const QuestionPath path(VertexKey(executionId, 0), VertexKey(chainId, answeredPosition),
                             VertexKey(question->id, answeredPosition));
     m_executionContext->chainManagerStack().append(ComponentPath(path, questionChainId));
-    if (!m_taskProgressInteractor->openChainComponents(executionId, chainId, answeredPosition)) {
+    if (!m_taskProgressInteractor->openChainComponents(executionId, chainId, answeredPosition, showErrorCallback())) {
         reportBrokenTask(QStringLiteral("chain %1 could not be opened").arg(chainId));
         return;
     }
@@ -425,6 +436,15 @@ void ComponentsViewModel::showErrorMessage(const QString &message)
 {
     if (m_infoConnectionsModel)
         m_infoConnectionsModel->showErrorMessageUi(message);
+}
+
+ErrorCallback ComponentsViewModel::showErrorCallback()
+{
+    const QPointer<ComponentsViewModel> self(this);
+    return [self](const QString &message) {
+        if (self)
+            self->showErrorMessage(message);
+    };
 }
 
 void ComponentsViewModel::refreshComponentModels()

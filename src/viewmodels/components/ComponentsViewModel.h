@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/task_progress/context/ExecutionContext.h"
+#include "network/NetworkCallbacks.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
 
@@ -92,8 +93,11 @@ public:
     bool calculateChainSize(int executionId, int *total, int *done, bool *lastChainDone,
                             const QString &sExecutionId);
 
-    /** After a component stored (or cleared) its answer: shows and hides what its conditions now say. */
-    void onComponentSaved(const ComponentIdItem &key);
+    /**
+     * After a component stored (or cleared) its answer: shows and hides what its conditions now say. False,
+     * with the page told, when what they decided was not stored.
+     */
+    bool onComponentSaved(const ComponentIdItem &key);
     /**
      * After answers were stored by someone else (the conference's other side): for those of the loaded
      * execution runs what a local save runs after storing, so that what they show, hide, require or link
@@ -106,6 +110,8 @@ public:
     CreatedViewModels createComponentViewModels(const QList<ComponentItem> &items);
     /** An error message for the page, from one of the list's view models. */
     void showErrorMessage(const QString &message);
+    /** showErrorMessage as an error callback; it does nothing once the list is gone. */
+    ErrorCallback showErrorCallback();
     /** Lets the page drop and rebuild its delegates over the same view models. */
     void refreshComponentModels();
     void setCurrentQuestion(const QString &title, const QString &description);

@@ -28,17 +28,17 @@ void ConfirmComponentViewModel::save()
     BaseEditComponentViewModel::save();
 }
 
-void ConfirmComponentViewModel::onlySaveToDb()
+bool ConfirmComponentViewModel::onlySaveToDb()
 {
     setShowErrorLiveData(QString());
-    BaseEditComponentViewModel::onlySaveToDb();
+    return BaseEditComponentViewModel::onlySaveToDb();
 }
 
-void ConfirmComponentViewModel::clearComponentItem()
+bool ConfirmComponentViewModel::clearComponentItem()
 {
     m_answerLiveData = false;
     setShowErrorLiveData(QString());
     emit answerLiveDataChanged();
     m_componentItem.answer = QSharedPointer<Answer>(new ConfirmAnswer(boost::none, boost::none));
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }

@@ -59,19 +59,19 @@ bool DateComponentViewModel::validate(const QString &answer)
     return checkAnswer(Answer::Date);
 }
 
-void DateComponentViewModel::onlySaveToDb()
+bool DateComponentViewModel::onlySaveToDb()
 {
     setShowErrorLiveData(QString());
-    BaseEditComponentViewModel::onlySaveToDb();
+    return BaseEditComponentViewModel::onlySaveToDb();
 }
 
-void DateComponentViewModel::clearComponentItem()
+bool DateComponentViewModel::clearComponentItem()
 {
     m_answerLiveData = QString();
     emit answerLiveDataChanged();
     setShowErrorLiveData(QString());
     buildAnswer();
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 void DateComponentViewModel::buildAnswer()

@@ -138,10 +138,12 @@ void GalleryComponentViewModel::deleteAttachment(int index)
     m_warnings.removeAt(index);
 }
 
-void GalleryComponentViewModel::deleteAllAttachments()
+bool GalleryComponentViewModel::deleteAllAttachments()
 {
     const QPointer<GalleryComponentViewModel> self(this);
-    BaseAttachmentComponentViewModel::deleteAllAttachments();
+    if (!BaseAttachmentComponentViewModel::deleteAllAttachments())
+        return false;
     if (self)
         m_warnings.clear();
+    return true;
 }

@@ -94,30 +94,32 @@ void GeneratorUinComponentViewModel::save()
     BaseComponentViewModel::save();
 }
 
-void GeneratorUinComponentViewModel::onlySaveToDb()
+bool GeneratorUinComponentViewModel::onlySaveToDb()
 {
     setShowErrorLiveData(QString());
     if (!m_answerLiveData.isEmpty() && !validateAnswer())
-        return;
-    BaseComponentViewModel::onlySaveToDb();
+        return false;
+    return BaseComponentViewModel::onlySaveToDb();
 }
 
-void GeneratorUinComponentViewModel::generateNewUin()
+bool GeneratorUinComponentViewModel::generateNewUin()
 {
     setAnswerLiveData(buildUin());
     buildAnswer();
     if (!m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer)) {
         reportNotSaved();
-        return;
+        return false;
     }
     setState(m_answerLiveData.isEmpty() ? AnsweredState::ToDo : AnsweredState::Done);
     m_taskStateManager->saveStates();
+    return true;
 }
 
-void GeneratorUinComponentViewModel::clearComponentItem()
+bool GeneratorUinComponentViewModel::clearComponentItem()
 {
-    generateNewUin();
-    BaseComponentViewModel::clearComponentItem();
+    if (!generateNewUin())
+        return false;
+    return BaseComponentViewModel::clearComponentItem();
 }
 
 QString GeneratorUinComponentViewModel::buildUin()

@@ -22,10 +22,10 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    void clearComponentItem() override;
+    bool clearComponentItem() override;
 
     /** Builds a fresh number, stores it and the graph's states at once. */
-    Q_INVOKABLE void generateNewUin();
+    Q_INVOKABLE bool generateNewUin();
 
     /** The check digit of the text: weights 1..10 mod 11, a second pass shifted by two on 10. */
     static int checkDigit(const QString &text);
@@ -36,7 +36,7 @@ public slots:
     QString answerLiveData() const { return m_answerLiveData; }
     bool validate(const QString &answer);
     void save() override;
-    void onlySaveToDb() override;
+    bool onlySaveToDb() override;
 
 signals:
     void answerLiveDataChanged();

@@ -42,9 +42,14 @@ BaseComponentViewModel *PaperTemplatesComponentViewModel::create(const Component
 
 void PaperTemplatesComponentViewModel::save()
 {
+    storeTemplates();
+}
+
+bool PaperTemplatesComponentViewModel::storeTemplates()
+{
     resetShowErrorLiveData();
     m_componentItem.answer = QSharedPointer<Answer>(new PaperTemplatesAnswer(m_renderedTemplates));
-    BaseComponentViewModel::save();
+    return saveAndNotifyList();
 }
 
 QString PaperTemplatesComponentViewModel::attachmentSource(int index)
@@ -216,11 +221,14 @@ void PaperTemplatesComponentViewModel::deleteAttachment(int index)
         return;
     }
     const AttachmentItem attachment = m_attachments.at(index);
+    // Takes the document out of the stored answer; the list it gives back is the execution's, not ours.
+    if (!m_interactor->removeAttachment(m_componentItem.key, attachment)) {
+        reportNotSaved();
+        return;
+    }
     const QString viewed = QDir(SystemModel::viewingFolder()).filePath(fileNameFromUrl(QUrl(attachment.fileUrl), false));
     if (QFileInfo(viewed).isFile() && !QFile::remove(viewed))
         qWarning() << "Can not remove the viewed document" << viewed;
-    // Takes the document out of the stored answer; the list it gives back is the execution's, not ours.
-    m_interactor->removeAttachment(m_componentItem.key, attachment);
     m_attachments.removeAt(index);
     m_attachmentIds.removeAt(index);
     if (index < m_renderedTemplates.size())
@@ -230,16 +238,17 @@ void PaperTemplatesComponentViewModel::deleteAttachment(int index)
     emit attachmentsCountChanged(attachmentsCount());
 }
 
-void PaperTemplatesComponentViewModel::deleteAllAttachments()
+bool PaperTemplatesComponentViewModel::deleteAllAttachments()
 {
     m_attachments.clear();
     m_attachmentIds.clear();
     m_renderedTemplates.clear();
     emit attachmentsCountChanged(0);
     const QPointer<PaperTemplatesComponentViewModel> self(this);
-    save();
+    const bool stored = storeTemplates();
     if (self)
         emit paperTemplatesCountChanged(m_paperTemplates.size());
+    return stored;
 }
 
 void PaperTemplatesComponentViewModel::onClickedDocument(int index)

@@ -31,7 +31,9 @@ void PolygonComponentViewModel::updateErrorMessage()
     flashFillMessage();
 }
 
-void PolygonComponentViewModel::clearComponentItem()
+bool PolygonComponentViewModel::clearComponentItem()
 {
+    // The points the page draws; the answer is stored by the page's save.
     m_points.clear();
+    return true;
 }

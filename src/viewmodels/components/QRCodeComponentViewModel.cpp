@@ -37,12 +37,12 @@ void QRCodeComponentViewModel::save()
     BaseEditComponentViewModel::save();
 }
 
-void QRCodeComponentViewModel::clearComponentItem()
+bool QRCodeComponentViewModel::clearComponentItem()
 {
     setAnswerLiveData(QString());
     setShowErrorLiveData(QString());
     buildAnswer();
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 void QRCodeComponentViewModel::buildAnswer()

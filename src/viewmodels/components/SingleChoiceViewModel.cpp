@@ -55,22 +55,26 @@ void SingleChoiceViewModel::onSaveButtonClicked()
     interactor->notifyVksAnswerChanged(key, values);
 }
 
-void SingleChoiceViewModel::onlySaveToDb()
+bool SingleChoiceViewModel::onlySaveToDb()
 {
     applyAnswerLiveData();
-    BaseEditComponentViewModel::onlySaveToDb();
+    if (!BaseEditComponentViewModel::onlySaveToDb())
+        return false;
     if (m_answerLiveData.isEmpty())
-        return;
+        return true;
     checkColorSettings();
     m_interactor->notifyVksAnswerChanged(m_componentItem.key, m_answerLiveData);
+    return true;
 }
 
-void SingleChoiceViewModel::clearComponentItem()
+bool SingleChoiceViewModel::clearComponentItem()
 {
     TaskProgressInteractor *interactor = m_interactor;
     const ComponentIdItem key = m_componentItem.key;
-    BaseChoiceViewModel::clearComponentItem();
+    if (!BaseChoiceViewModel::clearComponentItem())
+        return false;
     interactor->updateAnsweredChainColor(key.chainId, key.answeredPosition, key.executionId, QString());
+    return true;
 }
 
 void SingleChoiceViewModel::checkColorSettings()

@@ -29,10 +29,10 @@ public:
 
 public slots:
     void setAnswerLiveData(int index) override;
-    void onlySaveToDb() override;
+    bool onlySaveToDb() override;
 
 protected:
     /** Also removes the answered chain's colour. */
-    Q_INVOKABLE void clearComponentItem() override;
+    Q_INVOKABLE bool clearComponentItem() override;
     void applyAnswerLiveData() override;
 };

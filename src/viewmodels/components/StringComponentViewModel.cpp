@@ -52,20 +52,20 @@ void StringComponentViewModel::save()
     BaseEditComponentViewModel::save();
 }
 
-void StringComponentViewModel::onlySaveToDb()
+bool StringComponentViewModel::onlySaveToDb()
 {
     if (!passesSaveCheck(m_answerLiveData, Answer::String))
-        return;
-    BaseEditComponentViewModel::onlySaveToDb();
+        return false;
+    return BaseEditComponentViewModel::onlySaveToDb();
 }
 
-void StringComponentViewModel::clearComponentItem()
+bool StringComponentViewModel::clearComponentItem()
 {
     m_answerLiveData = QString();
     emit answerLiveDataChanged();
     resetShowErrorLiveData();
     buildAnswer();
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 QString StringComponentViewModel::placeholder() const

@@ -46,12 +46,12 @@ void TimeComponentViewModel::clearTime()
         setIsEditing(false);
 }
 
-void TimeComponentViewModel::clearComponentItem()
+bool TimeComponentViewModel::clearComponentItem()
 {
     m_answerLiveData = QString();
     emit answerLiveDataChanged();
     buildAnswer();
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 void TimeComponentViewModel::buildAnswer()

@@ -19,7 +19,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    void clearComponentItem() override;
+    bool clearComponentItem() override;
 
     Q_INVOKABLE void onTimePick(const QString &time);
     Q_INVOKABLE void clearTime();

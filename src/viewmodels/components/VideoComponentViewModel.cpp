@@ -45,10 +45,12 @@ void VideoComponentViewModel::onCameraButtonClick()
         m_videoPath = m_videoInteractor->newVideoFilePath(m_componentItem.key);
 }
 
-void VideoComponentViewModel::deleteAllAttachments()
+bool VideoComponentViewModel::deleteAllAttachments()
 {
     const QPointer<VideoComponentViewModel> self(this);
-    BaseAttachmentComponentViewModel::deleteAllAttachments();
+    if (!BaseAttachmentComponentViewModel::deleteAllAttachments())
+        return false;
     if (self)
         m_videoPath.clear();
+    return true;
 }

@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE void onCameraButtonClick();
     Q_INVOKABLE bool isSourceGallery() const { return m_componentItem.isSourceGallery; }
 
-    void deleteAllAttachments() override;
+    bool deleteAllAttachments() override;
 
 private:
     QString m_videoPath;

@@ -132,16 +132,16 @@ void WriteTrackComponentViewModel::onUpdateDisabled()
     setIsEditing(false);
 }
 
-void WriteTrackComponentViewModel::onlySaveToDb()
+bool WriteTrackComponentViewModel::onlySaveToDb()
 {
     WriteTrackAnswer *answer = trackAnswer();
     if (!answer)
-        return;
+        return false;
     answer->points = m_points;
-    BaseEditComponentViewModel::onlySaveToDb();
+    return BaseEditComponentViewModel::onlySaveToDb();
 }
 
-void WriteTrackComponentViewModel::clearComponentItem()
+bool WriteTrackComponentViewModel::clearComponentItem()
 {
     m_points.clear();
     emit answerLiveDataChanged();
@@ -152,11 +152,11 @@ void WriteTrackComponentViewModel::clearComponentItem()
         m_componentItem.answer = QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>()));
     if (!m_interactor->hasActiveTrack(m_componentItem.key)) {
         qInfo() << "Track is stopped already";
-        return;
+        return true;
     }
     endRecording();
     setIsTrackRecording(false);
-    BaseEditComponentViewModel::clearComponentItem();
+    return BaseEditComponentViewModel::clearComponentItem();
 }
 
 void WriteTrackComponentViewModel::endRecording()

@@ -35,8 +35,8 @@ public:
     static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
                                           const ComponentViewModelServices &services);
 
-    void clearComponentItem() override;
-    Q_INVOKABLE void onlySaveToDb() override;
+    bool clearComponentItem() override;
+    Q_INVOKABLE bool onlySaveToDb() override;
 
     Q_INVOKABLE bool pointsEmpty() const override { return m_points.isEmpty(); }
     /** 0 outside the list. */

@@ -412,7 +412,7 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
     m_context->setTaskSource(kVaskActivities);
-    m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId);
+    reportNotStored(m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId));
     m_progressInteractor->restoreAnswers(executionId);
     emitChainsUpdated();
 
@@ -795,7 +795,7 @@ void TaskProgressViewModel::loadDataAndBuildChains(int executionId, const QStrin
     m_context->setTaskSource(kOurTasks);
     m_context->setExecutionId(executionId);
     m_context->setExtraId(boost::none);
-    m_progressInteractor->buildFirstAnsweredChains(executionId);
+    reportNotStored(m_progressInteractor->buildFirstAnsweredChains(executionId));
     restoreLoadedExecution(executionId);
     qInfo() << "Data loaded - successfuly!";
 }
@@ -809,7 +809,7 @@ void TaskProgressViewModel::loadVaskDataAndBuildChains(int executionId, const QS
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
     m_context->setExtraId(boost::none);
-    m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId);
+    reportNotStored(m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId));
     restoreLoadedExecution(executionId);
     qInfo() << "Vask Data loaded - successfuly!";
 }
@@ -823,7 +823,7 @@ void TaskProgressViewModel::loadNoticeDataAndBuildChains(int executionId, const 
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
     m_context->setExtraId(extraId);
-    m_progressInteractor->openExecution(executionId, sExecutionId, -1);
+    reportNotStored(m_progressInteractor->openExecution(executionId, sExecutionId, -1));
     restoreLoadedExecution(executionId);
     qInfo() << "Notice Data loaded - successfuly!";
 }
@@ -929,7 +929,7 @@ QString TaskProgressViewModel::restoreOpenExecution()
     try {
         // The conference page keeps the answered chains as they were when it opened.
         if (!m_isVksPageOpen)
-            m_progressInteractor->goBack();
+            reportNotStored(m_progressInteractor->goBack());
         if (!m_progressInteractor->restoreAnswers(*execution))
             return QStringLiteral("The answers of execution %1 could not be restored").arg(*execution);
     } catch (const std::exception &error) {
@@ -944,6 +944,12 @@ void TaskProgressViewModel::reportBrokenTask(const QString &reason)
                                              InfoConnectionsModel::ERROR);
     qWarning().noquote() << reason;
     m_router->popTaskDetails();
+}
+
+void TaskProgressViewModel::reportNotStored(bool stored)
+{
+    if (!stored)
+        m_infoConnectionsModel->showErrorMessageUi(TaskProgressInteractor::notStoredText());
 }
 
 void TaskProgressViewModel::restoreLoadedExecution(int executionId)

@@ -179,6 +179,8 @@ private:
     QString restoreOpenExecution();
     /** The task cannot be shown: the user is told and the task's page left. */
     void reportBrokenTask(const QString &reason);
+    /** Tells the page when the engine could not store the chains it built. */
+    void reportNotStored(bool stored);
     /** Restores the just-opened execution's answers and shows its chains; throws when that fails. */
     void restoreLoadedExecution(int executionId);
     const ChainProgressItem *chainAt(int chainPos) const;

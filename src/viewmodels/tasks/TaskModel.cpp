@@ -853,7 +853,8 @@ void TaskModel::sendRecordingEmail(const QString &roomId, const QString &email)
 void TaskModel::prepareAddedTask(int executionId)
 {
     try {
-        m_taskProgressInteractor->buildFirstAnsweredChains(executionId);
+        if (!m_taskProgressInteractor->buildFirstAnsweredChains(executionId))
+            m_infoConnectionsModel->showErrorMessageUi(TaskProgressInteractor::notStoredText());
         if (!m_taskProgressInteractor->restoreAnswers(executionId))
             qWarning() << "Answers of the added task" << executionId << "were not restored";
     } catch (const std::exception &exception) {

@@ -132,6 +132,7 @@ AnsweredChainsBuilder::Content AnsweredChainsBuilder::content() const
 
 AnsweredExecutionData AnsweredChainsBuilder::rebuild(const AnsweredExecutionData &stored)
 {
+    m_writesStored = true;
     m_state->clearBuiltAnswers();
     m_state->setStoredAnswers(stored);
     m_walkPath.clear();
@@ -754,8 +755,10 @@ void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChain
     if (--m_producedDepth == 0) {
         m_storage->saveSelectedChains(m_producedChains.selectedChains);
         if (!m_storage->saveAnsweredChain(m_producedChains.answers.chains, m_producedChains.answers.questions,
-                                          m_producedChains.answers.components))
+                                          m_producedChains.answers.components)) {
             qWarning() << "The produced chains of the chain managers were not stored";
+            m_writesStored = false;
+        }
         m_producedChains = ProducedChains();
     }
 }

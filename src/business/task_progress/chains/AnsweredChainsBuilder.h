@@ -62,6 +62,14 @@ public:
     /** Writes a value the server sent into the answer, by the answer's kind. */
     void applyServerValue(AnsweredComponentData &answer, const QJsonValue &value);
 
+    /**
+     * Whether the chains that chain managers produced, read from server values since the last build (or
+     * since the last call of startWrites), were all stored.
+     */
+    bool writesStored() const { return m_writesStored; }
+    /** Starts counting anew what writesStored tells, for values applied outside a build. */
+    void startWrites() { m_writesStored = true; }
+
     /** Stores the chain instances a chain manager produced, with their questions and answers. */
     void readProducedChains(const QVector<ServerSelectedChainData> &entries, int executionId,
                             const QList<ComponentData> &components, QList<ChainData> &chains,
@@ -126,6 +134,8 @@ private:
     QList<int> m_walkPath;
     // How many chain-manager values are being read inside one another.
     int m_producedDepth = 0;
+    // False once a write of produced chains failed since the last build or startWrites.
+    bool m_writesStored = true;
     // What the chain-manager values being read produced, stored once the outermost is read.
     struct ProducedChains
     {

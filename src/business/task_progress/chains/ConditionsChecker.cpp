@@ -207,18 +207,20 @@ bool ConditionsChecker::checkAnsweredComponent(AnsweredComponentData &component,
     return comparisons || applied;
 }
 
-bool ConditionsChecker::checkComponent(AnsweredComponentData &component,
-                                       const QList<ComponentConditionData> &conditions)
+ConditionsOutcome ConditionsChecker::checkComponent(AnsweredComponentData &component,
+                                                    const QList<ComponentConditionData> &conditions)
 {
-    const bool changed = applyConditions(conditions, component);
-    if (changed) {
+    ConditionsOutcome outcome;
+    outcome.changed = applyConditions(conditions, component);
+    if (outcome.changed) {
         const quint64 revision = storedAnswersRevision();
-        if (!m_storage->saveAnsweredComponents({component}))
+        outcome.stored = m_storage->saveAnsweredComponents({component});
+        if (!outcome.stored)
             qWarning() << "The conditions' result for component" << component.id << "was not stored";
         else if (m_state)
             StoredAnswersMirror::replaced(*m_state, {component}, revision);
     }
-    return changed;
+    return outcome;
 }
 
 bool ConditionsChecker::colourSettings(const QList<ServerConditionalSettingData> &settings,
@@ -237,10 +239,11 @@ bool ConditionsChecker::colourSettings(const QList<ServerConditionalSettingData>
     return found;
 }
 
-bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
+ConditionsOutcome ConditionsChecker::refreshChain(int chainId, int answeredPosition)
 {
+    ConditionsOutcome outcome;
     if (!m_state || !m_state->m_currentExecutionId)
-        return false;
+        return outcome;
     StoredAnswersMirror::refresh(m_storage, *m_state);
     QList<AnsweredComponentData> components;
     for (const AnsweredComponentData &component : qAsConst(m_state->storedAnswers.components)) {
@@ -254,18 +257,18 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
     QHash<int, QList<ComponentConditionData>> byComponent;
     for (const ComponentConditionData &condition : conditions)
         byComponent[condition.questionComponentId].append(condition);
-    bool changed = false;
     for (AnsweredComponentData &component : components) {
         if (checkAnsweredComponent(component, byComponent.value(component.id)))
-            changed = true;
+            outcome.changed = true;
     }
     // Rows stored last, as they are, in this order: writing them again would change nothing.
     if (StoredAnswersMirror::holdsLast(*m_state, components))
-        return changed;
+        return outcome;
     const quint64 revision = storedAnswersRevision();
-    if (!m_storage->saveAnsweredComponents(components))
+    outcome.stored = m_storage->saveAnsweredComponents(components);
+    if (!outcome.stored)
         qWarning() << "The conditions' results of chain" << chainId << "at" << answeredPosition << "were not stored";
     else
         StoredAnswersMirror::replaced(*m_state, components, revision);
-    return changed;
+    return outcome;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/task_progress/chains/ConditionsOutcome.h"
 #include "business/task_progress/state/TaskProgressState.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/params/ServerConditionalSettingData.h"
@@ -30,9 +31,10 @@ public:
                       const QSharedPointer<TaskProgressState> &state);
 
     /** Applies the conditions; stores the component only when something changed. */
-    bool checkComponent(AnsweredComponentData &component, const QList<ComponentConditionData> &conditions);
-    /** Checks and stores every stored component of one chain instance; false without an open execution. */
-    bool refreshChain(int chainId, int answeredPosition);
+    ConditionsOutcome checkComponent(AnsweredComponentData &component,
+                                     const QList<ComponentConditionData> &conditions);
+    /** Checks and stores every stored component of one chain instance; nothing changed without an open execution. */
+    ConditionsOutcome refreshChain(int chainId, int answeredPosition);
     bool checkAnsweredComponent(AnsweredComponentData &component, const QList<ComponentConditionData> &conditions);
     bool applyConditions(const QList<ComponentConditionData> &conditions, AnsweredComponentData &component);
     bool applyChainComparisons(const QList<ComponentConditionData> &conditions, AnsweredComponentData &component);

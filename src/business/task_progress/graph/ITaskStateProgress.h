@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/task_progress/answers/ComponentItem.h"
+#include "business/task_progress/chains/ConditionsOutcome.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/AnsweredQuestionData.h"
@@ -21,8 +22,8 @@ public:
     virtual bool hasVaskReserveData() const = 0;
     virtual QList<ComponentConditionData> componentConditions() const = 0;
     /** May change the component's visibility and requirement, and stores such a change. */
-    virtual bool checkComponentConditions(AnsweredComponentData &component,
-                                          const QList<ComponentConditionData> &conditions) = 0;
+    virtual ConditionsOutcome checkComponentConditions(AnsweredComponentData &component,
+                                                       const QList<ComponentConditionData> &conditions) = 0;
     virtual QList<ComponentItem> componentItems() const = 0;
     virtual QList<ChainProgressItem> groupAnsweredChains(const QList<AnsweredChainData> &chains,
                                                          const QList<AnsweredQuestionData> &questions) const = 0;

@@ -200,8 +200,10 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
             if (current.count(key))
                 continue;
             AnsweredComponentData checked = component;
-            if (m_progress)
-                m_progress->checkComponentConditions(checked, m_progress->componentConditions());
+            // Only the state is read here: a change that was not stored is logged, and the chain's next
+            // load checks and stores it again.
+            if (m_progress && !m_progress->checkComponentConditions(checked, m_progress->componentConditions()).stored)
+                qWarning() << "The state of component" << component.id << "rests on conditions not stored";
             vertices[key] = std::make_unique<ComponentVertex>(componentAnswerState(checked), component.isRequired,
                                                               readOnly);
             continue;
@@ -509,10 +511,12 @@ QList<ComponentConditionData> TaskStateManager::componentConditions() const
     return m_progress ? m_progress->componentConditions() : QList<ComponentConditionData>();
 }
 
-bool TaskStateManager::checkComponentConditions(AnsweredComponentData &component,
-                                                const QList<ComponentConditionData> &conditions)
+ConditionsOutcome TaskStateManager::checkComponentConditions(AnsweredComponentData &component,
+                                                             const QList<ComponentConditionData> &conditions)
 {
-    return m_progress && m_progress->checkComponentConditions(component, conditions);
+    if (!m_progress)
+        return {};
+    return m_progress->checkComponentConditions(component, conditions);
 }
 
 void TaskStateManager::writeGraphviz(std::ostream &out) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/task_progress/chains/ConditionsOutcome.h"
 #include "business/task_progress/graph/ChainPath.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "business/task_progress/graph/TaskStateGraph.h"
@@ -62,7 +63,9 @@ public:
 
     bool isVaskTask() const;
     QList<ComponentConditionData> componentConditions() const;
-    bool checkComponentConditions(AnsweredComponentData &component, const QList<ComponentConditionData> &conditions);
+    /** Nothing changed and nothing to store without the progress holder. */
+    ConditionsOutcome checkComponentConditions(AnsweredComponentData &component,
+                                               const QList<ComponentConditionData> &conditions);
     void writeGraphviz(std::ostream &out) const;
 
 private:

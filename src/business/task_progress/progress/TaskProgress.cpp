@@ -2,6 +2,7 @@
 
 #include "business/task_progress/answers/ChainManagerAnswer.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 
@@ -57,10 +58,16 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
         return false;
     }
     StoredAnswersMirror::builtStored(*m_state, written, revision);
+    // The build itself stores the chains that chain managers produced from the server's values.
+    if (!m_builder->writesStored()) {
+        qWarning() << "The produced chains of execution" << m_state->m_currentExecutionId.value_or(-1)
+                   << "were not stored";
+        return false;
+    }
     return true;
 }
 
-void TaskProgress::buildFirstAnsweredChains(int executionId)
+bool TaskProgress::buildFirstAnsweredChains(int executionId)
 {
     qInfo() << "buildFirstAnsweredChains with executionId =" << executionId;
     open(executionId, QString());
@@ -68,17 +75,17 @@ void TaskProgress::buildFirstAnsweredChains(int executionId)
     const AnsweredExecutionData stored = m_storage->getExecutionAnswers(executionId);
     const AnsweredExecutionData built = m_builder->build(executionId, reserve, stored);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    storeBuilt(built);
+    return storeBuilt(built);
 }
 
-void TaskProgress::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
+bool TaskProgress::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
 {
     open(executionId, sExecutionId);
     const VaskReserveData reserve = m_storage->getVaskReserveData(executionId, sExecutionId, standardEntityId);
     const AnsweredExecutionData stored = m_storage->getVaskExecutionAnswers(executionId, sExecutionId);
     const AnsweredExecutionData built = m_builder->buildVask(executionId, reserve, stored);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    storeBuilt(built);
+    return storeBuilt(built);
 }
 
 bool TaskProgress::hasExecution() const
@@ -168,11 +175,11 @@ QList<ComponentConditionData> TaskProgress::componentConditions() const
                                     : m_state->reserveData.componentConditions;
 }
 
-bool TaskProgress::checkComponentConditions(AnsweredComponentData &component,
-                                            const QList<ComponentConditionData> &conditions)
+ConditionsOutcome TaskProgress::checkComponentConditions(AnsweredComponentData &component,
+                                                         const QList<ComponentConditionData> &conditions)
 {
     if (!hasExecution())
-        return false;
+        return {};
     return m_checker->checkComponent(component, conditions);
 }
 
@@ -199,18 +206,20 @@ void TaskProgress::setCurrentPosition(int chainId, int answeredPosition, boost::
     m_state->setCurrentPosition(chainId, answeredPosition, executionId);
 }
 
-void TaskProgress::loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
+bool TaskProgress::loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                           bool fromStoredAnswers)
 {
+    // Without an open execution there is nothing to load, and nothing that could not be stored.
     if (!hasExecution())
-        return;
-    m_checker->refreshChain(chainId, answeredPosition);
+        return true;
+    const bool stored = m_checker->refreshChain(chainId, answeredPosition).stored;
     loadComponents(executionId, chainId, questionId, answeredPosition, fromStoredAnswers);
+    return stored;
 }
 
-void TaskProgress::reloadQuestionComponents(const ComponentIdItem &key)
+bool TaskProgress::reloadQuestionComponents(const ComponentIdItem &key)
 {
-    loadQuestionComponents(key.executionId, key.chainId, key.questionId, key.answeredPosition,
+    return loadQuestionComponents(key.executionId, key.chainId, key.questionId, key.answeredPosition,
                            m_loadedFromStoredAnswers);
 }
 
@@ -359,6 +368,8 @@ QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &k
 {
     if (!hasExecution())
         return {};
+    // The new chain, its started values and the manager's answer: all of it or nothing.
+    SqlTransaction transaction;
     const int answeredPosition = m_storage->addProducedChain(key, chainId);
     if (answeredPosition < 0)
         return {};
@@ -375,9 +386,11 @@ QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &k
     }
     QList<AnsweredComponentData> components =
         m_storage->getChainAnsweredComponents(key.executionId, chainId, answeredPosition);
+    m_builder->startWrites();
     prefillFromContent(key, components);
-    if (!m_storage->saveAnsweredComponents(components) || !m_storage->saveAnswer(key, answer)) {
-        qWarning() << "The produced chain" << chainId << "of" << key << "was not started with its values";
+    if (!m_builder->writesStored() || !m_storage->saveAnsweredComponents(components)
+        || !m_storage->saveAnswer(key, answer) || !transaction.commit()) {
+        qWarning() << "The produced chain" << chainId << "of" << key << "was not stored with its values";
         return {};
     }
     return answer->producedChains;

@@ -37,10 +37,16 @@ public:
     TaskProgress(LocalStorage *storage, TaskStateManager *taskStateManager);
     ~TaskProgress() override;
 
-    /** Opens an execution of the inspector's own tasks and stores its answered chains. */
-    void buildFirstAnsweredChains(int executionId);
-    /** Opens a platform activity (its standard entity id) or a notice (-1) and stores its answered chains. */
-    void openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
+    /**
+     * Opens an execution of the inspector's own tasks and stores its answered chains; false when they, or the
+     * chains its chain managers produced, were not stored. The execution is open either way.
+     */
+    bool buildFirstAnsweredChains(int executionId);
+    /**
+     * Opens a platform activity (its standard entity id) or a notice (-1) and stores its answered chains;
+     * false as buildFirstAnsweredChains.
+     */
+    bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
     /** Rebuilds and stores the answered chains; false without an open execution or when nothing was stored. */
     bool rebuildAnsweredChains();
 
@@ -59,8 +65,8 @@ public:
     bool vaskReserveData(VaskReserveData &reserve) const;
     bool hasVaskReserveData() const override;
     QList<ComponentConditionData> componentConditions() const override;
-    bool checkComponentConditions(AnsweredComponentData &component,
-                                  const QList<ComponentConditionData> &conditions) override;
+    ConditionsOutcome checkComponentConditions(AnsweredComponentData &component,
+                                               const QList<ComponentConditionData> &conditions) override;
     bool colourSettings(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &valueIds,
                         QMap<int, QString> &colours);
     void setCurrentPosition(int chainId, int answeredPosition, boost::optional<int> executionId = boost::none);
@@ -76,11 +82,14 @@ public:
         bool fromStoredAnswers = false;
     };
 
-    /** Refreshes the chain's conditions first. */
-    void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
+    /**
+     * Refreshes the chain's conditions first; false when what they decided was not stored (the components
+     * are loaded all the same).
+     */
+    bool loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                 bool fromStoredAnswers);
-    /** Repeats the last load for the changed component's question, in the same mode. */
-    void reloadQuestionComponents(const ComponentIdItem &key);
+    /** Repeats the last load for the changed component's question, in the same mode; false as the load. */
+    bool reloadQuestionComponents(const ComponentIdItem &key);
     void loadComponents(int executionId, int chainId, int questionId, int answeredPosition, bool fromStoredAnswers);
     /** The whole answered chain, sorted by position. */
     void loadStoredComponents(int executionId, int chainId, int answeredPosition);
@@ -96,8 +105,8 @@ public:
     QList<AnsweredComponentData> storedChainAnswers(int chainId, int answeredPosition);
 
     /**
-     * Adds a produced chain, its components started from their execution's prefilled and read-only values;
-     * an empty list when it could not be stored.
+     * Adds a produced chain, its components started from their execution's prefilled and read-only values,
+     * in one write; an empty list, with nothing stored, when it could not be stored.
      */
     QList<ProducedChainItem> addProducedChain(const ComponentIdItem &key, int chainId);
     QList<ProducedChainItem> removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &item);
