@@ -25,6 +25,7 @@ int runFirstInstance(QGuiApplication *application, const QStringList &arguments)
     // Shows the view unless the arguments hold the no-GUI switch.
     auto *notifications = new NotificationsController(application, arguments, &root, view.get());
     QObject::connect(controlService, &ControlService::showGui, notifications, &NotificationsController::showGui);
+    root.startPositioningAfterFirstFrame(view.get());
 
     const int result = application->exec();
     // Nothing that reaches the view models may outlive the root.

@@ -6,6 +6,8 @@
 #include <QQmlContext>
 #include <QQuickView>
 
+#include <memory>
+
 namespace {
 
 /**
@@ -35,41 +37,55 @@ VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressI
     return hooks;
 }
 
+GeoManagerOptions positioningOptions() {
+  GeoManagerOptions options;
+  options.startSourceAtOnce = false;
+  return options;
+}
+
 } // namespace
 
 CompositionRoot::CompositionRoot()
-    : m_logger(Logger::defaultMessageTypes)
-    , m_geoManager(&m_settingsStore)
-    , m_restApi(&m_jsonNetworkManager, &m_uploadNetworkManager, &m_settingsStore)
-    , m_apiRepository(&m_restApi)
-    , m_audioRepository(&m_filePathsRepository)
-    , m_positionRepository(&m_geoManager)
-    , m_authRequestInterceptor(&m_settingsStore)
-    , m_headersInterceptor(&m_settingsStore)
-    , m_logHeadersInterceptor(&m_settingsStore)
-    , m_networkStateInteractor(&m_apiRepository, &m_networkManager)
-    , m_progressTasksListInteractor(std::make_unique<ProgressTasksListInteractor>(
-          &m_apiRepository, &m_filterRepository, &m_taskRepository, &m_settingsStore, &m_geoManager))
-    , m_vksInteractor(&m_logger, &m_settingsStore, &m_geoManager, &m_localStorage, &m_networkStateInteractor,
-                      conferenceHooks(&m_apiRepository, &m_taskProgressInteractor), &m_apiRepository)
-    , m_progressActivitiesListInteractor(
-          std::make_unique<ProgressActivitiesListInteractor>(&m_apiRepository, &m_taskRepository,
-                                                             &m_taskDetailsInteractor))
-{
-    m_trackRecordingState.setMapModel(m_models.mapModel());
-    // Every JSON request and upload carries the sign-in and device headers; log uploads only their own.
-    m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);
-    m_jsonNetworkManager.addInterceptor(&m_headersInterceptor);
-    m_uploadNetworkManager.addInterceptor(&m_authRequestInterceptor);
-    m_uploadNetworkManager.addInterceptor(&m_headersInterceptor);
-    m_logUploadNetworkManager.addInterceptor(&m_logHeadersInterceptor);
-    m_logUploadNetworkManager.setRequiresJsonReply(false);
+    : m_logger(Logger::defaultMessageTypes),
+      m_geoManager(&m_settingsStore, nullptr, positioningOptions()),
+      m_restApi(&m_jsonNetworkManager, &m_uploadNetworkManager,
+                &m_settingsStore),
+      m_apiRepository(&m_restApi), m_audioRepository(&m_filePathsRepository),
+      m_positionRepository(&m_geoManager),
+      m_authRequestInterceptor(&m_settingsStore),
+      m_headersInterceptor(&m_settingsStore),
+      m_logHeadersInterceptor(&m_settingsStore),
+      m_networkStateInteractor(&m_apiRepository, &m_networkManager),
+      m_progressTasksListInteractor(
+          std::make_unique<ProgressTasksListInteractor>(
+              &m_apiRepository, &m_filterRepository, &m_taskRepository,
+              &m_settingsStore, &m_geoManager)),
+      m_vksInteractor(
+          &m_logger, &m_settingsStore, &m_geoManager, &m_localStorage,
+          &m_networkStateInteractor,
+          conferenceHooks(&m_apiRepository, &m_taskProgressInteractor),
+          &m_apiRepository),
+      m_progressActivitiesListInteractor(
+          std::make_unique<ProgressActivitiesListInteractor>(
+              &m_apiRepository, &m_taskRepository, &m_taskDetailsInteractor)) {
+  m_trackRecordingState.setMapModel(m_models.mapModel());
+  // Every JSON request and upload carries the sign-in and device headers; log
+  // uploads only their own.
+  m_jsonNetworkManager.addInterceptor(&m_authRequestInterceptor);
+  m_jsonNetworkManager.addInterceptor(&m_headersInterceptor);
+  m_uploadNetworkManager.addInterceptor(&m_authRequestInterceptor);
+  m_uploadNetworkManager.addInterceptor(&m_headersInterceptor);
+  m_logUploadNetworkManager.addInterceptor(&m_logHeadersInterceptor);
+  m_logUploadNetworkManager.setRequiresJsonReply(false);
 
-    // A refused sign-in on the platform's transports signs the user out; the log server's refusal does not.
-    QObject::connect(&m_jsonNetworkManager, &JsonNetworkManager::authorizationFailed, m_models.currentUserModel(),
-                     &CurrentUserModel::logout);
-    QObject::connect(&m_uploadNetworkManager, &MultiPartNetworkManager::authorizationFailed,
-                     m_models.currentUserModel(), &CurrentUserModel::logout);
+  // A refused sign-in on the platform's transports signs the user out; the log
+  // server's refusal does not.
+  QObject::connect(&m_jsonNetworkManager,
+                   &JsonNetworkManager::authorizationFailed,
+                   m_models.currentUserModel(), &CurrentUserModel::logout);
+  QObject::connect(&m_uploadNetworkManager,
+                   &MultiPartNetworkManager::authorizationFailed,
+                   m_models.currentUserModel(), &CurrentUserModel::logout);
 }
 
 CompositionRoot::~CompositionRoot() = default;
@@ -85,6 +101,22 @@ void CompositionRoot::setupView(QQuickView *view)
     view->rootContext()->setContextProperty(QStringLiteral("debugButtonsEnabled"),
                                             QVariant(m_settingsStore.isDebugButtonsEnabled()));
     view->setSource(Aurora::Application::pathTo(QStringLiteral("qml/vask_dren.qml")));
+}
+
+void CompositionRoot::startPositioningAfterFirstFrame(QQuickView *view) {
+  if (!view->isVisible()) {
+    m_geoManager.startGps();
+    return;
+  }
+  auto firstFrame = std::make_shared<QMetaObject::Connection>();
+  *firstFrame = QObject::connect(
+      view, &QQuickWindow::frameSwapped, &m_geoManager,
+      [this, firstFrame] {
+        if (!QObject::disconnect(*firstFrame))
+          return;
+        m_geoManager.startGps();
+      },
+      Qt::QueuedConnection);
 }
 
 void CompositionRoot::loadNotifications()

@@ -84,6 +84,13 @@ public:
     /** Registers the QML interface on the view and loads the main QML file; callable for every new view. */
     void setupView(QQuickView *view);
 
+    /**
+     * Starts the satellite source once the view has drawn its first frame, or
+     * at once when the view is not shown: its plugins and its search for a
+     * receiver are nothing the first page needs.
+     */
+    void startPositioningAfterFirstFrame(QQuickView *view);
+
     /** Reloads the notification history the pages show. */
     void loadNotifications();
 
@@ -149,7 +156,8 @@ private:
     SettingsStore m_settingsStore;
     // Right after the settings, so that the start-up messages of every later member reach the file.
     Logger m_logger;
-    // Starts positioning and restores the last position before anything asks for it.
+    // Restores the last position before anything asks for it; the satellite
+    // source starts after the first frame.
     GeoManager m_geoManager;
     StartScreenProvider m_startScreenProvider;
     QDeviceInfo m_deviceInfo;

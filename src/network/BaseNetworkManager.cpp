@@ -26,6 +26,12 @@ BaseNetworkManager::BaseNetworkManager(QObject *parent)
 {
 }
 
+QNetworkAccessManager &BaseNetworkManager::manager() {
+  if (!m_manager)
+    m_manager = std::make_unique<QNetworkAccessManager>();
+  return *m_manager;
+}
+
 bool BaseNetworkManager::isSuccess(QNetworkReply *reply)
 {
     const int status = httpStatus(reply);

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class QNetworkReply;
 
 /** What the transports and the downloader share: the access manager, the success test and the error texts. */
@@ -68,5 +70,13 @@ protected:
     /** The headers promise a body: a length above 0, an encoding, or chunks. */
     static bool announcesBody(QNetworkReply *reply);
 
-    QNetworkAccessManager m_manager;
+    /**
+     * The access manager, made on first use: making one starts the network
+     * bearer layer (plugins and their thread), which nothing before the first
+     * request needs.
+     */
+    QNetworkAccessManager &manager();
+
+  private:
+    std::unique_ptr<QNetworkAccessManager> m_manager;
 };

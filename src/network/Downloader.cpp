@@ -26,7 +26,7 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
     }
     qInfo().noquote() << QStringLiteral("Start downloading file \"%1\"").arg(urlTextForLog(url));
 
-    QNetworkReply *reply = m_manager.get(QNetworkRequest(url));
+    QNetworkReply *reply = manager().get(QNetworkRequest(url));
     connect(reply, &QNetworkReply::downloadProgress, this, [progress](qint64 received, qint64 total) {
         qInfo() << "Download progress:" << received << "/" << total;
         if (progress)

@@ -86,18 +86,20 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
             qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
         else
             qInfo() << "Sign-in body sent, not logged.";
-        reply = type == POST ? m_manager.post(request, bytes) : m_manager.put(request, bytes);
+        reply = type == POST ? manager().post(request, bytes)
+                             : manager().put(request, bytes);
         break;
     }
     case GET:
-        reply = m_manager.get(request);
-        break;
+      reply = manager().get(request);
+      break;
     case PATCH:
         reply = sendCustom(request, "PATCH", body);
         break;
     case DELETE:
-        reply = body.isEmpty() ? m_manager.deleteResource(request) : sendCustom(request, "DELETE", body);
-        break;
+      reply = body.isEmpty() ? manager().deleteResource(request)
+                             : sendCustom(request, "DELETE", body);
+      break;
     }
     if (!reply) {
         failUnsupportedType(error);
@@ -121,7 +123,7 @@ QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, co
     auto *buffer = new QBuffer;
     buffer->setData(jsonBytes(body));
     buffer->open(QIODevice::ReadOnly);
-    QNetworkReply *reply = m_manager.sendCustomRequest(custom, verb, buffer);
+    QNetworkReply *reply = manager().sendCustomRequest(custom, verb, buffer);
     buffer->setParent(reply);
     return reply;
 }
@@ -152,7 +154,7 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
         qDebug() << "redirect" << urlTextForLog(resolved);
         QNetworkRequest request(resolved);
         request.setSslConfiguration(reply->request().sslConfiguration());
-        QNetworkReply *page = m_manager.get(request);
+        QNetworkReply *page = manager().get(request);
         ReplyTimeout::set(page, m_replyTimeoutMs, ReplyTimeout::Abort);
         ReplySizeLimit::set(page);
         connect(page, &QNetworkReply::finished, this,
@@ -187,7 +189,8 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1.").arg(path);
     // No size limit: the bytes are a document the caller keeps, not an answer to parse.
-    QNetworkReply *reply = m_manager.get(createRequest(baseUrl, path, query, headers));
+    QNetworkReply *reply =
+        manager().get(createRequest(baseUrl, path, query, headers));
     ReplyTimeout::set(reply, m_replyTimeoutMs, ReplyTimeout::Abort);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -228,43 +231,50 @@ void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url,
                                     const std::shared_ptr<QSet<QUrl>> &visited, const JsonSuccessCallback &success,
                                     const ErrorCallback &error, const std::function<void()> &finished)
 {
-    QNetworkReply *reply = m_manager.get(createRequest(url, {}));
-    ReplySizeLimit::set(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, baseUrl, reply, visited, success, error, finished] {
-        bool readable = true;
-        const QJsonObject object = parseReply(reply, &readable);
-        const QString fault = replyFault(reply, readable);
-        if (fault.isEmpty() && isSuccess(reply)) {
-            if (success)
+  QNetworkReply *reply = manager().get(createRequest(url, {}));
+  ReplySizeLimit::set(reply);
+  connect(reply, &QNetworkReply::finished, this,
+          [this, baseUrl, reply, visited, success, error, finished] {
+            bool readable = true;
+            const QJsonObject object = parseReply(reply, &readable);
+            const QString fault = replyFault(reply, readable);
+            if (fault.isEmpty() && isSuccess(reply)) {
+              if (success)
                 success(object, {});
-            const QString next = object.value(QLatin1String("next")).toString();
-            // The link is followed as given; a relative one counts from the base URL.
-            const QUrl nextUrl = next.isEmpty()
-                ? QUrl()
-                : QUrl(baseUrl, QUrl::TolerantMode).resolved(QUrl(next, QUrl::TolerantMode));
-            if (next.isEmpty()) {
+              const QString next =
+                  object.value(QLatin1String("next")).toString();
+              // The link is followed as given; a relative one counts from the
+              // base URL.
+              const QUrl nextUrl =
+                  next.isEmpty()
+                      ? QUrl()
+                      : QUrl(baseUrl, QUrl::TolerantMode)
+                            .resolved(QUrl(next, QUrl::TolerantMode));
+              if (next.isEmpty()) {
                 if (finished) {
-                    qInfo() << "Mulish request finish.";
-                    finished();
+                  qInfo() << "Mulish request finish.";
+                  finished();
                 }
-            } else if (visited->contains(nextUrl) || visited->size() >= maxMulishPages) {
+              } else if (visited->contains(nextUrl) ||
+                         visited->size() >= maxMulishPages) {
                 // A server that links back to a page it gave, or never ends, would be asked forever.
                 qWarning() << "Mulish request stopped: a page already read, or too many pages:"
                            << urlTextForLog(nextUrl);
                 if (error)
-                    error(tr("Сервер вернул бесконечный список страниц"));
-            } else {
+                  error(tr("Сервер вернул бесконечный список страниц"));
+              } else {
                 visited->insert(nextUrl);
                 qInfo() << "Start sending mulish request:" << urlTextForLog(nextUrl);
                 sendMulish(baseUrl, nextUrl, visited, success, error, finished);
-            }
-        } else {
-            const QString message = fault.isEmpty() ? failureText(reply, QJsonObject()) : fault;
-            qWarning() << "Sending error:" << message;
-            if (error)
+              }
+            } else {
+              const QString message =
+                  fault.isEmpty() ? failureText(reply, QJsonObject()) : fault;
+              qWarning() << "Sending error:" << message;
+              if (error)
                 error(message);
-        }
-        reply->close();
-        reply->deleteLater();
-    });
+            }
+            reply->close();
+            reply->deleteLater();
+          });
 }

@@ -37,7 +37,8 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
         body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
 
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
-    QNetworkReply *reply = type == POST ? m_manager.post(request, body) : m_manager.put(request, body);
+    QNetworkReply *reply = type == POST ? manager().post(request, body)
+                                        : manager().put(request, body);
     body->setParent(reply);
     ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
     ReplySizeLimit::set(reply);

@@ -74,6 +74,28 @@ private slots:
         QCOMPARE(read, saved);
     }
 
+    void dimensionsOfAllStoredNotificationsAreThoseOfTheirIds()
+    {
+        NotificationRepository repository(m_database);
+        QList<NotificationItem> saved;
+        for (int id = 1; id <= 40; ++id) {
+            QList<DimensionItem> dimensions;
+            for (int index = 1; index <= id % 3; ++index)
+                dimensions.append(dimension(index, QStringLiteral("value %1.%2").arg(id).arg(index)));
+            saved.append(notification(id * 7 % 41, dimensions));
+        }
+        repository.saveNotifications(saved);
+        NotificationDao *dao = m_database->notificationDao();
+        QList<int> ids;
+        for (const NotificationDbItem &row : dao->getAllNotificationRows())
+            ids.append(row.notificationId);
+        QCOMPARE(ids.size(), saved.size());
+
+        const QList<DimensionDbItem> byIds = dao->getDimensionRows(ids);
+        QCOMPARE(byIds.size(), 40);
+        QCOMPARE(dao->getDimensionRowsOfStoredNotifications(), byIds);
+    }
+
     void singleCoordinateReadsBackAsZeros()
     {
         NotificationRepository repository(m_database);

@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
 
+#include "storage/settings/SettingsGroup.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,14 @@
 #include <memory>
 
 namespace {
+
+/** The writer every settings class shares, opened for the test. */
+class WritableGroup : public SettingsGroup
+{
+public:
+    using SettingsGroup::SettingsGroup;
+    using SettingsGroup::setValue;
+};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -173,6 +182,51 @@ private slots:
         m_store->setUniqueDeviceId("another");
         QVERIFY(!fileBytes(userFile()).contains("kept by hand"));
         QCOMPARE(storeOnCopy()->uniqueDeviceId(), QByteArray("another"));
+    }
+
+    void aValueTheFileHoldsIsNotWrittenAgain_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QVariant>("written");
+        QTest::addColumn<bool>("rewritten");
+
+        QTest::newRow("the same flag") << QVariant(true) << QVariant(true) << false;
+        QTest::newRow("the same number") << QVariant(5) << QVariant(5) << false;
+        QTest::newRow("the same long number") << QVariant(qint64(1) << 40) << QVariant(qint64(1) << 40) << false;
+        QTest::newRow("the same text") << QVariant(QStringLiteral("текст")) << QVariant(QStringLiteral("текст"))
+                                       << false;
+        QTest::newRow("a number stored as its text") << QVariant(QStringLiteral("5")) << QVariant(5) << false;
+        QTest::newRow("another flag") << QVariant(true) << QVariant(false) << true;
+        QTest::newRow("another text") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("b")) << true;
+        QTest::newRow("a flag stored as 1") << QVariant(QStringLiteral("1")) << QVariant(true) << true;
+        QTest::newRow("an empty text where none was") << QVariant() << QVariant(QString(QLatin1String(""))) << true;
+        QTest::newRow("a list") << QVariant(QVariantList{1, 2}) << QVariant(QVariantList{1, 2}) << true;
+    }
+
+    void aValueTheFileHoldsIsNotWrittenAgain()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QVariant, written);
+        QFETCH(bool, rewritten);
+        WritableGroup settings(userFile());
+        settings.setValue(QStringLiteral("group"), QStringLiteral("other"), 1);
+        if (stored.isValid())
+            settings.setValue(QStringLiteral("group"), QStringLiteral("key"), stored);
+        QFile file(userFile());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; kept by hand\n");
+        file.close();
+
+        settings.setValue(QStringLiteral("group"), QStringLiteral("key"), written);
+
+        QCOMPARE(!fileBytes(userFile()).contains("kept by hand"), rewritten);
+        const QVariant read = QSettings(userFile(), QSettings::IniFormat).value(QStringLiteral("group/key"));
+        QVERIFY(read.isValid());
+        const auto text = [](const QVariant &value) {
+            const bool list = value.type() == QVariant::List || value.type() == QVariant::StringList;
+            return list ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+        };
+        QCOMPARE(text(read), text(written));
     }
 
     void deploymentFileIsOnlyRead()

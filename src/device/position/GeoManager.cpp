@@ -31,7 +31,8 @@ GeoManager::GeoManager(SettingsStore *settings, QObject *parent, const GeoManage
     m_geoStamp = m_settings->lastGeoStamp();
     m_lastGpsSystemTimestamp = m_settings->lastGpsSystemTimestamp();
     m_lastCellSystemTimestamp = m_settings->lastCellSystemTimestamp();
-    startGps();
+    if (options.startSourceAtOnce)
+      startGps();
 
     loadOfflineCells(options.cellDataDir.isEmpty() ? offlineGeoDataDir() : options.cellDataDir);
 

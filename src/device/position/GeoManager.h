@@ -29,6 +29,9 @@ struct GeoManagerOptions
     /** How long a cell estimate stays actual when no cell can be placed. */
     qint64 cellActualMs = 30000;
     CellManagerTiming cellTiming;
+    /** False: the satellite source waits for the owner's first startGps()
+     * instead of starting here. */
+    bool startSourceAtOnce = true;
 };
 
 /**

@@ -1,5 +1,6 @@
 #include "ActivityRowMappers.h"
 
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/JsonTextColumns.h"
 
@@ -18,7 +19,7 @@ QVariant nullable(const boost::optional<Value> &value)
 
 QVariant column(const QSqlQuery &query, const char *name)
 {
-    return query.value(QLatin1String(name));
+    return ColumnIndexes::value(query, QLatin1String(name));
 }
 
 QString text(const QSqlQuery &query, const char *name)

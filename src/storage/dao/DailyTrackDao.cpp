@@ -1,5 +1,6 @@
 #include "DailyTrackDao.h"
 
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -56,14 +57,15 @@ QList<LocationData> DailyTrackDao::getAllPoints()
 QList<LocationData> DailyTrackDao::readPointRows(QSqlQuery &query)
 {
     QList<LocationData> points;
+    const ColumnIndexes columns(query);
     while (query.next()) {
-        points.append(LocationData(query.value(QStringLiteral("id")).toInt(),
-                                   query.value(QStringLiteral("trackId")).toInt(),
-                                   query.value(QStringLiteral("lat")).toDouble(),
-                                   query.value(QStringLiteral("lon")).toDouble(),
-                                   query.value(QStringLiteral("time")).toLongLong(),
-                                   query.value(QStringLiteral("speed")).toFloat(),
-                                   query.value(QStringLiteral("accuracy")).toFloat()));
+        points.append(LocationData(ColumnIndexes::value(query, QLatin1String("id")).toInt(),
+                                   ColumnIndexes::value(query, QLatin1String("trackId")).toInt(),
+                                   ColumnIndexes::value(query, QLatin1String("lat")).toDouble(),
+                                   ColumnIndexes::value(query, QLatin1String("lon")).toDouble(),
+                                   ColumnIndexes::value(query, QLatin1String("time")).toLongLong(),
+                                   ColumnIndexes::value(query, QLatin1String("speed")).toFloat(),
+                                   ColumnIndexes::value(query, QLatin1String("accuracy")).toFloat()));
     }
     return points;
 }

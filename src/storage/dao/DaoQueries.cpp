@@ -1,5 +1,6 @@
 #include "DaoQueries.h"
 
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/SqlTransaction.h"
 #include "common/utils/SqlUtils.h"
 
@@ -142,6 +143,7 @@ bool select(const QString &statement, const QVariantMap &binds, const QString &w
         bindAll(query, binds);
         ok = query.exec();
     }
+    const ColumnIndexes columns(query);
     while (ok && query.next())
         onRow(query);
     if (!ok)
@@ -171,6 +173,7 @@ bool execIn(const QString &head, const QString &tail, const QVariantList &fixed,
             logFailure(warning, errorPrefix, query);
             return false;
         }
+        const ColumnIndexes columns(query);
         while (onRow && query.next())
             onRow(query);
     }

@@ -1,6 +1,7 @@
 #include "NotificationDao.h"
 
 #include "common/constants/DatabaseNames.h"
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskDao.h"
 #include "storage/dao/TaskRecordMappers.h"
@@ -127,10 +128,9 @@ QList<NotificationDbItem> NotificationDao::getNotifications()
     QSqlDatabase database = QSqlDatabase::database();
     database.transaction();
     QList<NotificationDbItem> rows = getAllNotificationRows();
-    QList<int> ids;
-    for (const NotificationDbItem &row : qAsConst(rows))
-        ids.append(row.notificationId);
-    QHash<int, QList<DimensionDbItem>> dimensions = groupByTask(getDimensionRows(ids));
+    QHash<int, QList<DimensionDbItem>> dimensions;
+    if (!rows.isEmpty())
+        dimensions = groupByTask(getDimensionRowsOfStoredNotifications());
     database.commit();
 
     // A notification id that repeats keeps its dimensions on its first row only.
@@ -160,6 +160,17 @@ QList<DimensionDbItem> NotificationDao::getDimensionRows(const QList<int> &notif
     return rows;
 }
 
+QList<DimensionDbItem> NotificationDao::getDimensionRowsOfStoredNotifications()
+{
+    QList<DimensionDbItem> rows;
+    DaoQueries::select(QStringLiteral("SELECT * FROM notificationdimensiondbitem WHERE notificationId IN "
+                                      "(SELECT notificationId FROM ")
+                           + DatabaseNames::notificationTable + QLatin1Char(')'),
+                       {}, QStringLiteral("Reading notification dimensions from local DB"),
+                       [&rows](const QSqlQuery &query) { rows.append(TaskDao::readDimensionRow(query, ownerColumn)); });
+    return rows;
+}
+
 QList<NotificationDbItem> NotificationDao::getPushNotificationsByIds(const QList<int> &ids)
 {
     QList<NotificationDbItem> rows;
@@ -186,6 +197,7 @@ void NotificationDao::deletePushNotifications(const QList<int> &ids)
 QList<NotificationDbItem> NotificationDao::readNotificationRows(QSqlQuery &query)
 {
     QList<NotificationDbItem> rows;
+    const ColumnIndexes columns(query);
     while (query.next())
         rows.append(readNotificationRow(query));
     return rows;
@@ -193,7 +205,7 @@ QList<NotificationDbItem> NotificationDao::readNotificationRows(QSqlQuery &query
 
 NotificationDbItem NotificationDao::readNotificationRow(const QSqlQuery &query)
 {
-    const auto value = [&query](const char *column) { return query.value(QLatin1String(column)); };
+    const auto value = [&query](const char *column) { return ColumnIndexes::value(query, QLatin1String(column)); };
     NotificationDbItem row;
     row.notificationId = value("notificationId").toInt();
     row.stageId = value("stageId").toInt();

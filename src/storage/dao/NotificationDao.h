@@ -27,6 +27,8 @@ public:
     void insertDimensionRows(const QList<DimensionDbItem> &rows, bool replace);
     QList<NotificationDbItem> getAllNotificationRows();
     QList<DimensionDbItem> getDimensionRows(const QList<int> &notificationIds);
+    /** The dimension rows of every stored notification, in one statement whatever their number. */
+    QList<DimensionDbItem> getDimensionRowsOfStoredNotifications();
     static QList<NotificationDbItem> readNotificationRows(QSqlQuery &query);
     static NotificationDbItem readNotificationRow(const QSqlQuery &query);
 

@@ -1,5 +1,6 @@
 #include "ProfileDao.h"
 
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -73,13 +74,14 @@ ProfileSchema ProfileDao::getProfileSchema()
     if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM ProfileSchema"), {},
                         QStringLiteral("Getting ProfileSchema"), selectError))
         return schema;
+    const ColumnIndexes columns(query);
     while (query.next()) {
-        schema.fields.append(ProfileSchemaField(query.value(QStringLiteral("name")).toString(),
-                                                query.value(QStringLiteral("type")).toString(),
-                                                query.value(QStringLiteral("title")).toString(),
-                                                query.value(QStringLiteral("defaultValue")).toString(),
-                                                query.value(QStringLiteral("isRequired")).toBool(),
-                                                query.value(QStringLiteral("readOnly")).toString()));
+        schema.fields.append(ProfileSchemaField(ColumnIndexes::value(query, QLatin1String("name")).toString(),
+                                                ColumnIndexes::value(query, QLatin1String("type")).toString(),
+                                                ColumnIndexes::value(query, QLatin1String("title")).toString(),
+                                                ColumnIndexes::value(query, QLatin1String("defaultValue")).toString(),
+                                                ColumnIndexes::value(query, QLatin1String("isRequired")).toBool(),
+                                                ColumnIndexes::value(query, QLatin1String("readOnly")).toString()));
     }
     return schema;
 }
@@ -207,7 +209,7 @@ boost::optional<ProfileData> ProfileDao::getProfile()
         || !query.next())
         return boost::none;
 
-    const auto value = [&query](const char *column) { return query.value(QLatin1String(column)); };
+    const auto value = [&query](const char *column) { return ColumnIndexes::value(query, QLatin1String(column)); };
     const int subjectId = storedId(value("Subject_id"));
     const int companyId = storedId(value("Company_id"));
 
@@ -251,10 +253,11 @@ Subject ProfileDao::getSubjectById(int id)
     const bool ok = query.prepare(QStringLiteral("SELECT * FROM Subjects WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     if (ok && query.exec() && query.next()) {
-        subject = Subject(query.value(QStringLiteral("id")).toInt(), query.value(QStringLiteral("name")).toString(),
-                          query.value(QStringLiteral("position")).toInt(),
-                          query.value(QStringLiteral("fullName")).toString(),
-                          query.value(QStringLiteral("searchName")).toString());
+        subject = Subject(ColumnIndexes::value(query, QLatin1String("id")).toInt(),
+                          ColumnIndexes::value(query, QLatin1String("name")).toString(),
+                          ColumnIndexes::value(query, QLatin1String("position")).toInt(),
+                          ColumnIndexes::value(query, QLatin1String("fullName")).toString(),
+                          ColumnIndexes::value(query, QLatin1String("searchName")).toString());
     } else if (query.lastError().isValid()) {
         DaoQueries::logFailure(QStringLiteral("Getting Profile.Subject"), selectError, query);
     }
@@ -268,10 +271,11 @@ Company ProfileDao::getCompanyById(int id)
     const bool ok = query.prepare(QStringLiteral("SELECT * FROM Companies WHERE id=:id"));
     query.bindValue(QStringLiteral(":id"), id);
     if (ok && query.exec() && query.next()) {
-        company = Company(query.value(QStringLiteral("id")).toInt(), query.value(QStringLiteral("name")).toString(),
-                          query.value(QStringLiteral("position")).toInt(),
-                          query.value(QStringLiteral("searchName")).toString(),
-                          query.value(QStringLiteral("Subject_id")).toInt());
+        company = Company(ColumnIndexes::value(query, QLatin1String("id")).toInt(),
+                          ColumnIndexes::value(query, QLatin1String("name")).toString(),
+                          ColumnIndexes::value(query, QLatin1String("position")).toInt(),
+                          ColumnIndexes::value(query, QLatin1String("searchName")).toString(),
+                          ColumnIndexes::value(query, QLatin1String("Subject_id")).toInt());
     } else if (query.lastError().isValid()) {
         DaoQueries::logFailure(QStringLiteral("Getting Profile.Company"), selectError, query);
     }
@@ -285,11 +289,12 @@ QList<AvailableOrganization> ProfileDao::getAvailableOrganizations()
     if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM AvailableOrganization"), {},
                         QStringLiteral("Reading AvailableOrganization from local DB"), selectError))
         return organizations;
+    const ColumnIndexes columns(query);
     while (query.next()) {
-        organizations.append(AvailableOrganization(query.value(QStringLiteral("id")).toInt(),
-                                                   query.value(QStringLiteral("name")).toString(),
-                                                   query.value(QStringLiteral("ogrn")).toString(),
-                                                   optionalText(query.value(QStringLiteral("inn")))));
+        organizations.append(AvailableOrganization(ColumnIndexes::value(query, QLatin1String("id")).toInt(),
+                                                   ColumnIndexes::value(query, QLatin1String("name")).toString(),
+                                                   ColumnIndexes::value(query, QLatin1String("ogrn")).toString(),
+                                                   optionalText(ColumnIndexes::value(query, QLatin1String("inn")))));
     }
     return organizations;
 }

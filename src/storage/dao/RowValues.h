@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/dao/ColumnIndexes.h"
+
 #include <boost/optional.hpp>
 
 #include <QJsonArray>
@@ -13,14 +15,15 @@
 #include <initializer_list>
 #include <utility>
 
-// Reading a row's columns by name and writing a record's named binds. A NULL reads as 0, false or
-// an empty text; optional members are unset exactly when their column is NULL.
+// Reading a row's columns by name (found once per query inside a ColumnIndexes of it) and writing a
+// record's named binds. A NULL reads as 0, false or an empty text; optional members are unset exactly
+// when their column is NULL.
 
 namespace RowValues {
 
 inline QVariant valueOf(const QSqlQuery &query, const char *column)
 {
-    return query.value(QLatin1String(column));
+    return ColumnIndexes::value(query, QLatin1String(column));
 }
 
 inline int intOf(const QSqlQuery &query, const char *column)

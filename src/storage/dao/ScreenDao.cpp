@@ -1,5 +1,6 @@
 #include "ScreenDao.h"
 
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -40,12 +41,13 @@ QList<ScreenDbItem> ScreenDao::getScreens()
     if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM `screendata`"), {},
                         QStringLiteral("Getting screens from DB."), QStringLiteral("SELECT ERROR:")))
         return screens;
+    const ColumnIndexes columns(query);
     while (query.next()) {
-        screens.append(ScreenDbItem(query.value(QStringLiteral("id")).toInt(),
-                                    query.value(QStringLiteral("name")).toString(),
-                                    query.value(QStringLiteral("description")).toString(),
-                                    query.value(QStringLiteral("title")).toString(),
-                                    query.value(QStringLiteral("platform")).toString()));
+        screens.append(ScreenDbItem(ColumnIndexes::value(query, QLatin1String("id")).toInt(),
+                                    ColumnIndexes::value(query, QLatin1String("name")).toString(),
+                                    ColumnIndexes::value(query, QLatin1String("description")).toString(),
+                                    ColumnIndexes::value(query, QLatin1String("title")).toString(),
+                                    ColumnIndexes::value(query, QLatin1String("platform")).toString()));
     }
     return screens;
 }

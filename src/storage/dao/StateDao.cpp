@@ -1,5 +1,6 @@
 #include "StateDao.h"
 
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/database/ExecutionTableStatements.h"
 
@@ -24,9 +25,11 @@ QVariantMap stateRow(const StateData &state)
 
 StateData stateFromRow(const QSqlQuery &query)
 {
-    return StateData(query.value(QStringLiteral("value")).toInt(), query.value(QStringLiteral("questionId")).toInt(),
-                     query.value(QStringLiteral("stageId")).toInt(), query.value(QStringLiteral("text")).toString(),
-                     query.value(QStringLiteral("color")).toString());
+    return StateData(ColumnIndexes::value(query, QLatin1String("value")).toInt(),
+                     ColumnIndexes::value(query, QLatin1String("questionId")).toInt(),
+                     ColumnIndexes::value(query, QLatin1String("stageId")).toInt(),
+                     ColumnIndexes::value(query, QLatin1String("text")).toString(),
+                     ColumnIndexes::value(query, QLatin1String("color")).toString());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/constants/TaskKinds.h"
 #include "common/utils/SqlUtils.h"
 #include "storage/dao/ActivityRowMappers.h"
+#include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/CacheTableStatements.h"
@@ -91,7 +92,7 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
 
 TaskDbItem readTaskRow(const QSqlQuery &query)
 {
-    const auto value = [&query](const char *column) { return query.value(QLatin1String(column)); };
+    const auto value = [&query](const char *column) { return ColumnIndexes::value(query, QLatin1String(column)); };
 
     TaskDbItem row;
     row.executionId = value("executionId").toInt();
@@ -217,6 +218,7 @@ QList<TaskDbItem> readTaskRows(const QString &statement, const QVariantMap &bind
     QList<TaskDbItem> rows;
     QSqlQuery query;
     if (DaoQueries::exec(query, statement, binds, context, selectError)) {
+        const ColumnIndexes columns(query);
         while (query.next())
             rows.append(readTaskRow(query));
     }
@@ -245,9 +247,10 @@ QList<Row> readByIds(const QString &table, const QString &ownerColumn, const QLi
 template<typename Point>
 Point readPointRow(const QSqlQuery &query)
 {
-    return Point(query.value(QStringLiteral("id")).toInt(), query.value(QStringLiteral("lat")).toDouble(),
-                 query.value(QStringLiteral("lng")).toDouble(),
-                 query.value(QStringLiteral("taskId")).toInt());
+    return Point(ColumnIndexes::value(query, QLatin1String("id")).toInt(),
+                 ColumnIndexes::value(query, QLatin1String("lat")).toDouble(),
+                 ColumnIndexes::value(query, QLatin1String("lng")).toDouble(),
+                 ColumnIndexes::value(query, QLatin1String("taskId")).toInt());
 }
 
 QVariantList pointValues(const TaskPointDbItem &point)
@@ -632,13 +635,13 @@ QList<MeasureDbItem> TaskDao::measuresByTaskIds(const QList<int> &taskIds)
     return readByIds<MeasureDbItem>(
         QStringLiteral("taskmeasuredbitem"), QStringLiteral("taskId"), taskIds,
         QStringLiteral("Reading measures from local DB"), [](const QSqlQuery &query) {
-            return MeasureDbItem(query.value(QStringLiteral("dbId")).toInt(),
-                                 query.value(QStringLiteral("taskId")).toInt(),
-                                 query.value(QStringLiteral("entityId")).toInt(),
-                                 query.value(QStringLiteral("entityName")).toString(),
-                                 query.value(QStringLiteral("type")).toString(),
-                                 query.value(QStringLiteral("entityValueId")).toInt(),
-                                 query.value(QStringLiteral("entityValueName")).toString());
+            return MeasureDbItem(ColumnIndexes::value(query, QLatin1String("dbId")).toInt(),
+                                 ColumnIndexes::value(query, QLatin1String("taskId")).toInt(),
+                                 ColumnIndexes::value(query, QLatin1String("entityId")).toInt(),
+                                 ColumnIndexes::value(query, QLatin1String("entityName")).toString(),
+                                 ColumnIndexes::value(query, QLatin1String("type")).toString(),
+                                 ColumnIndexes::value(query, QLatin1String("entityValueId")).toInt(),
+                                 ColumnIndexes::value(query, QLatin1String("entityValueName")).toString());
         });
 }
 
@@ -649,14 +652,14 @@ QList<MeasureDbItem> TaskDao::measuresByTaskId(int taskId)
 
 DimensionDbItem TaskDao::readDimensionRow(const QSqlQuery &query, const QString &ownerColumn)
 {
-    return DimensionDbItem(query.value(QStringLiteral("dbId")).toInt(),
-                           query.value(ownerColumn).toInt(),
-                           query.value(QStringLiteral("entityId")).toInt(),
-                           query.value(QStringLiteral("entityName")).toString(),
-                           query.value(QStringLiteral("type")).toString(),
-                           query.value(QStringLiteral("entityValueId")).toInt(),
-                           query.value(QStringLiteral("entityValueName")).toString(),
-                           query.value(QStringLiteral("valueAttributeId")).toInt());
+    return DimensionDbItem(ColumnIndexes::value(query, QLatin1String("dbId")).toInt(),
+                           ColumnIndexes::value(query, ownerColumn).toInt(),
+                           ColumnIndexes::value(query, QLatin1String("entityId")).toInt(),
+                           ColumnIndexes::value(query, QLatin1String("entityName")).toString(),
+                           ColumnIndexes::value(query, QLatin1String("type")).toString(),
+                           ColumnIndexes::value(query, QLatin1String("entityValueId")).toInt(),
+                           ColumnIndexes::value(query, QLatin1String("entityValueName")).toString(),
+                           ColumnIndexes::value(query, QLatin1String("valueAttributeId")).toInt());
 }
 
 QList<DimensionDbItem> TaskDao::dimensionsByTaskIds(const QList<int> &taskIds)
@@ -703,13 +706,13 @@ QList<TaskFileAttachmentDbItem> TaskDao::fileAttachmentsByExecutionIds(const QLi
         QStringLiteral("taskfileattachmentdbitem"), QStringLiteral("executionId"), executionIds,
         QStringLiteral("Reading task details from local DB"), [](const QSqlQuery &query) {
             // Every stored duration counts as given; NULL reads as 0.
-            return TaskFileAttachmentDbItem(query.value(QStringLiteral("executionId")).toInt(),
-                                            query.value(QStringLiteral("position")).toInt(),
-                                            query.value(QStringLiteral("filePath")).toString(),
-                                            query.value(QStringLiteral("name")).toString(),
-                                            query.value(QStringLiteral("srtUrl")).toString(),
-                                            query.value(QStringLiteral("type")).toString(),
-                                            query.value(QStringLiteral("duration")).toInt());
+            return TaskFileAttachmentDbItem(ColumnIndexes::value(query, QLatin1String("executionId")).toInt(),
+                                            ColumnIndexes::value(query, QLatin1String("position")).toInt(),
+                                            ColumnIndexes::value(query, QLatin1String("filePath")).toString(),
+                                            ColumnIndexes::value(query, QLatin1String("name")).toString(),
+                                            ColumnIndexes::value(query, QLatin1String("srtUrl")).toString(),
+                                            ColumnIndexes::value(query, QLatin1String("type")).toString(),
+                                            ColumnIndexes::value(query, QLatin1String("duration")).toInt());
         });
 }
 
@@ -723,14 +726,15 @@ QList<VksMeetingRequestDbItem> TaskDao::vksMeetingRequestsByExecutionIds(const Q
     return readByIds<VksMeetingRequestDbItem>(
         QStringLiteral("vksmeetingrequestdbitem"), QStringLiteral("executionId"), executionIds,
         QStringLiteral("Reading vksMeetingRequest from local DB"), [](const QSqlQuery &query) {
-            return VksMeetingRequestDbItem(query.value(QStringLiteral("executionId")).toInt(),
-                                           query.value(QStringLiteral("actorId")).toInt(),
-                                           query.value(QStringLiteral("createdAt")).toLongLong(),
-                                           query.value(QStringLiteral("executionIdInsideStruct")).toInt(),
-                                           query.value(QStringLiteral("vksRequestId")).toInt(),
-                                           query.value(QStringLiteral("meetingTime")).toLongLong(),
-                                           query.value(QStringLiteral("status")).toString(),
-                                           query.value(QStringLiteral("updatedAt")).toLongLong());
+            return VksMeetingRequestDbItem(ColumnIndexes::value(query, QLatin1String("executionId")).toInt(),
+                                           ColumnIndexes::value(query, QLatin1String("actorId")).toInt(),
+                                           ColumnIndexes::value(query, QLatin1String("createdAt")).toLongLong(),
+                                           ColumnIndexes::value(query, QLatin1String("executionIdInsideStruct"))
+                                               .toInt(),
+                                           ColumnIndexes::value(query, QLatin1String("vksRequestId")).toInt(),
+                                           ColumnIndexes::value(query, QLatin1String("meetingTime")).toLongLong(),
+                                           ColumnIndexes::value(query, QLatin1String("status")).toString(),
+                                           ColumnIndexes::value(query, QLatin1String("updatedAt")).toLongLong());
         });
 }
 
@@ -870,20 +874,22 @@ QList<FilterItem> TaskDao::getFilters()
     if (!ok)
         return filters;
 
+    const ColumnIndexes columns(query);
+
     while (query.next()) {
-        const int filterId = query.value(QStringLiteral("f_id")).toInt();
-        const FilterItemValue value(query.value(QStringLiteral("v_id")).toInt(),
-                                    query.value(QStringLiteral("v_name")).toString(),
-                                    query.value(QStringLiteral("position")).toInt());
+        const int filterId = ColumnIndexes::value(query, QLatin1String("f_id")).toInt();
+        const FilterItemValue value(ColumnIndexes::value(query, QLatin1String("v_id")).toInt(),
+                                    ColumnIndexes::value(query, QLatin1String("v_name")).toString(),
+                                    ColumnIndexes::value(query, QLatin1String("position")).toInt());
         auto found = std::find_if(filters.begin(), filters.end(),
                                   [filterId](const FilterItem &filter) { return filter.id == filterId; });
         if (found != filters.end()) {
             found->values.append(value);
             continue;
         }
-        filters.append(FilterItem(filterId, query.value(QStringLiteral("f_name")).toString(),
-                                  query.value(QStringLiteral("type")).toString(),
-                                  query.value(QStringLiteral("attribute")).toInt(), {value}));
+        filters.append(FilterItem(filterId, ColumnIndexes::value(query, QLatin1String("f_name")).toString(),
+                                  ColumnIndexes::value(query, QLatin1String("type")).toString(),
+                                  ColumnIndexes::value(query, QLatin1String("attribute")).toInt(), {value}));
     }
     return filters;
 }
@@ -931,10 +937,11 @@ QMap<VertexKey, VertexState> TaskDao::getTaskStates()
     if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM TaskState"), {},
                         QStringLiteral("Reading tasks states from local DB"), selectError))
         return states;
+    const ColumnIndexes columns(query);
     while (query.next()) {
-        const int done = query.value(QStringLiteral("done")).toInt();
-        const int total = query.value(QStringLiteral("total")).toInt();
-        states.insert(VertexKey(query.value(QStringLiteral("executionId")).toInt()),
+        const int done = ColumnIndexes::value(query, QLatin1String("done")).toInt();
+        const int total = ColumnIndexes::value(query, QLatin1String("total")).toInt();
+        states.insert(VertexKey(ColumnIndexes::value(query, QLatin1String("executionId")).toInt()),
                       VertexState(done, total, total, 0));
     }
     return states;
@@ -1308,7 +1315,7 @@ QMap<QString, ServerEventTaskData> TaskDao::activityTasksById(const QString &tas
     QMap<QString, ServerEventTaskData> tasks;
     DaoQueries::select(QStringLiteral("SELECT * FROM activitytaskdbitem WHERE id=:id"), {{QStringLiteral("id"), taskId}},
                        QStringLiteral("Select activitytaskdbitem with id: ") + taskId, [&tasks](const QSqlQuery &query) {
-                           tasks.insert(query.value(QStringLiteral("appealId")).toString(),
+                           tasks.insert(ColumnIndexes::value(query, QLatin1String("appealId")).toString(),
                                         ActivityRowMappers::readActivityTask(query));
                        });
     return tasks;
@@ -1331,7 +1338,7 @@ QMap<int, ServerSubserviceProcessData> TaskDao::activeTasksByAppeal(const QStrin
                        {{QStringLiteral("appealId"), appealId}},
                        QStringLiteral("Select activityactivetaskdbitem with appealId: ") + appealId,
                        [&processes](const QSqlQuery &query) {
-                           processes.insert(query.value(QStringLiteral("activityTypeId")).toInt(),
+                           processes.insert(ColumnIndexes::value(query, QLatin1String("activityTypeId")).toInt(),
                                             ActivityRowMappers::readProcess(query));
                        });
     return processes;

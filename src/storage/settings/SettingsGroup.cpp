@@ -78,9 +78,40 @@ QVariant SettingsGroup::value(const QString &group, const QString &key, const QV
     return openGroup(group)->value(key, defaultValue);
 }
 
+namespace {
+
+/**
+ * The file already holds value under key: a value of a kind whose text in the file is its plain text
+ * form, and that text is what is stored. Other kinds are always written.
+ */
+bool alreadyStored(const QSettings &settings, const QString &key, const QVariant &value)
+{
+    switch (value.type()) {
+    case QVariant::Bool:
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+    case QVariant::String:
+        break;
+    default:
+        return false;
+    }
+    if (!settings.contains(key))
+        return false;
+    const QVariant stored = settings.value(key);
+    return (stored.type() == QVariant::String || stored.type() == value.type())
+           && stored.toString() == value.toString();
+}
+
+} // namespace
+
+// A write rewrites and syncs the whole file: a value that is already there is not written again.
 void SettingsGroup::setValue(const QString &group, const QString &key, const QVariant &value)
 {
-    openGroup(group)->setValue(key, value);
+    const Access access = openGroup(group);
+    if (!alreadyStored(*access, key, value))
+        access->setValue(key, value);
 }
 
 void SettingsGroup::remove(const QString &group, const QString &key)
