@@ -337,6 +337,11 @@ public:
                                const ErrorCallback &onError);
 
 private:
+    /**
+     * restoreAnswers; with leaveLastQuestionLoaded false no question's components are read, for a caller
+     * that loads its own question right after.
+     */
+    bool replayAnswers(int executionId, bool leaveLastQuestionLoaded);
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */

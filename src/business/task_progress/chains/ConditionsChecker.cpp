@@ -250,13 +250,11 @@ bool ConditionsChecker::refreshChain(int chainId, int answeredPosition)
     const QList<ComponentConditionData> &conditions = m_state->vaskReserveData
                                                           ? m_state->vaskReserveData->componentConditions
                                                           : m_state->reserveData.componentConditions;
-    // Each component is handed only its own conditions: a large execution stays linear.
-    QHash<int, QList<ComponentConditionData>> byComponent;
-    for (const ComponentConditionData &condition : conditions)
-        byComponent[condition.questionComponentId].append(condition);
+    // The whole list is grouped by component once and kept for the next refresh: a chain's check costs
+    // what its own components' conditions cost, whatever the size of the execution.
     bool changed = false;
     for (AnsweredComponentData &component : components) {
-        if (checkAnsweredComponent(component, byComponent.value(component.id)))
+        if (checkAnsweredComponent(component, conditions))
             changed = true;
     }
     // Rows stored last, as they are, in this order: writing them again would change nothing.

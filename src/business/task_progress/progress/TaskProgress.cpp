@@ -199,6 +199,13 @@ void TaskProgress::setCurrentPosition(int chainId, int answeredPosition, boost::
     m_state->setCurrentPosition(chainId, answeredPosition, executionId);
 }
 
+void TaskProgress::refreshChainConditions(int chainId, int answeredPosition)
+{
+    if (!hasExecution())
+        return;
+    m_checker->refreshChain(chainId, answeredPosition);
+}
+
 void TaskProgress::loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                           bool fromStoredAnswers)
 {

@@ -76,6 +76,8 @@ public:
         bool fromStoredAnswers = false;
     };
 
+    /** Checks and stores the conditions of one chain instance, as a load does before it reads the question. */
+    void refreshChainConditions(int chainId, int answeredPosition);
     /** Refreshes the chain's conditions first. */
     void loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                 bool fromStoredAnswers);
