@@ -142,6 +142,32 @@ private slots:
         QVERIFY(fixture.tasks->getTaskStates().isEmpty());
     }
 
+    void replayLeavesLoadedTheLastQuestionAndARebuildTheOneLoadedBefore()
+    {
+        ProgressOperationsFixture fixture;
+        fixture.open({component(100, 10, ComponentType::InputString, 0),
+                      component(101, 10, ComponentType::InputString, 1),
+                      component(110, 11, ComponentType::InputString, 0)});
+        const auto loadedIds = [&fixture] {
+            QList<int> ids;
+            for (const ComponentItem &item : fixture.operations.getCurrentChainComponents())
+                ids.append(item.key.componentId);
+            return ids;
+        };
+
+        QVERIFY(fixture.operations.restoreAnswers(5));
+        QCOMPARE(loadedIds(), QList<int>{110});
+        QCOMPARE(fixture.progress.loadedQuestion()->questionId, 11);
+
+        fixture.operations.updateQuestionComponents(5, 1, 10, 0, false);
+        fixture.operations.rebuildTaskGraph(ComponentIdItem(100, 1, 0, 10, 5));
+        QCOMPARE(loadedIds(), (QList<int>{100, 101}));
+        QCOMPARE(fixture.progress.loadedQuestion()->questionId, 10);
+        // The replay still registered every question's components in the graph.
+        const QuestionPath second(VertexKey(5), VertexKey(1, 0), VertexKey(11, 0));
+        QCOMPARE(fixture.stateManager.questionComponents(second).size(), size_t(1));
+    }
+
     void chainManagerChainIsRegisteredInTheGraph()
     {
         ProgressOperationsFixture fixture;

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+#include <cstddef>
+
 // Shared JSON helpers. Reading never fails: bad input gives an empty value and a warning.
 
 QJsonObject jsonObjectFromString(const QString &text);
@@ -41,3 +44,27 @@ qint64 jsonTruncatedInt64(const QJsonValue &value);
 
 /** A JSON number with a whole value inside 64 bits; texts, fractions and anything else give 0. */
 qint64 jsonWholeInt64(const QJsonValue &value);
+
+/**
+ * The members of an object named by keys, read in one walk over its members: every QJsonObject::value
+ * walks the members itself, so a record of many optional keys is read faster this way. A key the object
+ * lacks gives an undefined value, as value() does.
+ */
+template<std::size_t N>
+std::array<QJsonValue, N> jsonMembers(const QJsonObject &object, const std::array<QLatin1String, N> &keys)
+{
+    std::array<QJsonValue, N> members;
+    members.fill(QJsonValue(QJsonValue::Undefined));
+    for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+        const QString key = member.key();
+        for (std::size_t index = 0; index < N; ++index) {
+            if (keys[index].size() == key.size() && keys[index] == key) {
+                // The first member of a name, as value() finds it.
+                if (members[index].isUndefined())
+                    members[index] = member.value();
+                break;
+            }
+        }
+    }
+    return members;
+}

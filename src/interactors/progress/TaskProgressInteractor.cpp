@@ -240,6 +240,11 @@ bool TaskProgressInteractor::openExecution(int executionId, const QString &sExec
 
 bool TaskProgressInteractor::restoreAnswers(int executionId)
 {
+    return replayAnswers(executionId, true);
+}
+
+bool TaskProgressInteractor::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
+{
     int loaded = 0;
     if (!m_taskProgress->currentExecutionId(loaded) || loaded != executionId) {
         qWarning() << "Answers of execution" << executionId << "can not be restored: it is not the loaded one";
@@ -249,14 +254,24 @@ bool TaskProgressInteractor::restoreAnswers(int executionId)
         m_context->setChains(m_taskProgress->answeredChainItems());
         const VertexKey task(executionId);
         m_taskStateManager->buildChains(task, m_context->chains());
-        for (ChainProgressItem &chain : m_context->chains()) {
+        // Every question refreshes its chain's conditions; the components of only the last one stay
+        // loaded afterwards, so only that one is read as a load reads it.
+        int lastChain = m_context->chains().size() - 1;
+        while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
+            --lastChain;
+        for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
+            ChainProgressItem &chain = m_context->chains()[chainIndex];
             QList<QuestionProgressItem> &questions = chain.questions;
             for (auto question = questions.begin(); question != questions.end();) {
                 const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
                                         VertexKey(question->questionId, question->answeredPosition));
                 // A result not stored is logged; the next load of the chain checks and stores it again.
-                if (!m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
-                                                            question->answeredPosition, false))
+                const bool stored =
+                    leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end()
+                        ? m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
+                                                                 question->answeredPosition, false)
+                        : m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                if (!stored)
                     qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
                 const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
                     executionId, question->chainId, question->answeredPosition, question->questionId);
@@ -367,7 +382,7 @@ void TaskProgressInteractor::rebuildTaskGraph(const ComponentIdItem &key)
 {
     // Taken before the replay, which loads every question in turn.
     const TaskProgress::LoadedQuestion loaded = loadedQuestionOr(*m_taskProgress, key);
-    restoreAnswers(key.executionId);
+    replayAnswers(key.executionId, false);
     loadAgain(*m_taskProgress, loaded);
 }
 

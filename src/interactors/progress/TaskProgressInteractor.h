@@ -355,6 +355,11 @@ private:
      * this last did it; false when they could not be stored.
      */
     bool settleBuild(int executionId);
+    /**
+     * What restoreAnswers does; with leaveLastQuestionLoaded false no question's components are read, for a
+     * caller that loads its own question right after.
+     */
+    bool replayAnswers(int executionId, bool leaveLastQuestionLoaded);
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
     QString loadedExecutionProblem(int executionId) const;
     /** False, after marking the execution ready to send, when the run's account is no longer signed in. */

@@ -1,10 +1,6 @@
 #include "ServerComponentParamsData.h"
 
-namespace {
-const QString PropertiesKey = QStringLiteral("properties");
-const QString SignRequiredKey = QStringLiteral("sign_required");
-const QString DocumentFileKey = QStringLiteral("document_file");
-}
+#include "common/utils/JsonUtils.h"
 
 ServerComponentParamsData::ServerComponentParamsData(
     const ServerListParamsData &list, const ServerListParamsData &listGallery,
@@ -40,51 +36,62 @@ ServerComponentParamsData::ServerComponentParamsData(
 
 ServerComponentParamsData ServerComponentParamsData::fromJson(const QJsonObject &json)
 {
-    const auto object = [&json](const char *key) {
-        return json.value(QLatin1String(key)).toObject();
+    enum Key {
+        List, ListGallery, Audio, Validation, InputType, Properties, ProducedChain, FixSize, LocationManualInput,
+        Collection, DateFiltersKey, SourceGallery, DynamicList, Warning, Confirm, Uin, Address, SignRequired,
+        DocumentFile, KeyCount
     };
+    static const std::array<QLatin1String, KeyCount> keys{
+        QLatin1String("list"), QLatin1String("list_gallery"), QLatin1String("audio"), QLatin1String("validation"),
+        QLatin1String("input_type"), QLatin1String("properties"), QLatin1String("produced_chain"),
+        QLatin1String("fix_size"), QLatin1String("location_manual_input"), QLatin1String("collection"),
+        QLatin1String("date_filters"), QLatin1String("source_gallery"), QLatin1String("dynamic_list"),
+        QLatin1String("warning"), QLatin1String("confirm"), QLatin1String("uin"), QLatin1String("address"),
+        QLatin1String("sign_required"), QLatin1String("document_file")};
+    const std::array<QJsonValue, KeyCount> members = jsonMembers(json, keys);
+    const auto object = [&members](Key key) { return members[key].toObject(); };
 
     ServerComponentParamsData params;
-    params.list = ServerListParamsData::fromJson(object("list"));
-    params.listGallery = ServerListParamsData::fromJson(object("list_gallery"));
+    params.list = ServerListParamsData::fromJson(object(List));
+    params.listGallery = ServerListParamsData::fromJson(object(ListGallery));
 
     // A duration rule of an audio component replaces the "validation" object altogether.
-    const QJsonObject audio = object("audio");
+    const QJsonObject audio = object(Audio);
     if (audio.value(QLatin1String("validate_duration")).toBool())
         params.validation = ServerValidationData::fromMinMaxJson(audio);
     else
-        params.validation = ServerValidationData::fromJson(object("validation"));
+        params.validation = ServerValidationData::fromJson(object(Validation));
 
-    params.inputType = json.value(QLatin1String("input_type")).toString();
+    params.inputType = members[InputType].toString();
 
-    const QJsonObject properties = json.value(PropertiesKey).toObject();
+    const QJsonObject properties = object(Properties);
     params.properties = ComponentPropertiesData::fromJson(properties);
 
-    const QJsonObject producedChain = object("produced_chain");
+    const QJsonObject producedChain = object(ProducedChain);
     if (!producedChain.isEmpty())
         params.producedChain = ServerProducedChainData::fromJson(producedChain);
 
-    params.fixSize = json.value(QLatin1String("fix_size")).toBool();
-    params.locationManualInput = json.value(QLatin1String("location_manual_input")).toBool();
+    params.fixSize = members[FixSize].toBool();
+    params.locationManualInput = members[LocationManualInput].toBool();
 
-    const QJsonObject collection = object("collection");
+    const QJsonObject collection = object(Collection);
     if (!collection.isEmpty())
         params.collection = ServerCollectionData::fromJson(collection);
 
-    params.dateFilters = DateFilters::fromJson(object("date_filters"));
+    params.dateFilters = DateFilters::fromJson(object(DateFiltersKey));
     params.hasInputDimension = properties.value(QLatin1String("has_input_dimension")).toBool();
     params.inputDimensionValue = properties.value(QLatin1String("input_dimension_value")).toString();
-    params.sourceGallery = json.value(QLatin1String("source_gallery")).toBool(true);
-    params.viewType = object("dynamic_list").value(QLatin1String("view_type")).toString();
-    params.warning = ComponentWarningData::fromJson(object("warning"));
-    params.confirm = ConfirmParams::fromJson(object("confirm"));
-    params.uin = UinParams::fromJson(object("uin"));
-    params.address = AddressParams::fromJson(object("address"));
+    params.sourceGallery = members[SourceGallery].toBool(true);
+    params.viewType = object(DynamicList).value(QLatin1String("view_type")).toString();
+    params.warning = ComponentWarningData::fromJson(object(Warning));
+    params.confirm = ConfirmParams::fromJson(object(Confirm));
+    params.uin = UinParams::fromJson(object(Uin));
+    params.address = AddressParams::fromJson(object(Address));
 
-    if (json.contains(SignRequiredKey))
-        params.signRequired = json.value(SignRequiredKey).toBool(false);
-    if (json.contains(DocumentFileKey))
-        params.documentFile = PrintFormsParams::fromJson(json.value(DocumentFileKey).toObject());
+    if (!members[SignRequired].isUndefined())
+        params.signRequired = members[SignRequired].toBool(false);
+    if (!members[DocumentFile].isUndefined())
+        params.documentFile = PrintFormsParams::fromJson(members[DocumentFile].toObject());
     return params;
 }
 

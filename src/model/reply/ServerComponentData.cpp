@@ -1,5 +1,7 @@
 #include "ServerComponentData.h"
 
+#include "common/utils/JsonUtils.h"
+
 #include <QJsonArray>
 #include <QVariant>
 
@@ -30,23 +32,32 @@ ServerComponentData::ServerComponentData(int id, const ServerComponentType &type
 
 ServerComponentData ServerComponentData::fromJson(const QJsonObject &json)
 {
+    enum Key {
+        Id, Type, Position, Header, Required, Visible, NeedGeo, Permission, ExecutionId, QuestionId, ChainId,
+        StageId, Params, VisibleCondition, RequiredCondition, Code, KeyCount
+    };
+    static const std::array<QLatin1String, KeyCount> keys{
+        QLatin1String("id"), QLatin1String("type"), QLatin1String("position"), QLatin1String("header"),
+        QLatin1String("required"), QLatin1String("visible"), QLatin1String("need_geo"),
+        QLatin1String("permission"), QLatin1String("executionId"), QLatin1String("questionId"),
+        QLatin1String("chainId"), QLatin1String("stageId"), QLatin1String("params"),
+        QLatin1String("visible_condition"), QLatin1String("required_condition"), QLatin1String("code")};
+    const std::array<QJsonValue, KeyCount> members = jsonMembers(json, keys);
+
     QStringList code;
-    const QVariantList codeValues = json.value(QLatin1String("code")).toArray().toVariantList();
+    const QVariantList codeValues = members[Code].toArray().toVariantList();
     code.reserve(codeValues.size());
     for (const QVariant &value : codeValues)
         code.append(value.toString());
 
     return ServerComponentData(
-        json.value(QLatin1String("id")).toInt(0), ServerComponentType::fromJson(json.value(QLatin1String("type"))),
-        json.value(QLatin1String("position")).toInt(0), json.value(QLatin1String("header")).toString(),
-        json.value(QLatin1String("required")).toBool(false), json.value(QLatin1String("visible")).toBool(true),
-        json.value(QLatin1String("need_geo")).toBool(false),
-        ComponentPermission::fromJson(json.value(QLatin1String("permission"))),
-        json.value(QLatin1String("executionId")).toInt(0), json.value(QLatin1String("questionId")).toInt(0),
-        json.value(QLatin1String("chainId")).toInt(0), json.value(QLatin1String("stageId")).toInt(0),
-        ServerComponentParamsData::fromJson(json.value(QLatin1String("params")).toObject()),
-        visibleConditionFromJson(json.value(QLatin1String("visible_condition")).toObject()),
-        requiredConditionFromJson(json.value(QLatin1String("required_condition")).toObject()), code);
+        members[Id].toInt(0), ServerComponentType::fromJson(members[Type]), members[Position].toInt(0),
+        members[Header].toString(), members[Required].toBool(false), members[Visible].toBool(true),
+        members[NeedGeo].toBool(false), ComponentPermission::fromJson(members[Permission]),
+        members[ExecutionId].toInt(0), members[QuestionId].toInt(0), members[ChainId].toInt(0),
+        members[StageId].toInt(0), ServerComponentParamsData::fromJson(members[Params].toObject()),
+        visibleConditionFromJson(members[VisibleCondition].toObject()),
+        requiredConditionFromJson(members[RequiredCondition].toObject()), code);
 }
 
 ComponentData ServerComponentData::toComponentData() const

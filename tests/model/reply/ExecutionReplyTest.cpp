@@ -1,8 +1,10 @@
 #include "TestRegistry.h"
 
+#include "common/utils/JsonUtils.h"
 #include "model/reply/ServerReserveData.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -18,6 +20,20 @@ QJsonObject fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("Missing fixture %s", qPrintable(name));
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Every object of a JSON value, the value itself first.
+void collectObjects(const QJsonValue &value, QList<QJsonObject> &objects)
+{
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        objects.append(object);
+        for (const QJsonValue &member : object)
+            collectObjects(member, objects);
+    } else if (value.isArray()) {
+        for (const QJsonValue &element : value.toArray())
+            collectObjects(element, objects);
+    }
 }
 
 QVector<int> componentIds(const ServerQuestionData &question)
@@ -289,6 +305,31 @@ private slots:
         for (const ServerPrefilledComponentData &value : m_reply.prefilledComponents)
             prefilled.append(value.value);
         QCOMPARE(prefilled, (QStringList{"1234567", "Иванов", "true", "2.5"}));
+    }
+
+    void membersReadInOneWalkAreWhatValueFinds()
+    {
+        // Keys the component and params readers ask for, present in some objects and absent from others.
+        static const std::array<QLatin1String, 16> keys{
+            QLatin1String("id"), QLatin1String("type"), QLatin1String("header"), QLatin1String("params"),
+            QLatin1String("list"), QLatin1String("validation"), QLatin1String("properties"),
+            QLatin1String("visible_condition"), QLatin1String("required_condition"), QLatin1String("code"),
+            QLatin1String("sign_required"), QLatin1String("document_file"), QLatin1String("audio"),
+            QLatin1String("value"), QLatin1String("operator"), QLatin1String("i")};
+        QList<QJsonObject> objects;
+        collectObjects(fixture(QStringLiteral("execution_reply.json")), objects);
+        // A name sent twice, a null member and an empty object.
+        objects << parseObject(R"({"id": 1, "type": null, "id": 2})") << QJsonObject();
+        QVERIFY(objects.size() > 100);
+        for (const QJsonObject &object : qAsConst(objects)) {
+            const std::array<QJsonValue, 16> members = jsonMembers(object, keys);
+            for (std::size_t index = 0; index < keys.size(); ++index) {
+                const QJsonValue expected = object.value(keys[index]);
+                if (members[index] != expected || members[index].type() != expected.type())
+                    QFAIL(qPrintable(QStringLiteral("%1 of %2").arg(keys[index], QString::fromUtf8(
+                        QJsonDocument(object).toJson(QJsonDocument::Compact).left(200)))));
+            }
+        }
     }
 
     void readingIsRepeatable()

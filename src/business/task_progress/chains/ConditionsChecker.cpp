@@ -253,12 +253,10 @@ ConditionsOutcome ConditionsChecker::refreshChain(int chainId, int answeredPosit
     const QList<ComponentConditionData> &conditions = m_state->vaskReserveData
                                                           ? m_state->vaskReserveData->componentConditions
                                                           : m_state->reserveData.componentConditions;
-    // Each component is handed only its own conditions: a large execution stays linear.
-    QHash<int, QList<ComponentConditionData>> byComponent;
-    for (const ComponentConditionData &condition : conditions)
-        byComponent[condition.questionComponentId].append(condition);
+    // The whole list is grouped by component once and kept for the next refresh: a chain's check costs
+    // what its own components' conditions cost, whatever the size of the execution.
     for (AnsweredComponentData &component : components) {
-        if (checkAnsweredComponent(component, byComponent.value(component.id)))
+        if (checkAnsweredComponent(component, conditions))
             outcome.changed = true;
     }
     // Rows stored last, as they are, in this order: writing them again would change nothing.

@@ -206,6 +206,13 @@ void TaskProgress::setCurrentPosition(int chainId, int answeredPosition, boost::
     m_state->setCurrentPosition(chainId, answeredPosition, executionId);
 }
 
+bool TaskProgress::refreshChainConditions(int chainId, int answeredPosition)
+{
+    if (!hasExecution())
+        return true;
+    return m_checker->refreshChain(chainId, answeredPosition).stored;
+}
+
 bool TaskProgress::loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
                                           bool fromStoredAnswers)
 {

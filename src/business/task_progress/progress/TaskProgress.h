@@ -83,6 +83,11 @@ public:
     };
 
     /**
+     * Checks and stores the conditions of one chain instance, as a load does before it reads the question;
+     * false when what they decided was not stored.
+     */
+    bool refreshChainConditions(int chainId, int answeredPosition);
+    /**
      * Refreshes the chain's conditions first; false when what they decided was not stored (the components
      * are loaded all the same).
      */
