@@ -51,6 +51,12 @@ public:
     }
 
     bool isServing() const { return m_service.isServing(); }
+    /** The service takes every call and answers none until released: a notification service that hangs. */
+    void holdReplies() { m_service.holdReplies(); }
+    /** Answers the held calls in arrival order; a held Notify is recorded in calls() only now. */
+    void releaseReplies() { m_service.releaseReplies(); }
+    /** Notify calls that reached the service, answered or not. */
+    int notifyCount() const { return m_service.callCount(QStringLiteral("Notify")); }
     QList<NotifyCall> calls() const
     {
         QMutexLocker locker(&m_mutex);
