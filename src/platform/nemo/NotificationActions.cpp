@@ -6,7 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusConnectionInterface>
 #include <QDebug>
 #include <QPointer>
 #include <QStringList>
@@ -86,31 +86,20 @@ void NotificationActions::send(uint callerId, const Queued &request)
     if (callerId != 0)
         m_awaiting.insert(callerId);
     QDBusConnection bus = QDBusConnection::sessionBus();
-    // Which service runs now decides whether the ids remembered still mean anything: the bus answers
-    // that first, then the notification goes out.
-    QDBusMessage ownerQuery = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
-    ownerQuery << NotificationNames::service;
-    auto *ownerWatcher = new QDBusPendingCallWatcher(bus.asyncCall(ownerQuery, request.timeoutMs), this);
-    connect(ownerWatcher, &QDBusPendingCallWatcher::finished, this,
-            [this, callerId, request](QDBusPendingCallWatcher *watcher) {
-                watcher->deleteLater();
-                const QDBusPendingReply<QString> owner = *watcher;
-                setServiceOwner(owner.isError() ? QString() : owner.value());
+    // Which service runs now decides whether the ids remembered still mean anything. The bus daemon
+    // answers that at once; only the notification service itself may hang.
+    if (bus.interface())
+        setServiceOwner(bus.interface()->serviceOwner(NotificationNames::service).value());
 
-                const Published &shown = request.notification;
-                QDBusMessage notify = QDBusMessage::createMethodCall(
-                    NotificationNames::service, NotificationNames::path, NotificationNames::interface,
-                    NotificationNames::notifyMethod);
-                notify.setArguments({shown.appName, serviceId(callerId), QString(), shown.summary, shown.body,
-                                     actionList(shown.remoteActions), hintMap(shown.hints), shown.expireTimeout});
-                auto *notifyWatcher = new QDBusPendingCallWatcher(
-                    QDBusConnection::sessionBus().asyncCall(notify, request.timeoutMs), this);
-                connect(notifyWatcher, &QDBusPendingCallWatcher::finished, this,
-                        [this, callerId, request](QDBusPendingCallWatcher *answered) {
-                            onPublishAnswered(answered, callerId, request);
-                        });
+    const Published &shown = request.notification;
+    QDBusMessage notify = QDBusMessage::createMethodCall(NotificationNames::service, NotificationNames::path,
+                                                        NotificationNames::interface, NotificationNames::notifyMethod);
+    notify.setArguments({shown.appName, serviceId(callerId), QString(), shown.summary, shown.body,
+                         actionList(shown.remoteActions), hintMap(shown.hints), shown.expireTimeout});
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(notify, request.timeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, callerId, request](QDBusPendingCallWatcher *answered) {
+                onPublishAnswered(answered, callerId, request);
             });
 }
 

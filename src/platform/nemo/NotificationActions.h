@@ -49,6 +49,8 @@ public:
                  const ErrorCallback &onError);
     /** Takes the caller's notification off the screen, once its publish under way is answered. */
     void close(uint callerId);
+    /** Whether a publish waits for the service's answer, perhaps with more of its caller's id behind it. */
+    bool isAwaitingAnswers() const { return !m_awaiting.isEmpty(); }
 
     /** The bus name of the service now running; the ids of an earlier one are forgotten. */
     void setServiceOwner(const QString &owner);
