@@ -133,6 +133,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
             &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
     connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
             &Models::onOrganizationChanged);
+    // The signers dialog's open identity checks are the previous user's: polled with the new user's
+    // token they would ask about someone else's envelopes.
+    connect(&m_loginViewModel, &LoginViewModel::previousUserDataRemoved, &m_edsViewModel, &EDSViewModel::clear);
 }
 
 void Models::registerQml(QQuickView *view)

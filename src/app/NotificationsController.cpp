@@ -11,12 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QPointer>
 #include <QTimer>
 
 using Aurora::PushNotifications::Client;
@@ -46,8 +46,6 @@ NotificationsController::NotificationsController(QObject *parent, const QStringL
     , m_root(root)
     , m_view(view)
     , m_pushClient(new Client(this))
-    , m_notificationsInterface(new QDBusInterface(kNotificationsName, kNotificationsPath, kNotificationsName,
-                                                  QDBusConnection::sessionBus(), this))
 {
     qInfo() << "Push System is Ready?" << m_pushClient->isPushSystemReady();
     setApplicationId(readApplicationId(applicationIdFile));
@@ -66,13 +64,13 @@ NotificationsController::NotificationsController(QObject *parent, const QStringL
             [] { qWarning() << "Push system have problems with registrationId"; });
     connect(m_pushClient, &Client::notifications, this, &NotificationsController::onPushNotifications);
 
-    if (m_notificationsInterface->isValid()) {
-        QDBusConnection bus = m_notificationsInterface->connection();
-        bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("ActionInvoked"), this,
-                    SLOT(actionInvoked(uint, QString)));
-        bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("NotificationClosed"),
-                    this, SLOT(notificationClosed(uint, uint)));
-    }
+    // Subscribed without asking the service anything: one that hangs must not hold up the start, and one
+    // that starts later is heard too.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("ActionInvoked"), this,
+                SLOT(actionInvoked(uint, QString)));
+    bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("NotificationClosed"), this,
+                SLOT(notificationClosed(uint, uint)));
 }
 
 NotificationsController::~NotificationsController() = default;
@@ -143,19 +141,20 @@ void NotificationsController::showPush(const Push &push)
     notification.setRemoteActions(openAppAction());
     notification.setSound(kSound);
     notification.setHintValue(QStringLiteral("resident"), true);
-    const bool published = notification.publish();
+    // Stored records are found by the id of the notification tapped, which the service gives when it
+    // answers; a push it never shows has none, and an id of 0 would overwrite the last such record.
+    NotificationData data = NotificationData::fromPushJson(json);
+    data.title = push.title;
+    data.body = push.message;
+    QPointer<NotificationsController> self(this);
+    notification.publish([self, data](uint id) mutable {
+        if (!self)
+            return;
+        data.id = static_cast<int>(id);
+        self->m_root->notificationRepository()->savePushNotifications({notificationDataToItem(data)});
+    });
 
     m_root->loadNotifications();
-
-    // Stored records are found by the id of the notification tapped; without one nobody can tap it,
-    // and an id of 0 would overwrite the last such record.
-    if (!published)
-        return;
-    NotificationData data = NotificationData::fromPushJson(json);
-    data.title = notification.summary();
-    data.body = notification.body();
-    data.id = static_cast<int>(notification.replacesId());
-    m_root->notificationRepository()->savePushNotifications({notificationDataToItem(data)});
 }
 
 void NotificationsController::actionInvoked(uint id, QString action_key)

@@ -9,7 +9,6 @@
 #include <memory>
 
 class CompositionRoot;
-class QDBusInterface;
 class QQuickView;
 
 namespace Aurora {
@@ -71,6 +70,5 @@ private:
     std::unique_ptr<QQuickView> m_ownedView;
     Aurora::PushNotifications::Client *m_pushClient;
     QString m_registrationId;
-    QDBusInterface *m_notificationsInterface;
     uint m_pushId = 0;
 };

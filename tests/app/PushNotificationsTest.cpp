@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -77,8 +80,8 @@ private slots:
                          push(R"({"appeal_id":"A-1","activity_type_id":"3"})", "Обращение", "Новое")})});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
+        QTRY_COMPARE(service.calls().size(), 3);
         const QList<NotifyCall> calls = service.calls();
-        QCOMPARE(calls.size(), 3);
         const QStringList titles{"Задача 7", "Без данных", "Обращение"};
         const QStringList bodies{"Назначена", "Текст", "Новое"};
         for (int i = 0; i < calls.size(); ++i) {
@@ -94,9 +97,9 @@ private slots:
         QCOMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
 
         // Keyed by the ids the notification service gave, with the push's title and message.
+        QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100, 101, 102, 103}).size(), 3);
         const QList<NotificationItem> stored =
             fixture.root->notificationRepository()->getNotificationsByIds({100, 101, 102, 103});
-        QCOMPARE(stored.size(), 3);
         QMap<int, NotificationItem> byId;
         for (const NotificationItem &item : stored)
             byId.insert(item.id, item);
@@ -162,8 +165,8 @@ private slots:
         };
 
         callPushClient(QStringLiteral("deliverPush"), {data, "Задача", "Откройте"});
-        QCOMPARE(service.calls().size(), 1);
-        QCOMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
+        QTRY_COMPARE(service.calls().size(), 1);
+        QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
 
         service.invokeAction(100, QStringLiteral("default"));
         // Consumed in every case, and the tapped notification is taken off the screen.
@@ -228,8 +231,8 @@ private slots:
         QVERIFY(!controller.view());
 
         callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
-        QCOMPARE(service.calls().size(), 1);
-        QCOMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
+        QTRY_COMPARE(service.calls().size(), 1);
+        QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
 
         MessageCatcher log;
         controller.showGui();
@@ -252,9 +255,52 @@ private slots:
         const int historyBefore = fixture.requestCount("GET", kHistoryPath);
         MessageCatcher catcher;
         callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
-        QVERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
+        QTRY_VERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
         QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({0}).isEmpty());
         QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
+    }
+
+    void aNotificationServiceThatHangsHoldsUpNeitherTheStartNorAPush_data()
+    {
+        QTest::addColumn<bool>("answersLate");
+        QTest::newRow("answers late") << true;
+        QTest::newRow("never answers") << false;
+    }
+
+    void aNotificationServiceThatHangsHoldsUpNeitherTheStartNorAPush()
+    {
+        QFETCH(bool, answersLate);
+        auto service = std::make_unique<FakeNotificationService>();
+        QVERIFY(service->isServing());
+        service->holdReplies();
+        RootFixture fixture;
+        const int historyBefore = fixture.requestCount("GET", kHistoryPath);
+
+        QElapsedTimer clock;
+        clock.start();
+        NotificationsController controller(nullptr, {QStringLiteral("/no-gui")}, fixture.root.get(), nullptr,
+                                           missingFile());
+        callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
+        // Well under what a single wait for the service used to take; a bound of correctness, not speed.
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(service->notifyCount(), 1);
+        // The screen goes on meanwhile: the history reload asked for by the push goes out.
+        QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
+        QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
+
+        if (answersLate) {
+            service->releaseReplies();
+            // Shown after all, and on record under the service's id, so that a tap on it opens the task.
+            QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
+            QCOMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).first().executionId, 5);
+            QCOMPARE(service->calls().size(), 1);
+            QCOMPARE(service->calls().first().summary, QStringLiteral("Т"));
+            return;
+        }
+        MessageCatcher catcher;
+        service.reset();
+        QTRY_VERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
+        QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
     }
 
     void anInactivePushClientEndsOnlyAProgramWithoutView_data()

@@ -9,6 +9,44 @@
 
 namespace {
 enum class Transport { Json, Upload, LogUpload };
+
+const QString kSignInPath = QStringLiteral("/api/v1/auth/sign_in");
+const QString kHistoryPath = QStringLiteral("/api/v1/actor/notifications");
+const QString kFindPath = QStringLiteral("/api/v1/actor/smev_converts/findEsia/envelopes");
+
+QString envelopePath(int id)
+{
+    return QStringLiteral("/api/v1/actor/smev_converts/envelopes/%1").arg(id);
+}
+
+/** The server's answers to a password sign-in of agent `id` and to the profile that follows. */
+void replySignIn(TestHttpServer &server, int id, const QByteArray &token)
+{
+    server.setReply(QStringLiteral("POST"), kSignInPath, 200,
+                    QStringLiteral(R"({"id":%1,"email":"user%1@example.org","first_name":"Иван",)"
+                                   R"("last_name":"Петров","account_type":"inspector","screens":[]})")
+                        .arg(id)
+                        .toUtf8(),
+                    {{"access-token", token}, {"client", "C" + QByteArray::number(id)}, {"uid", "u"}});
+    server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 200,
+                    QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
+    server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile/schema"), 200, R"({"fields":[]})");
+}
+
+TestHttpServer::Reply historyReply(int unread, int delayMs = 0)
+{
+    TestHttpServer::Reply reply;
+    reply.body = QStringLiteral(R"({"notifications":[],"meta":{"total_pages":1},"unread_count":%1})")
+                     .arg(unread)
+                     .toUtf8();
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+QString badge(BottomPanelModel *panel)
+{
+    return panel->data(panel->index(1, 0), BottomPanelModel::NotifyTextRole).toString();
+}
 }
 Q_DECLARE_METATYPE(Transport)
 
@@ -107,6 +145,64 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(models->taskListModel()->rowCount(), 0);
     }
+    void anotherUsersSignInLeavesNothingOfThePreviousUsersDialogOrBadge()
+    {
+        RootFixture fixture;
+        Models *models = fixture.root->models();
+        LoginViewModel *login = models->loginViewModel();
+        EDSViewModel *eds = models->edsViewModel();
+        QSignalSpy signedIn(login, &LoginViewModel::loggedInSuccessful);
+
+        replySignIn(fixture.server, 1, "TA");
+        fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(5));
+        login->loginUser(QStringLiteral("a@example.org"), QStringLiteral("p"));
+        QTRY_COMPARE(signedIn.count(), 1);
+        QTRY_COMPARE(badge(models->bottomPanelModel()), QStringLiteral("5"));
+
+        // A person entered in the signers dialog whose identity check is still open.
+        fixture.server.setReply(QStringLiteral("POST"), kFindPath, 200, R"({"id":21})");
+        fixture.server.setReply(QStringLiteral("GET"), envelopePath(21), 200, R"({"result":null})");
+        eds->setForComponent(5, QString(), {});
+        eds->updateItems();
+        eds->getSignRequestSigners(QString());
+        QSignalSpy candidates(eds, &EDSViewModel::signSignersElementsChanged);
+        eds->addSigner(QStringLiteral("Смирнов"), QStringLiteral("Сергей"), QStringLiteral("Петрович"),
+                       QStringLiteral("4510"), QStringLiteral("123456"), QStringLiteral("01.02.2010"),
+                       QStringLiteral("123-456-789 01"), QStringLiteral("7700"), QStringLiteral("+7900"),
+                       QStringLiteral("s@example.org"));
+        QTRY_COMPARE(candidates.count(), 1);
+        QCOMPARE(eds->getSignSignersListSize(), 2);
+        eds->updateSignersFindStatuses();
+        QTRY_COMPARE(fixture.server.requests(QStringLiteral("GET"), envelopePath(21)).size(), 1);
+        QCOMPARE(fixture.server.requests(QStringLiteral("GET"), envelopePath(21)).first().header("access-token"),
+                 QByteArray("TA"));
+
+        // A reload of the history the server answers only after the next user has signed in.
+        const int historyBefore = fixture.requestCount(QStringLiteral("GET"), kHistoryPath);
+        fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(7, 1000));
+        models->notificationsModel()->loadNotifications();
+        QTRY_COMPARE(fixture.requestCount(QStringLiteral("GET"), kHistoryPath), historyBefore + 1);
+
+        fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(2));
+        models->currentUserModel()->logout();
+        replySignIn(fixture.server, 2, "TB");
+        login->loginUser(QStringLiteral("b@example.org"), QStringLiteral("p"));
+        QTRY_COMPARE(signedIn.count(), 2);
+
+        // The dialog's poll, as its page runs it, asks nothing about the previous user's person.
+        eds->updateSignersFindStatuses();
+        QCOMPARE(eds->getSignSignersListSize(), 0);
+        QCOMPARE(eds->getSignersListSize(), 0);
+        QTRY_COMPARE(badge(models->bottomPanelModel()), QStringLiteral("2"));
+        // Long enough for the previous user's late history reply to have come.
+        QTest::qWait(1500);
+        for (const TestHttpServer::Request &request : fixture.server.requests(QStringLiteral("GET"), envelopePath(21)))
+            QCOMPARE(request.header("access-token"), QByteArray("TA"));
+        QCOMPARE(fixture.server.requests(QStringLiteral("GET"), envelopePath(21)).size(), 1);
+        QCOMPARE(badge(models->bottomPanelModel()), QStringLiteral("2"));
+        QCOMPARE(models->notificationsModel()->unseenCount(), 2);
+    }
+
     void aSignInSendsWhatWaitedReadyOnASteadyConnection()
     {
         // Left ready to send by the last run; this run starts online and stays online.

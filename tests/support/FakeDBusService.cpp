@@ -8,12 +8,14 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QPair>
 #include <QProcess>
 #include <QUuid>
 
 namespace {
 
 const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString IntrospectableInterface = QStringLiteral("org.freedesktop.DBus.Introspectable");
 
 } // namespace
 
@@ -67,39 +69,72 @@ public:
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
-        if (message.type() != QDBusMessage::MethodCallMessage
-            || message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable"))
+        if (message.type() != QDBusMessage::MethodCallMessage)
             return false;
-
         QMutexLocker locker(&m_mutex);
+        // A service that hangs does not even tell what it offers.
+        if (message.interface() == IntrospectableInterface && !m_holding)
+            return false;
         m_calls[message.member()] += 1;
-        if (message.interface() == PropertiesInterface && message.member() == QLatin1String("Get")) {
-            const QVariantList arguments = message.arguments();
-            const QString name = arguments.value(1).toString();
-            if (arguments.value(0).toString() != m_interface || !m_properties.contains(name)) {
-                connection.send(message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such property")));
-                return true;
-            }
-            connection.send(message.createReply(QVariant::fromValue(QDBusVariant(m_properties.value(name)))));
+        if (m_holding) {
+            m_held.append({message, connection});
             return true;
         }
-        const FakeDBusService::Handler handler = m_handlers.value(message.member());
         locker.unlock();
-        if (!handler) {
-            connection.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
-            return true;
-        }
-        connection.send(message.createReply(handler(message)));
+        connection.send(replyTo(message));
         return true;
     }
 
+    void setHolding(bool holding)
+    {
+        QList<QPair<QDBusMessage, QDBusConnection>> held;
+        {
+            QMutexLocker locker(&m_mutex);
+            m_holding = holding;
+            if (!holding)
+                held.swap(m_held);
+        }
+        for (const auto &call : qAsConst(held)) {
+            QDBusConnection connection = call.second;
+            connection.send(replyTo(call.first));
+        }
+    }
+
+    int heldCount() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_held.size();
+    }
+
 private:
+    QDBusMessage replyTo(const QDBusMessage &message)
+    {
+        if (message.interface() == IntrospectableInterface)
+            return message.createReply(QStringLiteral("<node>\n%1</node>\n").arg(introspect(message.path())));
+        QMutexLocker locker(&m_mutex);
+        if (message.interface() == PropertiesInterface && message.member() == QLatin1String("Get")) {
+            const QVariantList arguments = message.arguments();
+            const QString name = arguments.value(1).toString();
+            if (arguments.value(0).toString() != m_interface || !m_properties.contains(name))
+                return message.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("No such property"));
+            return message.createReply(QVariant::fromValue(QDBusVariant(m_properties.value(name))));
+        }
+        const FakeDBusService::Handler handler = m_handlers.value(message.member());
+        locker.unlock();
+        if (!handler)
+            return message.createErrorReply(QDBusError::UnknownMethod, message.member());
+        return message.createReply(handler(message));
+    }
+
     QString m_interface;
     mutable QMutex m_mutex;
     QHash<QString, FakeDBusService::Handler> m_handlers;
     QHash<QString, QString> m_outSignatures;
     QHash<QString, QVariant> m_properties;
     QHash<QString, int> m_calls;
+    // While holding, calls stay unanswered with the connection they came on: a service that hangs.
+    bool m_holding = false;
+    QList<QPair<QDBusMessage, QDBusConnection>> m_held;
 };
 
 FakeDBusService::FakeDBusService(const QString &path, const QString &interface)
@@ -203,6 +238,21 @@ void FakeDBusService::setProperty(const QString &name, const QVariant &value)
 int FakeDBusService::callCount(const QString &member) const
 {
     return m_object->callCount(member);
+}
+
+void FakeDBusService::holdReplies()
+{
+    m_object->setHolding(true);
+}
+
+void FakeDBusService::releaseReplies()
+{
+    m_object->setHolding(false);
+}
+
+int FakeDBusService::heldCount() const
+{
+    return m_object->heldCount();
 }
 
 void FakeDBusService::emitSignal(const QString &name, const QVariantList &arguments)

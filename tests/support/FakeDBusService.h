@@ -51,6 +51,12 @@ public:
     void setProperty(const QString &name, const QVariant &value);
     /** Calls received for `member` so far (any interface). */
     int callCount(const QString &member) const;
+    /** From now on every call is received, counted and left unanswered, as by a service that hangs. */
+    void holdReplies();
+    /** Answers the calls held so far, in arrival order, and answers later ones at once again. */
+    void releaseReplies();
+    /** Calls received and not answered yet. */
+    int heldCount() const;
 
     /** Emits a signal of the interface from the object (bus services only, not peer servers). */
     void emitSignal(const QString &name, const QVariantList &arguments = {});

@@ -2,9 +2,12 @@
 
 #include "FakeDBusService.h"
 
+#include "platform/nemo/NotificationActions.h"
+
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QMutex>
+#include <QTest>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -50,7 +53,30 @@ public:
         });
     }
 
+    // What the program still sends behind an unanswered publish is this service's, not the next test's.
+    ~FakeNotificationService()
+    {
+        if (!m_holding)
+            QTest::qWaitFor([] { return !NotificationActions::instance()->isAwaitingAnswers(); }, 2000);
+    }
+    FakeNotificationService(const FakeNotificationService &) = delete;
+    FakeNotificationService &operator=(const FakeNotificationService &) = delete;
+
     bool isServing() const { return m_service.isServing(); }
+    /** The service takes every call and answers none until released: a notification service that hangs. */
+    void holdReplies()
+    {
+        m_holding = true;
+        m_service.holdReplies();
+    }
+    /** Answers the held calls in arrival order; a held Notify is recorded in calls() only now. */
+    void releaseReplies()
+    {
+        m_holding = false;
+        m_service.releaseReplies();
+    }
+    /** Notify calls that reached the service, answered or not. */
+    int notifyCount() const { return m_service.callCount(QStringLiteral("Notify")); }
     QList<NotifyCall> calls() const
     {
         QMutexLocker locker(&m_mutex);
@@ -72,4 +98,5 @@ private:
     QList<NotifyCall> m_calls;
     QList<uint> m_closed;
     uint m_nextId = 100;
+    bool m_holding = false;
 };

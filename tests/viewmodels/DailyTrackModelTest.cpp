@@ -74,11 +74,12 @@ private slots:
 
         QSignalSpy lastPoint(model(), &DailyTrackModel::lastTrackPointChanged);
         fix(55.5, 37.5);
-        QCOMPARE(withBody(service.calls(), recording).size(), 1);
+        QTRY_COMPARE(withBody(service.calls(), recording).size(), 1);
         QVERIFY(lastPoint.count() > 0);
         QVERIFY(invoke(model(), "pointsCount").toInt() > 0);
         QCOMPARE(invoke(model(), "latitude", {0}).toDouble(), 55.5);
         fix(55.6, 37.6);
+        QTest::qWait(100);
         QCOMPARE(withBody(service.calls(), recording).size(), 1);
         const LocationData last = f->dailyTrackInteractor.getStoredPoints().last();
         QCOMPARE(invoke(model(), "lastLatitude").toDouble(), last.latitude);

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(fixture.bodies(), QStringList());
 
         call(track, "onResumeTrack");
-        QCOMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
+        QTRY_COMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
         QCOMPARE(track->property("isEditing").toBool(), true);
         QCOMPARE(track->property("state").toString(), QStringLiteral("В процессе"));
         QCOMPARE(track->property("isTrackRecording").toBool(), true);
@@ -141,6 +141,7 @@ private slots:
         QCOMPARE(call(track, "latitude", {-1}).toDouble(), 0.0);
 
         call(track, "onStopTrack");
+        QTRY_COMPARE(fixture.bodies().size(), 2);
         QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
         QCOMPARE(track->property("isTrackRecording").toBool(), false);
         QCOMPARE(track->property("isEditing").toBool(), false);
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(started->property("isTrackRecording").toBool(), true);
         QVERIFY(fixture.progressInteractor.hasActiveTrack(key));
         QVERIFY(fixture.trackManager.isSubscribed(key));
-        QCOMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
+        QTRY_COMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
         fixture.move(55.1f, 37.1f);
         QCOMPARE(started->property("pointsCount").toInt(), 1);
 
@@ -332,6 +333,7 @@ private slots:
         fixture.move(55.1f, 37.1f);
         track->clearComponentItem();
         QCOMPARE(saved.count(), 1);
+        QTRY_COMPARE(fixture.bodies().size(), 2);
         QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
         QCOMPARE(track->property("pointsCount").toInt(), 0);
         QCOMPARE(track->property("isTrackRecording").toBool(), false);

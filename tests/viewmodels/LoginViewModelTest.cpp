@@ -19,6 +19,10 @@ namespace {
 const QByteArray injunctionsReply =
     R"({"results":[{"id":"i1","erknm_knm_id":"i1","planned_fix_date":"2030-01-01","is_viewed":false}]})";
 
+const QByteArray notFixedInjunctionReply =
+    R"({"results":[{"id":"i2","erknm_knm_id":"i2","planned_fix_date":"2030-01-01","is_viewed":false,)"
+    R"("have_not_fixed_violation":true}]})";
+
 ServerInjunctionData shownInjunction()
 {
     ServerInjunctionData injunction;
@@ -190,6 +194,49 @@ private slots:
         QCOMPARE(f->supportListModel.rowCount(), 0);
         QVERIFY(f->supportInteractor.issues().isEmpty());
         QCOMPARE(f->conference->actorId(), 2);
+    }
+
+    void theInjunctionsEntryFollowsTheUserWhoSignedIn_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("visible");
+
+        QTest::newRow("the new user's cannot be loaded")
+            << 500 << QByteArray(R"({"message":"Сервис недоступен"})") << false;
+        QTest::newRow("the new user has none to fix") << 200 << QByteArray(R"({"results":[]})") << false;
+        QTest::newRow("the new user has one to fix") << 200 << notFixedInjunctionReply << true;
+    }
+
+    void theInjunctionsEntryFollowsTheUserWhoSignedIn()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, visible);
+        const QString injunctionsPath = QStringLiteral("/api/v1/injunctions");
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->build();
+        f->client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
+        f->server().setReply(QStringLiteral("GET"), injunctionsPath, 200, notFixedInjunctionReply);
+        QSignalSpy entry(&f->injunctionsListModel, &InjunctionsListModel::injunctionsVisibilityChanged);
+        f->injunctionsListModel.checkHasNotFixedInjunctions();
+        QTRY_COMPARE(entry.count(), 1);
+        QCOMPARE(entry.last().first().toBool(), true);
+
+        f->server().setReply(QStringLiteral("GET"), injunctionsPath, status, reply);
+        f->replySignIn(2, QStringLiteral("inspector"));
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(successful.count(), 1);
+        QCOMPARE(entry.last().first().toBool(), false);
+
+        // The page asks again for the user now signed in.
+        const int loads = f->server().requests(QStringLiteral("GET"), injunctionsPath).size();
+        f->injunctionsListModel.checkHasNotFixedInjunctions();
+        QTRY_COMPARE(f->server().requests(QStringLiteral("GET"), injunctionsPath).size(), loads + 1);
+        QTest::qWait(100);
+        QCOMPARE(entry.last().first().toBool(), visible);
     }
 
     void theConferenceMarksAreTheSignedInUsersOnly_data()

@@ -1,5 +1,6 @@
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
+#include "MessageCatcher.h"
 #include "TestRegistry.h"
 
 #include "app/ControlService.h"
@@ -7,9 +8,36 @@
 #include "platform/nemo/Notification.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+/** Publishes and waits for the service's answer: whether it showed the notification. */
+bool publishAndWait(Notification &notification)
+{
+    // Shared: an answer after the wait must not write into a gone frame.
+    const auto outcome = std::make_shared<int>(0);
+    notification.publish([outcome](uint) { *outcome = 1; }, [outcome](const QString &) { *outcome = -1; });
+    return QTest::qWaitFor([outcome] { return *outcome != 0; }, 5000) && *outcome == 1;
+}
+
+/** Whether this process has the service's notification `id` on record as shown. */
+bool isShown(uint id)
+{
+    const QList<Notification *> shown = Notification::notifications(QCoreApplication::applicationName());
+    bool found = false;
+    for (const Notification *notification : shown)
+        found = found || notification->replacesId() == id;
+    qDeleteAll(shown);
+    return found;
+}
+
+} // namespace
 
 class SystemNotificationTest : public QObject
 {
@@ -32,8 +60,9 @@ private slots:
         info.showSystemNotification(QStringLiteral("Идет запись трека"));
         info.showSystemNotification(QStringLiteral("Запись трека завершена"));
 
+        // The second waits for the service's id of the first, which it replaces.
+        QTRY_COMPARE(service.calls().size(), 2);
         const QList<NotifyCall> calls = service.calls();
-        QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.at(0).appName, QStringLiteral("Телварион"));
         QCOMPARE(calls.at(0).body, QStringLiteral("Идет запись трека"));
         QCOMPARE(calls.at(0).replacesId, 0u);
@@ -73,16 +102,17 @@ private slots:
         gps.setExpireTimeout(180000);
         gps.setSound(QStringLiteral("/usr/share/sounds/tone.wav"));
         gps.setHintValue(QStringLiteral("resident"), true);
-        QVERIFY(gps.publish());
+        QVERIFY(publishAndWait(gps));
         const uint gpsId = gps.replacesId();
 
         InfoConnectionsModel info;
         info.showSystemNotification(QStringLiteral("Ведется запись трека дня"));
+        QTRY_COMPARE(service.calls().size(), 2);
 
         Notification again;
         again.setReplacesId(2);
         again.setBody(QStringLiteral("again"));
-        QVERIFY(again.publish());
+        QVERIFY(publishAndWait(again));
         QCOMPARE(again.replacesId(), gpsId);
 
         const QList<NotifyCall> calls = service.calls();
@@ -120,8 +150,56 @@ private slots:
         notification.setReplacesId(3);
         notification.setBody(QStringLiteral("nobody listens"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Could not publish the notification"));
-        QVERIFY(!notification.publish());
+        QVERIFY(!publishAndWait(notification));
         QCOMPARE(notification.replacesId(), 3u);
+    }
+
+    void aServiceThatHangsHoldsUpNeitherTheScreenNorTheNextNotification_data()
+    {
+        QTest::addColumn<bool>("answersLate");
+        QTest::newRow("answers late") << true;
+        QTest::newRow("never answers") << false;
+    }
+
+    void aServiceThatHangsHoldsUpNeitherTheScreenNorTheNextNotification()
+    {
+        QFETCH(bool, answersLate);
+        auto service = std::make_unique<FakeNotificationService>();
+        QVERIFY(service->isServing());
+        service->holdReplies();
+
+        InfoConnectionsModel info;
+        QElapsedTimer clock;
+        clock.start();
+        info.showSystemNotification(QStringLiteral("Идет запись трека"));
+        info.showSystemNotification(QStringLiteral("Запись трека завершена"));
+        // Well under the time the screen used to stand still for each; a bound of correctness, not speed.
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(service->notifyCount(), 1);
+        // The second replaces the first, so it goes out only with the service's id of the first.
+        QTest::qWait(100);
+        QCOMPARE(service->notifyCount(), 1);
+
+        if (answersLate) {
+            service->releaseReplies();
+            QTRY_COMPARE(service->calls().size(), 2);
+            QCOMPARE(service->calls().at(0).body, QStringLiteral("Идет запись трека"));
+            QCOMPARE(service->calls().at(1).replacesId, 100u);
+            QCOMPARE(service->calls().at(1).body, QStringLiteral("Запись трека завершена"));
+            QTRY_VERIFY(isShown(100));
+            return;
+        }
+        // The service goes away unanswering: each waiting notification ends in a warning, nothing is on record.
+        MessageCatcher catcher;
+        service.reset();
+        const auto failures = [&catcher] {
+            int count = 0;
+            for (const MessageCatcher::Message &message : catcher.messagesOfType(QtWarningMsg))
+                count += message.text.contains(QStringLiteral("Could not publish the notification")) ? 1 : 0;
+            return count;
+        };
+        QTRY_COMPARE(failures(), 2);
+        QVERIFY(!isShown(100));
     }
 };
 

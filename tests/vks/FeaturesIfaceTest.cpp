@@ -3,6 +3,9 @@
 
 #include "vks/features/FeaturesIface.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,19 +69,22 @@ private slots:
         QVERIFY(service->isServing());
         const FeaturesIface features(nullptr, QStringLiteral("unix:path=/nonexistent/bus"));
 
-        QVERIFY(features.available());
+        // Answered in the order asked: the front camera comes last.
+        QTRY_VERIFY(features.available());
+        QTRY_COMPARE(features.frontCameraResolution(), 8.0f);
         QCOMPARE(features.ramTotalSize(), total);
         QCOMPARE(features.ramFreeSize(), free);
         QCOMPARE(features.ramUsedSize(), used);
         QCOMPARE(features.screenResolution(), resolution);
         QCOMPARE(features.backCameraResolution(), 12.5f);
-        QCOMPARE(features.frontCameraResolution(), 8.0f);
         QCOMPARE(service->callCount(QStringLiteral("getRamFreeSize")), 1);
     }
 
     void withoutTheServiceEverythingIsZero()
     {
         const FeaturesIface features(nullptr, QStringLiteral("unix:path=/nonexistent/bus"));
+        // Time for the refusals to come back.
+        QTest::qWait(100);
         QVERIFY(!features.available());
         QCOMPARE(features.ramTotalSize(), quint64(0));
         QCOMPARE(features.ramUsedSize(), quint64(0));
@@ -135,14 +141,84 @@ private slots:
 
         FeaturesIface features(nullptr, address);
         QSignalSpy spy(&features, &FeaturesIface::setAudioVolume);
-        // A round trip on the bus, so the key subscriptions are in place before the press.
-        QVERIFY(!features.available());
+        roundTrip();
 
         keys.emitSignal(key);
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toFloat(), volume);
         QTest::qWait(50);
         QCOMPARE(spy.count(), 1);
+    }
+
+    void servicesThatHangHoldNothingUp_data()
+    {
+        QTest::addColumn<bool>("answerLate");
+        QTest::newRow("they answer late") << true;
+        QTest::newRow("they never answer") << false;
+    }
+
+    void servicesThatHangHoldNothingUp()
+    {
+        QFETCH(bool, answerLate);
+        auto service = deviceInfo(4000, 1500, QStringLiteral("720x1440"));
+        QVERIFY(service->isServing());
+        service->holdReplies();
+        if (!m_mainVolume) {
+            m_mainVolume = FakeDBusService::peerServer(
+                QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("bus")),
+                QStringLiteral("/com/meego/mainvolume2"), QStringLiteral("com.Meego.MainVolume2"));
+        }
+        QVERIFY(m_mainVolume->isServing());
+        m_mainVolume->setProperty(QStringLiteral("StepCount"), 12u);
+        m_mainVolume->setProperty(QStringLiteral("CurrentStep"), 6u);
+        m_mainVolume->holdReplies();
+        FakeDBusService keys(QStringLiteral("org.nemomobile.lipstick"),
+                             QStringLiteral("/org/nemomobile/lipstick/VolumeKeys"),
+                             QStringLiteral("org.nemomobile.lipstick.VolumeKeys"));
+        QVERIFY(keys.isServing());
+
+        // Bounds of correctness, well under a single wait for an answer, not speed goals.
+        QElapsedTimer clock;
+        clock.start();
+        auto features = std::make_unique<FeaturesIface>(
+            nullptr, QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("bus")));
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QSignalSpy volumes(features.get(), &FeaturesIface::setAudioVolume);
+        QTRY_VERIFY(features->available());
+        QTRY_COMPARE(service->heldCount(), 5);
+        QCOMPARE(features->ramTotalSize(), quint64(0));
+        QCOMPARE(features->screenResolution(), QSize(-1, -1));
+
+        roundTrip();
+        const int asked = m_mainVolume->heldCount();
+        clock.restart();
+        keys.emitSignal(QStringLiteral("volumeUpPressed"));
+        QTRY_VERIFY(m_mainVolume->heldCount() > asked);
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(volumes.count(), 0);
+
+        if (answerLate) {
+            service->releaseReplies();
+            m_mainVolume->releaseReplies();
+            QTRY_COMPARE(features->frontCameraResolution(), 8.0f);
+            QCOMPARE(features->ramTotalSize(), quint64(4000));
+            QCOMPARE(features->ramUsedSize(), quint64(2500));
+            QCOMPARE(features->screenResolution(), QSize(720, 1440));
+            QTRY_COMPARE(volumes.count(), 1);
+            QCOMPARE(volumes.first().first().toFloat(), 6.0f / 11.0f);
+            return;
+        }
+        features.reset();
+        // Answered only after the conference's figures are gone: nothing is left to receive them.
+        m_mainVolume->releaseReplies();
+        service.reset();
+    }
+
+private:
+    /** A round trip on the bus, so that subscriptions made before are in place at the daemon. */
+    static void roundTrip()
+    {
+        QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus")));
     }
 };
 

@@ -4,11 +4,7 @@
 #include "platform/nemo/NotificationNames.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDebug>
-#include <QStringList>
+#include <QPointer>
 #include <QVariantMap>
 
 using namespace NotificationNames;
@@ -19,26 +15,6 @@ QString ownerOf(const QVariantHash &hints)
 {
     const QString owner = hints.value(ownerHint).toString();
     return owner.isEmpty() ? QCoreApplication::applicationName() : owner;
-}
-
-/** Key and text of each remote action, as the service's action list wants them. */
-QStringList actionList(const QVariantList &remoteActions)
-{
-    QStringList list;
-    for (const QVariant &value : remoteActions) {
-        const QVariantMap action = value.toMap();
-        list << action.value(QStringLiteral("name")).toString()
-             << action.value(QStringLiteral("displayName")).toString();
-    }
-    return list;
-}
-
-QVariantMap hintMap(const QVariantHash &hints)
-{
-    QVariantMap map;
-    for (auto it = hints.constBegin(); it != hints.constEnd(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
 }
 } // namespace
 
@@ -66,37 +42,25 @@ void Notification::setUrgency(int urgency) { m_hints.insert(urgencyHint, QVarian
 QString Notification::sound() const { return m_hints.value(soundHint).toString(); }
 void Notification::setSound(const QString &soundFile) { m_hints.insert(soundHint, soundFile); }
 
-bool Notification::publish()
+void Notification::publish(const std::function<void(uint id)> &onShown,
+                           const std::function<void(const QString &message)> &onError)
 {
-    NotificationActions *actions = NotificationActions::instance();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.interface())
-        actions->setServiceOwner(bus.interface()->serviceOwner(service).value());
-    QDBusMessage notify = QDBusMessage::createMethodCall(service, path, interface, notifyMethod);
-    notify.setArguments({m_appName, actions->serviceId(m_replacesId), QString(), m_summary, m_body,
-                         actionList(m_remoteActions), hintMap(m_hints), m_expireTimeout});
-    const QDBusMessage reply = bus.call(notify, QDBus::Block, callTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        qWarning() << "Could not publish the notification:" << reply.errorMessage();
-        return false;
-    }
-    const uint id = reply.arguments().constFirst().toUInt();
-    actions->remember(m_replacesId, id,
-                      {ownerOf(m_hints), m_appName, m_summary, m_body, m_expireTimeout, m_remoteActions, m_hints});
-    m_replacesId = id;
-    return true;
+    QPointer<Notification> self(this);
+    NotificationActions::instance()->publish(
+        m_replacesId, {ownerOf(m_hints), m_appName, m_summary, m_body, m_expireTimeout, m_remoteActions, m_hints},
+        callTimeoutMs,
+        [self, onShown](uint id) {
+            if (self)
+                self->m_replacesId = id;
+            if (onShown)
+                onShown(id);
+        },
+        onError);
 }
 
 void Notification::close()
 {
-    NotificationActions *actions = NotificationActions::instance();
-    const uint id = actions->serviceId(m_replacesId);
-    if (id == 0)
-        return;
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, closeMethod);
-    call.setArguments({id});
-    QDBusConnection::sessionBus().send(call);
-    actions->forget(id);
+    NotificationActions::instance()->close(m_replacesId);
 }
 
 QVariant Notification::remoteAction(const QString &name, const QString &displayName, const QString &service,

@@ -7,15 +7,17 @@
 #include <QVariantHash>
 #include <QVariantList>
 
+#include <functional>
+
 /**
  * The phone's system notification, published to the desktop notification service
  * ("org.freedesktop.Notifications") on the session bus.
  *
  * A replaces-id chosen by the caller (1, 2, ...) names the notification this process published
  * earlier with that id: the service's own id of that notification is what the service is asked to
- * replace. After publish, replacesId() gives the service's id. A remote action is offered to the
- * service as its key and text; when the user invokes it, the action's D-Bus method is called, as
- * the phone's notification service does by itself.
+ * replace. Once the service has answered a publish, replacesId() gives the service's id. A remote
+ * action is offered to the service as its key and text; when the user invokes it, the action's D-Bus
+ * method is called, as the phone's notification service does by itself.
  */
 class Notification : public QObject
 {
@@ -56,8 +58,13 @@ public:
     QVariant hintValue(const QString &hint) const { return m_hints.value(hint); }
     void setHintValue(const QString &hint, const QVariant &value) { m_hints.insert(hint, value); }
 
-    /** Shows or replaces the notification; false, with a warning, when the service does not answer. */
-    bool publish();
+    /**
+     * Shows or replaces the notification and returns at once. `onShown` gets the service's id when it
+     * answers; `onError`, after a warning, the reason when it refuses or does not answer in time. The
+     * notification may be gone by then: the callbacks do not need it.
+     */
+    void publish(const std::function<void(uint id)> &onShown = {},
+                 const std::function<void(const QString &message)> &onError = {});
     /** Takes the published notification off the screen. */
     void close();
 
@@ -68,8 +75,8 @@ public:
     /** Copies of the notifications this process published under `owner` and still shows; the caller owns them. */
     static QList<Notification *> notifications(const QString &owner);
 
-    /** How long a publish waits for the service. */
-    static constexpr int callTimeoutMs = 3000;
+    /** How long the service may take to answer a publish; nothing waits for it meanwhile. */
+    static constexpr int callTimeoutMs = 25000;
 
 private:
     QString m_appName;

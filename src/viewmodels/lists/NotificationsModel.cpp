@@ -46,11 +46,17 @@ void NotificationsModel::loadMore()
 void NotificationsModel::requestPage(int page, bool append)
 {
     QPointer<NotificationsModel> self(this);
+    const int generation = m_generation;
     m_notificationsInteractor->getNotificationHistory(
         page,
-        [self, append](const QList<NotificationItem> &notifications, const PagingResponse &paging, int unreadCount) {
+        [self, generation, append](const QList<NotificationItem> &notifications, const PagingResponse &paging,
+                                   int unreadCount) {
             if (!self)
                 return;
+            if (self->m_generation != generation) {
+                self->m_infoConnectionsModel->hideBusyIndicatorUi();
+                return;
+            }
             if (append) {
                 if (!notifications.isEmpty()) {
                     const int first = self->m_notifications.size();
@@ -66,10 +72,12 @@ void NotificationsModel::requestPage(int page, bool append)
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
             emit self->unseenCountChanged(self->m_unseenCount);
         },
-        [self](const QString &message) {
+        [self, generation](const QString &message) {
             if (!self)
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (self->m_generation != generation)
+                return;
             self->m_infoConnectionsModel->showErrorMessageUi(message);
             self->m_paging = PagingResponse();
             self->replaceNotifications(self->m_notificationsInteractor->getNotificationsFromDb());
@@ -99,6 +107,15 @@ void NotificationsModel::clearModel()
     endResetModel();
 }
 
+void NotificationsModel::clearForAnotherUser()
+{
+    ++m_generation;
+    clearModel();
+    m_remembered = boost::none;
+    m_unseenCount = 0;
+    emit unseenCountChanged(m_unseenCount);
+}
+
 void NotificationsModel::checkAllNotifications()
 {
     for (NotificationItem &notification : m_notifications) {
@@ -117,15 +134,16 @@ void NotificationsModel::sendReadMark(const ReadMarkSender &send)
 {
     // The server's unread count after the mark; a failure leaves the mark local.
     QPointer<NotificationsModel> self(this);
+    const int generation = m_generation;
     send(
-        [self](int unreadCount) {
-            if (!self)
+        [self, generation](int unreadCount) {
+            if (!self || self->m_generation != generation)
                 return;
             self->m_unseenCount = unreadCount;
             emit self->unseenCountChanged(unreadCount);
         },
-        [self](const QString &message) {
-            if (self)
+        [self, generation](const QString &message) {
+            if (self && self->m_generation == generation)
                 self->m_infoConnectionsModel->showErrorMessageUi(message);
         });
 }

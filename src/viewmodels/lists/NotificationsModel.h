@@ -57,6 +57,11 @@ public:
     Q_INVOKABLE void loadNotifications();
     Q_INVOKABLE void loadMore();
     Q_INVOKABLE void clearModel();
+    /**
+     * Another user signed in: empties the list like clearModel, sets the unseen count to 0 and drops the
+     * replies to what the previous user asked.
+     */
+    void clearForAnotherUser();
     Q_INVOKABLE void checkAllNotifications();
     /** Remembers the notification with this id for the two queries below; 0 while none is remembered. */
     Q_INVOKABLE int dimensionSize(int notificationId);
@@ -103,5 +108,7 @@ private:
     boost::optional<NotificationItem> m_remembered;
     int m_unseenCount = 0;
     int m_currentPage = 0;
+    // Bumped for another user: a reply to an earlier request is the previous user's.
+    int m_generation = 0;
     LocalClock m_clock = systemLocalTime;
 };

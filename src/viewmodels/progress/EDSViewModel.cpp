@@ -74,6 +74,18 @@ void EDSViewModel::reset()
     m_appealId = QString();
 }
 
+void EDSViewModel::clear()
+{
+    ++m_generation;
+    reset();
+    m_signers.clear();
+    m_signSigners.clear();
+    m_pendingSearchIds.clear();
+    emit elementsChanged();
+    emit selectionChanged();
+    emit signSignersChanged();
+}
+
 EDSViewModel::Binding EDSViewModel::binding() const
 {
     Binding current;
@@ -196,12 +208,13 @@ void EDSViewModel::addSigner(QString secondName, QString firstName, QString midd
     // The answer may come after the dialog was bound to another document: it belongs to this binding.
     const Binding requested = binding();
     QPointer<EDSViewModel> self(this);
-    const auto onOk = [self, requested, signer](int searchRequestId) {
-        if (self)
+    const int generation = m_generation;
+    const auto onOk = [self, generation, requested, signer](int searchRequestId) {
+        if (self && self->m_generation == generation)
             self->onSignerAdded(requested, signer, searchRequestId);
     };
-    const auto onError = [self](const QString &message) {
-        if (self)
+    const auto onError = [self, generation](const QString &message) {
+        if (self && self->m_generation == generation)
             self->m_infoConnectionsModel->showErrorMessageUi(
                 tr("Ошибка запроса данных подписанта в ЕСИА, повторите попытку (%1)").arg(message));
     };
@@ -242,18 +255,19 @@ void EDSViewModel::onSignerAdded(const Binding &binding, DocumentSignerItem sign
 void EDSViewModel::updateSignersFindStatuses()
 {
     QPointer<EDSViewModel> self(this);
+    const int generation = m_generation;
     const QHash<int, Binding> pending = m_pendingSearchIds;
     for (auto check = pending.cbegin(); check != pending.cend(); ++check) {
         const int searchRequestId = check.key();
         const Binding requested = check.value();
         m_signatureInteractor->getEsiaOidFindStatus(
             searchRequestId,
-            [self, requested, searchRequestId](int esiaOid) {
-                if (self && esiaOid != -1)
+            [self, generation, requested, searchRequestId](int esiaOid) {
+                if (self && self->m_generation == generation && esiaOid != -1)
                     self->onEsiaOidFound(requested, searchRequestId, esiaOid);
             },
-            [self, requested, searchRequestId](const QString &message) {
-                if (self)
+            [self, generation, requested, searchRequestId](const QString &message) {
+                if (self && self->m_generation == generation)
                     self->onEsiaOidFindFailed(requested, searchRequestId, message);
             });
     }
@@ -404,13 +418,14 @@ void EDSViewModel::getSignRequestSigners(QString ogrn)
     }
     m_infoConnectionsModel->showBusyIndicatorUi();
     QPointer<EDSViewModel> self(this);
+    const int generation = m_generation;
     m_signatureInteractor->getSignRequestSigners(
         ogrn,
-        [self, current](const QList<ServerSignSignersResponse> &persons) {
+        [self, generation, current](const QList<ServerSignSignersResponse> &persons) {
             if (!self)
                 return;
             // Rebound meanwhile: these persons were asked for another document, which is not shown.
-            if (!(self->binding() == current)) {
+            if (self->m_generation != generation || !(self->binding() == current)) {
                 qInfo() << "Organisation signers of a document no longer bound are dropped";
                 self->m_infoConnectionsModel->hideBusyIndicatorUi();
                 return;

@@ -34,6 +34,11 @@ public:
     DocumentsEDSignatureInteractor *signatureInteractor() const { return m_signatureInteractor; }
 
     Q_INVOKABLE void reset();
+    /**
+     * Forgets the binding, both lists and the open identity checks, and drops the answers to everything
+     * asked before: another user signed in, whose token must not poll the previous user's checks.
+     */
+    void clear();
     Q_INVOKABLE void onSignButtonPressed();
     Q_INVOKABLE void onSignerSelected(int index);
     Q_INVOKABLE void onSignTypeChange(int index, int typeIndex);
@@ -105,4 +110,6 @@ private:
     QList<DocumentSignerItem> m_signSigners;
     DocumentsEDSignatureInteractor *m_signatureInteractor;
     InfoConnectionsModel *m_infoConnectionsModel;
+    // Bumped by clear: an answer to a question asked before belongs to the previous user.
+    int m_generation = 0;
 };

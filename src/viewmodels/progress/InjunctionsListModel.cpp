@@ -284,6 +284,7 @@ void InjunctionsListModel::clear()
     m_injunctions.clear();
     m_notViewedCountOnReset = 0;
     endResetModel();
+    emit injunctionsVisibilityChanged(false);
 }
 
 void InjunctionsListModel::reset()

@@ -74,7 +74,10 @@ public:
     Q_INVOKABLE void selectInjunction(int index);
     Q_INVOKABLE void selectInjunction(const QString &id);
     Q_INVOKABLE void reset();
-    /** Forgets the list and the unviewed count, and drops a load under way: another user signs in. */
+    /**
+     * Forgets the list and the unviewed count, drops a load under way and hides the injunctions entry
+     * until a check for the new user shows it: another user signs in.
+     */
     void clear();
 
 private:

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDebug>
 #include <QtGlobal>
@@ -26,10 +27,15 @@ FeaturesIface::FeaturesIface(QObject *parent, const QString &volumeBusAddress)
                                  ? VolumeConnectionName
                                  : VolumeConnectionName + QLatin1Char(' ') + volumeBusAddress)
     , m_private(new FeaturesIfacePrivate(this))
+    , m_maxVolumeStep(FallbackMaxVolumeStep)
 {
-    // A single step would make the highest step 0 and the volume a division by zero.
-    const quint32 stepCount = mainVolumeProperty(QStringLiteral("StepCount"));
-    m_maxVolumeStep = stepCount <= 1 ? FallbackMaxVolumeStep : stepCount - 1;
+    connect(m_private.data(), &FeaturesIfacePrivate::deviceInfoRegisteredChanged, this,
+            &FeaturesIface::availableChanged);
+    connect(m_private.data(), &FeaturesIfacePrivate::figuresChanged, this, &FeaturesIface::featuresChanged);
+    askMainVolume(QStringLiteral("StepCount"), [this](bool answered, quint32 stepCount) {
+        if (answered)
+            storeStepCount(stepCount);
+    });
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     const QString service = QStringLiteral("org.nemomobile.lipstick");
@@ -81,11 +87,33 @@ bool FeaturesIface::isAudioServerRegistered() const
 
 void FeaturesIface::volumeUpdate()
 {
-    const float current = static_cast<float>(mainVolumeProperty(QStringLiteral("CurrentStep")));
-    emit setAudioVolume(qBound(0.0f, current / static_cast<float>(m_maxVolumeStep), 1.0f));
+    if (m_stepCountKnown) {
+        reportCurrentVolume();
+        return;
+    }
+    askMainVolume(QStringLiteral("StepCount"), [this](bool answered, quint32 stepCount) {
+        if (answered)
+            storeStepCount(stepCount);
+        reportCurrentVolume();
+    });
 }
 
-quint32 FeaturesIface::mainVolumeProperty(const QString &name) const
+void FeaturesIface::storeStepCount(quint32 stepCount)
+{
+    // A single step would make the highest step 0 and the volume a division by zero.
+    m_maxVolumeStep = stepCount <= 1 ? FallbackMaxVolumeStep : stepCount - 1;
+    m_stepCountKnown = true;
+}
+
+void FeaturesIface::reportCurrentVolume()
+{
+    askMainVolume(QStringLiteral("CurrentStep"), [this](bool, quint32 currentStep) {
+        const float current = static_cast<float>(currentStep);
+        emit setAudioVolume(qBound(0.0f, current / static_cast<float>(m_maxVolumeStep), 1.0f));
+    });
+}
+
+void FeaturesIface::askMainVolume(const QString &name, const VolumeAnswer &onAnswer)
 {
     QDBusConnection connection = QDBusConnection::connectToPeer(m_volumeBusAddress, m_volumeConnectionName);
     if (!connection.isConnected()) {
@@ -97,7 +125,8 @@ quint32 FeaturesIface::mainVolumeProperty(const QString &name) const
     if (!connection.isConnected()) {
         qDebug().noquote() << "Нет соединения по адресу:" << m_volumeBusAddress
                            << (connection.isConnected() ? "true" : "false");
-        return 0;
+        onAnswer(false, 0);
+        return;
     }
 
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.Meego.MainVolume2"),
@@ -105,18 +134,22 @@ quint32 FeaturesIface::mainVolumeProperty(const QString &name) const
                                                        QStringLiteral("org.freedesktop.DBus.Properties"),
                                                        QStringLiteral("Get"));
     call << QStringLiteral("com.Meego.MainVolume2") << name;
-    if (call.type() != QDBusMessage::MethodCallMessage)
-        return 0;
-    const QDBusMessage reply = connection.call(call);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return 0;
-
-    const QVariant value = qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant();
-    if (value.canConvert<uint>())
-        return value.toUInt();
-    if (value.canConvert<int>())
-        return static_cast<quint32>(value.toInt());
-    if (value.canConvert<QString>())
-        return value.toString().section(QLatin1Char(' '), 0, 0).toUInt();
-    return 0;
+    auto *pending = new QDBusPendingCallWatcher(connection.asyncCall(call, volumeCallTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [onAnswer](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusMessage reply = answered->reply();
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            onAnswer(false, 0);
+            return;
+        }
+        const QVariant value = qvariant_cast<QDBusVariant>(reply.arguments().value(0)).variant();
+        if (value.canConvert<uint>())
+            onAnswer(true, value.toUInt());
+        else if (value.canConvert<int>())
+            onAnswer(true, static_cast<quint32>(value.toInt()));
+        else if (value.canConvert<QString>())
+            onAnswer(true, value.toString().section(QLatin1Char(' '), 0, 0).toUInt());
+        else
+            onAnswer(true, 0);
+    });
 }

@@ -1,53 +1,25 @@
 #include "vks/features/FeaturesIfacePrivate.h"
 
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
-#include <QDBusPendingCall>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDebug>
 
 namespace {
 
 const QString DeviceInfoService = QStringLiteral("ru.omp.deviceinfo");
+const QString DeviceInfoPath = QStringLiteral("/ru/omp/deviceinfo/Features");
+const QString DeviceInfoInterface = QStringLiteral("ru.omp.deviceinfo.Features");
 const QString AudioService = QStringLiteral("org.PulseAudio1");
 
-bool isRegistered(const QDBusInterface *interface, const QString &service)
-{
-    QDBusConnectionInterface *bus = interface->connection().interface();
-    return bus && bus->isServiceRegistered(service).value();
-}
-
-} // namespace
-
-FeaturesIfacePrivate::FeaturesIfacePrivate(QObject *parent)
-    : QObject(parent)
-    , m_deviceInfo(new QDBusInterface(DeviceInfoService, QStringLiteral("/ru/omp/deviceinfo/Features"),
-                                      QStringLiteral("ru.omp.deviceinfo.Features"), QDBusConnection::sessionBus(),
-                                      this))
-    , m_audioLookup(new QDBusInterface(AudioService, QStringLiteral("/org/pulseaudio/server_lookup1"),
-                                       QStringLiteral("org.PulseAudio.ServerLookup1"),
-                                       QDBusConnection::sessionBus(), this))
-{
-    updateAllData();
-}
-
-bool FeaturesIfacePrivate::isDeviceInfoRegistered() const
-{
-    return isRegistered(m_deviceInfo, DeviceInfoService);
-}
-
-bool FeaturesIfacePrivate::isAudioServerRegistered() const
-{
-    return isRegistered(m_audioLookup, AudioService);
-}
-
-// A failed call, or a reply of a type that does not convert, gives the type's zero.
+// A reply of a type that does not convert gives the type's zero.
 template<typename T>
-T FeaturesIfacePrivate::replyValue(const QString &method) const
+T valueOf(const QDBusMessage &reply)
 {
-    QDBusPendingCall call = m_deviceInfo->asyncCall(method);
-    call.waitForFinished();
-    QVariant value = call.reply().arguments().value(0);
+    QVariant value = reply.arguments().value(0);
     if (value.userType() == qMetaTypeId<QDBusArgument>())
         return qdbus_cast<T>(value);
     if (value.userType() == qMetaTypeId<T>())
@@ -55,27 +27,95 @@ T FeaturesIfacePrivate::replyValue(const QString &method) const
     return value.convert(qMetaTypeId<T>()) ? value.value<T>() : T();
 }
 
+} // namespace
+
+FeaturesIfacePrivate::FeaturesIfacePrivate(QObject *parent)
+    : QObject(parent)
+{
+    follow(DeviceInfoService, &m_deviceInfoRegistered, [this] { emit deviceInfoRegisteredChanged(); });
+    follow(AudioService, &m_audioServerRegistered, {});
+    updateAllData();
+}
+
+void FeaturesIfacePrivate::follow(const QString &service, bool *registered, const std::function<void()> &onChange)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const auto store = [registered, onChange](bool now) {
+        if (*registered == now)
+            return;
+        *registered = now;
+        if (onChange)
+            onChange();
+    };
+    auto *watcher = new QDBusServiceWatcher(
+        service, bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceRegistered, this, [store] { store(true); });
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, [store] { store(false); });
+
+    // Asked after the watch is in place, so no change between the two is missed.
+    QDBusMessage query = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("NameHasOwner"));
+    query << service;
+    auto *pending = new QDBusPendingCallWatcher(bus.asyncCall(query, callTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [store](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<bool> reply = *answered;
+        if (!reply.isError())
+            store(reply.value());
+    });
+}
+
+void FeaturesIfacePrivate::ask(const QString &method, const std::function<void(const QDBusMessage &)> &onReply)
+{
+    const QDBusMessage call =
+        QDBusMessage::createMethodCall(DeviceInfoService, DeviceInfoPath, DeviceInfoInterface, method);
+    auto *pending =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, callTimeoutMs), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [onReply](QDBusPendingCallWatcher *answered) {
+        answered->deleteLater();
+        const QDBusMessage reply = answered->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            onReply(reply);
+    });
+}
+
 void FeaturesIfacePrivate::updateAllData()
 {
-    m_ramTotalSize = replyValue<qulonglong>(QStringLiteral("getRamTotalSize"));
-    storeRamFreeSize(replyValue<qulonglong>(QStringLiteral("getRamFreeSize")));
-
-    const QStringList sides = replyValue<QString>(QStringLiteral("getScreenResolution"))
-                                  .split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    m_screenResolution = sides.size() == 2 ? QSize(sides.at(0).toInt(), sides.at(1).toInt()) : QSize(-1, -1);
-
-    m_backCameraResolution = static_cast<float>(replyValue<double>(QStringLiteral("getMainCameraResolution")));
-    m_frontCameraResolution = static_cast<float>(replyValue<double>(QStringLiteral("getFrontalCameraResolution")));
-    qDebug().noquote() << QStringLiteral("device info | cameras resolution: back %1 MP, front %2 MP")
-                              .arg(m_backCameraResolution)
-                              .arg(m_frontCameraResolution);
+    // The service answers in the order asked.
+    ask(QStringLiteral("getRamTotalSize"), [this](const QDBusMessage &reply) {
+        m_ramTotalSize = valueOf<qulonglong>(reply);
+        storeRamFreeSize(m_ramFreeSize);
+    });
+    ask(QStringLiteral("getRamFreeSize"),
+        [this](const QDBusMessage &reply) { storeRamFreeSize(valueOf<qulonglong>(reply)); });
+    ask(QStringLiteral("getScreenResolution"), [this](const QDBusMessage &reply) {
+        const QStringList sides = valueOf<QString>(reply).split(QLatin1Char('x'), Qt::KeepEmptyParts,
+                                                                 Qt::CaseSensitive);
+        m_screenResolution = sides.size() == 2 ? QSize(sides.at(0).toInt(), sides.at(1).toInt()) : QSize(-1, -1);
+        emit figuresChanged();
+    });
+    ask(QStringLiteral("getMainCameraResolution"), [this](const QDBusMessage &reply) {
+        m_backCameraResolution = static_cast<float>(valueOf<double>(reply));
+        emit figuresChanged();
+    });
+    ask(QStringLiteral("getFrontalCameraResolution"), [this](const QDBusMessage &reply) {
+        m_frontCameraResolution = static_cast<float>(valueOf<double>(reply));
+        emit figuresChanged();
+        qDebug().noquote() << QStringLiteral("device info | cameras resolution: back %1 MP, front %2 MP")
+                                  .arg(m_backCameraResolution)
+                                  .arg(m_frontCameraResolution);
+    });
 }
 
 void FeaturesIfacePrivate::updateRamFreeSize()
 {
-    const quint64 ramFreeSize = replyValue<qulonglong>(QStringLiteral("getRamFreeSize"));
-    if (ramFreeSize != m_ramFreeSize)
-        storeRamFreeSize(ramFreeSize);
+    ask(QStringLiteral("getRamFreeSize"), [this](const QDBusMessage &reply) {
+        const quint64 ramFreeSize = valueOf<qulonglong>(reply);
+        if (ramFreeSize != m_ramFreeSize)
+            storeRamFreeSize(ramFreeSize);
+    });
 }
 
 void FeaturesIfacePrivate::storeRamFreeSize(quint64 ramFreeSize)
@@ -86,4 +126,5 @@ void FeaturesIfacePrivate::storeRamFreeSize(quint64 ramFreeSize)
     qDebug().noquote() << QStringLiteral("device info | ram used size %1, free size %2")
                               .arg(m_ramUsedSize)
                               .arg(m_ramFreeSize);
+    emit figuresChanged();
 }

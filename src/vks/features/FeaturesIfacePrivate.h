@@ -2,10 +2,17 @@
 
 #include <QObject>
 #include <QSize>
+#include <QString>
 
-class QDBusInterface;
+#include <functional>
 
-/** Reads the memory, screen and camera figures of the device information service once. */
+class QDBusMessage;
+
+/**
+ * Asks the device information service for the memory, screen and camera figures once and keeps the
+ * answers; whether that service and the audio server are on the bus is followed as it changes. No
+ * call waits for an answer: a service that hangs leaves the figures at their defaults.
+ */
 class FeaturesIfacePrivate : public QObject
 {
     Q_OBJECT
@@ -13,9 +20,9 @@ class FeaturesIfacePrivate : public QObject
 public:
     explicit FeaturesIfacePrivate(QObject *parent = nullptr);
 
-    /** Whether the device information service is on the bus now (a blocking question). */
-    bool isDeviceInfoRegistered() const;
-    bool isAudioServerRegistered() const;
+    /** Whether the device information service is on the bus, as last heard. */
+    bool isDeviceInfoRegistered() const { return m_deviceInfoRegistered; }
+    bool isAudioServerRegistered() const { return m_audioServerRegistered; }
 
     quint64 ramTotalSize() const { return m_ramTotalSize; }
     quint64 ramUsedSize() const { return m_ramUsedSize; }
@@ -24,21 +31,26 @@ public:
     float backCameraResolution() const { return m_backCameraResolution; }
     float frontCameraResolution() const { return m_frontCameraResolution; }
 
+    /** How long the service may take to answer one question. */
+    static constexpr int callTimeoutMs = 5000;
+
 signals:
-    void ramUsedSizeChanged(qulonglong ramUsedSize);
-    void ramFreeSizeChanged(qulonglong ramFreeSize);
+    void deviceInfoRegisteredChanged();
+    void figuresChanged();
 
 private slots:
     void updateAllData();
     void updateRamFreeSize();
 
 private:
-    template<typename T>
-    T replyValue(const QString &method) const;
+    /** Asks `method` of the device information service; `onReply` runs with its answer only on success. */
+    void ask(const QString &method, const std::function<void(const QDBusMessage &reply)> &onReply);
+    /** Follows whether `service` owns its name: asked once now, then every change is heard. */
+    void follow(const QString &service, bool *registered, const std::function<void()> &onChange);
     void storeRamFreeSize(quint64 ramFreeSize);
 
-    QDBusInterface *m_deviceInfo;
-    QDBusInterface *m_audioLookup;
+    bool m_deviceInfoRegistered = false;
+    bool m_audioServerRegistered = false;
     quint64 m_ramTotalSize = 0;
     quint64 m_ramUsedSize = 0;
     quint64 m_ramFreeSize = 0;

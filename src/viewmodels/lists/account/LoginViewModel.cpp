@@ -298,13 +298,14 @@ void LoginViewModel::resetForAnotherUser()
     m_taskListModel->clearUnallocatedTasks();
     m_systemModel->createDb();
     m_taskListModel->clearModel();
-    m_notificationsModel->clearModel();
+    m_notificationsModel->clearForAnotherUser();
     m_injunctionsListModel->clear();
     m_injunctionModel->clear();
     m_violationModel->clear();
     m_supportInteractor->clear();
     m_supportListModel->clear();
     m_supportIssueViewModel->clear();
+    emit previousUserDataRemoved();
 }
 
 void LoginViewModel::clearStaleReadyMarks()

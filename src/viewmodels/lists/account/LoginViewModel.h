@@ -60,6 +60,8 @@ public:
 
 signals:
     void loggedIn();
+    /** The previous user's data is gone for another user's: what this model does not hold empties on it. */
+    void previousUserDataRemoved();
     void errorLogin(QString errorMessage);
     void loggedInSuccessful();
 
