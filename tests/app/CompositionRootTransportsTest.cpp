@@ -12,7 +12,8 @@ enum class Transport { Json, Upload, LogUpload };
 Q_DECLARE_METATYPE(Transport)
 
 // Which headers each transport of the composition root puts on its requests: the platform's two carry
-// the sign-in and the device headers, the log server's only its own.
+// the sign-in and the device headers, the log server's only its own. Headers sent with an empty value
+// (the build's version) do not reach the test server and are left out.
 class CompositionRootTransportsTest : public QObject
 {
     Q_OBJECT
@@ -24,14 +25,18 @@ private slots:
         QTest::addColumn<QList<QByteArray>>("present");
         QTest::addColumn<QList<QByteArray>>("absent");
 
-        const QList<QByteArray> platform = HeaderNames::authHeaders + HeaderNames::deviceHeaders;
+        const QList<QByteArray> platform = HeaderNames::authHeaders
+            + QList<QByteArray>{HeaderNames::pushToken, HeaderNames::uniqueToken, HeaderNames::accept,
+                                HeaderNames::platform, HeaderNames::appBuildNumber};
         const QList<QByteArray> logOnly = {HeaderNames::authToken, HeaderNames::userUid};
         QTest::newRow("JSON") << Transport::Json << platform << logOnly;
         QTest::newRow("upload") << Transport::Upload << platform << logOnly;
-        QTest::newRow("log upload") << Transport::LogUpload << HeaderNames::logHeaders
+        QTest::newRow("log upload") << Transport::LogUpload
+                                    << QList<QByteArray>{HeaderNames::authToken, HeaderNames::platform,
+                                                         HeaderNames::userUid}
                                     << (HeaderNames::authHeaders
                                         + QList<QByteArray>{HeaderNames::pushToken, HeaderNames::uniqueToken,
-                                                            HeaderNames::appBuildNumber});
+                                                            HeaderNames::accept, HeaderNames::appBuildNumber});
     }
 
     void eachTransportCarriesItsOwnHeaders()
@@ -41,8 +46,11 @@ private slots:
         QFETCH(QList<QByteArray>, absent);
 
         RootFixture fixture;
-        fixture.root->settingsStore()->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"),
-                                                                      QStringLiteral("u1")));
+        SettingsStore *settings = fixture.root->settingsStore();
+        settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
+        settings->setPushToken("push-1");
+        settings->setUniqueDeviceId("device-1");
+        settings->setAgentInfo(3, QStringLiteral("agent@example.org"), QStringLiteral("Имя"), QStringLiteral("Фамилия"));
         const QString path = QStringLiteral("/headers");
         fixture.server.setReply(QStringLiteral("GET"), path, 200, "{}");
         fixture.server.setReply(QStringLiteral("POST"), path, 200, "{}");
@@ -73,6 +81,10 @@ private slots:
             QCOMPARE(request->header(HeaderNames::accessToken), QByteArray("T1"));
             QCOMPARE(request->header(HeaderNames::client), QByteArray("C1"));
             QCOMPARE(request->header(HeaderNames::uid), QByteArray("u1"));
+            QCOMPARE(request->header(HeaderNames::pushToken), QByteArray("push-1"));
+            QCOMPARE(request->header(HeaderNames::uniqueToken), QByteArray("device-1"));
+        } else {
+            QCOMPARE(request->header(HeaderNames::userUid), QByteArray("agent@example.org"));
         }
     }
 };
