@@ -80,14 +80,13 @@ void Downloader::writeAvailable(QNetworkReply *reply, Target &target)
     if (bytes.isEmpty() || !target.failure.isEmpty() || !isSuccess(reply))
         return;
     if (!target.file.isOpen() && !target.file.open(QIODevice::WriteOnly)) {
+        // Told once, when the download ends.
         target.failure = tr("Ошибка открытия файла на запись ") + target.file.fileName();
-        qWarning() << target.failure;
         reply->abort();
         return;
     }
     if (target.file.write(bytes) != bytes.size()) {
         target.failure = tr("Файл \"%1\" не сохранен").arg(target.file.fileName());
-        qWarning() << target.failure << target.file.errorString();
         reply->abort();
         return;
     }
@@ -97,10 +96,13 @@ void Downloader::writeAvailable(QNetworkReply *reply, Target &target)
 void Downloader::finish(QNetworkReply *reply, Target &target, const std::function<void()> &finished,
                         const std::function<void(const QString &)> &error)
 {
-    const auto fail = [&](const QString &message) {
+    const auto fail = [&](const QString &message, const QString &detail = QString()) {
         // The target is left as it was.
         target.file.cancelWriting();
-        qWarning().noquote() << message;
+        if (detail.isEmpty())
+            qWarning().noquote() << message;
+        else
+            qWarning().noquote() << message << detail;
         if (error)
             error(message);
     };
@@ -120,16 +122,15 @@ void Downloader::finish(QNetworkReply *reply, Target &target, const std::functio
     }
     if (bodyCutShort(reply, target.written)) {
         // Told as Qt tells a drop it noticed, so that callers see one text for both.
-        qWarning().noquote() << QStringLiteral("Download cut after %1 of %2 bytes")
-                                    .arg(target.written)
-                                    .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
-        fail(failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply)));
+        fail(failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply)),
+             QStringLiteral("after %1 of %2 bytes")
+                 .arg(target.written)
+                 .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()));
         return;
     }
     if (target.written == 0) {
         // An empty document is no document.
-        qWarning().noquote() << "Empty file not saved:" << target.file.fileName();
-        fail(tr("Сервер вернул пустой файл"));
+        fail(tr("Сервер вернул пустой файл"), target.file.fileName());
         return;
     }
     qInfo() << "File is downloaded succesfully";
