@@ -45,13 +45,12 @@ int BaseNetworkManager::httpStatus(QNetworkReply *reply)
 
 QJsonObject BaseNetworkManager::parseReply(QNetworkReply *reply, bool *readable)
 {
+    const QByteArray bytes = ReplySizeLimit::takeBody(reply);
     if (ReplySizeLimit::exceeded(reply)) {
-        // What arrived before the abort is not worth a copy.
         if (readable)
             *readable = false;
         return QJsonObject();
     }
-    const QByteArray bytes = reply->readAll();
     const QJsonObject object = parseReplyBytes(bytes, readable);
     // Qt ends a reply whose connection dropped mid-body as if it were complete: a body that was announced
     // and came empty was cut (a cut that left some bytes fails to parse).

@@ -4,7 +4,11 @@
 
 #include <functional>
 
-/** Fetches one file by URL with a plain GET and writes it whole to a path the caller chooses. */
+/**
+ * Fetches one file by URL with a plain GET and writes it to a path the caller chooses as it arrives:
+ * the file is bounded by the disk, not by memory. A file already at the path stays as it is until the
+ * new one has arrived whole.
+ */
 class Downloader : public BaseNetworkManager
 {
     Q_OBJECT
@@ -22,7 +26,11 @@ public:
                   const std::function<void(const QString &message)> &error);
 
 private:
+    struct Target;
+
     static QString failedDownloadText(int networkError, int status);
-    void save(QNetworkReply *reply, const QString &filePath, const std::function<void()> &finished,
-              const std::function<void(const QString &message)> &error);
+    /** Writes what the reply holds to the target, opened at the first bytes of a successful reply. */
+    static void writeAvailable(QNetworkReply *reply, Target &target);
+    void finish(QNetworkReply *reply, Target &target, const std::function<void()> &finished,
+                const std::function<void(const QString &message)> &error);
 };

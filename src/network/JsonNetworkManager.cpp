@@ -170,8 +170,8 @@ void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObje
                                             const JsonSuccessCallback &success, const ErrorCallback &error)
 {
     // The page carries the sign-in values: it is never logged.
-    const QString text =
-        ReplySizeLimit::exceeded(page) ? QString() : QString::fromUtf8(page->readAll().constData());
+    const QByteArray bytes = ReplySizeLimit::takeBody(page);
+    const QString text = ReplySizeLimit::exceeded(page) ? QString() : QString::fromUtf8(bytes.constData());
     RawHeaderPairs values;
     if (success && text.contains(QLatin1String("auth_token")) && readSignInValues(text, values)) {
         m_isSierAuthorized = true;

@@ -2,6 +2,7 @@
 #include "FakeDBusService.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
+#include "RawHttpServer.h"
 #include "TestRegistry.h"
 
 #include "network/NetworkText.h"
@@ -98,6 +99,8 @@ private slots:
         QTest::newRow("object cut short") << QByteArray(R"({"execution": {"id": 4)") << 1ll << false << unreadable;
     }
 
+    // Against a server that writes as fast as the socket takes, so that the client's reading, not the
+    // server's pace, is what bounds the memory.
     void hugeOrUnreadableReplyIsAnErrorAndStoresNothing()
     {
         QFETCH(QByteArray, body);
@@ -105,21 +108,28 @@ private slots:
         QFETCH(bool, chunked);
         QFETCH(QString, expected);
 
-        TaskDetailsFixture fixture;
+        RawHttpServer server;
+        QVERIFY(server.isListening());
+        TaskDetailsFixture fixture(server.port());
         MessageCatcher catcher;
-        fixture.server().setReply(QStringLiteral("GET"), executionPath, 200, executionReply);
-        int stored = 0;
-        fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++stored; },
-                                         [](const QString &) {});
-        QTRY_COMPARE(stored, 1);
+        RawHttpServer::Reply stored;
+        stored.body = executionReply;
+        server.setReply(stored);
+        int storedCount = 0;
+        QStringList storeErrors;
+        fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++storedCount; },
+                                         [&](const QString &message) { storeErrors.append(message); });
+        QTRY_VERIFY_WITH_TIMEOUT(storedCount + storeErrors.size() > 0, 20000);
+        QVERIFY2(storeErrors.isEmpty(), qPrintable(storeErrors.join(QLatin1Char('|'))));
+        QCOMPARE(storedCount, 1);
         const QList<QVariantList> before = databaseSnapshot();
         QVERIFY(!before.isEmpty());
 
-        TestHttpServer::Reply reply;
+        RawHttpServer::Reply reply;
         reply.body = body;
         reply.repeat = repeat;
         reply.chunked = chunked;
-        fixture.server().setReply(QStringLiteral("GET"), executionPath, reply);
+        server.setReply(reply);
         const bool measured = resetPeakResidentSize();
         const qint64 residentBefore = statusKb("VmRSS");
 
@@ -132,16 +142,16 @@ private slots:
         QCOMPARE(errors, QStringList{expected});
         QCOMPARE(databaseSnapshot(), before);
 
-        // The body is never held whole, nor logged whole. What arrives while the abort is under way is
-        // held too, so the bound has room above the limit; it stays far below a body held whole.
+        // The body is never held whole, nor logged whole. What the network holds while the abort is
+        // under way counts too, so the bound has room above the limit; it stays far below a body held
+        // whole.
         const qint64 total = body.size() * repeat;
         const qint64 bound = 4 * ReplySizeLimit::maxJsonReplyBytes;
-        if (measured && total > ReplySizeLimit::maxJsonReplyBytes) {
+        if (measured) {
             const qint64 growth = (statusKb("VmHWM") - residentBefore) * 1024;
             std::printf("%s: %lld bytes sent, peak memory grew by %lld bytes\n", QTest::currentDataTag(),
                         static_cast<long long>(total), static_cast<long long>(growth));
-            if (total > bound)
-                QVERIFY2(growth < bound, qPrintable(QString::number(growth)));
+            QVERIFY2(growth < bound, qPrintable(QString::number(growth)));
         }
         for (const MessageCatcher::Message &message : catcher.messages())
             QVERIFY2(message.text.size() < 4 * logPrefixLength, qPrintable(message.text.left(200)));
@@ -208,6 +218,52 @@ private slots:
             QVERIFY2(!QFile::exists(path), context.constData());
         }
         std::printf("dropped downloads: %d faults injected, seed %u\n", injections, seed);
+    }
+
+    // A file is written as it arrives: however large and however fast it comes, the client holds no more
+    // of it than of a JSON answer, and the whole of it lands on disk.
+    void fileDownloadsAreWrittenAsTheyArrive_data()
+    {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("with a length") << false;
+        QTest::newRow("no length") << true;
+    }
+
+    void fileDownloadsAreWrittenAsTheyArrive()
+    {
+        QFETCH(bool, chunked);
+        RawHttpServer server;
+        QVERIFY(server.isListening());
+        TaskDetailsFixture fixture(server.port());
+        MessageCatcher quiet;
+        RawHttpServer::Reply reply;
+        reply.body = "0123456789abcdef";
+        reply.repeat = 200 * mebibyte / 16;
+        reply.chunked = chunked;
+        server.setReply(reply);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("big.bin"));
+        const bool measured = resetPeakResidentSize();
+        const qint64 residentBefore = statusKb("VmRSS");
+        int finished = 0;
+        QStringList errors;
+        fixture.downloader.download(
+            QStringLiteral("http://127.0.0.1:%1/files/big.bin").arg(server.port()), path, [&] { ++finished; },
+            [](qint64, qint64) {}, [&](const QString &message) { errors.append(message); });
+        QVERIFY(settlesOnce([&] { return finished + errors.size(); }, 120000));
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(finished, 1);
+        QVERIFY(measured);
+        const qint64 growth = (statusKb("VmHWM") - residentBefore) * 1024;
+        std::printf("%s: %lld bytes downloaded, peak memory grew by %lld bytes\n", QTest::currentDataTag(),
+                    static_cast<long long>(reply.repeat * 16), static_cast<long long>(growth));
+        QVERIFY2(growth < ReplySizeLimit::maxJsonReplyBytes, qPrintable(QString::number(growth)));
+        QCOMPARE(QFileInfo(path).size(), reply.repeat * 16);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.seek(file.size() - 16));
+        QCOMPARE(file.read(16), reply.body);
     }
 
     void fileDownloadsStayUnbounded()

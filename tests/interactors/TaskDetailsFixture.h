@@ -30,6 +30,8 @@ struct TaskDetailsFixture
     static constexpr double deviceLongitude = 20.0;
 
     TemporaryDataFolder dataFolder;
+    /** The REST client's settings when it talks to another server than the local one. */
+    std::unique_ptr<SettingsStore> otherServerSettings;
     RestClient client;
     QTemporaryDir cellFolder;
     std::unique_ptr<ExecutionFixture::Facade> facade;
@@ -41,8 +43,23 @@ struct TaskDetailsFixture
     std::unique_ptr<ComponentAttachmentRepository> attachments;
     std::unique_ptr<TaskDetailsInteractor> interactor;
 
-    TaskDetailsFixture()
+    /** Against the local server, or whatever listens at the given port instead. */
+    explicit TaskDetailsFixture(int serverPort = 0)
     {
+        if (serverPort > 0) {
+            // A deployment file of its own: the store already read the first one and keeps what it read.
+            const QTemporaryDir &folder = client.transport.settings.dir;
+            QFile deployment(folder.filePath(QStringLiteral("other-server.ini")));
+            if (deployment.open(QIODevice::WriteOnly))
+                deployment.write(backendSection(serverPort, "false"));
+            deployment.close();
+            otherServerSettings = std::make_unique<SettingsStore>(folder.filePath(QStringLiteral("user.ini")),
+                                                                  deployment.fileName());
+            client.repository.reset();
+            client.api = std::make_unique<RestApi>(&client.transport.manager, &client.uploads,
+                                                   otherServerSettings.get());
+            client.repository = std::make_unique<ApiRepository>(client.api.get());
+        }
         DatabaseFixture::freshDatabase();
         facade = std::make_unique<ExecutionFixture::Facade>();
         tasks = std::make_unique<TaskRepository>(&facade->database);

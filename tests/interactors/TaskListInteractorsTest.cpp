@@ -3,6 +3,7 @@
 #include "TestRegistry.h"
 
 #include "common/utils/GeoUtils.h"
+#include "interactors/tasks/TaskListInteractor.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
 #include "storage/dao/TaskRecordMappers.h"
 
@@ -166,6 +167,47 @@ private slots:
         QCOMPARE(*delivered.first().distance, geoDistance(56.0, 38.0, TaskListFixture::deviceLatitude,
                                                           TaskListFixture::deviceLongitude));
         QVERIFY(fixture.tasks.getTasksByExecutionId(43).isEmpty());
+    }
+
+    // The lists read back by their exact words: no word reads nothing, "New" is not "new", and an
+    // executed button task is no button to press.
+    void storedTasksAreReadByTheirExactWords_data()
+    {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QList<int>>("expected");
+
+        QTest::newRow("no word") << QStringList() << QList<int>();
+        QTest::newRow("a capital letter is another word") << QStringList{"New"} << QList<int>{2};
+        QTest::newRow("new rows of the table") << QStringList{"new"} << QList<int>{7};
+        QTest::newRow("two words") << QStringList{"my", "in_progress"} << QList<int>{3, 4};
+        QTest::newRow("executed") << QStringList{"executed"} << QList<int>{5, 6};
+    }
+
+    void storedTasksAreReadByTheirExactWords()
+    {
+        QFETCH(QStringList, types);
+        QFETCH(QList<int>, expected);
+
+        TaskListFixture fixture(&m_database);
+        const auto task = [](int executionId, const QString &type, const QString &taskType) {
+            TaskItem item = storedTask(executionId, type, QStringLiteral("task %1").arg(executionId), QString());
+            item.taskType = taskType;
+            return item;
+        };
+        fixture.tasks.saveTasks({task(1, QStringLiteral("new"), QString()), task(2, QStringLiteral("New"), QString()),
+                                 task(3, QStringLiteral("my"), QString()),
+                                 task(4, QStringLiteral("in_progress"), QStringLiteral("button")),
+                                 task(5, QStringLiteral("executed"), QStringLiteral("button")),
+                                 task(6, QStringLiteral("executed"), QString())});
+        // A "new" row of the table itself, as an activity form saved for offline work is written.
+        m_database.taskDao()->saveTasks({toTaskDbItem(task(7, QStringLiteral("new"), QString()))});
+        const TaskListInteractor interactor(&fixture.tasks);
+
+        QList<int> found = executionIdsOf(interactor.getTasksByStatuses(types));
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, expected);
+        QCOMPARE(executionIdsOf(interactor.getUnallocatedTasks()), QList<int>{1});
+        QCOMPARE(executionIdsOf(interactor.getButtonTasks()), QList<int>{4});
     }
 
     void lastMapPositionOutlivesTheInteractor()

@@ -118,6 +118,36 @@ private slots:
         QCOMPARE(repository.getNotifications().size(), 1);
     }
 
+    // As many as a server's history holds: each comes back once, in order, with its own dimensions, and
+    // lists of ids longer than a statement may bind are read and deleted whole.
+    void aServerSizedHistoryReadsBackWhole()
+    {
+        NotificationRepository repository(m_database);
+        const int count = 3000;
+        QList<NotificationItem> history;
+        QList<NotificationItem> pushes;
+        QList<int> pushIds;
+        for (int id = count; id >= 1; --id) {
+            history.prepend(notification(id, {dimension(1, QStringLiteral("a%1").arg(id)),
+                                              dimension(2, QStringLiteral("b%1").arg(id))}));
+            pushes.append(notification(100000 + id, {}));
+            pushIds.append(100000 + id);
+        }
+        repository.saveNotifications(history);
+        repository.savePushNotifications(pushes);
+
+        QCOMPARE(repository.getNotifications(), history);
+        QList<NotificationItem> pushed = repository.getNotificationsByIds(pushIds);
+        QCOMPARE(pushed.size(), count);
+        std::sort(pushed.begin(), pushed.end(),
+                  [](const NotificationItem &a, const NotificationItem &b) { return a.id > b.id; });
+        QCOMPARE(pushed, pushes);
+
+        repository.deleteNotifications(pushIds.mid(0, count - 1));
+        QCOMPARE(repository.getNotificationsByIds(pushIds), QList<NotificationItem>{pushes.last()});
+        QCOMPARE(repository.getNotifications().size(), count);
+    }
+
     void emptyListsTouchNothing()
     {
         NotificationRepository repository(m_database);

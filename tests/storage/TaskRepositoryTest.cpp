@@ -4,6 +4,7 @@
 #include "TaskFixture.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QSet>
 #include <QTest>
 
 
@@ -46,6 +47,46 @@ private slots:
         const QList<TaskItem> byStatus = repository.getTasksByStatuses({QStringLiteral("my")});
         QCOMPARE(byStatus.size(), 1);
         QCOMPARE(byStatus.first(), read);
+    }
+
+    // As many tasks as a server's list holds, each with children of its own: every task comes back once
+    // with exactly its own children, as read alone.
+    void aServerSizedListReadsBackWithEachTasksOwnChildren()
+    {
+        TaskRepository repository(m_database);
+        const int count = 2500;
+        QList<TaskItem> saved;
+        for (int id = 1; id <= count; ++id) {
+            TaskItem task = taskWithChildren(id, QStringLiteral("my"));
+            task.measures.first().entityName = QStringLiteral("measure of %1").arg(id);
+            task.dimensions.first().entityValueName = QStringLiteral("dimension of %1").arg(id);
+            task.location.append({55.0 + id / 10000.0, 37.0});
+            task.polygon.first() = {double(id), double(id)};
+            saved.append(task);
+        }
+        repository.saveTasks(saved);
+
+        const QList<TaskItem> read = repository.getTasksByStatuses({QStringLiteral("my")});
+        QCOMPARE(read.size(), count);
+        QSet<int> seen;
+        for (const TaskItem &task : read) {
+            const int id = task.executionId;
+            QVERIFY2(!seen.contains(id), qPrintable(QString::number(id)));
+            seen.insert(id);
+            const QString context = QStringLiteral("task %1").arg(id);
+            QVERIFY2(task.measures.size() == 2, qPrintable(context));
+            QCOMPARE(task.measures.first().entityName, QStringLiteral("measure of %1").arg(id));
+            QCOMPARE(task.dimensions.size(), 1);
+            QCOMPARE(task.dimensions.first().entityValueName, QStringLiteral("dimension of %1").arg(id));
+            QCOMPARE(task.location.size(), 4);
+            QCOMPARE(task.location.last(), (QList<double>{55.0 + id / 10000.0, 37.0}));
+            QCOMPARE(task.polygon.size(), 4);
+            QCOMPARE(task.polygon.first(), (QList<double>{double(id), double(id)}));
+            QCOMPARE(task.vksMeetingRequest.executionId, id);
+            QCOMPARE(task.acceptanceData.files.size(), 1);
+            if (id % 500 == 0)
+                QCOMPARE(task, repository.getTasksByExecutionId(id).value(0));
+        }
     }
 
     void unallocatedTasksStayInMemory()

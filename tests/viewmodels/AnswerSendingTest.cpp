@@ -24,6 +24,8 @@ namespace {
 
 const QString kPost = QStringLiteral("POST");
 const QByteArray kAccepted = "{\"success\":true}";
+const QString kQueueError = QStringLiteral("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
+                                           "еще раз из экрана выполнения задания");
 
 QString answersPath(int executionId)
 {
@@ -346,6 +348,61 @@ private slots:
                                         [](const AnsweredComponentData &row) { return row.id == 110; });
         QVERIFY(typed != stored.components.cend());
         QCOMPARE(typed->stringAnswer, QStringLiteral("typed meanwhile"));
+    }
+
+    // A queued execution the server refuses is tried three times, then given up: its mark goes, the
+    // queue goes on with the next, and the page hears of it once at the end.
+    void theQueueGivesAnExecutionUpAfterThreeAttempts()
+    {
+        SendingFixture fixture;
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        fixture.accept(7);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
+        QTest::qWait(100);
+
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(7).first().type, QStringLiteral("executed"));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+        QCOMPARE(fixture.storage()->getAnsweredComponent(6, 1, 0, 11).value(0).stringAnswer,
+                 SendingFixture::answerOf(6));
+        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR, kQueueError)});
+    }
+
+    // After more than fourteen executions given up the queue stops: nothing more is sent in that run.
+    void theQueueStopsAfterMoreThanFourteenGivenUp()
+    {
+        SendingFixture fixture;
+        QList<int> queued;
+        for (int executionId = 6; executionId < 6 + 17; ++executionId) {
+            fixture.storeReady(executionId);
+            fixture.server().setReply(kPost, answersPath(executionId), 500, R"({"message":"сбой"})");
+            queued.append(executionId);
+        }
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 30000);
+        QTest::qWait(200);
+
+        QList<int> tried;
+        for (const int executionId : queued) {
+            const int attempts = fixture.bodiesTo(answersPath(executionId)).size();
+            QVERIFY2(attempts == 0 || attempts == 3, qPrintable(QStringLiteral("%1: %2").arg(executionId).arg(attempts)));
+            if (attempts == 3)
+                tried.append(executionId);
+        }
+        QCOMPARE(tried.size(), 15);
+        const QList<int> ready = readyIds(fixture.storage());
+        for (const int executionId : tried)
+            QVERIFY2(!ready.contains(executionId), qPrintable(QString::number(executionId)));
+        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR, kQueueError)});
     }
 
     void aQueuedExecutionWithoutAnswersOrAddressIsNeverSent_data()
