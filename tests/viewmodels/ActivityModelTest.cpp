@@ -50,6 +50,23 @@ const QByteArray conferenceCard =
     R"({"name":"Опрос","vask_id":"v2","code":"c2","is_remote":true},)"
     R"({"name":"Досмотр","vask_id":"v3","code":"c3","is_remote":true}]})";
 
+/**
+ * Selects the activity, picks its journal at the index to sign, and opens the signers dialog; the sign request
+ * is answered with a new request of this id after delayMs.
+ */
+void prepareJournalSigning(ActivityFixture &fixture, const QByteArray &activity, int journal, int requestId,
+                           int delayMs)
+{
+    fixture.select(activity);
+    TestHttpServer::Reply slow;
+    slow.status = 201;
+    slow.body = QStringLiteral(R"({"id":%1,"status":"uncompleted"})").arg(requestId).toUtf8();
+    slow.delayMs = delayMs;
+    fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, slow);
+    invoke(&fixture.model, "signLogDocument", {journal});
+    invoke(&fixture.model, "initEdsModel");
+}
+
 } // namespace
 
 class ActivityModelTest : public QObject
@@ -291,15 +308,9 @@ private slots:
     void aLateJournalReplyFindsItsJournalOrNothing()
     {
         ActivityFixture fixture;
-        fixture.select(R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true},
-                                   {"id":7,"name":"Файл.pdf","type":"file","signed":true}]})");
-        TestHttpServer::Reply slow;
-        slow.status = 201;
-        slow.body = R"({"id":42,"status":"uncompleted"})";
-        slow.delayMs = 300;
-        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, slow);
-        invoke(&fixture.model, "signLogDocument", {1});
-        invoke(&fixture.model, "initEdsModel");
+        prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true},
+                                                 {"id":7,"name":"Файл.pdf","type":"file","signed":true}]})",
+                              1, 42, 300);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
         invoke(&fixture.eds, "onSignButtonPressed");
 
@@ -315,14 +326,8 @@ private slots:
     void signPressedAgainWhileTheJournalsRequestRunsSendsOneRequest()
     {
         ActivityFixture fixture;
-        fixture.select(R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})");
-        TestHttpServer::Reply slow;
-        slow.status = 201;
-        slow.body = R"({"id":43,"status":"uncompleted"})";
-        slow.delayMs = 400;
-        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, slow);
-        invoke(&fixture.model, "signLogDocument", {0});
-        invoke(&fixture.model, "initEdsModel");
+        prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
+                              43, 400);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
 
         invoke(&fixture.eds, "onSignButtonPressed");

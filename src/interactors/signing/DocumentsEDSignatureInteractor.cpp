@@ -4,6 +4,7 @@
 #include "api/signing/ServerSignDocumentsRequest.h"
 #include "api/signing/ServerSignSignersResponse.h"
 #include "api/signing/SignRequestDocumentEntry.h"
+#include "common/constants/Titles.h"
 #include "model/account/AgentData.h"
 #include "model/reply/signing/ServerSignDocumentsResponse.h"
 #include "model/tasks/documents/DocumentSignerDbItem.h"
@@ -13,35 +14,21 @@
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/settings/SettingsStore.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
 
-const QString simpleSignature = QStringLiteral("sigContract");
-const QString qualifiedSignature = QStringLiteral("sigContractUkep");
-const QString officialSignature = QStringLiteral("sigContractOfficial");
+const QString &officialSignature = SignatureKinds::officialKey;
 
-QString signTypeText(const char *text)
+/** The plain contract kind: the first of the contract kinds in key order. */
+QString simpleSignature()
 {
-    return QCoreApplication::translate("DocumentsEDSignatureInteractor", text);
-}
-
-QMap<QString, QString> basicSignTypes()
-{
-    return {{simpleSignature, signTypeText("УНЭП")}, {qualifiedSignature, signTypeText("УКЭП")}};
+    return SignatureKinds::contractKinds.firstKey();
 }
 
 QMap<QString, QString> officialSignTypes()
 {
-    return {{officialSignature, signTypeText("УКЭП Казначейства")}};
-}
-
-QMap<QString, QString> extendedSignTypes()
-{
-    QMap<QString, QString> types = basicSignTypes();
-    types.insert(officialSignTypes());
-    return types;
+    return {{SignatureKinds::officialKey, SignatureKinds::officialTitle}};
 }
 
 DocumentSignerDbItem executionSigner(int executionId, const QString &sExecutionId, const DocumentSignerItem &signer)
@@ -141,7 +128,7 @@ DocumentSignerItem DocumentsEDSignatureInteractor::currentUserSigner()
     }
     m_isInspector = agent->accountType.contains(QLatin1String("inspector"));
     const QString fullName = QStringLiteral("%1 %2 %3").arg(agent->lastName, agent->firstName, agent->middleName);
-    return DocumentSignerItem(agent->esiaOid, fullName, m_isInspector ? officialSignature : simpleSignature, true, 0,
+    return DocumentSignerItem(agent->esiaOid, fullName, m_isInspector ? officialSignature : simpleSignature(), true, 0,
                               QString(), false);
 }
 
@@ -149,14 +136,14 @@ QMap<QString, QString> DocumentsEDSignatureInteractor::signTypes(bool official, 
 {
     if (official && m_isInspector)
         return officialSignTypes();
-    return extended ? extendedSignTypes() : basicSignTypes();
+    return extended ? SignatureKinds::allKinds : SignatureKinds::contractKinds;
 }
 
 QString DocumentsEDSignatureInteractor::defaultSignType(bool official) const
 {
     if (official && m_isInspector)
         return officialSignature;
-    return basicSignTypes().lastKey();
+    return SignatureKinds::contractKinds.lastKey();
 }
 
 void DocumentsEDSignatureInteractor::findEsiaOidByActorInfo(const QString &executionId,

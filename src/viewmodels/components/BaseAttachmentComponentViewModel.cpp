@@ -156,8 +156,10 @@ bool BaseAttachmentComponentViewModel::deleteAllAttachments()
     return kept;
 }
 
-void BaseAttachmentComponentViewModel::showStoredAttachments(const QList<AttachmentItem> &attachments)
+void BaseAttachmentComponentViewModel::takeStoredAnswerWith(const QList<AttachmentItem> &attachments)
 {
+    // The interactor has just stored the answer with what only it knows (the photo checks, the position
+    // stamp); the answer held here is older and would write over them.
     const boost::optional<ComponentItem> stored = m_interactor->getComponentItem(m_componentItem.key);
     if (stored && stored->answer && stored->answer->typeId() == componentType())
         m_componentItem.answer = stored->answer;
@@ -165,6 +167,11 @@ void BaseAttachmentComponentViewModel::showStoredAttachments(const QList<Attachm
     for (const AttachmentItem &attachment : attachments)
         m_attachmentIds << attachment.id;
     m_attachments = attachments;
+}
+
+void BaseAttachmentComponentViewModel::showStoredAttachments(const QList<AttachmentItem> &attachments)
+{
+    takeStoredAnswerWith(attachments);
     emit attachmentsCountChanged(attachmentsCount());
 }
 
@@ -210,16 +217,7 @@ void BaseAttachmentComponentViewModel::loadAttachments()
 
 bool BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem> &attachments)
 {
-    // The interactor has just stored the answer with what only it knows (the photo checks, the position
-    // stamp); the answer held here is older and would write over them.
-    const boost::optional<ComponentItem> stored = m_interactor->getComponentItem(m_componentItem.key);
-    if (stored && stored->answer && stored->answer->typeId() == componentType())
-        m_componentItem.answer = stored->answer;
-
-    m_attachmentIds.clear();
-    for (const AttachmentItem &attachment : attachments)
-        m_attachmentIds << attachment.id;
-    m_attachments = attachments;
+    takeStoredAnswerWith(attachments);
     const auto answer = m_componentItem.answer.dynamicCast<BaseAttachmentAnswer>();
     if (answer)
         answer->attachmentIds = m_attachmentIds;

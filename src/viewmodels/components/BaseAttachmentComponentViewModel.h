@@ -76,4 +76,8 @@ protected:
     QList<int> m_attachmentIds;
     int m_unloadedAttachmentsCount = 0;
     SystemModel *m_systemModel;
+
+private:
+    /** Takes the stored answer and the list as they are now, without telling the page. */
+    void takeStoredAnswerWith(const QList<AttachmentItem> &attachments);
 };

@@ -1,5 +1,6 @@
 #include "vks/features/FeaturesIface.h"
 
+#include "common/constants/DBusNames.h"
 #include "vks/features/FeaturesIfacePrivate.h"
 
 #include <QDBusConnection>
@@ -11,13 +12,13 @@
 
 namespace {
 
-const QString VolumeConnectionName = QStringLiteral("PulseAudio");
+const QString &VolumeConnectionName = DeviceDBusNames::audioServerConnectionName;
 // Used when the audio server cannot tell its step count.
 constexpr quint32 FallbackMaxVolumeStep = 11;
 
 } // namespace
 
-const QString FeaturesIface::DefaultVolumeBusAddress = QStringLiteral("unix:path=/run/user/100000/pulse/dbus-socket");
+const QString FeaturesIface::DefaultVolumeBusAddress = DeviceDBusNames::audioServerAddress;
 
 FeaturesIface::FeaturesIface(QObject *parent, const QString &volumeBusAddress)
     : QObject(parent)
@@ -38,11 +39,11 @@ FeaturesIface::FeaturesIface(QObject *parent, const QString &volumeBusAddress)
     });
 
     QDBusConnection bus = QDBusConnection::sessionBus();
-    const QString service = QStringLiteral("org.nemomobile.lipstick");
-    const QString path = QStringLiteral("/org/nemomobile/lipstick/VolumeKeys");
-    const QString interface = QStringLiteral("org.nemomobile.lipstick.VolumeKeys");
-    bus.connect(service, path, interface, QStringLiteral("volumeDownPressed"), this, SLOT(volumeUpdate()));
-    bus.connect(service, path, interface, QStringLiteral("volumeUpPressed"), this, SLOT(volumeUpdate()));
+    const QString &service = DeviceDBusNames::volumeKeysService;
+    const QString &path = DeviceDBusNames::volumeKeysPath;
+    const QString &interface = DeviceDBusNames::volumeKeysInterface;
+    bus.connect(service, path, interface, DeviceDBusNames::volumeDownSignal, this, SLOT(volumeUpdate()));
+    bus.connect(service, path, interface, DeviceDBusNames::volumeUpSignal, this, SLOT(volumeUpdate()));
 }
 
 bool FeaturesIface::available() const
@@ -129,11 +130,10 @@ void FeaturesIface::askMainVolume(const QString &name, const VolumeAnswer &onAns
         return;
     }
 
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.Meego.MainVolume2"),
-                                                       QStringLiteral("/com/meego/mainvolume2"),
-                                                       QStringLiteral("org.freedesktop.DBus.Properties"),
+    QDBusMessage call = QDBusMessage::createMethodCall(DeviceDBusNames::mainVolumeService, DeviceDBusNames::mainVolumePath,
+                                                       DeviceDBusNames::propertiesInterface,
                                                        QStringLiteral("Get"));
-    call << QStringLiteral("com.Meego.MainVolume2") << name;
+    call << DeviceDBusNames::mainVolumeInterface << name;
     auto *pending = new QDBusPendingCallWatcher(connection.asyncCall(call, volumeCallTimeoutMs), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [onAnswer](QDBusPendingCallWatcher *answered) {
         answered->deleteLater();

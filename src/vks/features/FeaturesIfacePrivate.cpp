@@ -1,5 +1,7 @@
 #include "vks/features/FeaturesIfacePrivate.h"
 
+#include "common/constants/DBusNames.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,10 +12,10 @@
 
 namespace {
 
-const QString DeviceInfoService = QStringLiteral("ru.omp.deviceinfo");
-const QString DeviceInfoPath = QStringLiteral("/ru/omp/deviceinfo/Features");
-const QString DeviceInfoInterface = QStringLiteral("ru.omp.deviceinfo.Features");
-const QString AudioService = QStringLiteral("org.PulseAudio1");
+const QString &DeviceInfoService = DeviceDBusNames::deviceInfoService;
+const QString &DeviceInfoPath = DeviceDBusNames::deviceInfoPath;
+const QString &DeviceInfoInterface = DeviceDBusNames::deviceInfoInterface;
+const QString &AudioService = DeviceDBusNames::audioLookupService;
 
 // A reply of a type that does not convert gives the type's zero.
 template<typename T>
