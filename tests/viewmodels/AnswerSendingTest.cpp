@@ -194,6 +194,16 @@ struct SendingFixture : ExecutionScreenFixture
         storage()->addFileAttachment(row);
         return path;
     }
+
+    /** Execution 5 opened on screen with a photo, answered by the server at once, and left ready to send. */
+    QString openReadyOwnTaskWithPhoto()
+    {
+        openOwnTask();
+        const QString photo = addPhoto();
+        accept(5);
+        sender.updateExecutionState(5, true);
+        return photo;
+    }
 };
 
 class AnswerSendingTest : public QObject
@@ -206,10 +216,7 @@ private slots:
     void onlineSendUploadsTheFilesThenTheAnswersAndCleansUp()
     {
         SendingFixture fixture;
-        fixture.openOwnTask();
-        const QString photo = fixture.addPhoto();
-        fixture.accept(5);
-        fixture.sender.updateExecutionState(5, true);
+        const QString photo = fixture.openReadyOwnTaskWithPhoto();
         fixture.contextInteractor.chainManagerStack().append(ComponentPath());
 
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
@@ -473,10 +480,7 @@ private slots:
     void theExecutionOnScreenIsSentOnceAndKeepsItsFilesWhileShown()
     {
         SendingFixture fixture;
-        fixture.openOwnTask();
-        const QString photo = fixture.addPhoto();
-        fixture.accept(5);
-        fixture.sender.updateExecutionState(5, true);
+        const QString photo = fixture.openReadyOwnTaskWithPhoto();
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         const QString sentText = QStringLiteral("Отложенное задание 5 успешно отправлено");
 
@@ -506,10 +510,7 @@ private slots:
     void anExecutionLeftIsSentAndCleanedUpAsAnyOther()
     {
         SendingFixture fixture;
-        fixture.openOwnTask();
-        const QString photo = fixture.addPhoto();
-        fixture.accept(5);
-        fixture.sender.updateExecutionState(5, true);
+        const QString photo = fixture.openReadyOwnTaskWithPhoto();
         MetaCall::invoke(&fixture.model, "leaveExecution");
         QCOMPARE(fixture.model.executionId(), 0);
 
