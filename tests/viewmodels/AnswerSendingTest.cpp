@@ -195,6 +195,15 @@ struct SendingFixture : ExecutionScreenFixture
         return path;
     }
 
+    /** Execution 5 opened on screen and sent from it; the server answers only after the client gave up. */
+    void sendOwnTaskAnsweredAfterTheTimeOut()
+    {
+        openOwnTask();
+        client.transport.manager.setReplyTimeoutMs(200);
+        accept(5, 1500);
+        MetaCall::invoke(&model, "sendAnswers");
+    }
+
     /** Execution 5 opened on screen with a photo, answered by the server at once, and left ready to send. */
     QString openReadyOwnTaskWithPhoto()
     {
@@ -253,10 +262,7 @@ private slots:
     void aTimedOutSendKeepsTheExecutionReadyToSend()
     {
         SendingFixture fixture;
-        fixture.openOwnTask();
-        fixture.client.transport.manager.setReplyTimeoutMs(200);
-        fixture.accept(5, 1500);
-        MetaCall::invoke(&fixture.model, "sendAnswers");
+        fixture.sendOwnTaskAnsweredAfterTheTimeOut();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Таймаут")));
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Данные сохранены на вашем устройстве")));
@@ -624,10 +630,7 @@ private slots:
     void aTimedOutSendOnASteadyConnectionGoesWithTheNextTimedRun()
     {
         SendingFixture fixture;
-        fixture.openOwnTask();
-        fixture.client.transport.manager.setReplyTimeoutMs(200);
-        fixture.accept(5, 1500);
-        MetaCall::invoke(&fixture.model, "sendAnswers");
+        fixture.sendOwnTaskAnsweredAfterTheTimeOut();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         QTest::qWait(1500);
