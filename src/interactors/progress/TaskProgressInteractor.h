@@ -4,7 +4,6 @@
 #include "api/dimensions/DimensionsRequest.h"
 #include "business/task_progress/answers/ComponentItem.h"
 #include "business/task_progress/graph/QuestionPath.h"
-#include "interactors/async/GroupAsyncAction.h"
 #include "model/content/ExecutionData.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
@@ -35,17 +34,22 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <utility>
-#include <vector>
 
 class Answer;
+class AnswersReplay;
+class AnswersSender;
 class ApiRepository;
-class AttachmentUploaderAction;
+class AttachmentUploads;
+class CollectionQueries;
 class ComponentAttachmentRepository;
+class ConferenceExecutionPublisher;
 class ExecutionContext;
 class FilePathsRepository;
 class IGeoTrackModel;
 class LocalStorage;
+class SendingRun;
 class SettingsStore;
 class TaskProgress;
 class TaskRepository;
@@ -65,7 +69,9 @@ struct ExecutionStateMessage;
 
 /**
  * The use cases of the execution screen. Sending takes the answers of the execution loaded in the
- * progress state and posts them by the task source of the opened execution.
+ * progress state and posts them by the task source of the opened execution. The sending road, the
+ * attachment uploads, the replay of stored answers, the collection queries and the conference's side
+ * each have a class of their own that this one forwards to.
  */
 class TaskProgressInteractor
 {
@@ -77,6 +83,7 @@ public:
                            TaskProgress *taskProgress, ComponentAttachmentRepository *attachments,
                            TaskRepository *tasks, ExecutionContext *context, TrackManager *trackManager,
                            VKSInteractor *vksInteractor);
+    ~TaskProgressInteractor();
 
     /**
      * Remembers the access token a sending run starts with (its uploads, then its answers): a run whose
@@ -350,49 +357,8 @@ public:
                                const ErrorCallback &onError);
 
 private:
-    /**
-     * Builds the loaded execution's answered chains and task graph again unless nothing was stored since
-     * this last did it; false when they could not be stored.
-     */
-    bool settleBuild(int executionId);
-    /**
-     * What restoreAnswers does; with leaveLastQuestionLoaded false no question's components are read, for a
-     * caller that loads its own question right after.
-     */
-    bool replayAnswers(int executionId, bool leaveLastQuestionLoaded);
-    /** The reason the loaded execution may not be sent as executionId; empty when it may. */
-    QString loadedExecutionProblem(int executionId) const;
-    /** False, after marking the execution ready to send, when the run's account is no longer signed in. */
-    bool isRunAccountCurrent(int executionId, const ErrorCallback &onError);
-    /**
-     * Content opened from storage comes back without its guid: the execution's own task row, else the
-     * string id the execution was opened with, fills it in.
-     */
-    void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
-                        const ErrorCallback &onError, const QString &openedWith = QString());
-    /** The run began under another account than the one signed in now. */
-    bool isRunAccountChanged() const;
-    void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
-    /** The reply's handler: a confirmed sending marks the tasks executed; an unconfirmed one is an error. */
-    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess,
-                                           const ErrorCallback &onError);
-    boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
-                                                         const QString &search, int page,
-                                                         const ComponentIdItem &asking,
-                                                         const ErrorCallback &onError) const;
-    boost::optional<QVariant> collectionFilterValue(const CollectionValue &source,
-                                                    const ComponentIdItem &asking) const;
-    QVariant chosenEntityField(const AnsweredComponentData &choice, const QString &field) const;
-    /** Empties the stored answers whose collection filter takes its value from the changed source answer. */
-    void clearCollectionDependents(const AnsweredComponentData &source);
-    void publishExecutionState(const QString &text);
-    /**
-     * Whether the loaded execution is the conference's own: a task's conference's execution, or the
-     * execution of the check list picked on the activity's card; true when no conference was asked for.
-     */
-    bool isConferenceExecutionLoaded(const QString &pickedCheckList) const;
-    /** Whether the state held for the conference is of its own execution, as above. */
-    bool isConferenceState(const ExecutionStateMessage &state, const QString &pickedCheckList) const;
+    std::function<void(const VksMeetingRequest &)>
+    storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
 
     TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;
@@ -406,18 +372,11 @@ private:
     ExecutionContext *m_context;
     TrackManager *m_trackManager;
     VKSInteractor *m_vksInteractor;
-    GroupAsyncAction m_uploads;
-    QList<std::function<void()>> m_uploadWaiters;
+    std::unique_ptr<SendingRun> m_run;
+    std::unique_ptr<AnswersReplay> m_replay;
+    std::unique_ptr<AnswersSender> m_sender;
+    std::unique_ptr<AttachmentUploads> m_uploads;
+    std::unique_ptr<CollectionQueries> m_collections;
+    std::unique_ptr<ConferenceExecutionPublisher> m_conference;
     int m_chainNavigationCount = 0;
-    boost::optional<QByteArray> m_runToken;
-    /** The execution whose build settleBuild made last, and the stored answers' revision right after. */
-    boost::optional<QPair<int, quint64>> m_settledBuild;
-
-private:
-    /** False, after onError, when the loaded execution's answers may not go out as executionId's. */
-    bool isLoadedExecution(int executionId, const ErrorCallback &onError) const;
-    void releaseUploadWaiters();
-    void saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
-    std::function<void(const VksMeetingRequest &)>
-    storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
 };

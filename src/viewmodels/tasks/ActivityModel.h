@@ -1,9 +1,7 @@
 #pragma once
 
 #include "api/activities/ServerActivityData.h"
-#include "api/activities/ServerActivityEventsData.h"
-#include "model/content/VaskEventTasksData.h"
-#include "model/tasks/documents/DocumentSignerItem.h"
+#include "viewmodels/tasks/activity/ActivityCard.h"
 
 #include <boost/optional.hpp>
 
@@ -15,6 +13,9 @@
 
 #include <functional>
 
+class ActivityConference;
+class ActivityEvents;
+class ActivityJournals;
 class EDSViewModel;
 class GlobalRouter;
 class InfoConnectionsModel;
@@ -29,6 +30,8 @@ class VKSInteractor;
 /**
  * The card of one control activity: its getters and selection, its events and event tasks (also kept
  * for offline work), its documents, videos and journals with journal signing, and its video conference.
+ * The selection lives here; the card's getters, the events, the files and the conference each have a
+ * part of their own that this model forwards to.
  */
 class ActivityModel : public QObject
 {
@@ -136,9 +139,9 @@ public:
     Q_INVOKABLE void refreshActivityEvents();
     Q_INVOKABLE int eventsCount() const;
     Q_INVOKABLE QString eventName(int index) const;
-    Q_INVOKABLE int availableEventsCount() const { return m_availableEvents.size(); }
+    Q_INVOKABLE int availableEventsCount() const;
     Q_INVOKABLE QString availableEventName(int index) const;
-    Q_INVOKABLE int downloadedEventsCount() const { return m_downloadedEvents.size(); }
+    Q_INVOKABLE int downloadedEventsCount() const;
     Q_INVOKABLE QString downloadedEventName(int index) const;
     Q_INVOKABLE bool isDownloadAvailable(int index) const;
     Q_INVOKABLE QString appealId() const;
@@ -166,18 +169,18 @@ public:
     Q_INVOKABLE int documentsFilesCount(int documentIndex) const;
     Q_INVOKABLE QVariantList documentsFileName(int documentIndex, int fileIndex) const;
     Q_INVOKABLE void openDocumentsFile(int documentIndex, int fileIndex);
-    Q_INVOKABLE int mediaVideoCount() const { return m_videos.size(); }
+    Q_INVOKABLE int mediaVideoCount() const;
     Q_INVOKABLE QString mediaVideoName(int index) const;
     Q_INVOKABLE QString mediaVideoUrl(int index) const;
     Q_INVOKABLE int mediaVideoDuration(int index) const;
     Q_INVOKABLE bool updateVksFileSubtitles(int index);
-    Q_INVOKABLE int mediaJournalCount() const { return m_journals.size(); }
+    Q_INVOKABLE int mediaJournalCount() const;
     Q_INVOKABLE QString mediaJournalName(int index) const;
     Q_INVOKABLE QString getMediaExtension(int index) const;
     Q_INVOKABLE bool isMediaJournalSignable(int index) const;
     Q_INVOKABLE bool isMediaJournalSigned(int index) const;
     Q_INVOKABLE void onClickedJournal(int index);
-    Q_INVOKABLE void signLogDocument(int index) { m_journalToSign = index; }
+    Q_INVOKABLE void signLogDocument(int index);
     Q_INVOKABLE void initEdsModel();
     Q_INVOKABLE void checkSignState(int index);
     Q_INVOKABLE QString signState(int index) const;
@@ -223,47 +226,23 @@ private slots:
     void startProcessVaskVks();
 
 private:
-    void setActivityEvents(const boost::optional<ServerActivityEventsData> &events);
-    void loadEventTasks(const QString &eventTaskId, const std::function<void()> &onDone);
-    void showLoadError(const QString &message);
-    void showNoNetwork();
-    void pushEvent(const ServerEventTaskData &event);
     void sendSelectedControlAction();
     void sendControlAction(int index);
-    void onSignersChoosed(const QList<DocumentSignerItem> &signers);
-    void saveVksTaskItem(const QString &createdText, const QString &startText);
-    int journalIndexById(const QString &cardId, int journalId) const;
-    const QList<ServerInspectorData> &shownInspectors() const;
-    const ServerControlCheckListsObject *checkListEntryByTitle(const QString &address) const;
 
-    QString m_roomId;
-    QString m_roomName;
-    QString m_roomPin;
-    int m_scheduleCopy = 0;
     QString m_selectedCheckListGuid;
     int m_selectedObjectIndex = 0;
     int m_selectedActionIndex = 0;
     int m_selectedStandardEntityId = 0;
     boost::optional<ServerActivityData> m_activity;
-    boost::optional<ServerActivityEventsData> m_events;
-    boost::optional<VaskEventTasksData> m_eventTasks;
-    boost::optional<QString> m_selectedEventTaskId;
-    QList<ServerMediaFileData> m_videos;
-    QList<ServerMediaFileData> m_journals;
-    int m_journalToSign = -1;
-    QList<DocumentSignerItem> m_signers;
-    QList<ServerEventTaskData> m_availableEvents;
-    QList<ServerEventTaskData> m_downloadedEvents;
+    ActivityCard m_card{m_activity};
     QTimer m_conferenceTimer;
 
     InfoConnectionsModel *m_infoConnectionsModel;
     NetworkStateInteractor *m_networkStateInteractor;
-    GlobalRouter *m_router;
     ProgressActivitiesListInteractor *m_activitiesInteractor;
     TaskProgressViewModel *m_taskProgressViewModel;
-    SystemModel *m_systemModel;
     VKSInteractor *m_vksInteractor;
-    SubtitlesModel *m_subtitlesModel;
-    EDSViewModel *m_edsViewModel;
-    SettingsStore *m_settingsStore;
+    ActivityEvents *m_events;
+    ActivityJournals *m_journals;
+    ActivityConference *m_conference;
 };

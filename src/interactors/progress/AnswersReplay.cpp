@@ -1,0 +1,131 @@
+#include "AnswersReplay.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "storage/database/StoredAnswersRevision.h"
+#include "storage/facade/LocalStorage.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+/** What the progress state has loaded; the key's question in the last mode when nothing is. */
+TaskProgress::LoadedQuestion loadedQuestionOr(const TaskProgress &progress, const ComponentIdItem &key)
+{
+    return progress.loadedQuestion().value_or(TaskProgress::LoadedQuestion{
+        key.executionId, key.chainId, key.questionId, key.answeredPosition, progress.isLoadedFromStoredAnswers()});
+}
+
+void loadAgain(TaskProgress &progress, const TaskProgress::LoadedQuestion &question)
+{
+    progress.loadComponents(question.executionId, question.chainId, question.questionId, question.answeredPosition,
+                            question.fromStoredAnswers);
+}
+
+} // namespace
+
+AnswersReplay::AnswersReplay(TaskStateManager *taskStateManager, LocalStorage *storage, TaskProgress *taskProgress,
+                             ExecutionContext *context)
+    : m_taskStateManager(taskStateManager)
+    , m_storage(storage)
+    , m_taskProgress(taskProgress)
+    , m_context(context)
+{
+}
+
+bool AnswersReplay::settleBuild(int executionId)
+{
+    // Answers stored since the last build (by the conference's other side, by anything but a save on this
+    // screen) would otherwise be missing from it: what they show, require or link.
+    if (m_settledBuild && m_settledBuild->first == executionId && m_settledBuild->second == storedAnswersRevision())
+        return true;
+    m_settledBuild.reset();
+    const boost::optional<TaskProgress::LoadedQuestion> loaded = m_taskProgress->loadedQuestion();
+    if (!m_taskProgress->rebuildAnsweredChains()) {
+        qWarning() << "The answered chains of execution" << executionId << "were not built again before sending";
+        return false;
+    }
+    const bool restored = restoreAnswers(executionId);
+    // The replay loads every question in turn: what was loaded is loaded again.
+    if (loaded)
+        loadAgain(*m_taskProgress, *loaded);
+    if (!restored)
+        return false;
+    m_settledBuild = qMakePair(executionId, storedAnswersRevision());
+    return true;
+}
+
+bool AnswersReplay::restoreAnswers(int executionId)
+{
+    return replayAnswers(executionId, true);
+}
+
+bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded) || loaded != executionId) {
+        qWarning() << "Answers of execution" << executionId << "can not be restored: it is not the loaded one";
+        return false;
+    }
+    try {
+        m_context->setChains(m_taskProgress->answeredChainItems());
+        const VertexKey task(executionId);
+        m_taskStateManager->buildChains(task, m_context->chains());
+        // Every question refreshes its chain's conditions; the components of only the last one stay
+        // loaded afterwards, so only that one is read as a load reads it.
+        int lastChain = m_context->chains().size() - 1;
+        while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
+            --lastChain;
+        for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
+            ChainProgressItem &chain = m_context->chains()[chainIndex];
+            QList<QuestionProgressItem> &questions = chain.questions;
+            for (auto question = questions.begin(); question != questions.end();) {
+                const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
+                                        VertexKey(question->questionId, question->answeredPosition));
+                // A result not stored is logged; the next load of the chain checks and stores it again.
+                const bool stored =
+                    leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end()
+                        ? m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
+                                                                 question->answeredPosition, false)
+                        : m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                if (!stored)
+                    qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
+                const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
+                    executionId, question->chainId, question->answeredPosition, question->questionId);
+                m_taskStateManager->buildQuestionComponents(path, components);
+                const bool visible = std::any_of(components.cbegin(), components.cend(),
+                                                 [&question](const AnsweredComponentData &component) {
+                                                     return component.chainId == question->chainId
+                                                         && component.questionId == question->questionId
+                                                         && component.isVisible;
+                                                 });
+                question = visible ? question + 1 : questions.erase(question);
+            }
+            chain.questionsValid = std::all_of(questions.cbegin(), questions.cend(),
+                                               [](const QuestionProgressItem &question) {
+                                                   return question.validComponents != 0;
+                                               });
+        }
+        m_taskStateManager->saveStates();
+    } catch (const std::exception &error) {
+        qWarning() << "Answers of execution" << executionId << "can not be restored:" << error.what();
+        return false;
+    }
+    return true;
+}
+
+void AnswersReplay::reloadLoadedQuestion(const ComponentIdItem &key)
+{
+    loadAgain(*m_taskProgress, loadedQuestionOr(*m_taskProgress, key));
+}
+
+void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key)
+{
+    // Taken before the replay, which loads every question in turn.
+    const TaskProgress::LoadedQuestion loaded = loadedQuestionOr(*m_taskProgress, key);
+    replayAnswers(key.executionId, false);
+    loadAgain(*m_taskProgress, loaded);
+}

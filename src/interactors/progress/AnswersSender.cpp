@@ -1,0 +1,268 @@
+#include "AnswersSender.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "common/constants/TaskKinds.h"
+#include "interactors/progress/AnswersReplay.h"
+#include "interactors/progress/ProgressText.h"
+#include "interactors/progress/SendingRun.h"
+#include "network/ApiRepository.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/TaskRepository.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using ProgressText::text;
+using TaskSources::notices;
+using TaskSources::ourTasks;
+using TaskSources::vaskActivities;
+
+namespace {
+
+/** A body without a single component: what an execution opened the wrong way gives. */
+bool hasNoAnswers(const ServerAnswersRequest &answers)
+{
+    for (const ServerAnswerChainData &chain : answers.questionChains) {
+        for (const ServerAnswerQuestionData &question : chain.questions) {
+            if (!question.components.isEmpty())
+                return false;
+        }
+    }
+    return true;
+}
+
+/** The leading part of the text that the pattern's first group takes; empty when nothing matches. */
+QString leadingPart(const QString &pattern, const QString &value)
+{
+    return QRegularExpression(pattern).match(value).captured(1);
+}
+
+} // namespace
+
+AnswersSender::AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorage *storage, SettingsStore *settings,
+                             ApiRepository *api, TaskProgress *taskProgress, TaskRepository *tasks,
+                             ExecutionContext *context, TrackManager *trackManager)
+    : m_run(run)
+    , m_replay(replay)
+    , m_storage(storage)
+    , m_settings(settings)
+    , m_api(api)
+    , m_taskProgress(taskProgress)
+    , m_tasks(tasks)
+    , m_context(context)
+    , m_trackManager(trackManager)
+{
+}
+
+QString AnswersSender::loadedExecutionProblem(int executionId) const
+{
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded))
+        return text("Выполнение не открыто: ответы не отправлены");
+    if (loaded != executionId)
+        return text("Открыто другое выполнение: ответы не отправлены");
+    return QString();
+}
+
+bool AnswersSender::isLoadedExecution(int executionId, const ErrorCallback &onError) const
+{
+    const QString problem = loadedExecutionProblem(executionId);
+    if (problem.isEmpty())
+        return true;
+    qWarning().noquote() << problem << executionId;
+    onError(problem);
+    return false;
+}
+
+void AnswersSender::sendAnswers(int executionId, const std::function<void()> &onSuccess,
+                                         const ErrorCallback &onError)
+{
+    const QString problem = loadedExecutionProblem(executionId);
+    if (!problem.isEmpty()) {
+        m_run->end();
+        qWarning().noquote() << problem << executionId;
+        onError(problem);
+        return;
+    }
+    if (!m_run->isCurrent(executionId, onError))
+        return;
+    if (!m_replay->settleBuild(executionId)) {
+        onError(text("Не удалось подготовить ответы: данные не записаны на устройство. Ответы не отправлены"));
+        return;
+    }
+
+    const QString taskSource = m_context->taskSource();
+    if (taskSource == ourTasks) {
+        m_api->sendAnswers(executionId, m_taskProgress->answeredChains(),
+                           markExecuted(executionId, onSuccess, onError), onError);
+    } else if (taskSource == vaskActivities) {
+        sendToActivity(*m_taskProgress, executionId, onSuccess, onError, m_context->sExecutionId().value_or(QString()));
+    } else if (taskSource == notices) {
+        sendToNotice(executionId, onSuccess, onError);
+    } else {
+        qWarning() << "Undefined task source";
+        onError(text("Неизвестный источник задачи: ответы не отправлены"));
+    }
+}
+
+void AnswersSender::sendStoredExecution(int executionId, const std::function<void()> &onSuccess,
+                                                 const ErrorCallback &onError)
+{
+    const QList<TaskItem> stored = m_tasks->getTasksByExecutionId(executionId);
+    if (stored.isEmpty()) {
+        m_run->end();
+        qWarning() << "Queued execution" << executionId << "has no stored task: not sent";
+        onError(text("Задание не найдено на устройстве: ответы не отправлены"));
+        return;
+    }
+    const TaskItem task = stored.first();
+    // A notice submission goes where it was stored to go when it was marked ready.
+    const boost::optional<QPair<QString, QString>> notice =
+        task.taskSource == notices ? m_storage->queuedNotice(executionId) : boost::none;
+    if (task.taskSource != ourTasks && task.taskSource != vaskActivities && !notice) {
+        m_run->end();
+        qWarning() << "Queued execution" << executionId << "of source" << task.taskSource << "cannot be addressed";
+        onError(text("Задание нельзя отправить в фоне: ответы не отправлены"));
+        return;
+    }
+    if (!m_run->isCurrent(executionId, onError))
+        return;
+
+    // A graph and a progress state of the step's own: the screen's stay exactly as they are.
+    TaskStateManager graph(m_tasks, nullptr, m_storage, m_trackManager);
+    TaskProgress progress(m_storage, &graph);
+    graph.setProgress(&progress);
+    // The answers sent are the ones built in memory: a build that could not be stored still sends them.
+    bool built = true;
+    if (task.taskSource == ourTasks)
+        built = progress.buildFirstAnsweredChains(executionId);
+    else if (notice)
+        built = progress.openExecution(executionId, notice->second, -1);
+    else
+        built = progress.openExecution(executionId, task.sExecutionId, task.standardEntityId);
+    if (!built)
+        qWarning() << "Queued execution" << executionId << "is sent from chains built but not stored";
+
+    const ServerAnswersRequest answers = progress.answeredChains();
+    if (hasNoAnswers(answers)) {
+        qWarning() << "Queued execution" << executionId << "has no answers to send";
+        onError(text("Ответы задания не найдены: ответы не отправлены"));
+        return;
+    }
+    if (task.taskSource == ourTasks)
+        m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess, onError), onError);
+    else if (notice)
+        m_api->sendSubmissionAnswers(notice->first, notice->second, answers,
+                                     markExecuted(executionId, onSuccess, onError), onError);
+    else
+        sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
+}
+
+void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
+                                            const std::function<void()> &onSuccess, const ErrorCallback &onError,
+                                            const QString &openedWith)
+{
+    VaskReserveData content;
+    progress.vaskReserveData(content);
+    // Stored content comes back without its guid; the execution's own task row keeps it.
+    if (content.guid.isEmpty()) {
+        for (const TaskItem &task : m_tasks->getTasksByExecutionId(executionId)) {
+            if (!task.sExecutionId.isEmpty()) {
+                content.guid = task.sExecutionId;
+                break;
+            }
+        }
+    }
+    if (content.guid.isEmpty())
+        content.guid = openedWith;
+    const bool isCheckList = content.type == QLatin1String("checkLists");
+
+    QString appealId;
+    if (isCheckList && !content.guid.contains(QLatin1String("@@"))) {
+        appealId = leadingPart(QStringLiteral("^([^_]+)"), content.guid);
+    } else {
+        const QString activityTaskId = leadingPart(QStringLiteral("^([^@]+)"), content.guid);
+        const QMap<QString, ServerEventTaskData> appeals = m_storage->getActivityTask(activityTaskId);
+        if (appeals.isEmpty()) {
+            onError(QStringLiteral("Не удалось получить appeals из бд"));
+            return;
+        }
+        appealId = appeals.firstKey();
+    }
+
+    const QMap<int, ServerSubserviceProcessData> activeTasks = m_storage->getActiveTasksByAppeal(appealId);
+    if (activeTasks.isEmpty()) {
+        onError(QStringLiteral("Не удалось получить activityType, subserviceGuid из бд"));
+        return;
+    }
+    const int activityTypeId = activeTasks.firstKey();
+    const QString subserviceGuid = isCheckList ? QString() : activeTasks.first().subserviceGuid;
+    m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid,
+                             progress.answeredChains(), markExecuted(executionId, onSuccess, onError), onError);
+}
+
+void AnswersSender::sendToNotice(int executionId, const std::function<void()> &onSuccess,
+                                          const ErrorCallback &onError)
+{
+    const boost::optional<QString> noticeKey = m_context->extraId();
+    if (!noticeKey || noticeKey->isEmpty()) {
+        qWarning() << "Missed notice key";
+        onError(text("Не указано уведомление: ответы не отправлены"));
+        return;
+    }
+    const boost::optional<QString> submissionId = m_context->sExecutionId();
+    VaskReserveData content;
+    const bool loaded = m_taskProgress->vaskReserveData(content);
+    // Only the opened submission's own answers go to its address.
+    if (!submissionId || submissionId->isEmpty() || !loaded || content.sExecutionId != *submissionId) {
+        qWarning() << "The submission to send is not the one loaded:" << submissionId.value_or(QString());
+        onError(text("Открыта другая подача уведомления: ответы не отправлены"));
+        return;
+    }
+    m_api->sendSubmissionAnswers(*noticeKey, *submissionId, m_taskProgress->answeredChains(),
+                                 markExecuted(executionId, onSuccess, onError), onError);
+}
+
+std::function<void(bool)> AnswersSender::markExecuted(int executionId, const std::function<void()> &onSuccess,
+                                                               const ErrorCallback &onError)
+{
+    // The reply belongs to the account that sent the answers: once another one is signed in, it writes
+    // and tells nothing, for that account's storage and screen are not the sender's.
+    const QByteArray sentWith = m_settings->accessToken();
+    return [this, executionId, onSuccess, onError, sentWith](bool confirmed) {
+        if (m_settings->accessToken() != sentWith) {
+            qInfo() << "The answers reply of execution" << executionId << "came after a change of account";
+            return;
+        }
+        // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
+        if (!confirmed) {
+            qWarning() << "The server did not confirm the answers of execution" << executionId;
+            if (onError)
+                onError(text("Сервер не подтвердил приём ответов: ответы не отправлены"));
+            return;
+        }
+        markTasksExecuted(executionId);
+        onSuccess();
+    };
+}
+
+void AnswersSender::markTasksExecuted(int executionId)
+{
+    for (TaskItem task : m_tasks->getTasksByExecutionId(executionId)) {
+        task.type = QStringLiteral("executed");
+        m_tasks->saveTask(task);
+    }
+}
+
+bool AnswersSender::isAcceptedByServer(int executionId)
+{
+    const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
+    return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const TaskItem &task) {
+        return task.type == QLatin1String("executed");
+    });
+}

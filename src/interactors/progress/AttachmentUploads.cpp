@@ -1,0 +1,137 @@
+#include "AttachmentUploads.h"
+
+#include "interactors/async/AttachmentUploaderAction.h"
+#include "interactors/progress/SendingRun.h"
+#include "storage/facade/LocalStorage.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const QString emptyFilePathText = QStringLiteral("File path is empty");
+
+} // namespace
+
+AttachmentUploads::AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api)
+    : m_run(run)
+    , m_storage(storage)
+    , m_api(api)
+{
+}
+
+bool AttachmentUploads::hasPendingUploads(int executionId) const
+{
+    const QList<AttachmentItem> stored = m_storage->getFileAttachments(executionId);
+    return std::any_of(stored.cbegin(), stored.cend(), [](const AttachmentItem &attachment) {
+        return attachment.serverUrl.isEmpty() || !attachment.uploaded;
+    });
+}
+
+void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecutionId,
+                                               const std::function<void()> &onStep,
+                                               const std::function<void()> &onFinished, const ErrorCallback &onError)
+{
+    // Clearing a running group would leave its upload on the wire with nobody to record it.
+    if (m_uploads.isRunning()) {
+        qWarning() << "Attachment upload refused: the previous upload still runs";
+        if (onError)
+            onError(GroupAsyncAction::busyMessage());
+        return;
+    }
+    m_run->begin();
+
+    const QList<AttachmentItem> stored = sExecutionId.isEmpty() ? m_storage->getFileAttachments(executionId)
+                                                                : m_storage->getFileAttachmentsBySId(sExecutionId);
+    QList<AttachmentItem> pending;
+    for (const AttachmentItem &attachment : stored) {
+        if (!attachment.serverUrl.isEmpty() && attachment.uploaded)
+            continue;
+        if (attachment.fileUrl.isEmpty()) {
+            qWarning().noquote() << emptyFilePathText;
+            if (onError)
+                onError(emptyFilePathText);
+            return;
+        }
+        pending.append(attachment);
+    }
+
+    m_uploads.clear();
+    if (pending.isEmpty()) {
+        if (onFinished)
+            onFinished();
+        return;
+    }
+    // The group owns the actions; these pointers read their results once the whole batch is through.
+    std::vector<AttachmentUploaderAction *> uploaders;
+    for (const AttachmentItem &attachment : pending) {
+        auto uploader = std::make_unique<AttachmentUploaderAction>(attachment, m_api);
+        uploaders.push_back(uploader.get());
+        m_uploads.add(std::move(uploader));
+    }
+    m_uploads.execute(
+        [this, uploaders, onFinished, onError] {
+            if (m_run->isChanged()) {
+                // Another account signed in meanwhile: its storage gets none of these rows.
+                m_run->end();
+                if (onError)
+                    onError(SendingRun::accountChangedText());
+                releaseUploadWaiters();
+                return;
+            }
+            saveUploaded(uploaders);
+            if (onFinished)
+                onFinished();
+            releaseUploadWaiters();
+        },
+        [this, onStep, onError] {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+            if (m_run->isChanged()) {
+                // The files left of the batch never go out under the new account's sign-in.
+                qWarning() << "The account changed during an attachment upload: the rest is not sent";
+                m_uploads.clear();
+                m_run->end();
+                if (onError)
+                    onError(SendingRun::accountChangedText());
+                releaseUploadWaiters();
+                return;
+            }
+            if (onStep)
+                onStep();
+        },
+        [this, onError](const QString &message) {
+            if (onError)
+                onError(message);
+            releaseUploadWaiters();
+        });
+}
+
+void AttachmentUploads::whenUploadsEnd(const std::function<void()> &callback)
+{
+    m_uploadWaiters.append(callback);
+    if (!m_uploads.isRunning())
+        releaseUploadWaiters();
+}
+
+void AttachmentUploads::releaseUploadWaiters()
+{
+    const QList<std::function<void()>> waiters = std::exchange(m_uploadWaiters, {});
+    // Called once control is back in the event loop: by then the ended batch no longer counts as running.
+    for (const std::function<void()> &waiter : waiters)
+        QTimer::singleShot(0, waiter);
+}
+
+void AttachmentUploads::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)
+{
+    for (const AttachmentUploaderAction *uploader : uploaders) {
+        AttachmentItem attachment = uploader->uploadedAttachment();
+        attachment.uploaded = true;
+        attachment.fromServer = true;
+        m_storage->saveFileAttachment(attachment);
+    }
+}

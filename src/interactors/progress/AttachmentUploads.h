@@ -1,0 +1,41 @@
+#pragma once
+
+#include "interactors/async/GroupAsyncAction.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class ApiRepository;
+class AttachmentUploaderAction;
+class LocalStorage;
+class SendingRun;
+
+/** The attachment road of a sending run: the files of an execution not yet on the server go up in one batch. */
+class AttachmentUploads
+{
+public:
+    using ErrorCallback = std::function<void(const QString &message)>;
+
+    AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api);
+
+    /** The execution has attachments that are not yet on the server. */
+    bool hasPendingUploads(int executionId) const;
+    /** What TaskProgressInteractor::uploadAttachments promises. */
+    void uploadAttachments(int executionId, const QString &sExecutionId, const std::function<void()> &onStep,
+                           const std::function<void()> &onFinished, const ErrorCallback &onError);
+    /** Runs the callback once the upload batch running now has ended (soon when none runs). */
+    void whenUploadsEnd(const std::function<void()> &callback);
+
+private:
+    void releaseUploadWaiters();
+    void saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
+
+    SendingRun *m_run;
+    LocalStorage *m_storage;
+    ApiRepository *m_api;
+    GroupAsyncAction m_uploads;
+    QList<std::function<void()>> m_uploadWaiters;
+};

@@ -1,0 +1,46 @@
+#include "SendingRun.h"
+
+#include "interactors/progress/ProgressText.h"
+#include "storage/settings/SettingsStore.h"
+
+#include <QDebug>
+
+using ProgressText::text;
+
+SendingRun::SendingRun(SettingsStore *settings)
+    : m_settings(settings)
+{
+}
+
+QString SendingRun::accountChangedText()
+{
+    return text("Учётная запись сменилась: ответы не отправлены");
+}
+
+void SendingRun::end()
+{
+    m_runToken.reset();
+}
+
+void SendingRun::begin()
+{
+    m_runToken = m_settings->accessToken();
+}
+
+bool SendingRun::isChanged() const
+{
+    return m_runToken && *m_runToken != m_settings->accessToken();
+}
+
+bool SendingRun::isCurrent(int executionId, const ErrorCallback &onError)
+{
+    const boost::optional<QByteArray> runToken = m_runToken;
+    m_runToken.reset();
+    if (!runToken || *runToken == m_settings->accessToken())
+        return true;
+    // One user's answers never go out under another's sign-in, and nothing of theirs is written into the
+    // storage of the account signed in now: the run just ends.
+    qWarning() << "The account changed during the sending of execution" << executionId;
+    onError(accountChangedText());
+    return false;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <boost/optional.hpp>
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class SettingsStore;
+
+/**
+ * The account a sending run (its uploads, then its answers) began under: once the stored access token
+ * changed, the run sends nothing more.
+ */
+class SendingRun
+{
+public:
+    using ErrorCallback = std::function<void(const QString &message)>;
+
+    explicit SendingRun(SettingsStore *settings);
+
+    /** What a run ended by a change of account tells. */
+    static QString accountChangedText();
+
+    /** Remembers the access token the run starts with. */
+    void begin();
+    /** The run is over: nothing is remembered any more. */
+    void end();
+    /** The run began under another account than the one signed in now. */
+    bool isChanged() const;
+    /**
+     * Ends the run; false, after onError, when it began under another account than the one signed in now.
+     */
+    bool isCurrent(int executionId, const ErrorCallback &onError);
+
+private:
+    SettingsStore *m_settings;
+    boost::optional<QByteArray> m_runToken;
+};
