@@ -1,28 +1,108 @@
 #include "PositionKalmanFilter.h"
 
-PositionKalmanFilter::PositionKalmanFilter(double dt)
-    : m_dt(dt)
-    , m_measurement(cv::Mat::zeros(2, 1, CV_32F))
+#include "device/position/kalman/KalmanFilterModule.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStringList>
+
+namespace {
+
+constexpr int errorSize = 512;
+
+/** The module's entry points, looked up once per process; a failed look-up is kept with its reason. */
+struct KalmanModule
 {
-    m_filter.init(4, 2, 0, CV_32F);
-    const auto step = static_cast<float>(m_dt);
-    m_filter.transitionMatrix = (cv::Mat_<float>(4, 4) << 1, 0, step, 0, 0, 1, 0, step, 0, 0, 1, 0, 0, 0, 0, 1);
-    cv::setIdentity(m_filter.measurementMatrix);
-    cv::setIdentity(m_filter.processNoiseCov, cv::Scalar::all(1e-4));
-    cv::setIdentity(m_filter.measurementNoiseCov, cv::Scalar::all(0.0007f));
-    cv::setIdentity(m_filter.errorCovPost, cv::Scalar::all(0.1));
+    TelvarionKalmanCreate create = nullptr;
+    TelvarionKalmanDestroy destroy = nullptr;
+    TelvarionKalmanFilter filter = nullptr;
+    QString error;
+
+    bool isLoaded() const { return create && destroy && filter; }
+};
+
+// The installed module first, then the one the build tree holds (the program and the tests run from there).
+QStringList moduleCandidates()
+{
+    const QString fileName = QStringLiteral("libtelvarion_kalman.so");
+    return {QStringLiteral(TELVARION_INSTALL_MODULE_DIR "/") + fileName,
+            QStringLiteral(TELVARION_BUILD_MODULE_DIR "/") + fileName};
 }
 
-QGeoCoordinate PositionKalmanFilter::filter(double latitude, double longitude)
+KalmanModule loadKalmanModule()
 {
-    if (!m_started) {
-        m_started = true;
-        m_filter.statePost = (cv::Mat_<float>(4, 1) << static_cast<float>(longitude), static_cast<float>(latitude),
-                              0.f, 0.f);
+    KalmanModule module;
+    QStringList reasons;
+    for (const QString &path : moduleCandidates()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        // Never unloaded: filters made by it may live until the process ends.
+        QLibrary library(path);
+        if (!library.load()) {
+            reasons << library.errorString();
+            continue;
+        }
+        module.create = reinterpret_cast<TelvarionKalmanCreate>(library.resolve(KalmanFilterModule::createSymbol));
+        module.destroy = reinterpret_cast<TelvarionKalmanDestroy>(library.resolve(KalmanFilterModule::destroySymbol));
+        module.filter = reinterpret_cast<TelvarionKalmanFilter>(library.resolve(KalmanFilterModule::filterSymbol));
+        if (module.isLoaded())
+            return module;
+        reasons << QStringLiteral("%1: %2").arg(path, library.errorString());
+        module = KalmanModule();
     }
-    m_filter.predict();
-    m_measurement.at<float>(0) = static_cast<float>(longitude);
-    m_measurement.at<float>(1) = static_cast<float>(latitude);
-    const cv::Mat estimate = m_filter.correct(m_measurement);
-    return QGeoCoordinate(estimate.at<float>(1), estimate.at<float>(0));
+    module.error = reasons.isEmpty() ? QStringLiteral("the smoothing module was not found in %1")
+                                           .arg(moduleCandidates().join(QStringLiteral(", ")))
+                                     : reasons.join(QStringLiteral("; "));
+    return module;
+}
+
+const KalmanModule &kalmanModule()
+{
+    static const KalmanModule module = loadKalmanModule();
+    return module;
+}
+
+} // namespace
+
+PositionKalmanFilter::PositionKalmanFilter(double dt)
+    : m_dt(dt)
+{
+}
+
+PositionKalmanFilter::~PositionKalmanFilter()
+{
+    if (m_state)
+        kalmanModule().destroy(m_state);
+}
+
+bool PositionKalmanFilter::loadModule(QString &error)
+{
+    const KalmanModule &module = kalmanModule();
+    error = module.error;
+    return module.isLoaded();
+}
+
+bool PositionKalmanFilter::filter(double latitude, double longitude, QGeoCoordinate &smoothed, QString &error)
+{
+    const KalmanModule &module = kalmanModule();
+    if (!module.isLoaded()) {
+        error = module.error;
+        return false;
+    }
+    char text[errorSize] = {};
+    if (!m_state) {
+        m_state = module.create(m_dt, text, errorSize);
+        if (!m_state) {
+            error = QString::fromUtf8(text);
+            return false;
+        }
+    }
+    double smoothedLatitude = 0;
+    double smoothedLongitude = 0;
+    if (!module.filter(m_state, latitude, longitude, &smoothedLatitude, &smoothedLongitude, text, errorSize)) {
+        error = QString::fromUtf8(text);
+        return false;
+    }
+    smoothed = QGeoCoordinate(smoothedLatitude, smoothedLongitude);
+    return true;
 }

@@ -51,6 +51,11 @@ void QtGeoSource::start()
             Qt::UniqueConnection);
     connect(m_source, QOverload<QGeoPositionInfoSource::Error>::of(&QGeoPositionInfoSource::error), this,
             &QtGeoSource::sourceErrorReceived, Qt::UniqueConnection);
+    // The smoothing filter's libraries are mapped now, while the source starts, instead of at its first fix;
+    // a failure is reported with each fix that cannot be smoothed.
+    QString moduleError;
+    if (!PositionKalmanFilter::loadModule(moduleError))
+        qWarning() << "GPS smoothing is unavailable:" << moduleError;
     m_source->setUpdateInterval(m_interval);
     m_source->startUpdates();
     if (!m_source)
@@ -79,11 +84,10 @@ void QtGeoSource::updatePositionByInfo(const QGeoPositionInfo &info)
     emit restartCheckTimer();
     const QGeoCoordinate raw(info.coordinate().latitude(), info.coordinate().longitude());
     QGeoCoordinate smoothed;
-    try {
-        smoothed = m_filter.filter(raw.latitude(), raw.longitude());
-    } catch (const cv::Exception &error) {
+    QString error;
+    if (!m_filter.filter(raw.latitude(), raw.longitude(), smoothed, error)) {
         // The raw path still publishes this fix.
-        qWarning() << "GPS smoothing failed:" << error.what();
+        qWarning() << "GPS smoothing failed:" << error;
         return;
     }
     if (raw.distanceTo(smoothed) > maxSmoothingLagMetres)
