@@ -18,6 +18,12 @@
 #include "model/tasks/TaskItem.h"
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/TaskDao.h"
+#include "storage/facade/AnswerFactory.h"
+#include "storage/facade/AnswerWriter.h"
+#include "storage/facade/CachedTasks.h"
+#include "storage/facade/ComponentItemFactory.h"
+#include "storage/facade/ExecutionContentStore.h"
+#include "storage/facade/FileAttachmentStore.h"
 
 #include <boost/optional.hpp>
 
@@ -38,6 +44,8 @@ class StateDataRepository;
  */
 class LocalStorage
 {
+    Q_DISABLE_COPY(LocalStorage)
+
 public:
     LocalStorage(DatabaseManager *database, StateDataRepository *stateDataRepository);
 
@@ -230,33 +238,16 @@ public:
 private:
     ExecutionDao *executionDao() const;
     TaskDao *taskDao() const;
-    /** The first cached task row of the execution, if any. */
-    boost::optional<TaskDbItem> cachedTaskRow(int executionId) const;
-    void saveVaskContents(const QList<QList<VaskReserveData>> &lists);
-    ComponentItem makeComponentItem(const AnsweredComponentData &row, const ComponentParamsData *params,
-                                    const QMap<int, ComponentPermission> &permissions,
-                                    const QMap<int, EntityData> &entities,
-                                    const QMultiMap<int, VaskEntityValueData> &entityValues);
-    QJsonValue resolvedComponentValue(int executionId, const QJsonValue &storedValue) const;
-    /** What the items of a set of rows read besides the rows, each table read once for all of them. */
-    struct ComponentLookups
-    {
-        QHash<int, ComponentParamsData> params;
-        /** By question id, as a question's permissions are read. */
-        QHash<int, QMap<int, ComponentPermission>> permissions;
-        QMap<int, EntityData> entities;
-        QMultiMap<int, VaskEntityValueData> entityValues;
-    };
-    ComponentLookups componentLookups(int executionId, const QList<AnsweredComponentData> &rows) const;
-    QSharedPointer<Answer> rebuildChainManager(const AnsweredComponentData &row);
-    ProducedChainItem rebuildProducedChain(const AnsweredComponentData &manager, const AnsweredChainData &instance,
-                                           int index, const QList<AnsweredComponentData> &components,
-                                           const ComponentLookups &lookups, const QList<LabelData> &labels,
-                                           const QList<GroupByData> &groupBys);
 
     DatabaseManager *m_database;
     StateDataRepository *m_stateDataRepository;
-    // The produced chain instances (chain, answered position) being rebuilt, outermost first: a chain
-    // manager nested in its own produced chain would otherwise rebuild for ever.
-    QList<QPair<int, int>> m_rebuildPath;
+    // The groups of work the storage hands its calls to. The answers and the component items build
+    // each other (a chain manager's answer holds items of its produced chains): they point at each
+    // other, so the storage is never copied.
+    ExecutionContentStore m_content;
+    CachedTasks m_tasks;
+    AnswerFactory m_answers;
+    ComponentItemFactory m_items;
+    AnswerWriter m_writer;
+    FileAttachmentStore m_files;
 };

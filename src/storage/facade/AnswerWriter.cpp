@@ -1,0 +1,189 @@
+#include "AnswerWriter.h"
+
+#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "business/task_progress/answers/geo/PolygonAnswer.h"
+#include "common/utils/DeviceUtils.h"
+#include "storage/dao/SqlTransaction.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/facade/AnswerColumns.h"
+#include "storage/facade/ComponentItemFactory.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+#include <limits>
+
+namespace {
+
+qint64 nowInSeconds()
+{
+    return QDateTime::currentMSecsSinceEpoch() / 1000;
+}
+
+} // namespace
+
+AnswerWriter::AnswerWriter(DatabaseManager *database, ComponentItemFactory *items)
+    : m_database(database)
+    , m_items(items)
+{
+}
+
+ExecutionDao *AnswerWriter::executionDao() const
+{
+    return m_database->executionDao();
+}
+
+bool AnswerWriter::saveAnsweredChain(const QList<AnsweredChainData> &chains,
+                                     const QList<AnsweredQuestionData> &questions,
+                                     const QList<AnsweredComponentData> &components)
+{
+    ExecutionDao *dao = executionDao();
+    SqlTransaction transaction;
+    if (!dao->saveAnsweredChains(chains, true) || !dao->saveAnsweredQuestions(questions, true)
+        || !dao->saveNewAnsweredComponents(components))
+        return false;
+    return transaction.commit();
+}
+
+bool AnswerWriter::replaceAnsweredChain(const QList<AnsweredChainData> &chains,
+                                        const QList<AnsweredQuestionData> &questions,
+                                        const QList<AnsweredComponentData> &components)
+{
+    ExecutionDao *dao = executionDao();
+    SqlTransaction transaction;
+    if (!dao->saveAnsweredChains(chains, true) || !dao->saveAnsweredQuestions(questions, true)
+        || !dao->mergeAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE")))
+        return false;
+    return transaction.commit();
+}
+
+bool AnswerWriter::saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    if (!answer)
+        return false;
+    const QList<AnsweredComponentData> rows = executionDao()->getAnsweredComponentsByQuestionAndId(
+        key.executionId, key.chainId, key.answeredPosition, key.questionId, key.componentId);
+    if (rows.isEmpty()) {
+        qWarning() << "No stored answer to save into for" << key;
+        return false;
+    }
+    // The row and a polygon's points are one answer: both are kept, or neither.
+    SqlTransaction transaction;
+    AnsweredComponentData row = rows.last();
+    row.endTime = nowInSeconds();
+    AnswerColumns::write(*answer, row);
+    if (answer->typeId() == Answer::Polygon) {
+        QList<AnsweredGeoPointData> points;
+        const QList<AnsweredGeoPointItem> &items = static_cast<const PolygonAnswer &>(*answer).points;
+        for (const AnsweredGeoPointItem &item : items) {
+            AnsweredGeoPointData point;
+            point.latitude = item.latitude;
+            point.longitude = item.longitude;
+            point.position = item.position;
+            point.startTime = item.startTime;
+            point.endTime = item.endTime;
+            points.append(point);
+        }
+        if (!executionDao()->saveAnsweredGeoPoints(key, points))
+            return false;
+    }
+    if (!executionDao()->saveAnsweredComponents({row}, QStringLiteral("INSERT OR REPLACE")))
+        return false;
+    return transaction.commit();
+}
+
+int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
+{
+    const boost::optional<ComponentItem> item =
+        m_items->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item) {
+        qWarning() << "Empty component.";
+        return -1;
+    }
+    const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
+    if (!answer) {
+        qWarning() << "Can not get answer.";
+        return -1;
+    }
+    const boost::optional<int> largest = executionDao()->getMaxAnsweredPosition(key.executionId);
+    const int position = largest ? *largest + 1 : 0;
+
+    const ProducedChainItem produced(chainId, position, key.executionId, {}, {}, false, true, QString(), QString(),
+                                     QString(), key.sExecutionId);
+    answer->producedChains.append(produced);
+    // The manager's answer and the new chain's rows are one write.
+    SqlTransaction transaction;
+    if (!saveAnswer(key, answer))
+        return -1;
+
+    QList<AnsweredQuestionData> questions;
+    for (const QuestionData &question : executionDao()->getQuestionsByChain(key.executionId, chainId)) {
+        questions.append(AnsweredQuestionData(question.id, chainId, position, key.executionId, question.title,
+                                              question.description, false, question.position, key.sExecutionId));
+    }
+    QList<AnsweredComponentData> components;
+    for (const ComponentData &component : executionDao()->getComponentsByExecutionAndChain(key.executionId, chainId)) {
+        AnsweredComponentData row;
+        row.id = component.id;
+        row.chainId = chainId;
+        row.answeredPosition = position;
+        row.questionId = component.questionId;
+        row.executionId = key.executionId;
+        row.header = component.header;
+        row.isRequired = component.isRequired;
+        row.componentType = component.componentType;
+        row.position = component.position;
+        row.isVisible = component.isVisible;
+        row.isNeedGeo = component.isNeedGeo;
+        row.code = component.code;
+        row.sExecutionId = key.sExecutionId;
+        row.uuid = newUuidString();
+        row.minDurationMSec = std::numeric_limits<qint32>::min();
+        row.maxDurationMSec = std::numeric_limits<qint32>::max();
+        if (component.componentType.value() == ComponentType::ChainManager) {
+            // A nested manager names the chain it produces, as a stored manager row always does.
+            const QList<ComponentParamsData> params =
+                executionDao()->getComponentParamsByExecutionAndComponent(key.executionId, component.id);
+            if (!params.isEmpty() && params.first().producedChainId)
+                row.numericAnswer = double(*params.first().producedChainId);
+        }
+        components.append(row);
+    }
+    if (!replaceAnsweredChain({produced.toAnsweredChainData()}, questions, components) || !transaction.commit()) {
+        qWarning() << "Produced chain" << chainId << "of" << key << "was not stored";
+        return -1;
+    }
+    return position;
+}
+
+void AnswerWriter::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
+{
+    const boost::optional<ComponentItem> item =
+        m_items->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    if (!item)
+        return;
+    const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
+    if (!answer)
+        return;
+    answer->producedChains.removeOne(chain);
+    saveAnswer(key, answer);
+    executionDao()->deleteAnsweredComponents(chain.executionId, chain.sExecutionId, chain.chainId,
+                                             chain.answeredPosition);
+}
+
+bool AnswerWriter::saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates,
+                                           float speed)
+{
+    const qint64 time = nowInSeconds();
+    QList<AnsweredTrackPointData> points;
+    for (const QList<double> &coordinate : coordinates) {
+        if (coordinate.size() < 3) {
+            qInfo() << "coord must have 3 elements.";
+            continue;
+        }
+        points.append(AnsweredTrackPointData(0, key.executionId, key.chainId, key.answeredPosition, key.questionId,
+                                             key.componentId, coordinate.at(0), coordinate.at(1), time, speed,
+                                             float(coordinate.at(2)), false, key.sExecutionId));
+    }
+    return executionDao()->saveAnsweredTrackPoints(points, false);
+}

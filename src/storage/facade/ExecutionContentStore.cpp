@@ -1,0 +1,183 @@
+#include "ExecutionContentStore.h"
+
+#include "storage/dao/SqlTransaction.h"
+#include "storage/dao/VaskTaskDataConversion.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/repositories/StateDataRepository.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QEventLoop>
+
+namespace {
+
+// Timers, paints and queued calls go on during a long save or load; user input and replies wait.
+void runPendingEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+} // namespace
+
+ExecutionContentStore::ExecutionContentStore(DatabaseManager *database, StateDataRepository *stateDataRepository)
+    : m_database(database)
+    , m_stateDataRepository(stateDataRepository)
+{
+}
+
+ExecutionDao *ExecutionContentStore::executionDao() const
+{
+    return m_database->executionDao();
+}
+
+TaskDao *ExecutionContentStore::taskDao() const
+{
+    return m_database->taskDao();
+}
+
+bool ExecutionContentStore::saveReserveData(const ReserveData &reserve)
+{
+    qInfo().noquote() << QStringLiteral("Saving ReserveData to DB with %1 chains").arg(reserve.chains.size());
+    // Content without its header could never be loaded or sent: keep the tables as they are.
+    if (!reserve.execution) {
+        qWarning().noquote() << "ReserveData without execution header is not saved";
+        return false;
+    }
+    ExecutionDao *dao = executionDao();
+    // Activity executions share the number space: never write over one that holds this number.
+    if (dao->isExecutionOfAnotherServerId(reserve.execution->id, QStringLiteral("-"))) {
+        qWarning() << "Content of execution" << reserve.execution->id
+                   << "not saved: the number belongs to an activity execution";
+        return false;
+    }
+    // One transaction for every table: one sync to disk, and never half an execution's content.
+    SqlTransaction transaction;
+    const bool written = dao->saveStages(reserve.stages, true) && dao->saveExecution(*reserve.execution, true)
+        && dao->saveChains(reserve.chains, true) && dao->saveQuestions(reserve.questions, true)
+        && dao->saveChainToChains(reserve.chainToChains, true)
+        && dao->saveComponentConditions(reserve.componentConditions, true)
+        && dao->saveComponents(reserve.components, true) && dao->saveComponentParams(reserve.componentParams, true)
+        && dao->saveEntities(reserve, true) && dao->saveEntityValues(reserve.entityValues, true)
+        && dao->saveAttachmentEntities(reserve.attachments, true)
+        && dao->saveSelectedChains(reserve.selectedChains, true)
+        && dao->saveSelectedQuestions(reserve.selectedQuestions, true)
+        && dao->saveSelectedComponents(reserve.selectedComponents, true)
+        && dao->saveReadOnlyAnswers(reserve.readOnlyAnswers, true) && dao->saveLabels(reserve.labels, true)
+        && dao->saveGroupBy(reserve.groupBys, true) && dao->saveNotificationLabels(reserve.notificationLabels, true)
+        && m_stateDataRepository->saveStateData(reserve.states);
+    if (written && transaction.commit())
+        return true;
+    transaction.rollback();
+    qWarning() << "Content of execution" << reserve.execution->id << "not saved: nothing of it was kept";
+    return false;
+}
+
+ReserveData ExecutionContentStore::loadReserveData(int executionId)
+{
+    qInfo().noquote() << "Loading ReserveData from DB";
+    const ExecutionDao *dao = executionDao();
+    ReserveData reserve;
+    reserve.chains = dao->getChainsByExecution(executionId);
+    reserve.questions = dao->getQuestionsByExecution(executionId);
+    runPendingEvents();
+    reserve.components = dao->getComponentsByExecution(executionId);
+    const QList<ExecutionData> executions = dao->getExecutionsById(executionId);
+    if (!executions.isEmpty())
+        reserve.execution = executions.first();
+    reserve.chainToChains = dao->getChainToChainsByExecution(executionId);
+    reserve.entities = dao->getEntitiesByExecution(executionId);
+    reserve.entityValues = dao->getEntityValuesByExecution(executionId);
+    reserve.attachments = dao->getAttachmentEntitiesByExecution(executionId);
+    runPendingEvents();
+    reserve.selectedChains = dao->getSelectedChainsByExecution(executionId);
+    reserve.selectedQuestions = dao->getSelectedQuestionsByExecution(executionId);
+    reserve.selectedComponents = dao->getSelectedComponentsByExecution(executionId);
+    reserve.componentParams = dao->getComponentParamsByExecution(executionId);
+    runPendingEvents();
+    reserve.readOnlyAnswers = dao->getReadOnlyAnswersByExecution(executionId);
+    reserve.labels = dao->getLabelsByExecution(executionId);
+    reserve.groupBys = dao->getGroupByByExecution(executionId);
+    reserve.componentConditions = dao->getComponentConditionsByExecution(executionId);
+    reserve.notificationLabels = dao->getNotificationLabelsByExecution(executionId);
+    reserve.prefilledComponents = dao->getPrefilledComponentsByExecution(executionId);
+    qInfo().noquote() << QStringLiteral("Loaded ReserveData with %1 chains").arg(reserve.chains.size());
+    return reserve;
+}
+
+void ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
+{
+    QList<ExecutionData> executions = executionDao()->getExecutionsById(executionId);
+    if (executions.isEmpty())
+        return;
+    ExecutionData &execution = executions.first();
+    execution.isReadyToSend = ready;
+    execution.isReadyToSendAt = QDateTime::currentMSecsSinceEpoch() / 1000;
+    executionDao()->updateExecutionReadyToSend(execution);
+}
+
+VaskReserveData ExecutionContentStore::getVaskReserveData(int executionId, const QString &sExecutionId,
+                                                          int standardEntityId) const
+{
+    VaskReserveData reserve = executionDao()->loadVaskReserveData(executionId, sExecutionId, standardEntityId);
+    const QList<TaskDbItem> tasks = m_database->taskDao()->taskBySExecutionId(sExecutionId, standardEntityId);
+    if (tasks.isEmpty())
+        return reserve;
+    const TaskDbItem &task = tasks.first();
+    reserve.standardEntityId = task.standardEntityId;
+    reserve.docId = task.docId;
+    reserve.required = task.required;
+    reserve.sExecutionId = task.sExecutionId;
+    reserve.canPerform = task.canPerform;
+    reserve.name = task.name;
+    reserve.type = task.type;
+    reserve.executionId = task.executionId;
+    return reserve;
+}
+
+int ExecutionContentStore::localExecutionId(const QString &sExecutionId, int standardEntityId) const
+{
+    const QList<ExecutionData> headers =
+        executionDao()->getExecutionsBySIdAndStandardEntity(sExecutionId, standardEntityId);
+    if (!headers.isEmpty())
+        return headers.first().id;
+    return taskDao()->autoIdFor(sExecutionId, standardEntityId);
+}
+
+void ExecutionContentStore::saveVaskContents(const QList<QList<VaskReserveData>> &lists)
+{
+    ExecutionDao *dao = executionDao();
+    for (const QList<VaskReserveData> &list : lists) {
+        for (const VaskReserveData &reserve : list)
+            dao->saveVaskReserveData(reserve);
+    }
+    runPendingEvents();
+    for (const QList<VaskReserveData> &list : lists) {
+        for (const VaskReserveData &reserve : list)
+            m_stateDataRepository->saveStateData(reserve.states);
+    }
+}
+
+void ExecutionContentStore::saveEventTaskRows(const ServerVaskEventTasksData &event)
+{
+    taskDao()->setActivityTaskAutocomplete(event.activeTaskId, event.autocomplete);
+    runPendingEvents();
+    QList<TaskDbItem> rows;
+    for (const QList<ServerVaskReserveData> *list : {&event.documents, &event.entities, &event.xsdTabs,
+                                                      &event.checkLists}) {
+        for (const ServerVaskReserveData &reply : *list)
+            rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
+    }
+    taskDao()->insertTaskRows(rows, true);
+}
+
+void ExecutionContentStore::saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities)
+{
+    runPendingEvents();
+    QList<TaskDbItem> rows;
+    for (const ServerControlCheckListsObject &activity : activities) {
+        for (const ServerVaskReserveData &reply : activity.checkLists)
+            rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
+    }
+    taskDao()->insertTaskRows(rows, true);
+}

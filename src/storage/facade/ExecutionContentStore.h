@@ -1,0 +1,54 @@
+#pragma once
+
+#include "api/activities/ServerControlCheckListsObject.h"
+#include "api/activities/ServerVaskEventTasksData.h"
+#include "model/content/ReserveData.h"
+#include "model/content/VaskReserveData.h"
+
+#include <QList>
+#include <QString>
+
+class DatabaseManager;
+class ExecutionDao;
+class StateDataRepository;
+class TaskDao;
+
+/**
+ * The content tables of an execution, written and read whole, and the content and task rows of
+ * activity executions. The content's states go to the state repository with it.
+ */
+class ExecutionContentStore
+{
+public:
+    ExecutionContentStore(DatabaseManager *database, StateDataRepository *stateDataRepository);
+
+    /**
+     * Writes every table of the content in one transaction: all of it, or (false, with a warning)
+     * nothing. Writes nothing, with a warning, when the content has no execution header.
+     */
+    bool saveReserveData(const ReserveData &reserve);
+    ReserveData loadReserveData(int executionId);
+    /** Stamps the time also when the flag is cleared; nothing without a header row. */
+    void setExecutionReadyToSend(int executionId, bool ready);
+
+    /** The stored content of an activity execution, completed with the fields of its cached task. */
+    VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
+    /**
+     * The local id of an activity execution: its stored header's, else its cached task's, else the
+     * next free number. Allocates nothing.
+     */
+    int localExecutionId(const QString &sExecutionId, int standardEntityId) const;
+    /** Each list's records' content in order, then (after pending events ran) each one's states. */
+    void saveVaskContents(const QList<QList<VaskReserveData>> &lists);
+    /** The active task's autocomplete flag, then one task row per execution reply of the four lists. */
+    void saveEventTaskRows(const ServerVaskEventTasksData &event);
+    /** One task row per check list of every activity. */
+    void saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities);
+
+private:
+    ExecutionDao *executionDao() const;
+    TaskDao *taskDao() const;
+
+    DatabaseManager *m_database;
+    StateDataRepository *m_stateDataRepository;
+};
