@@ -2,6 +2,8 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "common/constants/DatabaseNames.h"
+#include "storage/dao/AnswerRows.h"
 #include "storage/dao/ExecutionDao.h"
 
 using namespace DatabaseFixture;
@@ -32,6 +34,47 @@ AnsweredGeoPointData geoPoint(double latitude, double longitude, int position, q
 {
     // The key's numbers are the saver's to set.
     return AnsweredGeoPointData(0, 99, 99, 99, 99, 99, latitude, longitude, position, time, time + 1);
+}
+
+// A row's key as "id/chain/position/question/execution", to compare lists by their order.
+QStringList keysOf(const QList<AnsweredComponentData> &rows)
+{
+    QStringList keys;
+    for (const AnsweredComponentData &row : rows) {
+        keys.append(QStringLiteral("%1/%2/%3/%4/%5")
+                        .arg(row.id)
+                        .arg(row.chainId)
+                        .arg(row.answeredPosition)
+                        .arg(row.questionId)
+                        .arg(row.executionId));
+    }
+    return keys;
+}
+
+// Rows of every shape a write meets: no answer, text, number, list, check-in, geo stamp, maps, another key.
+QList<AnsweredComponentData> variedRows()
+{
+    AnsweredComponentData text = answered(1);
+    text.stringAnswer = QStringLiteral("текст");
+    text.header = QStringLiteral("header");
+    text.endTime = 1700000000;
+    AnsweredComponentData number = answered(2);
+    number.numericAnswer = 0.1;
+    number.isRequired = true;
+    AnsweredComponentData list = answered(3, 2, 1);
+    list.listAnswer = {17, 18};
+    list.subChainsColors = {{1, QStringLiteral("#fff")}};
+    list.enabledElements = {4};
+    AnsweredComponentData checkIn = answered(4);
+    checkIn.checkInAnswer = CheckInAnswer(true, 55.75, 37.61, 25);
+    checkIn.geoValue = AnswerGeoData({55.7, 37.6}, 1700000001, 5.5f, 1.25f, GeoStatus(GeoStatus::Valid));
+    checkIn.code = QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    return {answered(5), text, number, list, checkIn};
+}
+
+QList<QVariantList> answeredTable()
+{
+    return rows(QStringLiteral("SELECT * FROM answeredcomponentdata ORDER BY rowid"));
 }
 
 QStringList quickTexts(const QList<QuickInputItem> &items)
@@ -135,6 +178,93 @@ private slots:
         const AnsweredComponentData merged = m_dao.getAnsweredComponentsByExecutionAndId(5, 1).value(0);
         QCOMPARE(merged.header, QStringLiteral("rebuilt"));
         QVERIFY(merged.stringAnswer.isEmpty());
+    }
+
+    // The index by question finds a chain's and a question's rows; every reader still lists them as the
+    // table does, in the order they were written, also where the index would give them by question.
+    void readersListRowsInWrittenOrderBesideTheQuestionIndex()
+    {
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("g-5")), true));
+        // id, chain, chain position, question, position in the question, execution: written out of key
+        // order, with component 1 in two questions and positions shared between questions.
+        const QList<QList<int>> written = {{3, 2, 0, 30, 1, 5}, {1, 2, 0, 20, 1, 5}, {2, 2, 1, 30, 2, 5},
+                                           {1, 2, 0, 10, 1, 5}, {4, 2, 0, 10, 2, 6}, {2, 2, 0, 20, 2, 5},
+                                           {5, 3, 0, 10, 1, 5}, {1, 2, 1, 20, 1, 5}, {4, 2, 0, 20, 1, 5}};
+        QList<AnsweredComponentData> rows;
+        for (const QList<int> &key : written) {
+            AnsweredComponentData row = answered(key.at(0), key.at(1), key.at(2));
+            row.questionId = key.at(3);
+            row.position = key.at(4);
+            row.executionId = key.at(5);
+            row.sExecutionId = key.at(5) == 5 ? QStringLiteral("g-5") : QString();
+            rows.append(row);
+        }
+        QVERIFY(m_dao.saveAnsweredComponents(rows, QStringLiteral("INSERT OR REPLACE")));
+
+        const auto read = [this] {
+            return QList<QStringList>{keysOf(m_dao.getAnsweredComponentsByExecution(5)),
+                                      keysOf(m_dao.getAnsweredComponentsByExecutionAndSId(5, QStringLiteral("g-5"))),
+                                      keysOf(m_dao.getAnsweredComponentsByExecutionAndChain(5, 2)),
+                                      keysOf(m_dao.getAnsweredComponentsByAnsweredChain(5, 2, 0)),
+                                      keysOf(m_dao.getAnsweredComponentsByQuestion(5, 2, 0, 20)),
+                                      keysOf(m_dao.getAnsweredComponentsByAnsweredChainAndId(5, 2, 0, 1)),
+                                      keysOf(m_dao.getAnsweredComponentsByExecutionAndId(5, 1))};
+        };
+        const QList<QStringList> indexed = read();
+        QCOMPARE(indexed.at(0), (QStringList{"3/2/0/30/5", "1/2/0/20/5", "2/2/1/30/5", "1/2/0/10/5", "2/2/0/20/5",
+                                             "5/3/0/10/5", "1/2/1/20/5", "4/2/0/20/5"}));
+        QCOMPARE(indexed.at(3), (QStringList{"3/2/0/30/5", "1/2/0/20/5", "1/2/0/10/5", "2/2/0/20/5", "4/2/0/20/5"}));
+        QVERIFY(exec(QStringLiteral("DROP INDEX answeredcomponentdata_by_question")));
+        QCOMPARE(indexed, read());
+    }
+
+    // Rows bound by position store what the statements with a named value per column stored.
+    void writesByPositionStoreWhatNamedBindsStored_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::newRow("replace") << 0;
+        QTest::newRow("new rows only") << 1;
+        QTest::newRow("merge") << 2;
+    }
+
+    void writesByPositionStoreWhatNamedBindsStored()
+    {
+        QFETCH(int, write);
+        const QList<AnsweredComponentData> batch = variedRows();
+        // Stored before the write: rows 1 and 3 with other answers, row 9 apart.
+        QList<AnsweredComponentData> before = {answered(9), batch.at(1), batch.at(3)};
+        before[1].stringAnswer = QStringLiteral("stored");
+        before[2].listAnswer = {1};
+        const QStringList verbs = {QStringLiteral("INSERT OR REPLACE"), QStringLiteral("INSERT OR IGNORE"),
+                                   QStringLiteral("INSERT OR REPLACE")};
+        const QString named =
+            verbs.at(write) + (write == 2 ? DatabaseNames::answeredComponentUpsert : DatabaseNames::answeredComponentBody);
+
+        QVERIFY(m_dao.saveAnsweredComponents(before, QStringLiteral("INSERT OR REPLACE")));
+        const bool written = write == 0   ? m_dao.saveAnsweredComponents(batch, verbs.at(0))
+                             : write == 1 ? m_dao.saveNewAnsweredComponents(batch)
+                                          : m_dao.mergeAnsweredComponents(batch, verbs.at(2));
+        QVERIFY(written);
+        const QList<QVariantList> byPosition = answeredTable();
+        QCOMPARE(byPosition.size(), 6);
+
+        QVERIFY(exec(QStringLiteral("DELETE FROM answeredcomponentdata")));
+        const auto runNamed = [](const QString &statement, const QList<AnsweredComponentData> &rows) {
+            for (const AnsweredComponentData &row : rows) {
+                QSqlQuery query;
+                if (!query.prepare(statement))
+                    return false;
+                const QVariantMap values = AnswerRows::answeredComponentRow(row);
+                for (auto value = values.cbegin(); value != values.cend(); ++value)
+                    query.bindValue(QLatin1Char(':') + value.key(), value.value());
+                if (!query.exec())
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(runNamed(QStringLiteral("INSERT OR REPLACE") + DatabaseNames::answeredComponentBody, before));
+        QVERIFY(runNamed(named, batch));
+        QCOMPARE(byPosition, answeredTable());
     }
 
     void channelUpdatesSetOnlySingleChoices()

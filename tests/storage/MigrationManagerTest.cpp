@@ -50,7 +50,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 5);
+        QCOMPARE(migrations.size(), 6);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -58,7 +58,8 @@ private slots:
         QCOMPARE(migrations.at(2)->version(), 3);
         QCOMPARE(migrations.at(3)->version(), 4);
         QCOMPARE(migrations.at(4)->version(), 5);
-        QCOMPARE(MigrationManager::latestVersion(), 5);
+        QCOMPARE(migrations.at(5)->version(), 6);
+        QCOMPARE(MigrationManager::latestVersion(), 6);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -75,8 +76,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5}));
-        QCOMPARE(MigrationManager::currentVersion(), 5);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(MigrationManager::currentVersion(), 6);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -94,7 +95,8 @@ private slots:
             QStringLiteral("DbVersion now is 3"),       QStringLiteral("Up to migration 4 start."),
             QStringLiteral("Up to migration 4 done. Success: true"), QStringLiteral("DbVersion now is 4"),
             QStringLiteral("Up to migration 5 start."), QStringLiteral("Up to migration 5 done. Success: true"),
-            QStringLiteral("DbVersion now is 5"),
+            QStringLiteral("DbVersion now is 5"),       QStringLiteral("Up to migration 6 start."),
+            QStringLiteral("Up to migration 6 done. Success: true"), QStringLiteral("DbVersion now is 6"),
         };
         QCOMPARE(lines, expected);
     }
@@ -104,7 +106,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -116,7 +118,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -127,7 +129,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 5);
+        QCOMPARE(MigrationManager::currentVersion(), 6);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -155,7 +157,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 5);
+        QCOMPARE(MigrationManager::currentVersion(), 6);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -176,6 +178,27 @@ private slots:
         QVERIFY(tasks.taskByExecutionId(7).isEmpty());
         QCOMPARE(tasks.autoIdFor(QStringLiteral("g-7"), 3), -8);
         QCOMPARE(tasks.autoIdFor(QStringLiteral("new"), 3), -9);
+    }
+
+    void storedFiveGainsTheIndexByQuestion()
+    {
+        // A version 5 file with answers in it: the index is built over the rows already there.
+        QVERIFY(exec(QStringLiteral("DROP INDEX answeredcomponentdata_by_question")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO answeredcomponentdata (id, chainId, questionId, executionId, "
+                                    "answeredPosition) VALUES (11, 1, 2, 5, 0), (12, 1, 2, 5, 0)")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (5, 0)")));
+        const QString plan = QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM answeredcomponentdata WHERE executionId=5 "
+                                            "AND chainId=1 AND answeredPosition=0 AND questionId=2");
+        QVERIFY(!rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 6);
+        QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
+                 (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
+        QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
+                 qPrintable(rows(plan).value(0).last().toString()));
+        QCOMPARE(rowCount(QStringLiteral("answeredcomponentdata")), 2);
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -206,7 +229,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -221,7 +244,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -271,10 +294,12 @@ private slots:
         QVERIFY(!columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
         QVERIFY(!tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(!tableNames().contains(QStringLiteral("queuednoticedata")));
+        QVERIFY(column(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'answeredcomponentdata_by_question'"))
+                    .isEmpty());
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 5);
+        QCOMPARE(MigrationManager::currentVersion(), 6);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

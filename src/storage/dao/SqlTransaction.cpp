@@ -1,5 +1,7 @@
 #include "storage/dao/SqlTransaction.h"
 
+#include "storage/database/StoredAnswersRevision.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +50,8 @@ void SqlTransaction::rollback()
     if (!m_open)
         return;
     m_open = false;
+    // What the unit wrote is taken back: copies of stored rows made since are no longer known to match.
+    storedRowsRolledBack();
     if (execute(QStringLiteral("ROLLBACK TO ") + m_name) && execute(QStringLiteral("RELEASE ") + m_name))
         return;
     // The outermost commit failed and the savepoint is gone or stuck: end the whole transaction.

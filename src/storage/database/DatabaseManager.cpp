@@ -31,16 +31,29 @@ constexpr int columnWidth = 20;
 constexpr int pageCacheKibibytes = 8192;
 
 std::atomic<quint64> answerWrites{0};
+std::atomic<quint64> chainWrites{0};
 
 // Tables whose rows make up an execution's stored answers; an execution's row takes its answers with it.
 void countAnswerWrite(void *, int, const char *, const char *table, sqlite3_int64)
 {
-    for (const char *name : {"answeredcomponentdata", "answeredchaindata", "answeredquestiondata", "executiondata"}) {
+    if (sqlite3_stricmp(table, "answeredcomponentdata") == 0) {
+        ++answerWrites;
+        return;
+    }
+    for (const char *name : {"answeredchaindata", "answeredquestiondata", "executiondata"}) {
         if (sqlite3_stricmp(table, name) == 0) {
             ++answerWrites;
+            ++chainWrites;
             return;
         }
     }
+}
+
+// A rollback takes back rows the counters counted, without telling the update hook.
+void countRollback(void *)
+{
+    ++answerWrites;
+    ++chainWrites;
 }
 
 void watchAnswerWrites(const QSqlDatabase &database)
@@ -48,8 +61,10 @@ void watchAnswerWrites(const QSqlDatabase &database)
     const QVariant handle = database.driver()->handle();
     if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0)
         return;
-    if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData()))
+    if (sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData())) {
         sqlite3_update_hook(connection, &countAnswerWrite, nullptr);
+        sqlite3_rollback_hook(connection, &countRollback, nullptr);
+    }
 }
 
 } // namespace
@@ -81,6 +96,7 @@ void DatabaseManager::openDatabase()
         watchAnswerWrites(database);
         // A new connection may hold another file: nothing read through the last one is current.
         ++answerWrites;
+        ++chainWrites;
         QSqlQuery pragma(database);
         pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         pragma.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(pageCacheKibibytes));
@@ -96,6 +112,16 @@ void DatabaseManager::openDatabase()
 quint64 storedAnswersRevision()
 {
     return answerWrites;
+}
+
+quint64 storedChainsRevision()
+{
+    return chainWrites;
+}
+
+void storedRowsRolledBack()
+{
+    countRollback(nullptr);
 }
 
 void DatabaseManager::removeDatabase()

@@ -2,6 +2,7 @@
 
 #include "storage/database/CacheTableStatements.h"
 #include "storage/database/MigrationInit.h"
+#include "storage/database/Migration_AnsweredComponentIndex.h"
 #include "storage/database/Migration_AnsweredGeoPoints.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
@@ -22,6 +23,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_AnsweredGeoPoints),
     QSharedPointer<MigrationInterface>(new Migration_LocalExecutionNumbers),
     QSharedPointer<MigrationInterface>(new Migration_QueuedNotices),
+    QSharedPointer<MigrationInterface>(new Migration_AnsweredComponentIndex),
 };
 
 namespace {

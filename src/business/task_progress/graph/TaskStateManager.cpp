@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -463,7 +464,20 @@ void TaskStateManager::saveStates()
     QMap<VertexKey, VertexState> states;
     for (const auto &task : m_graph.taskVertices())
         states.insert(task.first, task.second->state);
-    m_store->saveTaskStates(states);
+    // The table keeps one row per execution, from the last of its keys in map order. Only rows whose
+    // counters differ from the stored ones are written: an unchanged count costs no write and no disk sync.
+    const QMap<VertexKey, VertexState> stored = m_store->getTaskStates();
+    QMap<VertexKey, VertexState> changed;
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        const auto next = std::next(it);
+        if (next != states.cend() && next.key().first == it.key().first)
+            continue;
+        const auto row = stored.constFind(VertexKey(it.key().first));
+        if (row == stored.cend() || row->doneCount != it->doneCount || row->totalCount != it->totalCount)
+            changed.insert(it.key(), it.value());
+    }
+    if (!changed.isEmpty())
+        m_store->saveTaskStates(changed);
 }
 
 VertexState TaskStateManager::taskState(int first, int second) const

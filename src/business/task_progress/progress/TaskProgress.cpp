@@ -51,11 +51,20 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
     AnsweredExecutionData written = built;
     written.components = StoredAnswersMirror::notStored(*m_state, built.components);
     const quint64 revision = storedAnswersRevision();
-    if (!m_storage->saveAnsweredChain(written.chains, written.questions, written.components)) {
-        // Nothing of the batch stayed; the copy is read again if any row was written before the failure.
-        qWarning() << "The answered chains of execution" << m_state->m_currentExecutionId.value_or(-1)
-                   << "were not stored";
-        return false;
+    // The same chains and questions as the last build wrote, with nothing written to their tables since
+    // and no new component: writing them again would leave storage exactly as it is, and cost a disk sync.
+    const bool alreadyStored = written.components.isEmpty() && m_writtenChains
+        && m_writtenChains->revision == storedChainsRevision() && m_writtenChains->chains == written.chains
+        && m_writtenChains->questions == written.questions;
+    if (!alreadyStored) {
+        m_writtenChains = boost::none;
+        if (!m_storage->saveAnsweredChain(written.chains, written.questions, written.components)) {
+            // Nothing of the batch stayed; the copy is read again if any row was written before the failure.
+            qWarning() << "The answered chains of execution" << m_state->m_currentExecutionId.value_or(-1)
+                       << "were not stored";
+            return false;
+        }
+        m_writtenChains = WrittenChains{written.chains, written.questions, storedChainsRevision()};
     }
     StoredAnswersMirror::builtStored(*m_state, written, revision);
     // The build itself stores the chains that chain managers produced from the server's values.

@@ -143,4 +143,12 @@ private:
     QList<AnsweredComponentData> m_questionComponents;
     bool m_loadedFromStoredAnswers = false;
     boost::optional<LoadedQuestion> m_loadedQuestion;
+    /** The chains and questions the last build wrote, in that order, and the chains' revision right after. */
+    struct WrittenChains
+    {
+        QList<AnsweredChainData> chains;
+        QList<AnsweredQuestionData> questions;
+        quint64 revision = 0;
+    };
+    boost::optional<WrittenChains> m_writtenChains;
 };
