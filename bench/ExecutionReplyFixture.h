@@ -14,7 +14,7 @@ inline const char *const kinds[] = {"list", "int", "float", "text", "check_box",
                              "external_list", "guid", "address"};
 constexpr int kindCount = int(sizeof(kinds) / sizeof(kinds[0]));
 
-inline QJsonObject component(int id, int questionId, int chainId, int position)
+inline QJsonObject component(int id, int questionId, int chainId, int position, int executionId = 900)
 {
     const QString kind = QString::fromLatin1(kinds[id % kindCount]);
     QJsonObject params{
@@ -33,7 +33,7 @@ inline QJsonObject component(int id, int questionId, int chainId, int position)
         {"visible", true},
         {"need_geo", kind == QLatin1String("geo")},
         {"permission", position % 5 == 0 ? "ro" : ""},
-        {"executionId", 900},
+        {"executionId", executionId},
         {"questionId", questionId},
         {"chainId", chainId},
         {"stageId", 2},
@@ -49,7 +49,7 @@ inline QJsonObject component(int id, int questionId, int chainId, int position)
 }
 
 // chains x questions x components components, with links, entities, stages and prefilled values.
-inline QByteArray reply(int chains, int questions, int components)
+inline QByteArray reply(int chains, int questions, int components, int executionId = 900)
 {
     QJsonArray chainArray;
     int componentId = 1000;
@@ -59,13 +59,13 @@ inline QByteArray reply(int chains, int questions, int components)
             const int questionId = chain * questions + question + 1;
             QJsonArray componentArray;
             for (int position = 1; position <= components; ++position)
-                componentArray.append(component(componentId++, questionId, chain + 1, position));
+                componentArray.append(component(componentId++, questionId, chain + 1, position, executionId));
             questionArray.append(QJsonObject{{"id", questionId},
                                              {"title", QStringLiteral("Вопрос %1").arg(questionId)},
                                              {"description", "Описание"},
                                              {"position", question + 1},
                                              {"question_components", componentArray},
-                                             {"executionId", 900},
+                                             {"executionId", executionId},
                                              {"chainId", chain + 1},
                                              {"stageId", 2},
                                              {"question_chain_id", chain + 1}});
@@ -88,14 +88,14 @@ inline QByteArray reply(int chains, int questions, int components)
                                       {"color", "#00FF00"},
                                       {"params", QJsonObject()},
                                       {"sort_type", "default"},
-                                      {"executionId", 900}});
+                                      {"executionId", executionId}});
     }
 
     QJsonArray values;
     for (int value = 0; value < 200; ++value) {
         values.append(QJsonObject{{"uid", value}, {"id", value + 17}, {"name", QStringLiteral("Значение %1").arg(value)},
                                   {"entityId", 8}, {"entityName", "Типы"}, {"position", value},
-                                  {"executionId", 900}, {"code", "C"}, {"value", "v"}});
+                                  {"executionId", executionId}, {"code", "C"}, {"value", "v"}});
     }
     QJsonArray prefilled;
     for (int value = 0; value < 200; ++value)
@@ -104,7 +104,7 @@ inline QByteArray reply(int chains, int questions, int components)
     const QJsonObject object{
         {"entities", QJsonArray{QJsonObject{{"id", 8}, {"entity_name", "Типы"}, {"entity_values", values}}}},
         {"question_chains", chainArray},
-        {"execution", QJsonObject{{"id", 900}, {"issue_task_id", 55}, {"stage_id", 2}, {"firstChainId", 1}}},
+        {"execution", QJsonObject{{"id", executionId}, {"issue_task_id", 55}, {"stage_id", 2}, {"firstChainId", 1}}},
         {"stages", QJsonArray{QJsonObject{{"id", 2}, {"name", "Осмотр"}}}},
         {"updated_fields", QJsonObject{{"actor_id", 31}, {"start_time", "2024-03-01T10:00:00"}}},
         {"prefilled_components", prefilled},

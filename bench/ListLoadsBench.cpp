@@ -130,7 +130,7 @@ ServerChainData clashingChain(int count)
     for (int id = 1; id <= count; ++id) {
         ServerComponentData component;
         component.id = id;
-        component.visibleCondition.conditionString = QStringLiteral("{\"==\":[1,1]}");
+        component.visibleCondition.condition = QJsonObject{{QStringLiteral("=="), QJsonArray{1, 1}}};
         question.components.append(component);
     }
     chain.questions.append(question);

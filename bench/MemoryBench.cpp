@@ -3,6 +3,12 @@
 // in a child process (its copy of the bytes is not ours), through the program's own road:
 // ApiRepository::getExecution, LocalStorage::saveReserveData, then loadReserveData. Each size runs
 // in a fresh process of its own so that one size's heap does not lower the next one's peak.
+//
+// The baseline is taken after one small execution has gone the same road. The network access manager
+// is made on the first request, and with it the HTTP machinery Qt loads (its thread, the network
+// plugins, the proxy and SSL set-up), and the first save prepares the storage's statements: a running
+// program pays for these once, at its first request, whatever the size of the reply. Measured before
+// they exist, they counted as if they grew with the reply and swamped the small size's figure.
 
 #include "ExecutionReplyFixture.h"
 #include "network/ApiRepository.h"
@@ -51,7 +57,12 @@ void resetPeak()
         clear.write("5");
 }
 
-/** A child process that answers every connection on 127.0.0.1 with the reply; gives its port. */
+constexpr int warmUpExecutionId = 1;
+
+/**
+ * A child process that answers every connection on 127.0.0.1 with the reply, and the warm-up execution's
+ * request with a small execution of one component; gives its port.
+ */
 int serveInChild(const QByteArray &body, pid_t *child)
 {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -65,8 +76,12 @@ int serveInChild(const QByteArray &body, pid_t *child)
     getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
     *child = fork();
     if (*child == 0) {
-        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+        const QByteArray small = ExecutionReplyFixture::reply(1, 1, 1, warmUpExecutionId);
+        const QByteArray warmUpPath = "/executions/" + QByteArray::number(warmUpExecutionId) + "/";
+        const auto head = [](const QByteArray &content) {
+            return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                + QByteArray::number(content.size()) + "\r\nConnection: close\r\n\r\n";
+        };
         for (;;) {
             const int connection = accept(listener, nullptr, nullptr);
             if (connection < 0)
@@ -79,7 +94,8 @@ int serveInChild(const QByteArray &body, pid_t *child)
                     break;
                 request.append(buffer, int(got));
             }
-            const QByteArray whole = head + body;
+            const QByteArray &content = request.contains(warmUpPath) ? small : body;
+            const QByteArray whole = head(content) + content;
             qint64 sent = 0;
             while (sent < whole.size()) {
                 const ssize_t put = write(connection, whole.constData() + sent, size_t(whole.size() - sent));
@@ -125,12 +141,30 @@ int measure(int chains)
     QEventLoop loop;
     int components = 0;
     bool failed = false;
+
+    repository.getExecution(
+        warmUpExecutionId,
+        [&](const ReserveData &reserve) {
+            failed = !storage.saveReserveData(reserve);
+            loop.quit();
+        },
+        [&](const QString &message) {
+            QTextStream(stderr) << "warm-up request failed: " << message << '\n';
+            failed = true;
+            loop.quit();
+        });
+    loop.exec();
+    if (failed || storage.loadReserveData(warmUpExecutionId).components.size() != 1) {
+        QTextStream(stderr) << "the warm-up execution was not stored\n";
+        return 1;
+    }
+
     resetPeak();
     const qint64 baseline = statusKilobytes("VmRSS:");
     repository.getExecution(
         executionId,
         [&](const ReserveData &reserve) {
-            storage.saveReserveData(reserve);
+            failed = !storage.saveReserveData(reserve);
             loop.quit();
         },
         [&](const QString &message) {

@@ -149,15 +149,17 @@ void ContentRowsBuilder::addComponent(ServerComponentData component, const Serve
     }
     m_rows.components.append(row);
 
-    const QString &visible = component.visibleCondition.conditionString;
-    if (!visible.isEmpty()) {
+    const ConditionStringData &visible = component.visibleCondition;
+    if (!visible.condition.isEmpty()) {
         // A conditional setting of the chain may already rule this component's visibility.
-        if (!m_ruledComponents.contains(qMakePair(component.id, component.visibleCondition.type)))
-            addComponentRule(componentConditionRow(component.id, m_executionId, visible, visibleType));
+        if (!m_ruledComponents.contains(qMakePair(component.id, visible.type)))
+            addComponentRule(
+                componentConditionRow(component.id, m_executionId, visible.conditionString(), visibleType));
     }
-    const QString &required = component.requiredCondition.conditionString;
-    if (!required.isEmpty())
-        addComponentRule(componentConditionRow(component.id, m_executionId, required, requiredType));
+    const ConditionStringData &required = component.requiredCondition;
+    if (!required.condition.isEmpty())
+        addComponentRule(
+            componentConditionRow(component.id, m_executionId, required.conditionString(), requiredType));
 }
 
 void ContentRowsBuilder::addChains(const QList<ServerChainData> &chains, ComponentLabels labels)

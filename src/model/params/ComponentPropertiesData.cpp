@@ -37,14 +37,20 @@ ComponentPropertiesData ComponentPropertiesData::fromJson(const QJsonObject &jso
         notificationLabelsFromJson(json.value(QLatin1String("send_notification")).toObject());
     properties.forceSend = json.value(QLatin1String("force_send")).toBool();
 
-    if (json.contains(AutostartKey))
-        properties.autostart = json.value(AutostartKey).toBool(false);
-    if (json.contains(DistanceFilterKey))
-        properties.distanceFilter = json.value(DistanceFilterKey).toInt(0);
-    if (json.contains(SourseGalleryKey))
-        properties.sourseGallery = json.value(SourseGalleryKey).toBool(false);
-    if (json.contains(ColorSettingsKey))
-        properties.colorSettings = componentConditionsFromJson(json.value(ColorSettingsKey).toArray());
+    // One search per optional key: found members are read from where they were found.
+    const auto end = json.constEnd();
+    const auto autostart = json.constFind(AutostartKey);
+    if (autostart != end)
+        properties.autostart = autostart.value().toBool(false);
+    const auto distanceFilter = json.constFind(DistanceFilterKey);
+    if (distanceFilter != end)
+        properties.distanceFilter = distanceFilter.value().toInt(0);
+    const auto sourseGallery = json.constFind(SourseGalleryKey);
+    if (sourseGallery != end)
+        properties.sourseGallery = sourseGallery.value().toBool(false);
+    const auto colorSettings = json.constFind(ColorSettingsKey);
+    if (colorSettings != end)
+        properties.colorSettings = componentConditionsFromJson(colorSettings.value().toArray());
     return properties;
 }
 

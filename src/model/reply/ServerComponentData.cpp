@@ -44,20 +44,25 @@ ServerComponentData ServerComponentData::fromJson(const QJsonObject &json)
         QLatin1String("visible_condition"), QLatin1String("required_condition"), QLatin1String("code")};
     const std::array<QJsonValue, KeyCount> members = jsonMembers(json, keys);
 
+    // Codes are texts; anything else reads as its QVariant text, as it always has.
+    const QJsonArray codeValues = members[Code].toArray();
     QStringList code;
-    const QVariantList codeValues = members[Code].toArray().toVariantList();
     code.reserve(codeValues.size());
-    for (const QVariant &value : codeValues)
-        code.append(value.toString());
+    for (const QJsonValue &value : codeValues)
+        code.append(value.isString() ? value.toString() : value.toVariant().toString());
 
-    return ServerComponentData(
+    // The parameters and the codes are moved in, not copied: a component is read thousands of times per reply.
+    ServerComponentData component(
         members[Id].toInt(0), ServerComponentType::fromJson(members[Type]), members[Position].toInt(0),
         members[Header].toString(), members[Required].toBool(false), members[Visible].toBool(true),
         members[NeedGeo].toBool(false), ComponentPermission::fromJson(members[Permission]),
         members[ExecutionId].toInt(0), members[QuestionId].toInt(0), members[ChainId].toInt(0),
-        members[StageId].toInt(0), ServerComponentParamsData::fromJson(members[Params].toObject()),
+        members[StageId].toInt(0), ServerComponentParamsData(),
         visibleConditionFromJson(members[VisibleCondition].toObject()),
-        requiredConditionFromJson(members[RequiredCondition].toObject()), code);
+        requiredConditionFromJson(members[RequiredCondition].toObject()), QStringList());
+    component.params = ServerComponentParamsData::fromJson(members[Params].toObject());
+    component.code = std::move(code);
+    return component;
 }
 
 ComponentData ServerComponentData::toComponentData() const

@@ -26,8 +26,8 @@ struct ServerComponentData
     int chainId = 0;
     int stageId = 0;
     ServerComponentParamsData params = ServerComponentParamsData::fromJson(QJsonObject());
-    ConditionStringData visibleCondition{QStringLiteral("visible"), QString()};
-    ConditionStringData requiredCondition{QStringLiteral("required"), QString()};
+    ConditionStringData visibleCondition{QStringLiteral("visible"), QJsonObject()};
+    ConditionStringData requiredCondition{QStringLiteral("required"), QJsonObject()};
     QStringList code;
 
     ServerComponentData() = default;

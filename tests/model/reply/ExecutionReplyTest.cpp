@@ -1,6 +1,7 @@
 #include "TestRegistry.h"
 
 #include "common/utils/JsonUtils.h"
+#include "model/convert/ReserveDataConversion.h"
 #include "model/reply/ServerReserveData.h"
 
 #include <QFile>
@@ -34,6 +35,12 @@ void collectObjects(const QJsonValue &value, QList<QJsonObject> &objects)
         for (const QJsonValue &element : value.toArray())
             collectObjects(element, objects);
     }
+}
+
+// The text a condition object was always stored as: compact JSON, nothing for an empty object.
+QString storedConditionText(const QJsonObject &condition)
+{
+    return condition.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(condition).toJson(QJsonDocument::Compact));
 }
 
 QVector<int> componentIds(const ServerQuestionData &question)
@@ -215,7 +222,7 @@ private slots:
 
         const ServerComponentData &list = byKind[ServerComponentType::List];
         QCOMPARE(list.params.list.entityId, 8);
-        QCOMPARE(list.visibleCondition.conditionString,
+        QCOMPARE(list.visibleCondition.conditionString(),
                  QStringLiteral(R"({"operand":{"question_component_id":102,"type":"answer"},)"
                                 R"("operator":"==","other_operand":{"type":"value","value":5}})"));
         QCOMPARE(byKind[ServerComponentType::Int].permission.value(), int(ComponentPermission::ReadOnly));
@@ -330,6 +337,65 @@ private slots:
                         QJsonDocument(object).toJson(QJsonDocument::Compact).left(200)))));
             }
         }
+    }
+
+    void conditionsAreStoredInTheirFormerText_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<int>("atLeast");
+
+        QTest::newRow("execution fixture") << fixture(QStringLiteral("execution_reply.json")) << 20;
+        // Texts with escapes and letters beyond ASCII, numbers of every shape, nesting, null and booleans.
+        QTest::newRow("values of every kind") << fixture(QStringLiteral("condition_values_reply.json")) << 3;
+    }
+
+    void conditionsAreStoredInTheirFormerText()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, atLeast);
+
+        // The raw component objects of the reply, with the text each condition was stored as when it was
+        // written straight from the reply.
+        QHash<QPair<int, QString>, QString> formerTexts;
+        QList<QJsonObject> objects;
+        collectObjects(reply, objects);
+        for (const QJsonObject &object : qAsConst(objects)) {
+            for (const QString &type : {QStringLiteral("visible"), QStringLiteral("required")}) {
+                const QString key = type + QStringLiteral("_condition");
+                if (object.contains(key))
+                    formerTexts.insert(qMakePair(object.value(QLatin1String("id")).toInt(), type),
+                                       storedConditionText(object.value(key).toObject()));
+            }
+        }
+
+        const ServerReserveData read = ServerReserveData::fromJson(reply);
+        int compared = 0;
+        for (const ServerChainData &chain : read.questionChains) {
+            for (const ServerQuestionData &question : chain.questions) {
+                for (const ServerComponentData &component : question.components) {
+                    for (const ConditionStringData &condition : {component.visibleCondition, component.requiredCondition}) {
+                        // A condition the component lacks was stored as no text.
+                        QCOMPARE(condition.conditionString(), formerTexts.value(qMakePair(component.id, condition.type)));
+                        ++compared;
+                    }
+                }
+            }
+        }
+        QVERIFY(compared >= atLeast);
+
+        // The stored rows carry the same texts (neither reply has a chain setting that rules a component's
+        // visibility, so every visible or required row is the component's own condition).
+        int stored = 0;
+        for (const ComponentConditionData &row : makeReserveData(read).componentConditions) {
+            if (row.type == QLatin1String("color_settings"))
+                continue;
+            const auto former = formerTexts.constFind(qMakePair(row.questionComponentId, row.type));
+            QVERIFY2(former != formerTexts.constEnd(),
+                     qPrintable(QStringLiteral("row of %1 %2").arg(row.questionComponentId).arg(row.type)));
+            QCOMPARE(row.conditionString, former.value());
+            ++stored;
+        }
+        QVERIFY(stored >= 2);
     }
 
     void readingIsRepeatable()

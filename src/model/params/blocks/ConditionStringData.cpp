@@ -1,23 +1,28 @@
 #include "ConditionStringData.h"
 
+#include "common/utils/JsonUtils.h"
+
 #include <QJsonDocument>
 
-namespace {
-ConditionStringData conditionFromJson(const QString &type, const QJsonObject &json)
+ConditionStringData::ConditionStringData(const QString &type, const QString &conditionString)
+    : type(type)
+    , condition(conditionString.isEmpty() ? QJsonObject() : jsonObjectFromString(conditionString))
 {
-    if (json.isEmpty())
-        return ConditionStringData(type, QString());
-    return ConditionStringData(
-        type, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact)));
 }
+
+QString ConditionStringData::conditionString() const
+{
+    if (condition.isEmpty())
+        return QString();
+    return QString::fromUtf8(QJsonDocument(condition).toJson(QJsonDocument::Compact));
 }
 
 ConditionStringData visibleConditionFromJson(const QJsonObject &json)
 {
-    return conditionFromJson(QStringLiteral("visible"), json);
+    return ConditionStringData(QStringLiteral("visible"), json);
 }
 
 ConditionStringData requiredConditionFromJson(const QJsonObject &json)
 {
-    return conditionFromJson(QStringLiteral("required"), json);
+    return ConditionStringData(QStringLiteral("required"), json);
 }
