@@ -1,158 +1,46 @@
 #include "common/media/ExifTagAccess.h"
 
-#include "platform/exif/ExifActions.h"
+#include "common/media/exif/ExifTagModule.h"
+#include "common/modules/ModuleLibrary.h"
 
 #include <QDebug>
 #include <QFile>
 
-#include <libexif/exif-content.h>
-#include <libexif/exif-loader.h>
-#include <libexif/exif-log.h>
-
-#include <cstdarg>
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
-const ExifLogCode ownErrorCode = static_cast<ExifLogCode>(-1);
-
-/** Handed to the log function of one run; `error` is tested after each step. */
-struct ExifLogFlags
+/** The module's entry points, looked up once per process; a failed look-up is kept with its reason. */
+struct ExifModule
 {
-    unsigned char debug = 0;
-    unsigned char ignoreCorrupted = 0;
-    unsigned char corrupted = 0;
-    unsigned char error = 0;
+    TelvarionExifWriteTag write = nullptr;
+    TelvarionExifRemoveTag remove = nullptr;
+    QString error;
+
+    bool isLoaded() const { return write && remove; }
 };
 
-void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char *format, va_list arguments,
-                     void *data)
+ExifModule loadExifModule()
 {
-    auto *flags = static_cast<ExifLogFlags *>(data);
-    flags->corrupted = 0;
-
-    char text[1024];
-    if (std::vsnprintf(text, sizeof text, format, arguments) < 0)
-        return;
-    const auto info = [&] { qInfo().noquote() << QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(domain),
-                                                                              QString::fromLocal8Bit(text)); };
-    const auto warning = [&] {
-        qWarning().noquote() << QStringLiteral("%1 %2 %3: %4")
-                                    .arg(QString::fromLocal8Bit(exif_log_code_get_title(code)),
-                                         QString::fromLocal8Bit(exif_log_code_get_message(code)),
-                                         QString::fromLocal8Bit(domain), QString::fromLocal8Bit(text));
-    };
-
-    // Own failures arrive as -1, outside the enumeration's values: reading the parameter as the
-    // enumeration would be undefined, so its bytes are read as the int that the C library passed.
-    static_assert(sizeof(code) == sizeof(int), "libexif passes its log codes as int");
-    int rawCode = 0;
-    std::memcpy(&rawCode, &code, sizeof rawCode);
-    switch (rawCode) {
-    case -1:
-        flags->error = 1;
-        qWarning().noquote() << QString::fromLocal8Bit(text);
-        break;
-    case EXIF_LOG_CODE_NONE:
-        info();
-        break;
-    case EXIF_LOG_CODE_NO_MEMORY:
-        flags->error = 1;
-        warning();
-        break;
-    case EXIF_LOG_CODE_CORRUPT_DATA:
-        flags->corrupted = 1;
-        if (flags->ignoreCorrupted)
-            break;
-        if (!flags->debug)
-            flags->error = 1;
-        warning();
-        break;
-    default: // debug and codes libexif may add later
-        if (flags->debug)
-            info();
-        break;
+    ExifModule module;
+    QFunctionPointer write = nullptr;
+    QFunctionPointer remove = nullptr;
+    if (ModuleLibrary::load(QStringLiteral("libtelvarion_exif.so"),
+                            {{ExifTagModule::writeSymbol, &write}, {ExifTagModule::removeSymbol, &remove}},
+                            module.error)) {
+        module.write = reinterpret_cast<TelvarionExifWriteTag>(write);
+        module.remove = reinterpret_cast<TelvarionExifRemoveTag>(remove);
     }
+    return module;
 }
 
-bool runExifAction(ExifParams params, bool removeTag, const char *outputFile)
+// Loaded on the first tag written or removed; the look-up is thread-safe and happens once.
+const ExifModule *exifModule()
 {
-    ExifLogFlags flags;
-    ExifLog *log = exif_log_new();
-    exif_log_set_func(log, exifLogCallback, &flags);
-
-    ExifLoader *loader = exif_loader_new();
-    exif_loader_log(loader, log);
-    exif_loader_write_file(loader, params.inputFile);
-    ExifData *data = exif_loader_get_data(loader);
-    exif_loader_unref(loader);
-    // libexif reports a JPEG without EXIF as corrupt data; the missing block is the clearer reason.
-    if (!data) {
-        exif_log(log, ownErrorCode, "exif", "'%s' is not readable or does not contain EXIF data!", params.inputFile);
-        exif_log_free(log);
-        return false;
+    static const ExifModule module = loadExifModule();
+    if (!module.isLoaded()) {
+        qWarning().noquote() << QStringLiteral("EXIF tags cannot be changed: %1").arg(module.error);
+        return nullptr;
     }
-    if (flags.error) {
-        exif_data_unref(data);
-        exif_log_free(log);
-        return false;
-    }
-
-    const bool noTag = params.tag == static_cast<ExifTag>(0xffff);
-    if (params.setValue) {
-        action_set_value(data, log, params);
-    } else if (removeTag) {
-        // An IFD outside libexif's list addresses no content: nothing to remove.
-        const bool present = params.ifd >= EXIF_IFD_0 && params.ifd < EXIF_IFD_COUNT
-            && exif_content_get_entry(data->ifd[params.ifd], params.tag);
-        if (present)
-            action_remove_tag(data, log, params);
-    } else if (noTag) {
-        if (params.machineReadable)
-            action_tag_list_machine(data, params);
-        else
-            action_tag_list(data, params);
-    } else {
-        action_show_tag(data, log, params);
-    }
-
-    bool succeeded = !flags.error;
-    if (succeeded && (removeTag || params.forceSave || params.setValue)) {
-        action_save(data, log, params, outputFile);
-        succeeded = !flags.error;
-    }
-    exif_data_unref(data);
-    exif_log_free(log);
-    return succeeded;
-}
-
-// Names outside libexif's lists would address the wrong IFD or tag 0, so they are refused up front.
-bool paramsFor(const char *ifdName, const char *tagName, ExifParams *params)
-{
-    params->ifd = exif_ifd_from_string(ifdName);
-    params->tag = tagName ? exif_tag_from_name(tagName) : static_cast<ExifTag>(0);
-    // Looked up in the IFD asked for: tag numbers 1 and 2 name other tags outside the GPS IFD.
-    const char *knownName =
-        params->ifd == EXIF_IFD_COUNT ? nullptr : exif_tag_get_name_in_ifd(params->tag, params->ifd);
-    if (params->ifd == EXIF_IFD_COUNT || !tagName || !knownName || std::strcmp(knownName, tagName) != 0) {
-        qWarning() << "Unknown EXIF IFD or tag:" << ifdName << tagName;
-        return false;
-    }
-    return true;
-}
-
-bool runOnFile(const QString &inputPath, const QString &outputPath, const char *ifdName, const char *tagName,
-               const char *value, bool removeTag)
-{
-    ExifParams params;
-    if (!paramsFor(ifdName, tagName, &params))
-        return false;
-    const QByteArray input = QFile::encodeName(inputPath);
-    const QByteArray output = QFile::encodeName(outputPath.isEmpty() ? inputPath : outputPath);
-    params.inputFile = input.constData();
-    params.setValue = value;
-    return runExifAction(params, removeTag, output.constData());
+    return &module;
 }
 
 } // namespace
@@ -165,11 +53,21 @@ bool writeExifTag(const QString &inputPath, const char *ifdName, const char *tag
         qWarning() << "No value to write for EXIF tag" << tagName;
         return false;
     }
-    return runOnFile(inputPath, outputPath, ifdName, tagName, value, false);
+    const ExifModule *module = exifModule();
+    if (!module)
+        return false;
+    const QByteArray input = QFile::encodeName(inputPath);
+    const QByteArray output = QFile::encodeName(outputPath.isEmpty() ? inputPath : outputPath);
+    return module->write(input.constData(), ifdName, tagName, value, output.constData());
 }
 
 bool removeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const QString &outputPath)
 {
     qInfo() << "Remove tag:" << tagName << "from file:" << (outputPath.isEmpty() ? inputPath : outputPath);
-    return runOnFile(inputPath, outputPath, ifdName, tagName, nullptr, true);
+    const ExifModule *module = exifModule();
+    if (!module)
+        return false;
+    const QByteArray input = QFile::encodeName(inputPath);
+    const QByteArray output = QFile::encodeName(outputPath.isEmpty() ? inputPath : outputPath);
+    return module->remove(input.constData(), ifdName, tagName, output.constData());
 }

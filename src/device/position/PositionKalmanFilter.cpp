@@ -1,10 +1,7 @@
 #include "PositionKalmanFilter.h"
 
+#include "common/modules/ModuleLibrary.h"
 #include "device/position/kalman/KalmanFilterModule.h"
-
-#include <QFileInfo>
-#include <QLibrary>
-#include <QStringList>
 
 namespace {
 
@@ -21,38 +18,21 @@ struct KalmanModule
     bool isLoaded() const { return create && destroy && filter; }
 };
 
-// The installed module first, then the one the build tree holds (the program and the tests run from there).
-QStringList moduleCandidates()
-{
-    const QString fileName = QStringLiteral("libtelvarion_kalman.so");
-    return {QStringLiteral(TELVARION_INSTALL_MODULE_DIR "/") + fileName,
-            QStringLiteral(TELVARION_BUILD_MODULE_DIR "/") + fileName};
-}
-
 KalmanModule loadKalmanModule()
 {
     KalmanModule module;
-    QStringList reasons;
-    for (const QString &path : moduleCandidates()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        // Never unloaded: filters made by it may live until the process ends.
-        QLibrary library(path);
-        if (!library.load()) {
-            reasons << library.errorString();
-            continue;
-        }
-        module.create = reinterpret_cast<TelvarionKalmanCreate>(library.resolve(KalmanFilterModule::createSymbol));
-        module.destroy = reinterpret_cast<TelvarionKalmanDestroy>(library.resolve(KalmanFilterModule::destroySymbol));
-        module.filter = reinterpret_cast<TelvarionKalmanFilter>(library.resolve(KalmanFilterModule::filterSymbol));
-        if (module.isLoaded())
-            return module;
-        reasons << QStringLiteral("%1: %2").arg(path, library.errorString());
-        module = KalmanModule();
+    QFunctionPointer create = nullptr;
+    QFunctionPointer destroy = nullptr;
+    QFunctionPointer filter = nullptr;
+    if (ModuleLibrary::load(QStringLiteral("libtelvarion_kalman.so"),
+                            {{KalmanFilterModule::createSymbol, &create},
+                             {KalmanFilterModule::destroySymbol, &destroy},
+                             {KalmanFilterModule::filterSymbol, &filter}},
+                            module.error)) {
+        module.create = reinterpret_cast<TelvarionKalmanCreate>(create);
+        module.destroy = reinterpret_cast<TelvarionKalmanDestroy>(destroy);
+        module.filter = reinterpret_cast<TelvarionKalmanFilter>(filter);
     }
-    module.error = reasons.isEmpty() ? QStringLiteral("the smoothing module was not found in %1")
-                                           .arg(moduleCandidates().join(QStringLiteral(", ")))
-                                     : reasons.join(QStringLiteral("; "));
     return module;
 }
 
