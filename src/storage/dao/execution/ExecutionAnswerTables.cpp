@@ -179,8 +179,7 @@ boost::optional<int> ExecutionAnswerTables::getMaxAnsweredPosition(int execution
 bool ExecutionAnswerTables::getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition,
                                             int questionId, int componentId) const
 {
-    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
-    key.insert(QStringLiteral("questionId"), questionId);
+    QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
     key.insert(QStringLiteral("componentId"), componentId);
     bool found = false;
     select(QStringLiteral("SELECT stringAnswer FROM answeredcomponentdata WHERE executionId=:executionId AND "
@@ -205,8 +204,7 @@ boost::optional<AnsweredComponentData> ExecutionAnswerTables::getAnsweredCompone
 AnsweredQuestionData ExecutionAnswerTables::getAnsweredQuestion(int executionId, int chainId, int answeredPosition,
                                                                 int questionId) const
 {
-    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
-    key.insert(QStringLiteral("questionId"), questionId);
+    const QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
     AnsweredQuestionData question;
     question.chainId = chainId;
     question.answeredPosition = answeredPosition;
@@ -296,8 +294,7 @@ QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsBySIdAn
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByQuestion(int executionId, int chainId,
                                                                                     int answeredPosition, int questionId) const
 {
-    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
-    key.insert(QStringLiteral("questionId"), questionId);
+    const QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
     return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
                                                    "answeredPosition=:answeredPosition AND questionId=:questionId "
                                                    "ORDER BY position"),
@@ -308,8 +305,7 @@ QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByQuest
                                                                                          int answeredPosition, int questionId,
                                                                                          int componentId) const
 {
-    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
-    key.insert(QStringLiteral("questionId"), questionId);
+    QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
     key.insert(QStringLiteral("componentId"), componentId);
     return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
                                                    "answeredPosition=:answeredPosition AND questionId=:questionId AND "
@@ -321,8 +317,7 @@ QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByAnswe
                                                                                               int answeredPosition,
                                                                                               int componentId) const
 {
-    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
-    key.insert(QStringLiteral("componentId"), componentId);
+    const QVariantMap key = pointKeyBinds(executionId, chainId, answeredPosition, componentId);
     return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
                                                    "answeredPosition=:answeredPosition AND id=:componentId"),
                                     key);

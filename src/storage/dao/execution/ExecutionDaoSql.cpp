@@ -28,4 +28,11 @@ QVariantMap pointKeyBinds(int executionId, int chainId, int answeredPosition, in
     return key;
 }
 
+QVariantMap questionKeyBinds(int executionId, int chainId, int answeredPosition, int questionId)
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("questionId"), questionId);
+    return key;
+}
+
 } // namespace ExecutionDaoSql

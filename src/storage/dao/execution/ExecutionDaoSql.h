@@ -17,21 +17,39 @@ QVariantMap byExecutionAndSIdBinds(int executionId, const QString &sExecutionId)
 QVariantMap componentKeyBinds(int executionId, int chainId, int answeredPosition);
 /** The key of one answered component, whatever its question. */
 QVariantMap pointKeyBinds(int executionId, int chainId, int answeredPosition, int componentId);
+/** The key of one answered question of a chain copy. */
+QVariantMap questionKeyBinds(int executionId, int chainId, int answeredPosition, int questionId);
 
 extern const QString readingLabel;
+
+/** A failed read logs failureWarning instead of the reader's own. */
+template<typename Record>
+QList<Record> byExecution(const DaoQueries::TableReader<Record> &reader, int executionId,
+                          const QString &failureWarning)
+{
+    return reader.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId), failureWarning);
+}
+
+/** A failed read logs failureWarning instead of the reader's own. */
+template<typename Record>
+QList<Record> byExecutionAndSId(const DaoQueries::TableReader<Record> &reader, int executionId,
+                                const QString &sExecutionId, const QString &failureWarning)
+{
+    return reader.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
+                        byExecutionAndSIdBinds(executionId, sExecutionId), failureWarning);
+}
 
 template<typename Record>
 QList<Record> byExecution(const DaoQueries::TableReader<Record> &reader, int executionId)
 {
-    return reader.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId));
+    return byExecution(reader, executionId, reader.warning);
 }
 
 template<typename Record>
 QList<Record> byExecutionAndSId(const DaoQueries::TableReader<Record> &reader, int executionId,
                                 const QString &sExecutionId)
 {
-    return reader.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
-                        RowValues::binds({{"executionId", executionId}, {"sExecutionId", sExecutionId}}));
+    return byExecutionAndSId(reader, executionId, sExecutionId, reader.warning);
 }
 
 template<typename Record>

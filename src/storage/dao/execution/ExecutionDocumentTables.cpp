@@ -142,8 +142,8 @@ void ExecutionDocumentTables::updateSignRequestStatus(int id, const QString &sta
 QList<SignRequestDbItem> ExecutionDocumentTables::getSignRequestsByComponent(int executionId, int componentId, int chainId,
                                                                              int answeredPosition, int questionId) const
 {
-    QVariantMap key = pointKeyBinds(executionId, chainId, answeredPosition, componentId);
-    key.insert(QStringLiteral("questionId"), questionId);
+    QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
+    key.insert(QStringLiteral("componentId"), componentId);
     return componentRequests.where(QStringLiteral("executionId=:executionId AND componentId=:componentId AND "
                                                   "chainId=:chainId AND answeredPosition=:answeredPosition AND "
                                                   "questionId=:questionId ORDER BY id DESC"),

@@ -274,6 +274,17 @@ QMultiMap<int, Value> allByComponent(const QList<Value> &rows)
     return map;
 }
 
+// The records of an ordinary execution, as rows that carry no server ids.
+template<typename Record, typename ToStored>
+auto withoutServerIds(const QList<Record> &records, ToStored toStored)
+{
+    QList<decltype(toStored(records.first()))> stored;
+    stored.reserve(records.size());
+    for (const Record &record : records)
+        stored.append(toStored(record));
+    return stored;
+}
+
 } // namespace
 
 bool ExecutionEntityTables::saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace)
@@ -284,11 +295,10 @@ bool ExecutionEntityTables::saveComponentParams(const QList<VaskComponentParamsD
 
 bool ExecutionEntityTables::saveComponentParams(const QList<ComponentParamsData> &params, bool replace)
 {
-    QList<VaskComponentParamsData> stored;
-    stored.reserve(params.size());
-    for (const ComponentParamsData &one : params)
-        stored.append(VaskComponentParamsData(one, QString(), QString(), QString()));
-    return saveComponentParams(stored, replace);
+    return saveComponentParams(withoutServerIds(params, [](const ComponentParamsData &one) {
+                                   return VaskComponentParamsData(one, QString(), QString(), QString());
+                               }),
+                               replace);
 }
 
 bool ExecutionEntityTables::saveEntities(const QList<VaskEntityData> &rows, bool replace)
@@ -299,11 +309,9 @@ bool ExecutionEntityTables::saveEntities(const QList<VaskEntityData> &rows, bool
 
 bool ExecutionEntityTables::saveEntities(const ReserveData &reserve, bool replace)
 {
-    QList<VaskEntityData> stored;
-    stored.reserve(reserve.entities.size());
-    for (const EntityData &entity : reserve.entities)
-        stored.append(VaskEntityData(entity, QString()));
-    return saveEntities(stored, replace);
+    return saveEntities(withoutServerIds(reserve.entities,
+                                         [](const EntityData &entity) { return VaskEntityData(entity, QString()); }),
+                        replace);
 }
 
 bool ExecutionEntityTables::saveEntityValues(const QList<VaskEntityValueData> &values, bool replace)
@@ -314,11 +322,10 @@ bool ExecutionEntityTables::saveEntityValues(const QList<VaskEntityValueData> &v
 
 bool ExecutionEntityTables::saveEntityValues(const QList<EntityValueData> &values, bool replace)
 {
-    QList<VaskEntityValueData> stored;
-    stored.reserve(values.size());
-    for (const EntityValueData &value : values)
-        stored.append(VaskEntityValueData(value, QString(), QString(), QString(), boost::none));
-    return saveEntityValues(stored, replace);
+    return saveEntityValues(withoutServerIds(values, [](const EntityValueData &value) {
+                                return VaskEntityValueData(value, QString(), QString(), QString(), boost::none);
+                            }),
+                            replace);
 }
 
 bool ExecutionEntityTables::saveAttachmentEntities(const QList<AttachmentEntityData> &rows, bool replace)

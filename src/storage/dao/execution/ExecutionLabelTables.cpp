@@ -116,15 +116,14 @@ bool ExecutionLabelTables::saveNotificationLabels(const QList<NotificationLabelD
 
 QList<LabelData> ExecutionLabelTables::getLabelsByExecution(int executionId) const
 {
-    return labels.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId),
-                        readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId));
+    return byExecution(labels, executionId,
+                       readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId));
 }
 
 QList<LabelData> ExecutionLabelTables::getLabelsByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return labels.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
-                        byExecutionAndSIdBinds(executionId, sExecutionId),
-                        readingFailure(QStringLiteral("Reading label WHERE executionId="), sExecutionId));
+    return byExecutionAndSId(labels, executionId, sExecutionId,
+                             readingFailure(QStringLiteral("Reading label WHERE executionId="), sExecutionId));
 }
 
 QList<LabelData> ExecutionLabelTables::getLabelsByChain(int executionId, int chainId) const
@@ -139,15 +138,14 @@ QList<LabelData> ExecutionLabelTables::getLabelsBySIdAndChain(const QString &sEx
 
 QList<GroupByData> ExecutionLabelTables::getGroupByByExecution(int executionId) const
 {
-    return groupBys.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId),
-                          readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId));
+    return byExecution(groupBys, executionId,
+                       readingFailure(QStringLiteral("Reading label WHERE executionId="), executionId));
 }
 
 QList<GroupByData> ExecutionLabelTables::getGroupByByExecutionAndSId(int executionId, const QString &sExecutionId) const
 {
-    return groupBys.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
-                          byExecutionAndSIdBinds(executionId, sExecutionId),
-                          readingFailure(QStringLiteral("Reading groupby WHERE executionId="), sExecutionId));
+    return byExecutionAndSId(groupBys, executionId, sExecutionId,
+                             readingFailure(QStringLiteral("Reading groupby WHERE executionId="), sExecutionId));
 }
 
 QList<GroupByData> ExecutionLabelTables::getGroupByByChain(int executionId, int chainId) const
@@ -162,18 +160,16 @@ QList<GroupByData> ExecutionLabelTables::getGroupByBySIdAndChain(const QString &
 
 QList<NotificationLabelData> ExecutionLabelTables::getNotificationLabelsByExecution(int executionId) const
 {
-    return notificationLabels.where(QStringLiteral("executionId=:executionId"), byExecutionBinds(executionId),
-                                    readingFailure(QStringLiteral("Reading notificationLabel WHERE executionId="),
-                                                   executionId));
+    return byExecution(notificationLabels, executionId,
+                       readingFailure(QStringLiteral("Reading notificationLabel WHERE executionId="), executionId));
 }
 
 QList<NotificationLabelData> ExecutionLabelTables::getNotificationLabelsByExecutionAndSId(int executionId,
                                                                                           const QString &sExecutionId) const
 {
-    return notificationLabels.where(QStringLiteral("executionId=:executionId AND sExecutionId=:sExecutionId"),
-                                    byExecutionAndSIdBinds(executionId, sExecutionId),
-                                    readingFailure(QStringLiteral("Reading notificationLabel WHERE sExecutionId="),
-                                                   sExecutionId));
+    return byExecutionAndSId(notificationLabels, executionId, sExecutionId,
+                             readingFailure(QStringLiteral("Reading notificationLabel WHERE sExecutionId="),
+                                            sExecutionId));
 }
 
 QList<NotificationLabelData> ExecutionLabelTables::getNotificationLabelsByPosition(int executionId, int chainId,
