@@ -1,0 +1,123 @@
+#include "ActivityExecutionTables.h"
+
+#include "storage/dao/execution/ExecutionDaoSql.h"
+#include "storage/database/ExecutionTableStatements.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+
+using namespace DaoQueries;
+using namespace ExecutionDaoSql;
+using namespace RowValues;
+
+namespace {
+
+const QString processVariablesTable = QStringLiteral("processvariablesdata");
+const QString transferVariablesTable = QStringLiteral("transfervariablesdata");
+
+// The list words of the event identifiers, in the order the lists are written.
+const QString documentsWord = QStringLiteral("vaskDocuments");
+const QString entitiesWord = QStringLiteral("vaskEntities");
+const QString xsdTabsWord = QStringLiteral("vaskXsdTabs");
+const QString checkListsWord = QStringLiteral("vaskCheckLists");
+
+} // namespace
+
+void ActivityExecutionTables::saveVariables(int executionId, const QString &sExecutionId,
+                                            const QList<ServerVariableData> &variables, const QString &table, bool replace)
+{
+    QString create;
+    if (table == processVariablesTable)
+        create = ExecutionTableStatements::processvariablesdata;
+    else if (table == transferVariablesTable)
+        create = ExecutionTableStatements::transfervariablesdata;
+    if (create.isEmpty()) {
+        qWarning() << "No variables table" << table;
+        return;
+    }
+    insertRecords(create, replace, table, variables,
+                  [&](const ServerVariableData &variable) {
+                      return QVariantMap{{QStringLiteral("executionId"), executionId},
+                                         {QStringLiteral("sExecutionId"), sExecutionId},
+                                         {QStringLiteral("name"), variable.name},
+                                         {QStringLiteral("type"), variable.type}};
+                  },
+                  QStringLiteral("Inserting ") + table);
+}
+
+void ActivityExecutionTables::saveProcessVariables(int executionId, const QString &sExecutionId,
+                                                   const QList<ServerVariableData> &variables, bool replace)
+{
+    saveVariables(executionId, sExecutionId, variables, processVariablesTable, replace);
+}
+
+void ActivityExecutionTables::saveTransferVariables(int executionId, const QString &sExecutionId,
+                                                    const QList<ServerVariableData> &variables, bool replace)
+{
+    saveVariables(executionId, sExecutionId, variables, transferVariablesTable, replace);
+}
+
+void ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                                     const VaskEventTasksData &event)
+{
+    QList<QVariantMap> rows;
+    const QList<QPair<QString, const QList<VaskReserveData> *>> lists = {
+        {documentsWord, &event.documents},
+        {entitiesWord, &event.entities},
+        {xsdTabsWord, &event.xsdTabs},
+        {checkListsWord, &event.checkLists},
+    };
+    for (const auto &list : lists) {
+        for (const VaskReserveData &step : *list.second) {
+            rows.append({{QStringLiteral("vaskReserveDataType"), list.first},
+                         {QStringLiteral("vaskReserveDataId"), step.executionId},
+                         {QStringLiteral("vaskReserveDataGuid"), step.sExecutionId},
+                         {QStringLiteral("vaskReserveDataStandardEntityId"), step.standardEntityId},
+                         {QStringLiteral("eventId"), eventId},
+                         {QStringLiteral("executionId"), eventExecutionId}});
+        }
+    }
+    const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
+    insertRows(ExecutionTableStatements::vaskReserveDataIds,
+               insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
+               [&](int index) { return rows.at(index); }, QStringLiteral("Inserting vaskReserveDataIds"));
+}
+
+void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                                     VaskEventTasksData &event) const
+{
+    select(QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId AND executionId=:executionId "
+                          "ORDER BY id"),
+           binds({{"eventId", eventId}, {"executionId", eventExecutionId}}), QString(), [&](const QSqlQuery &query) {
+               VaskReserveData step;
+               step.executionId = intOf(query, "vaskReserveDataId");
+               step.sExecutionId = textOf(query, "vaskReserveDataGuid");
+               step.standardEntityId = intOf(query, "vaskReserveDataStandardEntityId");
+               const QString type = textOf(query, "vaskReserveDataType");
+               if (type == documentsWord)
+                   event.documents.append(step);
+               else if (type == entitiesWord)
+                   event.entities.append(step);
+               else if (type == xsdTabsWord)
+                   event.xsdTabs.append(step);
+               else if (type == checkListsWord)
+                   event.checkLists.append(step);
+           });
+}
+
+QList<ServerVariableData> ActivityExecutionTables::getVariables(int executionId, const QString &sExecutionId,
+                                                                const QString &table) const
+{
+    // The table name goes into the statement: only the two variable tables may.
+    if (table != QLatin1String("processvariablesdata") && table != QLatin1String("transfervariablesdata")) {
+        qWarning().noquote() << "No variables table:" << table;
+        return {};
+    }
+    return selectList<ServerVariableData>(
+        QStringLiteral("SELECT * FROM ") + table
+            + QStringLiteral(" WHERE executionId=:executionId AND sExecutionId=:sExecutionId"),
+        byExecutionAndSIdBinds(executionId, sExecutionId), QStringLiteral("Reading Variables from local DB"),
+        [](const QSqlQuery &query) {
+            return ServerVariableData(textOf(query, "name"), textOf(query, "type"), ServerComponentParamsData());
+        });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/content/VaskEventTasksData.h"
+#include "model/params/ServerVariableData.h"
+
+#include <boost/optional.hpp>
+
+#include <QList>
+#include <QMap>
+#include <QMultiMap>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+/**
+ * The variables of an activity execution and the ids of the executions that are the steps of an event.
+ */
+class ActivityExecutionTables
+{
+public:
+    /** table is "processvariablesdata" or "transfervariablesdata"; any other name writes nothing. */
+    void saveVariables(int executionId, const QString &sExecutionId, const QList<ServerVariableData> &variables,
+                       const QString &table, bool replace);
+    void saveProcessVariables(int executionId, const QString &sExecutionId,
+                              const QList<ServerVariableData> &variables, bool replace);
+    void saveTransferVariables(int executionId, const QString &sExecutionId,
+                               const QList<ServerVariableData> &variables, bool replace);
+    /** Which local executions (with their server ids) are the steps of one event, list by list. */
+    void saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                const VaskEventTasksData &event);
+    /** Appends to the four lists of event one record per stored step, holding only its three ids. */
+    void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+                                VaskEventTasksData &event) const;
+    /** table is "processvariablesdata" or "transfervariablesdata"; any other name reads nothing. */
+    QList<ServerVariableData> getVariables(int executionId, const QString &sExecutionId, const QString &table) const;
+};

@@ -1,0 +1,356 @@
+#include "ExecutionAnswerTables.h"
+
+#include "common/constants/DatabaseNames.h"
+#include "common/utils/JsonUtils.h"
+#include "storage/dao/AnswerRows.h"
+#include "storage/dao/JsonTextColumns.h"
+#include "storage/dao/execution/ExecutionDaoSql.h"
+#include "storage/database/ExecutionTableStatements.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+
+using namespace DaoQueries;
+using namespace ExecutionDaoSql;
+using namespace RowValues;
+
+namespace {
+
+using namespace AnswerRows;
+
+const QString readingAnsweredComponent = QStringLiteral("Reading AnsweredComponentData from local DB");
+
+const TableReader<AnsweredChainData> answeredChains{
+    QStringLiteral("answeredchaindata"), QStringLiteral("Reading AnsweredChainData from local DB"), answeredChainFromRow};
+const TableReader<AnsweredQuestionData> answeredQuestions{QStringLiteral("answeredquestiondata"),
+                                                          QStringLiteral("Reading AnsweredQuestionData from local DB"),
+                                                          answeredQuestionFromRow};
+const TableReader<AnsweredComponentData> answeredComponents{QStringLiteral("answeredcomponentdata"),
+                                                            readingAnsweredComponent, answeredComponentFromRow};
+
+const QString singleChoiceTypeName = QStringLiteral("LIST_SINGLE_CHOICE");
+
+// Only single choices arrive as a value to set; the rows of other kinds keep their answers.
+void applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answers, const QString &statement,
+                              const QVariantMap &extraBinds)
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    for (const SelectedComponentAnswerData &answer : answers) {
+        if (answer.componentType.toTypeName() != singleChoiceTypeName)
+            continue;
+        bool isNumber = false;
+        const int value = answer.value.toInt(&isNumber);
+        QVariantMap row = extraBinds;
+        row.insert(QStringLiteral("listAnswer"), jsonArrayToText(isNumber ? QJsonArray{value} : QJsonArray()));
+        row.insert(QStringLiteral("uuid"), answer.uuid);
+        row.insert(QStringLiteral("id"), answer.id);
+        row.insert(QStringLiteral("chainId"), answer.selectedChainId);
+        row.insert(QStringLiteral("answeredPosition"), answer.selectedPosition);
+        row.insert(QStringLiteral("questionId"), answer.selectedQuestionId);
+        row.insert(QStringLiteral("executionId"), answer.executionId);
+        if (!run(statement, row, QStringLiteral("Update answeredcomponentdata"), QStringLiteral("UPDATE:")))
+            break;
+    }
+    database.commit();
+}
+
+
+} // namespace
+
+bool ExecutionAnswerTables::saveAnsweredChains(const QList<AnsweredChainData> &rows, bool replace)
+{
+    return insertRecords(ExecutionTableStatements::answeredchaindata, replace, answeredChains.table, rows,
+                         answeredChainRow, QStringLiteral("Inserting answeredchaindata"));
+}
+
+bool ExecutionAnswerTables::saveAnsweredQuestions(const QList<AnsweredQuestionData> &rows, bool replace)
+{
+    return insertRecords(ExecutionTableStatements::answeredquestiondata, replace, answeredQuestions.table, rows,
+                         answeredQuestionRow, QStringLiteral("Inserting answeredquestiondata"));
+}
+
+void ExecutionAnswerTables::createAnsweredComponentTable()
+{
+    QSqlQuery query;
+    query.exec(ExecutionTableStatements::answeredcomponentdata);
+}
+
+bool ExecutionAnswerTables::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
+{
+    return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentBody,
+                      components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
+                      QStringLiteral("Inserting answeredcomponentdata"));
+}
+
+bool ExecutionAnswerTables::saveNewAnsweredComponents(const QList<AnsweredComponentData> &components)
+{
+    return saveAnsweredComponents(components, QStringLiteral("INSERT OR IGNORE"));
+}
+
+bool ExecutionAnswerTables::mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
+{
+    return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentUpsert,
+                      components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
+                      QStringLiteral("Inserting answeredcomponentdata"));
+}
+
+void ExecutionAnswerTables::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
+{
+    change(QStringLiteral("UPDATE answeredchaindata SET color=:color WHERE id=:id AND answeredPosition=:answeredPosition "
+                          "AND executionId=:executionId;"),
+           binds({{"color", color}, {"id", chainId}, {"answeredPosition", answeredPosition},
+                  {"executionId", executionId}}),
+           QStringLiteral("Update answeredchaindata"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionAnswerTables::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
+{
+    change(QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , endTime=:endTime WHERE uuid=:uuid;"),
+           binds({{"listAnswer", jsonArrayToText(QJsonArray{int(value)})},
+                  {"endTime", endTime},
+                  {"uuid", QString::fromUtf8(uuid)}}),
+           QStringLiteral("Update answeredcomponentdata"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionAnswerTables::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
+{
+    applySingleChoiceAnswers(answers,
+                             QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , uuid=:uuid "
+                                            "WHERE id=:id AND chainId=:chainId AND answeredPosition=:answeredPosition "
+                                            "AND questionId=:questionId AND executionId=:executionId;"),
+                             {});
+}
+
+void ExecutionAnswerTables::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
+                                                   const QString &sExecutionId)
+{
+    applySingleChoiceAnswers(answers,
+                             QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , uuid=:uuid "
+                                            "WHERE id=:id AND chainId=:chainId AND answeredPosition=:answeredPosition "
+                                            "AND questionId=:questionId AND (sExecutionId=:sExecutionId OR "
+                                            "executionId=:executionId)"),
+                             binds({{"sExecutionId", textOrNull(sExecutionId)}}));
+}
+
+bool ExecutionAnswerTables::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
+                                                     int answeredPosition)
+{
+    QVariantMap key = componentKeyBinds(executionId, chainId, answeredPosition);
+    key.insert(QStringLiteral("sExecutionId"), textOrNull(sExecutionId));
+    const QString where =
+        QStringLiteral(" WHERE (executionId=:executionId OR sExecutionId=:sExecutionId) AND chainId=:chainId AND "
+                       "answeredPosition=:answeredPosition");
+    const QString warning =
+        QStringLiteral("Deleting answeredcomponentdata with: executionId = %1, sExecutionId = %2, chainId = %3, "
+                       "answeredPosition = %4")
+            .arg(executionId)
+            .arg(sExecutionId)
+            .arg(chainId)
+            .arg(answeredPosition);
+
+    // The polygon points go with their components, or stay with them when the delete is refused.
+    QSqlDatabase database = QSqlDatabase::database();
+    database.transaction();
+    const bool ok = run(QStringLiteral("DELETE FROM answeredcomponentdata") + where, key, warning,
+                        QStringLiteral("DELETE ERROR:"))
+                    && run(QStringLiteral("DELETE FROM answeredgeopointdata") + where, key,
+                           QStringLiteral("Deleting AnsweredGeoPointData"), QStringLiteral("DELETE ERROR:"));
+    if (ok)
+        database.commit();
+    else
+        database.rollback();
+    return ok;
+}
+
+boost::optional<int> ExecutionAnswerTables::getMaxAnsweredPosition(int executionId) const
+{
+    boost::optional<int> position;
+    select(QStringLiteral("SELECT max(answeredposition) as answeredposition FROM answeredchaindata WHERE "
+                          "executionId=:executionId"),
+           byExecutionBinds(executionId), QStringLiteral("Reading AnsweredChainData's max answeredPosition from local DB"),
+           [&](const QSqlQuery &query) {
+               if (!position)
+                   position = intOf(query, "answeredposition");
+           });
+    return position;
+}
+
+bool ExecutionAnswerTables::getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition,
+                                            int questionId, int componentId) const
+{
+    QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
+    key.insert(QStringLiteral("componentId"), componentId);
+    bool found = false;
+    select(QStringLiteral("SELECT stringAnswer FROM answeredcomponentdata WHERE executionId=:executionId AND "
+                          "chainId=:chainId AND answeredPosition=:answeredPosition AND questionId=:questionId AND "
+                          "id=:componentId"),
+           key, readingAnsweredComponent, [&](const QSqlQuery &query) {
+               if (!found)
+                   answer = textOf(query, "stringAnswer");
+               found = true;
+           });
+    return found;
+}
+
+boost::optional<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentByUuid(const QString &uuid) const
+{
+    const QList<AnsweredComponentData> rows = answeredComponents.where(QStringLiteral("uuid=:uuid"), binds({{"uuid", uuid}}));
+    if (rows.isEmpty())
+        return boost::none;
+    return rows.first();
+}
+
+AnsweredQuestionData ExecutionAnswerTables::getAnsweredQuestion(int executionId, int chainId, int answeredPosition,
+                                                                int questionId) const
+{
+    const QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
+    AnsweredQuestionData question;
+    question.chainId = chainId;
+    question.answeredPosition = answeredPosition;
+    question.executionId = executionId;
+    bool found = false;
+    select(QStringLiteral("SELECT * FROM answeredquestiondata WHERE executionId=:executionId AND chainId=:chainId AND "
+                          "answeredPosition=:answeredPosition AND id=:questionId"),
+           key, answeredQuestions.warning, [&](const QSqlQuery &query) {
+               if (found)
+                   return;
+               found = true;
+               question.id = intOf(query, "id");
+               question.title = textOf(query, "title");
+               question.description = textOf(query, "description");
+               question.validComponents = boolOf(query, "validComponents");
+               question.position = intOf(query, "position");
+           });
+    return question;
+}
+
+QList<AnsweredChainData> ExecutionAnswerTables::getAnsweredChainsByExecution(int executionId) const
+{
+    return answeredChains.where(QStringLiteral("executionId=:executionId ORDER BY position"),
+                                byExecutionBinds(executionId));
+}
+
+QList<AnsweredChainData> ExecutionAnswerTables::getAnsweredChainsByExecutionAndSId(int executionId,
+                                                                                   const QString &sExecutionId) const
+{
+    return byExecutionAndSId(answeredChains, executionId, sExecutionId);
+}
+
+QList<AnsweredChainData> ExecutionAnswerTables::getAnsweredChainsByExecutionAndId(int executionId, int chainId) const
+{
+    return answeredChains.where(QStringLiteral("executionId=:executionId AND id=:chainId"),
+                                binds({{"executionId", executionId}, {"chainId", chainId}}));
+}
+
+QList<AnsweredChainData> ExecutionAnswerTables::getAnsweredChainsAtPositions(int executionId, int chainId,
+                                                                             const QList<int> &answeredPositions) const
+{
+    QList<AnsweredChainData> chains = answeredChains.whereIn(
+        QStringLiteral("executionId=? AND id=? AND answeredPosition IN ("), {executionId, chainId},
+        intsToVariants(answeredPositions));
+    // Across chunks too.
+    std::stable_sort(chains.begin(), chains.end(), [](const AnsweredChainData &left, const AnsweredChainData &right) {
+        return left.answeredPosition < right.answeredPosition;
+    });
+    return chains;
+}
+
+QList<AnsweredQuestionData> ExecutionAnswerTables::getAnsweredQuestionsAtPositions(int executionId, int chainId,
+                                                                                   const QList<int> &answeredPositions) const
+{
+    return answeredQuestions.whereIn(QStringLiteral("executionId=? AND chainId=? AND answeredPosition IN ("),
+                                     {executionId, chainId}, intsToVariants(answeredPositions));
+}
+
+QList<AnsweredQuestionData> ExecutionAnswerTables::getAnsweredQuestionsByExecution(int executionId) const
+{
+    return byExecution(answeredQuestions, executionId);
+}
+
+QList<AnsweredQuestionData> ExecutionAnswerTables::getAnsweredQuestionsByExecutionAndSId(int executionId,
+                                                                                         const QString &sExecutionId) const
+{
+    return byExecutionAndSId(answeredQuestions, executionId, sExecutionId);
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByAnsweredChain(int executionId, int chainId,
+                                                                                         int answeredPosition) const
+{
+    return answeredComponents.where(
+        QStringLiteral("executionId=:executionId AND chainId=:chainId AND answeredPosition=:answeredPosition"),
+        componentKeyBinds(executionId, chainId, answeredPosition));
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsBySIdAndAnsweredChain(const QString &sExecutionId,
+                                                                                               int chainId,
+                                                                                               int answeredPosition) const
+{
+    return answeredComponents.where(
+        QStringLiteral("sExecutionId=:sExecutionId AND chainId=:chainId AND answeredPosition=:answeredPosition"),
+        binds({{"sExecutionId", sExecutionId}, {"chainId", chainId}, {"answeredPosition", answeredPosition}}));
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByQuestion(int executionId, int chainId,
+                                                                                    int answeredPosition, int questionId) const
+{
+    const QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition AND questionId=:questionId "
+                                                   "ORDER BY position"),
+                                    key);
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByQuestionAndId(int executionId, int chainId,
+                                                                                         int answeredPosition, int questionId,
+                                                                                         int componentId) const
+{
+    QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
+    key.insert(QStringLiteral("componentId"), componentId);
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition AND questionId=:questionId AND "
+                                                   "id=:componentId"),
+                                    key);
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByAnsweredChainAndId(int executionId, int chainId,
+                                                                                              int answeredPosition,
+                                                                                              int componentId) const
+{
+    const QVariantMap key = pointKeyBinds(executionId, chainId, answeredPosition, componentId);
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition AND id=:componentId"),
+                                    key);
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecutionAndChain(int executionId,
+                                                                                             int chainId) const
+{
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId ORDER BY position"),
+                                    binds({{"executionId", executionId}, {"chainId", chainId}}));
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecution(int executionId) const
+{
+    return byExecution(answeredComponents, executionId);
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecutionAndSId(int executionId,
+                                                                                           const QString &sExecutionId) const
+{
+    return byExecutionAndSId(answeredComponents, executionId, sExecutionId);
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecutionAndId(int executionId,
+                                                                                          int componentId) const
+{
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND id=:componentId"),
+                                    binds({{"executionId", executionId}, {"componentId", componentId}}));
+}
+
+QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsBySIdAndId(const QString &sExecutionId,
+                                                                                    int componentId) const
+{
+    return answeredComponents.where(QStringLiteral("sExecutionId=:sExecutionId AND id=:componentId"),
+                                    binds({{"sExecutionId", sExecutionId}, {"componentId", componentId}}));
+}

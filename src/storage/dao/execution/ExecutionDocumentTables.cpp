@@ -1,0 +1,157 @@
+#include "ExecutionDocumentTables.h"
+
+#include "storage/dao/AnswerRows.h"
+#include "storage/dao/execution/ExecutionDaoSql.h"
+#include "storage/database/ExecutionTableStatements.h"
+
+#include <QDebug>
+#include <QSqlQuery>
+
+using namespace DaoQueries;
+using namespace ExecutionDaoSql;
+using namespace RowValues;
+
+namespace {
+
+using namespace AnswerRows;
+
+const TableReader<FileAttachmentData> fileAttachments{QStringLiteral("fileattachmentdata"),
+                                                      QStringLiteral("Reading FileAttachmentData from local DB"),
+                                                      fileAttachmentFromRow};
+const TableReader<DocumentSignerDbItem> signers{QStringLiteral("documentsigners"),
+                                                QStringLiteral("Reading documentsigners from local DB"), signerFromRow};
+const TableReader<SignRequestDbItem> componentRequests{
+    QStringLiteral("signrequests"), QStringLiteral("Reading signrequests from local DB"), componentSignRequestFromRow};
+const TableReader<SignRequestDbItem> journalRequests{componentRequests.table, componentRequests.warning,
+                                                     journalSignRequestFromRow};
+
+// The signers of the record's execution, or of its appeal. An empty appeal id binds NULL: as the
+// text '' it would match every signer bound to an execution.
+const QString signersOfRecord = QStringLiteral(
+    "((executionId=:executionId AND coalesce(sExecutionId, '')=:sExecutionId) OR coalesce(appealId, '')=:appealId)");
+
+QVariantMap signerOwnerBinds(const DocumentSignerDbItem &signer)
+{
+    return binds({{"executionId", signer.executionId},
+                  {"sExecutionId", signerServerId(signer)},
+                  {"appealId", textOrNull(signer.appealId)}});
+}
+
+
+} // namespace
+
+void ExecutionDocumentTables::saveFileAttachment(const FileAttachmentData &attachment, bool replace)
+{
+    insertRecords(ExecutionTableStatements::fileattachmentdata, replace, fileAttachments.table,
+                  QList<FileAttachmentData>{attachment}, fileAttachmentRow, QStringLiteral("Inserting FileAttachmentData"));
+}
+
+int ExecutionDocumentTables::getLastFileAttachmentId() const
+{
+    int id = 0;
+    select(QStringLiteral("SELECT id FROM fileattachmentdata ORDER BY id DESC LIMIT 1"), {},
+           QStringLiteral("Reading max ExecutionDao Id from local DB"),
+           [&](const QSqlQuery &query) { id = intOf(query, "id"); });
+    return id;
+}
+
+QList<FileAttachmentData> ExecutionDocumentTables::getFileAttachmentsByExecution(int executionId) const
+{
+    return byExecution(fileAttachments, executionId);
+}
+
+QList<FileAttachmentData> ExecutionDocumentTables::getFileAttachmentsBySId(const QString &sExecutionId) const
+{
+    return fileAttachments.where(QStringLiteral("sExecutionId=:sExecutionId"), binds({{"sExecutionId", sExecutionId}}));
+}
+
+QList<FileAttachmentData> ExecutionDocumentTables::getFileAttachmentsByIds(int executionId, const QList<int> &ids) const
+{
+    return fileAttachments.whereIn(QStringLiteral("executionId=? AND id IN ("), {executionId}, intsToVariants(ids));
+}
+
+void ExecutionDocumentTables::deleteFileAttachment(const FileAttachmentData &attachment)
+{
+    run(QStringLiteral("DELETE FROM fileattachmentdata WHERE id=:id AND componentId=:componentId"),
+        binds({{"id", attachment.id}, {"componentId", attachment.componentId}}),
+        QStringLiteral("Deleting fileattachmentdata with id %1").arg(attachment.id), QStringLiteral("DELETE ERROR:"));
+}
+
+void ExecutionDocumentTables::saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace)
+{
+    insertRecords(ExecutionTableStatements::documentsigners, replace, signers.table, QList<DocumentSignerDbItem>{signer},
+                  signerRow, QStringLiteral("Inserting into documentsigners"));
+}
+
+void ExecutionDocumentTables::updateDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    QVariantMap values = signerOwnerBinds(signer);
+    values.insert(QStringLiteral("searchStatus"), signer.searchStatus);
+    values.insert(QStringLiteral("esiaOid"), signer.esiaOid);
+    values.insert(QStringLiteral("signType"), signer.signType);
+    values.insert(QStringLiteral("searchRequestId"), signer.searchRequestId);
+    run(QStringLiteral("UPDATE documentsigners SET searchStatus=:searchStatus , esiaOid=:esiaOid , signType=:signType "
+                       "WHERE ")
+            + signersOfRecord + QStringLiteral(" AND searchRequestId=:searchRequestId"),
+        values, QStringLiteral("Update documentsigners"), QStringLiteral("UPDATE:"));
+}
+
+void ExecutionDocumentTables::deleteDocumentSigner(const DocumentSignerDbItem &signer)
+{
+    QVariantMap values = signerOwnerBinds(signer);
+    values.insert(QStringLiteral("docSeries"), signer.docSeries);
+    values.insert(QStringLiteral("docNumber"), signer.docNumber);
+    run(QStringLiteral("DELETE FROM documentsigners WHERE docSeries=:docSeries AND docNumber=:docNumber AND ")
+            + signersOfRecord,
+        values,
+        QStringLiteral("Deleting documentsigners with: executionId = %1, sExecutionId = %2, appealId = %3, "
+                       "docSeries = %4, docNumber = %5")
+            .arg(signer.executionId)
+            .arg(signer.sExecutionId, signer.appealId)
+            .arg(signer.docSeries)
+            .arg(signer.docNumber),
+        QStringLiteral("DELETE ERROR:"));
+}
+
+QList<DocumentSignerDbItem> ExecutionDocumentTables::getDocumentSignersByExecution(int executionId,
+                                                                                   const QString &sExecutionId) const
+{
+    DocumentSignerDbItem owner;
+    owner.sExecutionId = sExecutionId;
+    return signers.where(QStringLiteral("executionId=:executionId AND coalesce(sExecutionId, '')=:sExecutionId"),
+                         binds({{"executionId", executionId}, {"sExecutionId", signerServerId(owner)}}));
+}
+
+QList<DocumentSignerDbItem> ExecutionDocumentTables::getDocumentSignersByAppeal(const QString &appealId) const
+{
+    return signers.where(QStringLiteral("appealId=:appealId"), binds({{"appealId", appealId}}));
+}
+
+void ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, bool replace)
+{
+    insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
+                  QList<SignRequestDbItem>{request}, signRequestRow, QStringLiteral("Inserting into signrequests"));
+}
+
+void ExecutionDocumentTables::updateSignRequestStatus(int id, const QString &status)
+{
+    run(QStringLiteral("UPDATE signrequests SET status=:status WHERE id=:id;"), binds({{"status", status}, {"id", id}}),
+        QStringLiteral("Update signrequests"), QStringLiteral("UPDATE:"));
+}
+
+QList<SignRequestDbItem> ExecutionDocumentTables::getSignRequestsByComponent(int executionId, int componentId, int chainId,
+                                                                             int answeredPosition, int questionId) const
+{
+    QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
+    key.insert(QStringLiteral("componentId"), componentId);
+    return componentRequests.where(QStringLiteral("executionId=:executionId AND componentId=:componentId AND "
+                                                  "chainId=:chainId AND answeredPosition=:answeredPosition AND "
+                                                  "questionId=:questionId ORDER BY id DESC"),
+                                   key);
+}
+
+QList<SignRequestDbItem> ExecutionDocumentTables::getSignRequestsByJournal(int journalId, const QString &appealId) const
+{
+    return journalRequests.where(QStringLiteral("journalId=:journalId AND coalesce(appealId, '')=:appealId ORDER BY id DESC"),
+                                 binds({{"journalId", journalId}, {"appealId", appealId}}));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/content/attachments/FileAttachmentData.h"
+#include "model/tasks/documents/DocumentSignerDbItem.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+
+#include <boost/optional.hpp>
+
+#include <QList>
+#include <QMap>
+#include <QMultiMap>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+/**
+ * The files attached to answers, the signers of an execution's or an appeal's documents and the sign
+ * requests.
+ */
+class ExecutionDocumentTables
+{
+public:
+    void saveFileAttachment(const FileAttachmentData &attachment, bool replace);
+    /** 0 for an empty table or a failed query. */
+    int getLastFileAttachmentId() const;
+    QList<FileAttachmentData> getFileAttachmentsByExecution(int executionId) const;
+    QList<FileAttachmentData> getFileAttachmentsBySId(const QString &sExecutionId) const;
+    QList<FileAttachmentData> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
+    void deleteFileAttachment(const FileAttachmentData &attachment);
+
+    void saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace);
+    void updateDocumentSigner(const DocumentSignerDbItem &signer);
+    void deleteDocumentSigner(const DocumentSignerDbItem &signer);
+    QList<DocumentSignerDbItem> getDocumentSignersByExecution(int executionId, const QString &sExecutionId) const;
+    QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
+    void saveSignRequest(const SignRequestDbItem &request, bool replace);
+    void updateSignRequestStatus(int id, const QString &status);
+    /** Newest request first. */
+    QList<SignRequestDbItem> getSignRequestsByComponent(int executionId, int componentId, int chainId,
+                                                        int answeredPosition, int questionId) const;
+    /** Newest request first; an empty appeal id finds requests stored without one. */
+    QList<SignRequestDbItem> getSignRequestsByJournal(int journalId, const QString &appealId) const;
+};
