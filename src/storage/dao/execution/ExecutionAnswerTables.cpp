@@ -30,6 +30,39 @@ const TableReader<AnsweredComponentData> answeredComponents{QStringLiteral("answ
 
 const QString singleChoiceTypeName = QStringLiteral("LIST_SINGLE_CHOICE");
 
+// Reads by execution alone (or with a component id) list the rows in the table's own order, as they always
+// did: the unary plus keeps the index by question out of them, which would list the rows by chain and question.
+const QString ofExecution = QStringLiteral("+executionId=:executionId");
+
+// The columns of an answered component row in the order its map lists them.
+const QStringList &answeredComponentRowColumns()
+{
+    static const QStringList columns = answeredComponentRow(AnsweredComponentData()).keys();
+    return columns;
+}
+
+// verb + " INTO answeredcomponentdata (...) VALUES (?, ...)" + tail: every row binds its values by position.
+QString answeredComponentInsert(const QString &verb, const QString &tail)
+{
+    QStringList names;
+    QStringList marks;
+    for (const QString &column : answeredComponentRowColumns()) {
+        names.append(QLatin1Char('`') + column + QLatin1Char('`'));
+        marks.append(QStringLiteral("?"));
+    }
+    return verb + QStringLiteral(" INTO answeredcomponentdata (") + names.join(QStringLiteral(", "))
+           + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')') + tail;
+}
+
+bool insertAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb,
+                              const QString &tail)
+{
+    return insertRowsByPosition(ExecutionTableStatements::answeredcomponentdata, answeredComponentInsert(verb, tail),
+                                answeredComponentRowColumns(), components.size(),
+                                [&](int index) { return answeredComponentRow(components.at(index)); },
+                                QStringLiteral("Inserting answeredcomponentdata"));
+}
+
 // Only single choices arrive as a value to set; the rows of other kinds keep their answers.
 void applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answers, const QString &statement,
                               const QVariantMap &extraBinds)
@@ -78,9 +111,7 @@ void ExecutionAnswerTables::createAnsweredComponentTable()
 
 bool ExecutionAnswerTables::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
 {
-    return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentBody,
-                      components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
-                      QStringLiteral("Inserting answeredcomponentdata"));
+    return insertAnsweredComponents(components, verb, QString());
 }
 
 bool ExecutionAnswerTables::saveNewAnsweredComponents(const QList<AnsweredComponentData> &components)
@@ -90,9 +121,9 @@ bool ExecutionAnswerTables::saveNewAnsweredComponents(const QList<AnsweredCompon
 
 bool ExecutionAnswerTables::mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
 {
-    return insertRows(ExecutionTableStatements::answeredcomponentdata, verb + DatabaseNames::answeredComponentUpsert,
-                      components.size(), [&](int index) { return answeredComponentRow(components.at(index)); },
-                      QStringLiteral("Inserting answeredcomponentdata"));
+    // The upsert's conflict clause, after the named body it was written for.
+    static const QString upsert = DatabaseNames::answeredComponentUpsert.mid(DatabaseNames::answeredComponentBody.size());
+    return insertAnsweredComponents(components, verb, upsert);
 }
 
 void ExecutionAnswerTables::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
@@ -277,9 +308,10 @@ QList<AnsweredQuestionData> ExecutionAnswerTables::getAnsweredQuestionsByExecuti
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByAnsweredChain(int executionId, int chainId,
                                                                                          int answeredPosition) const
 {
-    return answeredComponents.where(
-        QStringLiteral("executionId=:executionId AND chainId=:chainId AND answeredPosition=:answeredPosition"),
-        componentKeyBinds(executionId, chainId, answeredPosition));
+    // Found through the index by question, listed in the table's order as before.
+    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId AND "
+                                                   "answeredPosition=:answeredPosition ORDER BY rowid"),
+                                    componentKeyBinds(executionId, chainId, answeredPosition));
 }
 
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsBySIdAndAnsweredChain(const QString &sExecutionId,
@@ -326,25 +358,26 @@ QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByAnswe
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecutionAndChain(int executionId,
                                                                                              int chainId) const
 {
-    return answeredComponents.where(QStringLiteral("executionId=:executionId AND chainId=:chainId ORDER BY position"),
+    return answeredComponents.where(ofExecution + QStringLiteral(" AND chainId=:chainId ORDER BY position"),
                                     binds({{"executionId", executionId}, {"chainId", chainId}}));
 }
 
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecution(int executionId) const
 {
-    return byExecution(answeredComponents, executionId);
+    return answeredComponents.where(ofExecution, byExecutionBinds(executionId));
 }
 
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecutionAndSId(int executionId,
                                                                                            const QString &sExecutionId) const
 {
-    return byExecutionAndSId(answeredComponents, executionId, sExecutionId);
+    return answeredComponents.where(ofExecution + QStringLiteral(" AND sExecutionId=:sExecutionId"),
+                                    byExecutionAndSIdBinds(executionId, sExecutionId));
 }
 
 QList<AnsweredComponentData> ExecutionAnswerTables::getAnsweredComponentsByExecutionAndId(int executionId,
                                                                                           int componentId) const
 {
-    return answeredComponents.where(QStringLiteral("executionId=:executionId AND id=:componentId"),
+    return answeredComponents.where(ofExecution + QStringLiteral(" AND id=:componentId"),
                                     binds({{"executionId", executionId}, {"componentId", componentId}}));
 }
 
