@@ -6,6 +6,7 @@
 
 #include <QDBusArgument>
 #include <QDBusMetaType>
+#include <QDebug>
 #include <QMutex>
 #include <QTest>
 #include <QStringList>
@@ -56,8 +57,8 @@ public:
     // What the program still sends behind an unanswered publish is this service's, not the next test's.
     ~FakeNotificationService()
     {
-        if (!m_holding)
-            QTest::qWaitFor([] { return !NotificationActions::instance()->isAwaitingAnswers(); }, 2000);
+        if (!m_holding && !QTest::qWaitFor([] { return !NotificationActions::instance()->isAwaitingAnswers(); }, 2000))
+            qWarning() << "The fake notification service ends with publishes still unanswered";
     }
     FakeNotificationService(const FakeNotificationService &) = delete;
     FakeNotificationService &operator=(const FakeNotificationService &) = delete;
