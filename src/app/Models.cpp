@@ -90,6 +90,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
                              m_taskProgressViewModel.get(), &m_taskModel, router, &m_infoConnectionsModel)
     , m_bottomPanelModel(&m_taskListModel, &m_tasksFilterModel, taskDetailsInteractor, &m_notificationsModel,
                          profileInteractor)
+    , m_audioPlayerModel(&m_infoConnectionsModel)
     , m_taskProgressFilterViewModel(m_taskProgressViewModel.get())
     , m_componentsViewModel(taskProgressInteractor, taskStateManager, audioRecordingInteractor,
                             videoAttachmentInteractor, executionContextInteractor, documentsEDSignatureInteractor,

@@ -16,6 +16,7 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::newRow("position smoothing: OpenCV") << QStringLiteral("libopencv");
         QTest::newRow("photo stamping: libexif") << QStringLiteral("libexif.so");
+        QTest::newRow("audio recording and playing: Qt Multimedia") << QStringLiteral("libQt5Multimedia");
     }
 
     void loadsNoLibraryOfALaterFeatureAtStart()

@@ -2,6 +2,8 @@
 
 #include "storage/media/IAudioRecorder.h"
 
+#include <QAudioEncoderSettings>
+
 /** Stands in for the platform recorder: this machine has no audio input. */
 class FakeAudioRecorder : public IAudioRecorder
 {
@@ -23,12 +25,13 @@ public:
     QString defaultAudioInput() const override { return inputs.value(0); }
     QString audioInput() const override { return inputs.value(0); }
     QString audioInputDescription(const QString &name) const override { return name; }
-    QAudioEncoderSettings audioSettings() const override { return settings; }
+    QString audioCodec() const override { return settings.codec(); }
     QString containerFormat() const override { return container; }
-    void setEncodingSettings(const QAudioEncoderSettings &audio, const QVideoEncoderSettings &,
+    void setEncodingSettings(const QString &codec, QMultimedia::EncodingQuality quality,
                              const QString &format) override
     {
-        settings = audio;
+        settings.setCodec(codec);
+        settings.setQuality(quality);
         container = format;
     }
     void setContainerFormat(const QString &format) override { container = format; }

@@ -1,14 +1,20 @@
 #include "AttachmentFixture.h"
 #include "FakeAudioRecorder.h"
 #include "FakeDBusService.h"
+#include "MessageCatcher.h"
+#include "MetaCall.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/attachments/AudioAnswer.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "storage/media/AudioRepository.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
+#include "viewmodels/lists/AudioPlayerModel.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -32,12 +38,13 @@ struct AudioFixture : AttachmentFixture
         show(files({}, QJsonObject{{"audio", QJsonObject{{"validate_duration", true}, {"min", 15}, {"max", 60}}}}));
     }
 
-    std::unique_ptr<AudioComponentViewModel> audio()
+    /** The page's view model; it records through the double unless given another recording road. */
+    std::unique_ptr<AudioComponentViewModel> audio(AudioRecordingInteractor *recordingRoad = nullptr)
     {
         const ComponentItem record = item(33);
         auto viewModel = std::make_unique<AudioComponentViewModel>(
             record, path(), BaseAttachmentComponentViewModel::answerAttachmentIds(record), &progressInteractor,
-            &stateManager, &recording, &components, parts.systemModel.get());
+            &stateManager, recordingRoad ? recordingRoad : &recording, &components, parts.systemModel.get());
         QObject::connect(viewModel.get(), &AudioComponentViewModel::recordingAudioTrackStatusChanged,
                          viewModel.get(), [this, model = viewModel.get()] {
                              statuses << model->recordingAudioTrackStatus();
@@ -209,4 +216,94 @@ private slots:
 };
 
 TELVARION_TEST(AudioComponentTest)
+
+// Recording, measuring and playing stand on the audio module, loaded on first use. Without it each
+// fails the way the page sees, never by a crash and never with a recording attached. A loaded module
+// stays for the process, so the cases run in a child of this program whose module folder is empty.
+class AudioWithoutModuleTest : public QObject
+{
+    Q_OBJECT
+
+    static bool inChild() { return !qEnvironmentVariableIsEmpty("TELVARION_MODULE_DIR"); }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void everyCasePassesInAChildWithoutTheModule()
+    {
+        if (inChild())
+            QSKIP("the child runs the cases");
+        QTemporaryDir noModules;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TELVARION_MODULE_DIR"), noModules.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("AudioWithoutModuleTest")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        for (const char *name : {"aRecordingDoesNotStart", "aRecordingThatCannotBeMeasuredIsNotAttached",
+                                 "nothingPlays"}) {
+            QVERIFY2(output.contains(QStringLiteral("PASS   : AudioWithoutModuleTest::%1()").arg(name)),
+                     qPrintable(output));
+        }
+    }
+
+    void aRecordingDoesNotStart()
+    {
+        if (!inChild())
+            QSKIP("runs in a child without the audio module");
+        AudioFixture fixture;
+        AudioRepository platformRecorder(&fixture.paths);
+        AudioRecordingInteractor recording(&platformRecorder);
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio(&recording);
+        MessageCatcher catcher;
+        call(audio.get(), "startRecordingAudio");
+        QCOMPARE(fixture.statuses, (QStringList{"Инициализация устройства", "Ошибка записи"}));
+        QCOMPARE(audio->property("isRecording").toBool(), false);
+        QVERIFY(catcher.contains(QStringLiteral("Audio cannot be recorded or played: the module libtelvarion_audio.so "
+                                                "was not found")));
+        QVERIFY(catcher.contains(QStringLiteral("Audio recorder is unavailable")));
+        QCOMPARE(audio->attachmentsCount(), 0);
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+    }
+
+    void aRecordingThatCannotBeMeasuredIsNotAttached()
+    {
+        if (!inChild())
+            QSKIP("runs in a child without the audio module");
+        AudioFixture fixture;
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        fixture.record(audio.get(), 20);
+        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        QVERIFY2(audio->showErrorLiveData().startsWith(
+                     QStringLiteral("Не удалось определить длительность аудиозаписи: Audio player is unavailable: ")),
+                 qPrintable(audio->showErrorLiveData()));
+        QCOMPARE(audio->attachmentsCount(), 0);
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+    }
+
+    void nothingPlays()
+    {
+        if (!inChild())
+            QSKIP("runs in a child without the audio module");
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("note.wav"));
+        QVERIFY(MediaFiles::writeWav(file, 3000));
+        InfoConnectionsModel messages;
+        QSignalSpy shown(&messages, &InfoConnectionsModel::showMessage);
+        AudioPlayerModel player(&messages);
+        QSignalSpy paths(&player, &AudioPlayerModel::audioFilePathChanged);
+        MetaCall::invoke(&player, "play", {file});
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().at(0).toString(), QStringLiteral("Не удалось воспроизвести аудиозапись"));
+        QCOMPARE(shown.first().at(1).value<InfoConnectionsModel::MessageType>(), InfoConnectionsModel::ERROR);
+        MetaCall::invoke(&player, "pause");
+        MetaCall::invoke(&player, "stop");
+        QCOMPARE(paths.count(), 0);
+    }
+};
+
+TELVARION_TEST(AudioWithoutModuleTest)
 #include "AudioComponentTest.moc"

@@ -5,6 +5,9 @@
 
 QStringList ModuleLibrary::candidates(const QString &fileName)
 {
+    const QString folder = qEnvironmentVariable("TELVARION_MODULE_DIR");
+    if (!folder.isEmpty())
+        return {folder + QLatin1Char('/') + fileName};
     return {QStringLiteral(TELVARION_INSTALL_MODULE_DIR "/") + fileName,
             QStringLiteral(TELVARION_BUILD_MODULE_DIR "/") + fileName};
 }

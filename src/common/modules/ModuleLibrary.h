@@ -7,7 +7,8 @@
 /**
  * Finds and loads a module of the program: a library built beside it and loaded on first use, so that
  * what it stands on is mapped only once the feature runs, never while the program starts. The
- * installed folder is searched first, then the build tree's (the program and the tests run from there).
+ * installed folder is searched first, then the build tree's (the program and the tests run from there);
+ * TELVARION_MODULE_DIR, when set, names the only folder searched.
  * A loaded module stays loaded until the process ends: what it made may live that long.
  */
 class ModuleLibrary

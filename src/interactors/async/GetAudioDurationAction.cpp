@@ -1,7 +1,9 @@
 #include "GetAudioDurationAction.h"
 
+#include "common/media/AudioModuleAccess.h"
+#include "common/media/audio/AudioModule.h"
+
 #include <QMediaPlayer>
-#include <QUrl>
 
 GetAudioDurationAction::GetAudioDurationAction(const QString &filePath)
     : m_filePath(filePath)
@@ -20,21 +22,28 @@ void GetAudioDurationAction::execute(const Callback &onFinished, const Callback 
     m_onError = onError;
 
     releasePlayer();
-    m_player = new QMediaPlayer();
-    QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_player, [this](QMediaPlayer::MediaStatus status) {
+    QString moduleError;
+    const AudioModule *module = audioModule(&moduleError);
+    if (!module) {
+        if (m_onError)
+            m_onError(QStringLiteral("Audio player is unavailable: %1").arg(moduleError));
+        return;
+    }
+    m_player = module->createPlayer(nullptr);
+    module->onPlayerMediaStatus(m_player, m_player, [this](int status) {
         if (status != QMediaPlayer::InvalidMedia)
             return;
         releasePlayer();
         if (m_onError)
             m_onError(QStringLiteral("Invalid media status"));
     });
-    QObject::connect(m_player, &QMediaPlayer::durationChanged, m_player, [this](qint64 duration) {
+    module->onPlayerDuration(m_player, m_player, [this](qint64 duration) {
         releasePlayer();
         m_durationMs = duration;
         if (m_onFinished)
             m_onFinished();
     });
-    m_player->setMedia(QUrl::fromLocalFile(m_filePath));
+    module->setPlayerFile(m_player, m_filePath);
 }
 
 void GetAudioDurationAction::releasePlayer()

@@ -4,9 +4,12 @@
 
 #include <QString>
 
-class QMediaPlayer;
+class QObject;
 
-/** Measures one audio file by loading it into a media player and taking the first duration it reports. */
+/**
+ * Measures one audio file by loading it into a media player of the audio module and taking the first
+ * duration it reports. When the module cannot be loaded, the action ends with an error naming why.
+ */
 class GetAudioDurationAction : public AsyncAction
 {
 public:
@@ -23,7 +26,7 @@ private:
     /** Disconnects the player and hands it to deferred deletion: it may be the sender up the stack. */
     void releasePlayer();
 
-    QMediaPlayer *m_player = nullptr;
+    QObject *m_player = nullptr;
     QString m_filePath;
     qint64 m_durationMs = 0;
 };

@@ -5,8 +5,6 @@
 #include "storage/media/QtAudioRecorder.h"
 
 #include <QDebug>
-#include <QMetaEnum>
-#include <QMultimedia>
 
 namespace {
 
@@ -14,6 +12,22 @@ const QString preferredCodec = QStringLiteral("audio/PCM");
 const QString preferredContainer = QStringLiteral("wav");
 /** A media type names a container too; its file still needs a plain extension. */
 const QString wavMediaType = QStringLiteral("audio/x-wav");
+
+/** The recorder's error as its enumerator is spelled; the program does not link the recorder's meta-object. */
+QString recorderErrorName(QMediaRecorder::Error code)
+{
+    switch (code) {
+    case QMediaRecorder::NoError:
+        return QStringLiteral("NoError");
+    case QMediaRecorder::ResourceError:
+        return QStringLiteral("ResourceError");
+    case QMediaRecorder::FormatError:
+        return QStringLiteral("FormatError");
+    case QMediaRecorder::OutOfSpaceError:
+        return QStringLiteral("OutOfSpaceError");
+    }
+    return QString::number(code);
+}
 
 template <typename Callback, typename... Args>
 void callOnce(Callback &callback, Args &&...args)
@@ -29,8 +43,7 @@ void callOnce(Callback &callback, Args &&...args)
 
 AudioRepository::AudioRepository(FilePathsRepository *paths, RecorderFactory recorderFactory)
     : m_paths(paths)
-    , m_recorderFactory(recorderFactory ? std::move(recorderFactory)
-                                        : [] { return std::unique_ptr<IAudioRecorder>(new QtAudioRecorder); })
+    , m_recorderFactory(recorderFactory ? std::move(recorderFactory) : &QtAudioRecorder::create)
 {
     // The recorder starts the platform's media framework: it is made when a recording starts.
 }
@@ -43,6 +56,10 @@ void AudioRepository::createRecorder()
     std::unique_ptr<IAudioRecorder> previous = std::move(m_recorder);
     m_recorder = m_recorderFactory();
     previous.reset();
+    if (!m_recorder) {
+        qWarning() << "There is no audio recorder";
+        return;
+    }
 
     const QStringList codecs = m_recorder->supportedAudioCodecs();
     const QStringList containers = m_recorder->supportedContainers();
@@ -66,13 +83,11 @@ void AudioRepository::createRecorder()
     qDebug() << "Available audio inputs:" << inputs;
     qDebug() << "DefaultAudioInput:" << m_recorder->defaultAudioInput();
 
-    QAudioEncoderSettings settings;
-    settings.setCodec(codecs.contains(preferredCodec) ? preferredCodec : codecs.first());
-    settings.setQuality(QMultimedia::HighQuality);
-    m_recorder->setEncodingSettings(settings, QVideoEncoderSettings(), QString());
+    m_recorder->setEncodingSettings(codecs.contains(preferredCodec) ? preferredCodec : codecs.first(),
+                                    QMultimedia::HighQuality, QString());
     m_recorder->setContainerFormat(containers.contains(preferredContainer) ? preferredContainer : containers.first());
 
-    qInfo() << "Codec:" << m_recorder->audioSettings().codec() << "is used.";
+    qInfo() << "Codec:" << m_recorder->audioCodec() << "is used.";
     qInfo() << "Container format:" << m_recorder->containerFormat() << "is used.";
     qInfo() << "Current audio input:" << m_recorder->audioInputDescription(m_recorder->audioInput());
 
@@ -81,11 +96,7 @@ void AudioRepository::createRecorder()
     connect(m_recorder.get(), &IAudioRecorder::audioInputChanged, this,
             [](const QString &name) { qInfo() << "Audio input changed to" << name; });
     connect(m_recorder.get(), &IAudioRecorder::error, this, [](QMediaRecorder::Error code) {
-        const QMetaObject &recorderMeta = QMediaRecorder::staticMetaObject;
-        const QMetaEnum errorEnum = recorderMeta.enumerator(recorderMeta.indexOfEnumerator("Error"));
-        qWarning() << "Audio recorder error:"
-                   << QStringLiteral("QMediaRecorder::")
-                          + QString::fromLatin1(errorEnum.valueToKey(code));
+        qWarning() << "Audio recorder error:" << QStringLiteral("QMediaRecorder::") + recorderErrorName(code);
     });
 }
 
@@ -97,6 +108,13 @@ QString AudioRepository::startRecording(const ComponentIdItem &key, const std::f
     m_onDuration = onDuration;
     m_onError = onError;
     createRecorder();
+    if (!m_recorder) {
+        m_onStarted = nullptr;
+        m_onDuration = nullptr;
+        m_filePath.clear();
+        callOnce(m_onError, QStringLiteral("Audio recorder is unavailable"));
+        return QString();
+    }
 
     m_filePath = audioFilePath(key, m_recorder->containerFormat());
     if (m_filePath.isEmpty()) {

@@ -19,13 +19,14 @@ class AudioRepository : public QObject
 public:
     using RecorderFactory = std::function<std::unique_ptr<IAudioRecorder>()>;
 
-    /** Without a factory the platform's recorder is used. */
+    /** Without a factory the platform's recorder is used; a factory may give none. */
     explicit AudioRepository(FilePathsRepository *paths, RecorderFactory recorderFactory = {});
     ~AudioRepository() override;
 
     /**
      * Starts a fresh recorder and gives the file it records to. When the recorder's container cannot
-     * name a file, nothing starts: onError gets "Audio container is unknown" and the path is empty.
+     * name a file, nothing starts: onError gets "Audio container is unknown" and the path is empty;
+     * without a recorder (the audio module cannot be loaded) it gets "Audio recorder is unavailable".
      */
     QString startRecording(const ComponentIdItem &key, const std::function<void()> &onStarted,
                            const std::function<void(qint64 milliseconds)> &onDuration,

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QAudioEncoderSettings>
 #include <QMediaRecorder>
+#include <QMultimedia>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
 
 /**
  * The calls the audio repository makes on the platform's audio recorder, so that a machine without a
- * microphone can stand in for it.
+ * microphone can stand in for it. Only Qt Multimedia's enumerations appear here: the program itself
+ * does not link the library (the platform's recorder is in the audio module).
  */
 class IAudioRecorder : public QObject
 {
@@ -25,9 +26,10 @@ public:
     virtual QString audioInput() const = 0;
     virtual QString audioInputDescription(const QString &name) const = 0;
 
-    virtual QAudioEncoderSettings audioSettings() const = 0;
+    virtual QString audioCodec() const = 0;
     virtual QString containerFormat() const = 0;
-    virtual void setEncodingSettings(const QAudioEncoderSettings &audio, const QVideoEncoderSettings &video,
+    /** The audio codec and quality, no video, and the container (empty: the recorder's choice). */
+    virtual void setEncodingSettings(const QString &codec, QMultimedia::EncodingQuality quality,
                                      const QString &container) = 0;
     virtual void setContainerFormat(const QString &container) = 0;
     virtual bool setOutputLocation(const QUrl &location) = 0;

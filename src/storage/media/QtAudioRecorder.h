@@ -1,16 +1,18 @@
 #pragma once
 
+#include "common/media/audio/AudioModule.h"
 #include "storage/media/IAudioRecorder.h"
 
-#include <QAudioRecorder>
+#include <memory>
 
-/** The platform's audio recorder behind the repository's interface. */
-class QtAudioRecorder : public IAudioRecorder
+/** The platform's audio recorder, made by the audio module, behind the repository's interface. */
+class QtAudioRecorder : public IAudioRecorder, private AudioRecorderEvents
 {
     Q_OBJECT
 
 public:
-    explicit QtAudioRecorder(QObject *parent = nullptr);
+    /** Loads the audio module on first use; null, with the reason logged, when it cannot be loaded. */
+    static std::unique_ptr<IAudioRecorder> create();
 
     QStringList supportedAudioCodecs() const override;
     QStringList supportedContainers() const override;
@@ -19,9 +21,9 @@ public:
     QString audioInput() const override;
     QString audioInputDescription(const QString &name) const override;
 
-    QAudioEncoderSettings audioSettings() const override;
+    QString audioCodec() const override;
     QString containerFormat() const override;
-    void setEncodingSettings(const QAudioEncoderSettings &audio, const QVideoEncoderSettings &video,
+    void setEncodingSettings(const QString &codec, QMultimedia::EncodingQuality quality,
                              const QString &container) override;
     void setContainerFormat(const QString &container) override;
     bool setOutputLocation(const QUrl &location) override;
@@ -32,5 +34,12 @@ public:
     QMediaRecorder::State state() const override;
 
 private:
-    QAudioRecorder m_recorder;
+    explicit QtAudioRecorder(const AudioModule *module);
+
+    void recorderStatusChanged(int status) override;
+    void recorderDurationChanged(qint64 milliseconds) override;
+    void recorderInputChanged(const QString &name) override;
+    void recorderError(int error) override;
+
+    std::unique_ptr<AudioRecorderBackend> m_recorder;
 };

@@ -51,6 +51,8 @@ void AudioComponentViewModel::startRecordingAudio()
 {
     if (!m_audioInteractor)
         return;
+    // Shown first: a start that fails at once reports its error over it.
+    setRecordingAudioTrackStatus(tr("Инициализация устройства"));
     // The recorder outlives the page: what it reports after this view model is gone reaches nothing.
     const QPointer<AudioComponentViewModel> self(this);
     m_audioInteractor->startRecording(
@@ -74,8 +76,8 @@ void AudioComponentViewModel::startRecordingAudio()
             emit self->isRecordingChanged();
             self->setRecordingState(0);
         });
-    setRecordingAudioTrackStatus(tr("Инициализация устройства"));
-    emit isRecordingChanged();
+    if (self)
+        emit isRecordingChanged();
 }
 
 void AudioComponentViewModel::stopRecordingAudioAndSave()

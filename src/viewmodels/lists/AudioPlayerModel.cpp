@@ -1,12 +1,26 @@
 #include "AudioPlayerModel.h"
 
+#include "common/media/AudioModuleAccess.h"
+#include "common/media/audio/AudioModule.h"
+#include "common/pages/InfoConnectionsModel.h"
+
 #include <QDebug>
 #include <QMediaPlayer>
-#include <QTimer>
-#include <QUrl>
 
-AudioPlayerModel::AudioPlayerModel(QObject *parent)
+namespace {
+
+/** Calls one of the player's slots from the event loop, never from inside the caller. */
+void callLater(QObject *player, const char *slot)
+{
+    if (!QMetaObject::invokeMethod(player, slot, Qt::QueuedConnection))
+        qWarning() << "The audio player has no" << slot;
+}
+
+} // namespace
+
+AudioPlayerModel::AudioPlayerModel(InfoConnectionsModel *infoModel, QObject *parent)
     : QObject(parent)
+    , m_infoModel(infoModel)
 {
 }
 
@@ -18,30 +32,38 @@ AudioPlayerModel::~AudioPlayerModel()
 void AudioPlayerModel::play(const QString &audioFile, int startPosition)
 {
     qInfo() << "Start playing audio";
-    const bool sameFile = m_player && m_player->media().request().url().toLocalFile() == audioFile;
+    const AudioModule *module = audioModule();
+    if (!module) {
+        if (m_infoModel)
+            m_infoModel->showErrorMessageUi(tr("Не удалось воспроизвести аудиозапись"));
+        return;
+    }
+    const bool sameFile = m_player && m_playerFile == audioFile;
 
-    QMediaPlayer *previous = m_player;
+    QObject *previous = m_player;
     // A child, so that the model's only player can be found from outside (tests drive its signals).
-    m_player = new QMediaPlayer(this);
+    m_player = module->createPlayer(this);
     if (previous) {
         // Later, not now: play may run from a slot of the previous player's own signal.
         previous->disconnect();
         previous->setParent(nullptr);
-        previous->stop();
+        QMetaObject::invokeMethod(previous, "stop");
         previous->deleteLater();
     }
 
-    QMediaPlayer *player = m_player;
-    QTimer::singleShot(0, player, &QMediaPlayer::stop);
-    player->setMedia(QUrl::fromLocalFile(audioFile));
-    qInfo() << player->media().request().url().toLocalFile();
-    player->setPosition(startPosition);
-    connect(player, &QMediaPlayer::positionChanged, this, &AudioPlayerModel::positionChanged);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+    QObject *player = m_player;
+    callLater(player, "stop");
+    module->setPlayerFile(player, audioFile);
+    m_playerFile = module->playerFile(player);
+    qInfo() << m_playerFile;
+    const qint64 position = startPosition;
+    QMetaObject::invokeMethod(player, "setPosition", Q_ARG(qint64, position));
+    m_positions = module->onPlayerPosition(player, this, [this](qint64 position) { emit positionChanged(position); });
+    module->onPlayerMediaStatus(player, this, [this](int status) {
         if (status == QMediaPlayer::EndOfMedia)
             stop();
     });
-    QTimer::singleShot(0, player, &QMediaPlayer::play);
+    callLater(player, "play");
 
     if (!sameFile)
         emit audioFilePathChanged(audioFile);
@@ -57,8 +79,8 @@ void AudioPlayerModel::pause()
     qInfo() << "Pause playing audio";
     if (!m_player)
         return;
-    disconnect(m_player, &QMediaPlayer::positionChanged, this, &AudioPlayerModel::positionChanged);
-    QTimer::singleShot(0, m_player, &QMediaPlayer::pause);
+    disconnect(m_positions);
+    callLater(m_player, "pause");
 }
 
 void AudioPlayerModel::stop()
@@ -66,7 +88,7 @@ void AudioPlayerModel::stop()
     qInfo() << "Stop playing audio";
     if (!m_player)
         return;
-    disconnect(m_player, &QMediaPlayer::positionChanged, this, &AudioPlayerModel::positionChanged);
-    QTimer::singleShot(0, m_player, &QMediaPlayer::stop);
+    disconnect(m_positions);
+    callLater(m_player, "stop");
     emit audioFilePathChanged(QString());
 }

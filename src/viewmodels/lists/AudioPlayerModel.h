@@ -1,17 +1,23 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class QMediaPlayer;
+class InfoConnectionsModel;
 
-/** Plays one local audio file at a time for the pages, which follow its position and its path. */
+/**
+ * Plays one local audio file at a time for the pages, which follow its position and its path. The
+ * player comes from the audio module, loaded on the first play; when it cannot be loaded, nothing
+ * plays and the page is told so through the message model.
+ */
 class AudioPlayerModel : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit AudioPlayerModel(QObject *parent = nullptr);
+    explicit AudioPlayerModel(InfoConnectionsModel *infoModel = nullptr, QObject *parent = nullptr);
     ~AudioPlayerModel() override;
 
     /** Starts the file from `startPosition` milliseconds on a new player. */
@@ -27,5 +33,9 @@ signals:
     void audioFilePathChanged(const QString &audioFile);
 
 private:
-    QMediaPlayer *m_player = nullptr;
+    InfoConnectionsModel *m_infoModel;
+    // A QMediaPlayer of the audio module, a child of the model.
+    QPointer<QObject> m_player;
+    QString m_playerFile;
+    QMetaObject::Connection m_positions;
 };
