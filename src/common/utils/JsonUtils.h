@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 // Shared JSON helpers. Reading never fails: bad input gives an empty value and a warning.
 
@@ -45,20 +46,33 @@ qint64 jsonTruncatedInt64(const QJsonValue &value);
 /** A JSON number with a whole value inside 64 bits; texts, fractions and anything else give 0. */
 qint64 jsonWholeInt64(const QJsonValue &value);
 
+namespace JsonUtilsDetail {
+template<std::size_t... Index>
+std::array<QJsonValue, sizeof...(Index)> undefinedValues(std::index_sequence<Index...>)
+{
+    return {{(static_cast<void>(Index), QJsonValue(QJsonValue::Undefined))...}};
+}
+} // namespace JsonUtilsDetail
+
 /**
  * The members of an object named by keys, read in one walk over its members: every QJsonObject::value
- * walks the members itself, so a record of many optional keys is read faster this way. A key the object
+ * searches the members itself, so a record of many optional keys is read faster this way. A key the object
  * lacks gives an undefined value, as value() does.
  */
 template<std::size_t N>
 std::array<QJsonValue, N> jsonMembers(const QJsonObject &object, const std::array<QLatin1String, N> &keys)
 {
-    std::array<QJsonValue, N> members;
-    members.fill(QJsonValue(QJsonValue::Undefined));
-    for (auto member = object.constBegin(); member != object.constEnd(); ++member) {
+    std::array<QJsonValue, N> members = JsonUtilsDetail::undefinedValues(std::make_index_sequence<N>());
+    const auto end = object.constEnd();
+    for (auto member = object.constBegin(); member != end; ++member) {
+        // Each key is made as a text once; its length and first letter sort out most of the names before
+        // a whole comparison.
         const QString key = member.key();
+        const int length = key.size();
+        const QChar first = length > 0 ? key.at(0) : QChar();
         for (std::size_t index = 0; index < N; ++index) {
-            if (keys[index].size() == key.size() && keys[index] == key) {
+            const QLatin1String &name = keys[index];
+            if (name.size() == length && (length == 0 || name.at(0) == first) && name == key) {
                 // The first member of a name, as value() finds it.
                 if (members[index].isUndefined())
                     members[index] = member.value();

@@ -54,8 +54,10 @@ const KindNames *namesOf(int value)
 
 ServerComponentType ServerComponentType::fromString(const QString &word)
 {
+    // Lengths first: most words of the table differ in length from the one read.
     for (std::size_t index = 0; index < kindNames.size(); ++index) {
-        if (word == QLatin1String(kindNames[index].word))
+        const QLatin1String candidate(kindNames[index].word);
+        if (candidate.size() == word.size() && word == candidate)
             return ServerComponentType(int(index) + 1);
     }
     return ServerComponentType();

@@ -13,8 +13,10 @@ const std::array<const char *, 11> words = {
 
 ValidationType ValidationType::fromString(const QString &word)
 {
+    // Lengths first: most words of the table differ in length from the one read.
     for (std::size_t index = 0; index < words.size(); ++index) {
-        if (word == QLatin1String(words[index]))
+        const QLatin1String candidate(words[index]);
+        if (candidate.size() == word.size() && word == candidate)
             return ValidationType(int(index) + 1);
     }
     return ValidationType();

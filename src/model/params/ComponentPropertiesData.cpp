@@ -1,13 +1,8 @@
 #include "ComponentPropertiesData.h"
 
-#include <QJsonArray>
+#include "common/utils/JsonUtils.h"
 
-namespace {
-const QString AutostartKey = QStringLiteral("autostart");
-const QString DistanceFilterKey = QStringLiteral("distance_filter");
-const QString SourseGalleryKey = QStringLiteral("sourse_gallery");
-const QString ColorSettingsKey = QStringLiteral("color_settings");
-}
+#include <QJsonArray>
 
 ComponentPropertiesData::ComponentPropertiesData(
     const QString &hintText, const QString &placeholder, bool noConfirm,
@@ -29,28 +24,33 @@ ComponentPropertiesData::ComponentPropertiesData(
 
 ComponentPropertiesData ComponentPropertiesData::fromJson(const QJsonObject &json)
 {
-    ComponentPropertiesData properties;
-    properties.hintText = json.value(QLatin1String("hint_text")).toString();
-    properties.placeholder = json.value(QLatin1String("placeholder")).toString();
-    properties.noConfirm = json.value(QLatin1String("no_confirm")).toBool();
-    properties.notificationLabels =
-        notificationLabelsFromJson(json.value(QLatin1String("send_notification")).toObject());
-    properties.forceSend = json.value(QLatin1String("force_send")).toBool();
+    enum Key {
+        HintText, Placeholder, NoConfirm, SendNotification, ForceSend, Autostart, DistanceFilter, SourseGallery,
+        ColorSettings, KeyCount
+    };
+    static const std::array<QLatin1String, KeyCount> keys{
+        QLatin1String("hint_text"), QLatin1String("placeholder"), QLatin1String("no_confirm"),
+        QLatin1String("send_notification"), QLatin1String("force_send"), QLatin1String("autostart"),
+        QLatin1String("distance_filter"), QLatin1String("sourse_gallery"), QLatin1String("color_settings")};
+    // Properties send few of their keys: one walk over them beats a search per key.
+    const std::array<QJsonValue, KeyCount> members = jsonMembers(json, keys);
 
-    // One search per optional key: found members are read from where they were found.
-    const auto end = json.constEnd();
-    const auto autostart = json.constFind(AutostartKey);
-    if (autostart != end)
-        properties.autostart = autostart.value().toBool(false);
-    const auto distanceFilter = json.constFind(DistanceFilterKey);
-    if (distanceFilter != end)
-        properties.distanceFilter = distanceFilter.value().toInt(0);
-    const auto sourseGallery = json.constFind(SourseGalleryKey);
-    if (sourseGallery != end)
-        properties.sourseGallery = sourseGallery.value().toBool(false);
-    const auto colorSettings = json.constFind(ColorSettingsKey);
-    if (colorSettings != end)
-        properties.colorSettings = componentConditionsFromJson(colorSettings.value().toArray());
+    ComponentPropertiesData properties;
+    properties.hintText = members[HintText].toString();
+    properties.placeholder = members[Placeholder].toString();
+    properties.noConfirm = members[NoConfirm].toBool();
+    properties.notificationLabels = notificationLabelsFromJson(members[SendNotification].toObject());
+    properties.forceSend = members[ForceSend].toBool();
+
+    // The optional members are set only when sent, whatever their value.
+    if (!members[Autostart].isUndefined())
+        properties.autostart = members[Autostart].toBool(false);
+    if (!members[DistanceFilter].isUndefined())
+        properties.distanceFilter = members[DistanceFilter].toInt(0);
+    if (!members[SourseGallery].isUndefined())
+        properties.sourseGallery = members[SourseGallery].toBool(false);
+    if (!members[ColorSettings].isUndefined())
+        properties.colorSettings = componentConditionsFromJson(members[ColorSettings].toArray());
     return properties;
 }
 

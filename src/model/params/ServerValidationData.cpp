@@ -1,5 +1,7 @@
 #include "ServerValidationData.h"
 
+#include "common/utils/JsonUtils.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -24,13 +26,17 @@ ServerValidationData::ServerValidationData(const ValidationType &type, const QJs
 
 ServerValidationData ServerValidationData::fromJson(const QJsonObject &json)
 {
-    return ServerValidationData(ValidationType::fromJson(json.value(QLatin1String("type"))),
-                                json.value(QLatin1String("value")),
-                                json.value(ValidationErrorTextKey).toString(),
-                                json.value(QLatin1String("component_value")),
-                                ValidationType::fromJson(json.value(QLatin1String("value_type"))),
-                                json.value(QLatin1String("new_value")),
-                                json.value(QLatin1String("new_validation_error_text")).toString());
+    enum Key { Type, Value, ErrorText, ComponentValue, ValueType, NewValue, NewErrorText, KeyCount };
+    static const std::array<QLatin1String, KeyCount> keys{
+        QLatin1String("type"), QLatin1String("value"), QLatin1String("validation_error_text"),
+        QLatin1String("component_value"), QLatin1String("value_type"), QLatin1String("new_value"),
+        QLatin1String("new_validation_error_text")};
+    // A rule sends few of its keys: one walk over them beats a search per key.
+    const std::array<QJsonValue, KeyCount> members = jsonMembers(json, keys);
+    return ServerValidationData(ValidationType::fromJson(members[Type]), members[Value],
+                                members[ErrorText].toString(), members[ComponentValue],
+                                ValidationType::fromJson(members[ValueType]), members[NewValue],
+                                members[NewErrorText].toString());
 }
 
 ServerValidationData ServerValidationData::fromMinMaxJson(const QJsonObject &json)

@@ -5,16 +5,18 @@
 #include <QJsonArray>
 #include <QVariant>
 
-ServerComponentData::ServerComponentData(int id, const ServerComponentType &type, int position,
-                                         const QString &header, bool required, bool visible, bool needGeo,
+#include <utility>
+
+ServerComponentData::ServerComponentData(int id, const ServerComponentType &type, int position, QString header,
+                                         bool required, bool visible, bool needGeo,
                                          const ComponentPermission &permission, int executionId, int questionId,
-                                         int chainId, int stageId, const ServerComponentParamsData &params,
-                                         const ConditionStringData &visibleCondition,
-                                         const ConditionStringData &requiredCondition, const QStringList &code)
+                                         int chainId, int stageId, ServerComponentParamsData params,
+                                         ConditionStringData visibleCondition, ConditionStringData requiredCondition,
+                                         QStringList code)
     : id(id)
     , type(type)
     , position(position)
-    , header(header)
+    , header(std::move(header))
     , required(required)
     , visible(visible)
     , needGeo(needGeo)
@@ -23,10 +25,10 @@ ServerComponentData::ServerComponentData(int id, const ServerComponentType &type
     , questionId(questionId)
     , chainId(chainId)
     , stageId(stageId)
-    , params(params)
-    , visibleCondition(visibleCondition)
-    , requiredCondition(requiredCondition)
-    , code(code)
+    , params(std::move(params))
+    , visibleCondition(std::move(visibleCondition))
+    , requiredCondition(std::move(requiredCondition))
+    , code(std::move(code))
 {
 }
 
@@ -51,18 +53,15 @@ ServerComponentData ServerComponentData::fromJson(const QJsonObject &json)
     for (const QJsonValue &value : codeValues)
         code.append(value.isString() ? value.toString() : value.toVariant().toString());
 
-    // The parameters and the codes are moved in, not copied: a component is read thousands of times per reply.
-    ServerComponentData component(
+    // Everything read is moved in, not copied: a component is read thousands of times per reply.
+    return ServerComponentData(
         members[Id].toInt(0), ServerComponentType::fromJson(members[Type]), members[Position].toInt(0),
         members[Header].toString(), members[Required].toBool(false), members[Visible].toBool(true),
         members[NeedGeo].toBool(false), ComponentPermission::fromJson(members[Permission]),
         members[ExecutionId].toInt(0), members[QuestionId].toInt(0), members[ChainId].toInt(0),
-        members[StageId].toInt(0), ServerComponentParamsData(),
+        members[StageId].toInt(0), ServerComponentParamsData::fromJson(members[Params].toObject()),
         visibleConditionFromJson(members[VisibleCondition].toObject()),
-        requiredConditionFromJson(members[RequiredCondition].toObject()), QStringList());
-    component.params = ServerComponentParamsData::fromJson(members[Params].toObject());
-    component.code = std::move(code);
-    return component;
+        requiredConditionFromJson(members[RequiredCondition].toObject()), std::move(code));
 }
 
 ComponentData ServerComponentData::toComponentData() const

@@ -31,11 +31,11 @@ struct ServerComponentData
     QStringList code;
 
     ServerComponentData() = default;
-    ServerComponentData(int id, const ServerComponentType &type, int position, const QString &header, bool required,
+    /** The texts, parameters, conditions and codes are taken by value and moved in. */
+    ServerComponentData(int id, const ServerComponentType &type, int position, QString header, bool required,
                         bool visible, bool needGeo, const ComponentPermission &permission, int executionId,
-                        int questionId, int chainId, int stageId, const ServerComponentParamsData &params,
-                        const ConditionStringData &visibleCondition, const ConditionStringData &requiredCondition,
-                        const QStringList &code);
+                        int questionId, int chainId, int stageId, ServerComponentParamsData params,
+                        ConditionStringData visibleCondition, ConditionStringData requiredCondition, QStringList code);
 
     static ServerComponentData fromJson(const QJsonObject &json);
 

@@ -1,7 +1,10 @@
 #include "TestRegistry.h"
 
+#include "../../../bench/ExecutionReplyFixture.h"
 #include "common/utils/JsonUtils.h"
 #include "model/convert/ReserveDataConversion.h"
+#include "model/params/ComponentPropertiesData.h"
+#include "model/params/ServerValidationData.h"
 #include "model/reply/ServerReserveData.h"
 
 #include <QFile>
@@ -41,6 +44,56 @@ void collectObjects(const QJsonValue &value, QList<QJsonObject> &objects)
 QString storedConditionText(const QJsonObject &condition)
 {
     return condition.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(condition).toJson(QJsonDocument::Compact));
+}
+
+// The replies every reader must read alike: the fixtures, one of ill-typed and missing members, and the
+// benchmark's reply with every component kind.
+void addReplyRows()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::newRow("execution fixture") << fixture(QStringLiteral("execution_reply.json"));
+    QTest::newRow("values of every kind") << fixture(QStringLiteral("condition_values_reply.json"));
+    QTest::newRow("vask reply") << fixture(QStringLiteral("vask_reply.json"));
+    QTest::newRow("ill-typed and missing members") << fixture(QStringLiteral("ill_typed_reply.json"));
+    QTest::newRow("benchmark reply") << parseObject(ExecutionReplyFixture::reply(2, 2, 12));
+}
+
+// The rule reader as it was, one search per key: the one-walk reader must give the same record.
+ServerValidationData validationBySearches(const QJsonObject &json)
+{
+    return ServerValidationData(ValidationType::fromJson(json.value(QLatin1String("type"))),
+                                json.value(QLatin1String("value")),
+                                json.value(QLatin1String("validation_error_text")).toString(),
+                                json.value(QLatin1String("component_value")),
+                                ValidationType::fromJson(json.value(QLatin1String("value_type"))),
+                                json.value(QLatin1String("new_value")),
+                                json.value(QLatin1String("new_validation_error_text")).toString());
+}
+
+// The properties reader as it was, one search per key.
+ComponentPropertiesData propertiesBySearches(const QJsonObject &json)
+{
+    ComponentPropertiesData properties;
+    properties.hintText = json.value(QLatin1String("hint_text")).toString();
+    properties.placeholder = json.value(QLatin1String("placeholder")).toString();
+    properties.noConfirm = json.value(QLatin1String("no_confirm")).toBool();
+    properties.notificationLabels =
+        notificationLabelsFromJson(json.value(QLatin1String("send_notification")).toObject());
+    properties.forceSend = json.value(QLatin1String("force_send")).toBool();
+    if (json.contains(QLatin1String("autostart")))
+        properties.autostart = json.value(QLatin1String("autostart")).toBool(false);
+    if (json.contains(QLatin1String("distance_filter")))
+        properties.distanceFilter = json.value(QLatin1String("distance_filter")).toInt(0);
+    if (json.contains(QLatin1String("sourse_gallery")))
+        properties.sourseGallery = json.value(QLatin1String("sourse_gallery")).toBool(false);
+    if (json.contains(QLatin1String("color_settings")))
+        properties.colorSettings = componentConditionsFromJson(json.value(QLatin1String("color_settings")).toArray());
+    return properties;
+}
+
+QString compact(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact).left(300));
 }
 
 QVector<int> componentIds(const ServerQuestionData &question)
@@ -336,6 +389,51 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("%1 of %2").arg(keys[index], QString::fromUtf8(
                         QJsonDocument(object).toJson(QJsonDocument::Compact).left(200)))));
             }
+        }
+    }
+
+    void membersWithNamesAlikeAreWhatValueFinds_data() { addReplyRows(); }
+
+    void membersWithNamesAlikeAreWhatValueFinds()
+    {
+        QFETCH(QJsonObject, reply);
+        // Names of one length and first letter ("type", "tipe", "text"; "value", "velue", "valid"; "code",
+        // "cold"), a one-letter name beside "id", and the empty name.
+        static const std::array<QLatin1String, 16> keys{
+            QLatin1String("id"), QLatin1String("i"), QLatin1String(""), QLatin1String("type"),
+            QLatin1String("tipe"), QLatin1String("text"), QLatin1String("code"), QLatin1String("cold"),
+            QLatin1String("value"), QLatin1String("velue"), QLatin1String("valid"), QLatin1String("validation"),
+            QLatin1String("params"), QLatin1String("position"), QLatin1String("properties"),
+            QLatin1String("placeholder")};
+        QList<QJsonObject> objects;
+        collectObjects(reply, objects);
+        objects << parseObject(R"({"": 5, "i": 1, "cold": [2], "tipe": null})")
+                << parseObject(R"({"code": 1, "copy": 2, "cost": 3, "velue": "v", "value": {}})");
+        for (const QJsonObject &object : qAsConst(objects)) {
+            const std::array<QJsonValue, 16> members = jsonMembers(object, keys);
+            for (std::size_t index = 0; index < keys.size(); ++index) {
+                const QJsonValue expected = object.value(keys[index]);
+                if (members[index] != expected || members[index].type() != expected.type())
+                    QFAIL(qPrintable(QStringLiteral("\"%1\" of %2").arg(keys[index], compact(object))));
+            }
+        }
+    }
+
+    void ruleAndPropertiesReadAsBySearches_data() { addReplyRows(); }
+
+    void ruleAndPropertiesReadAsBySearches()
+    {
+        QFETCH(QJsonObject, reply);
+        // Every object of the reply read as a rule and as properties, whatever it was sent for: the readers
+        // never fail, so mistyped and missing members are read too.
+        QList<QJsonObject> objects;
+        collectObjects(reply, objects);
+        QVERIFY(objects.size() > 5);
+        for (const QJsonObject &object : qAsConst(objects)) {
+            if (ServerValidationData::fromJson(object) != validationBySearches(object))
+                QFAIL(qPrintable(QStringLiteral("rule of %1").arg(compact(object))));
+            if (ComponentPropertiesData::fromJson(object) != propertiesBySearches(object))
+                QFAIL(qPrintable(QStringLiteral("properties of %1").arg(compact(object))));
         }
     }
 
