@@ -93,7 +93,7 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
                         : m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
                 if (!stored)
                     qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
-                const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
+                const QList<AnsweredComponentData> components = m_taskProgress->storedQuestionAnswers(
                     executionId, question->chainId, question->answeredPosition, question->questionId);
                 m_taskStateManager->buildQuestionComponents(path, components);
                 const bool visible = std::any_of(components.cbegin(), components.cend(),
@@ -122,10 +122,16 @@ void AnswersReplay::reloadLoadedQuestion(const ComponentIdItem &key)
     loadAgain(*m_taskProgress, loadedQuestionOr(*m_taskProgress, key));
 }
 
-void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key)
+void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent)
 {
     // Taken before the replay, which loads every question in turn.
+    const bool anyLoaded = m_taskProgress->loadedQuestion().is_initialized();
     const TaskProgress::LoadedQuestion loaded = loadedQuestionOr(*m_taskProgress, key);
+    const quint64 revision = storedAnswersRevision();
     replayAnswers(key.executionId, false);
+    // The replay reads and writes no table but the answers' and the task states': with no answer stored by
+    // it, a question loaded just before reads the very same items again.
+    if (loadedIsCurrent && anyLoaded && storedAnswersRevision() == revision)
+        return;
     loadAgain(*m_taskProgress, loaded);
 }
