@@ -356,13 +356,22 @@ QList<AnsweredComponentData> TaskProgress::storedQuestionAnswers(int executionId
 QList<AnsweredComponentData> TaskProgress::storedComponentAnswers(int executionId, int chainId,
                                                                  int answeredPosition, int componentId)
 {
-    if (holdsCurrentAnswers(executionId)) {
-        // One row or none is the same in any order; several are read in the order storage gives them.
-        const QList<AnsweredComponentData> rows = m_state->storedComponentRows(chainId, answeredPosition, componentId);
-        if (rows.size() <= 1)
-            return rows;
-    }
-    return m_storage->getAnsweredComponent(executionId, chainId, answeredPosition, componentId);
+    const boost::optional<QList<AnsweredComponentData>> held =
+        heldComponentAnswers(executionId, chainId, answeredPosition, componentId);
+    return held ? *held : m_storage->getAnsweredComponent(executionId, chainId, answeredPosition, componentId);
+}
+
+boost::optional<QList<AnsweredComponentData>> TaskProgress::heldComponentAnswers(int executionId, int chainId,
+                                                                                 int answeredPosition, int componentId)
+{
+    // Not worth reading the whole execution again for: a copy that is not current leaves the read to storage.
+    if (!m_state || m_state->m_currentExecutionId != executionId || m_state->storedRevision != storedAnswersRevision())
+        return boost::none;
+    // One row or none is the same in any order; several are read in the order storage gives them.
+    const QList<AnsweredComponentData> rows = m_state->storedComponentRows(chainId, answeredPosition, componentId);
+    if (rows.size() > 1)
+        return boost::none;
+    return rows;
 }
 
 bool TaskProgress::holdsCurrentAnswers(int executionId)

@@ -117,6 +117,9 @@ public:
     /** The stored rows of the component in the chain instance, as storage reads them. */
     QList<AnsweredComponentData> storedComponentAnswers(int executionId, int chainId, int answeredPosition,
                                                         int componentId);
+    /** Those of the open execution while its copy is current, when one row or none matches. */
+    boost::optional<QList<AnsweredComponentData>> heldComponentAnswers(int executionId, int chainId,
+                                                                       int answeredPosition, int componentId) override;
 
     /**
      * Adds a produced chain, its components started from their execution's prefilled and read-only values,
