@@ -9,6 +9,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -79,6 +80,10 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         int lastChain = m_context->chains().size() - 1;
         while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
             --lastChain;
+        // The chain instance whose conditions were last checked and found as stored (the check wrote nothing),
+        // and the stored answers' revision then: while none is stored since, checking it again for its next
+        // question reads the very same answers and finds the same.
+        boost::optional<std::tuple<int, int, quint64>> checkedChain;
         for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
             ChainProgressItem &chain = m_context->chains()[chainIndex];
             QList<QuestionProgressItem> &questions = chain.questions;
@@ -86,11 +91,19 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
                 const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
                                         VertexKey(question->questionId, question->answeredPosition));
                 // A result not stored is logged; the next load of the chain checks and stores it again.
-                const bool stored =
-                    leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end()
-                        ? m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
-                                                                 question->answeredPosition, false)
-                        : m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                const std::tuple<int, int, quint64> chainNow(question->chainId, question->answeredPosition,
+                                                             storedAnswersRevision());
+                bool stored = true;
+                if (leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end())
+                    stored = m_taskProgress->loadQuestionComponents(executionId, question->chainId,
+                                                                    question->questionId, question->answeredPosition,
+                                                                    false);
+                else if (checkedChain != chainNow)
+                    stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                if (!stored || storedAnswersRevision() != std::get<2>(chainNow))
+                    checkedChain = boost::none;
+                else
+                    checkedChain = chainNow;
                 if (!stored)
                     qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
                 const QList<AnsweredComponentData> components = m_taskProgress->storedQuestionAnswers(
