@@ -9,7 +9,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -25,6 +24,39 @@ void loadAgain(TaskProgress &progress, const TaskProgress::LoadedQuestion &quest
     progress.loadComponents(question.executionId, question.chainId, question.questionId, question.answeredPosition,
                             question.fromStoredAnswers);
 }
+
+/**
+ * What a check of a chain instance's conditions reads beside the content: the stored answers (by their
+ * revision) and the cursor through which conditions read answers, which a chain manager's check moves.
+ */
+struct ChainCheckInputs
+{
+    int chainId = 0;
+    int answeredPosition = 0;
+    quint64 revision = 0;
+    boost::optional<int> cursorChainId;
+    boost::optional<int> cursorPosition;
+    boost::optional<int> cursorExecutionId;
+
+    ChainCheckInputs(const TaskProgress &progress, int chain, int position)
+        : chainId(chain)
+        , answeredPosition(position)
+        , revision(storedAnswersRevision())
+    {
+        if (const QSharedPointer<TaskProgressState> state = progress.state()) {
+            cursorChainId = state->currentChainId;
+            cursorPosition = state->currentAnsweredPosition;
+            cursorExecutionId = state->m_currentExecutionId;
+        }
+    }
+
+    bool operator==(const ChainCheckInputs &other) const
+    {
+        return chainId == other.chainId && answeredPosition == other.answeredPosition && revision == other.revision
+            && cursorChainId == other.cursorChainId && cursorPosition == other.cursorPosition
+            && cursorExecutionId == other.cursorExecutionId;
+    }
+};
 
 } // namespace
 
@@ -80,10 +112,10 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         int lastChain = m_context->chains().size() - 1;
         while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
             --lastChain;
-        // The chain instance whose conditions were last checked and found as stored (the check wrote nothing),
-        // and the stored answers' revision then: while none is stored since, checking it again for its next
-        // question reads the very same answers and finds the same.
-        boost::optional<std::tuple<int, int, quint64>> checkedChain;
+        // What the last check of a chain instance's conditions read, when it found everything as stored (it
+        // wrote nothing): checking it again from the same answers and cursor, for its next question, finds
+        // the same.
+        boost::optional<ChainCheckInputs> checkedChain;
         for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
             ChainProgressItem &chain = m_context->chains()[chainIndex];
             QList<QuestionProgressItem> &questions = chain.questions;
@@ -91,16 +123,15 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
                 const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
                                         VertexKey(question->questionId, question->answeredPosition));
                 // A result not stored is logged; the next load of the chain checks and stores it again.
-                const std::tuple<int, int, quint64> chainNow(question->chainId, question->answeredPosition,
-                                                             storedAnswersRevision());
+                const ChainCheckInputs chainNow(*m_taskProgress, question->chainId, question->answeredPosition);
                 bool stored = true;
                 if (leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end())
                     stored = m_taskProgress->loadQuestionComponents(executionId, question->chainId,
                                                                     question->questionId, question->answeredPosition,
                                                                     false);
-                else if (checkedChain != chainNow)
+                else if (!checkedChain || !(*checkedChain == chainNow))
                     stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
-                if (!stored || storedAnswersRevision() != std::get<2>(chainNow))
+                if (!stored || storedAnswersRevision() != chainNow.revision)
                     checkedChain = boost::none;
                 else
                     checkedChain = chainNow;
