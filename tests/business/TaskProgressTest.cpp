@@ -2,8 +2,10 @@
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "business/task_progress/answers/text/StringAnswer.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "storage/dao/ExecutionDao.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
@@ -93,6 +95,27 @@ QList<int> positionsOf(const QList<ProducedChainItem> &chains)
 
 const ComponentIdItem managerKey(101, 1, 0, 10, 5);
 
+/** Question 10 of the content with three more texts: 102 and 104 share position 1 with 101, 103 shares 2 with 100. */
+void addTiedTexts(ReserveData &reserve, int executionId)
+{
+    for (const auto &idAndPosition : {qMakePair(102, 1), qMakePair(103, 2), qMakePair(104, 1)}) {
+        reserve.components.append(
+            component(executionId, idAndPosition.first, 1, 10, ComponentType::InputString, idAndPosition.second));
+        ComponentParamsData params;
+        params.executionId = executionId;
+        params.componentId = idAndPosition.first;
+        reserve.componentParams.append(params);
+    }
+}
+
+QString describe(const QList<AnsweredComponentData> &rows)
+{
+    QStringList texts;
+    for (const AnsweredComponentData &row : rows)
+        texts.append(QStringLiteral("%1:%2:%3").arg(row.id).arg(row.position).arg(row.stringAnswer));
+    return texts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class TaskProgressTest : public QObject
@@ -111,6 +134,44 @@ private:
         const ReserveData reserve = content(executionId, prefilled);
         m_storage.saveReserveData(reserve);
         m_database.executionDao()->savePrefilledComponents(reserve.prefilledComponents, true);
+    }
+
+    // The first question or component of executions 5 (open) and 6 whose rows from the progress differ from
+    // storage's; empty when none does.
+    QString mismatchWithStorage()
+    {
+        struct Instance
+        {
+            int chainId;
+            int answeredPosition;
+            int questionId;
+        };
+        const QList<Instance> questions{{1, 0, 10}, {1, 0, 11}, {7, 1, 70}, {7, 0, 70}, {1, 1, 10}};
+        for (const int executionId : {5, 6}) {
+            for (const Instance &question : questions) {
+                const QList<AnsweredComponentData> served = m_progress->storedQuestionAnswers(
+                    executionId, question.chainId, question.answeredPosition, question.questionId);
+                const QList<AnsweredComponentData> read = m_storage.getQuestionAnsweredComponents(
+                    executionId, question.chainId, question.answeredPosition, question.questionId);
+                if (!(served == read))
+                    return QStringLiteral("question %1 of execution %2: %3 instead of %4")
+                        .arg(question.questionId)
+                        .arg(executionId)
+                        .arg(describe(served), describe(read));
+                for (const AnsweredComponentData &row : read) {
+                    const QList<AnsweredComponentData> servedRow = m_progress->storedComponentAnswers(
+                        executionId, row.chainId, row.answeredPosition, row.id);
+                    const QList<AnsweredComponentData> readRow =
+                        m_storage.getAnsweredComponent(executionId, row.chainId, row.answeredPosition, row.id);
+                    if (!(servedRow == readRow))
+                        return QStringLiteral("component %1 of execution %2: %3 instead of %4")
+                            .arg(row.id)
+                            .arg(executionId)
+                            .arg(describe(servedRow), describe(readRow));
+                }
+            }
+        }
+        return QString();
     }
 
     QString storedText(int executionId, int chainId, int position, int componentId)
@@ -246,6 +307,59 @@ private slots:
         chains = m_progress->addProducedChain(managerKey, 7);
         QCOMPARE(positionsOf(chains), (QList<int>{1, 2}));
         QCOMPARE(storedText(5, 7, 2, 700), QStringLiteral("five"));
+    }
+
+    /**
+     * The rows of a question, or of a component, that the progress serves from its copy of the stored
+     * answers are those storage reads, order included (rows of one position in the order storage lists
+     * them), whoever wrote last.
+     */
+    void storedRowsAreWhatStorageReads()
+    {
+        for (const int executionId : {5, 6}) {
+            ReserveData reserve = content(executionId, QStringLiteral("value"));
+            addTiedTexts(reserve, executionId);
+            m_storage.saveReserveData(reserve);
+        }
+        m_progress->buildFirstAnsweredChains(6);
+        m_progress->buildFirstAnsweredChains(5);
+        QCOMPARE(mismatchWithStorage(), QString());
+
+        // A produced chain is stored by its own write, at answered position 1.
+        QCOMPARE(positionsOf(m_progress->addProducedChain(managerKey, 7)), QList<int>{1});
+        QCOMPARE(mismatchWithStorage(), QString());
+
+        // Saved answers are listed last, in the order saved: rows of one position change places.
+        for (const int componentId : {104, 102, 100, 104}) {
+            QVERIFY(m_progress->saveAnswer(ComponentIdItem(componentId, 1, 0, 10, 5),
+                                           QSharedPointer<Answer>(new StringAnswer(
+                                               QStringLiteral("saved %1").arg(componentId), ValidationItem()))));
+            QVERIFY(m_progress->rebuildAnsweredChains());
+            QCOMPARE(mismatchWithStorage(), QString());
+        }
+
+        // Written by someone else, directly to storage.
+        AnsweredComponentData row = m_storage.getAnsweredComponent(5, 1, 0, 103).value(0);
+        row.stringAnswer = QStringLiteral("from elsewhere");
+        QVERIFY(m_storage.saveAnsweredComponents({row}));
+        QCOMPARE(mismatchWithStorage(), QString());
+        QCOMPARE(m_progress->storedComponentAnswers(5, 1, 0, 103).value(0).stringAnswer, QStringLiteral("from elsewhere"));
+
+        // Written and taken back.
+        {
+            SqlTransaction transaction;
+            row.stringAnswer = QStringLiteral("taken back");
+            QVERIFY(m_storage.saveAnsweredComponents({row}));
+            QCOMPARE(mismatchWithStorage(), QString());
+            transaction.rollback();
+        }
+        QCOMPARE(mismatchWithStorage(), QString());
+        QCOMPARE(m_progress->storedComponentAnswers(5, 1, 0, 103).value(0).stringAnswer, QStringLiteral("from elsewhere"));
+
+        // Another execution's writes leave the open one's rows as they are.
+        QVERIFY(m_storage.saveAnswer(ComponentIdItem(102, 1, 0, 10, 6),
+                                     QSharedPointer<Answer>(new StringAnswer(QStringLiteral("six"), ValidationItem()))));
+        QCOMPARE(mismatchWithStorage(), QString());
     }
 
     void producedChainsAreSortedAndStoredInOrder()

@@ -25,6 +25,39 @@ void loadAgain(TaskProgress &progress, const TaskProgress::LoadedQuestion &quest
                             question.fromStoredAnswers);
 }
 
+/**
+ * What a check of a chain instance's conditions reads beside the content: the stored answers (by their
+ * revision) and the cursor through which conditions read answers, which a chain manager's check moves.
+ */
+struct ChainCheckInputs
+{
+    int chainId = 0;
+    int answeredPosition = 0;
+    quint64 revision = 0;
+    boost::optional<int> cursorChainId;
+    boost::optional<int> cursorPosition;
+    boost::optional<int> cursorExecutionId;
+
+    ChainCheckInputs(const TaskProgress &progress, int chain, int position)
+        : chainId(chain)
+        , answeredPosition(position)
+        , revision(storedAnswersRevision())
+    {
+        if (const QSharedPointer<TaskProgressState> state = progress.state()) {
+            cursorChainId = state->currentChainId;
+            cursorPosition = state->currentAnsweredPosition;
+            cursorExecutionId = state->m_currentExecutionId;
+        }
+    }
+
+    bool operator==(const ChainCheckInputs &other) const
+    {
+        return chainId == other.chainId && answeredPosition == other.answeredPosition && revision == other.revision
+            && cursorChainId == other.cursorChainId && cursorPosition == other.cursorPosition
+            && cursorExecutionId == other.cursorExecutionId;
+    }
+};
+
 } // namespace
 
 AnswersReplay::AnswersReplay(TaskStateManager *taskStateManager, LocalStorage *storage, TaskProgress *taskProgress,
@@ -79,6 +112,10 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         int lastChain = m_context->chains().size() - 1;
         while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
             --lastChain;
+        // What the last check of a chain instance's conditions read, when it found everything as stored (it
+        // wrote nothing): checking it again from the same answers and cursor, for its next question, finds
+        // the same.
+        boost::optional<ChainCheckInputs> checkedChain;
         for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
             ChainProgressItem &chain = m_context->chains()[chainIndex];
             QList<QuestionProgressItem> &questions = chain.questions;
@@ -86,14 +123,21 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
                 const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
                                         VertexKey(question->questionId, question->answeredPosition));
                 // A result not stored is logged; the next load of the chain checks and stores it again.
-                const bool stored =
-                    leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end()
-                        ? m_taskProgress->loadQuestionComponents(executionId, question->chainId, question->questionId,
-                                                                 question->answeredPosition, false)
-                        : m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                const ChainCheckInputs chainNow(*m_taskProgress, question->chainId, question->answeredPosition);
+                bool stored = true;
+                if (leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end())
+                    stored = m_taskProgress->loadQuestionComponents(executionId, question->chainId,
+                                                                    question->questionId, question->answeredPosition,
+                                                                    false);
+                else if (!checkedChain || !(*checkedChain == chainNow))
+                    stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                if (!stored || storedAnswersRevision() != chainNow.revision)
+                    checkedChain = boost::none;
+                else
+                    checkedChain = chainNow;
                 if (!stored)
                     qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
-                const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
+                const QList<AnsweredComponentData> components = m_taskProgress->storedQuestionAnswers(
                     executionId, question->chainId, question->answeredPosition, question->questionId);
                 m_taskStateManager->buildQuestionComponents(path, components);
                 const bool visible = std::any_of(components.cbegin(), components.cend(),
@@ -122,10 +166,16 @@ void AnswersReplay::reloadLoadedQuestion(const ComponentIdItem &key)
     loadAgain(*m_taskProgress, loadedQuestionOr(*m_taskProgress, key));
 }
 
-void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key)
+void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent)
 {
     // Taken before the replay, which loads every question in turn.
+    const bool anyLoaded = m_taskProgress->loadedQuestion().is_initialized();
     const TaskProgress::LoadedQuestion loaded = loadedQuestionOr(*m_taskProgress, key);
+    const quint64 revision = storedAnswersRevision();
     replayAnswers(key.executionId, false);
+    // The replay reads and writes no table but the answers' and the task states': with no answer stored by
+    // it, a question loaded just before reads the very same items again.
+    if (loadedIsCurrent && anyLoaded && storedAnswersRevision() == revision)
+        return;
     loadAgain(*m_taskProgress, loaded);
 }

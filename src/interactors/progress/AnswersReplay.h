@@ -35,8 +35,11 @@ public:
     bool settleBuild(int executionId);
     /** What TaskProgressInteractor::reloadLoadedQuestion promises. */
     void reloadLoadedQuestion(const ComponentIdItem &key);
-    /** What TaskProgressInteractor::rebuildTaskGraph promises. */
-    void rebuildTaskGraph(const ComponentIdItem &key);
+    /**
+     * What TaskProgressInteractor::rebuildTaskGraph promises; with loadedIsCurrent the loaded question was
+     * just loaded again, and is loaded once more only when the replay stored answers.
+     */
+    void rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent = false);
 
 private:
     TaskStateManager *m_taskStateManager;

@@ -205,6 +205,11 @@ void TaskProgressInteractor::rebuildTaskGraph(const ComponentIdItem &key)
     m_replay->rebuildTaskGraph(key);
 }
 
+void TaskProgressInteractor::rebuildTaskGraphAfterReload(const ComponentIdItem &key)
+{
+    m_replay->rebuildTaskGraph(key, true);
+}
+
 bool TaskProgressInteractor::lastLoadMode() const
 {
     return m_taskProgress->isLoadedFromStoredAnswers();
@@ -283,8 +288,8 @@ bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, i
 bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
     const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
-        const QList<AnsweredComponentData> rows =
-            m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+        const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
+            key.executionId, key.chainId, key.answeredPosition, key.componentId);
         return rows.isEmpty() ? boost::none : boost::make_optional(rows.last());
     };
     const boost::optional<AnsweredComponentData> before = storedRow();

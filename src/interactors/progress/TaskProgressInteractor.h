@@ -168,6 +168,11 @@ public:
      * that is not on screen must not change the loaded question.
      */
     void rebuildTaskGraph(const ComponentIdItem &key);
+    /**
+     * What rebuildTaskGraph does, for a caller that has just loaded the loaded question again
+     * (reloadLoadedQuestion): it is loaded once more only when the replay stored answers.
+     */
+    void rebuildTaskGraphAfterReload(const ComponentIdItem &key);
     bool lastLoadMode() const;
     boost::optional<ComponentItem> getComponentItem(const ComponentIdItem &key);
     boost::optional<QuestionData> getFirstQuestion(int executionId, int chainId) const;

@@ -85,7 +85,7 @@ bool BaseComponentViewModel::saveAndNotifyList()
     TaskProgressInteractor *interactor = m_interactor;
     const ComponentIdItem key = m_componentItem.key;
     const bool conditionsStored = m_componentsViewModel->onComponentSaved(key);
-    rebuildTaskGraph(interactor, key);
+    rebuildTaskGraphAfterPatch(interactor, key);
     return conditionsStored;
 }
 
@@ -148,6 +148,11 @@ void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor
 {
     // What is loaded stays loaded: the saved component may be one of a question not on screen.
     interactor->rebuildTaskGraph(key);
+}
+
+void BaseComponentViewModel::rebuildTaskGraphAfterPatch(TaskProgressInteractor *interactor, const ComponentIdItem &key)
+{
+    interactor->rebuildTaskGraphAfterReload(key);
 }
 
 bool BaseComponentViewModel::checkAnswer(int ownTypeId)

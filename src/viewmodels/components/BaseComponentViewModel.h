@@ -99,6 +99,8 @@ protected:
      * view model.
      */
     static void rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key);
+    /** The same, right after the list's patch (ComponentsViewModel::onComponentSaved), which loaded it again. */
+    static void rebuildTaskGraphAfterPatch(TaskProgressInteractor *interactor, const ComponentIdItem &key);
 
     /**
      * The check before a save: the record's answer validates (error text reset), or its message is

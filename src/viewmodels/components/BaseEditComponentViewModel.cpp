@@ -42,7 +42,7 @@ bool BaseEditComponentViewModel::clearComponentItem()
     // The list's patch may delete this object (a component that the cleared answer hides).
     QPointer<BaseEditComponentViewModel> self(this);
     const bool conditionsStored = m_componentsViewModel->onComponentSaved(key);
-    rebuildTaskGraph(interactor, key);
+    rebuildTaskGraphAfterPatch(interactor, key);
     if (!conditionsStored)
         return false;
     if (self)

@@ -398,7 +398,8 @@ bool ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> 
         // A result that was not stored is told to the page by the call itself; the other positions go on.
         onComponentSaved(key);
     }
-    m_taskProgressInteractor->rebuildTaskGraph(own.first());
+    // Each patch loaded the loaded question again.
+    m_taskProgressInteractor->rebuildTaskGraphAfterReload(own.first());
     return true;
 }
 

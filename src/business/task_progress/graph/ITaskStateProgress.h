@@ -10,6 +10,8 @@
 
 #include <QList>
 
+#include <boost/optional.hpp>
+
 /**
  * What the task state manager asks of the holder of the open execution: its loaded component
  * conditions and component items, and the grouping of answered chains with their questions.
@@ -27,4 +29,17 @@ public:
     virtual QList<ComponentItem> componentItems() const = 0;
     virtual QList<ChainProgressItem> groupAnsweredChains(const QList<AnsweredChainData> &chains,
                                                          const QList<AnsweredQuestionData> &questions) const = 0;
+    /**
+     * The stored rows of the component in the chain instance when the holder keeps them in memory exactly
+     * as storage would read them; none when they are to be read from storage.
+     */
+    virtual boost::optional<QList<AnsweredComponentData>> heldComponentAnswers(int executionId, int chainId,
+                                                                               int answeredPosition, int componentId)
+    {
+        Q_UNUSED(executionId)
+        Q_UNUSED(chainId)
+        Q_UNUSED(answeredPosition)
+        Q_UNUSED(componentId)
+        return boost::none;
+    }
 };

@@ -181,8 +181,14 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
     QList<int> componentIds;
     for (const AnsweredComponentData &component : components)
         componentIds.append(component.id);
-    const QMap<int, ComponentPermission> permissions =
-        m_storage->getComponentPermissions(path.task.first, path.chain.first, path.question.first, componentIds);
+    // Read once, when the first vertex is made: a question whose vertices all stand needs none.
+    boost::optional<QMap<int, ComponentPermission>> permissions;
+    const auto isReadOnly = [&](int componentId) {
+        if (!permissions)
+            permissions = m_storage->getComponentPermissions(path.task.first, path.chain.first, path.question.first,
+                                                             componentIds);
+        return permissions->value(componentId).isValid();
+    };
     std::set<VertexKey> current;
     for (const auto &child : m_graph.questionComponents(path))
         current.insert(child.first);
@@ -196,10 +202,10 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
             m_graph.removeComponent(path, key);
             continue;
         }
-        const bool readOnly = permissions.value(component.id).isValid();
         if (component.componentType.value() != ComponentType::ChainManager) {
             if (current.count(key))
                 continue;
+            const bool readOnly = isReadOnly(component.id);
             AnsweredComponentData checked = component;
             // Only the state is read here: a change that was not stored is logged, and the chain's next
             // load checks and stores it again.
@@ -218,7 +224,7 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
         if (positions.isEmpty() && current.count(key))
             continue;
         buildManagerChains(path, component, *chainId, positions);
-        vertices[key] = chainManagerVertex(component, *chainId, positions, readOnly);
+        vertices[key] = chainManagerVertex(component, *chainId, positions, isReadOnly(component.id));
     }
     for (const VertexKey &key : current) {
         if (!listed.count(key))
@@ -296,8 +302,12 @@ void TaskStateManager::buildManagerChains(const QuestionPath &path, const Answer
 void TaskStateManager::rebuildComponent(const QuestionPath &path, int componentId, int answeredPosition, bool readOnly)
 {
     logFailures([&] {
-        const QList<AnsweredComponentData> rows = m_storage->getAnsweredComponent(
-            path.task.first, path.chain.first, path.chain.second, componentId);
+        boost::optional<QList<AnsweredComponentData>> held;
+        if (m_progress)
+            held = m_progress->heldComponentAnswers(path.task.first, path.chain.first, path.chain.second, componentId);
+        const QList<AnsweredComponentData> rows =
+            held ? *held
+                 : m_storage->getAnsweredComponent(path.task.first, path.chain.first, path.chain.second, componentId);
         if (rows.isEmpty()) {
             qInfo() << "Can not find answered component.";
             return;

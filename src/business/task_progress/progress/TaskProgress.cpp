@@ -275,8 +275,8 @@ void TaskProgress::loadBuiltComponents(int executionId, int chainId, int questio
 
     QList<ComponentItem> items;
     if (!components.isEmpty()) {
-        items = m_storage->getQuestionComponentItems(executionId, chainId, answeredPosition,
-                                                     components.first().questionId);
+        items = m_storage->toComponentItems(
+            storedQuestionAnswers(executionId, chainId, answeredPosition, components.first().questionId));
         if (items.isEmpty()) {
             qWarning().noquote() << QStringLiteral("There is no ComponentItem with executionId: %1,\n"
                                                    "answeredPosition: %2,\nchainId: %3,\ncomponent.id: %4")
@@ -340,6 +340,46 @@ QList<AnsweredComponentData> TaskProgress::storedChainAnswers(int chainId, int a
             components.append(component);
     }
     return components;
+}
+
+QList<AnsweredComponentData> TaskProgress::storedQuestionAnswers(int executionId, int chainId, int answeredPosition,
+                                                                int questionId)
+{
+    if (!holdsCurrentAnswers(executionId))
+        return m_storage->getQuestionAnsweredComponents(executionId, chainId, answeredPosition, questionId);
+    // The copy lists the rows as storage does; sorted stably, rows of one position keep that order too.
+    QList<AnsweredComponentData> rows = m_state->storedQuestionRows(chainId, answeredPosition, questionId);
+    sortByPosition(rows);
+    return rows;
+}
+
+QList<AnsweredComponentData> TaskProgress::storedComponentAnswers(int executionId, int chainId,
+                                                                 int answeredPosition, int componentId)
+{
+    const boost::optional<QList<AnsweredComponentData>> held =
+        heldComponentAnswers(executionId, chainId, answeredPosition, componentId);
+    return held ? *held : m_storage->getAnsweredComponent(executionId, chainId, answeredPosition, componentId);
+}
+
+boost::optional<QList<AnsweredComponentData>> TaskProgress::heldComponentAnswers(int executionId, int chainId,
+                                                                                 int answeredPosition, int componentId)
+{
+    // Not worth reading the whole execution again for: a copy that is not current leaves the read to storage.
+    if (!m_state || m_state->m_currentExecutionId != executionId || m_state->storedRevision != storedAnswersRevision())
+        return boost::none;
+    // One row or none is the same in any order; several are read in the order storage gives them.
+    const QList<AnsweredComponentData> rows = m_state->storedComponentRows(chainId, answeredPosition, componentId);
+    if (rows.size() > 1)
+        return boost::none;
+    return rows;
+}
+
+bool TaskProgress::holdsCurrentAnswers(int executionId)
+{
+    if (!m_state || m_state->m_currentExecutionId != executionId)
+        return false;
+    refreshStoredAnswers();
+    return m_state->storedRevision == storedAnswersRevision();
 }
 
 void TaskProgress::prefillFromContent(const ComponentIdItem &key, QList<AnsweredComponentData> &components)

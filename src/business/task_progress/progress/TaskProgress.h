@@ -108,6 +108,18 @@ public:
     /** False without an open execution or when the answer was not stored. */
     bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     QList<AnsweredComponentData> storedChainAnswers(int chainId, int answeredPosition);
+    /**
+     * The stored rows of one question instance ordered by position, as storage reads them; those of the
+     * open execution come from the copy the state holds.
+     */
+    QList<AnsweredComponentData> storedQuestionAnswers(int executionId, int chainId, int answeredPosition,
+                                                       int questionId);
+    /** The stored rows of the component in the chain instance, as storage reads them. */
+    QList<AnsweredComponentData> storedComponentAnswers(int executionId, int chainId, int answeredPosition,
+                                                        int componentId);
+    /** Those of the open execution while its copy is current, when one row or none matches. */
+    boost::optional<QList<AnsweredComponentData>> heldComponentAnswers(int executionId, int chainId,
+                                                                       int answeredPosition, int componentId) override;
 
     /**
      * Adds a produced chain, its components started from their execution's prefilled and read-only values,
@@ -128,6 +140,8 @@ private:
     /** The built chains, questions and components in one write; false, with a warning, when not kept. */
     bool storeBuilt(const AnsweredExecutionData &built);
     void refreshStoredAnswers();
+    /** Whether the state's copy of the stored answers is that of the execution and matches storage now. */
+    bool holdsCurrentAnswers(int executionId);
     void prefillFromContent(const ComponentIdItem &key, QList<AnsweredComponentData> &components);
     /** The stored chain-manager answer of the key, sorted and stored again; warns when asked to. */
     QList<ProducedChainItem> sortedProducedChains(const ComponentIdItem &key, bool warn);

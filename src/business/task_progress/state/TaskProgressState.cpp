@@ -60,6 +60,43 @@ void TaskProgressState::invalidateAnswerIndexes() const
     m_builtIndex = AnswerIndex();
     m_storedIndex = AnswerIndex();
     m_selectedIndex = AnswerIndex();
+    m_storedQuestionIndex = QuestionIndex();
+}
+
+QList<AnsweredComponentData> TaskProgressState::storedQuestionRows(int chainId, int answeredPosition,
+                                                                   int questionId) const
+{
+    const QList<AnsweredComponentData> &list = storedAnswers.components;
+    QuestionIndex &index = m_storedQuestionIndex;
+    if (index.data != identityOf(list) || index.size != list.size()) {
+        index.positions.clear();
+        for (int position = 0; position < list.size(); ++position) {
+            const AnsweredComponentData &row = list.at(position);
+            index.positions[qMakePair(qMakePair(row.chainId, row.answeredPosition), row.questionId)].append(position);
+        }
+        index.data = identityOf(list);
+        index.size = list.size();
+    }
+    QList<AnsweredComponentData> rows;
+    const auto found = index.positions.constFind(qMakePair(qMakePair(chainId, answeredPosition), questionId));
+    if (found == index.positions.cend())
+        return rows;
+    rows.reserve(found->size());
+    for (const int position : *found)
+        rows.append(list.at(position));
+    return rows;
+}
+
+QList<AnsweredComponentData> TaskProgressState::storedComponentRows(int chainId, int answeredPosition,
+                                                                    int componentId) const
+{
+    QList<AnsweredComponentData> rows;
+    for (const int position : positionsOf(storedAnswers.components, m_storedIndex, componentId)) {
+        const AnsweredComponentData &row = storedAnswers.components.at(position);
+        if (row.chainId == chainId && row.answeredPosition == answeredPosition)
+            rows.append(row);
+    }
+    return rows;
 }
 
 const AnsweredComponentData *TaskProgressState::conditionAnswer(int componentId) const
@@ -147,6 +184,7 @@ void TaskProgressState::setStoredAnswers(const AnsweredExecutionData &answers)
     storedAnswers = answers;
     storedRevision = boost::none;
     m_storedIndex = AnswerIndex();
+    m_storedQuestionIndex = QuestionIndex();
 }
 
 void TaskProgressState::clearBuiltAnswers()

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QVector>
 
 /**
@@ -55,6 +56,11 @@ struct TaskProgressState
     /** Whether the stored answers hold a row of the component's execution, chain, question and answered position. */
     bool holdsStoredRow(const AnsweredComponentData &component) const;
 
+    /** The stored rows of one question instance of the execution, in the stored answers' order. */
+    QList<AnsweredComponentData> storedQuestionRows(int chainId, int answeredPosition, int questionId) const;
+    /** The stored rows of the component in the chain instance, in the stored answers' order. */
+    QList<AnsweredComponentData> storedComponentRows(int chainId, int answeredPosition, int componentId) const;
+
     /** The answer of a component of the cursor's chain at any answered position, for the chain builder. */
     boost::optional<AnsweredComponentData> findStoredAnswer(int componentId) const;
 
@@ -92,10 +98,21 @@ struct TaskProgressState
     void invalidateAnswerIndexes() const;
 
 private:
+    /** A question instance: chain, answered position and question. */
+    using QuestionKey = QPair<QPair<int, int>, int>;
+    /** Where each question instance's rows sit in the stored answers, built as AnswerIndex is. */
+    struct QuestionIndex
+    {
+        const void *data = nullptr;
+        int size = -1;
+        QHash<QuestionKey, QVector<int>> positions;
+    };
+
     const QVector<int> &positionsOf(const QList<AnsweredComponentData> &list, AnswerIndex &index,
                                     int componentId) const;
 
     mutable AnswerIndex m_builtIndex;
     mutable AnswerIndex m_storedIndex;
     mutable AnswerIndex m_selectedIndex;
+    mutable QuestionIndex m_storedQuestionIndex;
 };
