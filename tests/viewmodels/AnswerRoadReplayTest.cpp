@@ -1,0 +1,268 @@
+#include "ChainManagerFixture.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+
+/** A condition that holds while the component's answer equals the JSON value. */
+QString answerIs(int componentId, const QString &valueJson)
+{
+    return QStringLiteral(R"({"operator":"==","operand":{"type":"answer","value":{"find_by":{"question_component_id":%1}}},)"
+                          R"("other_operand":{"type":"value","value":%2}})")
+        .arg(componentId)
+        .arg(valueJson);
+}
+
+ComponentConditionData condition(int id, int componentId, const QString &type, const QString &when,
+                                 const QString &settings = QString(), const QString &color = QString())
+{
+    return ComponentConditionData(id, 5, componentId, when, settings, type, color, QString(), QString(), QString());
+}
+
+/** Rows of a table of execution 5's progress, column by column, in stored order. */
+QList<QVariantList> tableRows(const QString &select)
+{
+    QList<QVariantList> rows;
+    QSqlQuery query;
+    query.exec(select);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < query.record().count(); ++column)
+            row.append(query.value(column));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString numbers(const QList<int> &values)
+{
+    QStringList texts;
+    for (int value : values)
+        texts << QString::number(value);
+    return texts.join(QLatin1Char(','));
+}
+
+QString itemText(const ComponentItem &item)
+{
+    return QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8")
+        .arg(item.key.chainId)
+        .arg(item.key.answeredPosition)
+        .arg(item.key.questionId)
+        .arg(item.key.componentId)
+        .arg(item.isVisible)
+        .arg(item.isRequired)
+        .arg(numbers(item.enabledElements))
+        .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"));
+}
+
+/** What conditions decide of a stored row, and its answer. */
+QString rowText(const AnsweredComponentData &row)
+{
+    QStringList list;
+    for (const QVariant &value : row.listAnswer)
+        list << value.toString();
+    QStringList colours;
+    for (auto colour = row.subChainsColors.cbegin(); colour != row.subChainsColors.cend(); ++colour)
+        colours << QStringLiteral("%1:%2").arg(colour.key()).arg(colour.value());
+    return QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] text=%8 list=[%9] number=%10 colours=[%11]")
+        .arg(row.chainId)
+        .arg(row.answeredPosition)
+        .arg(row.questionId)
+        .arg(row.id)
+        .arg(row.isVisible)
+        .arg(row.isRequired)
+        .arg(numbers(row.enabledElements))
+        .arg(row.stringAnswer)
+        .arg(list.join(QLatin1Char(',')))
+        .arg(row.numericAnswer ? QString::number(*row.numericAnswer) : QStringLiteral("none"))
+        .arg(colours.join(QLatin1Char(',')));
+}
+
+/** Everything a page reads after a save: the list, the loaded question, the stored rows, the graph and the counters. */
+struct PageSnapshot
+{
+    QStringList list;
+    QStringList loaded;
+    QStringList stored;
+    QStringList states;
+    QList<QList<QVariantList>> tables;
+
+    bool operator==(const PageSnapshot &other) const
+    {
+        return list == other.list && loaded == other.loaded && stored == other.stored && states == other.states
+            && tables == other.tables;
+    }
+};
+
+} // namespace
+
+/**
+ * The road of a saved answer takes shortcuts after the list's patch: the loaded question is not loaded again
+ * when the task graph's replay stored nothing, and a chain instance's conditions are checked once for all its
+ * questions while nothing changed. Whatever a page sees after a save must be what the full rebuild gives.
+ */
+class AnswerRoadReplayTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    /**
+     * The chain manager's execution with conditions that make the replay matter. Chain 1 gets a second
+     * question (102) with three single choices 43, 42, 41, each narrowed to value 1 (dropping a stored 3)
+     * when the one before is empty, the first when A (11) is "narrow"; a text 40 of question 101 is shown
+     * while 41 holds 3. Rows are checked in the reverse of that order, so one save of A takes several
+     * checks of chain 1 to settle. Chain 2 gets question 202 whose text 22 is shown while A is "yes", and
+     * 21 is required while B (12) is "b"; the manager colours a produced chain red while its 700 is "red".
+     */
+    static ReserveData replayContent()
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = ChainManagerFixture::managerContent();
+        reserve.questions << question(102, 1) << question(202, 2);
+        reserve.components << component(40, ComponentType::InputString, 1, 101, 0)
+                           << component(41, ComponentType::ListSingleChoice, 1, 102, 0)
+                           << component(42, ComponentType::ListSingleChoice, 1, 102, 1)
+                           << component(43, ComponentType::ListSingleChoice, 1, 102, 2)
+                           << component(22, ComponentType::InputString, 2, 202, 0);
+        for (int componentId : {41, 42, 43}) {
+            reserve.entities << EntityData(componentId, componentId, 5, QStringLiteral("kind"));
+            reserve.entityValues
+                << EntityValueData(1, componentId, componentId, 5, QStringLiteral("Один"), QString(), 1, false)
+                << EntityValueData(3, componentId, componentId, 5, QStringLiteral("Три"), QString(), 2, false);
+        }
+        const QString onlyOne = QStringLiteral(R"({"filter":{"entity_value_ids":[1]}})");
+        reserve.componentConditions
+            << condition(2, 43, QStringLiteral("filter"), answerIs(11, QStringLiteral("\"narrow\"")), onlyOne)
+            << condition(3, 42, QStringLiteral("filter"), answerIs(43, QStringLiteral("null")), onlyOne)
+            << condition(4, 41, QStringLiteral("filter"), answerIs(42, QStringLiteral("null")), onlyOne)
+            << condition(5, 40, QStringLiteral("visible"), answerIs(41, QStringLiteral("3")))
+            << condition(6, 22, QStringLiteral("visible"), answerIs(11, QStringLiteral("\"yes\"")))
+            << condition(7, 21, QStringLiteral("required"), answerIs(12, QStringLiteral("\"b\"")))
+            << condition(8, 30, QStringLiteral("color_settings"), answerIs(700, QStringLiteral("\"red\"")),
+                         QString(), QStringLiteral("#FF0000"));
+        return reserve;
+    }
+
+    static PageSnapshot snapshot(ChainManagerFixture &fixture)
+    {
+        PageSnapshot page;
+        for (int i = 0; i < fixture.components.componentModelsCount(); ++i) {
+            BaseComponentViewModel *viewModel = fixture.at(i);
+            page.list << itemText(viewModel->componentItem()) + QStringLiteral(" state=") + viewModel->state();
+        }
+        for (const ComponentItem &item : fixture.progress.componentItems())
+            page.loaded << itemText(item);
+        for (const AnsweredComponentData &row : fixture.progress.questionComponents())
+            page.loaded << rowText(row);
+        for (const AnsweredComponentData &row : fixture.storage()->getExecutionAnswers(5).components) {
+            page.stored << rowText(row);
+            const QuestionPath path(VertexKey(5, 0), VertexKey(row.chainId, row.answeredPosition),
+                                    VertexKey(row.questionId, row.answeredPosition));
+            page.states << QStringLiteral("%1/%2/%3: %4")
+                               .arg(row.chainId)
+                               .arg(row.answeredPosition)
+                               .arg(row.id)
+                               .arg(fixture.stateManager.componentStateText(path, row.id, row.answeredPosition));
+        }
+        for (const QString &table : {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
+                                     QStringLiteral("TaskState")})
+            page.tables << tableRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        return page;
+    }
+
+    /** The stored row of the component in the first instance of its chain. */
+    static AnsweredComponentData storedRow(ChainManagerFixture &fixture, int chainId, int componentId)
+    {
+        for (const AnsweredComponentData &row : fixture.storage()->getExecutionAnswers(5).components) {
+            if (row.chainId == chainId && row.id == componentId)
+                return row;
+        }
+        return AnsweredComponentData();
+    }
+
+    /** What the page sees now is what the full rebuild of the task graph and the loaded question gives. */
+    static bool matchesFullRoad(ChainManagerFixture &fixture, const ComponentIdItem &saved, const char *step)
+    {
+        const PageSnapshot shortcut = snapshot(fixture);
+        fixture.progressInteractor.rebuildTaskGraph(saved);
+        const PageSnapshot full = snapshot(fixture);
+        if (shortcut == full)
+            return true;
+        const auto differences = [step](const QString &what, const QStringList &left, const QStringList &right) {
+            for (int i = 0; i < std::max(left.size(), right.size()); ++i) {
+                if (left.value(i) != right.value(i))
+                    qWarning().noquote() << step << what << i << "\n  after the save:" << left.value(i)
+                                         << "\n  full rebuild:  " << right.value(i);
+            }
+        };
+        differences(QStringLiteral("list"), shortcut.list, full.list);
+        differences(QStringLiteral("loaded"), shortcut.loaded, full.loaded);
+        differences(QStringLiteral("stored"), shortcut.stored, full.stored);
+        differences(QStringLiteral("state"), shortcut.states, full.states);
+        if (shortcut.tables != full.tables)
+            qWarning() << step << "the chains, questions or counters differ";
+        return false;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void whatASaveLeavesIsWhatTheFullRebuildGives()
+    {
+        ChainManagerFixture fixture(replayContent());
+        // The three choices hold 3; nothing narrows them while A is not "narrow".
+        for (int componentId : {41, 42, 43})
+            QVERIFY(fixture.progress.saveAnswer(
+                ProgressFixture::key(componentId, 1, 102),
+                QSharedPointer<Answer>(new SingleChoiceAnswer({3}, {}, {}))));
+        fixture.progressInteractor.rebuildTaskGraph(ProgressFixture::key(11));
+        fixture.showChain(0);
+        QVERIFY(fixture.shown(40));
+
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("yes"));
+        QVERIFY(fixture.shown(12));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A yes"));
+        QVERIFY(fixture.stored(12).isVisible);
+        QVERIFY(storedRow(fixture, 2, 22).isVisible);
+
+        ComponentFixture::typeAndSave(fixture.shown(12), QStringLiteral("b"));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(12), "B b"));
+        QVERIFY(storedRow(fixture, 2, 21).isRequired);
+
+        // "narrow" empties 43, hides 22 in chain 2 and B in chain 1.
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("narrow"));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A narrow"));
+        QVERIFY(fixture.storage()->getAnsweredComponent(5, 1, 0, 43).value(0).listAnswer.isEmpty());
+        QVERIFY(!storedRow(fixture, 2, 22).isVisible);
+        QVERIFY(!fixture.shown(12));
+
+        // B is hidden again once A is not "yes"; it keeps its answer, and 21 stays required.
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("again"));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A again"));
+
+        QVERIFY(fixture.shown(11)->clearComponentItem());
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A cleared"));
+        QCOMPARE(fixture.stored(11).stringAnswer, QString());
+
+        // A produced chain opened from the manager and its 700 answered: the manager's colour follows.
+        const QList<int> positions = fixture.addChains(1);
+        call(fixture.manager(), "onClickedAdd");
+        QCOMPARE(fixture.openChain().first, 7);
+        const int opened = fixture.openChain().second;
+        QVERIFY(!positions.contains(opened));
+        ComponentFixture::typeAndSave(fixture.shown(700), QStringLiteral("red"));
+        QVERIFY(matchesFullRoad(fixture, ComponentIdItem(700, 7, opened, 70, 5), "700 red"));
+        QCOMPARE(fixture.stored(30).subChainsColors.value(opened), QStringLiteral("#FF0000"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+};
+
+TELVARION_TEST(AnswerRoadReplayTest)
+
+#include "AnswerRoadReplayTest.moc"
