@@ -1,11 +1,10 @@
+#include "../storage/DatabaseFixture.h"
 #include "ChainManagerFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace {
@@ -25,20 +24,6 @@ ComponentConditionData condition(int id, int componentId, const QString &type, c
     return ComponentConditionData(id, 5, componentId, when, settings, type, color, QString(), QString(), QString());
 }
 
-/** Rows of a table of execution 5's progress, column by column, in stored order. */
-QList<QVariantList> tableRows(const QString &select)
-{
-    QList<QVariantList> rows;
-    QSqlQuery query;
-    query.exec(select);
-    while (query.next()) {
-        QVariantList row;
-        for (int column = 0; column < query.record().count(); ++column)
-            row.append(query.value(column));
-        rows.append(row);
-    }
-    return rows;
-}
 
 QString numbers(const QList<int> &values)
 {
@@ -172,7 +157,7 @@ private:
         }
         for (const QString &table : {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
                                      QStringLiteral("TaskState")})
-            page.tables << tableRows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+            page.tables << DatabaseFixture::rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
         return page;
     }
 

@@ -1,3 +1,4 @@
+#include "../storage/DatabaseFixture.h"
 #include "ComponentFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -53,16 +54,7 @@ QList<QList<QVariantList>> chainsAndCounters()
     for (const QString &select : {QStringLiteral("SELECT * FROM answeredchaindata ORDER BY rowid"),
                                   QStringLiteral("SELECT * FROM answeredquestiondata ORDER BY rowid"),
                                   QStringLiteral("SELECT * FROM TaskState ORDER BY rowid")}) {
-        QList<QVariantList> rows;
-        QSqlQuery query;
-        query.exec(select);
-        while (query.next()) {
-            QVariantList row;
-            for (int column = 0; column < query.record().count(); ++column)
-                row.append(query.value(column));
-            rows.append(row);
-        }
-        tables.append(rows);
+        tables.append(DatabaseFixture::rows(select));
     }
     return tables;
 }
