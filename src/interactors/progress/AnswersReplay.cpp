@@ -4,7 +4,6 @@
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "storage/database/StoredAnswersRevision.h"
-#include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
 
@@ -60,10 +59,8 @@ struct ChainCheckInputs
 
 } // namespace
 
-AnswersReplay::AnswersReplay(TaskStateManager *taskStateManager, LocalStorage *storage, TaskProgress *taskProgress,
-                             ExecutionContext *context)
+AnswersReplay::AnswersReplay(TaskStateManager *taskStateManager, TaskProgress *taskProgress, ExecutionContext *context)
     : m_taskStateManager(taskStateManager)
-    , m_storage(storage)
     , m_taskProgress(taskProgress)
     , m_context(context)
 {

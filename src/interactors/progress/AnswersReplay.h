@@ -7,7 +7,6 @@
 #include <QPair>
 
 class ExecutionContext;
-class LocalStorage;
 class TaskProgress;
 class TaskStateManager;
 
@@ -18,8 +17,7 @@ class TaskStateManager;
 class AnswersReplay
 {
 public:
-    AnswersReplay(TaskStateManager *taskStateManager, LocalStorage *storage, TaskProgress *taskProgress,
-                  ExecutionContext *context);
+    AnswersReplay(TaskStateManager *taskStateManager, TaskProgress *taskProgress, ExecutionContext *context);
 
     /** What TaskProgressInteractor::restoreAnswers promises. */
     bool restoreAnswers(int executionId);
@@ -43,7 +41,6 @@ public:
 
 private:
     TaskStateManager *m_taskStateManager;
-    LocalStorage *m_storage;
     TaskProgress *m_taskProgress;
     ExecutionContext *m_context;
     /** The execution whose build settleBuild made last, and the stored answers' revision right after. */

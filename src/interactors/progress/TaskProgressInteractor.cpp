@@ -64,7 +64,7 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_trackManager(trackManager)
     , m_vksInteractor(vksInteractor)
     , m_run(std::make_unique<SendingRun>(settings))
-    , m_replay(std::make_unique<AnswersReplay>(taskStateManager, storage, taskProgress, context))
+    , m_replay(std::make_unique<AnswersReplay>(taskStateManager, taskProgress, context))
     , m_sender(std::make_unique<AnswersSender>(m_run.get(), m_replay.get(), storage, settings, api, taskProgress, tasks,
                                                context, trackManager))
     , m_uploads(std::make_unique<AttachmentUploads>(m_run.get(), storage, api))
