@@ -82,7 +82,13 @@ int main(int argc, char **argv)
     out << "checker = checkAnsweredComponent of every component with the whole condition list;\n"
            "evaluator = evaluate() of the same conditions parsed beforehand\n"
            "components\tchecker us\tevaluator us\tchecker ns/component\tratio checker/evaluator\n";
-    for (int components : {500, 2500, 5000}) {
+    // Sizes may be given on the command line, to profile one of them alone.
+    QList<int> sizes;
+    for (const QString &argument : application.arguments().mid(1))
+        sizes.append(argument.toInt());
+    if (sizes.isEmpty())
+        sizes = {500, 2500, 5000};
+    for (int components : sizes) {
         Execution data = execution(components);
         ConditionsChecker checker(nullptr, executionId, QString(), data.state);
         const ProgressStateContext context(data.state.data());

@@ -70,13 +70,14 @@ QList<int> ConditionsChecker::filterValueIds(const QString &setting)
     return ids;
 }
 
-const ConditionsChecker::Parsed &ConditionsChecker::parsedOf(const QString &condition)
+std::shared_ptr<const ConditionsChecker::Parsed> ConditionsChecker::parsedOf(const QString &condition)
 {
     auto cached = m_parsed.constFind(condition);
     if (cached != m_parsed.constEnd())
         return *cached;
 
-    Parsed parsed;
+    auto made = std::make_shared<Parsed>();
+    Parsed &parsed = *made;
     const QJsonObject object = jsonObjectFromString(condition);
     const auto comparisons = object.constFind(QStringLiteral("chain_comparisons"));
     const QJsonValue expression = comparisons == object.constEnd() ? QJsonValue(object) : *comparisons;
@@ -90,7 +91,15 @@ const ConditionsChecker::Parsed &ConditionsChecker::parsedOf(const QString &cond
             parsed.error = QString::fromUtf8(error.what());
         }
     }
-    return *m_parsed.insert(condition, parsed);
+    m_parsed.insert(condition, made);
+    return made;
+}
+
+const ConditionsChecker::Parsed &ConditionsChecker::parsedOf(OwnCondition &condition)
+{
+    if (!condition.parsed)
+        condition.parsed = parsedOf(condition.data->conditionString);
+    return *condition.parsed;
 }
 
 boost::optional<bool> ConditionsChecker::evaluate(const Parsed &parsed, int conditionId) const
@@ -117,10 +126,9 @@ boost::optional<bool> ConditionsChecker::evaluate(const QJsonObject &condition, 
     return evaluate(parsed, conditionId);
 }
 
-const ConditionsChecker::Conditions &ConditionsChecker::ownConditions(const QList<ComponentConditionData> &conditions,
-                                                                      int componentId)
+ConditionsChecker::Conditions &ConditionsChecker::ownConditions(const QList<ComponentConditionData> &conditions,
+                                                                int componentId)
 {
-    static const Conditions none;
     // Holding the list keeps its elements where the groups point, whatever the caller does with its copy.
     const auto firstOf = [](const QList<ComponentConditionData> &list) {
         return list.isEmpty() ? nullptr : &list.constFirst();
@@ -128,11 +136,23 @@ const ConditionsChecker::Conditions &ConditionsChecker::ownConditions(const QLis
     if (firstOf(conditions) != firstOf(m_groupedList) || conditions.size() != m_groupedList.size()) {
         m_groupedList = conditions;
         m_grouped.clear();
-        for (const ComponentConditionData &condition : qAsConst(m_groupedList))
-            m_grouped[condition.questionComponentId].append(&condition);
+        for (const ComponentConditionData &condition : qAsConst(m_groupedList)) {
+            OwnCondition own;
+            own.data = &condition;
+            if (condition.type == QLatin1String("visible"))
+                own.decides = Decides::Visibility;
+            else if (condition.type == QLatin1String("filter"))
+                own.decides = Decides::Filter;
+            else if (condition.type == QLatin1String("required"))
+                own.decides = Decides::Requirement;
+            m_grouped[condition.questionComponentId].append(own);
+        }
     }
-    const auto found = m_grouped.constFind(componentId);
-    return found == m_grouped.cend() ? none : *found;
+    const auto found = m_grouped.find(componentId);
+    if (found != m_grouped.end())
+        return *found;
+    m_noConditions.clear();
+    return m_noConditions;
 }
 
 bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &conditions,
@@ -140,9 +160,9 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
 {
     component.enabledElements.clear();
     bool changed = false;
-    for (const ComponentConditionData *own : ownConditions(conditions, component.id)) {
-        const ComponentConditionData &condition = *own;
-        const Parsed &parsed = parsedOf(condition.conditionString);
+    for (OwnCondition &own : ownConditions(conditions, component.id)) {
+        const ComponentConditionData &condition = *own.data;
+        const Parsed &parsed = parsedOf(own);
         if (parsed.isNull)
             continue;
         if (m_state)
@@ -151,10 +171,10 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
         if (!evaluated)
             continue;
         const bool result = *evaluated;
-        if (condition.type == QLatin1String("visible")) {
+        if (own.decides == Decides::Visibility) {
             changed = changed || result != component.isVisible;
             component.isVisible = result;
-        } else if (condition.type == QLatin1String("filter")) {
+        } else if (own.decides == Decides::Filter) {
             if (!result)
                 continue;
             for (const int id : filterValueIds(condition.settingsString)) {
@@ -163,7 +183,7 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
                     changed = true;
                 }
             }
-        } else if (condition.type == QLatin1String("required")) {
+        } else if (own.decides == Decides::Requirement) {
             changed = changed || result != component.isRequired;
             component.isRequired = result;
         }
@@ -184,9 +204,9 @@ bool ConditionsChecker::applyChainComparisons(const QList<ComponentConditionData
         if (m_state)
             m_state->setCurrentPosition(chainId, position, component.executionId);
         bool matched = false;
-        for (const ComponentConditionData *own : ownConditions(conditions, component.id)) {
-            const ComponentConditionData &condition = *own;
-            const Parsed &parsed = parsedOf(condition.conditionString);
+        for (OwnCondition &own : ownConditions(conditions, component.id)) {
+            const ComponentConditionData &condition = *own.data;
+            const Parsed &parsed = parsedOf(own);
             if (parsed.isNull || !evaluate(parsed, condition.id).value_or(false))
                 continue;
             matched = true;

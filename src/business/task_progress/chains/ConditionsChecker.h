@@ -13,6 +13,7 @@
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 #include <QVariant>
 
 #include <memory>
@@ -55,22 +56,34 @@ private:
         std::shared_ptr<const Expression> tree;
         QString error;
     };
-    using Conditions = QList<const ComponentConditionData *>;
+    /** What a condition decides, read from its type word once. */
+    enum class Decides { Other, Visibility, Filter, Requirement };
+    /** One of a component's own conditions, with its tree once it has been needed. */
+    struct OwnCondition
+    {
+        const ComponentConditionData *data = nullptr;
+        Decides decides = Decides::Other;
+        std::shared_ptr<const Parsed> parsed;
+    };
+    using Conditions = QVector<OwnCondition>;
 
     /** The tree of a condition text, parsed once per checker; its answer leaves read the state when evaluated. */
-    const Parsed &parsedOf(const QString &condition);
+    std::shared_ptr<const Parsed> parsedOf(const QString &condition);
+    /** The condition's tree, found by its text only the first time: texts are long and hashing them is not free. */
+    const Parsed &parsedOf(OwnCondition &condition);
     /** Unset, with a warning, when the condition cannot be parsed or evaluated. */
     boost::optional<bool> evaluate(const Parsed &parsed, int conditionId) const;
     boost::optional<bool> evaluate(const QJsonObject &condition, int conditionId) const;
     /** The component's own conditions of the list, grouped once for every list the checker is handed. */
-    const Conditions &ownConditions(const QList<ComponentConditionData> &conditions, int componentId);
+    Conditions &ownConditions(const QList<ComponentConditionData> &conditions, int componentId);
 
     LocalStorage *m_storage;
     int m_executionId;
     QString m_sExecutionId;
     QSharedPointer<TaskProgressState> m_state;
-    QHash<QString, Parsed> m_parsed;
+    QHash<QString, std::shared_ptr<const Parsed>> m_parsed;
     /** The last list grouped; callers hand the same (shared) list for every component of a check. */
     QList<ComponentConditionData> m_groupedList;
     QHash<int, Conditions> m_grouped;
+    Conditions m_noConditions;
 };
