@@ -33,9 +33,20 @@ QString numbers(const QList<int> &values)
     return texts.join(QLatin1Char(','));
 }
 
+/** The colours of the chains a manager's answer lists, by position; empty for other kinds. */
+QString producedColours(const QSharedPointer<Answer> &answer)
+{
+    QStringList colours;
+    if (const QSharedPointer<ChainManagerAnswer> manager = answer.dynamicCast<ChainManagerAnswer>()) {
+        for (const ProducedChainItem &chain : manager->producedChains)
+            colours << QStringLiteral("%1:%2").arg(chain.answeredPosition).arg(chain.color);
+    }
+    return colours.join(QLatin1Char(','));
+}
+
 QString itemText(const ComponentItem &item)
 {
-    return QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8")
+    return QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8 chains=[%9]")
         .arg(item.key.chainId)
         .arg(item.key.answeredPosition)
         .arg(item.key.questionId)
@@ -43,7 +54,8 @@ QString itemText(const ComponentItem &item)
         .arg(item.isVisible)
         .arg(item.isRequired)
         .arg(numbers(item.enabledElements))
-        .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"));
+        .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"))
+        .arg(producedColours(item.answer));
 }
 
 /** What conditions decide of a stored row, and its answer. */
@@ -161,6 +173,61 @@ private:
         return page;
     }
 
+    /**
+     * The chain manager's execution where the manager (30) colours its produced chains green while A (11),
+     * beside it on question 101, is "green": only the replay's check of chain 1 colours them, after the
+     * list's patch has loaded question 101 again.
+     */
+    static ReserveData colouredByNeighbourContent()
+    {
+        ReserveData reserve = ChainManagerFixture::managerContent();
+        reserve.componentConditions << condition(9, 30, QStringLiteral("color_settings"),
+                                                 answerIs(11, QStringLiteral("\"green\"")), QString(),
+                                                 QStringLiteral("#00FF00"));
+        return reserve;
+    }
+
+    /**
+     * Chain 1 gets question 102 with a chain manager (31) producing chain 7, and question 103 with a text 45
+     * shown while 701 is empty and a text 47. Chain 7's question 70 holds a text 700 and single choices 701
+     * (shown while 700 is "go", narrowed to value 1 while 705 is empty) and 705 (narrowed to value 1 while
+     * 700 is "go"). One save of 700 empties 705 in the list's patch; 701, shown only then, is emptied when
+     * the task graph builds question 102's produced chain, after chain 1 was checked for that question and
+     * found as stored: what question 103's text shows rests on checking chain 1 again.
+     */
+    static ReserveData producedCascadeContent()
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = ComponentFixture::numbers();
+        reserve.chains << chain(7);
+        reserve.questions << question(102, 1) << question(103, 1) << question(70, 7);
+        reserve.components << component(31, ComponentType::ChainManager, 1, 102, 0)
+                           << component(45, ComponentType::InputString, 1, 103, 0)
+                           << component(47, ComponentType::InputString, 1, 103, 1)
+                           << component(700, ComponentType::InputString, 7, 70, 0)
+                           << component(701, ComponentType::ListSingleChoice, 7, 70, 1)
+                           << component(705, ComponentType::ListSingleChoice, 7, 70, 2);
+        ComponentParamsData params;
+        params.executionId = 5;
+        params.componentId = 31;
+        params.producedChainId = 7;
+        reserve.componentParams << params;
+        for (int componentId : {701, 705}) {
+            reserve.entities << EntityData(componentId, componentId, 5, QStringLiteral("kind"));
+            reserve.entityValues
+                << EntityValueData(1, componentId, componentId, 5, QStringLiteral("Один"), QString(), 1, false)
+                << EntityValueData(3, componentId, componentId, 5, QStringLiteral("Три"), QString(), 2, false);
+        }
+        const QString onlyOne = QStringLiteral(R"({"filter":{"entity_value_ids":[1]}})");
+        const QString go = QStringLiteral("\"go\"");
+        reserve.componentConditions
+            << condition(11, 701, QStringLiteral("visible"), answerIs(700, go))
+            << condition(12, 705, QStringLiteral("filter"), answerIs(700, go), onlyOne)
+            << condition(13, 701, QStringLiteral("filter"), answerIs(705, QStringLiteral("null")), onlyOne)
+            << condition(14, 45, QStringLiteral("visible"), answerIs(701, QStringLiteral("null")));
+        return reserve;
+    }
+
     /** The stored row of the component in the first instance of its chain. */
     static AnsweredComponentData storedRow(ChainManagerFixture &fixture, int chainId, int componentId)
     {
@@ -244,6 +311,69 @@ private slots:
         ComponentFixture::typeAndSave(fixture.shown(700), QStringLiteral("red"));
         QVERIFY(matchesFullRoad(fixture, ComponentIdItem(700, 7, opened, 70, 5), "700 red"));
         QCOMPARE(fixture.stored(30).subChainsColors.value(opened), QStringLiteral("#FF0000"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aColourTheReplayGivesTheShownManagerIsLoaded()
+    {
+        ChainManagerFixture fixture(colouredByNeighbourContent());
+        const int position = fixture.addChains(1).value(0);
+        QVERIFY(fixture.manager());
+
+        // What the progress has loaded for question 101 is what the list's manager row is made from.
+        const ComponentIdItem managerKey = ProgressFixture::key(30);
+        const auto loadedColour = [&fixture, &managerKey]() {
+            for (const ComponentItem &item : fixture.progress.componentItems()) {
+                if (item.key == managerKey)
+                    return producedColours(item.answer);
+            }
+            return QStringLiteral("not loaded");
+        };
+        QCOMPARE(loadedColour(), QStringLiteral("%1:").arg(position));
+
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("green"));
+        QCOMPARE(fixture.stored(30).subChainsColors.value(position), QStringLiteral("#00FF00"));
+        QCOMPARE(loadedColour(), QStringLiteral("%1:#00FF00").arg(position));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A green"));
+
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("grey"));
+        QCOMPARE(loadedColour(), QStringLiteral("%1:").arg(position));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A grey"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aValueTheGraphBuildChangesIsReadByTheChainsNextQuestion()
+    {
+        ChainManagerFixture fixture(producedCascadeContent());
+        // Question 102 shown, its manager adds a chain and opens it, as the page does.
+        fixture.context.setPosition(0, 1);
+        fixture.components.reloadAll();
+        QVERIFY(fixture.shown(31));
+        call(fixture.shown(31), "onClickedAdd");
+        QCOMPARE(fixture.openChain().first, 7);
+        const int position = fixture.openChain().second;
+        const auto produced = [position](int componentId) {
+            return ComponentIdItem(componentId, 7, position, 70, 5);
+        };
+        const auto storedAt = [&fixture](int chainId, int answeredPosition, int componentId) {
+            return fixture.storage()->getAnsweredComponent(5, chainId, answeredPosition, componentId).value(0);
+        };
+        // 701 and 705 hold 3; 701 is hidden while 700 is empty, and 45 is hidden while 701 holds a value.
+        for (int componentId : {701, 705})
+            QVERIFY(fixture.progress.saveAnswer(produced(componentId),
+                                                QSharedPointer<Answer>(new SingleChoiceAnswer({3}, {}, {}))));
+        fixture.progressInteractor.rebuildTaskGraph(produced(701));
+        fixture.components.goToChain(5, 7, position, 7);
+        QVERIFY(fixture.shown(700));
+        QVERIFY(!fixture.shown(701));
+        QVERIFY(!storedAt(1, 0, 45).isVisible);
+
+        ComponentFixture::typeAndSave(fixture.shown(700), QStringLiteral("go"));
+        QVERIFY(storedAt(7, position, 705).listAnswer.isEmpty());
+        QVERIFY(storedAt(7, position, 701).isVisible);
+        QVERIFY(storedAt(7, position, 701).listAnswer.isEmpty());
+        QVERIFY(storedAt(1, 0, 45).isVisible);
+        QVERIFY(matchesFullRoad(fixture, produced(700), "700 go"));
         QVERIFY(fixture.messages.isEmpty());
     }
 };
