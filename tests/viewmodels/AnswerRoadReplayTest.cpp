@@ -291,6 +291,13 @@ private slots:
         ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("narrow"));
         QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A narrow"));
         QVERIFY(fixture.storage()->getAnsweredComponent(5, 1, 0, 43).value(0).listAnswer.isEmpty());
+        // 43 emptied narrows 42, which drops its 3; 42 emptied narrows 41 the same way, and 41 no longer
+        // holding 3 hides 40: one save settles the whole run, each condition reading what was just dropped.
+        for (int componentId : {42, 41})
+            QVERIFY2(fixture.storage()->getAnsweredComponent(5, 1, 0, componentId).value(0).listAnswer.isEmpty(),
+                     qPrintable(QString::number(componentId)));
+        QVERIFY(!fixture.storage()->getAnsweredComponent(5, 1, 0, 40).value(0).isVisible);
+        QVERIFY(!fixture.shown(40));
         QVERIFY(!storedRow(fixture, 2, 22).isVisible);
         QVERIFY(!fixture.shown(12));
 

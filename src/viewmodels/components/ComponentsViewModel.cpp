@@ -306,13 +306,27 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
         m_taskProgressInteractor->chainAnsweredComponents(key.chainId, key.answeredPosition);
     const QList<ComponentConditionData> conditions = m_taskStateManager->componentConditions();
 
-    QList<ComponentItem> changed;
+    // One component's conditions can read what another's have just dropped or hidden: the rows are checked
+    // again while a pass changes something, at most once more per row, so that one save settles such a run.
+    QVector<bool> rowChanged(rows.size(), false);
     bool stored = true;
-    for (AnsweredComponentData &row : rows) {
-        const ConditionsOutcome outcome = m_taskStateManager->checkComponentConditions(row, conditions);
-        stored = stored && outcome.stored;
-        if (!outcome.changed)
+    for (int pass = 0; pass <= rows.size(); ++pass) {
+        bool passChanged = false;
+        for (int index = 0; index < rows.size(); ++index) {
+            const ConditionsOutcome outcome = m_taskStateManager->checkComponentConditions(rows[index], conditions);
+            stored = stored && outcome.stored;
+            if (outcome.changed)
+                rowChanged[index] = passChanged = true;
+        }
+        if (!passChanged)
+            break;
+    }
+
+    QList<ComponentItem> changed;
+    for (int index = 0; index < rows.size(); ++index) {
+        if (!rowChanged.at(index))
             continue;
+        const AnsweredComponentData &row = rows.at(index);
         for (ComponentItem &item : items) {
             if (item.key.componentId != row.id || item.key.chainId != row.chainId
                 || item.key.questionId != row.questionId || item.key.answeredPosition != row.answeredPosition)

@@ -227,6 +227,13 @@ bool ConditionsChecker::checkAnsweredComponent(AnsweredComponentData &component,
     return comparisons || applied;
 }
 
+void ConditionsChecker::storedRows(const QList<AnsweredComponentData> &rows, quint64 revisionBefore)
+{
+    StoredAnswersMirror::replaced(*m_state, rows, revisionBefore);
+    // The next condition that reads these components reads what was just stored, not what was built.
+    m_state->followStoredRows(rows);
+}
+
 ConditionsOutcome ConditionsChecker::checkComponent(AnsweredComponentData &component,
                                                     const QList<ComponentConditionData> &conditions)
 {
@@ -238,7 +245,7 @@ ConditionsOutcome ConditionsChecker::checkComponent(AnsweredComponentData &compo
         if (!outcome.stored)
             qWarning() << "The conditions' result for component" << component.id << "was not stored";
         else if (m_state)
-            StoredAnswersMirror::replaced(*m_state, {component}, revision);
+            storedRows({component}, revision);
     }
     return outcome;
 }
@@ -273,20 +280,30 @@ ConditionsOutcome ConditionsChecker::refreshChain(int chainId, int answeredPosit
     const QList<ComponentConditionData> &conditions = m_state->vaskReserveData
                                                           ? m_state->vaskReserveData->componentConditions
                                                           : m_state->reserveData.componentConditions;
-    // The whole list is grouped by component once and kept for the next refresh: a chain's check costs
-    // what its own components' conditions cost, whatever the size of the execution.
-    for (AnsweredComponentData &component : components) {
-        if (checkAnsweredComponent(component, conditions))
-            outcome.changed = true;
+    // What one component's conditions decide can change what another's read (a choice no longer offered is
+    // dropped, and a condition asks whether that choice is empty): the chain is checked again while a check
+    // changes something, at most once more per component, as far as such a run can reach.
+    for (int round = 0;; ++round) {
+        // The whole list is grouped by component once and kept for the next refresh: a chain's check costs
+        // what its own components' conditions cost, whatever the size of the execution.
+        bool changed = false;
+        for (AnsweredComponentData &component : components) {
+            if (checkAnsweredComponent(component, conditions))
+                changed = true;
+        }
+        outcome.changed = outcome.changed || changed;
+        // Rows stored last, as they are, in this order: writing them again would change nothing.
+        if (!StoredAnswersMirror::holdsLast(*m_state, components)) {
+            const quint64 revision = storedAnswersRevision();
+            outcome.stored = m_storage->saveAnsweredComponents(components);
+            if (!outcome.stored) {
+                qWarning() << "The conditions' results of chain" << chainId << "at" << answeredPosition
+                           << "were not stored";
+                return outcome;
+            }
+            storedRows(components, revision);
+        }
+        if (!changed || round >= components.size())
+            return outcome;
     }
-    // Rows stored last, as they are, in this order: writing them again would change nothing.
-    if (StoredAnswersMirror::holdsLast(*m_state, components))
-        return outcome;
-    const quint64 revision = storedAnswersRevision();
-    outcome.stored = m_storage->saveAnsweredComponents(components);
-    if (!outcome.stored)
-        qWarning() << "The conditions' results of chain" << chainId << "at" << answeredPosition << "were not stored";
-    else
-        StoredAnswersMirror::replaced(*m_state, components, revision);
-    return outcome;
 }

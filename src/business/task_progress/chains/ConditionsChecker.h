@@ -74,6 +74,8 @@ private:
     /** Unset, with a warning, when the condition cannot be parsed or evaluated. */
     boost::optional<bool> evaluate(const Parsed &parsed, int conditionId) const;
     boost::optional<bool> evaluate(const QJsonObject &condition, int conditionId) const;
+    /** After the checker's own write of rows read at revisionBefore: the state's copies follow them. */
+    void storedRows(const QList<AnsweredComponentData> &rows, quint64 revisionBefore);
     /** The component's own conditions of the list, grouped once for every list the checker is handed. */
     Conditions &ownConditions(const QList<ComponentConditionData> &conditions, int componentId);
 

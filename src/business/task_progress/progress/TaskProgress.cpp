@@ -319,13 +319,7 @@ bool TaskProgress::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
     const QList<AnsweredComponentData> rows =
         m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     StoredAnswersMirror::replaced(*m_state, rows, revision);
-    for (AnsweredComponentData &built : m_state->builtAnswers.components) {
-        for (const AnsweredComponentData &row : rows) {
-            if (built.id == row.id && built.chainId == row.chainId && built.questionId == row.questionId
-                && built.executionId == row.executionId && built.answeredPosition == row.answeredPosition)
-                built = row;
-        }
-    }
+    m_state->followStoredRows(rows);
     return true;
 }
 

@@ -137,6 +137,20 @@ bool TaskProgressState::holdsStoredRow(const AnsweredComponentData &component) c
     return false;
 }
 
+void TaskProgressState::followStoredRows(const QList<AnsweredComponentData> &rows)
+{
+    for (const AnsweredComponentData &row : rows) {
+        // A copy: writing into the list may detach it, after which its index is made again.
+        const QVector<int> positions = positionsOf(builtAnswers.components, m_builtIndex, row.id);
+        for (const int position : positions) {
+            const AnsweredComponentData &built = builtAnswers.components.at(position);
+            if (built.chainId == row.chainId && built.questionId == row.questionId
+                && built.executionId == row.executionId && built.answeredPosition == row.answeredPosition)
+                builtAnswers.components[position] = row;
+        }
+    }
+}
+
 boost::optional<AnsweredComponentData> TaskProgressState::findStoredAnswer(int componentId) const
 {
     const auto matches = [this, componentId](const AnsweredComponentData &component) {

@@ -75,6 +75,13 @@ struct TaskProgressState
      */
     void setStoredAnswers(const AnsweredExecutionData &answers);
 
+    /**
+     * Rows just stored replace the built rows of the same component, question, chain instance and execution:
+     * conditions read built rows first, so a value stored since the build (an answer saved, a choice no
+     * longer offered dropped by a check) is what they see.
+     */
+    void followStoredRows(const QList<AnsweredComponentData> &rows);
+
     /** Empties the built chains, questions and components and the selected answers. */
     void clearBuiltAnswers();
     void appendBuiltAnswers(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
