@@ -54,6 +54,46 @@ private slots:
         QCOMPARE(SettingsStore().uniqueDeviceId(), deviceUniqueId(QDeviceInfo()));
     }
 
+    // What a start restores and saves again (the device id, the task list's filters and sorting) is
+    // already in the file at the next start: that start leaves the file as it was.
+    void aLaterStartLeavesTheUserSettingsAsTheyWere_data()
+    {
+        QTest::addColumn<int>("sortingIndex");
+        QTest::addColumn<int>("sortingState");
+
+        QTest::newRow("the default sorting") << -1 << 0;
+        QTest::newRow("a chosen sorting") << 2 << 1;
+    }
+
+    void aLaterStartLeavesTheUserSettingsAsTheyWere()
+    {
+        QFETCH(int, sortingIndex);
+        QFETCH(int, sortingState);
+        QFile::remove(SettingsStore::defaultUserFilePath());
+        {
+            CompositionRoot root;
+            root.storeUniqueDeviceId();
+            root.settingsStore()->execution()->setSorting(sortingIndex, sortingState);
+        }
+        {
+            CompositionRoot root;
+            root.storeUniqueDeviceId();
+            QCOMPARE(root.settingsStore()->execution()->sorting(), qMakePair(sortingIndex, sortingState));
+        }
+        QFile file(SettingsStore::defaultUserFilePath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("; kept by hand\n");
+        file.close();
+
+        // The start only: what the run leaves at its end is the run's own.
+        CompositionRoot root;
+        root.storeUniqueDeviceId();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.endsWith("; kept by hand\n"), text.constData());
+        QCOMPARE(root.settingsStore()->execution()->sorting(), qMakePair(sortingIndex, sortingState));
+    }
+
     void loggerWritesThroughTheRun()
     {
         QString logFile;

@@ -17,6 +17,7 @@ private slots:
         QTest::newRow("position smoothing: OpenCV") << QStringLiteral("libopencv");
         QTest::newRow("photo stamping: libexif") << QStringLiteral("libexif.so");
         QTest::newRow("audio recording and playing: Qt Multimedia") << QStringLiteral("libQt5Multimedia");
+        QTest::newRow("barcode scanning: ZXing") << QStringLiteral("libZXing");
     }
 
     void loadsNoLibraryOfALaterFeatureAtStart()

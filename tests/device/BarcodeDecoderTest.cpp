@@ -1,9 +1,13 @@
+#include "MessageCatcher.h"
 #include "TestRegistry.h"
 
 #include "TestBarcodes.h"
 #include "device/barcode/Decoder.h"
 #include "device/barcode/ImageSource.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ZXing::BarcodeFormat)
@@ -141,5 +145,47 @@ private slots:
     }
 };
 
+// The decoding library is a module loaded by the first decoded frame, and what that first look-up found
+// stays for the process: the case runs in a child of this program whose module folder is empty.
+class BarcodeDecoderWithoutModuleTest : public QObject
+{
+    Q_OBJECT
+
+    static bool inChild() { return !qEnvironmentVariableIsEmpty("TELVARION_MODULE_DIR"); }
+
+private slots:
+    void passesInAChildWithoutTheModule()
+    {
+        if (inChild())
+            QSKIP("the child runs the case");
+        QTemporaryDir noModules;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TELVARION_MODULE_DIR"), noModules.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("BarcodeDecoderWithoutModuleTest")});
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : BarcodeDecoderWithoutModuleTest::aCodeIsNotReadAndTheReasonIsLoggedOnce()")),
+                 qPrintable(output));
+    }
+
+    void aCodeIsNotReadAndTheReasonIsLoggedOnce()
+    {
+        if (!inChild())
+            QSKIP("runs in a child without the barcode module");
+        const QImage code = TestBarcodes::make(ZXing::BarcodeFormat::QRCode, "HELLO", 400, 400);
+        MessageCatcher catcher;
+        Decoder decoder;
+        QVERIFY(!decoder.decode(code).isValid());
+        QVERIFY(!Decoder().decode(code).isValid());
+        QCOMPARE(catcher.count(QtWarningMsg), 1);
+        QVERIFY(catcher.contains(QStringLiteral("Barcodes cannot be read: the module libtelvarion_barcode.so was not found")));
+    }
+};
+
 TELVARION_TEST(BarcodeDecoderTest)
+TELVARION_TEST(BarcodeDecoderWithoutModuleTest)
 #include "BarcodeDecoderTest.moc"

@@ -1,12 +1,10 @@
-// The library's text() gives UTF-8 only with this set before its headers.
-#define ZX_USE_UTF8
-
 #include "Decoder.h"
 
 #include "ImageSource.h"
+#include "common/modules/ModuleLibrary.h"
+#include "device/barcode/zxing/BarcodeReaderModule.h"
 
-#include <ZXing/ReadBarcode.h>
-
+#include <QDebug>
 #include <QImage>
 
 #include <array>
@@ -19,28 +17,39 @@ const std::array<const char *, 19> formatNames = {
     "RSS_EXPANDED", "UPC_A", "UPC_E",   "UPC_EAN_EXTENSION", "ASSUME_GS1",
 };
 
-int ownFormat(ZXing::BarcodeFormat format)
+/** The module's entry point, looked up once per process; a failed look-up is kept with its reason. */
+struct ReaderModule
 {
-    using F = ZXing::BarcodeFormat;
-    switch (format) {
-    case F::Aztec: return Decoder::Aztec;
-    case F::Codabar: return Decoder::Codabar;
-    case F::Code39: return Decoder::Code39;
-    case F::Code93: return Decoder::Code93;
-    case F::Code128: return Decoder::Code128;
-    case F::DataMatrix: return Decoder::DataMatrix;
-    case F::EAN8: return Decoder::Ean8;
-    case F::EAN13: return Decoder::Ean13;
-    case F::ITF: return Decoder::Itf;
-    case F::MaxiCode: return Decoder::MaxiCode;
-    case F::PDF417: return Decoder::Pdf417;
-    case F::QRCode: return Decoder::QrCode;
-    case F::DataBar: return Decoder::Rss14;
-    case F::DataBarExpanded: return Decoder::RssExpanded;
-    case F::UPCA: return Decoder::UpcA;
-    case F::UPCE: return Decoder::UpcE;
-    default: return Decoder::NoFormat;
-    }
+    TelvarionBarcodeRead read = nullptr;
+    QString error;
+};
+
+ReaderModule loadReaderModule()
+{
+    ReaderModule module;
+    QFunctionPointer read = nullptr;
+    if (ModuleLibrary::load(QStringLiteral("libtelvarion_barcode.so"), {{BarcodeReaderModule::readSymbol, &read}},
+                            module.error))
+        module.read = reinterpret_cast<TelvarionBarcodeRead>(read);
+    else
+        qWarning().noquote() << QStringLiteral("Barcodes cannot be read: %1").arg(module.error);
+    return module;
+}
+
+// Loaded on the first decoded frame, by whichever thread decodes it; the look-up happens once and a
+// failure is logged once, not for every frame of every scan.
+TelvarionBarcodeRead readerEntry()
+{
+    static const ReaderModule module = loadReaderModule();
+    return module.read;
+}
+
+void takeFound(void *context, const char *text, int textSize, const double *corners, int cornerCount, int format)
+{
+    QList<QPointF> points;
+    for (int corner = 0; corner < cornerCount; ++corner)
+        points.append(QPointF(corners[2 * corner], corners[2 * corner + 1]));
+    *static_cast<Decoder::Result *>(context) = Decoder::Result(QString::fromUtf8(text, textSize), points, format);
 }
 
 } // namespace
@@ -78,22 +87,9 @@ QString Decoder::Result::formatName() const
     return m_data ? m_data->formatName : QString();
 }
 
-struct Decoder::Private
-{
-    ZXing::DecodeHints hints;
-};
-
-Decoder::Decoder()
-    : d(std::make_unique<Private>())
-{
-    using F = ZXing::BarcodeFormat;
-    d->hints.setFormats(F::UPCA | F::UPCE | F::EAN8 | F::EAN13 | F::DataBar | F::Code39 | F::Code93 | F::Code128
-                        | F::ITF | F::Codabar | F::QRCode | F::DataMatrix | F::Aztec | F::PDF417);
-    d->hints.setBinarizer(ZXing::Binarizer::GlobalHistogram);
-    // The scanner turns each frame itself and asks for a new one when nothing is found.
-    d->hints.setTryHarder(false);
-    d->hints.setTryRotate(false);
-}
+// The library is loaded by the first decode, not by a decoder's construction: a scan that is stopped
+// before its first frame maps nothing.
+Decoder::Decoder() = default;
 
 Decoder::~Decoder() = default;
 
@@ -106,21 +102,15 @@ Decoder::Result Decoder::decode(const ImageSource &source)
 {
     if (source.width() <= 0 || source.height() <= 0)
         return {};
-    const QByteArray grey = source.getMatrix();
-    const ZXing::ImageView view(reinterpret_cast<const uint8_t *>(grey.constData()), source.width(),
-                                source.height(), ZXing::ImageFormat::Lum);
-    try {
-        const ZXing::Result found = ZXing::ReadBarcode(view, d->hints);
-        if (!found.isValid())
-            return {};
-        QList<QPointF> points;
-        for (const auto &corner : found.position())
-            points.append(QPointF(corner.x, corner.y));
-        return Result(QString::fromStdString(found.text()), points, ownFormat(found.format()));
-    } catch (const std::exception &) {
-        // A frame the library cannot read is a frame without a code.
+    const TelvarionBarcodeRead read = readerEntry();
+    if (!read)
         return {};
-    }
+    const QByteArray grey = source.getMatrix();
+    Result result;
+    if (!read(reinterpret_cast<const unsigned char *>(grey.constData()), source.width(), source.height(), &takeFound,
+              &result))
+        return {};
+    return result;
 }
 
 QString Decoder::formatName(int format)

@@ -66,10 +66,6 @@ public:
 
     /** The name of one of our format numbers ("QR_CODE", "EAN_13", ...); empty for 0 and unknown numbers. */
     static QString formatName(int format);
-
-private:
-    struct Private;
-    std::unique_ptr<Private> d;
 };
 
 Q_DECLARE_METATYPE(Decoder::Result)

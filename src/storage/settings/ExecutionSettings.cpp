@@ -39,7 +39,7 @@ void ExecutionSettings::setTrackRecordingRunning(bool running)
 
 void ExecutionSettings::setSorting(int first, int second)
 {
-    setValue(executionGroup, Keys::filterSorting, QVariantList{first, second});
+    setListValue(Keys::filterSorting, {first, second});
 }
 
 QPair<int, int> ExecutionSettings::sorting() const
@@ -103,7 +103,7 @@ QList<int> ExecutionSettings::stageFilter() const
 void ExecutionSettings::setCompletedAtFilter(const QList<int> &values)
 {
     if (!values.isEmpty()) {
-        setValue(executionGroup, Keys::filterCompletedAt, variantList(values));
+        setListValue(Keys::filterCompletedAt, values);
         return;
     }
     auto settings = openGroup(executionGroup);
@@ -243,7 +243,17 @@ void ExecutionSettings::setIntList(const QString &key, const QList<int> &values)
     if (values.isEmpty())
         remove(executionGroup, key);
     else
-        setValue(executionGroup, key, variantList(values));
+        setListValue(key, values);
+}
+
+// Every start saves the filters it has just restored: a list the file already holds, read back as the
+// same numbers, is not written again, which would rewrite and sync the whole file.
+void ExecutionSettings::setListValue(const QString &key, const QList<int> &values)
+{
+    const QVariant stored = value(executionGroup, key);
+    if (stored.isValid() && intList(stored) == values)
+        return;
+    setValue(executionGroup, key, variantList(values));
 }
 
 QList<int> ExecutionSettings::intListValue(const QString &key) const

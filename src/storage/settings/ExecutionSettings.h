@@ -79,6 +79,8 @@ public:
 private:
     void setIntList(const QString &key, const QList<int> &values);
     QList<int> intListValue(const QString &key) const;
+    /** Writes a non-empty list unless the file holds the same numbers. */
+    void setListValue(const QString &key, const QList<int> &values);
 
     QList<ComponentIdItem> m_recordingTracks;
 };
