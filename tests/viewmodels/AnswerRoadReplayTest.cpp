@@ -116,6 +116,8 @@ private:
      * while 41 holds 3. Rows are checked in the reverse of that order, so one save of A takes several
      * checks of chain 1 to settle. Chain 2 gets question 202 whose text 22 is shown while A is "yes", and
      * 21 is required while B (12) is "b"; the manager colours a produced chain red while its 700 is "red".
+     * Question 202 also repeats chain 1's run off screen: its choices 53, 52, 51 are narrowed in turn once
+     * A is "narrow", and its text 50 is shown while 51 holds 3.
      */
     static ReserveData replayContent()
     {
@@ -126,8 +128,12 @@ private:
                            << component(41, ComponentType::ListSingleChoice, 1, 102, 0)
                            << component(42, ComponentType::ListSingleChoice, 1, 102, 1)
                            << component(43, ComponentType::ListSingleChoice, 1, 102, 2)
-                           << component(22, ComponentType::InputString, 2, 202, 0);
-        for (int componentId : {41, 42, 43}) {
+                           << component(22, ComponentType::InputString, 2, 202, 0)
+                           << component(50, ComponentType::InputString, 2, 202, 1)
+                           << component(51, ComponentType::ListSingleChoice, 2, 202, 2)
+                           << component(52, ComponentType::ListSingleChoice, 2, 202, 3)
+                           << component(53, ComponentType::ListSingleChoice, 2, 202, 4);
+        for (int componentId : {41, 42, 43, 51, 52, 53}) {
             reserve.entities << EntityData(componentId, componentId, 5, QStringLiteral("kind"));
             reserve.entityValues
                 << EntityValueData(1, componentId, componentId, 5, QStringLiteral("Один"), QString(), 1, false)
@@ -139,6 +145,10 @@ private:
             << condition(3, 42, QStringLiteral("filter"), answerIs(43, QStringLiteral("null")), onlyOne)
             << condition(4, 41, QStringLiteral("filter"), answerIs(42, QStringLiteral("null")), onlyOne)
             << condition(5, 40, QStringLiteral("visible"), answerIs(41, QStringLiteral("3")))
+            << condition(9, 53, QStringLiteral("filter"), answerIs(11, QStringLiteral("\"narrow\"")), onlyOne)
+            << condition(10, 52, QStringLiteral("filter"), answerIs(53, QStringLiteral("null")), onlyOne)
+            << condition(11, 51, QStringLiteral("filter"), answerIs(52, QStringLiteral("null")), onlyOne)
+            << condition(12, 50, QStringLiteral("visible"), answerIs(51, QStringLiteral("3")))
             << condition(6, 22, QStringLiteral("visible"), answerIs(11, QStringLiteral("\"yes\"")))
             << condition(7, 21, QStringLiteral("required"), answerIs(12, QStringLiteral("\"b\"")))
             << condition(8, 30, QStringLiteral("color_settings"), answerIs(700, QStringLiteral("\"red\"")),
@@ -286,6 +296,13 @@ private slots:
         ComponentFixture::typeAndSave(fixture.shown(12), QStringLiteral("b"));
         QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(12), "B b"));
         QVERIFY(storedRow(fixture, 2, 21).isRequired);
+        const int secondChainPosition = storedRow(fixture, 2, 22).answeredPosition;
+        for (int componentId : {51, 52, 53})
+            QVERIFY(fixture.progress.saveAnswer(
+                ComponentIdItem(componentId, 2, secondChainPosition, 202, 5),
+                QSharedPointer<Answer>(new SingleChoiceAnswer({3}, {}, {}))));
+        fixture.progressInteractor.rebuildTaskGraph(ProgressFixture::key(11));
+        QVERIFY(storedRow(fixture, 2, 50).isVisible);
 
         // "narrow" empties 43, hides 22 in chain 2 and B in chain 1.
         ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("narrow"));
@@ -298,6 +315,10 @@ private slots:
                      qPrintable(QString::number(componentId)));
         QVERIFY(!fixture.storage()->getAnsweredComponent(5, 1, 0, 40).value(0).isVisible);
         QVERIFY(!fixture.shown(40));
+        // The same run in chain 2, which the list does not show: the graph's checks of that chain settle it.
+        for (int componentId : {53, 52, 51})
+            QVERIFY2(storedRow(fixture, 2, componentId).listAnswer.isEmpty(), qPrintable(QString::number(componentId)));
+        QVERIFY(!storedRow(fixture, 2, 50).isVisible);
         QVERIFY(!storedRow(fixture, 2, 22).isVisible);
         QVERIFY(!fixture.shown(12));
 
