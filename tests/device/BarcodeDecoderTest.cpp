@@ -1,13 +1,11 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
+#include "WithoutModules.h"
 
 #include "TestBarcodes.h"
 #include "device/barcode/Decoder.h"
 #include "device/barcode/ImageSource.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(ZXing::BarcodeFormat)
@@ -151,30 +149,20 @@ class BarcodeDecoderWithoutModuleTest : public QObject
 {
     Q_OBJECT
 
-    static bool inChild() { return !qEnvironmentVariableIsEmpty("TELVARION_MODULE_DIR"); }
-
 private slots:
     void passesInAChildWithoutTheModule()
     {
-        if (inChild())
+        if (WithoutModules::inChild())
             QSKIP("the child runs the case");
-        QTemporaryDir noModules;
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TELVARION_MODULE_DIR"), noModules.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("BarcodeDecoderWithoutModuleTest")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QString output;
+        QVERIFY2(WithoutModules::run(QStringLiteral("BarcodeDecoderWithoutModuleTest"), &output), qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("PASS   : BarcodeDecoderWithoutModuleTest::aCodeIsNotReadAndTheReasonIsLoggedOnce()")),
                  qPrintable(output));
     }
 
     void aCodeIsNotReadAndTheReasonIsLoggedOnce()
     {
-        if (!inChild())
+        if (!WithoutModules::inChild())
             QSKIP("runs in a child without the barcode module");
         const QImage code = TestBarcodes::make(ZXing::BarcodeFormat::QRCode, "HELLO", 400, 400);
         MessageCatcher catcher;

@@ -4,6 +4,7 @@
 #include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "TestRegistry.h"
+#include "WithoutModules.h"
 
 #include "business/task_progress/answers/attachments/AudioAnswer.h"
 #include "common/pages/InfoConnectionsModel.h"
@@ -12,7 +13,6 @@
 #include "viewmodels/components/AudioComponentViewModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,25 +224,15 @@ class AudioWithoutModuleTest : public QObject
 {
     Q_OBJECT
 
-    static bool inChild() { return !qEnvironmentVariableIsEmpty("TELVARION_MODULE_DIR"); }
-
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
     void everyCasePassesInAChildWithoutTheModule()
     {
-        if (inChild())
+        if (WithoutModules::inChild())
             QSKIP("the child runs the cases");
-        QTemporaryDir noModules;
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TELVARION_MODULE_DIR"), noModules.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("AudioWithoutModuleTest")});
-        QVERIFY(child.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(child.readAll());
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QString output;
+        QVERIFY2(WithoutModules::run(QStringLiteral("AudioWithoutModuleTest"), &output), qPrintable(output));
         for (const char *name : {"aRecordingDoesNotStart", "aRecordingThatCannotBeMeasuredIsNotAttached",
                                  "nothingPlays"}) {
             QVERIFY2(output.contains(QStringLiteral("PASS   : AudioWithoutModuleTest::%1()").arg(name)),
@@ -252,7 +242,7 @@ private slots:
 
     void aRecordingDoesNotStart()
     {
-        if (!inChild())
+        if (!WithoutModules::inChild())
             QSKIP("runs in a child without the audio module");
         AudioFixture fixture;
         AudioRepository platformRecorder(&fixture.paths);
@@ -271,7 +261,7 @@ private slots:
 
     void aRecordingThatCannotBeMeasuredIsNotAttached()
     {
-        if (!inChild())
+        if (!WithoutModules::inChild())
             QSKIP("runs in a child without the audio module");
         AudioFixture fixture;
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
@@ -286,7 +276,7 @@ private slots:
 
     void nothingPlays()
     {
-        if (!inChild())
+        if (!WithoutModules::inChild())
             QSKIP("runs in a child without the audio module");
         QTemporaryDir files;
         const QString file = files.filePath(QStringLiteral("note.wav"));
