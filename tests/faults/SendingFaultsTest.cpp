@@ -6,6 +6,8 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "model/account/AgentDataHeader.h"
+
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -115,6 +117,8 @@ struct ScreenSendingFixture : ExecutionScreenFixture
 
     ScreenSendingFixture()
     {
+        // An inspector is signed in, for whom the queue runs.
+        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u")));
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
         storage()->saveReserveData(ExecutionFixture::twoChains(6));
         TaskItem queued;

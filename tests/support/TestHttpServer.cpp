@@ -137,6 +137,7 @@ struct TestHttpServer::Private
     std::condition_variable stopping;
     bool stopped = false;
     QMap<QString, Reply> replies;
+    QMap<QString, QList<Reply>> nextReplies;
     QList<Request> requests;
 
     static QString key(const QString &method, const QString &path) { return method.toUpper() + u' ' + path; }
@@ -210,9 +211,13 @@ struct TestHttpServer::Private
         {
             std::unique_lock<std::mutex> lock(mutex);
             requests.append(record);
-            const auto found = replies.constFind(key(record.method, record.path));
-            known = found != replies.constEnd();
-            if (known)
+            const QString requestKey = key(record.method, record.path);
+            QList<Reply> &next = nextReplies[requestKey];
+            const auto found = replies.constFind(requestKey);
+            known = !next.isEmpty() || found != replies.constEnd();
+            if (!next.isEmpty())
+                reply = next.takeFirst();
+            else if (known)
                 reply = *found;
             if (reply.delayMs > 0)
                 stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped; });
@@ -332,6 +337,12 @@ void TestHttpServer::setReply(const QString &method, const QString &path, const 
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->replies.insert(Private::key(method, path), reply);
+}
+
+void TestHttpServer::setNextReply(const QString &method, const QString &path, const Reply &reply)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->nextReplies[Private::key(method, path)].append(reply);
 }
 
 void TestHttpServer::setReply(const QString &method, const QString &path, int status, const QByteArray &body,

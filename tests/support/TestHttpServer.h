@@ -90,6 +90,8 @@ public:
     void setReply(const QString &method, const QString &path, const Reply &reply);
     void setReply(const QString &method, const QString &path, int status, const QByteArray &body = {},
                   const HeaderList &headers = {});
+    /** The reply of the next request with this method and path only; later ones get the standing reply. */
+    void setNextReply(const QString &method, const QString &path, const Reply &reply);
 
     QList<Request> requests() const;
     /** The requests received with this method and path, in arrival order. */

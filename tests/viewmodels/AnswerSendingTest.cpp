@@ -7,18 +7,29 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
+#include "common/pages/StartScreenProvider.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/ProfileInteractor.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/convert/VaskReserveDataConversion.h"
+#include "network/DownloadFilesRepository.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +64,19 @@ QList<int> intArguments(const QSignalSpy &spy)
 /** The execution screen with a queue to send: own tasks stored, answered and marked ready to send. */
 struct SendingFixture : ExecutionScreenFixture
 {
+    /** An inspector is signed in. */
+    explicit SendingFixture(int queueRetryMs = TaskProgressViewModel::defaultRetryIntervalMs)
+        : ExecutionScreenFixture(0, queueRetryMs)
+    {
+        signIn(QStringLiteral("first"));
+    }
+
+    /** The sign-in values of an inspector, whose access token is the one given. */
+    void signIn(const QString &accessToken)
+    {
+        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), accessToken, QStringLiteral("u1")));
+    }
+
     /** A task of executionId answered "answer of <id>" in component 11 and left ready to send. */
     void storeReady(int executionId, const QString &source = QStringLiteral("OUR_TASKS"),
                     const ReserveData &content = ReserveData())
@@ -215,9 +239,61 @@ struct SendingFixture : ExecutionScreenFixture
     }
 };
 
+/** The account page over the fixture's settings and database: its sign-out is the program's own. */
+struct AccountPage
+{
+    ProfileRepository profiles;
+    DownloadFilesRepository downloads;
+    StartScreenProvider startScreen;
+    DailyTrackRepository trackPoints;
+    ProfileInteractor profileInteractor;
+    DailyTrackInteractor dailyTrack;
+    CurrentUserModel currentUser;
+
+    explicit AccountPage(SendingFixture &screen)
+        : profiles(&screen.facade->database)
+        , trackPoints(&screen.facade->database)
+        , profileInteractor(screen.client.repository.get(), screen.settings(), &profiles, &downloads, &screen.paths,
+                            &startScreen, &screen.parts.networkState)
+        , dailyTrack(screen.client.repository.get(), screen.settings(), &trackPoints, screen.geoManager.get())
+        , currentUser(&screen.parts.info, &screen.model, &screen.parts.networkState, &profileInteractor, &screen.router,
+                      screen.geoManager.get(), &dailyTrack)
+    {
+    }
+
+    void signOut() { MetaCall::invoke(&currentUser, "logout"); }
+};
+
+/** Refuses, as a full disk does, to record the server's id 900 of an uploaded file while it lives. */
+class RefusedUploadRecords
+{
+public:
+    RefusedUploadRecords()
+    {
+        QSqlQuery query;
+        m_active = query.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_upload_records BEFORE INSERT ON "
+                                             "fileattachmentdata WHEN NEW.serverId = 900 BEGIN SELECT "
+                                             "RAISE(ABORT, 'database or disk is full'); END"));
+    }
+    ~RefusedUploadRecords()
+    {
+        if (m_active)
+            QSqlQuery().exec(QStringLiteral("DROP TRIGGER refuse_upload_records"));
+    }
+    RefusedUploadRecords(const RefusedUploadRecords &) = delete;
+    RefusedUploadRecords &operator=(const RefusedUploadRecords &) = delete;
+
+    bool isActive() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
 class AnswerSendingTest : public QObject
 {
     Q_OBJECT
+
+    enum Sequence { PressDuringStep, TwoPressesDuringStep, PressThenAnotherTask, PressBeforeAnUpload, QueueDuringScreenSend };
 
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
@@ -244,18 +320,34 @@ private slots:
         QVERIFY(fixture.contextInteractor.chainManagerStack().isEmpty());
     }
 
+    void offlineSendKeepsTheExecutionReadyToSend_data()
+    {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("execution open")
+            << true
+            << messageOf(InfoConnectionsModel::WARNING,
+                         "Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся на сервер сразу "
+                         "же после появления доступа.");
+        // Nothing is kept, so nothing is promised.
+        QTest::newRow("no execution open")
+            << false
+            << messageOf(InfoConnectionsModel::ERROR,
+                         "Возникла ошибка при отправке задачи на сервер: Отсутствует активное задание");
+    }
+
     void offlineSendKeepsTheExecutionReadyToSend()
     {
+        QFETCH(bool, open);
+        QFETCH(QString, shown);
         FakeConnman connman(QStringLiteral("offline"));
         SendingFixture fixture;
-        fixture.openOwnTask();
+        if (open)
+            fixture.openOwnTask();
         QVERIFY(!fixture.parts.networkState.isNetworkAvailable());
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QCOMPARE(fixture.parts.events,
-                 QStringList{messageOf(InfoConnectionsModel::WARNING,
-                                         "Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся "
-                                         "на сервер сразу же после появления доступа.")});
-        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+        QCOMPARE(fixture.parts.events, QStringList{shown});
+        QCOMPARE(readyIds(fixture.storage()), open ? QList<int>{5} : QList<int>());
         QCOMPARE(fixture.server().requestCount(), 0);
     }
 
@@ -280,6 +372,40 @@ private slots:
                  messageOf(InfoConnectionsModel::ERROR,
                              "Возникла ошибка при отправке задачи на сервер: Отсутствует активное задание"));
         QCOMPARE(fixture.server().requestCount(), 0);
+    }
+
+    void aBackupIsAnnouncedOnlyWhenTheServerConfirmsIt_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("success true") << QByteArray(kAccepted) << true;
+        QTest::newRow("success false") << QByteArray(R"({"success":false})") << false;
+        QTest::newRow("no success member") << QByteArray("{}") << false;
+        QTest::newRow("empty body") << QByteArray() << false;
+    }
+
+    void aBackupIsAnnouncedOnlyWhenTheServerConfirmsIt()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, confirmed);
+        SendingFixture fixture;
+        fixture.openOwnTask();
+        fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/backups"), 200, reply);
+        MetaCall::invoke(&fixture.model, "sendBackups");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
+
+        QCOMPARE(fixture.parts.events.count("busy"), 1);
+        QCOMPARE(fixture.shown(QStringLiteral("Бэкап №5 успешно отправлен.")), confirmed ? 1 : 0);
+        QCOMPARE(fixture.errors().size(), confirmed ? 0 : 1);
+        if (!confirmed)
+            QVERIFY2(fixture.errors().first().startsWith(
+                         messageOf(InfoConnectionsModel::ERROR, "Не удалось отправить бэкап №5:")),
+                     qPrintable(fixture.errors().first()));
+        if (reply.startsWith('{') && !confirmed)
+            QCOMPARE(fixture.errors().first(),
+                     messageOf(InfoConnectionsModel::ERROR,
+                               "Не удалось отправить бэкап №5:Сервер не подтвердил приём ответов: ответы не "
+                               "отправлены"));
     }
 
     void aFailedActivitySendingReleasesOnlyTheIndicatorItShowed()
@@ -513,44 +639,119 @@ private slots:
         QVERIFY(fixture.errors().isEmpty());
     }
 
+    void anExecutionLeftIsSentAndCleanedUpAsAnyOther_data()
+    {
+        QTest::addColumn<bool>("leftFirst");
+        QTest::addColumn<bool>("photoAfterTheQueue");
+        QTest::newRow("left before the queue's run") << true << false;
+        // The queue kept the files for the screen; leaving is the end of the screen's use of them.
+        QTest::newRow("left after the queue sent it") << false << false;
+        QTest::newRow("left with a photo taken after the queue sent it") << false << true;
+    }
+
     void anExecutionLeftIsSentAndCleanedUpAsAnyOther()
     {
+        QFETCH(bool, leftFirst);
+        QFETCH(bool, photoAfterTheQueue);
         SendingFixture fixture;
         const QString photo = fixture.openReadyOwnTaskWithPhoto();
-        MetaCall::invoke(&fixture.model, "leaveExecution");
-        QCOMPARE(fixture.model.executionId(), 0);
+        if (leftFirst) {
+            MetaCall::invoke(&fixture.model, "leaveExecution");
+            QCOMPARE(fixture.model.executionId(), 0);
+        }
 
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
-        QVERIFY(!QFileInfo::exists(photo));
+        QString later;
+        if (!leftFirst) {
+            QVERIFY(QFileInfo::exists(photo));
+            if (photoAfterTheQueue)
+                later = fixture.addPhoto();
+            MetaCall::invoke(&fixture.model, "leaveExecution");
+        }
         QVERIFY(fixture.errors().isEmpty());
+        if (photoAfterTheQueue) {
+            // Not on the server yet: it waits for the next send.
+            QVERIFY(QFileInfo::exists(later));
+            QCOMPARE(fixture.pendingRows(5), 1);
+        } else {
+            QVERIFY(!QFileInfo::exists(photo));
+        }
+    }
+
+    void theScreenAndTheQueueNeverSendOneExecutionAtOnce_data()
+    {
+        QTest::addColumn<int>("sequence");
+        QTest::newRow("Send pressed during the queue's step") << int(PressDuringStep);
+        QTest::newRow("Send pressed twice during the queue's step") << int(TwoPressesDuringStep);
+        QTest::newRow("Send pressed, the task left and another opened") << int(PressThenAnotherTask);
+        QTest::newRow("Send pressed while the queue's next step uploads") << int(PressBeforeAnUpload);
+        QTest::newRow("the queue run during the screen's send") << int(QueueDuringScreenSend);
     }
 
     void theScreenAndTheQueueNeverSendOneExecutionAtOnce()
     {
+        QFETCH(int, sequence);
+        const QString refusal =
+            messageOf(InfoConnectionsModel::WARNING, "Задание уже отправляется в фоне. Результат отправки будет "
+                                                     "показан, когда она завершится.");
         SendingFixture fixture;
+        if (sequence == PressBeforeAnUpload) {
+            fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+            fixture.takePhoto(6);
+            fixture.acceptPhotos(6, 300);
+            fixture.accept(6);
+        }
         fixture.openOwnTask();
-        fixture.accept(5, 600);
         fixture.sender.updateExecutionState(5, true);
+        fixture.accept(5, 600);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
-        emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
-        // The inspector presses Send while the queue's answers are on the wire; the server now answers at once.
-        fixture.accept(5);
-        MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
-        QTest::qWait(700);
+        if (sequence == QueueDuringScreenSend) {
+            MetaCall::invoke(&fixture.model, "sendAnswers");
+            QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+            emit fixture.model.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
+            QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+            QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
+            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 0);
+        } else {
+            emit fixture.model.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(5)).size(), 1, 5000);
+            // The queue's answers are on the wire; a send from the screen now would be accepted at once.
+            fixture.accept(5);
+            MetaCall::invoke(&fixture.model, "sendAnswers");
+            if (sequence == TwoPressesDuringStep)
+                MetaCall::invoke(&fixture.model, "sendAnswers");
+            if (sequence == PressThenAnotherTask) {
+                MetaCall::invoke(&fixture.model, "leaveExecution");
+                fixture.openOwnTask(ExecutionFixture::twoChains(6));
+                fixture.accept(6);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
+            QTRY_COMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
 
+            QCOMPARE(fixture.parts.events.count(refusal), sequence == TwoPressesDuringStep ? 2 : 1);
+            QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 1);
+            QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 0);
+            QCOMPARE(sent.count(), 0);
+            if (sequence == PressThenAnotherTask) {
+                QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
+                QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+            }
+            if (sequence == PressBeforeAnUpload)
+                QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 6 успешно отправлено")), 1);
+        }
         QVERIFY(readyIds(fixture.storage()).isEmpty());
-        QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
-        QVERIFY(fixture.errors().isEmpty());
+        QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join(QLatin1Char('|'))));
     }
 
     void aChangeDuringTheQueueStepKeepsTheExecutionForTheNextStep_data()
@@ -599,6 +800,51 @@ private slots:
         QVERIFY(fixture.errors().isEmpty());
     }
 
+    void theSendButtonNeverSendsAnswersNamingAFileNotRecordedAsUploaded_data()
+    {
+        QTest::addColumn<bool>("recordRefused");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("the server's id of the photo not recorded")
+            << true << QStringLiteral("Файл загружен на сервер, но не записан на устройстве: ответы не отправлены");
+        // A generated document, say, that arrives while the upload runs.
+        QTest::newRow("a file added while the upload ran")
+            << false
+            << QStringLiteral("Не все файлы задания загружены на сервер: ответы не отправлены. Отправьте задание ещё "
+                              "раз.");
+    }
+
+    void theSendButtonNeverSendsAnswersNamingAFileNotRecordedAsUploaded()
+    {
+        QFETCH(bool, recordRefused);
+        QFETCH(QString, error);
+        SendingFixture fixture;
+        fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+        QStringList photos{fixture.takePhoto(6)};
+        fixture.acceptPhotos(6, recordRefused ? 0 : 600);
+        fixture.accept(6);
+        std::unique_ptr<RefusedUploadRecords> refusal;
+        if (recordRefused) {
+            refusal = std::make_unique<RefusedUploadRecords>();
+            QVERIFY(refusal->isActive());
+        }
+
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        if (!recordRefused) {
+            QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+            photos << fixture.takePhoto(6);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+
+        QCOMPARE(fixture.errors().first(),
+                 messageOf(InfoConnectionsModel::ERROR, "Возникла ошибка при отправке задачи на сервер: " + error));
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
+        for (const QString &photo : qAsConst(photos))
+            QVERIFY2(QFileInfo::exists(photo), qPrintable(photo));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
     void aRunThatGaveUpTooManyLeavesTheUntriedMarked()
     {
         SendingFixture fixture;
@@ -629,15 +875,22 @@ private slots:
 
     void aTimedOutSendOnASteadyConnectionGoesWithTheNextTimedRun()
     {
-        SendingFixture fixture;
-        fixture.sendOwnTaskAnsweredAfterTheTimeOut();
+        // The queue's timer, as the screen starts it, runs every 300 ms.
+        SendingFixture fixture(300);
+        fixture.openOwnTask();
+        fixture.client.transport.manager.setReplyTimeoutMs(200);
+        // The server holds its first reply past the client's patience and takes the next at once.
+        TestHttpServer::Reply late;
+        late.body = kAccepted;
+        late.delayMs = 1500;
+        fixture.server().setNextReply(kPost, answersPath(5), late);
+        fixture.accept(5);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
-        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
-        QTest::qWait(1500);
+        QVERIFY(fixture.errors().first().contains(QStringLiteral("Таймаут")));
+        fixture.client.transport.manager.setReplyTimeoutMs(30000);
 
         // Nothing about the network changes; the queue's own timer tries again.
-        fixture.accept(5);
-        fixture.model.setRetryInterval(300);
         QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 1, 5000);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 2);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -674,24 +927,100 @@ private slots:
         QVERIFY(fixture.errors().isEmpty());
     }
 
-    void anAnswersReplyAfterAnotherSignInMarksNothing()
+    void anAnswersReplyAfterAnotherSignInMarksNothingAndEndsTheSend_data()
     {
+        QTest::addColumn<bool>("fromScreen");
+        QTest::newRow("sent by the queue") << false;
+        QTest::newRow("sent from the screen") << true;
+    }
+
+    void anAnswersReplyAfterAnotherSignInMarksNothingAndEndsTheSend()
+    {
+        QFETCH(bool, fromScreen);
         SendingFixture fixture;
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
         fixture.storeReady(6);
         fixture.accept(6, 800);
-        MetaCall::invoke(&fixture.model, "leaveExecution");
-
-        emit fixture.model.restartBackgroundSending();
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        if (fromScreen) {
+            MetaCall::invoke(&fixture.model, "sendAnswers");
+        } else {
+            MetaCall::invoke(&fixture.model, "leaveExecution");
+            emit fixture.model.restartBackgroundSending();
+        }
         QTRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
-        // The reply is still on its way when the inspector signs out and another one signs in.
-        emit fixture.model.stopBackgroundSending();
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
-        QTest::qWait(1500);
 
+        // The reply is still on its way when the inspector signs out and another one signs in.
+        AccountPage account(fixture);
+        account.signOut();
+        fixture.signIn(QStringLiteral("second"));
+        if (fromScreen) {
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 5000);
+            QCOMPARE(fixture.errors(),
+                     QStringList{messageOf(InfoConnectionsModel::ERROR,
+                                           "Возникла ошибка при отправке задачи на сервер: Учётная запись "
+                                           "сменилась: ответы не отправлены")});
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+            QVERIFY(fixture.errors().isEmpty());
+        }
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
-        QVERIFY(fixture.errors().isEmpty());
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+
+        // Nothing of that send holds back the next account's queue.
+        fixture.accept(6);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), fromScreen ? 1 : 2, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 2);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("executed"));
+    }
+
+    void nothingGoesOutWhileNobodyIsSignedIn_data()
+    {
+        QTest::addColumn<bool>("networkReturns");
+        QTest::newRow("the retry timer") << false;
+        QTest::newRow("the network coming back") << true;
+    }
+
+    void nothingGoesOutWhileNobodyIsSignedIn()
+    {
+        QFETCH(bool, networkReturns);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture(100);
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        fixture.accept(6);
+        fixture.accept(7);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        const QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        QVERIFY(retry);
+        QSignalSpy ticks(retry, &QTimer::timeout);
+
+        AccountPage account(fixture);
+        account.signOut();
+        if (networkReturns) {
+            connman.setState(QStringLiteral("offline"));
+            QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
+            connman.setState(QStringLiteral("online"));
+            QTRY_VERIFY(fixture.parts.networkState.isNetworkAvailable());
+        }
+        const int ticksBefore = ticks.count();
+        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= ticksBefore + 3, 10000);
+        QStringList requests;
+        for (const TestHttpServer::Request &request : fixture.server().requests())
+            requests << request.method + QLatin1Char(' ') + request.path;
+        QVERIFY2(requests.isEmpty(), qPrintable(requests.join(QLatin1Char(','))));
+        QCOMPARE(readyIds(fixture.storage()), (QList<int>{6, 7}));
+        QVERIFY(fixture.parts.errors().isEmpty());
+
+        // The same inspector signs in again: the sign-in's own start sends what waited.
+        fixture.signIn(QStringLiteral("again"));
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
 
     void aLinkedChainTakesThePositionOfItsSelectedEntry()

@@ -202,25 +202,37 @@ private slots:
         QCOMPARE(call(gallery, "attachmentSource", {0}).toString(), QString());
     }
 
+    void clearingDropsTheFilesThatVanishedAndTheSendGoesThrough_data()
+    {
+        QTest::addColumn<bool>("uploaded");
+        // Removed by the settings page's "remove media" before it was uploaded.
+        QTest::newRow("a file gone before its upload") << false;
+        // Its local copy went with the media folder after a send, and could not be fetched again.
+        QTest::newRow("a file on the server without its local copy") << true;
+    }
+
     void clearingDropsTheFilesThatVanishedAndTheSendGoesThrough()
     {
+        QFETCH(bool, uploaded);
         AttachmentFixture fixture;
         fixture.show(AttachmentFixture::files());
         const ComponentType photo(ComponentType::Photo);
         const QString present = writeFile(fixture.mediaFile(31, photo, "jpg"), MediaFiles::plainJpeg());
         fixture.attach(31, photo, present);
-        // Removed by the settings page's "remove media" before it was uploaded.
         const QString vanished =
             writeFile(QFileInfo(present).absolutePath() + QStringLiteral("/vanished.jpg"), MediaFiles::plainJpeg());
-        fixture.attach(31, photo, vanished);
+        fixture.attach(31, photo, vanished, uploaded ? fixture.url(QStringLiteral("/files/901.jpg")) : QString(),
+                       uploaded);
         QVERIFY(QFile::remove(vanished));
         BaseAttachmentComponentViewModel *gallery = fixture.gallery();
-        QCOMPARE(gallery->attachmentsCount(), 1);
+        if (!uploaded)
+            QCOMPARE(gallery->attachmentsCount(), 1);
 
         QSignalSpy missing(gallery, &BaseAttachmentComponentViewModel::missingAttachmentsRemoved);
         gallery->clearComponentItem();
-        QCOMPARE(missing.count(), 1);
-        QCOMPARE(missing.first().at(0).toInt(), 1);
+        QCOMPARE(missing.count(), uploaded ? 0 : 1);
+        if (!uploaded)
+            QCOMPARE(missing.first().at(0).toInt(), 1);
         QCOMPARE(gallery->property("unloadedAttachmentsCount").toInt(), 0);
         QCOMPARE(fixture.storedIds(31), QList<int>());
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);

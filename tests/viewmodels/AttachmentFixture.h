@@ -87,11 +87,14 @@ struct AttachmentFixture : ComponentFixture
     }
 
     /** A stored attachment row of the component, linked to its answer; gives its id. */
-    int attach(int componentId, const ComponentType &type, const QString &fileUrl, const QString &serverUrl = {})
+    int attach(int componentId, const ComponentType &type, const QString &fileUrl, const QString &serverUrl = {},
+               bool uploaded = false)
     {
         AttachmentItem attachment;
         attachment.fileUrl = fileUrl;
         attachment.serverUrl = serverUrl;
+        // The storage writes its uploaded column from this flag.
+        attachment.fromServer = uploaded;
         attachment.type = type;
         attachment.executionId = 5;
         attachment.componentId = componentId;

@@ -48,13 +48,17 @@ struct ExecutionScreenFixture : TaskProgressFixture
     SystemModelParts parts;
     ExecutionContextInteractor contextInteractor{&context};
     GlobalRouter router;
+    int queueRetryMs = TaskProgressViewModel::defaultRetryIntervalMs;
     TaskProgressViewModel model{&parts.networkState, &sender,      &stateManager, &contextInteractor,
-                                parts.systemModel.get(), &parts.info, &router};
+                                parts.systemModel.get(), &parts.info, &router, nullptr, queueRetryMs};
     TaskProgressFilterViewModel filter{&model};
     QStringList pops;
 
-    explicit ExecutionScreenFixture(double viewerSeconds = 0)
+    /** The queue's own timer runs the queue again every queueRetryMs. */
+    explicit ExecutionScreenFixture(double viewerSeconds = 0,
+                                    int queueRetryMs = TaskProgressViewModel::defaultRetryIntervalMs)
         : parts(client.repository.get(), settings(), &paths, geoManager.get(), viewerSeconds)
+        , queueRetryMs(queueRetryMs)
     {
         stateManager.setProgress(&progress);
         QObject::connect(&router, &GlobalRouter::pop, [this](const QString &page) { pops << page; });

@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/text/StringAnswer.h"
+#include "model/account/AgentDataHeader.h"
 
 #include <QDir>
 #include <QFile>
@@ -423,7 +424,8 @@ private slots:
         QVERIFY(fixture.storage()->getFileAttachments(42).isEmpty());
         QVERIFY(!QFileInfo::exists(photo));
 
-        // The next queue run has nothing of the task to send or to tell about.
+        // The next queue run, which runs for a signed-in inspector, has nothing of the task to send or to tell about.
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u")));
         QSignalSpy hidden(&fixture.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.progressModel.restartBackgroundSending();
         QTRY_COMPARE(hidden.count(), 1);

@@ -232,18 +232,20 @@ std::function<void(bool)> AnswersSender::markExecuted(int executionId, const std
                                                                const ErrorCallback &onError)
 {
     // The reply belongs to the account that sent the answers: once another one is signed in, it writes
-    // and tells nothing, for that account's storage and screen are not the sender's.
+    // nothing into that account's storage; the sending still ends, on its error road.
     const QByteArray sentWith = m_settings->accessToken();
     return [this, executionId, onSuccess, onError, sentWith](bool confirmed) {
         if (m_settings->accessToken() != sentWith) {
             qInfo() << "The answers reply of execution" << executionId << "came after a change of account";
+            if (onError)
+                onError(SendingRun::accountChangedText());
             return;
         }
         // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
         if (!confirmed) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;
             if (onError)
-                onError(text("Сервер не подтвердил приём ответов: ответы не отправлены"));
+                onError(ProgressText::unconfirmedText());
             return;
         }
         markTasksExecuted(executionId);

@@ -1,6 +1,7 @@
 #include "AttachmentUploads.h"
 
 #include "interactors/async/AttachmentUploaderAction.h"
+#include "interactors/progress/ProgressText.h"
 #include "interactors/progress/SendingRun.h"
 #include "storage/facade/LocalStorage.h"
 
@@ -23,6 +24,11 @@ AttachmentUploads::AttachmentUploads(SendingRun *run, LocalStorage *storage, Api
     , m_storage(storage)
     , m_api(api)
 {
+}
+
+QString AttachmentUploads::notRecordedText()
+{
+    return ProgressText::text("Файл загружен на сервер, но не записан на устройстве: ответы не отправлены");
 }
 
 bool AttachmentUploads::hasPendingUploads(int executionId) const
@@ -84,7 +90,14 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
                 releaseUploadWaiters();
                 return;
             }
-            saveUploaded(uploaders);
+            if (!saveUploaded(uploaders)) {
+                // Answers sent now would name the file by an id the storage does not hold.
+                m_run->end();
+                if (onError)
+                    onError(notRecordedText());
+                releaseUploadWaiters();
+                return;
+            }
             if (onFinished)
                 onFinished();
             releaseUploadWaiters();
@@ -126,12 +139,18 @@ void AttachmentUploads::releaseUploadWaiters()
         QTimer::singleShot(0, waiter);
 }
 
-void AttachmentUploads::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)
+bool AttachmentUploads::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)
 {
+    // Every file that can be recorded is, so that the next run uploads only the others again.
+    bool saved = true;
     for (const AttachmentUploaderAction *uploader : uploaders) {
         AttachmentItem attachment = uploader->uploadedAttachment();
         attachment.uploaded = true;
         attachment.fromServer = true;
-        m_storage->saveFileAttachment(attachment);
+        if (!m_storage->saveFileAttachment(attachment)) {
+            qWarning() << "The server id of attachment" << attachment.id << "was not stored";
+            saved = false;
+        }
     }
+    return saved;
 }

@@ -21,6 +21,9 @@ public:
 
     AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api);
 
+    /** What a run tells whose uploaded file's server id could not be written to storage. */
+    static QString notRecordedText();
+
     /** The execution has attachments that are not yet on the server. */
     bool hasPendingUploads(int executionId) const;
     /** What TaskProgressInteractor::uploadAttachments promises. */
@@ -31,7 +34,8 @@ public:
 
 private:
     void releaseUploadWaiters();
-    void saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
+    /** False when the server's id of some file could not be recorded. */
+    bool saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
 
     SendingRun *m_run;
     LocalStorage *m_storage;

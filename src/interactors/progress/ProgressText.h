@@ -11,4 +11,10 @@ inline QString text(const char *source)
     return QCoreApplication::translate("TaskProgressInteractor", source);
 }
 
+/** What a reply tells that does not confirm what was sent with a JSON true under "success". */
+inline QString unconfirmedText()
+{
+    return text("Сервер не подтвердил приём ответов: ответы не отправлены");
+}
+
 } // namespace ProgressText

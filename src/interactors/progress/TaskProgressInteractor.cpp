@@ -85,6 +85,11 @@ QByteArray TaskProgressInteractor::currentAccount() const
     return m_settings->accessToken();
 }
 
+bool TaskProgressInteractor::isSignedIn() const
+{
+    return m_settings->hasAuthHeaders();
+}
+
 AnsweredExecutionData TaskProgressInteractor::storedAnswers(int executionId) const
 {
     return m_storage->getExecutionAnswers(executionId);
@@ -678,7 +683,20 @@ void TaskProgressInteractor::sendBackups(int executionId, const std::function<vo
 {
     if (!m_sender->isLoadedExecution(executionId, onError))
         return;
-    m_api->sendBackups(executionId, m_taskProgress->answeredChains(), onSuccess, onError);
+    // Only a JSON true under "success" says the server took the backup, as for the answers.
+    m_api->sendBackups(
+        executionId, m_taskProgress->answeredChains(),
+        [executionId, onSuccess, onError](bool confirmed) {
+            if (confirmed) {
+                if (onSuccess)
+                    onSuccess(true);
+                return;
+            }
+            qWarning() << "The server did not confirm the backup of execution" << executionId;
+            if (onError)
+                onError(ProgressText::unconfirmedText());
+        },
+        onError);
 }
 
 void TaskProgressInteractor::getAddresses(const QString &search,

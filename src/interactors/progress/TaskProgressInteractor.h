@@ -92,6 +92,8 @@ public:
     void beginRun();
     /** What tells one signed-in account from another; empty when nobody is signed in. */
     QByteArray currentAccount() const;
+    /** Somebody is signed in: the stored sign-in values are all there. */
+    bool isSignedIn() const;
     /** The execution's answers as stored now. */
     AnsweredExecutionData storedAnswers(int executionId) const;
     /** The execution has attachments that are not yet on the server. */
@@ -339,6 +341,7 @@ public:
     void getVaskPaperTemplate(int activityTypeId, const QString &appealId, const QString &printFormId,
                               const std::function<void(const ServerRenderPaperTemplateResponce &)> &onSuccess,
                               const ErrorCallback &onError);
+    /** onSuccess only when the server confirmed the backup; any other reply goes to onError. */
     void sendBackups(int executionId, const std::function<void(bool)> &onSuccess, const ErrorCallback &onError);
 
     // Address search.

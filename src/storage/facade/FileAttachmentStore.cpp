@@ -12,14 +12,14 @@ ExecutionDao *FileAttachmentStore::executionDao() const
     return m_database->executionDao();
 }
 
-void FileAttachmentStore::saveFileAttachment(const AttachmentItem &attachment)
+bool FileAttachmentStore::saveFileAttachment(const AttachmentItem &attachment)
 {
     // The column "uploaded" keeps the from-server flag and "fromServer" is always set: what reading expects.
     const FileAttachmentData row(attachment.id, attachment.componentId, attachment.fileUrl, attachment.serverUrl,
                                  attachment.type, attachment.serverId, attachment.executionId, attachment.fromServer,
                                  true, attachment.location.coordinates, attachment.location.creationDateTime,
                                  attachment.sExecutionId);
-    executionDao()->saveFileAttachment(row, true);
+    return executionDao()->saveFileAttachment(row, true);
 }
 
 int FileAttachmentStore::addFileAttachment(AttachmentItem attachment)

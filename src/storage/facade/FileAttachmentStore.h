@@ -14,7 +14,8 @@ class FileAttachmentStore
 public:
     explicit FileAttachmentStore(DatabaseManager *database);
 
-    void saveFileAttachment(const AttachmentItem &attachment);
+    /** False when the row was not written. */
+    bool saveFileAttachment(const AttachmentItem &attachment);
     /** Gives the attachment the next free id, saves it and returns that id. */
     int addFileAttachment(AttachmentItem attachment);
     void deleteFileAttachment(const AttachmentItem &attachment);

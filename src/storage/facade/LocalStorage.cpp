@@ -460,9 +460,9 @@ QList<AnsweredGeoPointItem> LocalStorage::getAnsweredGeoPoints(const ComponentId
     return m_answers.getAnsweredGeoPoints(key);
 }
 
-void LocalStorage::saveFileAttachment(const AttachmentItem &attachment)
+bool LocalStorage::saveFileAttachment(const AttachmentItem &attachment)
 {
-    m_files.saveFileAttachment(attachment);
+    return m_files.saveFileAttachment(attachment);
 }
 
 int LocalStorage::addFileAttachment(AttachmentItem attachment)

@@ -208,7 +208,8 @@ public:
     QList<AnsweredGeoPointItem> getAnsweredGeoPoints(const ComponentIdItem &key) const;
 
     // File attachments
-    void saveFileAttachment(const AttachmentItem &attachment);
+    /** Inserts or replaces the attachment's row; false when it was not written. */
+    bool saveFileAttachment(const AttachmentItem &attachment);
     /** Gives the attachment the next free id, saves it and returns that id. */
     int addFileAttachment(AttachmentItem attachment);
     void deleteFileAttachment(const AttachmentItem &attachment);

@@ -143,7 +143,9 @@ bool BaseAttachmentComponentViewModel::deleteAllAttachments()
             reportNotSaved();
             return false;
         }
-        if (!QFileInfo(attachment.fileUrl).isFile())
+        // A file on the server lost its local copy with the media folder: it is not missing.
+        const bool onServer = attachment.uploaded && !attachment.serverUrl.isEmpty();
+        if (!onServer && !QFileInfo(attachment.fileUrl).isFile())
             ++missing;
         remaining = *left;
     }

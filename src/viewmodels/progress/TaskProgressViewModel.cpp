@@ -25,14 +25,13 @@ const QString kNoActiveExecution = QStringLiteral("Отсутствует акт
 // Three attempts per queued execution; a queue that gave up more than this many stops altogether.
 const int kQueueAttempts = 3;
 const int kQueueFailuresTolerated = 14;
-const int kRetryIntervalMs = 300000;
 } // namespace
 
 TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor,
                                              TaskProgressInteractor *progressInteractor,
                                              TaskStateManager *taskStateManager, ExecutionContextInteractor *context,
                                              SystemModel *systemModel, InfoConnectionsModel *infoConnectionsModel,
-                                             GlobalRouter *router, QObject *parent)
+                                             GlobalRouter *router, QObject *parent, int retryIntervalMs)
     : QAbstractListModel(parent)
     , m_networkStateInteractor(networkStateInteractor)
     , m_progressInteractor(progressInteractor)
@@ -43,6 +42,7 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
     , m_chains(&context->chains())
     , m_chainManagerStack(&context->chainManagerStack())
     , m_systemModel(systemModel)
+    , m_retryTimer(this)
 {
     // Known by name to the meta-object system, as the navigation results and the sending signal carry them.
     qRegisterMetaType<TaskProgressViewModel::Ways>();
@@ -62,7 +62,8 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
             &TaskProgressViewModel::restartBackgroundSendingHandler);
     // A send that failed while the network stayed up is tried again without waiting for a network change.
     connect(&m_retryTimer, &QTimer::timeout, this, &TaskProgressViewModel::retryWaitingExecutions);
-    m_retryTimer.start(kRetryIntervalMs);
+    m_retryTimer.setObjectName(QStringLiteral("retryTimer"));
+    m_retryTimer.start(retryIntervalMs);
 }
 
 int TaskProgressViewModel::rowCount(const QModelIndex &) const
@@ -344,12 +345,13 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     };
 
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        // Nothing was shown yet: only the text, never a hide.
-        if (execution)
-            m_progressInteractor->updateExecutionState(*execution, true);
-        else
+        // Nothing was shown yet: only the text, never a hide. Without an execution nothing is kept to send.
+        if (!execution) {
             m_infoConnectionsModel->showErrorMessageUi(
                 tr("Возникла ошибка при отправке задачи на сервер: %1").arg(kNoActiveExecution));
+            return;
+        }
+        m_progressInteractor->updateExecutionState(*execution, true);
         m_infoConnectionsModel->showWarningMessageUi(
             tr("Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся на сервер сразу же "
                "после появления доступа."));
@@ -357,14 +359,8 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     }
     if (isWifiGateClosed())
         return;
-    if (execution && *execution == m_queueStepExecution) {
-        // The queue sends this execution right now: this send goes once that step has ended.
-        m_afterQueueStep.append([guard, isCallActive] {
-            if (guard)
-                guard->sendAnswers(isCallActive);
-        });
+    if (execution && isRefusedDuringQueueStep(*execution))
         return;
-    }
     m_infoConnectionsModel->showBusyIndicatorUi();
     if (!execution) {
         failed(kNoActiveExecution);
@@ -400,15 +396,9 @@ void TaskProgressViewModel::sendAnswers()
 void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const QString &sExecutionId,
                                                         bool isCallActive, int standardEntityId)
 {
-    if (executionId == m_queueStepExecution && m_networkStateInteractor->isNetworkAvailable()) {
-        // The queue sends this execution right now: this send goes once that step has ended.
-        QPointer<TaskProgressViewModel> guard(this);
-        m_afterQueueStep.append([guard, executionId, sExecutionId, isCallActive, standardEntityId] {
-            if (guard)
-                guard->sendSeparateVaskTaskAnswers(executionId, sExecutionId, isCallActive, standardEntityId);
-        });
+    // Refused before the activity is opened: what is on screen stays.
+    if (m_networkStateInteractor->isNetworkAvailable() && isRefusedDuringQueueStep(executionId))
         return;
-    }
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
     m_context->setTaskSource(kVaskActivities);
@@ -476,15 +466,18 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     }
     QPointer<TaskProgressViewModel> guard(this);
     // While this send runs the queue leaves the execution alone.
-    m_sendingFromScreen.insert(executionId);
-    const SentCallback sent = [guard, onSuccess](int sentId) {
-        if (guard)
-            guard->m_sendingFromScreen.remove(sentId);
+    const int send = ++m_screenSends;
+    m_sendingFromScreen.insert(executionId, send);
+    const auto release = [guard, executionId, send] {
+        if (guard && guard->m_sendingFromScreen.value(executionId) == send)
+            guard->m_sendingFromScreen.remove(executionId);
+    };
+    const SentCallback sent = [release, onSuccess](int sentId) {
+        release();
         onSuccess(sentId);
     };
-    const FailedCallback refused = [guard, executionId, onError](const QString &message) {
-        if (guard)
-            guard->m_sendingFromScreen.remove(executionId);
+    const FailedCallback refused = [release, onError](const QString &message) {
+        release();
         onError(message);
     };
     m_progressInteractor->uploadAttachments(
@@ -492,6 +485,13 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         [guard, executionId, onSuccess = sent, onError = refused, isCallActive] {
             if (!guard)
                 return;
+            if (guard->m_progressInteractor->hasPendingUploads(executionId)) {
+                // Answers sent now would name a file the server has not got.
+                qWarning() << "Execution" << executionId << "still has files to upload: answers not sent";
+                onError(tr("Не все файлы задания загружены на сервер: ответы не отправлены. Отправьте задание ещё "
+                           "раз."));
+                return;
+            }
             guard->m_progressInteractor->sendAnswers(
                 executionId,
                 [guard, executionId, onSuccess, isCallActive] {
@@ -565,6 +565,9 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
 {
     if (!m_networkStateInteractor->isNetworkAvailable() || m_isCallActive)
         return;
+    // Nothing goes out under nobody's sign-in, and the stop a sign-out set stays until the sign-in's own start.
+    if (!m_progressInteractor->isSignedIn())
+        return;
     if (m_isQueueRunning && m_runAccount == m_progressInteractor->currentAccount()) {
         // The running queue goes on with its list; it only must not stop at its next step.
         m_stopBackgroundSending = false;
@@ -629,13 +632,14 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
     }
     qDebug() << "send answers by execution" << executionId;
     m_queueStepExecution = executionId;
+    m_queueStepRun = runId;
     QPointer<TaskProgressViewModel> guard(this);
     sendQueuedExecution(
         executionId, m_progressInteractor->storedAnswers(executionId), 2,
         [guard, runId, executions, index, failed](int sentId) {
             if (!guard)
                 return;
-            guard->endQueueStep(sentId);
+            guard->endQueueStep(runId);
             if (!guard->isRunCurrent(runId))
                 return guard->sendNextExecution(runId, executions, index, 0, failed);
             guard->m_infoConnectionsModel->showInfoMessageUi(tr("Отложенное задание %1 успешно отправлено").arg(sentId));
@@ -645,7 +649,7 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
         [guard, runId, executions, index, attempt, failed, executionId](const QString &message, bool busy) {
             if (!guard)
                 return;
-            guard->endQueueStep(executionId);
+            guard->endQueueStep(runId);
             if (!guard->isRunCurrent(runId))
                 return guard->sendNextExecution(runId, executions, index, 0, failed);
             if (busy) {
@@ -705,7 +709,9 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredE
                     } else {
                         guard->m_progressInteractor->updateExecutionState(executionId, false);
                         // The files of the execution on screen stay while it is shown.
-                        if (!onScreen && !guard->m_isVksPageOpen) {
+                        if (onScreen) {
+                            guard->m_sentByQueueWhileShown.insert(executionId);
+                        } else if (!guard->m_isVksPageOpen) {
                             guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
                             guard->m_taskStateManager->clearTask(executionId, 0);
                         }
@@ -720,15 +726,46 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredE
         });
 }
 
-void TaskProgressViewModel::endQueueStep(int executionId)
+void TaskProgressViewModel::endQueueStep(int runId)
 {
     // A step of a run that ended meanwhile may finish while the next run's step is under way.
-    if (m_queueStepExecution != executionId)
+    if (m_queueStepRun != runId)
         return;
     m_queueStepExecution = 0;
-    const QList<std::function<void()>> waiting = std::exchange(m_afterQueueStep, {});
-    for (const std::function<void()> &send : waiting)
-        QTimer::singleShot(0, this, send);
+    m_queueStepRun = 0;
+}
+
+bool TaskProgressViewModel::isRefusedDuringQueueStep(int executionId)
+{
+    if (executionId == 0 || executionId != m_queueStepExecution)
+        return false;
+    // A second send beside the queue's would post the execution twice, and a send put off until the step
+    // ends would go whatever is on screen by then.
+    qInfo() << "Send of execution" << executionId << "refused: the queue sends it now";
+    m_infoConnectionsModel->showWarningMessageUi(
+        tr("Задание уже отправляется в фоне. Результат отправки будет показан, когда она завершится."));
+    return true;
+}
+
+void TaskProgressViewModel::forgetSendsUnderWay()
+{
+    m_stopBackgroundSending = true;
+    m_sendingFromScreen.clear();
+    m_queueStepExecution = 0;
+    m_queueStepRun = 0;
+}
+
+void TaskProgressViewModel::cleanUpAfterQueueSend(int executionId)
+{
+    // Marked again or holding a file not yet on the server, it still has something to send.
+    if (m_isVksPageOpen || m_progressInteractor->hasPendingUploads(executionId))
+        return;
+    for (const ExecutionData &waiting : m_progressInteractor->getStoredExecutions()) {
+        if (waiting.id == executionId)
+            return;
+    }
+    m_progressInteractor->removeExecutionMediaFolder(executionId);
+    m_taskStateManager->clearTask(executionId, 0);
 }
 
 void TaskProgressViewModel::endQueue()
@@ -744,15 +781,13 @@ void TaskProgressViewModel::retryWaitingExecutions()
     restartBackgroundSendingHandler();
 }
 
-void TaskProgressViewModel::setRetryInterval(int milliseconds)
-{
-    m_retryTimer.start(milliseconds);
-}
-
 void TaskProgressViewModel::leaveExecution()
 {
+    const boost::optional<int> left = m_context->executionId();
     m_context->setExecutionId(boost::none);
     m_context->clearChainManagerStack();
+    if (left && m_sentByQueueWhileShown.remove(*left))
+        cleanUpAfterQueueSend(*left);
 }
 
 bool TaskProgressViewModel::canSendOpenExecution(int *executionId)

@@ -10,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -52,10 +53,13 @@ public:
         ChainIndexRole,
     };
 
+    /** How often the queue runs again while executions wait, unless the constructor is told otherwise. */
+    static constexpr int defaultRetryIntervalMs = 300000;
+
     TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor, TaskProgressInteractor *progressInteractor,
                           TaskStateManager *taskStateManager, ExecutionContextInteractor *context,
                           SystemModel *systemModel, InfoConnectionsModel *infoConnectionsModel, GlobalRouter *router,
-                          QObject *parent = nullptr);
+                          QObject *parent = nullptr, int retryIntervalMs = defaultRetryIntervalMs);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -93,11 +97,14 @@ public:
     Q_INVOKABLE bool isVksPageOpen() const;
     /**
      * The execution screen was left: no execution is open any more, so the queue sends and cleans up
-     * the one shown until now as any other.
+     * the one shown until now as any other; files the queue kept only because it was shown go now.
      */
     Q_INVOKABLE void leaveExecution();
-    /** How often the queue runs again while executions wait; 300000 ms unless changed. */
-    void setRetryInterval(int milliseconds);
+    /**
+     * The account signs out: the sends under way are its own and end on their own roads; none of them
+     * holds back what is sent after the next sign-in.
+     */
+    void forgetSendsUnderWay();
 
     /**
      * Open an execution: an own task, a platform activity's, a notice submission's. They throw a
@@ -163,8 +170,15 @@ private:
                              const std::function<void(const QString &message, bool busy)> &onError);
     /** The run is the latest one and the account that started it is still signed in. */
     bool isRunCurrent(int runId) const;
-    /** The queue's step of an execution has ended: the sends from the screen that waited for it go. */
-    void endQueueStep(int executionId);
+    /** The step of the queue run runId has ended: a press of Send on its execution goes again. */
+    void endQueueStep(int runId);
+    /**
+     * The queue sends the execution right now: a press of Send is refused with a text, and the queue's
+     * own message tells how its sending ended.
+     */
+    bool isRefusedDuringQueueStep(int executionId);
+    /** The execution the queue sent while it was shown has been left: its files go as after a screen send. */
+    void cleanUpAfterQueueSend(int executionId);
     /** Runs the queue when executions wait (the retry timer's tick). */
     void retryWaitingExecutions();
     /** The queue is over: hides its notice and lets the next start run a new one. */
@@ -208,10 +222,14 @@ private:
     // The latest run, and the account that started it; a run of an earlier account ends without writing.
     int m_runId = 0;
     QByteArray m_runAccount;
-    // One execution is never sent by two roads at once: what the screen sends now, what the queue's step
-    // sends now (0 for none), and the screen's sends that wait for that step.
-    QSet<int> m_sendingFromScreen;
+    // One execution is never sent by two roads at once: what the screen sends now (by the number of the
+    // send, so that an earlier send's end never releases a later one's), and what the step of a queue
+    // run sends now (0 for none).
+    QHash<int, int> m_sendingFromScreen;
+    int m_screenSends = 0;
     int m_queueStepExecution = 0;
-    QList<std::function<void()>> m_afterQueueStep;
+    int m_queueStepRun = 0;
+    // Executions the queue sent while they were shown; their files stay until they are left.
+    QSet<int> m_sentByQueueWhileShown;
     QTimer m_retryTimer;
 };

@@ -40,9 +40,9 @@ QVariantMap signerOwnerBinds(const DocumentSignerDbItem &signer)
 
 } // namespace
 
-void ExecutionDocumentTables::saveFileAttachment(const FileAttachmentData &attachment, bool replace)
+bool ExecutionDocumentTables::saveFileAttachment(const FileAttachmentData &attachment, bool replace)
 {
-    insertRecords(ExecutionTableStatements::fileattachmentdata, replace, fileAttachments.table,
+    return insertRecords(ExecutionTableStatements::fileattachmentdata, replace, fileAttachments.table,
                   QList<FileAttachmentData>{attachment}, fileAttachmentRow, QStringLiteral("Inserting FileAttachmentData"));
 }
 

@@ -21,7 +21,8 @@
 class ExecutionDocumentTables
 {
 public:
-    void saveFileAttachment(const FileAttachmentData &attachment, bool replace);
+    /** False when the row was not written. */
+    bool saveFileAttachment(const FileAttachmentData &attachment, bool replace);
     /** 0 for an empty table or a failed query. */
     int getLastFileAttachmentId() const;
     QList<FileAttachmentData> getFileAttachmentsByExecution(int executionId) const;

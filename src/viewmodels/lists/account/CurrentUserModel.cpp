@@ -227,6 +227,7 @@ void CurrentUserModel::logout()
     m_dailyTrackInteractor->stopTracking();
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();
+    m_taskProgressViewModel->forgetSendsUnderWay();
     m_profileInteractor->logout();
     m_router->clearAndPush(PageNames::Login);
 }
