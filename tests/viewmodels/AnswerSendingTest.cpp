@@ -987,17 +987,18 @@ private slots:
         QFETCH(bool, networkReturns);
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture(100);
-        fixture.storeReady(6);
-        fixture.storeReady(7);
         fixture.accept(6);
         fixture.accept(7);
-        MetaCall::invoke(&fixture.model, "leaveExecution");
         const QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
         QVERIFY(retry);
         QSignalSpy ticks(retry, &QTimer::timeout);
 
         AccountPage account(fixture);
         account.signOut();
+        // What the inspector left to send; marked only now, so that no run of theirs sends it before the sign-out.
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
         if (networkReturns) {
             connman.setState(QStringLiteral("offline"));
             QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
