@@ -736,8 +736,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
             QTRY_COMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
 
-            QCOMPARE(fixture.parts.events.count(refusal), sequence == TwoPressesDuringStep ? 2 : 1);
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+            QCOMPARE(fixture.parts.events.count(refusal), sequence == TwoPressesDuringStep ? 2 : 1);
             QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 0);
             QCOMPARE(sent.count(), 0);

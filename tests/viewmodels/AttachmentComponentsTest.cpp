@@ -207,7 +207,8 @@ private slots:
         QTest::addColumn<bool>("uploaded");
         // Removed by the settings page's "remove media" before it was uploaded.
         QTest::newRow("a file gone before its upload") << false;
-        // Its local copy went with the media folder after a send, and could not be fetched again.
+        // Its local copy went with the media folder after a send; the list's own view model, which
+        // fetches nothing, shows it as not loaded.
         QTest::newRow("a file on the server without its local copy") << true;
     }
 
@@ -224,9 +225,8 @@ private slots:
         fixture.attach(31, photo, vanished, uploaded ? fixture.url(QStringLiteral("/files/901.jpg")) : QString(),
                        uploaded);
         QVERIFY(QFile::remove(vanished));
-        BaseAttachmentComponentViewModel *gallery = fixture.gallery();
-        if (!uploaded)
-            QCOMPARE(gallery->attachmentsCount(), 1);
+        BaseAttachmentComponentViewModel *gallery = uploaded ? fixture.build(31) : fixture.gallery();
+        QCOMPARE(gallery->attachmentsCount(), 1);
 
         QSignalSpy missing(gallery, &BaseAttachmentComponentViewModel::missingAttachmentsRemoved);
         gallery->clearComponentItem();
