@@ -178,11 +178,12 @@ private slots:
             fixture.settings()->clearCredentials();
             fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
         }
-        QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return successes > 0 || !message.isEmpty(); }, 20000));
         if (!accountChanged)
             QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_tasks")));
 
         QCOMPARE(successes, 0);
+        QVERIFY(!message.isEmpty());
         if (accountChanged) {
             QCOMPARE(message, SignedInAccount::changedText());
             QCOMPARE(executionIdsOf(fixture.tasks.getUnallocatedTasks()), QList<int>({1}));

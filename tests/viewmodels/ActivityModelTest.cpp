@@ -395,8 +395,9 @@ private slots:
         // The reply is on its way when the inspector signs out and another one signs in.
         fixture.settings()->clearCredentials();
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.events.size(), 3, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(signedJournal.count() > 0 || fixture.events.size() >= 3, 20000);
 
+        QCOMPARE(fixture.events.size(), 3);
         QCOMPARE(fixture.events.mid(0, 2), (QStringList{"busy", "idle"}));
         QVERIFY2(fixture.events.last().contains(SignedInAccount::changedText()), qPrintable(fixture.events.last()));
         QCOMPARE(signedJournal.count(), 0);
