@@ -28,6 +28,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 
 using namespace FaultExecution;
 
@@ -212,12 +213,16 @@ private:
                                    && group.at(2).toLongLong() == row.geoValue.timeline;
                 return whole ? int(row.geoValue.timeline) : -1;
             }
-            case Kind::Photo: {
+            case Kind::Photo:
+            case Kind::Video:
+            case Kind::Audio:
+            case Kind::Document: {
                 if (row.listAnswer.isEmpty())
                     return 0;
-                // Each photo is added to the answer: the last one is the newest save.
+                // Each file is added to the answer: the last one is the newest save.
                 const QString url = files.value(row.listAnswer.last().toInt());
-                return url.startsWith(QLatin1String("photo-")) ? url.mid(6).toInt() : -1;
+                const QString prefix = filePrefixOf(kindOf(index));
+                return url.startsWith(prefix) ? url.mid(prefix.size()).toInt() : -1;
             }
             case Kind::Track:
                 return 0;
@@ -225,18 +230,18 @@ private:
             return -1;
         };
 
-        // A photo row that no answer names would be uploaded with nothing to show it: a kill between
-        // storing the row and adding it to the answer must leave neither.
+        // A file row that no answer names would be uploaded with nothing to show it: a kill between
+        // storing the row and adding it to the answer must leave neither, whatever the file's kind.
         QSet<int> named;
         for (int index = 0; index < components; ++index) {
-            if (kindOf(index) == Kind::Photo) {
+            if (isFileKind(kindOf(index))) {
                 for (const QVariant &id : stored[index].listAnswer)
                     named.insert(id.toInt());
             }
         }
         for (auto file = files.cbegin(); file != files.cend(); ++file)
             QVERIFY2(named.contains(file.key()),
-                     fail(QStringLiteral("photo row %1 (%2) named by no answer").arg(file.key()).arg(file.value()))
+                     fail(QStringLiteral("file row %1 (%2) named by no answer").arg(file.key()).arg(file.value()))
                          .constData());
 
         const Save inFlight = run.inFlight >= 0 ? saveAt(seed, run.inFlight, components) : Save{-1, 0};
@@ -442,8 +447,66 @@ private slots:
         QCOMPARE(fixture.stored(11).stringAnswer, large);
     }
 
-    void aBatchOnAFullDiskIsKeptWholeOrNotAtAll()
+    void aScreenSaveWhoseChainsAreNotStoredKeepsTheOldAnswer()
     {
+        // Chain 2, with many components, opens once component 11 says "open".
+        ReserveData reserve = ComponentFixture::numbers();
+        reserve.chainToChains[0].conditionString = QStringLiteral(
+            R"({"chain_comparisons":{"operator":"==","operand":{"type":"answer","value":{"find_by":)"
+            R"({"question_component_id":11}}},"other_operand":{"type":"value","value":"open"}}})");
+        for (int index = 0; index < 300; ++index)
+            reserve.components << ExecutionFixture::component(3000 + index, ComponentType::InputString, 2, 201,
+                                                              index + 2);
+        ComponentFixture fixture;
+        fixture.show(reserve);
+        MessageCatcher quiet;
+        const auto chainTwoRows = [] {
+            return DatabaseFixture::rows(QStringLiteral("SELECT COUNT(*) FROM answeredcomponentdata WHERE chainId = 2"))
+                .value(0).value(0).toInt();
+        };
+        BaseComponentViewModel *text = fixture.shown(11);
+        QVERIFY(text);
+        ComponentFixture::typeAndSave(text, QStringLiteral("shut"));
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("shut"));
+        QCOMPARE(chainTwoRows(), 0);
+        fixture.messages.clear();
+        QSignalSpy saved(text, &BaseComponentViewModel::saved);
+
+        // The answer of the same size fits where the old one was; the chain it opens needs new pages.
+        QSqlQuery vacuum;
+        QVERIFY(vacuum.exec(QStringLiteral("VACUUM")));
+        PageCap cap;
+        QVERIFY(cap.isCapped());
+        ComponentFixture::typeAndSave(text, QStringLiteral("open"));
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(fixture.messages.size(), 1);
+        QVERIFY2(fixture.messages.first().startsWith(QStringLiteral("%1: ").arg(int(InfoConnectionsModel::ERROR))),
+                 qPrintable(fixture.messages.first()));
+        // The page said "not saved": storage holds neither the answer nor the chain it opens.
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("shut"));
+        QCOMPARE(chainTwoRows(), 0);
+        QCOMPARE(integrityCheck(), QStringLiteral("ok"));
+
+        cap.lift();
+        fixture.messages.clear();
+        call(text, "save");
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(fixture.stored(11).stringAnswer, QStringLiteral("open"));
+        QCOMPARE(chainTwoRows(), 301);
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aBatchIsKeptWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        // SQLite itself takes back the whole transaction on a full disk; a refused row leaves that to us.
+        QTest::newRow("the disk is full") << true;
+        QTest::newRow("a trigger refuses a row") << false;
+    }
+
+    void aBatchIsKeptWholeOrNotAtAll()
+    {
+        QFETCH(bool, fullDisk);
         TemporaryDataFolder folder;
         MessageCatcher quiet;
         DatabaseManager database;
@@ -454,17 +517,31 @@ private slots:
             return DatabaseFixture::rows(QStringLiteral("SELECT COUNT(*) FROM answeredcomponentdata")).value(0).value(0).toInt();
         };
 
-        // Forty rows, the twenty-first too large for the space left: the rows before it must not stay.
+        // Forty rows, the twenty-first refused: the rows before it must not stay.
         QList<AnsweredComponentData> rows = answeredRows(40);
-        rows[20].stringAnswer = QString(1 << 20, QLatin1Char('z'));
-        PageCap cap;
-        QVERIFY(cap.isCapped());
+        std::unique_ptr<PageCap> cap;
+        QSqlQuery refuse;
+        if (fullDisk) {
+            // Too large for the space left.
+            rows[20].stringAnswer = QString(1 << 20, QLatin1Char('z'));
+            cap = std::make_unique<PageCap>();
+            QVERIFY(cap->isCapped());
+        } else {
+            QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_row BEFORE INSERT ON answeredcomponentdata "
+                                               "WHEN NEW.id = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                    .arg(rows.at(20).id)));
+        }
+        // The chain with its rows as one write, and the rows alone as a batch of their own.
         QVERIFY(!storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, rows));
         QCOMPARE(storedRows(), 0);
         QVERIFY(storage.getAnsweredChains(executionId, chainId, {0}).isEmpty());
+        QVERIFY(!storage.saveAnsweredComponents(rows));
+        QCOMPARE(storedRows(), 0);
         QCOMPARE(integrityCheck(), QStringLiteral("ok"));
 
-        cap.lift();
+        cap.reset();
+        if (!fullDisk)
+            QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_row")));
         QVERIFY(storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, rows));
         QCOMPARE(storedRows(), 40);
     }

@@ -3,10 +3,13 @@
 #include "TestRegistry.h"
 
 #include "common/utils/GeoUtils.h"
+#include "interactors/SignedInAccount.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
+#include "model/account/AgentDataHeader.h"
 #include "storage/dao/TaskRecordMappers.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -144,6 +147,48 @@ private slots:
         QCOMPARE(fixture.settings()->location(), std::make_tuple(1.0, 2.0, 3.0));
         QCOMPARE(executionIdsOf(fixture.tasks.getUnallocatedTasks()), QList<int>({1}));
         QCOMPARE(fixture.tasks.getTasksByExecutionId(21).size(), 1);
+    }
+
+    void aRefreshThatIsNotKeptStoresNothingAndSaysSo_data()
+    {
+        QTest::addColumn<bool>("accountChanged");
+        QTest::newRow("another inspector signed in meanwhile") << true;
+        QTest::newRow("the tasks are refused by storage") << false;
+    }
+
+    void aRefreshThatIsNotKeptStoresNothingAndSaysSo()
+    {
+        QFETCH(bool, accountChanged);
+        TaskListFixture fixture(&m_database);
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"), QStringLiteral("offer"), QStringLiteral("drop")));
+        fixture.replyFilters(filterSetReply());
+        fixture.replyTasks(markersReply);
+        QSqlQuery refuse;
+        if (!accountChanged)
+            QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_tasks BEFORE INSERT ON taskdbitem "
+                                               "WHEN NEW.executionId = 23 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+        int successes = 0;
+        QString message;
+        fixture.progress->proceedNewLocations(55.75, 37.61, 15, [&] { ++successes; },
+                                              [&](const QString &text) { message = text; });
+        if (accountChanged) {
+            // The reply is on its way when the inspector signs out and another one signs in.
+            fixture.settings()->clearCredentials();
+            fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return successes > 0 || !message.isEmpty(); }, 20000));
+        if (!accountChanged)
+            QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_tasks")));
+
+        QCOMPARE(successes, 0);
+        QVERIFY(!message.isEmpty());
+        if (accountChanged) {
+            QCOMPARE(message, SignedInAccount::changedText());
+            QCOMPARE(executionIdsOf(fixture.tasks.getUnallocatedTasks()), QList<int>({1}));
+        }
+        QVERIFY(fixture.tasks.getTasksByExecutionId(23).isEmpty());
     }
 
     void executedTasksAreDeliveredAsStored()

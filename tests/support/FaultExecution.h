@@ -12,7 +12,7 @@
 #include <cstdint>
 
 // The execution that the crash tests and their child program share: execution 5, one chain and one
-// question holding many components of five kinds, and the answer each save of a run writes. Both
+// question holding many components of eight kinds, and the answer each save of a run writes. Both
 // sides compute the same sequence from the seed, so the test knows what an interrupted save was.
 namespace FaultExecution {
 
@@ -21,11 +21,31 @@ constexpr int chainId = 1;
 constexpr int questionId = 101;
 constexpr int firstComponentId = 1000;
 
-enum class Kind { Text, Number, Polygon, Photo, Track };
+enum class Kind { Text, Number, Polygon, Photo, Track, Video, Audio, Document };
+
+constexpr int kindCount = 8;
 
 inline Kind kindOf(int componentIndex)
 {
-    return Kind(componentIndex % 5);
+    return Kind(componentIndex % kindCount);
+}
+
+/** Whether the answer of the kind names files: each save adds a file row and its id to the answer. */
+inline bool isFileKind(Kind kind)
+{
+    return kind == Kind::Photo || kind == Kind::Video || kind == Kind::Audio || kind == Kind::Document;
+}
+
+/** The path each save of a file kind records, "<kind>-<value>": the test reads the value back from it. */
+inline QString filePrefixOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Photo: return QStringLiteral("photo-");
+    case Kind::Video: return QStringLiteral("video-");
+    case Kind::Audio: return QStringLiteral("audio-");
+    case Kind::Document: return QStringLiteral("document-");
+    default: return QString();
+    }
 }
 
 inline ComponentType componentTypeOf(Kind kind)
@@ -36,6 +56,9 @@ inline ComponentType componentTypeOf(Kind kind)
     case Kind::Polygon: return ComponentType(ComponentType::Polygon);
     case Kind::Photo: return ComponentType(ComponentType::Photo);
     case Kind::Track: return ComponentType(ComponentType::WriteTrack);
+    case Kind::Video: return ComponentType(ComponentType::Video);
+    case Kind::Audio: return ComponentType(ComponentType::Audio);
+    case Kind::Document: return ComponentType(ComponentType::Document);
     }
     return ComponentType();
 }

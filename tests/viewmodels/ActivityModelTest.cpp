@@ -4,6 +4,8 @@
 #include "TestRegistry.h"
 
 #include "common/utils/FormatUtils.h"
+#include "interactors/SignedInAccount.h"
+#include "model/account/AgentDataHeader.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 
 #include <QJsonArray>
@@ -323,12 +325,41 @@ private slots:
         QVERIFY(invoke(&fixture.model, "isMediaJournalSigned", {0}).toBool());
     }
 
+    void signPressedAgainWhileTheJournalsRequestRunsSendsOneRequest_data()
+    {
+        QTest::addColumn<bool>("byThePage");
+        QTest::newRow("pressed on the page") << true;
+        // The use case's own guard, whatever a page checks before it.
+        QTest::newRow("the use case asked twice") << false;
+    }
+
     void signPressedAgainWhileTheJournalsRequestRunsSendsOneRequest()
     {
+        QFETCH(bool, byThePage);
         ActivityFixture fixture;
         prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
                               43, 400);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
+
+        if (!byThePage) {
+            int ended = 0;
+            const auto attempt = [&] {
+                return fixture.signing.signJournal(QStringLiteral("A1"), {}, 6, QString(), [&ended] { ++ended; },
+                                                   [&ended](const QString &) { ++ended; });
+            };
+            QVERIFY(attempt());
+            QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+            QVERIFY(!attempt());
+            QTRY_COMPARE(ended, 1);
+            QTest::qWait(200);
+            QCOMPARE(ended, 1);
+            QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+            QCOMPARE(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).size(), 1);
+            // Once the attempt ended, the next one goes.
+            QVERIFY(attempt());
+            QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 2);
+            return;
+        }
 
         invoke(&fixture.eds, "onSignButtonPressed");
         QCOMPARE(fixture.events, QStringList{"busy"});
@@ -349,6 +380,28 @@ private slots:
         QCOMPARE(fixture.events.mid(2, 2), (QStringList{"busy", "idle"}));
         QVERIFY(fixture.events.last().startsWith(
             QStringLiteral("ERROR: Ошибка отправки документов на подпись, повторите попытку:")));
+    }
+
+    void aJournalsSignReplyAfterAnotherSignInRecordsNothing()
+    {
+        ActivityFixture fixture;
+        prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
+                              43, 400);
+        QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        // The reply is on its way when the inspector signs out and another one signs in.
+        fixture.settings()->clearCredentials();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        QTRY_VERIFY_WITH_TIMEOUT(signedJournal.count() > 0 || fixture.events.size() >= 3, 20000);
+
+        QCOMPARE(fixture.events.size(), 3);
+        QCOMPARE(fixture.events.mid(0, 2), (QStringList{"busy", "idle"}));
+        QVERIFY2(fixture.events.last().contains(SignedInAccount::changedText()), qPrintable(fixture.events.last()));
+        QCOMPARE(signedJournal.count(), 0);
+        QVERIFY(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).isEmpty());
     }
 
     void anInspectorStartsTheConferenceOnTheExecutionScreen()

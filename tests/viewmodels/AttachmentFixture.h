@@ -10,10 +10,14 @@
 #include "storage/repositories/PositionRepository.h"
 #include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/GalleryComponentViewModel.h"
+#include "viewmodels/components/VideoComponentViewModel.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QTest>
+
+#include <memory>
 
 /**
  * The file components of question 101 of execution 5 built over the real interactors: the gallery
@@ -86,6 +90,17 @@ struct AttachmentFixture : ComponentFixture
         return static_cast<BaseAttachmentComponentViewModel *>(built.back().get());
     }
 
+    /** The video component 32 recording through this fixture's video use case; the fixture owns it. */
+    BaseAttachmentComponentViewModel *videoComponent()
+    {
+        const ComponentItem record = item(32);
+        built.emplace_back(new VideoComponentViewModel(record, path(),
+                                                       BaseAttachmentComponentViewModel::answerAttachmentIds(record),
+                                                       &progressInteractor, &stateManager, &video, &components,
+                                                       parts.systemModel.get()));
+        return static_cast<BaseAttachmentComponentViewModel *>(built.back().get());
+    }
+
     /** A stored attachment row of the component, linked to its answer; gives its id. */
     int attach(int componentId, const ComponentType &type, const QString &fileUrl, const QString &serverUrl = {},
                bool uploaded = false)
@@ -107,6 +122,26 @@ struct AttachmentFixture : ComponentFixture
     QList<int> storedIds(int componentId)
     {
         return BaseAttachmentComponentViewModel::answerAttachmentIds(item(componentId));
+    }
+
+    /**
+     * Runs the execution's upload road as the sending does, to its end; the requests it made to the server,
+     * or -1 when it failed or did not end.
+     */
+    int uploadRequests()
+    {
+        struct Outcome
+        {
+            bool finished = false;
+            bool failed = false;
+        };
+        const auto outcome = std::make_shared<Outcome>();
+        const int before = server().requestCount();
+        progressInteractor.uploadAttachments(
+            5, QString(), nullptr, [outcome] { outcome->finished = true; },
+            [outcome](const QString &) { outcome->failed = true; });
+        QTest::qWaitFor([outcome] { return outcome->finished || outcome->failed; }, 20000);
+        return outcome->finished ? server().requestCount() - before : -1;
     }
 
     /** A file in the component's own upload folder, as the camera or recorder would leave it. */

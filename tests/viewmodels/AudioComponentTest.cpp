@@ -3,6 +3,7 @@
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
+#include "RefusedAnswerWrites.h"
 #include "TestRegistry.h"
 #include "WithoutModules.h"
 
@@ -175,6 +176,25 @@ private slots:
         QCOMPARE(audio->property("state").toString(), QStringLiteral("Выполнено"));
         QCOMPARE(fixture.storedLimits(), storedBefore ? qMakePair(qint64(25), qint64(30))
                                                       : qMakePair(qint64(20), qint64(30)));
+    }
+
+    void aRecordingWhoseAnswerIsNotStoredLeavesNoRowToUpload()
+    {
+        AudioFixture fixture;
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        MessageCatcher quiet;
+        fixture.messages.clear();
+
+        RefusedAnswerWrites refused;
+        QVERIFY(refused.isActive());
+        fixture.record(audio.get(), 20);
+        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        QCOMPARE(fixture.messages.size(), 1);
+        QCOMPARE(audio->attachmentsCount(), 0);
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+        // The page said the recording was not attached: no row of it is left for the sending to upload.
+        QCOMPARE(fixture.storage()->getFileAttachments(5), QList<AttachmentItem>());
+        QCOMPARE(fixture.uploadRequests(), 0);
     }
 
     void anEmptyAnswerIsSavedWithoutALengthCheck()

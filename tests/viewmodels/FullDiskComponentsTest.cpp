@@ -6,45 +6,15 @@
 #include "InfoEvents.h"
 #include "MessageCatcher.h"
 #include "PageCap.h"
+#include "RefusedAnswerWrites.h"
 #include "TestRegistry.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-/** Makes every write of an answered component fail, as a full disk does, while it lives. */
-class RefusedAnswerWrites
-{
-public:
-    /** Only the rows of this component when it is given. */
-    explicit RefusedAnswerWrites(int componentId = 0)
-    {
-        const QString when = componentId ? QStringLiteral("WHEN NEW.id = %1 ").arg(componentId) : QString();
-        QSqlQuery query;
-        m_active = query.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_answers BEFORE INSERT ON answeredcomponentdata "
-                                             "%1BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
-                                  .arg(when));
-    }
-    ~RefusedAnswerWrites() { lift(); }
-    RefusedAnswerWrites(const RefusedAnswerWrites &) = delete;
-    RefusedAnswerWrites &operator=(const RefusedAnswerWrites &) = delete;
-
-    bool isActive() const { return m_active; }
-
-    void lift()
-    {
-        if (!m_active)
-            return;
-        QSqlQuery query;
-        query.exec(QStringLiteral("DROP TRIGGER refuse_answers"));
-        m_active = false;
-    }
-
-private:
-    bool m_active = false;
-};
 
 int count(const QString &statement)
 {
@@ -69,6 +39,7 @@ enum Kind { Text, Number, SingleChoice, MultipleChoice, Date, Photo };
 
 constexpr int dateId = 40;
 constexpr int photoId = 41;
+constexpr int documentId = 34;
 
 /** The choices of the choice fixture with a date and a photo component. */
 ReserveData everyKind()
@@ -158,6 +129,71 @@ private slots:
         QVERIFY(viewModel->clearComponentItem());
         QVERIFY(!(fixture.stored(componentId) == before));
         QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aFileWhoseAnswerIsNotStoredLeavesNoRowToUpload_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<QByteArray>("pick");
+        QTest::newRow("video") << 32 << QByteArray("onGalleryChoosen");
+        QTest::newRow("document") << documentId << QByteArray("onDocumentSelected");
+    }
+
+    void aFileWhoseAnswerIsNotStoredLeavesNoRowToUpload()
+    {
+        QFETCH(int, componentId);
+        QFETCH(QByteArray, pick);
+        AttachmentFixture fixture;
+        ReserveData reserve = AttachmentFixture::files();
+        reserve.components << ExecutionFixture::component(documentId, ComponentType::Document, 1, 101, 9);
+        fixture.show(reserve);
+        MessageCatcher quiet;
+        BaseAttachmentComponentViewModel *viewModel =
+            componentId == 32 ? fixture.videoComponent() : fixture.build(componentId);
+        QVERIFY(viewModel);
+        QTemporaryDir picked;
+        const QString file = writeFile(picked.filePath(QStringLiteral("picked.pdf")), "picked");
+        fixture.messages.clear();
+
+        RefusedAnswerWrites refused;
+        QVERIFY(refused.isActive());
+        call(viewModel, pick.constData(), {file});
+        QCOMPARE(fixture.messages.size(), 1);
+        QVERIFY2(isError(fixture.messages.first()), qPrintable(fixture.messages.first()));
+        QCOMPARE(viewModel->attachmentsCount(), 0);
+        QCOMPARE(fixture.storedIds(componentId), QList<int>());
+        // The page said the file was not attached: no row of it is left for the sending to upload.
+        QCOMPARE(fixture.storage()->getFileAttachments(5), QList<AttachmentItem>());
+        QCOMPARE(fixture.uploadRequests(), 0);
+
+        refused.lift();
+        fixture.messages.clear();
+        call(viewModel, pick.constData(), {file});
+        QCOMPARE(viewModel->attachmentsCount(), 1);
+        QCOMPARE(fixture.storedIds(componentId).size(), 1);
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aSaveIntoAnExecutionNoLongerStoredSaysSo()
+    {
+        ComponentFixture fixture;
+        fixture.show();
+        MessageCatcher quiet;
+        BaseComponentViewModel *text = fixture.shown(11);
+        QVERIFY(text);
+        QSignalSpy saved(text, &BaseComponentViewModel::saved);
+        // The execution's answers are deleted while its page is open, as a new download of it does.
+        QVERIFY(fixture.storage()->deleteAnsweredComponents(5, QString(), 1, 0));
+        fixture.messages.clear();
+
+        ComponentFixture::typeAndSave(text, QStringLiteral("late"));
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(fixture.messages.size(), 1);
+        QVERIFY2(isError(fixture.messages.first()), qPrintable(fixture.messages.first()));
+        // Space is not what is missing: the inspector is not sent to free some.
+        QVERIFY2(fixture.messages.first().contains(QStringLiteral("больше не хранится на устройстве")),
+                 qPrintable(fixture.messages.first()));
+        QVERIFY(!fixture.messages.first().contains(QStringLiteral("свободное место")));
     }
 
     void aChainManagersChainIsAddedWholeOrNotAtAll()

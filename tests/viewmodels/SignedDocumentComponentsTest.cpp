@@ -573,8 +573,17 @@ private slots:
                  (QStringList{"busy", "idle"}));
     }
 
+    void signPressedAgainWhileTheRequestRunsSendsOneRequest_data()
+    {
+        QTest::addColumn<bool>("byThePage");
+        QTest::newRow("pressed on the page") << true;
+        // The use case's own guard, whatever a page checks before it.
+        QTest::newRow("the use case asked twice") << false;
+    }
+
     void signPressedAgainWhileTheRequestRunsSendsOneRequest()
     {
+        QFETCH(bool, byThePage);
         DocumentsFixture fixture;
         fixture.show(DocumentsFixture::documents());
         fixture.attachDocument();
@@ -582,9 +591,32 @@ private slots:
                                   R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
         fixture.server().setReply(QStringLiteral("POST"), signRequestsPath,
                                   delayedReply(201, R"({"id":92,"status":"in_process"})", 500));
+
+        if (!byThePage) {
+            int ended = 0;
+            const auto attempt = [&] {
+                const auto finish = [&ended](const QString &) { ++ended; };
+                return fixture.signing.signComponentDocuments(
+                    AttachmentFixture::key(41), {}, QString(),
+                    [](const std::function<void()> &onDone, const std::function<void(const QString &)> &) { onDone(); },
+                    [] { return QList<int>{901}; }, [&ended] { ++ended; }, finish, finish);
+            };
+            QVERIFY(attempt());
+            QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
+            QVERIFY(!attempt());
+            QTRY_COMPARE(ended, 1);
+            QTest::qWait(300);
+            QCOMPARE(ended, 1);
+            QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
+            QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+            // Once the attempt ended, the next one goes.
+            QVERIFY(attempt());
+            QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 2);
+            return;
+        }
+
         BaseEDSDocumentComponentViewModel *document = fixture.document();
         QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
-
         const int before = fixture.parts.events.size();
         fixture.pressSign(document);
         QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")), QStringList{"busy"});

@@ -4,6 +4,9 @@
 #include "TaskCardFixture.h"
 #include "TestRegistry.h"
 
+#include "interactors/SignedInAccount.h"
+#include "model/account/AgentDataHeader.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -355,6 +358,43 @@ private slots:
         QVERIFY(catcher.contains(QStringLiteral("Can not load task from db.")));
         QVERIFY(fixture.busyBalanced());
         QCOMPARE(fixture.client.transport.server.requestCount(), 0);
+    }
+
+    void aTaskReplyAfterAnotherSignInStoresNothing_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("a new task taken") << QStringLiteral("new") << QStringLiteral("PUT") << assignPath;
+        QTest::newRow("a completed task downloaded")
+            << QStringLiteral("executed") << QStringLiteral("GET") << QStringLiteral("/api/v1/executions/42/questions");
+    }
+
+    void aTaskReplyAfterAnotherSignInStoresNothing()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        TaskCardFixture fixture;
+        MessageCatcher quiet;
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        showOnPage(fixture, storedTask(42, type), R"({"execution_id":42})");
+        fixture.server().setReply(method, path, 200, executionReply);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+
+        invoke(&fixture.detailsModel, "onClickedExecuteButton");
+        // The reply is on its way when the inspector signs out and another one signs in.
+        fixture.settings()->clearCredentials();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+
+        QCOMPARE(fixture.requests(method, path).size(), 1);
+        QCOMPARE(pushed.count(), 0);
+        const QStringList messages = fixture.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(SignedInAccount::changedText()), qPrintable(messages.first()));
+        QVERIFY(fixture.storage()->getExecutions(42).isEmpty());
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, type);
     }
 
     void aCompletedTaskIsDownloadedAndOpenedAsCompleted()

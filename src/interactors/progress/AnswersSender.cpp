@@ -257,7 +257,9 @@ void AnswersSender::markTasksExecuted(int executionId)
 {
     for (TaskItem task : m_tasks->getTasksByExecutionId(executionId)) {
         task.type = QStringLiteral("executed");
-        m_tasks->saveTask(task);
+        // The server has the answers already: a row not marked is only sent again, which the server takes.
+        if (!m_tasks->saveTask(task))
+            qWarning() << "Task" << executionId << "was not marked executed";
     }
 }
 

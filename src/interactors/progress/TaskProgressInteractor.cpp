@@ -19,6 +19,7 @@
 #include "model/tasks/documents/PaperTemplateItem.h"
 #include "model/tasks/VksMeetingRequest.h"
 #include "network/ApiRepository.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
@@ -158,9 +159,9 @@ bool TaskProgressInteractor::isOnlyWifiDownload() const
     return m_settings->isOnlyWifiDownload();
 }
 
-void TaskProgressInteractor::saveTask(const TaskItem &task)
+bool TaskProgressInteractor::saveTask(const TaskItem &task)
 {
-    m_tasks->saveTask(task);
+    return m_tasks->saveTask(task);
 }
 
 void TaskProgressInteractor::markTaskInProgress(int executionId)
@@ -304,6 +305,25 @@ bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, cons
     if (before && after && before->listAnswer != after->listAnswer)
         m_collections->clearCollectionDependents(*after);
     return true;
+}
+
+bool TaskProgressInteractor::saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    // The copies in memory follow a rollback: storage's revision grows, and they are read again.
+    SqlTransaction transaction;
+    if (!saveGeneratedValue(key, answer))
+        return false;
+    if (!goBack()) {
+        qWarning() << "The answered chains after component" << key << "were not stored: its answer is not kept";
+        return false;
+    }
+    return transaction.commit();
+}
+
+bool TaskProgressInteractor::isAnswerStored(const ComponentIdItem &key) const
+{
+    return !m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId)
+                .isEmpty();
 }
 
 bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
@@ -579,15 +599,16 @@ QList<AttachmentItem> TaskProgressInteractor::addPhotoToAnswer(const ComponentId
     return m_attachments->addPhotoToAnswer(key, filePath, coordinates, creationTime, distance);
 }
 
-AttachmentItem TaskProgressInteractor::addDocumentAttachment(const ComponentIdItem &key, const QString &filePath,
-                                                             const QString &name)
+QList<AttachmentItem> TaskProgressInteractor::addDocumentToAnswer(const ComponentIdItem &key,
+                                                                  const QString &filePath, const QString &serverUrl,
+                                                                  qint64 size)
 {
-    return m_attachments->addDocumentAttachment(key, filePath, name);
+    return m_attachments->addDocumentToAnswer(key, filePath, serverUrl, size);
 }
 
-AttachmentItem TaskProgressInteractor::addAudioAttachment(const ComponentIdItem &key, const QString &filePath)
+QList<AttachmentItem> TaskProgressInteractor::addAudioToAnswer(const ComponentIdItem &key, const QString &filePath)
 {
-    return m_attachments->addAudioAttachment(key, filePath);
+    return m_attachments->addAudioToAnswer(key, filePath);
 }
 
 QList<AttachmentItem> TaskProgressInteractor::addAttachment(const ComponentIdItem &key,

@@ -141,7 +141,8 @@ public:
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
     bool isAcceptedByServer(int executionId);
     bool isOnlyWifiDownload() const;
-    void saveTask(const TaskItem &task);
+    /** False when the task row was not stored. */
+    bool saveTask(const TaskItem &task);
     void markTaskInProgress(int executionId);
     /** The part of the activity check list's guid before "@@"; empty without activity content. */
     QString currentCheckListKey() const;
@@ -201,6 +202,13 @@ public:
      * they were chosen from what the old value offered.
      */
     bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /**
+     * Stores the answer and the answered chains rebuilt after it as one write: both are kept, or neither,
+     * so that a page told the answer was not saved holds what storage holds.
+     */
+    bool saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** Whether storage still holds the answer's row: the execution's rows may be deleted under an open page. */
+    bool isAnswerStored(const ComponentIdItem &key) const;
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
@@ -300,8 +308,13 @@ public:
     QString newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const;
     AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
                                       const QList<double> &coordinates, const QDateTime &creationTime);
-    AttachmentItem addDocumentAttachment(const ComponentIdItem &key, const QString &filePath, const QString &name);
-    AttachmentItem addAudioAttachment(const ComponentIdItem &key, const QString &filePath);
+    /**
+     * A new document or recording stored and added to the answer in one write, as a photo is; the answer's
+     * attachments, empty when not stored. A document's last attachment carries the size given.
+     */
+    QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &filePath,
+                                              const QString &serverUrl, qint64 size = 0);
+    QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &filePath);
     /** A new photo stored and added to the answer in one write; the answer's attachments, empty when not stored. */
     QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &filePath,
                                            const QList<double> &coordinates, const QDateTime &creationTime,

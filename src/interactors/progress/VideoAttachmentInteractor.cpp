@@ -20,3 +20,8 @@ AttachmentItem VideoAttachmentInteractor::addVideoAttachment(const ComponentIdIt
 {
     return m_attachments->addVideoAttachment(key, filePath);
 }
+
+QList<AttachmentItem> VideoAttachmentInteractor::addVideoToAnswer(const ComponentIdItem &key, const QString &filePath)
+{
+    return m_attachments->addVideoToAnswer(key, filePath);
+}

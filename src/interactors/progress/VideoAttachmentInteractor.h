@@ -3,6 +3,7 @@
 #include "model/content/attachments/AttachmentItem.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
+#include <QList>
 #include <QString>
 
 class ComponentAttachmentRepository;
@@ -17,6 +18,8 @@ public:
     /** A path in the answer's upload folder that no earlier video of the answer holds. */
     QString newVideoFilePath(const ComponentIdItem &key) const;
     AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &filePath);
+    /** A new video stored and added to the answer in one write; the answer's attachments, empty when not stored. */
+    QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &filePath);
 
 private:
     FilePathsRepository *m_paths;

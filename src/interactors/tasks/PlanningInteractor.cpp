@@ -32,13 +32,19 @@ void PlanningInteractor::savePlannedTask(int executionId, qint64 plannedStart, q
     LocalStorage *storage = m_localStorage;
     m_apiRepository->updatePlannedTaskTime(
         executionId, plannedStart, plannedFinish,
-        [storage, executionId, plannedStart, plannedFinish, onOk] {
+        [storage, executionId, plannedStart, plannedFinish, onOk, onError] {
             // Saving the empty item of a task that is not cached would add a blank task row.
             boost::optional<TaskItem> task = storage->findTaskItem(executionId);
             if (task) {
                 task->plannedStartTime = plannedTime(plannedStart);
                 task->plannedFinishTime = plannedTime(plannedFinish);
-                storage->saveTask(*task);
+                if (!storage->saveTask(*task)) {
+                    qWarning() << "The planned time of task" << executionId << "was not stored";
+                    if (onError)
+                        onError(QCoreApplication::translate(
+                            "PlanningInteractor", "Время задания передано на сервер, но не сохранено на устройстве"));
+                    return;
+                }
             }
             if (onOk)
                 onOk();

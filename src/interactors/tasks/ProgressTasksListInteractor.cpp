@@ -2,12 +2,15 @@
 
 #include "common/constants/TaskKinds.h"
 #include "device/position/GeoManager.h"
+#include "interactors/SignedInAccount.h"
 #include "interactors/filters/FilterRepository.h"
 #include "network/ApiRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QSet>
 
 namespace {
@@ -53,10 +56,22 @@ void ProgressTasksListInteractor::proceedNewLocations(double latitude, double lo
                                                       const std::function<void()> &success,
                                                       const ErrorCallback &error)
 {
+    const SignedInAccount asked(m_settings);
     loadTasksFromApi(
         latitude, longitude, zoom,
-        [this, latitude, longitude, zoom, success](const MarkersDataItem &markers) {
-            storeMarkers(markers, latitude, longitude, zoom);
+        [this, asked, latitude, longitude, zoom, success, error](const MarkersDataItem &markers) {
+            if (!asked.isCurrent()) {
+                qWarning() << "The task list came after a change of account: it is not stored";
+                if (error)
+                    error(SignedInAccount::changedText());
+                return;
+            }
+            if (!storeMarkers(markers, latitude, longitude, zoom)) {
+                if (error)
+                    error(QCoreApplication::translate("ProgressTasksListInteractor",
+                                                      "Список заданий не сохранён на устройстве"));
+                return;
+            }
             if (success)
                 success();
         },
@@ -83,24 +98,26 @@ QList<FilterItem> ProgressTasksListInteractor::getFiltersFromDb()
     return m_filterRepository->getFiltersFromDb();
 }
 
-void ProgressTasksListInteractor::storeMarkers(MarkersDataItem markers, double latitude, double longitude,
+bool ProgressTasksListInteractor::storeMarkers(MarkersDataItem markers, double latitude, double longitude,
                                                double zoom)
 {
     // Distances are the device's, whatever map position was asked for.
     markers.updateDistances(m_geoManager->latitude(), m_geoManager->longitude());
     m_settings->setLocation(latitude, longitude, zoom);
-    replaceNewTasks(markers);
-    mergeAssignedTasks(markers);
+    // Both run: a list that could not take its new tasks still takes the inspector's own.
+    const bool replaced = replaceNewTasks(markers);
+    const bool merged = mergeAssignedTasks(markers);
+    return replaced && merged;
 }
 
-void ProgressTasksListInteractor::replaceNewTasks(const MarkersDataItem &markers)
+bool ProgressTasksListInteractor::replaceNewTasks(const MarkersDataItem &markers)
 {
     // Platform rows of these types (activity forms saved for offline work) survive the delete.
     m_taskRepository->deleteTasksByTypes(newTaskTypes);
-    m_taskRepository->saveTasks(markers.newTasks());
+    return m_taskRepository->saveTasks(markers.newTasks());
 }
 
-void ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &markers)
+bool ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &markers)
 {
     const QList<TaskItem> stored = m_taskRepository->getAllocatedTasks();
     const QList<TaskItem> server = markers.myTasks();
@@ -130,7 +147,9 @@ void ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &mark
             toDelete.append(task);
     }
 
-    m_taskRepository->saveTasks(toSave);
+    if (!m_taskRepository->saveTasks(toSave))
+        return false;
     if (!toDelete.isEmpty())
         m_taskRepository->removeTasks(toDelete);
+    return true;
 }

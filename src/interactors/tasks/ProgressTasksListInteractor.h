@@ -43,9 +43,10 @@ public:
     QList<FilterItem> getFiltersFromDb();
 
 private:
-    void storeMarkers(MarkersDataItem markers, double latitude, double longitude, double zoom);
-    void replaceNewTasks(const MarkersDataItem &markers);
-    void mergeAssignedTasks(const MarkersDataItem &markers);
+    /** False when the tasks of the reply were not stored. */
+    bool storeMarkers(MarkersDataItem markers, double latitude, double longitude, double zoom);
+    bool replaceNewTasks(const MarkersDataItem &markers);
+    bool mergeAssignedTasks(const MarkersDataItem &markers);
 
     ApiRepository *m_apiRepository;
     FilterRepository *m_filterRepository;

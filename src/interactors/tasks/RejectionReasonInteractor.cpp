@@ -5,6 +5,7 @@
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QDebug>
 #include <QPair>
 #include <QSet>
 
@@ -21,8 +22,12 @@ void RejectionReasonInteractor::dropExecutionProgress(int executionId)
         QSet<QPair<int, int>> chains;
         for (const AnsweredComponentData &row : m_storage->getExecutionAnswers(executionId).components)
             chains.insert(qMakePair(row.chainId, row.answeredPosition));
-        for (const QPair<int, int> &chain : qAsConst(chains))
-            m_storage->deleteAnsweredComponents(executionId, QString(), chain.first, chain.second);
+        for (const QPair<int, int> &chain : qAsConst(chains)) {
+            // The rejection itself is the server's: answers left behind are only offered again, so a refused
+            // delete is logged and the rest goes on.
+            if (!m_storage->deleteAnsweredComponents(executionId, QString(), chain.first, chain.second))
+                qWarning() << "The answers of chain" << chain.first << "of execution" << executionId << "stay";
+        }
         for (const AttachmentItem &attachment : m_storage->getFileAttachments(executionId))
             m_storage->deleteFileAttachment(attachment);
     }

@@ -2,6 +2,7 @@
 
 #include "common/utils/GeoUtils.h"
 #include "device/position/GeoManager.h"
+#include "interactors/SignedInAccount.h"
 #include "interactors/async/DownloadFileAction.h"
 #include "api/activities/ServerControlCheckListsObject.h"
 #include "api/activities/ServerVaskEventTasksData.h"
@@ -150,15 +151,18 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
         error(GroupAsyncAction::busyMessage());
         return;
     }
+    const SignedInAccount asked(m_settings);
     m_api->getExecution(
         task.executionId,
-        [this, task, listType, success, error](const ReserveData &content) {
+        [this, asked, task, listType, success, error](const ReserveData &content) {
+            if (!isStillSignedIn(asked, task, error))
+                return;
             m_storage->saveReserveData(content);
             downloadAndSaveAttachments(
                 content,
-                [this, task, listType, success, error] {
+                [this, asked, task, listType, success, error] {
                     qInfo() << "downloadAndSaveAttachments done successfully";
-                    finishTask(task, listType, success, error);
+                    finishTask(task, listType, asked, success, error);
                 },
                 [error](const QString &message) {
                     qWarning() << "Error while downloading and save attachments";
@@ -176,10 +180,12 @@ void TaskDetailsInteractor::assignTask(const TaskItem &task, bool backup, const 
         error(GroupAsyncAction::busyMessage());
         return;
     }
+    const SignedInAccount asked(m_settings);
     m_api->assignTask(
         task.executionId, backup,
-        [this, task, listType, success, downloadError](const ReserveData &content) {
-            downloadAllAttachments(task, listType, content, success, downloadError);
+        [this, asked, task, listType, success, downloadError](const ReserveData &content) {
+            if (isStillSignedIn(asked, task, downloadError))
+                downloadAllAttachments(task, listType, content, success, downloadError);
         },
         error);
 }
@@ -188,34 +194,57 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
                                                    const ReserveData &content, const TaskCallback &success,
                                                    const ErrorCallback &error)
 {
+    const SignedInAccount asked(m_settings);
     ReserveData prepared = content;
     if (testListTypes.contains(listType))
         shuffleTestChains(prepared);
     processPendingEvents();
+    if (!isStillSignedIn(asked, task, error))
+        return;
     m_storage->saveReserveData(prepared);
 
-    const ErrorCallback failed = [this, task, listType, success, error](const QString &message) {
+    const ErrorCallback failed = [this, asked, task, listType, success, error](const QString &message) {
         qWarning() << "Error while downloading attachments:" << message;
-        if (finishTask(task, listType, success, error))
+        if (!isStillSignedIn(asked, task, error))
+            return;
+        if (finishTask(task, listType, asked, success, error))
             error(message);
     };
     downloadAndSaveAttachmentEntity(
         prepared,
-        [this, prepared, task, listType, success, error, failed] {
+        [this, asked, prepared, task, listType, success, error, failed] {
             downloadAndSaveAttachments(
                 prepared,
-                [this, task, listType, success, error] {
+                [this, asked, task, listType, success, error] {
                     qInfo() << "downloadAndSaveAttachments done successfully";
-                    finishTask(task, listType, success, error);
+                    finishTask(task, listType, asked, success, error);
                 },
                 failed);
         },
         failed);
 }
 
-bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success,
-                                       const ErrorCallback &error)
+bool TaskDetailsInteractor::isStillSignedIn(const SignedInAccount &asked, const QString &what,
+                                            const ErrorCallback &error)
 {
+    if (asked.isCurrent())
+        return true;
+    qWarning().noquote() << what << "came after a change of account: nothing of it is stored";
+    error(SignedInAccount::changedText());
+    return false;
+}
+
+bool TaskDetailsInteractor::isStillSignedIn(const SignedInAccount &asked, const TaskItem &task,
+                                            const ErrorCallback &error)
+{
+    return isStillSignedIn(asked, QStringLiteral("The content of task %1").arg(task.executionId), error);
+}
+
+bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const SignedInAccount &asked,
+                                       const TaskCallback &success, const ErrorCallback &error)
+{
+    if (!isStillSignedIn(asked, task, error))
+        return false;
     TaskItem updated = task;
     updated.setDownloadedType(listType);
     if (!m_tasks->saveTask(updated)) {
@@ -350,8 +379,11 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
         }
         pairs.append(qMakePair(record.url, path));
     }
+    const SignedInAccount asked(m_settings);
     runDownloads(m_entityDownloads, pairs,
-                 [this, records, pairs, onFinished] {
+                 [this, asked, records, pairs, onFinished, onError] {
+                     if (!isStillSignedIn(asked, QStringLiteral("Entity files"), onError))
+                         return;
                      QList<AttachmentEntityData> saved;
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          AttachmentEntityData record = records.at(i);
@@ -407,8 +439,11 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
         takenPaths.insert(path);
         pairs.append(qMakePair(url, path));
     }
+    const SignedInAccount asked(m_settings);
     runDownloads(m_answerDownloads, pairs,
-                 [this, records, pairs, onFinished] {
+                 [this, asked, records, pairs, onFinished, onError] {
+                     if (!isStillSignedIn(asked, QStringLiteral("Answer files"), onError))
+                         return;
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          const ComponentFileItem &record = records.at(i);
                          m_attachments->addServerAttachment(record.key, record.file.first, record.file.second,
@@ -465,7 +500,11 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
     task.standardEntityId = -1;
     if (executed)
         task.type = QStringLiteral("executed");
-    m_tasks->saveTask(task);
+    if (!m_tasks->saveTask(task)) {
+        error(QCoreApplication::translate("TaskDetailsInteractor", "Не удалось сохранить задачу %1")
+                  .arg(reply.execution.sId));
+        return;
+    }
     m_storage->saveVaskReserveDataList({content});
     success(content.execution ? content.execution->sId : reply.execution.sId);
 }
@@ -542,18 +581,18 @@ void TaskDetailsInteractor::loadEventTaskIds(const QString &eventId, const QStri
     m_storage->loadVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
-void TaskDetailsInteractor::clearTask(int executionId)
+bool TaskDetailsInteractor::clearTask(int executionId)
 {
     QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
     if (tasks.isEmpty())
-        return;
+        return true;
     tasks.first().resetToMy();
-    m_tasks->saveTasks(tasks);
+    return m_tasks->saveTasks(tasks);
 }
 
-void TaskDetailsInteractor::saveTask(const TaskItem &task)
+bool TaskDetailsInteractor::saveTask(const TaskItem &task)
 {
-    m_tasks->saveTask(task);
+    return m_tasks->saveTask(task);
 }
 
 void TaskDetailsInteractor::removeTaskFromCache(const TaskItem &task)

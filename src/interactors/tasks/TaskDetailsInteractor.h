@@ -21,6 +21,7 @@ class FilePathsRepository;
 class GeoManager;
 class LocalStorage;
 class SettingsStore;
+class SignedInAccount;
 class TaskRepository;
 
 /**
@@ -87,8 +88,9 @@ public:
     void saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
     void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
 
-    void clearTask(int executionId);
-    void saveTask(const TaskItem &task);
+    /** False when the task row was not stored; nothing to store is no failure. */
+    bool clearTask(int executionId);
+    bool saveTask(const TaskItem &task);
     void removeTaskFromCache(const TaskItem &task);
     bool isOnlyWifiDownload() const;
 
@@ -101,9 +103,15 @@ private:
     QList<VaskReserveData> toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const;
     void receiveSubmission(const ServerVaskReserveData &reply, bool executed, const TextCallback &success,
                            const ErrorCallback &error);
-    /** Stores the task under its list type; false, with the error reported, when it could not be stored. */
-    bool finishTask(const TaskItem &task, const QString &listType, const TaskCallback &success,
-                    const ErrorCallback &error);
+    /**
+     * Stores the task under its list type; false, with the error reported, when it could not be stored or
+     * the account it was asked under is no longer signed in.
+     */
+    bool finishTask(const TaskItem &task, const QString &listType, const SignedInAccount &asked,
+                    const TaskCallback &success, const ErrorCallback &error);
+    /** False, with the error reported, when another account signed in since the request was asked. */
+    static bool isStillSignedIn(const SignedInAccount &asked, const QString &what, const ErrorCallback &error);
+    static bool isStillSignedIn(const SignedInAccount &asked, const TaskItem &task, const ErrorCallback &error);
     /** Runs one download per pair in the group; the pairs are (url, local path). */
     void runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
                       const std::function<void()> &onFinished, const ErrorCallback &onError);

@@ -6,6 +6,8 @@
 #include "network/ApiRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QDebug>
+
 TasksExecutedRootInteractor::TasksExecutedRootInteractor(ApiRepository *apiRepository,
                                                          FilterRepository *filterRepository,
                                                          TaskRepository *taskRepository, GeoManager *geoManager)
@@ -29,7 +31,9 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                 [taskRepository, geoManager, success](MarkersDataItem markers) {
                     markers.updateDistances(geoManager->latitude(), geoManager->longitude());
                     const QList<TaskItem> tasks = markers.executedTasks();
-                    taskRepository->saveTasks(tasks);
+                    // The list shows the server's tasks either way; the rows only let them open offline.
+                    if (!taskRepository->saveTasks(tasks))
+                        qWarning() << "The executed tasks were not stored for offline work";
                     if (success)
                         success(tasks);
                 },

@@ -188,11 +188,9 @@ bool run(const QString &statement, const QVariantMap &binds, const QString &warn
 
 bool change(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    const bool ok = run(statement, binds, warning, errorPrefix);
-    database.commit();
-    return ok;
+    // A unit of its own: inside a caller's unit it commits into that one instead of ending it.
+    SqlTransaction transaction;
+    return run(statement, binds, warning, errorPrefix) && transaction.commit();
 }
 
 QVariantList intsToVariants(const QList<int> &values)

@@ -109,15 +109,15 @@ boost::optional<TaskItem> LocalStorage::findTaskItem(int executionId) const
     return m_tasks.findTaskItem(executionId);
 }
 
-void LocalStorage::saveTask(const TaskItem &task)
+bool LocalStorage::saveTask(const TaskItem &task)
 {
-    taskDao()->saveTasks({toTaskDbItem(task)});
+    return taskDao()->saveTasks({toTaskDbItem(task)});
 }
 
-void LocalStorage::saveTaskAs(TaskItem task, const QString &type)
+bool LocalStorage::saveTaskAs(TaskItem task, const QString &type)
 {
     task.type = type;
-    saveTask(task);
+    return saveTask(task);
 }
 
 bool LocalStorage::getTaskCoordinates(int executionId, double &latitude, double &longitude) const
@@ -254,9 +254,9 @@ QList<SelectedChainData> LocalStorage::getSelectedChains(int executionId) const
     return executionDao()->getSelectedChainsByExecution(executionId);
 }
 
-void LocalStorage::saveSelectedChains(const QList<SelectedChainData> &chains)
+bool LocalStorage::saveSelectedChains(const QList<SelectedChainData> &chains)
 {
-    executionDao()->saveSelectedChains(chains, true);
+    return executionDao()->saveSelectedChains(chains, true);
 }
 
 AnsweredExecutionData LocalStorage::getExecutionAnswers(int executionId) const
@@ -326,15 +326,15 @@ bool LocalStorage::saveAnsweredComponents(const QList<AnsweredComponentData> &co
     return executionDao()->saveAnsweredComponents(components, QStringLiteral("INSERT OR REPLACE"));
 }
 
-void LocalStorage::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
+bool LocalStorage::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
 {
-    executionDao()->updateListAnswers(answers);
+    return executionDao()->updateListAnswers(answers);
 }
 
-void LocalStorage::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
+bool LocalStorage::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
                                           const QString &sExecutionId)
 {
-    executionDao()->updateListAnswersBySId(answers, sExecutionId);
+    return executionDao()->updateListAnswersBySId(answers, sExecutionId);
 }
 
 void LocalStorage::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
@@ -342,10 +342,10 @@ void LocalStorage::updateListAnswerByUuid(qint64 value, qint64 endTime, const QB
     executionDao()->updateListAnswerByUuid(value, endTime, uuid);
 }
 
-void LocalStorage::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
+bool LocalStorage::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
                                             int answeredPosition)
 {
-    executionDao()->deleteAnsweredComponents(executionId, sExecutionId, chainId, answeredPosition);
+    return executionDao()->deleteAnsweredComponents(executionId, sExecutionId, chainId, answeredPosition);
 }
 
 QList<AnsweredChainData> LocalStorage::getAnsweredChains(int executionId, int chainId,

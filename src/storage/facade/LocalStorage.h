@@ -92,8 +92,9 @@ public:
     /** An empty item when the task is not cached. */
     TaskItem getTaskItem(int executionId) const;
     boost::optional<TaskItem> findTaskItem(int executionId) const;
-    void saveTask(const TaskItem &task);
-    void saveTaskAs(TaskItem task, const QString &type);
+    /** False when the task row was not stored. */
+    bool saveTask(const TaskItem &task);
+    bool saveTaskAs(TaskItem task, const QString &type);
     /** False, outputs untouched, when the task is not cached or lacks a coordinate above 0. */
     bool getTaskCoordinates(int executionId, double &latitude, double &longitude) const;
     /** The task's organisation, else the first subject of its activity; false (name untouched) when none. */
@@ -138,7 +139,7 @@ public:
 
     // Selections
     QList<SelectedChainData> getSelectedChains(int executionId) const;
-    void saveSelectedChains(const QList<SelectedChainData> &chains);
+    bool saveSelectedChains(const QList<SelectedChainData> &chains);
 
     // Answered chains, questions and components
     QList<AnsweredComponentData> getAnsweredComponent(int executionId, int chainId, int answeredPosition,
@@ -156,10 +157,12 @@ public:
                          int componentId) const;
     /** The rows are stored whole or not at all; false when none was stored. */
     bool saveAnsweredComponents(const QList<AnsweredComponentData> &components);
-    void updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
-    void updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
+    /** False, with none of the answers kept, when one could not be written. */
+    bool updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
+    bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
     void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
-    void deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
+    /** False, with the rows kept, when they could not be deleted. */
+    bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
     /** Ordered by answered position. */
     QList<AnsweredChainData> getAnsweredChains(int executionId, int chainId, const QList<int> &answeredPositions) const;
     QList<AnsweredQuestionData> getAnsweredQuestions(int executionId) const;

@@ -72,14 +72,47 @@ QList<AttachmentItem> ComponentAttachmentRepository::addPhotoToAnswer(const Comp
                                                                       const QList<double> &coordinates,
                                                                       const QDateTime &creationTime, int distance)
 {
+    return storeAndAttach(key, [&] {
+        AttachmentItem photo = addPhotoAttachment(key, localPath, coordinates, creationTime);
+        photo.setDistance(distance);
+        return photo;
+    });
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::addVideoToAnswer(const ComponentIdItem &key,
+                                                                      const QString &localPath)
+{
+    return storeAndAttach(key, [&] { return addVideoAttachment(key, localPath); });
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::addAudioToAnswer(const ComponentIdItem &key,
+                                                                      const QString &localPath)
+{
+    return storeAndAttach(key, [&] { return addAudioAttachment(key, localPath); });
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::addDocumentToAnswer(const ComponentIdItem &key,
+                                                                         const QString &localPath,
+                                                                         const QString &serverUrl, qint64 size)
+{
+    return storeAndAttach(key, [&] {
+        AttachmentItem document = addDocumentAttachment(key, localPath, serverUrl);
+        document.setSize(size);
+        return document;
+    });
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::storeAndAttach(const ComponentIdItem &key,
+                                                                    const std::function<AttachmentItem()> &store)
+{
+    // A row that no answer names would still be uploaded: the row and its id in the answer go together.
     SqlTransaction transaction;
-    AttachmentItem photo = addPhotoAttachment(key, localPath, coordinates, creationTime);
-    if (photo.id == 0) {
-        qWarning() << "The photo" << localPath << "was not stored";
+    const AttachmentItem stored = store();
+    if (stored.id == 0) {
+        qWarning() << "The file of" << key << "was not stored";
         return {};
     }
-    photo.setDistance(distance);
-    const QList<AttachmentItem> attached = attachToAnswer(key, photo);
+    const QList<AttachmentItem> attached = attachToAnswer(key, stored);
     if (attached.isEmpty() || !transaction.commit())
         return {};
     return attached;

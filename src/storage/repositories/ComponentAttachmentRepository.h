@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class ApiRepository;
 class FilePathsRepository;
 class LocalStorage;
@@ -55,6 +57,16 @@ public:
     QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &localPath,
                                            const QList<double> &coordinates, const QDateTime &creationTime,
                                            int distance);
+    /** A new video's row and its id in the answer, kept together as a photo's are. */
+    QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &localPath);
+    /** A new recording's row and its id in the answer, kept together as a photo's are. */
+    QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &localPath);
+    /**
+     * A new document's row and its id in the answer, kept together as a photo's are; the last attachment
+     * of the result carries the size given.
+     */
+    QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &localPath,
+                                              const QString &serverUrl, qint64 size = 0);
     /** The answer's attachments after the change; the last one carries the size of the one passed in. */
     QList<AttachmentItem> attachToAnswer(const ComponentIdItem &key, const AttachmentItem &attachment);
     /** The answer's attachment ids after the change; empty when nothing was saved. */
@@ -78,6 +90,8 @@ public:
 
 private:
     AttachmentItem addLocalAttachment(const ComponentIdItem &key, AttachmentItem item);
+    /** Runs store, which adds a row, and attaches what it gave in one write; empty when either failed. */
+    QList<AttachmentItem> storeAndAttach(const ComponentIdItem &key, const std::function<AttachmentItem()> &store);
     /** The position an answer is stamped with; not valid while the device has no fix of this run. */
     AnswerGeoData positionStamp() const;
     /** The id asked for when no other file holds it, else the next free one. */

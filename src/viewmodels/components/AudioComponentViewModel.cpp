@@ -132,8 +132,8 @@ void AudioComponentViewModel::onRecordingSaved(const QString &path)
 void AudioComponentViewModel::addAudioAttachment(const QString &path)
 {
     const QPointer<AudioComponentViewModel> self(this);
-    addAttachment(m_interactor->addAudioAttachment(m_componentItem.key, path));
-    if (!self)
+    // Not stored: the answer keeps its limits, and the page was told once.
+    if (!takeAttached(m_interactor->addAudioToAnswer(m_componentItem.key, path), path) || !self)
         return;
     applyDurationLimits();
     onlySaveToDb();

@@ -73,14 +73,19 @@ QString BaseAttachmentComponentViewModel::attachmentSize(int index)
 
 void BaseAttachmentComponentViewModel::addAttachment(const AttachmentItem &attachment)
 {
-    const QList<AttachmentItem> attached = m_interactor->addAttachment(m_componentItem.key, attachment);
+    takeAttached(m_interactor->addAttachment(m_componentItem.key, attachment), attachment.fileUrl);
+}
+
+bool BaseAttachmentComponentViewModel::takeAttached(const QList<AttachmentItem> &attached, const QString &file)
+{
     if (attached.isEmpty()) {
         // The answer was not stored: the page keeps showing what the answer holds.
-        qWarning() << "File" << attachment.id << "was not attached to" << m_componentItem.key;
+        qWarning() << "File" << file << "was not attached to" << m_componentItem.key;
         reportNotSaved();
-        return;
+        return false;
     }
     setAttachments(attached);
+    return true;
 }
 
 bool BaseAttachmentComponentViewModel::isOwnMediaFile(const QString &path)

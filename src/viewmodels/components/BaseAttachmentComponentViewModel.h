@@ -65,6 +65,11 @@ protected:
      * the page told, when the answer was not stored.
      */
     bool setAttachments(const QList<AttachmentItem> &attachments);
+    /**
+     * Shows the list an addition to the answer gave; an empty one means nothing was stored, and the page is
+     * told. False then.
+     */
+    bool takeAttached(const QList<AttachmentItem> &attached, const QString &file);
     /** Shows the attachments storage still holds, with its answer, storing nothing. */
     void showStoredAttachments(const QList<AttachmentItem> &attachments);
     /** Runs on the answer taken from storage, right before setAttachments stores it. */

@@ -117,14 +117,9 @@ bool BaseComponentViewModel::saveAnswer()
                               static_cast<float>(position.horizontalAccuracy),
                               static_cast<float>(position.groundSpeed), status);
         }
-        if (!m_interactor->saveGeneratedValue(m_componentItem.key, m_componentItem.answer)) {
+        if (!m_interactor->saveAnswerAndRebuild(m_componentItem.key, m_componentItem.answer)) {
             // The answer stays in the component, so that the next save tries it again.
             qWarning() << "Component" << m_componentItem.key << "answer not saved";
-            reportNotSaved();
-            return false;
-        }
-        if (!m_interactor->goBack()) {
-            qWarning() << "The answered chains after component" << m_componentItem.key << "were not stored";
             reportNotSaved();
             return false;
         }
@@ -138,10 +133,17 @@ bool BaseComponentViewModel::saveAnswer()
 
 void BaseComponentViewModel::reportNotSaved()
 {
-    if (m_componentsViewModel)
+    if (!m_componentsViewModel)
+        return;
+    // Space is not what is missing when the execution's rows were deleted under the open page.
+    if (m_interactor && !m_interactor->isAnswerStored(m_componentItem.key)) {
         m_componentsViewModel->showErrorMessage(
-            tr("Ответ не сохранён: не удалось записать данные на устройство. Проверьте свободное место и "
-               "сохраните ещё раз."));
+            tr("Ответ не сохранён: выполнение больше не хранится на устройстве. Откройте задание заново."));
+        return;
+    }
+    m_componentsViewModel->showErrorMessage(
+        tr("Ответ не сохранён: не удалось записать данные на устройство. Проверьте свободное место и "
+           "сохраните ещё раз."));
 }
 
 void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key)

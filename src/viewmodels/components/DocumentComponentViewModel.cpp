@@ -58,7 +58,7 @@ void DocumentComponentViewModel::onDocumentSelected(const QString &path)
             m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось скопировать файл %1").arg(path));
         return;
     }
-    addAttachment(m_interactor->addDocumentAttachment(m_componentItem.key, target, QString()));
+    takeAttached(m_interactor->addDocumentToAnswer(m_componentItem.key, target, QString()), target);
 }
 
 void DocumentComponentViewModel::onClickedDocument(int index)
@@ -124,10 +124,8 @@ void DocumentComponentViewModel::onGetGeneratedTemplate(const ServerRenderPaperT
         [self, target, url, size] {
             if (!self)
                 return;
-            AttachmentItem attachment =
-                self->m_interactor->addDocumentAttachment(self->m_componentItem.key, *target, url);
-            attachment.setSize(size);
-            self->addAttachment(attachment);
+            self->takeAttached(self->m_interactor->addDocumentToAnswer(self->m_componentItem.key, *target, url, size),
+                               *target);
         },
         nullptr, false);
     *target = m_systemModel->downloadedFilePath();

@@ -30,7 +30,7 @@ void VideoComponentViewModel::saveVideoAttachment(const QString &path)
     m_videoPath = path;
     if (!m_videoInteractor)
         return;
-    addAttachment(m_videoInteractor->addVideoAttachment(m_componentItem.key, m_videoPath));
+    takeAttached(m_videoInteractor->addVideoToAnswer(m_componentItem.key, m_videoPath), m_videoPath);
 }
 
 void VideoComponentViewModel::onGalleryChoosen(const QString &path)

@@ -913,9 +913,9 @@ void TaskProgressViewModel::deleteQuickInputData(const QString &appealId)
     m_progressInteractor->deleteQuickInputData(appealId);
 }
 
-void TaskProgressViewModel::saveTask(const TaskItem &task)
+bool TaskProgressViewModel::saveTask(const TaskItem &task)
 {
-    m_progressInteractor->saveTask(task);
+    return m_progressInteractor->saveTask(task);
 }
 
 void TaskProgressViewModel::sendVksVideoRecordEmail(const QString &roomId, const QString &email,

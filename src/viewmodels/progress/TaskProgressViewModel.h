@@ -123,7 +123,8 @@ public:
 
     QString currentCheckListKey() const;
     void deleteQuickInputData(const QString &appealId);
-    void saveTask(const TaskItem &task);
+    /** False when the task row was not stored. */
+    bool saveTask(const TaskItem &task);
     void sendVksVideoRecordEmail(const QString &roomId, const QString &email,
                                  const std::function<void(const QString &)> &onSuccess,
                                  const std::function<void(const QString &)> &onError);

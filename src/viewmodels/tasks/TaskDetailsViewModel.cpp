@@ -169,7 +169,10 @@ void TaskDetailsViewModel::onClickedClearTask()
         return;
     }
     const int executionId = m_task->executionId;
-    m_taskDetailsInteractor->clearTask(executionId);
+    if (!m_taskDetailsInteractor->clearTask(executionId)) {
+        m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось сохранить задачу %1").arg(executionId));
+        return;
+    }
     m_taskStateManager->clearTask(executionId, 0);
     m_taskModel->onTaskItemChanged();
     const boost::optional<TaskItem> task = m_taskModel->currentTask();
@@ -294,7 +297,9 @@ void TaskDetailsViewModel::onInitDataById(int executionId, const QString &type)
             task.type = type;
             self->applyTask(task);
             emit self->taskTypeChanged(type);
-            self->m_taskDetailsInteractor->saveTask(task);
+            // The page shows the task the server sent either way; the row is only the list's copy.
+            if (!self->m_taskDetailsInteractor->saveTask(task))
+                qWarning() << "Task" << task.executionId << "was not stored";
             self->m_taskModel->onTaskItemChanged();
         },
         [info](const QString &message) {
@@ -316,7 +321,9 @@ void TaskDetailsViewModel::onInitDataByIdAndOpenTaskPage(int executionId)
                 return;
             self->applyTask(task);
             emit self->taskTypeChanged(task.type);
-            self->m_taskDetailsInteractor->saveTask(task);
+            // The page shows the task the server sent either way; the row is only the list's copy.
+            if (!self->m_taskDetailsInteractor->saveTask(task))
+                qWarning() << "Task" << task.executionId << "was not stored";
             self->m_taskModel->onTaskItemChanged();
             self->m_globalRouter->pushScreen(PageNames::TaskDetails);
         },
@@ -416,7 +423,9 @@ void TaskDetailsViewModel::openSelectedExecution(SelectedExecution kind, const Q
         task.type = TaskListKinds::inProgress;
     if (kind != SelectedExecution::Notice)
         task.standardEntityId = standardEntityId;
-    m_taskDetailsInteractor->saveTask(task);
+    // The execution opens from the selected task either way; its row is only the list's copy.
+    if (!m_taskDetailsInteractor->saveTask(task))
+        qWarning() << "Task" << task.executionId << "was not stored";
     if (kind == SelectedExecution::VaskForConference)
         m_taskProgressViewModel->setVksPageOpen();
     applyTask(task);

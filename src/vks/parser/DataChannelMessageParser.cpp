@@ -747,7 +747,11 @@ void DataChannelMessageParser::storeStateAnswers()
     }
     if (answers.isEmpty())
         return;
-    m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid);
+    if (!m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid)) {
+        // Nothing of the message was kept: the answers shown stay those storage holds.
+        qWarning() << "The answers of the execution-state message were not stored";
+        return;
+    }
     // The rows written are found by the uuid they were given; this side may number the execution otherwise.
     QList<ComponentIdItem> keys;
     for (const SelectedComponentAnswerData &answer : qAsConst(answers)) {

@@ -75,11 +75,22 @@ void save(LocalStorage &storage, ComponentAttachmentRepository &attachments, con
         break;
     }
     case Kind::Photo:
-        // The road a photo takes from the gallery component: its row and its place in the answer.
-        if (attachments.addPhotoToAnswer(key, QStringLiteral("photo-%1").arg(step.value), {}, QDateTime(), -1)
-                .isEmpty())
+    case Kind::Video:
+    case Kind::Audio:
+    case Kind::Document: {
+        // The roads files take from their components: each file's row and its place in the answer.
+        const QString path = filePrefixOf(kindOf(step.componentIndex)) + QString::number(step.value);
+        QList<AttachmentItem> attached;
+        switch (kindOf(step.componentIndex)) {
+        case Kind::Photo: attached = attachments.addPhotoToAnswer(key, path, {}, QDateTime(), -1); break;
+        case Kind::Video: attached = attachments.addVideoToAnswer(key, path); break;
+        case Kind::Audio: attached = attachments.addAudioToAnswer(key, path); break;
+        default: attached = attachments.addDocumentToAnswer(key, path, QString()); break;
+        }
+        if (attached.isEmpty())
             say(QStringLiteral("failed %1").arg(step.value));
         return;
+    }
     case Kind::Track: {
         QList<QList<double>> coordinates;
         for (int point = 0; point < trackPointsPerSave; ++point)

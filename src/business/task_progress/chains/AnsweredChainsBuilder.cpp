@@ -6,6 +6,7 @@
 #include "business/task_progress/evaluator/Evaluator.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "business/task_progress/state/ProgressStateContext.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDateTime>
@@ -753,9 +754,12 @@ void AnsweredChainsBuilder::readProducedChains(const QVector<ServerSelectedChain
     m_producedChains.answers.components += answers;
     // Nested managers are stored together with the outermost one, in one write.
     if (--m_producedDepth == 0) {
-        m_storage->saveSelectedChains(m_producedChains.selectedChains);
-        if (!m_storage->saveAnsweredChain(m_producedChains.answers.chains, m_producedChains.answers.questions,
-                                          m_producedChains.answers.components)) {
+        // The selected entries name the produced chains: they are kept with them, or neither is.
+        SqlTransaction transaction;
+        if (!m_storage->saveSelectedChains(m_producedChains.selectedChains)
+            || !m_storage->saveAnsweredChain(m_producedChains.answers.chains, m_producedChains.answers.questions,
+                                             m_producedChains.answers.components)
+            || !transaction.commit()) {
             qWarning() << "The produced chains of the chain managers were not stored";
             m_writesStored = false;
         }

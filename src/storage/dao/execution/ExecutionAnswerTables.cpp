@@ -4,6 +4,7 @@
 #include "common/utils/JsonUtils.h"
 #include "storage/dao/AnswerRows.h"
 #include "storage/dao/JsonTextColumns.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
 
@@ -64,11 +65,11 @@ bool insertAnsweredComponents(const QList<AnsweredComponentData> &components, co
 }
 
 // Only single choices arrive as a value to set; the rows of other kinds keep their answers.
-void applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answers, const QString &statement,
+bool applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answers, const QString &statement,
                               const QVariantMap &extraBinds)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
+    // The answers of one message are kept whole or not at all.
+    SqlTransaction transaction;
     for (const SelectedComponentAnswerData &answer : answers) {
         if (answer.componentType.toTypeName() != singleChoiceTypeName)
             continue;
@@ -83,11 +84,10 @@ void applySingleChoiceAnswers(const QVector<SelectedComponentAnswerData> &answer
         row.insert(QStringLiteral("questionId"), answer.selectedQuestionId);
         row.insert(QStringLiteral("executionId"), answer.executionId);
         if (!run(statement, row, QStringLiteral("Update answeredcomponentdata"), QStringLiteral("UPDATE:")))
-            break;
+            return false;
     }
-    database.commit();
+    return transaction.commit();
 }
-
 
 } // namespace
 
@@ -144,19 +144,19 @@ void ExecutionAnswerTables::updateListAnswerByUuid(qint64 value, qint64 endTime,
            QStringLiteral("Update answeredcomponentdata"), QStringLiteral("UPDATE:"));
 }
 
-void ExecutionAnswerTables::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
+bool ExecutionAnswerTables::updateListAnswers(const QVector<SelectedComponentAnswerData> &answers)
 {
-    applySingleChoiceAnswers(answers,
+    return applySingleChoiceAnswers(answers,
                              QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , uuid=:uuid "
                                             "WHERE id=:id AND chainId=:chainId AND answeredPosition=:answeredPosition "
                                             "AND questionId=:questionId AND executionId=:executionId;"),
                              {});
 }
 
-void ExecutionAnswerTables::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
+bool ExecutionAnswerTables::updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers,
                                                    const QString &sExecutionId)
 {
-    applySingleChoiceAnswers(answers,
+    return applySingleChoiceAnswers(answers,
                              QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , uuid=:uuid "
                                             "WHERE id=:id AND chainId=:chainId AND answeredPosition=:answeredPosition "
                                             "AND questionId=:questionId AND (sExecutionId=:sExecutionId OR "
@@ -180,18 +180,14 @@ bool ExecutionAnswerTables::deleteAnsweredComponents(int executionId, const QStr
             .arg(chainId)
             .arg(answeredPosition);
 
-    // The polygon points go with their components, or stay with them when the delete is refused.
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
+    // The polygon points go with their components, or stay with them when the delete is refused; a unit
+    // of its own nests into a caller's.
+    SqlTransaction transaction;
     const bool ok = run(QStringLiteral("DELETE FROM answeredcomponentdata") + where, key, warning,
                         QStringLiteral("DELETE ERROR:"))
                     && run(QStringLiteral("DELETE FROM answeredgeopointdata") + where, key,
                            QStringLiteral("Deleting AnsweredGeoPointData"), QStringLiteral("DELETE ERROR:"));
-    if (ok)
-        database.commit();
-    else
-        database.rollback();
-    return ok;
+    return ok && transaction.commit();
 }
 
 boost::optional<int> ExecutionAnswerTables::getMaxAnsweredPosition(int executionId) const

@@ -35,8 +35,9 @@ public:
     void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
     void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
     /** Sets the single-choice answers that arrived; other kinds of element are left alone. */
-    void updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
-    void updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
+    /** False, with none of the answers kept, when one could not be written. */
+    bool updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
+    bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
     /** The components of one answered chain copy, with their polygon points; nothing when a row is still referred to. */
     bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
 

@@ -168,7 +168,9 @@ void ActivityConference::saveVksTaskItem(const QString &createdText, const QStri
     task.mediaConnectionType = m_activity->mediaConnectionType;
     if (!m_activity->controlCheckLists.isEmpty() && m_activity->controlCheckLists.first().object.geometry)
         task.coord = m_activity->controlCheckLists.first().object.geometry->toCoordinateList();
-    m_taskProgressViewModel->saveTask(task);
+    // The room is entered from what is held here; the row only lets the conference task open offline.
+    if (!m_taskProgressViewModel->saveTask(task))
+        qWarning() << "The conference task of activity" << task.executionId << "was not stored";
 }
 
 void ActivityConference::enterRoom(const QString &roomId, const QString &roomName, const QString &roomPin,
