@@ -26,6 +26,9 @@ VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressI
     hooks.getCurrentTaskCoordinates = [taskProgress](double &latitude, double &longitude) {
         return taskProgress->getCurrentTaskCoordinates(latitude, longitude);
     };
+    hooks.getTaskCoordinates = [taskProgress](int executionId, double &latitude, double &longitude) {
+        return taskProgress->getTaskCoordinates(executionId, latitude, longitude);
+    };
     hooks.markTasksExecuted = [taskProgress](int executionId) { taskProgress->markTasksExecuted(executionId); };
     hooks.updateAnswerState = [taskProgress](int chainId, int answeredPosition, int executionId) {
         taskProgress->updateAnswerState(chainId, answeredPosition, executionId);

@@ -2,6 +2,7 @@
 #include "../storage/ExecutionFixture.h"
 
 #include "app/CompositionRoot.h"
+#include "vks/parser/DataChannelMessageParser.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,6 +40,39 @@ private slots:
 
         conference->onExecutionCompleted(5);
         QCOMPARE(root.taskRepository()->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
+    }
+
+    void aTasksConferenceMeasuresToItsOwnExecution()
+    {
+        CompositionRoot root;
+        // Task 5's execution stays loaded while the conference of task 6, some 600 km away, is asked for.
+        for (const auto &place : {qMakePair(5, QList<double>{55.75, 37.61}), qMakePair(6, QList<double>{59.93, 30.31})}) {
+            TaskItem task;
+            task.executionId = place.first;
+            task.type = QStringLiteral("my");
+            task.coord = place.second;
+            root.taskRepository()->saveTask(task);
+        }
+        root.localStorage()->saveReserveData(ExecutionFixture::twoChains());
+        root.taskProgress()->buildFirstAnsweredChains(5);
+        VKSInteractor *conference = root.vksInteractor();
+        emit conference->processStartVks(6);
+
+        double latitude = 0;
+        double longitude = 0;
+        QVERIFY(conference->executionCoordinate(latitude, longitude));
+        QCOMPARE(latitude, 59.93);
+        QCOMPARE(longitude, 30.31);
+        // The control person standing at task 6 is at the inspected object.
+        QSignalSpy distance(conference, &VKSInteractor::displayDistanceToObject);
+        QSignalSpy green(conference, &VKSInteractor::displayGreenGeoStatus);
+        conference->parser()->dispatch(R"({"type":"participant-info","participant":{"id":42,"type":"control_person",
+            "deviceInfo":{"isJailBroken":false,"batteryState":"unknown","isLocationEnabled":true},
+            "location":{"type":"Feature","geometry":{"type":"Point","coordinates":[30.31,59.93]},
+            "properties":{"accuracy":3,"mocked":false}}}})");
+        QCOMPARE(distance.count(), 1);
+        QCOMPARE(distance.first().first().toInt(), 0);
+        QCOMPARE(green.count(), 1);
     }
 
     void theConferencePageModelAnswersTheSessionsStartRequests()

@@ -15,7 +15,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 using namespace ProgressContentFixture;
 
@@ -30,6 +36,42 @@ VaskEntityValueData entityValue(int id, const QVariant &data)
 }
 
 const QString dimensionsPath = QStringLiteral("/api/v1/actor/dimensions");
+
+/** Counts the rows that the program's connection reads from the answers' table while it lives. */
+class AnswerRowsRead
+{
+public:
+    AnswerRowsRead()
+    {
+        const QVariant handle = QSqlDatabase::database().driver()->handle();
+        if (handle.isValid() && std::strcmp(handle.typeName(), "sqlite3*") == 0)
+            m_connection = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_connection)
+            sqlite3_trace_v2(m_connection, SQLITE_TRACE_ROW, &AnswerRowsRead::traced, this);
+    }
+    ~AnswerRowsRead()
+    {
+        if (m_connection)
+            sqlite3_trace_v2(m_connection, 0, nullptr, nullptr);
+    }
+    AnswerRowsRead(const AnswerRowsRead &) = delete;
+    AnswerRowsRead &operator=(const AnswerRowsRead &) = delete;
+
+    bool isWatching() const { return m_connection != nullptr; }
+    int count() const { return m_count; }
+
+private:
+    static int traced(unsigned, void *self, void *statement, void *)
+    {
+        const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
+        if (sql && QByteArray(sql).toLower().contains("from answeredcomponentdata"))
+            ++static_cast<AnswerRowsRead *>(self)->m_count;
+        return 0;
+    }
+
+    sqlite3 *m_connection = nullptr;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -61,6 +103,25 @@ struct ProgressOperationsFixture : TaskDetailsFixture
         QVERIFY(!rows.isEmpty());
         change(rows.first());
         storage()->saveAnsweredComponents(rows);
+    }
+
+    /** Changes the stored answer row of a component in a chain instance. */
+    void answerAt(int chainId, int answeredPosition, int componentId,
+                  const std::function<void(AnsweredComponentData &)> &change)
+    {
+        QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(5, chainId, answeredPosition, componentId);
+        QVERIFY(!rows.isEmpty());
+        change(rows.first());
+        QVERIFY(storage()->saveAnsweredComponents(rows));
+    }
+
+    /** The "filters" of the last dimensions request. */
+    QJsonArray lastFilters() const
+    {
+        const auto requests = client.transport.server.requests(QStringLiteral("POST"), dimensionsPath);
+        if (requests.isEmpty())
+            return {QStringLiteral("no request")};
+        return QJsonDocument::fromJson(requests.last().body).object().value(QLatin1String("filters")).toArray();
     }
 
     /** The "filters" the one dimensions request carried. */
@@ -305,7 +366,8 @@ private slots:
         const auto onError = [&errors](const QString &message) { errors << message; };
         fixture.operations.getCollectionValues(ServerCollectionData(), QStringLiteral("search"), 1,
                                                ComponentIdItem(40, 1, 0, 10, 5), nullptr, onError);
-        fixture.operations.findCollectionValue(ServerCollectionData(), 4, nullptr, onError);
+        fixture.operations.findCollectionValue(ServerCollectionData(), 4, ComponentIdItem(40, 1, 0, 10, 5), nullptr,
+                                               onError);
         const QString refusal = QStringLiteral("Пустое имя коллекции элементов");
         QCOMPARE(errors, (QStringList{refusal, refusal}));
         QTest::qWait(50);
@@ -426,19 +488,110 @@ private slots:
         QCOMPARE(fixture.sentFilters(), filters);
     }
 
+    void aSearchReadsOnlyItsSourcesAnswers()
+    {
+        ProgressOperationsFixture fixture;
+        // Forty answered texts beside the region list: none of them is read for the district's search.
+        QList<ComponentData> components{component(32, 10, ComponentType::ExternalList, 0)};
+        for (int id = 100; id < 140; ++id)
+            components << component(id, 11, ComponentType::InputString, id);
+        fixture.open(components);
+        fixture.answer(32, [](AnsweredComponentData &row) { row.listAnswer = {QVariantMap{{"code", "r1"}}}; });
+        fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
+        ServerCollectionData collection;
+        collection.name = QStringLiteral("districts");
+        collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
+                                               CollectionValue(32, QStringLiteral("code")))};
+        int calls = 0;
+        const AnswerRowsRead read;
+        QVERIFY(read.isWatching());
+        fixture.operations.getCollectionValues(
+            collection, QString(), 0, ComponentIdItem(60, 1, 0, 10, 5),
+            [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
+            [&calls](const QString &) { ++calls; });
+        QCOMPARE(read.count(), 1);
+        QVERIFY(settlesOnce([&] { return calls; }));
+        QCOMPARE(fixture.sentFilters(),
+                 (QJsonArray{QJsonObject{{"field", "region"}, {"operator", "eq"}, {"value", QJsonArray{"r1"}}}}));
+    }
+
+    void aFilterReadsTheSourceWhereTheAskingChainsManagerStands()
+    {
+        ProgressOperationsFixture fixture;
+        // Manager 30 of chain 1 produces chain 7, whose question 70 holds the region list 32 and manager 31
+        // producing chain 8; chain 8's question 80 holds the district list 60.
+        ReserveData reserve = content({component(30, 10, ComponentType::ChainManager, 0),
+                                       component(32, 70, ComponentType::ExternalList, 1, false, 7),
+                                       component(31, 70, ComponentType::ChainManager, 2, false, 7),
+                                       component(60, 80, ComponentType::ExternalList, 0, false, 8)});
+        reserve.chains << ExecutionFixture::chain(8);
+        reserve.questions << ExecutionFixture::question(80, 8);
+        for (ComponentParamsData &params : reserve.componentParams) {
+            if (params.componentId == 31)
+                params.producedChainId = 8;
+        }
+        fixture.storage()->saveReserveData(reserve);
+        fixture.stateManager.addTask(5, 0);
+        QVERIFY(fixture.operations.buildFirstAnsweredChains(5));
+
+        // Two regions, each with a district chain of its own, as the managers' add buttons make them.
+        const QuestionPath main(VertexKey(5, 0), VertexKey(1, 0), VertexKey(10, 0));
+        QList<QPair<int, int>> regionAndDistrict;
+        for (int i = 0; i < 2; ++i) {
+            const int region =
+                fixture.operations.addChainManagerChain(main, ComponentIdItem(30, 1, 0, 10, 5), 7).last().answeredPosition;
+            fixture.answerAt(7, region, 32, [region](AnsweredComponentData &row) {
+                row.listAnswer = {QVariantMap{{"code", QStringLiteral("r%1").arg(region)}}};
+            });
+            const QuestionPath regionPath(VertexKey(5, 0), VertexKey(7, region), VertexKey(70, region));
+            const int district = fixture.operations
+                                     .addChainManagerChain(regionPath, ComponentIdItem(31, 7, region, 70, 5), 8)
+                                     .last()
+                                     .answeredPosition;
+            regionAndDistrict << qMakePair(region, district);
+        }
+        fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
+        ServerCollectionData collection;
+        collection.name = QStringLiteral("districts");
+        collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
+                                               CollectionValue(32, QStringLiteral("code")))};
+        for (const QPair<int, int> &chains : qAsConst(regionAndDistrict)) {
+            int calls = 0;
+            fixture.operations.getCollectionValues(
+                collection, QString(), 0, ComponentIdItem(60, 8, chains.second, 80, 5),
+                [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
+                [&calls](const QString &) { ++calls; });
+            QVERIFY(settlesOnce([&] { return calls; }));
+            const QJsonArray region{QStringLiteral("r%1").arg(chains.first)};
+            QCOMPARE(fixture.lastFilters(),
+                     (QJsonArray{QJsonObject{{"field", "region"}, {"operator", "eq"}, {"value", region}}}));
+        }
+    }
+
     void foundCollectionValueIsAskedByItsId()
     {
         ProgressOperationsFixture fixture;
+        // Execution 5 is loaded; the asking component is one of execution 6, whose region list says "r6".
+        fixture.open({component(32, 10, ComponentType::ExternalList, 0)});
+        fixture.answer(32, [](AnsweredComponentData &row) { row.listAnswer = {QVariantMap{{"code", "r5"}}}; });
+        AnsweredComponentData other = fixture.storage()->getAnsweredComponent(5, 1, 0, 32).value(0);
+        other.executionId = 6;
+        other.listAnswer = {QVariantMap{{"code", "r6"}}};
+        QVERIFY(fixture.storage()->saveAnsweredComponents({other}));
         fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
         ServerCollectionData collection;
         collection.name = QStringLiteral("regions");
-        collection.filters = {CollectionFilter(QStringLiteral("kind"), QStringLiteral("eq"), 1, boost::none)};
+        collection.filters = {CollectionFilter(QStringLiteral("kind"), QStringLiteral("eq"), 1, boost::none),
+                              CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
+                                               CollectionValue(32, QStringLiteral("code")))};
         int calls = 0;
         fixture.operations.findCollectionValue(
-            collection, QStringLiteral("r7"), [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
+            collection, QStringLiteral("r7"), ComponentIdItem(60, 1, 0, 10, 6),
+            [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
             [&calls](const QString &) { ++calls; });
         QVERIFY(settlesOnce([&] { return calls; }));
         const QJsonArray expected{QJsonObject{{"field", "kind"}, {"operator", "eq"}, {"value", 1}},
+                                  QJsonObject{{"field", "region"}, {"operator", "eq"}, {"value", QJsonArray{"r6"}}},
                                   QJsonObject{{"field", "_id"}, {"operator", "eq"}, {"value", "r7"}}};
         QCOMPARE(fixture.sentFilters(), expected);
         QVERIFY(fixture.server().lastRequest().queryItems.contains(qMakePair(QStringLiteral("page"), QStringLiteral("0"))));

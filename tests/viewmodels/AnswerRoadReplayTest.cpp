@@ -159,10 +159,22 @@ private:
     static PageSnapshot snapshot(ChainManagerFixture &fixture)
     {
         PageSnapshot page;
+        // What the page shows of each component, in key order (a patch puts what appears at the end).
         for (int i = 0; i < fixture.components.componentModelsCount(); ++i) {
             BaseComponentViewModel *viewModel = fixture.at(i);
-            page.list << itemText(viewModel->componentItem()) + QStringLiteral(" state=") + viewModel->state();
+            const ComponentItem &item = viewModel->componentItem();
+            page.list << QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8 state=%9")
+                             .arg(item.key.chainId)
+                             .arg(item.key.answeredPosition)
+                             .arg(item.key.questionId)
+                             .arg(item.key.componentId)
+                             .arg(item.isVisible)
+                             .arg(item.isRequired)
+                             .arg(numbers(item.enabledElements))
+                             .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"))
+                             .arg(viewModel->state());
         }
+        page.list.sort();
         for (const ComponentItem &item : fixture.progress.componentItems())
             page.loaded << itemText(item);
         for (const AnsweredComponentData &row : fixture.progress.questionComponents())
@@ -248,12 +260,18 @@ private:
         return AnsweredComponentData();
     }
 
-    /** What the page sees now is what the full rebuild of the task graph and the loaded question gives. */
+    /**
+     * What the page sees now is what the full rebuild gives: the task graph and the loaded question rebuilt,
+     * and the question shown again.
+     */
     static bool matchesFullRoad(ChainManagerFixture &fixture, const ComponentIdItem &saved, const char *step)
     {
         const PageSnapshot shortcut = snapshot(fixture);
         fixture.progressInteractor.rebuildTaskGraph(saved);
-        const PageSnapshot full = snapshot(fixture);
+        PageSnapshot full = snapshot(fixture);
+        // The list as the page builds it again from what is loaded.
+        fixture.components.reloadComponents();
+        full.list = snapshot(fixture).list;
         if (shortcut == full)
             return true;
         const auto differences = [step](const QString &what, const QStringList &left, const QStringList &right) {
@@ -339,6 +357,54 @@ private slots:
         ComponentFixture::typeAndSave(fixture.shown(700), QStringLiteral("red"));
         QVERIFY(matchesFullRoad(fixture, ComponentIdItem(700, 7, opened, 70, 5), "700 red"));
         QCOMPARE(fixture.stored(30).subChainsColors.value(opened), QStringLiteral("#FF0000"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aSaveSettlesConditionsThatReadALaterChain_data()
+    {
+        QTest::addColumn<int>("conditionId");
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("when");
+        // Chain 2's 53 holds 3 until A is "narrow"; the check of chain 1 comes first in every pass. Either
+        // way 43 ends narrowed to 1 and 40 hidden.
+        QTest::newRow("a shown text of chain 1 reads chain 2")
+            << 5 << 40 << "visible" << answerIs(53, QStringLiteral("3"));
+        QTest::newRow("a choice of chain 1 narrowed by chain 2")
+            << 2 << 43 << "filter" << answerIs(53, QStringLiteral("null"));
+    }
+
+    void aSaveSettlesConditionsThatReadALaterChain()
+    {
+        QFETCH(int, conditionId);
+        QFETCH(int, componentId);
+        QFETCH(QString, type);
+        QFETCH(QString, when);
+        ReserveData reserve = replayContent();
+        for (ComponentConditionData &replaced : reserve.componentConditions) {
+            if (replaced.id == conditionId)
+                replaced = condition(conditionId, componentId, type, when, replaced.settingsString);
+        }
+        ChainManagerFixture fixture(reserve);
+        for (int chosen : {41, 42, 43})
+            QVERIFY(fixture.progress.saveAnswer(ProgressFixture::key(chosen, 1, 102),
+                                                QSharedPointer<Answer>(new SingleChoiceAnswer({3}, {}, {}))));
+        const int secondChainPosition = storedRow(fixture, 2, 53).answeredPosition;
+        for (int chosen : {51, 52, 53})
+            QVERIFY(fixture.progress.saveAnswer(ComponentIdItem(chosen, 2, secondChainPosition, 202, 5),
+                                                QSharedPointer<Answer>(new SingleChoiceAnswer({3}, {}, {}))));
+        fixture.progressInteractor.rebuildTaskGraph(ProgressFixture::key(11));
+        fixture.showChain(0);
+        QVERIFY(fixture.shown(40));
+        QVERIFY(fixture.stored(43).enabledElements.isEmpty());
+
+        // "narrow" empties 53 only when chain 2 is checked, after chain 1 was.
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("narrow"));
+        QVERIFY(storedRow(fixture, 2, 53).listAnswer.isEmpty());
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A narrow"));
+        QVERIFY(!fixture.shown(40));
+        QVERIFY(!fixture.stored(40).isVisible);
+        QCOMPARE(fixture.stored(43).enabledElements, QList<int>{1});
         QVERIFY(fixture.messages.isEmpty());
     }
 

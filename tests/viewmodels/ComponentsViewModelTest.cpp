@@ -169,6 +169,29 @@ private slots:
         QCOMPARE(fixture.at(0), first.data());
     }
 
+    void workUnderWayKeepsItsStateWhenAConditionChangesTheRecord()
+    {
+        ReserveData reserve = ProgressFixture::content();
+        // The track (13) is required once A is "yes".
+        ComponentConditionData required = reserve.componentConditions.first();
+        required.id = 2;
+        required.questionComponentId = 13;
+        required.type = QStringLiteral("required");
+        reserve.componentConditions << required;
+        ProgressFixture fixture;
+        fixture.openTask(QStringLiteral("my"), reserve);
+        fixture.showChain(0);
+        QPointer<BaseComponentViewModel> track = fixture.at(1);
+        QCOMPARE(track->componentItem().key.componentId, 13);
+        // What a recording under way gives its component.
+        track->setState(AnsweredState::InProgress);
+
+        fixture.answerA(QStringLiteral("yes"));
+        QCOMPARE(fixture.at(2), track.data());
+        QVERIFY(track->componentItem().isRequired);
+        QCOMPARE(track->state(), QStringLiteral("В процессе"));
+    }
+
     void conditionsSeeAnAnswerStoredWithoutARebuildOfTheChains()
     {
         // A generated value is stored without rebuilding the answered chains: the rows built when the

@@ -117,7 +117,8 @@ struct RevealingFixture : ChoiceFixture
     std::unique_ptr<VKSInteractor> session;
     ConferenceFixture::RawPeer peer;
 
-    RevealingFixture()
+    /** With adjust, the content is changed before it is shown. */
+    explicit RevealingFixture(const std::function<void(ReserveData &)> &adjust = nullptr)
     {
         using namespace ExecutionFixture;
         ReserveData reserve = choices();
@@ -129,6 +130,8 @@ struct RevealingFixture : ChoiceFixture
             R"("other_operand":{"type":"value","value":3}})");
         reserve.componentConditions << ComponentConditionData(2, 5, 19, gasChosen, QString(), QStringLiteral("visible"),
                                                               QString(), QString(), QString(), QString());
+        if (adjust)
+            adjust(reserve);
         show(reserve);
         setUuid(30, QStringLiteral("W"));
 
@@ -160,6 +163,42 @@ struct RevealingFixture : ChoiceFixture
                           QStringLiteral("0123"), [&connected](bool) { ++connected; }, [](const QString &) {}, 640,
                           480);
         return QTest::qWaitFor([&connected] { return connected == 1; }, 5000);
+    }
+
+    /**
+     * The peer chooses the value in the single choice 30: as its answer (uuid "W"), or as the answers of
+     * its execution state (uuid "W2"); the uuid the stored row then has.
+     */
+    QString peerChooses(int value, bool asState)
+    {
+        if (asState) {
+            const QJsonObject produced{
+                {"question_chains",
+                 QJsonArray{QJsonObject{{"id", 1}, {"position", 0}, {"execution_id", 5},
+                                        {"questions", QJsonArray{QJsonObject{
+                                                          {"id", 101},
+                                                          {"question_components",
+                                                           QJsonArray{QJsonObject{{"id", 30}, {"type", "list"},
+                                                                                  {"answer", QJsonArray{value}},
+                                                                                  {"uuid", "W2"}}}}}}}}}}};
+            const QJsonObject chain{{"id", 1}, {"position", 0}, {"execution_id", 5},
+                                    {"questions", QJsonArray{QJsonObject{
+                                        {"id", 101},
+                                        {"question_components", QJsonArray{QJsonObject{
+                                            {"id", 50}, {"type", "chain_manager"}, {"answer", produced}}}}}}}};
+            peer.send(QJsonDocument(QJsonObject{{"type", "change-execution-state"},
+                                                {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
+                                                                      {"selected_chains", QJsonArray{chain}}}}})
+                          .toJson(QJsonDocument::Compact));
+            return QStringLiteral("W2");
+        }
+        peer.send(QJsonDocument(QJsonObject{{"type", "execution-set-answer"},
+                                            {"action", QJsonObject{{"title", "Газ"}, {"answer", value}, {"uuid", "W"},
+                                                                   {"end_time", double(EndTime)}}},
+                                            {"participant", QJsonObject()},
+                                            {"t", 1000.0}})
+                      .toJson(QJsonDocument::Compact));
+        return QStringLiteral("W");
     }
 
     /** Sends as the screen's send button does; the answers body the server received, empty when none. */
@@ -382,29 +421,7 @@ private slots:
             fixture.session->setComponentsViewModel(nullptr);
         QVERIFY(fixture.startConference());
 
-        const QString uuid = asState ? QStringLiteral("W2") : QStringLiteral("W");
-        if (asState) {
-            const QByteArray produced = R"({"question_chains":[{"id":1,"position":0,"execution_id":5,"questions":[
-                {"id":101,"question_components":[{"id":30,"type":"list","answer":[3],"uuid":"W2"}]}]}]})";
-            const QJsonObject chain{{"id", 1}, {"position", 0}, {"execution_id", 5},
-                                    {"questions", QJsonArray{QJsonObject{
-                                        {"id", 101},
-                                        {"question_components", QJsonArray{QJsonObject{
-                                            {"id", 50}, {"type", "chain_manager"},
-                                            {"answer", QJsonDocument::fromJson(produced).object()}}}}}}}};
-            fixture.peer.send(QJsonDocument(QJsonObject{{"type", "change-execution-state"},
-                                                        {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
-                                                                              {"selected_chains", QJsonArray{chain}}}}})
-                                  .toJson(QJsonDocument::Compact));
-        } else {
-            fixture.peer.send(QJsonDocument(QJsonObject{{"type", "execution-set-answer"},
-                                                        {"action", QJsonObject{{"title", "Газ"}, {"answer", 3},
-                                                                               {"uuid", "W"},
-                                                                               {"end_time", double(EndTime)}}},
-                                                        {"participant", QJsonObject()},
-                                                        {"t", 1000.0}})
-                                  .toJson(QJsonDocument::Compact));
-        }
+        const QString uuid = fixture.peerChooses(3, asState);
         QTRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
                      QVector<QVariant>{3});
         // What the answer shows appears as after a choice made here.
@@ -419,6 +436,51 @@ private slots:
         QVERIFY(!revealed.isEmpty());
         QVERIFY(revealed.value(QStringLiteral("required")).toBool());
         QVERIFY(revealed.value(QStringLiteral("answer")).isNull());
+    }
+
+    void aSourceTheConferenceChangesEmptiesTheListItFilters_data()
+    {
+        QTest::addColumn<bool>("asState");
+        QTest::newRow("its answer") << false;
+        QTest::newRow("the answers of its state") << true;
+    }
+
+    void aSourceTheConferenceChangesEmptiesTheListItFilters()
+    {
+        QFETCH(bool, asState);
+        // The required list 33 offers what the value chosen in the single choice 30 names.
+        RevealingFixture fixture([](ReserveData &reserve) {
+            for (ComponentParamsData &params : reserve.componentParams) {
+                if (params.componentId == 33)
+                    params.collectionData->filters = {CollectionFilter(QStringLiteral("water"), QStringLiteral("eq"),
+                                                                       QVariant(),
+                                                                       CollectionValue(30, QStringLiteral("code")))};
+            }
+            for (ComponentData &component : reserve.components) {
+                if (component.id == 33)
+                    component.isRequired = true;
+            }
+        });
+        AnsweredComponentData region = fixture.stored(30);
+        region.listAnswer = {1};
+        AnsweredComponentData district = fixture.stored(33);
+        district.listAnswer = {QVariantMap{{"vask_id", "d1"}, {"name", "Район"}}};
+        QVERIFY(fixture.storage()->saveAnsweredComponents({region, district}));
+        fixture.progressInteractor.rebuildTaskGraph(ProgressFixture::key(33));
+        fixture.showChain(0);
+        QVERIFY(fixture.shown(33));
+        QCOMPARE(fixture.shown(33)->state(), QStringLiteral("Выполнено"));
+        QVERIFY(fixture.startConference());
+
+        const QString uuid = fixture.peerChooses(2, asState);
+        QTRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
+                     QVector<QVariant>{2});
+        // The district chosen in the old region does not go out with the new one: it is asked again.
+        QCOMPARE(fixture.stored(33).listAnswer, QVector<QVariant>());
+        BaseComponentViewModel *shown = fixture.shown(33);
+        QVERIFY(shown);
+        QVERIFY(!shown->componentItem().answer || shown->componentItem().answer->isEmpty());
+        QCOMPARE(shown->state(), QStringLiteral("К выполнению"));
     }
 
     void chainCountsNeedTheConferencesExecution()

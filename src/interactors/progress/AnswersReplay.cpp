@@ -101,54 +101,14 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         return false;
     }
     try {
-        m_context->setChains(m_taskProgress->answeredChainItems());
-        const VertexKey task(executionId);
-        m_taskStateManager->buildChains(task, m_context->chains());
-        // Every question refreshes its chain's conditions; the components of only the last one stay
-        // loaded afterwards, so only that one is read as a load reads it.
-        int lastChain = m_context->chains().size() - 1;
-        while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
-            --lastChain;
-        // What the last check of a chain instance's conditions read, when it found everything as stored (it
-        // wrote nothing): checking it again from the same answers and cursor, for its next question, finds
-        // the same.
-        boost::optional<ChainCheckInputs> checkedChain;
-        for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
-            ChainProgressItem &chain = m_context->chains()[chainIndex];
-            QList<QuestionProgressItem> &questions = chain.questions;
-            for (auto question = questions.begin(); question != questions.end();) {
-                const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
-                                        VertexKey(question->questionId, question->answeredPosition));
-                // A result not stored is logged; the next load of the chain checks and stores it again.
-                const ChainCheckInputs chainNow(*m_taskProgress, question->chainId, question->answeredPosition);
-                bool stored = true;
-                if (leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end())
-                    stored = m_taskProgress->loadQuestionComponents(executionId, question->chainId,
-                                                                    question->questionId, question->answeredPosition,
-                                                                    false);
-                else if (!checkedChain || !(*checkedChain == chainNow))
-                    stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
-                if (!stored || storedAnswersRevision() != chainNow.revision)
-                    checkedChain = boost::none;
-                else
-                    checkedChain = chainNow;
-                if (!stored)
-                    qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
-                const QList<AnsweredComponentData> components = m_taskProgress->storedQuestionAnswers(
-                    executionId, question->chainId, question->answeredPosition, question->questionId);
-                m_taskStateManager->buildQuestionComponents(path, components);
-                const bool visible = std::any_of(components.cbegin(), components.cend(),
-                                                 [&question](const AnsweredComponentData &component) {
-                                                     return component.chainId == question->chainId
-                                                         && component.questionId == question->questionId
-                                                         && component.isVisible;
-                                                 });
-                question = visible ? question + 1 : questions.erase(question);
-            }
-            chain.questionsValid = std::all_of(questions.cbegin(), questions.cend(),
-                                               [](const QuestionProgressItem &question) {
-                                                   return question.validComponents != 0;
-                                               });
+        // A pass checks the chains in their order, so a condition that reads a component of a chain checked
+        // later sees that component's change only in the next pass: passes repeat while one stores something,
+        // at most once more per chain instance, as far as such a run can reach.
+        for (int pass = 0;; ++pass) {
+            const quint64 revision = storedAnswersRevision();
+            replayPass(executionId, leaveLastQuestionLoaded);
+            if (storedAnswersRevision() == revision || pass >= m_context->chains().size())
+                break;
         }
         m_taskStateManager->saveStates();
     } catch (const std::exception &error) {
@@ -158,12 +118,65 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
     return true;
 }
 
+void AnswersReplay::replayPass(int executionId, bool leaveLastQuestionLoaded)
+{
+    m_context->setChains(m_taskProgress->answeredChainItems());
+    const VertexKey task(executionId);
+    m_taskStateManager->buildChains(task, m_context->chains());
+    // Every question refreshes its chain's conditions; the components of only the last one stay
+    // loaded afterwards, so only that one is read as a load reads it.
+    int lastChain = m_context->chains().size() - 1;
+    while (lastChain >= 0 && m_context->chains().at(lastChain).questions.isEmpty())
+        --lastChain;
+    // What the last check of a chain instance's conditions read, when it found everything as stored (it
+    // wrote nothing): checking it again from the same answers and cursor, for its next question, finds
+    // the same.
+    boost::optional<ChainCheckInputs> checkedChain;
+    for (int chainIndex = 0; chainIndex < m_context->chains().size(); ++chainIndex) {
+        ChainProgressItem &chain = m_context->chains()[chainIndex];
+        QList<QuestionProgressItem> &questions = chain.questions;
+        for (auto question = questions.begin(); question != questions.end();) {
+            const QuestionPath path(task, VertexKey(chain.id, chain.answeredPosition),
+                                    VertexKey(question->questionId, question->answeredPosition));
+            // A result not stored is logged; the next load of the chain checks and stores it again.
+            const ChainCheckInputs chainNow(*m_taskProgress, question->chainId, question->answeredPosition);
+            bool stored = true;
+            if (leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end())
+                stored = m_taskProgress->loadQuestionComponents(executionId, question->chainId,
+                                                                question->questionId, question->answeredPosition,
+                                                                false);
+            else if (!checkedChain || !(*checkedChain == chainNow))
+                stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+            if (!stored || storedAnswersRevision() != chainNow.revision)
+                checkedChain = boost::none;
+            else
+                checkedChain = chainNow;
+            if (!stored)
+                qWarning() << "The conditions of chain" << question->chainId << "were replayed but not stored";
+            const QList<AnsweredComponentData> components = m_taskProgress->storedQuestionAnswers(
+                executionId, question->chainId, question->answeredPosition, question->questionId);
+            m_taskStateManager->buildQuestionComponents(path, components);
+            const bool visible = std::any_of(components.cbegin(), components.cend(),
+                                             [&question](const AnsweredComponentData &component) {
+                                                 return component.chainId == question->chainId
+                                                     && component.questionId == question->questionId
+                                                     && component.isVisible;
+                                             });
+            question = visible ? question + 1 : questions.erase(question);
+        }
+        chain.questionsValid = std::all_of(questions.cbegin(), questions.cend(),
+                                           [](const QuestionProgressItem &question) {
+                                               return question.validComponents != 0;
+                                           });
+    }
+}
+
 void AnswersReplay::reloadLoadedQuestion(const ComponentIdItem &key)
 {
     loadAgain(*m_taskProgress, loadedQuestionOr(*m_taskProgress, key));
 }
 
-void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent)
+bool AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent)
 {
     // Taken before the replay, which loads every question in turn.
     const bool anyLoaded = m_taskProgress->loadedQuestion().is_initialized();
@@ -172,7 +185,9 @@ void AnswersReplay::rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCu
     replayAnswers(key.executionId, false);
     // The replay reads and writes no table but the answers' and the task states': with no answer stored by
     // it, a question loaded just before reads the very same items again.
-    if (loadedIsCurrent && anyLoaded && storedAnswersRevision() == revision)
-        return;
+    const bool replayStored = storedAnswersRevision() != revision;
+    if (loadedIsCurrent && anyLoaded && !replayStored)
+        return false;
     loadAgain(*m_taskProgress, loaded);
+    return replayStored;
 }

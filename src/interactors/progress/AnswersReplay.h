@@ -35,11 +35,15 @@ public:
     void reloadLoadedQuestion(const ComponentIdItem &key);
     /**
      * What TaskProgressInteractor::rebuildTaskGraph promises; with loadedIsCurrent the loaded question was
-     * just loaded again, and is loaded once more only when the replay stored answers.
+     * just loaded again, and is loaded once more only when the replay stored answers. True when the replay
+     * stored answers (what a condition decided, or a dropped choice).
      */
-    void rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent = false);
+    bool rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent = false);
 
 private:
+    /** One check of every chain instance in order, with the graph and the context's chain list built from it. */
+    void replayPass(int executionId, bool leaveLastQuestionLoaded);
+
     TaskStateManager *m_taskStateManager;
     TaskProgress *m_taskProgress;
     ExecutionContext *m_context;

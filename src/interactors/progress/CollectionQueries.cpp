@@ -15,20 +15,24 @@ using ProgressText::text;
 
 namespace {
 
-// The source of a collection filter is read in the asking chain's repetition; a source outside the repeated
-// chains (the main chain, or the chain holding the asking chain's manager) is its only answer, or the main
-// chain's (position 0).
-const AnsweredComponentData *filterSourceRow(const QList<AnsweredComponentData> &rows, int answeredPosition)
+// Chain managers whose produced chains hold chain managers again are followed this deep at most.
+constexpr int maxChainManagerDepth = 64;
+
+const AnsweredComponentData *rowAt(const QList<AnsweredComponentData> &rows, int answeredPosition)
 {
-    const auto atPosition = [&rows](int position) -> const AnsweredComponentData * {
-        const auto found = std::find_if(rows.cbegin(), rows.cend(), [position](const AnsweredComponentData &row) {
-            return row.answeredPosition == position;
-        });
-        return found == rows.cend() ? nullptr : &*found;
-    };
-    if (const AnsweredComponentData *same = atPosition(answeredPosition))
-        return same;
-    return rows.size() == 1 ? &rows.first() : atPosition(0);
+    const auto found = std::find_if(rows.cbegin(), rows.cend(), [answeredPosition](const AnsweredComponentData &row) {
+        return row.answeredPosition == answeredPosition;
+    });
+    return found == rows.cend() ? nullptr : &*found;
+}
+
+/** Whether the chain manager's answer lists the chain instance among those it produced. */
+bool produces(const AnsweredComponentData &manager, int chainId, int answeredPosition)
+{
+    if (!manager.numericAnswer || int(*manager.numericAnswer) != chainId)
+        return false;
+    return std::any_of(manager.listAnswer.cbegin(), manager.listAnswer.cend(),
+                       [answeredPosition](const QVariant &position) { return position.toInt() == answeredPosition; });
 }
 
 } // namespace
@@ -50,11 +54,9 @@ void CollectionQueries::getCollectionValues(const ServerCollectionData &collecti
 }
 
 void CollectionQueries::findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
-                                                 const CollectionSuccess &onSuccess, const ErrorCallback &onError)
+                                            const ComponentIdItem &asking, const CollectionSuccess &onSuccess,
+                                            const ErrorCallback &onError)
 {
-    ComponentIdItem asking;
-    asking.executionId = -1;
-    m_taskProgress->currentExecutionId(asking.executionId);
     boost::optional<DimensionsRequest> request = collectionRequest(collection, QString(), 0, asking, onError);
     if (!request)
         return;
@@ -84,13 +86,51 @@ boost::optional<DimensionsRequest> CollectionQueries::collectionRequest(const Se
     return request;
 }
 
+const AnsweredComponentData *CollectionQueries::filterSourceRow(const QList<AnsweredComponentData> &rows,
+                                                                int executionId, int chainId,
+                                                                int answeredPosition) const
+{
+    if (const AnsweredComponentData *same = rowAt(rows, answeredPosition))
+        return same;
+    // The source repeats with a chain that holds, directly or further up, the manager that produced the asking
+    // chain: the repetition read is the one that manager stands in. Managers are read only here, so that a
+    // search whose source is in its own chain reads the source's rows alone.
+    boost::optional<QList<ComponentParamsData>> params;
+    int chain = chainId;
+    int position = answeredPosition;
+    for (int depth = 0; depth < maxChainManagerDepth; ++depth) {
+        if (!params)
+            params = m_storage->getExecutionComponentParams(executionId);
+        boost::optional<AnsweredComponentData> parent;
+        for (const ComponentParamsData &manager : qAsConst(*params)) {
+            if (parent || manager.producedChainId != chain)
+                continue;
+            for (const AnsweredComponentData &row : m_storage->getComponentAnswers(executionId, manager.componentId)) {
+                if (produces(row, chain, position)) {
+                    parent = row;
+                    break;
+                }
+            }
+        }
+        if (!parent || (parent->chainId == chain && parent->answeredPosition == position))
+            break;
+        if (const AnsweredComponentData *found = rowAt(rows, parent->answeredPosition))
+            return found;
+        chain = parent->chainId;
+        position = parent->answeredPosition;
+    }
+    // A source outside the asking chain's line is its only answer, or the main chain's.
+    return rows.size() == 1 ? &rows.first() : rowAt(rows, 0);
+}
+
 boost::optional<QVariant> CollectionQueries::collectionFilterValue(const CollectionValue &source,
                                                                         const ComponentIdItem &asking) const
 {
     // Only the named component's rows are read: the search runs on the GUI thread.
     const QList<AnsweredComponentData> rows =
         m_storage->getComponentAnswers(asking.executionId, source.questionComponentId);
-    const AnsweredComponentData *answer = filterSourceRow(rows, asking.answeredPosition);
+    const AnsweredComponentData *answer =
+        filterSourceRow(rows, asking.executionId, asking.chainId, asking.answeredPosition);
     if (!answer) {
         qWarning().noquote() << QStringLiteral("Component with id = %1 not founded, collection_value is empty")
                                     .arg(source.questionComponentId);
@@ -143,7 +183,15 @@ QVariant CollectionQueries::chosenEntityField(const AnsweredComponentData &choic
     return value.toVariant();
 }
 
-void CollectionQueries::clearCollectionDependents(const AnsweredComponentData &source)
+QList<AnsweredComponentData> CollectionQueries::sourceChanged(const boost::optional<AnsweredComponentData> &before,
+                                                              const AnsweredComponentData &after)
+{
+    if (before ? before->listAnswer == after.listAnswer : after.listAnswer.isEmpty())
+        return {};
+    return clearCollectionDependents(after);
+}
+
+QList<AnsweredComponentData> CollectionQueries::clearCollectionDependents(const AnsweredComponentData &source)
 {
     const QList<AnsweredComponentData> sourceRows = m_storage->getComponentAnswers(source.executionId, source.id);
     QList<AnsweredComponentData> cleared;
@@ -158,7 +206,8 @@ void CollectionQueries::clearCollectionDependents(const AnsweredComponentData &s
         if (!named)
             continue;
         for (AnsweredComponentData row : m_storage->getComponentAnswers(source.executionId, params.componentId)) {
-            const AnsweredComponentData *read = filterSourceRow(sourceRows, row.answeredPosition);
+            const AnsweredComponentData *read =
+                filterSourceRow(sourceRows, source.executionId, row.chainId, row.answeredPosition);
             if (row.listAnswer.isEmpty() || !read || read->chainId != source.chainId
                 || read->answeredPosition != source.answeredPosition)
                 continue;
@@ -167,8 +216,11 @@ void CollectionQueries::clearCollectionDependents(const AnsweredComponentData &s
         }
     }
     if (cleared.isEmpty())
-        return;
+        return {};
     qInfo() << "The answers filtered by component" << source.id << "are emptied after its change:" << cleared.size();
-    if (!m_storage->saveAnsweredComponents(cleared))
+    if (!m_storage->saveAnsweredComponents(cleared)) {
         qWarning() << "The answers filtered by component" << source.id << "were not emptied";
+        return {};
+    }
+    return cleared;
 }

@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using ProgressText::text;
 using TaskSources::notices;
@@ -208,12 +209,14 @@ void TaskProgressInteractor::reloadLoadedQuestion(const ComponentIdItem &key)
 
 void TaskProgressInteractor::rebuildTaskGraph(const ComponentIdItem &key)
 {
+    m_storedBesidesSave = false;
     m_replay->rebuildTaskGraph(key);
 }
 
-void TaskProgressInteractor::rebuildTaskGraphAfterReload(const ComponentIdItem &key)
+bool TaskProgressInteractor::rebuildTaskGraphAfterReload(const ComponentIdItem &key)
 {
-    m_replay->rebuildTaskGraph(key, true);
+    const bool storedBesides = std::exchange(m_storedBesidesSave, false);
+    return m_replay->rebuildTaskGraph(key, true) || storedBesides;
 }
 
 bool TaskProgressInteractor::lastLoadMode() const
@@ -302,8 +305,8 @@ bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, cons
     if (!m_taskProgress->saveAnswer(key, answer))
         return false;
     const boost::optional<AnsweredComponentData> after = storedRow();
-    if (before && after && before->listAnswer != after->listAnswer)
-        m_collections->clearCollectionDependents(*after);
+    if (after && !followEmptied(m_collections->sourceChanged(before, *after)).isEmpty())
+        m_storedBesidesSave = true;
     return true;
 }
 
@@ -324,6 +327,48 @@ bool TaskProgressInteractor::isAnswerStored(const ComponentIdItem &key) const
 {
     return !m_storage->getAnsweredComponent(key.executionId, key.chainId, key.answeredPosition, key.componentId)
                 .isEmpty();
+}
+
+QList<ComponentIdItem> TaskProgressInteractor::answersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                                     const QList<AnsweredComponentData> &before)
+{
+    QList<ComponentIdItem> emptied;
+    for (const ComponentIdItem &key : keys) {
+        const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
+            key.executionId, key.chainId, key.answeredPosition, key.componentId);
+        if (rows.isEmpty())
+            continue;
+        const auto was = std::find_if(before.cbegin(), before.cend(), [&key](const AnsweredComponentData &row) {
+            return row.id == key.componentId && row.chainId == key.chainId
+                && row.answeredPosition == key.answeredPosition && row.executionId == key.executionId;
+        });
+        const boost::optional<AnsweredComponentData> previous =
+            was == before.cend() ? boost::none : boost::make_optional(*was);
+        emptied += followEmptied(m_collections->sourceChanged(previous, rows.last()));
+    }
+    return emptied;
+}
+
+QList<ComponentIdItem> TaskProgressInteractor::followEmptied(const QList<AnsweredComponentData> &rows)
+{
+    QList<ComponentIdItem> keys;
+    const QSharedPointer<TaskProgressState> state = m_taskProgress->state();
+    for (const AnsweredComponentData &row : rows) {
+        keys.append(ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
+                                    row.sExecutionId));
+        // An emptied answer is not done any more: its state in the graph says so, shown or not.
+        if (!state || state->m_currentExecutionId != row.executionId)
+            continue;
+        const QuestionPath path(VertexKey(row.executionId, 0), VertexKey(row.chainId, row.answeredPosition),
+                                VertexKey(row.questionId, row.answeredPosition));
+        if (!m_taskStateManager->questionComponents(path).count(VertexKey(row.id, row.answeredPosition)))
+            continue;
+        const bool readOnly = m_storage->getComponentPermissions(row.executionId, row.chainId, row.questionId, {row.id})
+                                  .value(row.id)
+                                  .isValid();
+        m_taskStateManager->rebuildComponent(path, row.id, row.answeredPosition, readOnly);
+    }
+    return keys;
 }
 
 bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
@@ -479,9 +524,10 @@ void TaskProgressInteractor::getCollectionValues(const ServerCollectionData &col
 }
 
 void TaskProgressInteractor::findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
-                                                 const CollectionSuccess &onSuccess, const ErrorCallback &onError)
+                                                 const ComponentIdItem &asking, const CollectionSuccess &onSuccess,
+                                                 const ErrorCallback &onError)
 {
-    m_collections->findCollectionValue(collection, id, onSuccess, onError);
+    m_collections->findCollectionValue(collection, id, asking, onSuccess, onError);
 }
 
 void TaskProgressInteractor::changedExecutionState()

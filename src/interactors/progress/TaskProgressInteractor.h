@@ -173,9 +173,10 @@ public:
     void rebuildTaskGraph(const ComponentIdItem &key);
     /**
      * What rebuildTaskGraph does, for a caller that has just loaded the loaded question again
-     * (reloadLoadedQuestion): it is loaded once more only when the replay stored answers.
+     * (reloadLoadedQuestion): it is loaded once more only when the replay stored answers, and then the result
+     * is true: what the loaded question shows may have changed besides what the caller patched.
      */
-    void rebuildTaskGraphAfterReload(const ComponentIdItem &key);
+    bool rebuildTaskGraphAfterReload(const ComponentIdItem &key);
     bool lastLoadMode() const;
     boost::optional<ComponentItem> getComponentItem(const ComponentIdItem &key);
     boost::optional<QuestionData> getFirstQuestion(int executionId, int chainId) const;
@@ -209,6 +210,13 @@ public:
     bool saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** Whether storage still holds the answer's row: the execution's rows may be deleted under an open page. */
     bool isAnswerStored(const ComponentIdItem &key) const;
+    /**
+     * After answers were stored by another road than a save here (the conference's other side), with the
+     * rows the keys had before (a key without one had no row): what saveGeneratedValue empties after a
+     * change is emptied for each changed one. The keys of the answers emptied.
+     */
+    QList<ComponentIdItem> answersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                  const QList<AnsweredComponentData> &before);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
@@ -259,13 +267,14 @@ public:
     /**
      * One page of the collection's values for the asking component; filters that take their value from
      * another component read that component's stored answer in the asking component's execution: at the
-     * asking component's answered position, else in the main chain (position 0) or its only answer.
+     * asking component's answered position, else where the chain manager that produced the asking chain
+     * (or one further up) stands, else its only answer or the main chain's (position 0).
      */
     void getCollectionValues(const ServerCollectionData &collection, const QString &search, int page,
                              const ComponentIdItem &asking, const CollectionSuccess &onSuccess,
                              const ErrorCallback &onError);
-    /** The collection values whose "_id" equals the id. */
-    void findCollectionValue(const ServerCollectionData &collection, const QVariant &id,
+    /** The collection values whose "_id" equals the id; filters read as getCollectionValues reads them. */
+    void findCollectionValue(const ServerCollectionData &collection, const QVariant &id, const ComponentIdItem &asking,
                              const CollectionSuccess &onSuccess, const ErrorCallback &onError);
 
     // The conference's side of the loaded execution
@@ -380,6 +389,8 @@ public:
 private:
     std::function<void(const VksMeetingRequest &)>
     storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
+    /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
+    QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
 
     TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;
@@ -400,4 +411,6 @@ private:
     std::unique_ptr<CollectionQueries> m_collections;
     std::unique_ptr<ConferenceExecutionPublisher> m_conference;
     int m_chainNavigationCount = 0;
+    /** A save emptied answers besides its own (what its old value filtered) since the last graph rebuild. */
+    bool m_storedBesidesSave = false;
 };

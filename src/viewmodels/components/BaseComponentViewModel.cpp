@@ -57,7 +57,9 @@ bool BaseComponentViewModel::isSavedValid() const
 void BaseComponentViewModel::setComponentItem(const ComponentItem &item)
 {
     m_componentItem = item;
-    setState(AnsweredState::None);
+    // A recording, an upload or a track under way goes on whatever a condition changed in the record: its
+    // component stays in progress until the work itself gives it another state.
+    setState(m_givenState == AnsweredState::InProgress ? AnsweredState::InProgress : AnsweredState::None);
 }
 
 bool BaseComponentViewModel::clearComponentItem()
@@ -82,10 +84,10 @@ bool BaseComponentViewModel::saveAndNotifyList()
         return false;
     setState(AnsweredState::None);
     // Copies: the list's patch deletes this object when the saved answer hides its component.
-    TaskProgressInteractor *interactor = m_interactor;
+    ComponentsViewModel *list = m_componentsViewModel;
     const ComponentIdItem key = m_componentItem.key;
-    const bool conditionsStored = m_componentsViewModel->onComponentSaved(key);
-    rebuildTaskGraphAfterPatch(interactor, key);
+    const bool conditionsStored = list->onComponentSaved(key);
+    list->rebuildTaskGraphAfterPatch(key);
     return conditionsStored;
 }
 
@@ -152,11 +154,6 @@ void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor
     interactor->rebuildTaskGraph(key);
 }
 
-void BaseComponentViewModel::rebuildTaskGraphAfterPatch(TaskProgressInteractor *interactor, const ComponentIdItem &key)
-{
-    interactor->rebuildTaskGraphAfterReload(key);
-}
-
 bool BaseComponentViewModel::checkAnswer(int ownTypeId)
 {
     if (!m_componentItem.answer) {
@@ -217,6 +214,7 @@ VertexState BaseComponentViewModel::componentState() const
 
 void BaseComponentViewModel::setState(AnsweredState state)
 {
+    m_givenState = state;
     m_taskStateManager->setComponentState(m_questionPath, m_componentItem.key.componentId,
                                           m_componentItem.key.answeredPosition, {state, m_isReadOnly});
     emit stateChanged();

@@ -99,8 +99,6 @@ protected:
      * view model.
      */
     static void rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key);
-    /** The same, right after the list's patch (ComponentsViewModel::onComponentSaved), which loaded it again. */
-    static void rebuildTaskGraphAfterPatch(TaskProgressInteractor *interactor, const ComponentIdItem &key);
 
     /**
      * The check before a save: the record's answer validates (error text reset), or its message is
@@ -124,4 +122,6 @@ protected:
     QString m_showErrorLiveData;
     /** Set while a clear stores its empty answer: the clear rebuilds the graph after the list's patch. */
     bool m_deferGraphRebuild = false;
+    /** The state the view model last gave its component; InProgress while work on it is under way. */
+    AnsweredState m_givenState = AnsweredState::None;
 };

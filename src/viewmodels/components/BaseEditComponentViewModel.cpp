@@ -24,13 +24,16 @@ void BaseEditComponentViewModel::setIsEditing(bool isEditing)
 
 void BaseEditComponentViewModel::setComponentItem(const ComponentItem &item)
 {
+    // A new record ends the editing, and the state the editing gave with it.
+    if (m_isEditing)
+        m_givenState = AnsweredState::None;
     m_isEditing = false;
     BaseComponentViewModel::setComponentItem(item);
 }
 
 bool BaseEditComponentViewModel::clearComponentItem()
 {
-    TaskProgressInteractor *interactor = m_interactor;
+    ComponentsViewModel *list = m_componentsViewModel;
     const ComponentIdItem key = m_componentItem.key;
     m_deferGraphRebuild = true;
     const bool stored = onlySaveToDb();
@@ -41,8 +44,8 @@ bool BaseEditComponentViewModel::clearComponentItem()
     }
     // The list's patch may delete this object (a component that the cleared answer hides).
     QPointer<BaseEditComponentViewModel> self(this);
-    const bool conditionsStored = m_componentsViewModel->onComponentSaved(key);
-    rebuildTaskGraphAfterPatch(interactor, key);
+    const bool conditionsStored = list->onComponentSaved(key);
+    list->rebuildTaskGraphAfterPatch(key);
     if (!conditionsStored)
         return false;
     if (self)

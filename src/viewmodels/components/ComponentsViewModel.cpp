@@ -340,6 +340,21 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
         }
     }
 
+    showChangedItems(changed);
+    // What the progress state has loaded is loaded again with the change; the saved component may be
+    // one of a question that is not on screen.
+    m_taskProgressInteractor->reloadLoadedQuestion(key);
+    listChanged();
+    if (!stored) {
+        // What shows follows the saved answer; storage will hold it once a later check can write it.
+        qWarning() << "The conditions after component" << key << "were applied but not stored";
+        showErrorMessage(TaskProgressInteractor::notStoredText());
+    }
+    return stored;
+}
+
+void ComponentsViewModel::showChangedItems(const QList<ComponentItem> &changed)
+{
     // A view model lives as long as its component is shown (or its track records parked): one already
     // there only takes the new record. Building another would run its constructor's side effects again
     // (a track's subscription and notice, downloads, measurements), and deleting it would undo them.
@@ -368,10 +383,10 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
     }
     for (std::unique_ptr<BaseComponentViewModel> &viewModel : createComponentViewModels(appeared))
         m_componentModels->push_back(std::move(viewModel));
+}
 
-    // What the progress state has loaded is loaded again with the change; the saved component may be
-    // one of a question that is not on screen.
-    m_taskProgressInteractor->reloadLoadedQuestion(key);
+void ComponentsViewModel::listChanged()
+{
     std::stable_sort(m_componentModels->begin(), m_componentModels->end(),
                      [](const std::unique_ptr<IComponentViewModel> &left,
                         const std::unique_ptr<IComponentViewModel> &right) {
@@ -379,26 +394,50 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
                      });
     emit componentModelsCountChanged(m_componentModels->size());
     recomputeVisibleComponents();
-    if (!stored) {
-        // What shows follows the saved answer; storage will hold it once a later check can write it.
-        qWarning() << "The conditions after component" << key << "were applied but not stored";
-        showErrorMessage(TaskProgressInteractor::notStoredText());
-    }
-    return stored;
 }
 
-bool ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys)
+void ComponentsViewModel::rebuildTaskGraphAfterPatch(const ComponentIdItem &key)
 {
+    if (!m_taskProgressInteractor->rebuildTaskGraphAfterReload(key))
+        return;
+    // The loaded question was loaded again after answers besides the patched ones were stored (by the
+    // replay, or emptied after a changed filter source): a record that now says otherwise than the list
+    // shows is put on it, as the patch puts those of the saved component's chain.
+    QList<ComponentItem> changed;
+    for (const ComponentItem &item : m_taskProgressInteractor->getCurrentChainComponents()) {
+        const int shown = indexOfComponent(*m_componentModels, item.key);
+        if (shown < 0) {
+            if (item.isVisible && item.answerStatus != QLatin1String("correct"))
+                changed.append(item);
+            continue;
+        }
+        const ComponentItem &held = viewModelOf(m_componentModels->at(shown))->componentItem();
+        // An answer emptied besides the saved one (what a changed filter source offered) is asked again.
+        const bool emptied = held.answer && !held.answer->isEmpty() && (!item.answer || item.answer->isEmpty());
+        if (held.isVisible != item.isVisible || held.isRequired != item.isRequired
+            || held.enabledElements != item.enabledElements || emptied)
+            changed.append(item);
+    }
+    if (changed.isEmpty())
+        return;
+    showChangedItems(changed);
+    listChanged();
+}
+
+QList<ComponentIdItem> ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                                     const QList<AnsweredComponentData> &before)
+{
+    const QList<ComponentIdItem> stored = keys + m_taskProgressInteractor->answersStoredElsewhere(keys, before);
     int loaded = 0;
     if (!m_taskProgressInteractor->currentExecutionId(loaded))
-        return false;
+        return stored;
     QList<ComponentIdItem> own;
-    for (const ComponentIdItem &key : keys) {
+    for (const ComponentIdItem &key : stored) {
         if (key.executionId == loaded)
             own.append(key);
     }
     if (own.isEmpty())
-        return false;
+        return stored;
     // The steps of a component's save after it stored: the answered chains, the list's patch once per chain
     // position, then the task graph.
     if (!m_taskProgressInteractor->goBack())
@@ -413,8 +452,8 @@ bool ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> 
         onComponentSaved(key);
     }
     // Each patch loaded the loaded question again.
-    m_taskProgressInteractor->rebuildTaskGraphAfterReload(own.first());
-    return true;
+    rebuildTaskGraphAfterPatch(own.first());
+    return stored;
 }
 
 void ComponentsViewModel::goToChain(int executionId, int chainId, int answeredPosition, int questionChainId)

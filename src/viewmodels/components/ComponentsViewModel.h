@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/task_progress/context/ExecutionContext.h"
+#include "model/content/answers/AnsweredComponentData.h"
 #include "network/NetworkCallbacks.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelFactory.h"
@@ -99,11 +100,18 @@ public:
      */
     bool onComponentSaved(const ComponentIdItem &key);
     /**
-     * After answers were stored by someone else (the conference's other side): for those of the loaded
-     * execution runs what a local save runs after storing, so that what they show, hide, require or link
-     * follows them. False, with nothing run, when none is of the loaded execution.
+     * Right after the list's patch (onComponentSaved): replays the task graph; when the replay stored answers
+     * (a condition reading a chain checked after the patched one), the list shows what they changed too.
      */
-    bool onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys);
+    void rebuildTaskGraphAfterPatch(const ComponentIdItem &key);
+    /**
+     * After answers were stored by someone else (the conference's other side), with the rows they had before
+     * (none for a key that had no row): the answers a changed one filtered are emptied, as after a local save;
+     * for those of the loaded execution runs what a local save runs after storing, so that what they show,
+     * hide, require or link follows them. The keys of every answer stored anew, the emptied ones with them.
+     */
+    QList<ComponentIdItem> onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                    const QList<AnsweredComponentData> &before = {});
     /** Opens a chain produced by a chain-manager component and shows its components. */
     void goToChain(int executionId, int chainId, int answeredPosition, int questionChainId);
     /** One new view model per item that the factory knows, in order; none is put into a list. */
@@ -133,6 +141,13 @@ private:
     /** Takes the list out of the context and back, so that the page drops its delegates in between. */
     void removeFromList(const ComponentIdItem &key);
     void recomputeVisibleComponents();
+    /**
+     * Puts the changed records on the list: a hidden one leaves it, a shown (or parked) view model takes its
+     * record, a new one appears at the end (the caller sorts).
+     */
+    void showChangedItems(const QList<ComponentItem> &changed);
+    /** The list in key order, told to the page. */
+    void listChanged();
     /** Shows the broken-task message and leaves the task page. */
     void reportBrokenTask(const QString &reason);
     ChainManagerComponentViewModel *activeChainManager() const;

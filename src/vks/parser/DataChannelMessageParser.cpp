@@ -608,17 +608,18 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
     if (!stored)
         return;
     notifyAnswer(*stored, *action.answer);
-    if (!applyStoredAnswers({answerKey(*stored)}))
+    if (!applyStoredAnswers({answerKey(*stored)}, {*own}))
         updateAndCalculateChainSize();
 }
 
-bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &keys)
+bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &written,
+                                                  const QList<AnsweredComponentData> &before)
 {
     if (!m_componentsViewModel)
         return false;
-    // As after a save made here: what the answers show, hide, require or link follows them before anything
-    // is shown, counted or sent.
-    m_componentsViewModel->onAnswersStoredElsewhere(keys);
+    // As after a save made here: what the answers show, hide, require, link or filter follows them before
+    // anything is shown, counted or sent.
+    const QList<ComponentIdItem> keys = m_componentsViewModel->onAnswersStoredElsewhere(written, before);
     for (int i = 0; i < m_componentsViewModel->componentModelsCount(); ++i) {
         BaseComponentViewModel *viewModel = m_componentsViewModel->getComponentModel(i);
         if (!viewModel)
@@ -747,6 +748,22 @@ void DataChannelMessageParser::storeStateAnswers()
     }
     if (answers.isEmpty())
         return;
+    // The rows as they were, to tell which answers the state changes: its uuid names a row once a state
+    // wrote it, the first state finds it by its place.
+    QList<AnsweredComponentData> before;
+    for (const SelectedComponentAnswerData &answer : qAsConst(answers)) {
+        boost::optional<AnsweredComponentData> row;
+        if (!answer.uuid.isEmpty())
+            row = m_storage->getAnsweredComponentByUuid(answer.uuid);
+        if (!row) {
+            const QList<AnsweredComponentData> placed = m_storage->getAnsweredComponent(
+                answer.executionId, answer.selectedChainId, answer.selectedPosition, answer.id);
+            if (!placed.isEmpty())
+                row = placed.last();
+        }
+        if (row)
+            before.append(*row);
+    }
     if (!m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid)) {
         // Nothing of the message was kept: the answers shown stay those storage holds.
         qWarning() << "The answers of the execution-state message were not stored";
@@ -762,7 +779,7 @@ void DataChannelMessageParser::storeStateAnswers()
             keys.append(answerKey(*stored));
     }
     if (!keys.isEmpty())
-        applyStoredAnswers(keys);
+        applyStoredAnswers(keys, before);
 }
 
 void DataChannelMessageParser::checkGeoStatus(const Participant &participant)

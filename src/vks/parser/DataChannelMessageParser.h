@@ -131,10 +131,11 @@ private:
     void onChangeExecution(const std::string &text);
     void onRequestParticipantLocation(const std::string &text);
     /**
-     * Answers just stored here for the other side: the loaded execution follows them as after a save
-     * made here, and the list shows them again when one of them is on screen (true then).
+     * Answers just stored here for the other side, with the rows they had before: the loaded execution
+     * follows them as after a save made here (the answers a changed one filtered are emptied), and the list
+     * shows them again when one of them, or one emptied, is on screen (true then).
      */
-    bool applyStoredAnswers(const QList<ComponentIdItem> &keys);
+    bool applyStoredAnswers(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before);
     /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
     bool isNewestAnswer(const std::string &uuid, qint64 stamp);
     void notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer);

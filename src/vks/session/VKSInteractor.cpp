@@ -421,9 +421,13 @@ void VKSInteractor::onExecutionCompleted(int executionId)
 
 bool VKSInteractor::executionCoordinate(double &latitude, double &longitude)
 {
-    // The execution loaded may be an earlier task's: an activity's conference is measured to the card's object.
+    // The execution loaded may be an earlier task's: an activity's conference is measured to the card's object,
+    // a task's to its own execution's task.
     if (m_activityConference)
         return false;
+    if (m_conferenceExecutionId)
+        return m_taskProgress.getTaskCoordinates
+            && m_taskProgress.getTaskCoordinates(*m_conferenceExecutionId, latitude, longitude);
     return m_taskProgress.getCurrentTaskCoordinates && m_taskProgress.getCurrentTaskCoordinates(latitude, longitude);
 }
 
