@@ -12,6 +12,19 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <memory>
+
+namespace {
+
+/** A view that is shown but never exposed, as one covered by another window is: it draws no frame. */
+class CoveredView : public QQuickView
+{
+protected:
+    void exposeEvent(QExposeEvent *) override {}
+};
+
+} // namespace
+
 // The main QML file loaded into a real view, driven by the router.
 class MainViewTest : public QObject
 {
@@ -156,6 +169,28 @@ private slots:
         QCOMPARE(expression.evaluate().toInt(), 2);
         QCOMPARE(root.models()->injunctionsFilterModel()->sourceModel(),
                  view.rootContext()->contextProperty(QStringLiteral("injunctionsListModel")).value<QObject *>());
+    }
+
+    // Positioning waits for the first frame, so that its plugins cost the first page nothing, but not
+    // for longer than a short while: a view that is shown but covered may draw nothing for long.
+    void positioningStartsOnceTheViewIsUp_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("drawn") << false;
+        QTest::newRow("shown but covered") << true;
+    }
+
+    void positioningStartsOnceTheViewIsUp()
+    {
+        QFETCH(bool, covered);
+        CompositionRoot root;
+        std::unique_ptr<QQuickView> view(covered ? new CoveredView : new QQuickView);
+        root.setupView(view.get());
+        MessageCatcher catcher;
+        view->show();
+        root.startPositioningAfterFirstFrame(view.get());
+        QVERIFY(!catcher.contains(QStringLiteral("Available GPS sources:")));
+        QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Available GPS sources:")), 30000);
     }
 
     void aSecondViewIsSetUpAgain()
