@@ -32,6 +32,8 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("TELVARION_DATA_DIR"));
         environment.remove(QStringLiteral("TELVARION_MODULE_DIR"));
+        // Qt Positioning hides its real plugins from a program that says it is a test.
+        environment.remove(QStringLiteral("QT_QTESTLIB_RUNNING"));
         for (const char *folder : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "HOME"})
             environment.insert(QString::fromLatin1(folder), home.filePath(QString::fromLatin1(folder)));
         QProcess program;
@@ -40,8 +42,8 @@ private slots:
         QByteArray output;
         connect(&program, &QProcess::readyRead, &program, [&] { output += program.readAll(); });
         program.start(prefix.filePath(QStringLiteral(TELVARION_BIN_SUBDIR "/telvarion")), {QStringLiteral("/no-gui")});
-        QTRY_VERIFY_WITH_TIMEOUT(output.contains("libtelvarion_kalman.so") || program.state() == QProcess::NotRunning,
-                                 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(output.contains("libtelvarion_kalman.so") || program.state() == QProcess::NotRunning,
+                                  output.right(2000).constData(), 60000);
         program.terminate();
         if (!program.waitForFinished(10000))
             program.kill();
