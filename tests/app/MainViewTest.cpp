@@ -10,17 +10,27 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 
-/** A view that is shown but never exposed, as one covered by another window is: it draws no frame. */
+/**
+ * A view that is shown but, as one covered by another window, neither exposed nor asked to update by
+ * the platform: it draws no frame.
+ */
 class CoveredView : public QQuickView
 {
 protected:
     void exposeEvent(QExposeEvent *) override {}
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QQuickView::event(event);
+    }
 };
 
 } // namespace
@@ -189,8 +199,10 @@ private slots:
         MessageCatcher catcher;
         view->show();
         root.startPositioningAfterFirstFrame(view.get());
+        QSignalSpy frames(view.get(), &QQuickWindow::frameSwapped);
         QVERIFY(!catcher.contains(QStringLiteral("Available GPS sources:")));
         QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Available GPS sources:")), 30000);
+        QCOMPARE(frames.isEmpty(), covered);
     }
 
     void aSecondViewIsSetUpAgain()
