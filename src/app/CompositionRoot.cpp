@@ -5,6 +5,7 @@
 
 #include <QQmlContext>
 #include <QQuickView>
+#include <QTimer>
 
 #include <memory>
 
@@ -111,15 +112,17 @@ void CompositionRoot::startPositioningAfterFirstFrame(QQuickView *view) {
     m_geoManager.startGps();
     return;
   }
+  // The first frame or the timer, whichever comes first: a view that is shown but covered may draw
+  // nothing for long, and positioning must not wait for it.
   auto firstFrame = std::make_shared<QMetaObject::Connection>();
-  *firstFrame = QObject::connect(
-      view, &QQuickWindow::frameSwapped, &m_geoManager,
-      [this, firstFrame] {
-        if (!QObject::disconnect(*firstFrame))
-          return;
-        m_geoManager.startGps();
-      },
-      Qt::QueuedConnection);
+  const auto start = [this, firstFrame] {
+    if (!QObject::disconnect(*firstFrame))
+      return;
+    m_geoManager.startGps();
+  };
+  *firstFrame = QObject::connect(view, &QQuickWindow::frameSwapped,
+                                 &m_geoManager, start, Qt::QueuedConnection);
+  QTimer::singleShot(positioningStartLatestMs, &m_geoManager, start);
 }
 
 void CompositionRoot::loadNotifications()

@@ -84,9 +84,13 @@ public:
     /** Registers the QML interface on the view and loads the main QML file; callable for every new view. */
     void setupView(QQuickView *view);
 
+    /** How long positioning waits at most for a shown view's first frame. */
+    static constexpr int positioningStartLatestMs = 2000;
+
     /**
-     * Starts the satellite source once the view has drawn its first frame, or
-     * at once when the view is not shown: its plugins and its search for a
+     * Starts the satellite source once the view has drawn its first frame or
+     * positioningStartLatestMs after this call, whichever comes first, or at
+     * once when the view is not shown: its plugins and its search for a
      * receiver are nothing the first page needs.
      */
     void startPositioningAfterFirstFrame(QQuickView *view);

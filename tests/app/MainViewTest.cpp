@@ -10,7 +10,30 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
+
+namespace {
+
+/**
+ * A view that is shown but, as one covered by another window, neither exposed nor asked to update by
+ * the platform: it draws no frame.
+ */
+class CoveredView : public QQuickView
+{
+protected:
+    void exposeEvent(QExposeEvent *) override {}
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            return true;
+        return QQuickView::event(event);
+    }
+};
+
+} // namespace
 
 // The main QML file loaded into a real view, driven by the router.
 class MainViewTest : public QObject
@@ -156,6 +179,30 @@ private slots:
         QCOMPARE(expression.evaluate().toInt(), 2);
         QCOMPARE(root.models()->injunctionsFilterModel()->sourceModel(),
                  view.rootContext()->contextProperty(QStringLiteral("injunctionsListModel")).value<QObject *>());
+    }
+
+    // Positioning waits for the first frame, so that its plugins cost the first page nothing, but not
+    // for longer than a short while: a view that is shown but covered may draw nothing for long.
+    void positioningStartsOnceTheViewIsUp_data()
+    {
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("drawn") << false;
+        QTest::newRow("shown but covered") << true;
+    }
+
+    void positioningStartsOnceTheViewIsUp()
+    {
+        QFETCH(bool, covered);
+        CompositionRoot root;
+        std::unique_ptr<QQuickView> view(covered ? new CoveredView : new QQuickView);
+        root.setupView(view.get());
+        MessageCatcher catcher;
+        view->show();
+        root.startPositioningAfterFirstFrame(view.get());
+        QSignalSpy frames(view.get(), &QQuickWindow::frameSwapped);
+        QVERIFY(!catcher.contains(QStringLiteral("Available GPS sources:")));
+        QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Available GPS sources:")), 30000);
+        QCOMPARE(frames.isEmpty(), covered);
     }
 
     void aSecondViewIsSetUpAgain()

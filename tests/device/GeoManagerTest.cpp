@@ -1,13 +1,12 @@
 #include "TestRegistry.h"
 
 #include "CellFiles.h"
+#include "NmeaLog.h"
 #include "TestPositionSource.h"
 #include "device/position/GeoManager.h"
 #include "storage/repositories/PositionRepository.h"
 #include "storage/settings/SettingsStore.h"
 
-#include <QBuffer>
-#include <QNmeaPositionInfoSource>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,19 +14,6 @@
 
 #include <memory>
 
-
-namespace {
-
-/** One NMEA sentence with its checksum: the XOR of the bytes between "$" and "*". */
-QByteArray sentence(const QByteArray &body)
-{
-    quint8 sum = 0;
-    for (const char byte : body)
-        sum ^= quint8(byte);
-    return "$" + body + "*" + QByteArray::number(sum, 16).rightJustified(2, '0').toUpper() + "\r\n";
-}
-
-} // namespace
 
 class GeoManagerTest : public QObject
 {
@@ -81,19 +67,12 @@ private slots:
         QByteArray log;
         for (int i = 0; i < latitudes.size(); ++i) {
             const QByteArray time = "12000" + QByteArray::number(i) + ".00";
-            log += sentence("GPRMC," + time + ",A," + latitudes.at(i) + ",N,03737.0500,E,0.5,54.7,121226,,,A");
-            log += sentence("GPGGA," + time + "," + latitudes.at(i) + ",N,03737.0500,E,1,08,0.9,145.4,M,14.9,M,,");
+            log += NmeaLog::sentence("GPRMC," + time + ",A," + latitudes.at(i) + ",N,03737.0500,E,0.5,54.7,121226,,,A");
+            log += NmeaLog::sentence("GPGGA," + time + "," + latitudes.at(i) + ",N,03737.0500,E,1,08,0.9,145.4,M,14.9,M,,");
         }
         GeoManagerOptions nmea = options();
         nmea.sourceIntervalMs = 0;
-        nmea.sourceFactory = [log](QObject *parent) {
-            auto *source = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, parent);
-            auto *device = new QBuffer(source);
-            device->setData(log);
-            device->open(QIODevice::ReadOnly);
-            source->setDevice(device);
-            return source;
-        };
+        nmea.sourceFactory = [log](QObject *parent) { return NmeaLog::replay(log, parent); };
         GeoManager manager(m_settings.get(), nullptr, nmea);
         QVERIFY(manager.isGpsStarted());
 
@@ -129,7 +108,7 @@ private slots:
             {CellFiles::lteCell(1, 20), CellFiles::lteCell(2, 60), CellFiles::lteCell(3, -7)});
 
         m_source->deliver(TestPositionSource::fix(54.0, 36.0));
-        QCOMPARE(m_events, QStringList({"actual", "position", "position"}));
+        QCOMPARE(m_events, QStringList({"actual", "position"}));
         QVERIFY(manager.isActual());
         m_events.clear();
 

@@ -68,6 +68,18 @@ private slots:
         QCOMPARE(stamp.groundSpeed, 1.5);
     }
 
+    void theSmoothedEstimateKeepsEveryDigitOfTheFirstFix()
+    {
+        QtGeoSource source(10000, nullptr, factory());
+        source.start();
+        QSignalSpy smoothed(&source, &QtGeoSource::updatePosition);
+        // The filter starts at rest on its first fix: its estimate is that fix, to the last digit.
+        m_source->deliver(TestPositionSource::fix(55.7532433333, 37.6214233333));
+        QCOMPARE(smoothed.count(), 1);
+        QCOMPARE(smoothed.first().first().value<GeoStamp>().latitude, 55.7532433333);
+        QCOMPARE(smoothed.first().first().value<GeoStamp>().longitude, 37.6214233333);
+    }
+
     void aFarJumpIsPublishedAtTheFixItself()
     {
         QtGeoSource source(10000, nullptr, factory());

@@ -40,7 +40,7 @@ private slots:
         QVERIFY(writeExifTag(photo, "EXIF", "UserComment", "earlier seal", QString()));
 
         const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh:mm"));
-        fixture.sender.stampPhotoAttachment(photo, "EXIF", "UserComment");
+        QVERIFY(fixture.sender.stampPhotoAttachment(photo, "EXIF", "UserComment"));
         const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh:mm"));
 
         const QByteArray seal = sealOf(photo);

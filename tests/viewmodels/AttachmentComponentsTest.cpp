@@ -1,7 +1,9 @@
 #include "AttachmentFixture.h"
 #include "FakeDBusService.h"
+#include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "TestRegistry.h"
+#include "WithoutModules.h"
 
 #include "business/task_progress/answers/attachments/GalleryAnswer.h"
 #include "viewmodels/components/GalleryComponentViewModel.h"
@@ -153,10 +155,10 @@ private slots:
         const ComponentType photo(ComponentType::Photo);
         BaseAttachmentComponentViewModel *gallery = fixture.build(31);
 
-        const QString picked = writeFile(userPictures.filePath("holiday.jpg"), MediaFiles::plainJpeg());
+        const QString picked = writeFile(userPictures.filePath("holiday.jpg"), MediaFiles::jpegWithExif());
         call(gallery, "onGalleryChoosen", {picked});
         call(gallery, "onCameraButtonClick");
-        const QString shot = writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg());
+        const QString shot = writeFile(call(gallery, "photoPath").toString(), MediaFiles::jpegWithExif());
         call(gallery, "savePhotoAttachment", {shot});
         QCOMPARE(attachmentsCount(gallery), 2);
         QVERIFY(shot.startsWith(fixture.dataFolder.filePath("media/")));
@@ -185,7 +187,7 @@ private slots:
         QStringList files;
         for (int i = 0; i < 3; ++i) {
             call(gallery, "onCameraButtonClick");
-            files << writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg());
+            files << writeFile(call(gallery, "photoPath").toString(), MediaFiles::jpegWithExif());
             call(gallery, "savePhotoAttachment", {files.last()});
         }
         QCOMPARE(files.toSet().size(), 3);
@@ -283,7 +285,7 @@ private slots:
         QVERIFY(!fixture.device->isActual());
         BaseAttachmentComponentViewModel *gallery = fixture.gallery();
         call(gallery, "onCameraButtonClick");
-        const QString shot = writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg());
+        const QString shot = writeFile(call(gallery, "photoPath").toString(), MediaFiles::jpegWithExif());
         call(gallery, "savePhotoAttachment", {shot});
         QVERIFY(fixture.storage()->getFileAttachments(5).value(0).location.isEmpty());
     }
@@ -298,7 +300,7 @@ private slots:
         for (int i = 0; i < 3; ++i) {
             call(gallery, "onCameraButtonClick");
             call(gallery, "savePhotoAttachment",
-                 {writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg())});
+                 {writeFile(call(gallery, "photoPath").toString(), MediaFiles::jpegWithExif())});
         }
         QCOMPARE(call(gallery, "warningText", {0}).toString(), QString());
         QCOMPARE(call(gallery, "warningColor", {0}).toString(), QStringLiteral("#000000"));
@@ -353,7 +355,7 @@ private slots:
         BaseAttachmentComponentViewModel *gallery = fixture.build(31);
         call(gallery, "onCameraButtonClick");
         call(gallery, "savePhotoAttachment",
-             {writeFile(call(gallery, "photoPath").toString(), MediaFiles::plainJpeg())});
+             {writeFile(call(gallery, "photoPath").toString(), MediaFiles::jpegWithExif())});
         QCOMPARE(call(gallery, "warningText", {0}).toString(), text);
         QCOMPARE(call(gallery, "warningColor", {0}).toString(), colour);
         // The base save after the attachment must not write the older answer over the stored check.
@@ -412,4 +414,63 @@ private slots:
 };
 
 TELVARION_TEST(AttachmentComponentsTest)
+
+// A photo that cannot be sealed would reach the server as if it were: it is not attached, and the page
+// says why. Without the EXIF module no photo can be sealed; a module loaded stays for the process, so
+// that case runs in a child of this program whose module folder is empty.
+class UnsealedPhotoTest : public QObject
+{
+    Q_OBJECT
+
+    static void isNotAttached(const QByteArray &photo)
+    {
+        AttachmentFixture fixture;
+        fixture.show(AttachmentFixture::files());
+        BaseAttachmentComponentViewModel *gallery = fixture.build(31);
+        QSignalSpy counts(gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        call(gallery, "onCameraButtonClick");
+        const QString shot = writeFile(call(gallery, "photoPath").toString(), photo);
+        call(gallery, "savePhotoAttachment", {shot});
+
+        QCOMPARE(fixture.messages,
+                 QStringList{QStringLiteral("2: Фото не прикреплено: не удалось записать в снимок отметку подлинности.")});
+        QCOMPARE(attachmentsCount(gallery), 0);
+        QCOMPARE(counts.count(), 0);
+        QCOMPARE(fixture.storedIds(31), QList<int>());
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
+        QCOMPARE(call(gallery, "warningColor", {0}).toString(), QString());
+        QCOMPARE(fileContent(shot), photo);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aPhotoWithoutAnExifBlockIsNotAttached()
+    {
+        if (WithoutModules::inChild())
+            QSKIP("the child runs the case without the module");
+        isNotAttached(MediaFiles::plainJpeg());
+    }
+
+    void passesInAChildWithoutTheModule()
+    {
+        if (WithoutModules::inChild())
+            QSKIP("the child runs the case");
+        QString output;
+        QVERIFY2(WithoutModules::run(QStringLiteral("UnsealedPhotoTest"), &output), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : UnsealedPhotoTest::noPhotoIsAttachedWithoutTheModule()")),
+                 qPrintable(output));
+    }
+
+    void noPhotoIsAttachedWithoutTheModule()
+    {
+        if (!WithoutModules::inChild())
+            QSKIP("runs in a child without the EXIF module");
+        MessageCatcher catcher;
+        isNotAttached(MediaFiles::jpegWithExif());
+        QVERIFY(catcher.contains(QStringLiteral("EXIF tags cannot be changed: the module libtelvarion_exif.so was not found")));
+    }
+};
+
+TELVARION_TEST(UnsealedPhotoTest)
 #include "AttachmentComponentsTest.moc"

@@ -1,18 +1,21 @@
 #include "ComponentFixture.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
+#include "NmeaLog.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/geo/GeoAnswer.h"
 #include "business/task_progress/answers/geo/PolygonAnswer.h"
 #include "storage/dao/TaskTrackDbItem.h"
 #include "viewmodels/components/WriteTrackComponentViewModel.h"
+#include "viewmodels/lists/MapModel.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -52,6 +55,27 @@ struct GeoFixture : ComponentFixture
         if (query.exec()) {
             while (query.next())
                 points.append({query.value(0).toDouble(), query.value(1).toDouble()});
+        }
+        return points;
+    }
+
+    /** A position written with every digit of its doubles. */
+    static QString digits(double latitude, double longitude)
+    {
+        return QStringLiteral("%1, %2").arg(QString::number(latitude, 'g', 17), QString::number(longitude, 'g', 17));
+    }
+
+    /** The stored points of the component, oldest first, with every digit. */
+    static QStringList storedCoordinates(int componentId)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT latitude, longitude FROM answeredtrackpointdata WHERE componentId = :id "
+                                     "ORDER BY id"));
+        query.bindValue(QStringLiteral(":id"), componentId);
+        QStringList points;
+        if (query.exec()) {
+            while (query.next())
+                points << digits(query.value(0).toDouble(), query.value(1).toDouble());
         }
         return points;
     }
@@ -166,6 +190,46 @@ private slots:
         QCOMPARE(query.value(1).toDouble(), 37.618423987654);
         QCOMPARE(call(track, "lastLatitude").toDouble(), 55.751244123456);
         QCOMPARE(call(track, "lastLongitude").toDouble(), 37.618423987654);
+    }
+
+    void aReceiversLogIsStoredOnePointPerFixWithEveryDigit()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        call(fixture.shown(13), "onResumeTrack");
+
+        // Ten fixes a fifth of a second apart, each about 220 m north of the last, written to the
+        // millionth of a minute as receivers do.
+        const int fixes = 10;
+        QByteArray log;
+        for (int i = 0; i < fixes; ++i) {
+            const QByteArray time = "1200" + QByteArray::number(i / 5).rightJustified(2, '0') + "."
+                + QByteArray::number(i % 5 * 20).rightJustified(2, '0');
+            const QByteArray latitude = "55" + QByteArray::number(45.194613 + 0.12 * i, 'f', 6);
+            log += NmeaLog::sentence("GPRMC," + time + ",A," + latitude + ",N,03737.051234,E,0.5,54.7,121226,,,A");
+        }
+        // What the device gives: the same log read by a source of its own.
+        QStringList device;
+        std::unique_ptr<QGeoPositionInfoSource> reference(NmeaLog::replay(log, nullptr));
+        QObject::connect(reference.get(), &QGeoPositionInfoSource::positionUpdated,
+                         [&device](const QGeoPositionInfo &info) {
+                             device << GeoFixture::digits(info.coordinate().latitude(), info.coordinate().longitude());
+                         });
+
+        // The position service and the map model as the composition root wires them.
+        GeoManagerOptions options;
+        options.sourceFactory = [log](QObject *parent) { return NmeaLog::replay(log, parent); };
+        options.sourceIntervalMs = 0;
+        options.cellDataDir = fixture.cellFolder.path();
+        options.startSourceAtOnce = false;
+        GeoManager positions(fixture.settings(), nullptr, options);
+        MapModel map(&positions, &fixture.progressInteractor);
+        reference->startUpdates();
+        positions.startGps();
+
+        QTRY_COMPARE_WITH_TIMEOUT(device.size(), fixes, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(GeoFixture::storedCoordinates(13).size() >= fixes, 30000);
+        QCOMPARE(GeoFixture::storedCoordinates(13), device);
     }
 
     void autostartDecidesWhetherConstructionRecords()

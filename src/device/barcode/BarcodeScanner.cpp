@@ -91,6 +91,11 @@ bool BarcodeScanner::grabbing() const
     return d->m_grabbing;
 }
 
+QString BarcodeScanner::errorString() const
+{
+    return d->m_errorString;
+}
+
 void BarcodeScanner::startScanning(int aTimeout)
 {
     d->start(aTimeout);

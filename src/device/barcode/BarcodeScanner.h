@@ -18,6 +18,8 @@ class BarcodeScanner : public QObject
     Q_PROPERTY(int rotation READ rotation WRITE setRotation NOTIFY rotationChanged)
     Q_PROPERTY(ScanState scanState READ scanState NOTIFY scanStateChanged)
     Q_PROPERTY(bool grabbing READ grabbing NOTIFY grabbingChanged)
+    /** Why the last start could not scan (no code can be read on this device); empty otherwise. */
+    Q_PROPERTY(QString errorString READ errorString NOTIFY errorStringChanged)
 
 public:
     class Private;
@@ -38,7 +40,12 @@ public:
     void setRotation(int rotation);
     ScanState scanState() const;
     bool grabbing() const;
+    QString errorString() const;
 
+    /**
+     * Starts a scan; when no code can be read at all, none starts: errorString says why and
+     * decodingFinished reports at once that nothing was found.
+     */
     Q_INVOKABLE void startScanning(int aTimeout);
     Q_INVOKABLE void stopScanning();
 
@@ -49,6 +56,7 @@ signals:
     void rotationChanged();
     void scanStateChanged();
     void grabbingChanged();
+    void errorStringChanged();
     /** Once per scan: the marked, upright picture (null when nothing was found) and {ok, text, format}. */
     void decodingFinished(const QImage &image, const QVariantMap &result);
 

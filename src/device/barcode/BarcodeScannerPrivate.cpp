@@ -46,10 +46,27 @@ void BarcodeScanner::Private::updateScanState()
     }
 }
 
+void BarcodeScanner::Private::setErrorString(const QString &text)
+{
+    if (text == m_errorString)
+        return;
+    m_errorString = text;
+    emit scanner()->errorStringChanged();
+}
+
 void BarcodeScanner::Private::start(int timeout)
 {
     if (m_scanning)
         return;
+    // Without the decoding module every frame would read as no code until the time-out: the page is
+    // told at once instead, and the scan ends as one that found nothing.
+    if (!Decoder::isAvailable()) {
+        m_timedOut = false;
+        setErrorString(tr("Сканирование недоступно: на устройстве не удалось загрузить распознавание кодов"));
+        finish(QImage(), Decoder::Result());
+        return;
+    }
+    setErrorString(QString());
     // No worker runs now: the flag is cleared only after the last one has posted its outcome.
     m_abort = false;
     m_timedOut = false;
@@ -144,11 +161,15 @@ void BarcodeScanner::Private::onDecodingDone(const QImage &aImage, const Decoder
     m_pendingImage = QImage();
     m_scanTimer.stop();
     m_scanning = false;
+    finish(image, aResult);
+}
 
-    QVariantMap result;
-    result.insert(QStringLiteral("ok"), aResult.isValid());
-    result.insert(QStringLiteral("text"), aResult.text());
-    result.insert(QStringLiteral("format"), aResult.formatName());
-    emit scanner()->decodingFinished(image, result);
+void BarcodeScanner::Private::finish(const QImage &image, const Decoder::Result &result)
+{
+    QVariantMap map;
+    map.insert(QStringLiteral("ok"), result.isValid());
+    map.insert(QStringLiteral("text"), result.text());
+    map.insert(QStringLiteral("format"), result.formatName());
+    emit scanner()->decodingFinished(image, map);
     updateScanState();
 }

@@ -24,6 +24,7 @@ public:
     void start(int timeout);
     void stop();
     void updateScanState();
+    void setErrorString(const QString &text);
 
     // The decoding loop, run once per scan on the global thread pool.
     void decodeLoop();
@@ -42,6 +43,7 @@ public:
     QFuture<void> m_future;
     QRect m_viewFinderRect;
     QColor m_markerColor = QColor(0, 255, 0);
+    QString m_errorString;
 
 signals:
     void needImage();
@@ -54,4 +56,5 @@ private slots:
 
 private:
     BarcodeScanner *scanner() const;
+    void finish(const QImage &image, const Decoder::Result &result);
 };

@@ -36,12 +36,12 @@ ReaderModule loadReaderModule()
     return module;
 }
 
-// Loaded on the first decoded frame, by whichever thread decodes it; the look-up happens once and a
-// failure is logged once, not for every frame of every scan.
-TelvarionBarcodeRead readerEntry()
+// Loaded when a scan starts or on the first decoded frame, by whichever thread comes first; the look-up
+// happens once and a failure is logged once, not for every frame of every scan.
+const ReaderModule &readerModule()
 {
     static const ReaderModule module = loadReaderModule();
-    return module.read;
+    return module;
 }
 
 void takeFound(void *context, const char *text, int textSize, const double *corners, int cornerCount, int format)
@@ -87,8 +87,7 @@ QString Decoder::Result::formatName() const
     return m_data ? m_data->formatName : QString();
 }
 
-// The library is loaded by the first decode, not by a decoder's construction: a scan that is stopped
-// before its first frame maps nothing.
+// The library is loaded by the first decode or by isAvailable, not by a decoder's construction.
 Decoder::Decoder() = default;
 
 Decoder::~Decoder() = default;
@@ -102,7 +101,7 @@ Decoder::Result Decoder::decode(const ImageSource &source)
 {
     if (source.width() <= 0 || source.height() <= 0)
         return {};
-    const TelvarionBarcodeRead read = readerEntry();
+    const TelvarionBarcodeRead read = readerModule().read;
     if (!read)
         return {};
     const QByteArray grey = source.getMatrix();
@@ -111,6 +110,14 @@ Decoder::Result Decoder::decode(const ImageSource &source)
               &result))
         return {};
     return result;
+}
+
+bool Decoder::isAvailable(QString *error)
+{
+    const ReaderModule &module = readerModule();
+    if (error)
+        *error = module.error;
+    return module.read != nullptr;
 }
 
 QString Decoder::formatName(int format)

@@ -64,6 +64,9 @@ public:
     Result decode(const QImage &image);
     Result decode(const ImageSource &source);
 
+    /** Whether codes can be read at all: the decoding module loads (now, once per process); else its reason. */
+    static bool isAvailable(QString *error = nullptr);
+
     /** The name of one of our format numbers ("QR_CODE", "EAN_13", ...); empty for 0 and unknown numbers. */
     static QString formatName(int format);
 };

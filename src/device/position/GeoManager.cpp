@@ -22,7 +22,8 @@ GeoManager::GeoManager(SettingsStore *settings, QObject *parent, const GeoManage
     if (!QMetaType::isRegistered(QMetaType::type("GeoStamp")))
         qRegisterMetaType<GeoStamp>("GeoStamp");
 
-    connect(&m_qtGeoSource, &QtGeoSource::updatePosition, this, &GeoManager::onUpdatePositionBySource);
+    // One position per fix, as the device gave it: tracks, answers and the conference store and send
+    // what arrives here, and the smoothed estimate is neither a fix of its own nor the device's digits.
     connect(&m_qtGeoSource, &QtGeoSource::positionUpdated, this, &GeoManager::onUpdatePositionBySource);
     connect(&m_qtGeoSource, &QtGeoSource::restartCheckTimer, this, &GeoManager::onRestartCheckTimer);
     connect(&m_qtGeoSource, &QtGeoSource::stoppedOnError, this, [this] { reportGpsStarted(true); });

@@ -16,8 +16,9 @@
 using PositionSourceFactory = std::function<QGeoPositionInfoSource *(QObject *parent)>;
 
 /**
- * Satellite fixes as GeoStamps: every fix raw, and smoothed by a Kalman filter when the smoothed
- * point has moved past the minimum distance.
+ * Satellite fixes as GeoStamps: every fix raw, with the device's own digits (positionUpdated), and an
+ * estimate smoothed by a Kalman filter, for display only, when it has moved past the minimum distance
+ * (updatePosition).
  */
 class QtGeoSource : public QObject
 {

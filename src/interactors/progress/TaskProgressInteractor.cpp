@@ -699,15 +699,17 @@ void TaskProgressInteractor::removeExecutionMediaFolder(int executionId)
     m_paths->removeExecutionMedia(executionId);
 }
 
-void TaskProgressInteractor::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
+bool TaskProgressInteractor::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
                                                   const QByteArray &tagName)
 {
-    // The digest covers the file as it is without the seal, so that it can be checked again later.
-    m_paths->removeFileExifTag(filePath, ifdName, tagName);
+    // The digest covers the file as it is without the seal, so that it can be checked again later:
+    // a seal left from an earlier take would be covered by it.
+    if (!m_paths->removeFileExifTag(filePath, ifdName, tagName))
+        return false;
     QByteArray seal = m_paths->fileMd5(filePath).toHex();
     seal += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh:mm")).toUtf8();
     seal += m_settings->uniqueDeviceId();
-    m_paths->writeFileExifTag(filePath, ifdName, tagName, seal.toBase64());
+    return m_paths->writeFileExifTag(filePath, ifdName, tagName, seal.toBase64());
 }
 
 bool TaskProgressInteractor::compressPhoto(const QString &filePath)

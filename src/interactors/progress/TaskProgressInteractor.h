@@ -344,9 +344,10 @@ public:
 
     /**
      * Seals a photo against later edits: the tag gets the Base64 of the file's MD5 (without the tag),
-     * the local time and the device id.
+     * the local time and the device id. False, with the reason logged, when the photo is not sealed
+     * (no EXIF block to hold the tag, or no EXIF module on this device).
      */
-    void stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
+    bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
     /** Scales a photo wider than 1500 pixels down and saves it over itself; false when nothing was saved. */
     bool compressPhoto(const QString &filePath);
 

@@ -192,14 +192,14 @@ QByteArray FilePathsRepository::fileMd5(const QString &path) const
     return hash.result();
 }
 
-void FilePathsRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
+bool FilePathsRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
                                            const QByteArray &tagName, const QByteArray &value) const
 {
-    writeExifTag(path, ifdName.constData(), tagName.constData(), value.constData(), QString());
+    return writeExifTag(path, ifdName.constData(), tagName.constData(), value.constData(), QString());
 }
 
-void FilePathsRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
+bool FilePathsRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
                                             const QByteArray &tagName) const
 {
-    removeExifTag(path, ifdName.constData(), tagName.constData(), QString());
+    return removeExifTag(path, ifdName.constData(), tagName.constData(), QString());
 }

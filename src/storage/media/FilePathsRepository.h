@@ -54,7 +54,8 @@ public:
     /** The raw 16-byte MD5 digest of the file, or "0" when it cannot be read. */
     QByteArray fileMd5(const QString &path) const;
 
-    void writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+    /** Both rewrite the file in place; false, with the reason logged, when it was left as it was. */
+    bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
                           const QByteArray &value) const;
-    void removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+    bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
 };

@@ -324,16 +324,16 @@ DevicePosition ComponentAttachmentRepository::currentPosition() const
     return m_positions->currentPosition();
 }
 
-void ComponentAttachmentRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
+bool ComponentAttachmentRepository::writeFileExifTag(const QString &path, const QByteArray &ifdName,
                                                      const QByteArray &tagName, const QByteArray &value) const
 {
-    m_paths->writeFileExifTag(path, ifdName, tagName, value);
+    return m_paths->writeFileExifTag(path, ifdName, tagName, value);
 }
 
-void ComponentAttachmentRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
+bool ComponentAttachmentRepository::removeFileExifTag(const QString &path, const QByteArray &ifdName,
                                                       const QByteArray &tagName) const
 {
-    m_paths->removeFileExifTag(path, ifdName, tagName);
+    return m_paths->removeFileExifTag(path, ifdName, tagName);
 }
 
 QByteArray ComponentAttachmentRepository::fileMd5(const QString &path) const

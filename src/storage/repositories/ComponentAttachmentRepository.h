@@ -83,9 +83,9 @@ public:
 
     DevicePosition currentPosition() const;
 
-    void writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+    bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
                           const QByteArray &value) const;
-    void removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+    bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
     QByteArray fileMd5(const QString &path) const;
 
 private:

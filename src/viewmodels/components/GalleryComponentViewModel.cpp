@@ -2,6 +2,7 @@
 
 #include "common/utils/ListUtils.h"
 #include "device/position/GeoManager.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
@@ -60,7 +61,14 @@ void GalleryComponentViewModel::onCameraButtonClick()
 void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
 {
     m_photoPath = path;
-    m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"));
+    // An unsealed photo would reach the server as if it were sealed: it is not attached.
+    if (!m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"))) {
+        qWarning() << "The photo" << m_photoPath << "could not be sealed and is not attached";
+        if (m_componentsViewModel)
+            m_componentsViewModel->showErrorMessage(
+                tr("Фото не прикреплено: не удалось записать в снимок отметку подлинности."));
+        return;
+    }
     // The location check decides the distance stored with the photo, so it comes before the photo is stored.
     AttachmentItem checked;
     checked.executionId = m_componentItem.key.executionId;

@@ -7,19 +7,21 @@
 
 namespace {
 
-/** Constant-velocity smoothing of satellite fixes; the state is (longitude, latitude, their speeds). */
+/**
+ * Constant-velocity smoothing of satellite fixes; the state is (longitude, latitude, their speeds), in
+ * double precision: single precision resolves a latitude near 55 degrees only to about 0.4 m.
+ */
 class OpenCvKalmanFilter
 {
 public:
     explicit OpenCvKalmanFilter(double dt)
-        : m_measurement(cv::Mat::zeros(2, 1, CV_32F))
+        : m_measurement(cv::Mat::zeros(2, 1, CV_64F))
     {
-        m_filter.init(4, 2, 0, CV_32F);
-        const auto step = static_cast<float>(dt);
-        m_filter.transitionMatrix = (cv::Mat_<float>(4, 4) << 1, 0, step, 0, 0, 1, 0, step, 0, 0, 1, 0, 0, 0, 0, 1);
+        m_filter.init(4, 2, 0, CV_64F);
+        m_filter.transitionMatrix = (cv::Mat_<double>(4, 4) << 1, 0, dt, 0, 0, 1, 0, dt, 0, 0, 1, 0, 0, 0, 0, 1);
         cv::setIdentity(m_filter.measurementMatrix);
         cv::setIdentity(m_filter.processNoiseCov, cv::Scalar::all(1e-4));
-        cv::setIdentity(m_filter.measurementNoiseCov, cv::Scalar::all(0.0007f));
+        cv::setIdentity(m_filter.measurementNoiseCov, cv::Scalar::all(0.0007));
         cv::setIdentity(m_filter.errorCovPost, cv::Scalar::all(0.1));
     }
 
@@ -27,15 +29,14 @@ public:
     {
         if (!m_started) {
             m_started = true;
-            m_filter.statePost = (cv::Mat_<float>(4, 1) << static_cast<float>(longitude),
-                                  static_cast<float>(latitude), 0.f, 0.f);
+            m_filter.statePost = (cv::Mat_<double>(4, 1) << longitude, latitude, 0.0, 0.0);
         }
         m_filter.predict();
-        m_measurement.at<float>(0) = static_cast<float>(longitude);
-        m_measurement.at<float>(1) = static_cast<float>(latitude);
+        m_measurement.at<double>(0) = longitude;
+        m_measurement.at<double>(1) = latitude;
         const cv::Mat estimate = m_filter.correct(m_measurement);
-        *smoothedLatitude = estimate.at<float>(1);
-        *smoothedLongitude = estimate.at<float>(0);
+        *smoothedLatitude = estimate.at<double>(1);
+        *smoothedLongitude = estimate.at<double>(0);
     }
 
 private:
