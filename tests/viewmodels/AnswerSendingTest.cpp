@@ -248,6 +248,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("offline"));
         SendingFixture fixture;
+        connman.settle();
         fixture.openOwnTask();
         QVERIFY(!fixture.parts.networkState.isNetworkAvailable());
         MetaCall::invoke(&fixture.model, "sendAnswers");
