@@ -132,6 +132,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     // queued, so that the sign-in's own clean-up and reset come first.
     connect(&m_loginViewModel, &LoginViewModel::loggedIn, m_taskProgressViewModel.get(),
             &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
+    m_currentUserModel.setConference(&m_vksModel);
     connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
             &Models::onOrganizationChanged);
     // The signers dialog's open identity checks are the previous user's: polled with the new user's

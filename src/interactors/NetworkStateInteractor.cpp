@@ -13,7 +13,14 @@ NetworkStateInteractor::NetworkStateInteractor(ApiRepository *apiRepository, CDB
 
 bool NetworkStateInteractor::isNetworkAvailable() const
 {
-    return m_networkManager->isStateOnline() || !m_networkManager->available();
+    return m_networkManager->isStateOnline() || !knowsItsState();
+}
+
+bool NetworkStateInteractor::knowsItsState() const
+{
+    // Only a connection manager that has said "offline" makes the device offline: one that has not
+    // answered yet, or never does, holds nothing back.
+    return m_networkManager->valid() && m_networkManager->available();
 }
 
 bool NetworkStateInteractor::isNetworkStateOnline() const
@@ -23,7 +30,7 @@ bool NetworkStateInteractor::isNetworkStateOnline() const
 
 bool NetworkStateInteractor::isNetworkConnected() const
 {
-    return m_networkManager->connected() || !m_networkManager->available();
+    return m_networkManager->connected() || !knowsItsState();
 }
 
 bool NetworkStateInteractor::isWifiConnected() const

@@ -15,12 +15,16 @@ public:
     NetworkStateInteractor(ApiRepository *apiRepository, CDBNetworkManager *networkManager);
 
     /**
-     * Whether the connection manager is online. Without a connection manager on the system bus the
-     * device counts as online, and requests fail, if they fail, with the transport's own error.
+     * Whether the connection manager is online. Without a connection manager on the system bus, or
+     * before it has told its state, the device counts as online, and requests fail, if they fail, with
+     * the transport's own error.
      */
     bool isNetworkAvailable() const;
     bool isNetworkStateOnline() const;
-    /** Whether the default route's service is connected; true, too, without a connection manager. */
+    /**
+     * Whether the default route's service is connected; true, too, without a connection manager or
+     * before it has told its state.
+     */
     bool isNetworkConnected() const;
     bool isWifiConnected() const;
 
@@ -32,6 +36,9 @@ public:
     static QString noNetworkMessage();
 
 private:
+    /** Whether a connection manager is there and has told its state. */
+    bool knowsItsState() const;
+
     ApiRepository *m_apiRepository;
     CDBNetworkManager *m_networkManager;
 };

@@ -9,10 +9,7 @@
 #include <QJsonDocument>
 #include <QNetworkReply>
 
-#include <QSet>
-
 #include <array>
-#include <memory>
 
 namespace {
 
@@ -85,7 +82,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
         if (bodyLog == BodyLog::Masked)
             qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
         else
-            qInfo() << "Sign-in body sent, not logged.";
+            qInfo() << "Body sent, not logged: it describes a person.";
         reply = type == POST ? manager().post(request, bytes)
                              : manager().put(request, bytes);
         break;
@@ -138,12 +135,12 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     bool readable = true;
     QJsonObject object = parseReply(reply, &readable);
     readable = readable || use == ReplyUse::Ignored;
-    // A sign-in reply describes the user who signed in: like the body that asked for it, it stays out.
+    // A sign-in or identity reply describes a person: like the body that asked for it, it stays out.
     if (bodyLog == BodyLog::Masked) {
         qDebug() << "Response:";
         qDebug().noquote() << replyTextForLog(object);
     } else {
-        qDebug() << "Sign-in reply received, not logged.";
+        qDebug() << "Reply received, not logged: it describes a person.";
     }
 
     const int status = httpStatus(reply);
@@ -216,65 +213,4 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
         reply->close();
         reply->deleteLater();
     });
-}
-
-void JsonNetworkManager::sendMulishRequest(const QString &baseUrl, const QString &path,
-                                           const JsonSuccessCallback &success, const ErrorCallback &error,
-                                           const std::function<void()> &finished)
-{
-    qInfo() << "Start sending mulish request:" << path;
-    const QUrl first = makeUrl(baseUrl, path, {});
-    sendMulish(baseUrl, first, std::make_shared<QSet<QUrl>>(QSet<QUrl>{first}), success, error, finished);
-}
-
-void JsonNetworkManager::sendMulish(const QString &baseUrl, const QUrl &url,
-                                    const std::shared_ptr<QSet<QUrl>> &visited, const JsonSuccessCallback &success,
-                                    const ErrorCallback &error, const std::function<void()> &finished)
-{
-  QNetworkReply *reply = manager().get(createRequest(url, {}));
-  ReplySizeLimit::set(reply);
-  connect(reply, &QNetworkReply::finished, this,
-          [this, baseUrl, reply, visited, success, error, finished] {
-            bool readable = true;
-            const QJsonObject object = parseReply(reply, &readable);
-            const QString fault = replyFault(reply, readable);
-            if (fault.isEmpty() && isSuccess(reply)) {
-              if (success)
-                success(object, {});
-              const QString next =
-                  object.value(QLatin1String("next")).toString();
-              // The link is followed as given; a relative one counts from the
-              // base URL.
-              const QUrl nextUrl =
-                  next.isEmpty()
-                      ? QUrl()
-                      : QUrl(baseUrl, QUrl::TolerantMode)
-                            .resolved(QUrl(next, QUrl::TolerantMode));
-              if (next.isEmpty()) {
-                if (finished) {
-                  qInfo() << "Mulish request finish.";
-                  finished();
-                }
-              } else if (visited->contains(nextUrl) ||
-                         visited->size() >= maxMulishPages) {
-                // A server that links back to a page it gave, or never ends, would be asked forever.
-                qWarning() << "Mulish request stopped: a page already read, or too many pages:"
-                           << urlTextForLog(nextUrl);
-                if (error)
-                  error(tr("Сервер вернул бесконечный список страниц"));
-              } else {
-                visited->insert(nextUrl);
-                qInfo() << "Start sending mulish request:" << urlTextForLog(nextUrl);
-                sendMulish(baseUrl, nextUrl, visited, success, error, finished);
-              }
-            } else {
-              const QString message =
-                  fault.isEmpty() ? failureText(reply, QJsonObject()) : fault;
-              qWarning() << "Sending error:" << message;
-              if (error)
-                error(message);
-            }
-            reply->close();
-            reply->deleteLater();
-          });
 }

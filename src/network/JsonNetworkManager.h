@@ -3,10 +3,7 @@
 #include "network/InterceptingNetworkManager.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QUrl>
-
-#include <memory>
 
 /**
  * Sends the JSON requests of the program, follows a sign-in redirect and turns every failure into
@@ -18,8 +15,6 @@ class JsonNetworkManager : public InterceptingNetworkManager
 
 public:
     static constexpr int timeoutMs = 60000;
-    /** A paged GET reads at most this many pages. */
-    static constexpr int maxMulishPages = 1000;
 
     explicit JsonNetworkManager(QObject *parent = nullptr);
 
@@ -37,7 +32,10 @@ public:
     enum class BodyLog
     {
         Masked,
-        /** Sign-in bodies and their replies: the log says only that a body went out and one came back. */
+        /**
+         * Bodies that describe a person (sign-in, identity look-up) and their replies: the log says only
+         * that a body went out and one came back.
+         */
         Never,
     };
 
@@ -50,13 +48,6 @@ public:
     void getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
                 const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
 
-    /**
-     * A paged GET that follows the replies' "next" links until one has none. A link to a page already
-     * read, or a page past maxMulishPages, ends it with an error.
-     */
-    void sendMulishRequest(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
-                           const ErrorCallback &error, const std::function<void()> &finished);
-
 private:
     QNetworkRequest createRequest(const QUrl &url, const QVariantMap &headers) const;
     QNetworkReply *sendCustom(const QNetworkRequest &request, const QByteArray &verb, const QVariantMap &body);
@@ -64,9 +55,7 @@ private:
                      const ErrorCallback &error, ReplyUse use, BodyLog bodyLog);
     void handleRedirectPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
                             const ErrorCallback &error);
-    void sendMulish(const QString &baseUrl, const QUrl &url, const std::shared_ptr<QSet<QUrl>> &visited,
-                    const JsonSuccessCallback &success, const ErrorCallback &error,
-                    const std::function<void()> &finished);
+
 
     bool m_isSierAuthorized = false;
     int m_replyTimeoutMs = timeoutMs;

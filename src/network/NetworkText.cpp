@@ -9,18 +9,27 @@ namespace {
 
 const QString mask = QStringLiteral("*****");
 
-// Credentials and what names or reaches a person. Keys are compared without case, "_" and "-", so
-// "first_name", "firstName" and "First-Name" are one key.
+// Credentials and what names, identifies, reaches or places a person. Keys are compared without case,
+// "_" and "-", so "first_name", "firstName" and "First-Name" are one key.
 const QStringList secretWords = {
-    QStringLiteral("password"), QStringLiteral("token"),    QStringLiteral("secret"),   QStringLiteral("email"),
-    QStringLiteral("phone"),    QStringLiteral("mobile"),   QStringLiteral("snils"),    QStringLiteral("passport"),
-    QStringLiteral("birth"),    QStringLiteral("firstname"), QStringLiteral("lastname"), QStringLiteral("middlename"),
-    QStringLiteral("fullname"), QStringLiteral("esia"),     QStringLiteral("address"),
+    QStringLiteral("password"),  QStringLiteral("token"),      QStringLiteral("secret"),
+    QStringLiteral("email"),     QStringLiteral("phone"),      QStringLiteral("mobile"),
+    QStringLiteral("snils"),     QStringLiteral("passport"),   QStringLiteral("birth"),
+    QStringLiteral("firstname"), QStringLiteral("lastname"),   QStringLiteral("middlename"),
+    QStringLiteral("fullname"),  QStringLiteral("searchname"), QStringLiteral("esia"),
+    QStringLiteral("address"),   QStringLiteral("ogrn"),
+    // An identity document: its series, number and date of issue.
+    QStringLiteral("docseries"), QStringLiteral("docnumber"),  QStringLiteral("docissue"),
+    QStringLiteral("documentseries"), QStringLiteral("documentnumber"),
+    // Where a person lives, works or stands.
+    QStringLiteral("geo"),       QStringLiteral("latitude"),   QStringLiteral("longitude"),
+    QStringLiteral("coordinates"), QStringLiteral("location"),
 };
 // Too short to look for inside other words.
 const QStringList secretKeys = {
     QStringLiteral("inn"), QStringLiteral("uid"), QStringLiteral("oid"), QStringLiteral("fio"),
     QStringLiteral("login"), QStringLiteral("client"), QStringLiteral("clientid"),
+    QStringLiteral("lat"), QStringLiteral("lng"), QStringLiteral("lon"),
 };
 
 bool isSecretKey(const QString &key)
@@ -143,6 +152,20 @@ QString replyTextForLog(const QJsonObject &object)
     if (appendMaskedUpTo(prefix, object, logPrefixLength))
         return boundedForLog(jsonTextForLog(object));
     return prefix.left(logPrefixLength)
+        + QStringLiteral("... (more than %1 characters in all)").arg(logPrefixLength);
+}
+
+QString messageTextForLog(const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || document.isNull())
+        return QStringLiteral("(%1 bytes that are not JSON)").arg(text.size());
+    QString masked;
+    if (appendMaskedUpTo(masked, document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()),
+                         logPrefixLength))
+        return masked;
+    return masked.left(logPrefixLength)
         + QStringLiteral("... (more than %1 characters in all)").arg(logPrefixLength);
 }
 

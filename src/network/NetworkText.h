@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-// Texts the transports send or log. Logs never show passwords or tokens.
+// Texts the transports send or log. Logs never show passwords, tokens or what describes a person.
 
 /** A header value that is sent even when empty: Qt drops a header whose value is null. */
 QByteArray presentHeaderValue(const QByteArray &value);
@@ -29,6 +29,12 @@ constexpr int logPrefixLength = 2048;
 
 /** jsonTextForLog of a reply object, bounded; a large reply is cut without being written out whole. */
 QString replyTextForLog(const QJsonObject &object);
+
+/**
+ * A JSON text as compact JSON with its secrets masked, bounded as replyTextForLog; any other text only by
+ * its size, since nothing tells what it holds.
+ */
+QString messageTextForLog(const QByteArray &text);
 
 /** The URL as text with the values of secret query items masked. */
 QString urlTextForLog(const QUrl &url);

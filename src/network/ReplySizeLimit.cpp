@@ -19,7 +19,13 @@ ReplySizeLimit::ReplySizeLimit(QNetworkReply *reply, qint64 maxBytes)
 {
     // Without a bound of its own the reply takes in all the network delivers, whether read or not.
     reply->setReadBufferSize(readBufferBytes);
+    // A request with a body is handed to the network thread only once its body is ready, and that thread
+    // takes the bound as it stood then: none. Told again once it runs, the network thread reads no more
+    // than the bound ahead, as for a request without a body.
+    QMetaObject::invokeMethod(
+        this, [this] { m_reply->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        m_reply->setReadBufferSize(readBufferBytes);
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
             check(length.toLongLong());

@@ -828,12 +828,15 @@ void RestApi::getSignRequestSigners(const QString &ogrn, const Success<QList<Ser
 void RestApi::findEsiaOidByActorInfo(const ServerActorEsiaOidRequest &request, const Success<int> &success,
                                      const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/actor/smev_converts/findEsia/envelopes"), Type::POST,
-             [success](const QJsonObject &reply, const RawHeaderPairs &) {
-                 if (success)
-                     success(reply.value(QLatin1String("id")).toInt());
-             },
-             error, request.toVariantMap());
+    // The body holds a person's name and identity document: it never reaches the log.
+    m_jsonManager->send(
+        baseUrl(), QStringLiteral("/api/v1/actor/smev_converts/findEsia/envelopes"),
+        [success](const QJsonObject &reply, const RawHeaderPairs &) {
+            if (success)
+                success(reply.value(QLatin1String("id")).toInt());
+        },
+        error, Type::POST, request.toVariantMap(), {}, m_jsonManager->interceptorHeaders(), ReplyUse::Read,
+        JsonNetworkManager::BodyLog::Never);
 }
 
 void RestApi::getEsiaOidFindStatus(int envelopeId, const Success<int> &success, const ErrorCallback &error)

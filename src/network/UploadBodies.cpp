@@ -27,11 +27,13 @@ QHttpMultiPart *newBody()
 
 /**
  * A name as a quoted Content-Disposition parameter wants it: a quote, CR and LF are percent-encoded,
- * as browsers do, so that no file name can end the parameter, name another field or start a header.
+ * as browsers do, so that no file name can end the parameter, name another field or start a header;
+ * so is a backslash, which parsers of quoted strings take for an escape and drop.
  */
 QByteArray quotedParameter(const QString &value)
 {
     QByteArray bytes = value.toUtf8();
+    bytes.replace('\\', "%5C");
     bytes.replace('"', "%22");
     bytes.replace('\r', "%0D");
     bytes.replace('\n', "%0A");

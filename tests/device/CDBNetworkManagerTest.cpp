@@ -38,6 +38,7 @@ private:
         QSignalSpy state(&manager, &CDBNetworkManager::stateChanged);
         m_connman->setState("online");
         QVERIFY(state.wait());
+        m_connman->settle();
     }
 
 private slots:
@@ -72,6 +73,7 @@ private slots:
         QFETCH(bool, hasRoute);
         m_connman->addService(wifiPath, serviceOn(serviceState, "wlan0"));
         CDBNetworkManager manager;
+        m_connman->settle();
         QVERIFY(!manager.isStateOnline());
         QSignalSpy routeChanged(&manager, &CDBNetworkManager::defaultRouteChanged);
         QSignalSpy connectedChanged(&manager, &CDBNetworkManager::connectedChanged);
@@ -90,11 +92,12 @@ private slots:
         QCOMPARE(connectedChanged.first().first().toBool(), true);
     }
 
-    void onlineAtStartHasItsRouteAtOnce()
+    void onlineAtStartFindsItsRoute()
     {
         m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
+        m_connman->settle();
         QVERIFY(manager.valid());
         QCOMPARE(manager.state(), QStringLiteral("online"));
         QVERIFY(manager.defaultRoute());
@@ -106,6 +109,7 @@ private slots:
         m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
+        m_connman->settle();
         CDBService *route = manager.defaultRoute();
         QVERIFY(route);
         QStringList order;
@@ -126,6 +130,7 @@ private slots:
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         m_connman->addService(ethernetPath, serviceOn("online", "eth0"));
         CDBNetworkManager manager;
+        m_connman->settle();
         QVERIFY(manager.defaultRoute());
         QList<QString> routes;
         connect(&manager, &CDBNetworkManager::defaultRouteChanged, this,
@@ -144,6 +149,7 @@ private slots:
         m_connman->setState("online", FakeConnman::Announce::No);
         m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
+        m_connman->settle();
         CDBService *route = manager.defaultRoute();
         QSignalSpy routeChanged(&manager, &CDBNetworkManager::defaultRouteChanged);
         QSignalSpy wifiChanged(&manager, &CDBNetworkManager::connectedWifiChanged);
@@ -161,6 +167,7 @@ private slots:
         m_connman->addService(wifiPath, serviceOn("online", "wlan2"));
         m_connman->addService(ethernetPath, serviceOn("online", "wlan0"));
         CDBNetworkManager manager;
+        m_connman->settle();
         QSignalSpy wifiChanged(&manager, &CDBNetworkManager::connectedWifiChanged);
 
         goOnline(manager);
@@ -174,6 +181,7 @@ private slots:
     {
         m_connman->addService(wifiPath, serviceOn("online", "wlan1"));
         CDBNetworkManager manager;
+        m_connman->settle();
         QSignalSpy wifiChanged(&manager, &CDBNetworkManager::connectedWifiChanged);
         goOnline(manager);
         QCOMPARE(wifiChanged.count(), 1);
@@ -185,6 +193,7 @@ private slots:
     {
         m_connman->setManagerProperty("InputRequestTimeout", 120u, FakeConnman::Announce::No);
         CDBNetworkManager manager;
+        m_connman->settle();
         QCOMPARE(manager.inputRequestTimeout(), 120);
         QVERIFY(!manager.offlineMode());
         QVERIFY(manager.available());
@@ -203,6 +212,7 @@ private slots:
         m_connman->addTechnology(bluetoothTechnology, {{"Powered", false}});
         m_connman->addTechnology(wifiTechnology, {{"Powered", true}});
         CDBNetworkManager manager;
+        m_connman->settle();
         QCOMPARE(manager.technologies(), QStringList{"wifi"});
         QSignalSpy changed(&manager, &CDBNetworkManager::technologiesChanged);
 
@@ -219,6 +229,47 @@ private slots:
         m_connman->addTechnology(cellular, {{"Powered", true}});
         m_connman->announceTechnologyAdded(cellular);
         QTRY_COMPARE(manager.technologies(), (QStringList{"bluetooth", "cellular", "wifi"}));
+    }
+
+    void aConnectionManagerThatHangsHoldsNothingUp_data()
+    {
+        QTest::addColumn<bool>("answersLate");
+        QTest::newRow("answers late") << true;
+        QTest::newRow("never answers") << false;
+    }
+
+    // Asked without waiting: a connection manager that takes its time would otherwise freeze the screen
+    // at every start and every change of state until the bus gave up on it.
+    void aConnectionManagerThatHangsHoldsNothingUp()
+    {
+        QFETCH(bool, answersLate);
+        m_connman->setState("online", FakeConnman::Announce::No);
+        m_connman->addService(wifiPath, serviceOn("online", "wlan0"));
+        m_connman->addTechnology(wifiTechnology, {{"Powered", true}});
+        m_connman->holdReplies();
+
+        CDBNetworkManager manager;
+        QSignalSpy online(&manager, &CDBNetworkManager::isStateOnlineChanged);
+        // The screen goes on while both questions are held.
+        QTRY_COMPARE(m_connman->heldCount(), 2);
+        QVERIFY(!manager.valid());
+
+        if (answersLate) {
+            m_connman->releaseReplies();
+            QTRY_VERIFY(manager.defaultRoute());
+            QCOMPARE(manager.defaultRoute()->path(), wifiPath);
+            QVERIFY(manager.isStateOnline());
+            QCOMPARE(online.count(), 1);
+            QVERIFY(manager.connected());
+            QTRY_COMPARE(manager.technologies(), QStringList{"wifi"});
+            return;
+        }
+        // Gone without answering: the state stays unknown and the manager usable.
+        m_connman.reset();
+        QTest::qWait(50);
+        QVERIFY(!manager.valid());
+        QVERIFY(!manager.isStateOnline());
+        QCOMPARE(online.count(), 0);
     }
 
     void absentConnectionManager()

@@ -16,6 +16,13 @@ QVariantMap onlineOn(const QString &interface)
     return {{"State", "online"}, {"Name", "Office"}, {"Ethernet", FakeConnman::ethernet(interface)}};
 }
 
+/** Whether the service's first answer came: a service asks for its properties without waiting. */
+bool answered(CDBService &service)
+{
+    QSignalSpy updated(&service, &CDBService::propertyUpdated);
+    return service.valid() || updated.wait();
+}
+
 } // namespace
 
 class CDBServiceTest : public QObject
@@ -107,6 +114,7 @@ private slots:
         FakeConnman connman;
         connman.addService(wifiPath, properties);
         CDBService service(wifiPath);
+        QVERIFY(answered(service));
         QVERIFY(service.valid());
         const QObject *object = &service;
         QCOMPARE(object->property(property.toLatin1().constData()), value);
@@ -159,6 +167,7 @@ private slots:
         FakeConnman connman;
         connman.addService(wifiPath, properties);
         CDBService service(wifiPath);
+        QVERIFY(answered(service));
         QCOMPARE(service.isDefault(), isDefault);
     }
 
@@ -169,16 +178,19 @@ private slots:
         FakeConnman connman;
         connman.addService(wifiPath, onlineOn("eth0"));
         CDBService service(wifiPath);
+        QVERIFY(answered(service));
         QVERIFY(!service.isDefault());
         QSignalSpy updated(&service, &CDBService::propertyUpdated);
         QSignalSpy defaultChanged(&service, &CDBService::defaultChanged);
 
         service.refresh();
+        QVERIFY(updated.wait());
         QCOMPARE(updated.count(), 1);
         QCOMPARE(defaultChanged.count(), 0);
 
         routes.setDefaultInterface("eth0");
         service.refresh();
+        QVERIFY(updated.wait());
         QCOMPARE(defaultChanged.count(), 1);
         QCOMPARE(defaultChanged.first().first().toBool(), true);
     }
@@ -196,6 +208,7 @@ private slots:
         FakeConnman connman;
         connman.addService(wifiPath, {{"State", "configuration"}});
         CDBService service(wifiPath);
+        QVERIFY(answered(service));
         QStringList order;
         connect(&service, &CDBService::stateChanged, this, [&](const QString &state) { order << "state " + state; });
         connect(&service, &CDBService::connectedChanged, this,
@@ -213,6 +226,7 @@ private slots:
         FakeConnman connman;
         connman.addService(wifiPath, {{"State", "ready"}, {"Name", "Office"}, {"Security", QStringList{"none"}}});
         CDBService service(wifiPath);
+        QVERIFY(answered(service));
         QSignalSpy security(&service, &CDBService::securityChanged);
         QSignalSpy securityType(&service, &CDBService::securityTypeChanged);
         QSignalSpy name(&service, &CDBService::nameChanged);

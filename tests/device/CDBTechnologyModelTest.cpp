@@ -41,13 +41,14 @@ class CDBTechnologyModelTest : public QObject
 private:
     std::unique_ptr<FakeConnman> m_connman;
 
-    /** A model named "wifi" after its start from the event loop. */
+    /** A model named "wifi" after its start from the event loop and the answers it asked for. */
     std::unique_ptr<CDBTechnologyModel> startedModel(const QString &name = QStringLiteral("wifi"))
     {
         auto model = std::make_unique<CDBTechnologyModel>();
         model->setName(name);
         QSignalSpy available(model.get(), &CDBTechnologyModel::availableChanged);
         available.wait(2000);
+        m_connman->settle();
         return model;
     }
 
@@ -118,6 +119,7 @@ private slots:
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", false);
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", true);
         QVERIFY(powered.wait());
+        m_connman->settle();
         QCOMPARE(powered.count(), 2);
         QCOMPARE(paths(*model), (QStringList{officePath, homePath}));
         QVERIFY(model->isScanning());
@@ -162,9 +164,11 @@ private slots:
         m_connman->addService(homePath, {{"State", "idle"}});
         m_connman->removeServices({cafePath}, FakeConnman::Announce::No);
         model->requestScan();
+        m_connman->settle();
         QCOMPARE(paths(*model), (QStringList{officePath, homePath}));
-        // Each held service is read again and its row reported.
-        QCOMPARE(changed.count(), 2);
+        // Each held service is read again and its row reported; the new one's row also when its first
+        // answer comes.
+        QCOMPARE(changed.count(), 3);
     }
 
     void absentConnectionManager()

@@ -39,6 +39,11 @@ public:
     FakePackageKit();
 
     bool isServing() const { return m_service->isServing(); }
+    /** As FakeDBusService's: every call is left unanswered until released, as by a service that hangs. */
+    void holdReplies() { m_service->holdReplies(); }
+    void releaseReplies() { m_service->releaseReplies(); }
+    int heldCount() const { return m_service->heldCount(); }
+    int callCount(const QString &member) const { return m_service->callCount(member); }
     QList<Call> calls() const;
     /** Sends Finished from every transaction made so far. */
     void finishAll(uint exitValue);

@@ -175,6 +175,45 @@ private slots:
         QCOMPARE(searcher.packageList(), expected);
     }
 
+    void aPackageManagerThatHangsHoldsUpNeitherTheSearchNorTheScreen_data()
+    {
+        QTest::addColumn<bool>("answersLate");
+        QTest::newRow("answers late") << true;
+        QTest::newRow("never answers") << false;
+    }
+
+    // Asked without waiting: a package manager that takes its time would otherwise freeze the page
+    // until the bus gave up on it.
+    void aPackageManagerThatHangsHoldsUpNeitherTheSearchNorTheScreen()
+    {
+        QFETCH(bool, answersLate);
+        auto packageKit = std::make_unique<FakePackageKit>();
+        packageKit->packages = {{1, vimId, "Vi IMproved"}};
+        QVERIFY(packageKit->isServing());
+        packageKit->holdReplies();
+
+        PackageSearcher searcher;
+        searcher.searchPackageByName(QStringLiteral("vim"));
+        QVERIFY(searcher.searchRunning());
+        // The screen goes on while the package manager holds the request.
+        QTRY_COMPARE(packageKit->callCount(QStringLiteral("CreateTransaction")), 1);
+        QVERIFY(packageKit->heldCount() >= 1);
+        QVERIFY(searcher.searchRunning());
+
+        if (answersLate) {
+            packageKit->releaseReplies();
+            QTRY_VERIFY(!searcher.searchRunning());
+            QVERIFY(searcher.searchSucceeded());
+            QCOMPARE(searcher.packageList().size(), 1);
+            QCOMPARE(searcher.packageList().first().toMap().value("packageId").toString(), vimId);
+            return;
+        }
+        // Gone without answering: the search fails, the page stays usable.
+        packageKit.reset();
+        QTRY_VERIFY(!searcher.searchRunning());
+        QVERIFY(searcher.searchFailed());
+    }
+
     void blankSearchOnlyEmptiesTheList()
     {
         PackageSearcher searcher;

@@ -82,27 +82,38 @@ private slots:
 
     void hugeOrUnreadableReplyIsAnErrorAndStoresNothing_data()
     {
+        QTest::addColumn<QString>("method");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<qint64>("repeat");
         QTest::addColumn<bool>("chunked");
         QTest::addColumn<QString>("expected");
 
+        const QString get = QStringLiteral("GET");
         const qint64 nesting = 50 * mebibyte;
         const QByteArray sixteen = "0123456789abcdef";
-        QTest::newRow("50 MB of nesting") << QByteArray("[") << nesting << false << tooLarge;
-        QTest::newRow("50 MB of nesting, no length") << QByteArray("[") << nesting << true << tooLarge;
-        QTest::newRow("200 MB") << sixteen << 200 * mebibyte / 16 << false << tooLarge;
-        QTest::newRow("200 MB, no length") << sixteen << 200 * mebibyte / 16 << true << tooLarge;
-        QTest::newRow("nesting within the limit") << QByteArray("[") << 100000ll << false << unreadable;
-        QTest::newRow("html page") << QByteArray("<html><body>maintenance</body></html>") << 1ll << false
+        QTest::newRow("50 MB of nesting") << get << QByteArray("[") << nesting << false << tooLarge;
+        QTest::newRow("50 MB of nesting, no length") << get << QByteArray("[") << nesting << true << tooLarge;
+        QTest::newRow("200 MB") << get << sixteen << 200 * mebibyte / 16 << false << tooLarge;
+        QTest::newRow("200 MB, no length") << get << sixteen << 200 * mebibyte / 16 << true << tooLarge;
+        QTest::newRow("nesting within the limit") << get << QByteArray("[") << 100000ll << false << unreadable;
+        QTest::newRow("html page") << get << QByteArray("<html><body>maintenance</body></html>") << 1ll << false
                                    << unreadable;
-        QTest::newRow("object cut short") << QByteArray(R"({"execution": {"id": 4)") << 1ll << false << unreadable;
+        QTest::newRow("object cut short") << get << QByteArray(R"({"execution": {"id": 4)") << 1ll << false
+                                          << unreadable;
+        // A request with a body starts otherwise in the network stack than one without.
+        for (const QString &method : {QStringLiteral("POST"), QStringLiteral("PUT")}) {
+            for (const qint64 megabytes : {200, 800}) {
+                QTest::addRow("%s %lld MB, no length", qPrintable(method), static_cast<long long>(megabytes))
+                    << method << sixteen << megabytes * mebibyte / 16 << true << tooLarge;
+            }
+        }
     }
 
     // Against a server that writes as fast as the socket takes, so that the client's reading, not the
     // server's pace, is what bounds the memory.
     void hugeOrUnreadableReplyIsAnErrorAndStoresNothing()
     {
+        QFETCH(QString, method);
         QFETCH(QByteArray, body);
         QFETCH(qint64, repeat);
         QFETCH(bool, chunked);
@@ -135,9 +146,19 @@ private slots:
 
         int successes = 0;
         QStringList errors;
-        fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++successes; },
-                                         [&](const QString &message) { errors.append(message); });
-        QVERIFY(settlesOnce([&] { return successes + errors.size(); }, 60000));
+        const auto onError = [&](const QString &message) { errors.append(message); };
+        // The task page's opening, a notice's new submission and the taking of a task.
+        if (method == QLatin1String("GET")) {
+            fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++successes; },
+                                             onError);
+        } else if (method == QLatin1String("POST")) {
+            fixture.interactor->createNewSubmission(QStringLiteral("n1"), QStringLiteral("f1"),
+                                                    [&](const QString &) { ++successes; }, onError);
+        } else {
+            fixture.interactor->assignTask(task4(), false, QStringLiteral("my"), [&](const TaskItem &) { ++successes; },
+                                           onError, onError);
+        }
+        QVERIFY(settlesOnce([&] { return successes + errors.size(); }, 120000));
         QCOMPARE(successes, 0);
         QCOMPARE(errors, QStringList{expected});
         QCOMPARE(databaseSnapshot(), before);

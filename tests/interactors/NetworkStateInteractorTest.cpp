@@ -55,6 +55,8 @@ private slots:
         }
         RestClient client;
         CDBNetworkManager manager;
+        if (connman)
+            connman->settle();
         NetworkStateInteractor interactor(client.repository.get(), &manager);
 
         QCOMPARE(interactor.isNetworkAvailable(), available);
@@ -71,12 +73,30 @@ private slots:
         connman.addService(wifiPath, {{"State", "online"}, {"Ethernet", FakeConnman::ethernet("wlan0")}});
         RestClient client;
         CDBNetworkManager manager;
+        connman.settle();
         NetworkStateInteractor interactor(client.repository.get(), &manager);
         QVERIFY(interactor.isNetworkConnected());
 
         connman.setState(QStringLiteral("ready"));
         QTRY_VERIFY(!interactor.isNetworkAvailable());
         QVERIFY(interactor.isNetworkConnected());
+    }
+
+    // Only a connection manager that has said "offline" holds requests back, not one still thinking.
+    void aConnectionManagerThatHasNotAnsweredHoldsNothingBack()
+    {
+        FakeConnman connman(QStringLiteral("offline"));
+        connman.holdReplies();
+        RestClient client;
+        CDBNetworkManager manager;
+        NetworkStateInteractor interactor(client.repository.get(), &manager);
+        QTRY_COMPARE(connman.heldCount(), 2);
+        QVERIFY(interactor.isNetworkAvailable());
+        QVERIFY(interactor.isNetworkConnected());
+
+        connman.releaseReplies();
+        QTRY_VERIFY(!interactor.isNetworkAvailable());
+        QVERIFY(!interactor.isNetworkConnected());
     }
 
     void requestsGoOutWithoutAConnectionManager()

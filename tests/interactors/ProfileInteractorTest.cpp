@@ -98,6 +98,8 @@ private:
         if (offline)
             m_connman = std::make_unique<FakeConnman>(QStringLiteral("offline"));
         m_networkManager = std::make_unique<CDBNetworkManager>();
+        if (m_connman)
+            m_connman->settle();
         m_networkState = std::make_unique<NetworkStateInteractor>(m_client->repository.get(), m_networkManager.get());
         m_interactor = std::make_unique<ProfileInteractor>(m_client->repository.get(), settings(), m_profiles.get(),
                                                            m_downloads.get(), &m_paths, &m_startScreen,

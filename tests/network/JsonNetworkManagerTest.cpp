@@ -315,58 +315,6 @@ private slots:
         QVERIFY(outcome.headers.contains({"X-Page", "yes"}));
     }
 
-    void pagedRequestFollowsNextLinks()
-    {
-        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/items"), 200,
-                           R"({"n":1,"next":"/api/v1/more?page=2"})");
-        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/more"), 200,
-                           QStringLiteral(R"({"n":2,"next":"%1/api/v1/last"})").arg(m_server->baseUrl()).toUtf8());
-        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/last"), 200, R"({"n":3})");
-
-        QList<int> pages;
-        int finished = 0;
-        m_manager->sendMulishRequest(
-            m_server->baseUrl(), QStringLiteral("/api/v1/items"),
-            [&](const QJsonObject &reply, const RawHeaderPairs &) { pages.append(reply.value("n").toInt()); },
-            [](const QString &message) { QFAIL(qPrintable(message)); }, [&] { ++finished; });
-        QVERIFY(settlesOnce([&] { return finished; }));
-        QCOMPARE(pages, QList<int>({1, 2, 3}));
-        QCOMPARE(m_server->requests().at(1).target, QByteArray("/api/v1/more?page=2"));
-    }
-
-    void pagedRequestNeverFollowsALinkTwice_data()
-    {
-        QTest::addColumn<QByteArray>("firstNext");
-        QTest::addColumn<QByteArray>("secondNext");
-        QTest::addColumn<int>("pagesRead");
-        QTest::newRow("a page that links to itself") << QByteArray("/api/v1/items") << QByteArray() << 1;
-        QTest::newRow("two pages that link to each other")
-            << QByteArray("/api/v1/more") << QByteArray("/api/v1/items") << 2;
-    }
-
-    void pagedRequestNeverFollowsALinkTwice()
-    {
-        QFETCH(QByteArray, firstNext);
-        QFETCH(QByteArray, secondNext);
-        QFETCH(int, pagesRead);
-        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/items"), 200,
-                           R"({"n":1,"next":")" + firstNext + R"("})");
-        m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/more"), 200,
-                           R"({"n":2,"next":")" + secondNext + R"("})");
-
-        int pages = 0;
-        int finished = 0;
-        int errors = 0;
-        m_manager->sendMulishRequest(
-            m_server->baseUrl(), QStringLiteral("/api/v1/items"),
-            [&](const QJsonObject &, const RawHeaderPairs &) { ++pages; }, [&](const QString &) { ++errors; },
-            [&] { ++finished; });
-        QVERIFY(settlesOnce([&] { return finished + errors; }, 3000));
-        QCOMPARE(errors, 1);
-        QCOMPARE(pages, pagesRead);
-        QCOMPARE(m_server->requestCount(), pagesRead);
-    }
-
     void rawGet()
     {
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/doc"), 200, "%PDF-1.4 bytes");

@@ -316,7 +316,9 @@ private slots:
         QTest::newRow("a forged header") << QStringLiteral("a\r\nContent-Type: text-html\r\n\r\nb.pdf")
                                          << QStringLiteral("a%0D%0AContent-Type: text-html%0D%0A%0D%0Ab.pdf");
         QTest::newRow("a bare line feed") << QStringLiteral("a\nb.pdf") << QStringLiteral("a%0Ab.pdf");
-        QTest::newRow("a backslash") << QStringLiteral("a\\b.pdf") << QStringLiteral("a\\b.pdf");
+        QTest::newRow("a backslash") << QStringLiteral("a\\b.pdf") << QStringLiteral("a%5Cb.pdf");
+        QTest::newRow("an escaped quote") << QStringLiteral("a\\\"; name=\"x.pdf")
+                                          << QStringLiteral("a%5C%22; name=%22x.pdf");
         QTest::newRow("Cyrillic") << QStringLiteral("акт №1.pdf") << QStringLiteral("акт №1.pdf");
     }
 

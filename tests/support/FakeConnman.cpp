@@ -1,6 +1,8 @@
 #include "FakeConnman.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
@@ -212,4 +214,16 @@ void FakeConnman::sendPropertyChanged(const QString &path, const QString &interf
 {
     m_service->emitSignalAt(path, interface, QStringLiteral("PropertyChanged"),
                             {name, QVariant::fromValue(QDBusVariant(value))});
+}
+
+void FakeConnman::settle(int rounds) const
+{
+    for (int round = 0; round < rounds; ++round) {
+        // Answers come back in the order of their questions: once this one is back, every earlier one is
+        // on the client's event queue, and the loop run hands it over.
+        QDBusConnection::systemBus().call(
+            QDBusMessage::createMethodCall(QStringLiteral("net.connman"), QStringLiteral("/"), ManagerInterface,
+                                           QStringLiteral("GetProperties")));
+        QCoreApplication::processEvents();
+    }
 }

@@ -21,6 +21,16 @@ public:
 
     bool isServing() const { return m_service->isServing(); }
     int callCount(const QString &member) const { return m_service->callCount(member); }
+    /** As FakeDBusService's: every call is left unanswered until released, as by a service that hangs. */
+    void holdReplies() { m_service->holdReplies(); }
+    void releaseReplies() { m_service->releaseReplies(); }
+    int heldCount() const { return m_service->heldCount(); }
+    /**
+     * Clients ask the connection manager without waiting: this returns once every answer to what they
+     * asked so far has been handed to them, the questions those answers raise included, `rounds` deep.
+     * It asks the manager's properties itself, so a count of "GetProperties" goes up by one per round.
+     */
+    void settle(int rounds = 6) const;
 
     /** Listed by "GetServices" in the order added; nothing is announced. */
     void addService(const QString &path, const QVariantMap &properties);

@@ -44,6 +44,7 @@
 #include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/SystemModel.h"
 #include "vks/session/VKSInteractor.h"
+#include "vks/session/VKSModel.h"
 
 const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
 const QString profilePath = QStringLiteral("/api/v1/actor/profile");
@@ -83,6 +84,8 @@ struct AccountFixture : ListsFixture
     DailyTrackInteractor dailyTrackInteractor;
     TaskProgressInteractor progressInteractor;
     std::unique_ptr<VKSInteractor> conference;
+    /** The loopback library of the conference's last start; null before one. */
+    LoopbackVksApi *conferenceApi = nullptr;
     GlobalRouter router;
     SystemModel systemModel;
     ExecutionContext executionContext;
@@ -111,6 +114,7 @@ struct AccountFixture : ListsFixture
     std::unique_ptr<LoginViewModel> loginModel;
     std::unique_ptr<SelfieViewModel> selfieModel;
     std::unique_ptr<CurrentUserModel> currentUser;
+    std::unique_ptr<VKSModel> conferencePage;
     QStringList pages;
     /** The messages shown, as "info: text" or "error: text", and the busy levels as "busy" and "idle". */
     QStringList shown;
@@ -146,7 +150,11 @@ struct AccountFixture : ListsFixture
         , supportInteractor(&supportStore, &paths, settings(), client.repository.get())
     {
         VksSessionOptions options;
-        options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        options.apiFactory = [this] {
+            auto made = std::make_shared<LoopbackVksApi>();
+            conferenceApi = made.get();
+            return made;
+        };
         conference = std::make_unique<VKSInteractor>(nullptr, settings(), positions.get(), &storage, &networkState,
                                                      VksTaskProgressHooks(), client.repository.get(), options);
         QObject::connect(&info, &InfoConnectionsModel::showMessage,
@@ -176,6 +184,9 @@ struct AccountFixture : ListsFixture
         selfieModel = std::make_unique<SelfieViewModel>(&loginInteractor, &router, &info, loginModel.get());
         currentUser = std::make_unique<CurrentUserModel>(&info, &progressViewModel, &networkState, &profileInteractor, &router,
                                                          positions.get(), &dailyTrackInteractor);
+        conferencePage = std::make_unique<VKSModel>(&taskLists, conference.get(), &info, &progressViewModel, settings(),
+                                                    &router);
+        currentUser->setConference(conferencePage.get());
     }
 
     /** A stored sign-in, as an earlier run left it. */
@@ -227,6 +238,9 @@ struct AccountEnvironment
         if (offline)
             connman = std::make_unique<FakeConnman>(QStringLiteral("offline"));
         fixture = std::make_unique<AccountFixture>(&database);
+        // The fixture's network state is asked for without waiting: told before the test starts.
+        if (connman)
+            connman->settle();
     }
 };
 

@@ -342,6 +342,7 @@ private slots:
         QFETCH(QString, shown);
         FakeConnman connman(QStringLiteral("offline"));
         SendingFixture fixture;
+        connman.settle();
         if (open)
             fixture.openOwnTask();
         QVERIFY(!fixture.parts.networkState.isNetworkAvailable());

@@ -241,6 +241,28 @@ private slots:
         QCOMPARE(f->settings()->lastStartedVksTaskId(), QString());
         QVERIFY(!f->settings()->isControlPersonAccepted());
     }
+
+    void logoutDuringAConferenceEndsTheCallBeforeTheQueueStops()
+    {
+        start(false, [this] { f->storeSignIn(3, QStringLiteral("inspector")); });
+        f->conference->updateAgentData();
+        f->conferencePage->startVKS(0, QStringLiteral("wss://media.example"), QStringLiteral("A1"),
+                                    QStringLiteral("57"), QStringLiteral("Проверка"), QStringLiteral("123"));
+        QTRY_VERIFY(f->conferenceApi && f->conferenceApi->isInRoom());
+        QVERIFY(f->conferencePage->isCallActive());
+        const int stopsBefore = f->conferenceApi->callCount(QStringLiteral("stop"));
+        QStringList order;
+        QObject::connect(&f->progressViewModel, &TaskProgressViewModel::stopBackgroundSending, [&] {
+            order << QStringLiteral("stop sending, call %1").arg(f->conferenceApi->isInRoom() ? "on" : "off");
+        });
+
+        invoke(f->currentUser.get(), "logout");
+        QVERIFY(!f->conferenceApi->isInRoom());
+        QCOMPARE(f->conferenceApi->callCount(QStringLiteral("stop")), stopsBefore + 1);
+        QVERIFY(!f->conferencePage->isCallActive());
+        QCOMPARE(order, QStringList{"stop sending, call off"});
+        QCOMPARE(f->pages.mid(f->pages.indexOf("clear")), (QStringList{"clear", "push login"}));
+    }
 };
 
 TELVARION_TEST(CurrentUserModelTest)

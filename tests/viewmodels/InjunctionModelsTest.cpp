@@ -413,6 +413,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("offline"));
         InjunctionScreens screens;
+        connman.settle();
         QVERIFY(!screens.networkState.isNetworkAvailable());
         QTemporaryDir dir;
         ViolationModel &model = screens.violationModel;

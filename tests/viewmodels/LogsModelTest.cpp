@@ -66,6 +66,8 @@ private:
         if (offline)
             m_connman = std::make_unique<FakeConnman>(QStringLiteral("offline"));
         m_networkManager = std::make_unique<CDBNetworkManager>();
+        if (m_connman)
+            m_connman->settle();
         m_networkState = std::make_unique<NetworkStateInteractor>(m_client->repository.get(), m_networkManager.get());
         m_model = std::make_unique<LogsModel>(m_logger.get(), &m_info, &m_paths, settings(), m_logs.get(),
                                               m_networkState.get());

@@ -69,6 +69,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("offline"));
         NotificationsFixture fixture(&m_database);
+        connman.settle();
         QVERIFY(!fixture.networkState.isNetworkAvailable());
         NotificationItem cached;
         cached.id = 7;

@@ -281,6 +281,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("offline"));
         ListsFixture fixture(&m_database);
+        connman.settle();
         QVERIFY(!fixture.networkState.isNetworkAvailable());
         fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))});
         auto model = taskListModel(fixture);

@@ -111,7 +111,7 @@ private slots:
             << QStringList{"yellow 0"} << -2
             << QStringLiteral("ВКС | Тип локации отсутствует или не 'Feature'. Тип: Point (id: 42)");
         QTest::newRow("a zero longitude") << controlPersonAt(location({0, 55.7})) << true << QStringList{"yellow 0"}
-                                          << -2 << QStringLiteral("ВКС | Получена нулевая локация: 55.7; 0 (id: 42)");
+                                          << -2 << QStringLiteral("ВКС | Получена нулевая локация (id: 42)");
         QTest::newRow("a mocked zero position") << controlPersonAt(location({0, 55.7}, QStringLiteral("Feature"), true))
                                                 << true << QStringList{"red 0001"} << -2 << QString();
         QTest::newRow("two kilometres away")

@@ -6,6 +6,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 
+#include <memory>
+
 namespace {
 
 const QString StateKey = QStringLiteral("State");
@@ -30,8 +32,36 @@ CDBNetworkManager::CDBNetworkManager(QObject *parent)
                 SLOT(onTechRemoved(QDBusObjectPath)));
 
     updateTechnologies();
-    Connman::readProperties(ConnmanDBusNames::managerPath, Connman::managerInterface(), &m_properties);
-    updateDefaultRoute();
+    Connman::readProperties(ConnmanDBusNames::managerPath, Connman::managerInterface(), this,
+                            [this](const QVariantMap &properties) { takeProperties(properties); });
+}
+
+void CDBNetworkManager::takeProperties(const QVariantMap &properties)
+{
+    const bool wasValid = valid();
+    const bool wasOnline = isStateOnline();
+    QStringList changed;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        // A change announced while the answer was on its way is newer than the answer.
+        if (m_announced.contains(it.key()) || m_properties.value(it.key()) == it.value())
+            continue;
+        m_properties.insert(it.key(), it.value());
+        changed.append(it.key());
+    }
+    if (changed.contains(StateKey))
+        emit stateChanged(state());
+    if (isStateOnline() != wasOnline)
+        emit isStateOnlineChanged(isStateOnline());
+    if (changed.contains(QStringLiteral("InputRequestTimeout")))
+        emit inputRequestTimeoutChanged(inputRequestTimeout());
+    if (changed.contains(QStringLiteral("OfflineMode")))
+        emit offlineModeChanged(offlineMode());
+    if (changed.contains(QStringLiteral("SessionMode")))
+        emit sessionModeChanged(sessionMode());
+    if (valid() != wasValid)
+        emit validChanged(valid());
+    if (changed.contains(StateKey))
+        updateDefaultRoute();
 }
 
 CDBNetworkManager::~CDBNetworkManager()
@@ -144,31 +174,65 @@ void CDBNetworkManager::updateDefaultRoute()
 {
     if (state() != QLatin1String("online"))
         return;
-    const QDBusMessage reply = Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getServicesMethod);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    // Only the newest look counts: an older one's answers may describe services since gone.
+    const int look = ++m_routeLook;
+    Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getServicesMethod,
+                  this, [this, look](const QDBusMessage &reply) {
+                      if (look != m_routeLook || reply.type() != QDBusMessage::ReplyMessage
+                          || reply.arguments().isEmpty())
+                          return;
+                      readServices(look, qdbus_cast<ServiceList>(reply.arguments().constFirst()));
+                  });
+}
+
+void CDBNetworkManager::readServices(int look, const ServiceList &services)
+{
+    // The services' properties are asked for all at once and weighed in list order once all have come.
+    auto answers = std::make_shared<QVector<std::optional<QVariantMap>>>(services.size());
+    auto pending = std::make_shared<int>(services.size());
+    QStringList paths;
+    for (const Service &service : services)
+        paths.append(service.path.path());
+    if (paths.isEmpty())
         return;
-    const ServiceList services = qdbus_cast<ServiceList>(reply.arguments().constFirst());
+    for (int index = 0; index < paths.size(); ++index) {
+        Connman::call(paths.at(index), Connman::serviceInterface(), ConnmanDBusNames::getPropertiesMethod, this,
+                      [this, look, paths, answers, pending, index](const QDBusMessage &reply) {
+                          if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                              (*answers)[index] = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+                          if (--*pending == 0 && look == m_routeLook)
+                              chooseDefaultRoute(paths, *answers);
+                      });
+    }
+}
+
+void CDBNetworkManager::chooseDefaultRoute(const QStringList &paths,
+                                           const QVector<std::optional<QVariantMap>> &answers)
+{
     const QString routeInterface = CDBService::defaultRouteInterface();
 
     QString found;
-    for (const Service &service : services) {
-        const QString path = service.path.path();
-        QVariantMap properties;
-        if (!Connman::readProperties(path, Connman::serviceInterface(), &properties))
+    QVariantMap foundProperties;
+    for (int index = 0; index < paths.size(); ++index) {
+        const QString &path = paths.at(index);
+        if (!answers.at(index))
             continue;
+        const QVariantMap &properties = *answers.at(index);
         const QVariant serviceState = properties.value(StateKey);
         if (serviceState.userType() != QMetaType::QString && serviceState.toString() != QLatin1String("online"))
             continue;
         if (Connman::technologyPrefix(path) == QLatin1String("wifi")) {
             delete m_connectedWifi;
-            m_connectedWifi = new CDBService(path, this);
+            m_connectedWifi = new CDBService(path, properties, this);
             emit connectedWifiChanged(m_connectedWifi);
         }
         const QVariant ethernet = properties.value(QStringLiteral("Ethernet"));
         if (ethernet.userType() == qMetaTypeId<QDBusArgument>()) {
             const QVariant interface = Connman::toDictionary(ethernet).value(QStringLiteral("Interface"));
-            if (interface.userType() == QMetaType::QString && interface.toString() == routeInterface)
+            if (interface.userType() == QMetaType::QString && interface.toString() == routeInterface) {
                 found = path;
+                foundProperties = properties;
+            }
         }
         if (!found.isEmpty())
             break;
@@ -177,7 +241,7 @@ void CDBNetworkManager::updateDefaultRoute()
         return;
 
     delete m_defaultRoute;
-    m_defaultRoute = new CDBService(found);
+    m_defaultRoute = new CDBService(found, foundProperties);
     connect(m_defaultRoute, &CDBService::connectedChanged, this, &CDBNetworkManager::connectedChanged);
     connect(m_defaultRoute, &CDBService::connectingChanged, this, &CDBNetworkManager::connectingChanged);
     if (!m_defaultRoute->isDefault()) {
@@ -205,6 +269,7 @@ void CDBNetworkManager::dropDefaultRoute()
 
 void CDBNetworkManager::onPropertyChanged(const QString &name, const QDBusVariant &value)
 {
+    m_announced.insert(name);
     m_properties.insert(name, value.variant());
     if (name == StateKey) {
         emit stateChanged(state());
@@ -251,11 +316,17 @@ void CDBNetworkManager::onTechRemoved(const QDBusObjectPath &)
 
 void CDBNetworkManager::updateTechnologies()
 {
-    const QDBusMessage reply = Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getTechnologiesMethod);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return;
+    Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getTechnologiesMethod,
+                  this, [this](const QDBusMessage &reply) {
+                      if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                          addTechnologies(qdbus_cast<ServiceList>(reply.arguments().constFirst()));
+                  });
+}
+
+void CDBNetworkManager::addTechnologies(const ServiceList &listed)
+{
     QStringList newlyPowered;
-    for (const Service &entry : qdbus_cast<ServiceList>(reply.arguments().constFirst())) {
+    for (const Service &entry : listed) {
         const QString path = entry.path.path();
         if (m_technologies.contains(path))
             continue;

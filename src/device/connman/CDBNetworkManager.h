@@ -5,9 +5,13 @@
 
 #include <QDBusVariant>
 #include <QMap>
+#include <QSet>
+#include <QVector>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 class CDBTechnology;
 
@@ -44,7 +48,10 @@ public:
     };
     Q_ENUM(ManagerState)
 
-    /** Reads the technologies, the global state and the default route before it returns. */
+    /**
+     * Asks for the technologies and the global state and returns at once; what arrives is announced
+     * with the change signals, and an online state leads to the default route.
+     */
     explicit CDBNetworkManager(QObject *parent = nullptr);
     ~CDBNetworkManager() override;
 
@@ -87,8 +94,12 @@ private slots:
     void onTechRemoved(const QDBusObjectPath &path);
 
 private:
+    void takeProperties(const QVariantMap &properties);
     void updateDefaultRoute();
+    void readServices(int look, const ServiceList &services);
+    void chooseDefaultRoute(const QStringList &paths, const QVector<std::optional<QVariantMap>> &answers);
     void updateTechnologies();
+    void addTechnologies(const ServiceList &listed);
     void dropDefaultRoute();
     void lookAgain();
 
@@ -96,4 +107,7 @@ private:
     CDBService *m_defaultRoute = nullptr;
     CDBService *m_connectedWifi = nullptr;
     QMap<QString, CDBTechnology *> m_technologies;
+    /** Names announced by the service: their values are newer than the first answer's. */
+    QSet<QString> m_announced;
+    int m_routeLook = 0;
 };

@@ -60,10 +60,23 @@ CDBService::CDBService(const QString &path, QObject *parent)
     : QObject(parent)
     , m_path(path)
 {
+    subscribe();
+    refresh();
+}
+
+CDBService::CDBService(const QString &path, const QVariantMap &properties, QObject *parent)
+    : QObject(parent)
+    , m_path(path)
+{
+    subscribe();
+    apply(properties);
+}
+
+void CDBService::subscribe()
+{
     QDBusConnection::systemBus().connect(Connman::serviceName(), m_path, Connman::serviceInterface(),
                                          ConnmanDBusNames::propertyChangedSignal, this,
                                          SLOT(onPropertyChanged(QString, QDBusVariant)));
-    refresh();
 }
 
 QString CDBService::defaultRouteInterface()
@@ -249,9 +262,20 @@ QString CDBService::technicalName() const
 
 void CDBService::refresh()
 {
-    QVariantMap properties;
-    if (!Connman::readProperties(m_path, Connman::serviceInterface(), &properties))
-        return;
+    m_announced.clear();
+    Connman::readProperties(m_path, Connman::serviceInterface(), this, [this](const QVariantMap &properties) {
+        QVariantMap answered = properties;
+        // A change announced while the answer was on its way is newer than the answer.
+        for (const QString &name : qAsConst(m_announced)) {
+            if (m_properties.contains(name))
+                answered.insert(name, m_properties.value(name));
+        }
+        apply(answered);
+    });
+}
+
+void CDBService::apply(const QVariantMap &properties)
+{
     m_properties = properties;
 
     const QString routeInterface = defaultRouteInterface();
@@ -273,6 +297,7 @@ void CDBService::refresh()
 void CDBService::onPropertyChanged(const QString &name, const QDBusVariant &val)
 {
     m_properties.insert(name, val.variant());
+    m_announced.insert(name);
 
     // "State" drives three signals, and the connection pair once more after all the others.
     if (name == StateKey) {

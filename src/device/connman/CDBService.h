@@ -2,6 +2,7 @@
 
 #include <QDBusVariant>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -53,8 +54,10 @@ public:
     };
     Q_ENUM(SecurityType)
 
-    /** Reads the service's properties before it returns. */
+    /** Asks for the service's properties; they arrive as a refresh's do. */
     explicit CDBService(const QString &path, QObject *parent = nullptr);
+    /** A service whose properties were just read: taken as a refresh's answer, without asking again. */
+    CDBService(const QString &path, const QVariantMap &properties, QObject *parent = nullptr);
 
     /**
      * The network interface of the default route, from the kernel's IPv4 routing table and then the
@@ -101,7 +104,7 @@ public:
     QString technicalName() const;
 
 public slots:
-    /** Reads the properties again and recomputes the default flag. */
+    /** Asks for the properties again; the answer recomputes the default flag. */
     void refresh();
 
 signals:
@@ -145,7 +148,12 @@ private slots:
     void onPropertyChanged(const QString &name, const QDBusVariant &val);
 
 private:
+    void subscribe();
+    void apply(const QVariantMap &properties);
+
     QString m_path;
     QVariantMap m_properties;
     bool m_isDefault = false;
+    /** Names announced since the last refresh was asked for: their values are newer than its answer. */
+    QSet<QString> m_announced;
 };

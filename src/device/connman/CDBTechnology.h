@@ -2,6 +2,7 @@
 
 #include <QDBusVariant>
 #include <QObject>
+#include <QSet>
 #include <QVariantMap>
 
 /** Mirror of one technology (kind of network) of the connection manager, above all whether it is powered. */
@@ -10,7 +11,7 @@ class CDBTechnology : public QObject
     Q_OBJECT
 
 public:
-    /** Reads the technology's properties before it returns. */
+    /** Asks for the technology's properties; each that arrives is announced with propertyChanged. */
     explicit CDBTechnology(const QString &path, QObject *parent = nullptr);
 
     QString path() const { return m_path; }
@@ -27,4 +28,5 @@ private slots:
 private:
     QString m_path;
     QVariantMap m_properties;
+    QSet<QString> m_announced;
 };

@@ -45,16 +45,16 @@ void CDBTechnologyModel::init()
     bus.connect(Connman::serviceName(), ConnmanDBusNames::managerPath, Connman::managerInterface(),
                 ConnmanDBusNames::servicesChangedSignal, this, SLOT(onServicesChanged(ServiceList, DBusObjectList)));
 
-    QVariantMap properties;
-    if (Connman::readProperties(Connman::wifiTechnologyPath(), Connman::technologyInterface(), &properties)) {
-        const QVariant powered = properties.value(QStringLiteral("Powered"));
-        if (powered.userType() == QMetaType::Bool) {
-            m_powered = powered.toBool();
-            emit poweredChanged(m_powered);
-            m_scanTimer.start();
-        }
-    }
-    requestScan();
+    Connman::readProperties(Connman::wifiTechnologyPath(), Connman::technologyInterface(), this,
+                            [this](const QVariantMap &properties) {
+                                const QVariant powered = properties.value(QStringLiteral("Powered"));
+                                if (powered.userType() == QMetaType::Bool) {
+                                    m_powered = powered.toBool();
+                                    emit poweredChanged(m_powered);
+                                    m_scanTimer.start();
+                                }
+                                requestScan();
+                            });
 }
 
 void CDBTechnologyModel::setName(const QString &name)
@@ -69,12 +69,16 @@ void CDBTechnologyModel::requestScan()
 {
     if (!m_powered)
         return;
-    const QDBusMessage reply = Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(),
-                                             ConnmanDBusNames::getServicesMethod);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return;
-    const ServiceList listed = qdbus_cast<ServiceList>(reply.arguments().constFirst());
+    Connman::call(ConnmanDBusNames::managerPath, Connman::managerInterface(), ConnmanDBusNames::getServicesMethod,
+                  this, [this](const QDBusMessage &reply) {
+                      // Switched off meanwhile: the list is no longer shown.
+                      if (m_powered && reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+                          takeServices(qdbus_cast<ServiceList>(reply.arguments().constFirst()));
+                  });
+}
 
+void CDBTechnologyModel::takeServices(const ServiceList &listed)
+{
     QStringList listedPaths;
     for (const Service &service : listed) {
         const QString path = service.path.path();

@@ -57,6 +57,8 @@ private slots:
     void scanWifi();
 
 private:
+    /** Brings the rows in line with the service list and refreshes every service kept. */
+    void takeServices(const ServiceList &listed);
     int rowOf(const QString &path) const;
     void insertService(const QString &path);
     void removeService(const QString &path);

@@ -6,6 +6,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 
 QDBusArgument &operator<<(QDBusArgument &argument, const Service &service)
@@ -63,19 +64,28 @@ QString wifiTechnologyPath()
     return ConnmanDBusNames::wifiTechnologyPath;
 }
 
-QDBusMessage call(const QString &path, const QString &interface, const QString &method)
+void call(const QString &path, const QString &interface, const QString &method, QObject *context,
+          const std::function<void(const QDBusMessage &reply)> &done)
 {
     const QDBusMessage message = QDBusMessage::createMethodCall(serviceName(), path, interface, method);
-    return QDBusConnection::systemBus().call(message);
+    // The watcher is the context's child: gone with it, the answer finds no one to call.
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(message), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done] {
+        watcher->deleteLater();
+        if (done)
+            done(watcher->reply());
+    });
 }
 
-bool readProperties(const QString &path, const QString &interface, QVariantMap *properties)
+void readProperties(const QString &path, const QString &interface, QObject *context,
+                    const std::function<void(const QVariantMap &properties)> &done)
 {
-    const QDBusMessage reply = call(path, interface, ConnmanDBusNames::getPropertiesMethod);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    *properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-    return true;
+    call(path, interface, ConnmanDBusNames::getPropertiesMethod, context, [done](const QDBusMessage &reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+            return;
+        if (done)
+            done(qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
+    });
 }
 
 bool isRegistered()

@@ -7,6 +7,8 @@
 #include <QMetaType>
 #include <QVariantMap>
 
+#include <functional>
+
 /** One object of the connection manager with its properties, as "GetServices" and "GetTechnologies" list them. */
 struct Service
 {
@@ -35,10 +37,16 @@ QString serviceInterface();
 QString technologyInterface();
 QString wifiTechnologyPath();
 
-/** A call to the connection manager on the system bus, returned as it came: reply or error. */
-QDBusMessage call(const QString &path, const QString &interface, const QString &method);
-/** The property map of a "GetProperties" reply; false when the call failed. */
-bool readProperties(const QString &path, const QString &interface, QVariantMap *properties);
+/**
+ * A call to the connection manager on the system bus that returns at once: `done` gets the reply or
+ * the error later, from the event loop, unless `context` is gone by then. The service may take its time
+ * or never answer; nothing waits for it.
+ */
+void call(const QString &path, const QString &interface, const QString &method, QObject *context,
+          const std::function<void(const QDBusMessage &reply)> &done);
+/** "GetProperties" as call does it: `done` gets the property map, and is not called when the call failed. */
+void readProperties(const QString &path, const QString &interface, QObject *context,
+                    const std::function<void(const QVariantMap &properties)> &done);
 /** Whether the connection manager's name is registered on the system bus. */
 bool isRegistered();
 /** The last "/"-separated part of a path, up to its first "_": "wifi" for .../wifi_0a1b_managed_psk. */

@@ -91,23 +91,28 @@ Transaction *DaemonPrivate::startTransaction(const QString &method, const QVaria
 {
     qRegisterMetaType<QDBusObjectPath>("QDBusObjectPath");
     qRegisterMetaType<QDBusArgument>("QDBusArgument");
-    const QDBusMessage reply = call(QStringLiteral("CreateTransaction"));
-    const QString path = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-        ? objectPathOf(reply.arguments().constFirst())
-        : QString();
-    if (path.isEmpty()) {
-        // Without a transaction nothing would ever answer: report the failure as the service would.
-        const QString error = reply.type() == QDBusMessage::ErrorMessage
-            ? reply.errorMessage()
-            : QStringLiteral("CreateTransaction gave no transaction path");
-        return new Transaction(error);
-    }
-
-    auto *transaction = new Transaction(new TransactionPrivate(path, this));
-    QDBusMessage query = QDBusMessage::createMethodCall(Daemon::serviceName(), path,
-                                                        QStringLiteral("org.freedesktop.PackageKit.Transaction"), method);
-    query.setArguments(arguments);
-    connection().asyncCall(query);
+    // The caller connects to the transaction at once; the package manager makes it when it can.
+    auto *transaction = new Transaction;
+    auto *watcher = new QDBusPendingCallWatcher(asyncCall(QStringLiteral("CreateTransaction")), transaction);
+    connect(watcher, &QDBusPendingCallWatcher::finished, transaction, [this, watcher, transaction, method, arguments] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        const QString path = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            ? objectPathOf(reply.arguments().constFirst())
+            : QString();
+        if (path.isEmpty()) {
+            // Without a transaction nothing would ever answer: report the failure as the service would.
+            transaction->fail(reply.type() == QDBusMessage::ErrorMessage
+                                  ? reply.errorMessage()
+                                  : QStringLiteral("CreateTransaction gave no transaction path"));
+            return;
+        }
+        transaction->attach(new TransactionPrivate(path, this));
+        QDBusMessage query = QDBusMessage::createMethodCall(
+            Daemon::serviceName(), path, QStringLiteral("org.freedesktop.PackageKit.Transaction"), method);
+        query.setArguments(arguments);
+        connection().asyncCall(query);
+    });
     return transaction;
 }
 

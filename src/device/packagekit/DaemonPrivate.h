@@ -18,7 +18,10 @@ class DaemonPrivate : public QDBusAbstractInterface
 public:
     explicit DaemonPrivate(QObject *parent);
 
-    /** Asks for a new transaction (a blocking call) and sends it the query. */
+    /**
+     * A transaction to connect to at once: the package manager is asked for it without waiting, and
+     * once made it is sent the query.
+     */
     Transaction *startTransaction(const QString &method, const QVariantList &arguments);
 
     bool m_running = false;

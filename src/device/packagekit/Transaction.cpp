@@ -7,8 +7,18 @@
 namespace PackageKitAdaptor {
 
 Transaction::Transaction(TransactionPrivate *privatePart)
-    : d(privatePart)
 {
+    attach(privatePart);
+}
+
+Transaction::Transaction(const QString &error)
+{
+    fail(error);
+}
+
+void Transaction::attach(TransactionPrivate *privatePart)
+{
+    d = privatePart;
     d->setParent(this);
     connect(d, &TransactionPrivate::Package, this, [this](uint info, const QString &packageId, const QString &summary) {
         emit package(static_cast<Info>(info), packageId, summary);
@@ -21,7 +31,7 @@ Transaction::Transaction(TransactionPrivate *privatePart)
             [this](uint code, const QString &details) { emit errorCode(static_cast<Error>(code), details); });
 }
 
-Transaction::Transaction(const QString &error)
+void Transaction::fail(const QString &error)
 {
     // From the event loop, so that the caller has connected to us by then.
     QTimer::singleShot(0, this, [this, error] {

@@ -18,10 +18,17 @@ class Transaction : public QObject
     Q_OBJECT
 
 public:
+    /** A transaction the package manager is still making: attach or fail follows. */
+    Transaction() = default;
     /** Takes the private part as a child and forwards its signals. */
     explicit Transaction(TransactionPrivate *privatePart);
     /** A transaction the package manager could not make: reports the error, then finishes as failed. */
     explicit Transaction(const QString &error);
+
+    /** The made transaction: takes the private part as a child and forwards its signals. */
+    void attach(TransactionPrivate *privatePart);
+    /** Reports the error from the event loop, then finishes as failed. */
+    void fail(const QString &error);
 
     static QString packageName(const QString &packageId);
     static QString packageVersion(const QString &packageId);

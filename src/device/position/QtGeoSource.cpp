@@ -98,7 +98,8 @@ void QtGeoSource::updatePositionByInfo(const QGeoPositionInfo &info)
                          attributeOrMinusOne(info, QGeoPositionInfo::HorizontalAccuracy),
                          attributeOrMinusOne(info, QGeoPositionInfo::GroundSpeed));
     m_lastCoordinate = QGeoCoordinate(stamp.latitude, stamp.longitude);
-    qInfo() << "New GPS point" << stamp.latitude << stamp.longitude;
+    // Where the user stands stays out of the log.
+    qInfo() << "New GPS point";
     emit updatePosition(stamp);
 }
 

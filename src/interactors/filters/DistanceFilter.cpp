@@ -49,10 +49,9 @@ std::unique_ptr<OutgoingFilter> DistanceFilter::makeFilter(const FiltersItem &fi
     header.filterAttribute = entry->filterAttribute;
 
     const QString radius = radiusText(m_zoom);
-    qInfo().noquote() << QStringLiteral("Get outgoing filter with lat: %1 lng: %2 distance: %3 zoom %4")
-                             .arg(QString::number(m_latitude, 'g', QLocale::FloatingPointShortest),
-                                  QString::number(m_longitude, 'g', QLocale::FloatingPointShortest), radius,
-                                  QString::number(m_zoom, 'g', QLocale::FloatingPointShortest));
+    // The map is centred where the user stands: the centre stays out of the log.
+    qInfo().noquote() << QStringLiteral("Get outgoing filter with distance: %1 zoom %2")
+                             .arg(radius, QString::number(m_zoom, 'g', QLocale::FloatingPointShortest));
     // The position the server sent with its own distance entry is not used: the map's is.
     return std::make_unique<OutgoingDistanceFilter>(header, OutgoingDistanceValue{m_latitude, m_longitude, radius});
 }

@@ -166,7 +166,8 @@ QVector<double> AgentSettings::readGeo(const QString &key) const
     if (position.isEmpty())
         qWarning() << "Get empty" << key;
     else
-        qInfo() << "Get" << key << position << "- done";
+        // Where the user lives or works stays out of the log.
+        qInfo() << "Get" << key << "- done";
     return position;
 }
 

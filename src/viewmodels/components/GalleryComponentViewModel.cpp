@@ -107,12 +107,8 @@ bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)
 
     const int distance =
         static_cast<int>(QGeoCoordinate(taskLatitude, taskLongitude).distanceTo(QGeoCoordinate(latitude, longitude)));
-    qInfo().noquote() << QStringLiteral("Между локацией задания (%1;%2) и локацией фото (%3;%4) %5 метра(ов)")
-                             .arg(taskLatitude, 0, 'g', 6)
-                             .arg(taskLongitude, 0, 'g', 6)
-                             .arg(latitude, 0, 'g', 6)
-                             .arg(longitude, 0, 'g', 6)
-                             .arg(distance);
+    // The photo's place is where the inspector stood: only the distance is logged.
+    qInfo().noquote() << QStringLiteral("Между локацией задания и локацией фото %1 метра(ов)").arg(distance);
     if (warning.distanceToExecution < distance) {
         attachment.setDistance(distance);
         m_warnings.append({warning.warningFail, kFailColor});

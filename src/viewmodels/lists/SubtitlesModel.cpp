@@ -63,7 +63,6 @@ void SubtitlesModel::setSubtitles(const QList<SubtitleItem> &subtitles)
 
 QString SubtitlesModel::subtitleColor(const QString &text)
 {
-    qDebug() << text;
     const int key = text.indexOf(kAnswerKey);
     if (key < 0)
         return kOtherColor;

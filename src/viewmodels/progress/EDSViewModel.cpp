@@ -234,11 +234,11 @@ void EDSViewModel::onSignerAdded(const Binding &binding, DocumentSignerItem sign
     if (!(binding == this->binding())) {
         // Rebound meanwhile: the person still belongs to the document it was entered for, not to the lists shown now.
         if (containsSameSigner(storedSigners(binding), signer)) {
-            qInfo() << "Signer entered for an earlier dialog is already stored:" << signer.fullName;
+            qInfo() << "Signer entered for an earlier dialog is already stored";
             return;
         }
         saveSigner(binding, signer);
-        qInfo() << "Signer entered for an earlier dialog stored with it:" << signer.fullName;
+        qInfo() << "Signer entered for an earlier dialog stored with it";
         return;
     }
     if (containsSameSigner(m_signSigners, signer)) {
@@ -289,7 +289,8 @@ void EDSViewModel::onEsiaOidFound(const Binding &binding, int searchRequestId, i
     storeUpdate(binding, signer);
     m_infoConnectionsModel->showInfoMessageUi(tr("Подписант найден в ЕСИА"));
     emit signSignersElementsChanged();
-    qInfo() << "Получен ESIA oid" << esiaOid << "для подписанта" << signer.fullName;
+    // The signer's identity stays out of the log.
+    qInfo() << "Получен ESIA oid для подписанта";
 }
 
 void EDSViewModel::onEsiaOidFindFailed(const Binding &binding, int searchRequestId, const QString &message)

@@ -626,7 +626,7 @@ void TaskModel::sendVksVideoRecordEmail(const QString &email)
         qWarning() << "Have not any selected task.";
         return;
     }
-    qDebug() << "Recording of room" << m_task->roomId << "to" << email;
+    qDebug() << "Recording of room" << m_task->roomId << "asked for by e-mail";
     sendRecordingEmail(QString::number(m_task->roomId), email);
 }
 

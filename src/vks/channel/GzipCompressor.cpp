@@ -42,7 +42,7 @@ GzipCompressor::GzipCompressor(qint64 maxInflatedSize, QObject *parent)
 QByteArray GzipCompressor::compress(const QByteArray &data) const
 {
     qInfo() << "Start compressing";
-    qInfo() << "QByteArray:" << data;
+    qInfo() << "QByteArray:" << data.size() << "bytes";
 
     z_stream stream = {};
     const int init = deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GzipWindowBits, MemoryLevel,
@@ -76,14 +76,14 @@ QByteArray GzipCompressor::compress(const QByteArray &data) const
     deflateEnd(&stream);
 
     qInfo() << "Compressing successfully finished";
-    qInfo() << "Result QByteArray:" << result;
+    qInfo() << "Result QByteArray:" << result.size() << "bytes";
     return result;
 }
 
 QByteArray GzipCompressor::decompress(const QByteArray &data) const
 {
     qInfo() << "Start decompressing";
-    qInfo() << "QByteArray:" << data;
+    qInfo() << "QByteArray:" << data.size() << "bytes";
 
     z_stream stream = {};
     const int init = inflateInit2(&stream, GzipWindowBits);
@@ -114,6 +114,6 @@ QByteArray GzipCompressor::decompress(const QByteArray &data) const
     inflateEnd(&stream);
 
     qInfo() << "Decompressing successfully finished";
-    qInfo() << "Result QByteArray:" << result;
+    qInfo() << "Result QByteArray:" << result.size() << "bytes";
     return result;
 }

@@ -1,5 +1,6 @@
 #include "vks/channel/Receiver.h"
 
+#include "network/NetworkText.h"
 #include "vks/channel/ChannelTransport.h"
 
 #include <QCryptographicHash>
@@ -19,7 +20,7 @@ void Receiver::setActorId(int actorId)
 
 void Receiver::parseInformMessage(const QByteArray &frame)
 {
-    qDebug().noquote().nospace() << "Receiver::parseInformMessage  as hex " << frame.toHex();
+    qDebug().noquote().nospace() << "Receiver::parseInformMessage: " << frame.size() << " bytes";
     if (frame.size() < MinimumFrameLength)
         return;
     dropExpired();
@@ -46,9 +47,9 @@ void Receiver::parseInformMessage(const QByteArray &frame)
 
 void Receiver::unzipFromQByteArray(const QByteArray &zipped, const QByteArray &digest)
 {
-    qDebug().noquote().nospace() << "Receiver::unzipFromQByteArray incoming as hex " << zipped.toHex();
+    qDebug().noquote().nospace() << "Receiver::unzipFromQByteArray incoming: " << zipped.size() << " bytes";
     const QByteArray text = m_compressor.decompress(zipped);
-    qDebug().noquote().nospace() << "Receiver::unzipFromQByteArray " << text;
+    qDebug().noquote().nospace() << "Receiver::unzipFromQByteArray " << messageTextForLog(text);
     if (QCryptographicHash::hash(text, QCryptographicHash::Sha1) != digest)
         return;
 

@@ -1,5 +1,6 @@
 #include "vks/channel/Sender.h"
 
+#include "network/NetworkText.h"
 #include "vks/channel/ChannelTransport.h"
 
 #include <QCryptographicHash>
@@ -36,9 +37,10 @@ QList<QByteArray> Sender::cutFrames(const QByteArray &compressed, const QByteArr
 
 QByteArray Sender::zipFromQByteArray(const QByteArray &message)
 {
-    qDebug().noquote().nospace() << "Sender::zipFromQByteArray " << message;
+    qDebug().noquote().nospace() << "Sender::zipFromQByteArray " << messageTextForLog(message);
     const QByteArray compressed = m_compressor.compress(message);
-    qDebug().noquote().nospace() << "Compressed message for send " << compressed.toHex();
+    // The compressed bytes say what the message says: only their size is logged.
+    qDebug().noquote().nospace() << "Compressed message for send: " << compressed.size() << " bytes";
     const QByteArray digest = QCryptographicHash::hash(message, QCryptographicHash::Sha1);
 
     const QList<QByteArray> frames = cutFrames(compressed, digest, m_settings.chunkSize);

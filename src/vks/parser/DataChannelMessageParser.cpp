@@ -3,6 +3,7 @@
 #include "api/activities/ServerCheckListObjectData.h"
 #include "common/utils/NumberUtils.h"
 #include "device/position/GeoManager.h"
+#include "network/NetworkText.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/SelectedComponentAnswerData.h"
 #include "storage/facade/LocalStorage.h"
@@ -73,7 +74,7 @@ QJsonObject readObject(const std::string &text, const char *notJsonLog, const ch
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     if (error.error != QJsonParseError::NoError) {
-        qDebug().noquote() << notJsonLog << QString::fromStdString(text);
+        qDebug().noquote() << notJsonLog << messageTextForLog(QByteArray::fromStdString(text));
         return {};
     }
     if (!document.isObject()) {
@@ -384,7 +385,7 @@ void DataChannelMessageParser::sendParticipantInfo(GeoStamp geoStamp)
     ParticipiantInfoMessage message;
     message.participant = m_localParticipant;
     const std::string text = message.toJson();
-    qInfo().noquote() << "sendParticipantInfo" << QString::fromStdString(text);
+    qInfo().noquote() << "sendParticipantInfo" << messageTextForLog(QByteArray::fromStdString(text));
     send(text, "participant-info");
     // The control person sees the same verdict about themself.
     checkGeoStatus(Participant(m_localParticipant));
@@ -827,9 +828,8 @@ void DataChannelMessageParser::checkGeoStatus(const Participant &participant)
     const double latitude = coordinates.at(1);
     if (latitude == 0 || longitude == 0) {
         checkDistance(mocked, false, 0, 0, 0);
-        qInfo().noquote() << QStringLiteral("ВКС | Получена нулевая локация: %1; %2 (id: %3)")
-                                 .arg(exactNumberString(latitude), exactNumberString(longitude))
-                                 .arg(id);
+        // One coordinate may be 0 and the other the participant's true one: neither is logged.
+        qInfo().noquote() << QStringLiteral("ВКС | Получена нулевая локация (id: %1)").arg(id);
         return;
     }
     const double accuracy = properties.accuracy.value_or(0);
@@ -915,6 +915,6 @@ void DataChannelMessageParser::onChangeExecution(const std::string &text)
 
 void DataChannelMessageParser::onRequestParticipantLocation(const std::string &text)
 {
-    qInfo().noquote() << "onRequestParticipantLocation" << QString::fromStdString(text);
+    qInfo().noquote() << "onRequestParticipantLocation" << messageTextForLog(QByteArray::fromStdString(text));
     sendParticipantInfo(currentPosition());
 }

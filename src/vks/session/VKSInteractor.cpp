@@ -5,6 +5,7 @@
 #include "common/utils/JsonUtils.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
+#include "network/NetworkText.h"
 #include "platform/VksApi.h"
 #include "storage/settings/SettingsStore.h"
 #include "viewmodels/tasks/ActivityModel.h"
@@ -112,7 +113,6 @@ void VKSInteractor::startVKS(const QString &mediaServerUrl, const QString &roomI
                              unsigned width, unsigned height)
 {
     qDebug() << "accountId" << actorId();
-    qDebug() << "fio" << fullName();
     qDebug() << "account type" << accountType();
     m_mediaServerUrl = mediaServerUrl;
     m_roomId = roomId;
@@ -473,7 +473,7 @@ void VKSInteractor::setComponentsViewModel(ComponentsViewModel *componentsViewMo
 void VKSInteractor::sendVcsLogRequest(const QString &jsonText)
 {
     if (!m_taskProgress.sendVksLogRequest) {
-        qInfo() << "VKSInteractor: no server log for" << jsonText;
+        qInfo().noquote() << "VKSInteractor: no server log for" << messageTextForLog(jsonText.toUtf8());
         return;
     }
     m_taskProgress.sendVksLogRequest(

@@ -10,6 +10,7 @@
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
+#include "vks/session/VKSModel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -224,6 +225,10 @@ void CurrentUserModel::setDefaultData(bool reset)
 
 void CurrentUserModel::logout()
 {
+    // The signed-out user's call and data channel end with the sign-out; first, since ending a call
+    // lets the sending queue go on, and the sign-out stops it.
+    if (m_conference && m_conference->isCallActive())
+        m_conference->processStopVks();
     m_dailyTrackInteractor->stopTracking();
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();

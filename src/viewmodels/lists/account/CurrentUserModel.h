@@ -13,6 +13,7 @@ class InfoConnectionsModel;
 class NetworkStateInteractor;
 class ProfileInteractor;
 class TaskProgressViewModel;
+class VKSModel;
 
 /**
  * The signed-in user for the profile page and the user panel: display texts derived from the
@@ -47,6 +48,8 @@ public:
                      ProfileInteractor *profileInteractor, GlobalRouter *router, GeoManager *geoManager,
                      DailyTrackInteractor *dailyTrackInteractor, QObject *parent = nullptr);
 
+    /** The conference page's model, whose call a sign-out ends; none ends nothing. */
+    void setConference(VKSModel *conference) { m_conference = conference; }
     void setUserAvatar(const QString &userAvatar);
     void setHomeAddressText(const QString &text);
     void setHomeLatitude(double latitude);
@@ -133,6 +136,7 @@ private:
     GlobalRouter *m_router;
     GeoManager *m_geoManager;
     DailyTrackInteractor *m_dailyTrackInteractor;
+    VKSModel *m_conference = nullptr;
 
     ProfileData m_profile;
     ProfileSchema m_schema;
