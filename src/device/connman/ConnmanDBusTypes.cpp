@@ -24,6 +24,23 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, Service &service)
     return argument;
 }
 
+// Qt reads a list or a dictionary out of an argument of another shape past the message's bounds: the
+// signature is looked at first.
+const QDBusArgument &operator>>(const QDBusArgument &argument, ServiceList &services)
+{
+    services.clear();
+    if (argument.currentSignature() != QLatin1String("a(oa{sv})"))
+        return argument;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Service service;
+        argument >> service;
+        services.append(service);
+    }
+    argument.endArray();
+    return argument;
+}
+
 void registerConnmanDBusTypes()
 {
     // The slots name the lists by these aliases; the bus looks them up by name.
@@ -74,7 +91,7 @@ bool readProperties(const QString &path, const QString &interface, QVariantMap *
     const QDBusMessage reply = call(path, interface, ConnmanDBusNames::getPropertiesMethod);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
-    *properties = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+    *properties = toDictionary(reply.arguments().constFirst());
     return true;
 }
 
@@ -95,9 +112,10 @@ QString technologyPrefix(const QString &path)
 
 QVariantMap toDictionary(const QVariant &value)
 {
-    if (value.userType() == qMetaTypeId<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    return value.toMap();
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return value.toMap();
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    return argument.currentSignature() == QLatin1String("a{sv}") ? qdbus_cast<QVariantMap>(argument) : QVariantMap();
 }
 
 } // namespace Connman
