@@ -41,17 +41,18 @@ QByteArray condition(int groups)
     return text + "]}";
 }
 
-// One "==" of two literal lists of the given length, the second in reverse order.
-QByteArray listComparison(int length)
+// One "==" of two literal lists of the given length, of numbers or of texts, the second in reverse order.
+QByteArray listComparison(int length, bool texts)
 {
+    const QByteArray quote = texts ? "\"" : "";
     QByteArray forward, backward;
     for (int index = 0; index < length; ++index) {
         if (index > 0) {
             forward += ',';
             backward += ',';
         }
-        forward += QByteArray::number(index);
-        backward += QByteArray::number(length - 1 - index);
+        forward += quote + QByteArray::number(index) + quote;
+        backward += quote + QByteArray::number(length - 1 - index) + quote;
     }
     return R"({"operator":"==","operand":{"type":"value","value":[)" + forward
            + R"(]},"other_operand":{"type":"value","value":[)" + backward + "]}}";
@@ -95,18 +96,21 @@ int main(int argc, char **argv)
             << evaluator / json << '\t' << whole / json << '\n';
     }
 
-    // Long literal lists: "==" ignores the order of the elements, and must stay close to linear too.
-    out << "\nlist length\tfromJson us\tevaluator us\tevaluator ns/element\tratio evaluator/fromJson\n";
-    for (int length : {1000, 4000, 16000, 64000}) {
-        const QByteArray text = listComparison(length);
-        const QVariant variant = QJsonDocument::fromJson(text).toVariant();
-        const int runs = std::max(3, 400000 / length);
+    // Long literal lists of numbers and of texts: "==" ignores the order of the elements, and must stay
+    // close to linear too.
+    out << "\nelements\tlist length\tfromJson us\tevaluator us\tevaluator ns/element\tratio evaluator/fromJson\n";
+    for (const bool texts : {false, true}) {
+        for (int length : {1000, 4000, 16000, 64000}) {
+            const QByteArray text = listComparison(length, texts);
+            const QVariant variant = QJsonDocument::fromJson(text).toVariant();
+            const int runs = std::max(3, 400000 / length);
 
-        const double json = bestMicroseconds([&] { sink = QJsonDocument::fromJson(text).isNull(); }, runs);
-        const double evaluator = bestMicroseconds(
-            [&] { sink = Evaluator::parse(variant, context)->evaluate().toBool(); }, runs);
-        out << length << '\t' << json << '\t' << evaluator << '\t' << evaluator * 1000.0 / (2 * length) << '\t'
-            << evaluator / json << '\n';
+            const double json = bestMicroseconds([&] { sink = QJsonDocument::fromJson(text).isNull(); }, runs);
+            const double evaluator = bestMicroseconds(
+                [&] { sink = Evaluator::parse(variant, context)->evaluate().toBool(); }, runs);
+            out << (texts ? "texts" : "numbers") << '\t' << length << '\t' << json << '\t' << evaluator << '\t'
+                << evaluator * 1000.0 / (2 * length) << '\t' << evaluator / json << '\n';
+        }
     }
     return 0;
 }

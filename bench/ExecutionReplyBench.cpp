@@ -1,6 +1,8 @@
 // Times reading a large execution content reply (about 5,000 components) into ServerReserveData,
 // as a ratio to Qt's own JSON parser reading the same bytes; then the lookup of a list selection's
-// values, whose cost per selected id must not grow with the entity's size.
+// values, whose cost per selected id must not grow with the entity's size; then the conversion of a reply
+// whose values, attachments and colour settings are all looked up by id, whose cost per item must not
+// grow with the size either.
 
 #include "BenchTiming.h"
 #include "ExecutionReplyFixture.h"
@@ -71,7 +73,8 @@ int main(int argc, char **argv)
     }
 
     out << "\nlist selection = appendListSelection of every value of one entity\n"
-           "values\tselected ids\tms\tns per id\n";
+           "values\tselected ids\tms\tns per id\tratio ns per id/ns per id at 1,000\n";
+    double perIdAtFirst = 0;
     for (int size : {1000, 4000, 16000}) {
         const ServerReserveData selection = selectionReply(size);
         const ServerListParamsData &list = selection.projectComponentParams.first().params.list;
@@ -84,8 +87,26 @@ int main(int argc, char **argv)
                 sink = values.size();
             },
             runs);
-        out << size << '\t' << list.entityIds.size() << '\t' << milliseconds << '\t' << milliseconds * 1e6 / size
-            << '\n';
+        const double perId = milliseconds * 1e6 / size;
+        if (perIdAtFirst == 0)
+            perIdAtFirst = perId;
+        out << size << '\t' << list.entityIds.size() << '\t' << milliseconds << '\t' << perId << '\t'
+            << perId / perIdAtFirst << '\n';
+    }
+
+    out << "\nlookups = makeReserveData of a reply with as many values selected, attachments and colour settings,\n"
+           "each found by id\n"
+           "size\tms\tns per item\tratio ns per item/ns per item at 1,000\n";
+    double perItemAtFirst = 0;
+    for (int size : {1000, 4000, 16000, 64000}) {
+        const ServerReserveData reply = ServerReserveData::fromJson(ExecutionReplyFixture::lookupReply(size));
+        const int runs = std::max(1, 32000 / size);
+        const double milliseconds =
+            bestMilliseconds([&] { sink = makeReserveData(reply).componentConditions.size(); }, runs);
+        const double perItem = milliseconds * 1e6 / size;
+        if (perItemAtFirst == 0)
+            perItemAtFirst = perItem;
+        out << size << '\t' << milliseconds << '\t' << perItem << '\t' << perItem / perItemAtFirst << '\n';
     }
     return 0;
 }

@@ -112,4 +112,34 @@ inline QByteArray reply(int chains, int questions, int components, int execution
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+/**
+ * A reply whose conversion looks many things up by id: an entity of `size` values selected in reverse
+ * by their ids as texts, as many attachments named in reverse, and as many colour settings of a
+ * produced chain past as many ids taken by a chain's own colour settings. A search per id makes its
+ * conversion quadratic.
+ */
+inline QJsonObject lookupReply(int size)
+{
+    QJsonArray values, selected, attachments, attachmentIds, chainSettings, colours;
+    for (int index = 0; index < size; ++index) {
+        values.append(QJsonObject{{"id", index}});
+        selected.append(QString::number(size - 1 - index));
+        attachments.append(QJsonObject{{"id", index}, {"url", QStringLiteral("/f/%1").arg(index)}});
+        attachmentIds.append(size - 1 - index);
+        chainSettings.append(QJsonObject{{"id", index + 1}, {"type", "color_settings"}});
+        colours.append(QJsonObject{{"color", "red"}});
+    }
+    const QJsonObject entry{
+        {"question_component_id", 10},
+        {"attachments", QJsonArray{QJsonObject{{"entity_value_id", 1}, {"attachment_ids", attachmentIds}}}},
+        {"params", QJsonObject{{"list", QJsonObject{{"entity_id", 8}, {"entity_ids", selected}}},
+                               {"produced_chain", QJsonObject{{"question_chain_id", 3}, {"color_settings", colours}}}}}};
+    return QJsonObject{
+        {"execution", QJsonObject{{"id", 900}}},
+        {"entities", QJsonArray{QJsonObject{{"id", 8}, {"entity_values", values}}}},
+        {"attachments", attachments},
+        {"question_chains", QJsonArray{QJsonObject{{"id", 1}, {"conditional_settings", chainSettings}}}},
+        {"project_component_params", QJsonArray{entry}}};
+}
+
 } // namespace ExecutionReplyFixture

@@ -9,7 +9,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -276,13 +275,15 @@ private slots:
         RootFixture fixture;
         const int historyBefore = fixture.requestCount("GET", kHistoryPath);
 
-        QElapsedTimer clock;
-        clock.start();
         NotificationsController controller(nullptr, {QStringLiteral("/no-gui")}, fixture.root.get(), nullptr,
                                            missingFile());
-        callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
-        // Well under what a single wait for the service used to take; a bound of correctness, not speed.
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        {
+            MessageCatcher early;
+            callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
+            // Back while the service holds the answer: a start or a push that waited for it would have
+            // come back only with its time-out's failure.
+            QVERIFY(!early.contains(QStringLiteral("Could not publish the notification")));
+        }
         QTRY_COMPARE(service->notifyCount(), 1);
         // The screen goes on meanwhile: the history reload asked for by the push goes out.
         QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);

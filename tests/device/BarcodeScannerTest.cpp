@@ -3,7 +3,6 @@
 #include "TestBarcodes.h"
 #include "device/barcode/BarcodeScanner.h"
 
-#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -11,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -102,16 +102,21 @@ private slots:
         StateLog log(&scanner);
         QSignalSpy finished(&scanner, &BarcodeScanner::decodingFinished);
 
-        QElapsedTimer clock;
-        clock.start();
+        // Timers fire in the order they fall due, however late the loop gets to them: the scan's 300 ms
+        // end after one of 200 ms set before it and before one of 1,000 ms set after its second start,
+        // which must not stretch it to 5,000. A coarse timer may fire up to 5 % off.
+        int stateWhenShortPassed = -1;
+        int stateWhenLongPassed = -1;
+        QTimer::singleShot(200, Qt::PreciseTimer, &scanner, [&] { stateWhenShortPassed = log.states.size(); });
         scanner.startScanning(300);
         scanner.startScanning(5000);
+        QTimer::singleShot(1000, Qt::PreciseTimer, &scanner, [&] { stateWhenLongPassed = log.states.size(); });
         QCOMPARE(log.states, States{BarcodeScanner::Scanning});
 
-        QVERIFY(finished.wait(3000));
-        // A coarse timer may fire a few per cent early.
-        QVERIFY(clock.elapsed() >= 250);
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY(finished.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(stateWhenLongPassed >= 0, 10000);
+        QCOMPARE(stateWhenShortPassed, 1);
+        QVERIFY2(stateWhenLongPassed >= 2, qPrintable(QString::number(stateWhenLongPassed)));
         QCOMPARE(finished.count(), 1);
         QVERIFY(finished.first().at(0).value<QImage>().isNull());
         QCOMPARE(finished.first().at(1).toMap(), notFound);

@@ -8,7 +8,6 @@
 #include "platform/nemo/Notification.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -169,12 +168,15 @@ private slots:
         service->holdReplies();
 
         InfoConnectionsModel info;
-        QElapsedTimer clock;
-        clock.start();
-        info.showSystemNotification(QStringLiteral("Идет запись трека"));
-        info.showSystemNotification(QStringLiteral("Запись трека завершена"));
-        // Well under the time the screen used to stand still for each; a bound of correctness, not speed.
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        {
+            MessageCatcher early;
+            info.showSystemNotification(QStringLiteral("Идет запись трека"));
+            info.showSystemNotification(QStringLiteral("Запись трека завершена"));
+            // Back while the service holds the answer: a publish that waited for it would have come
+            // back only with its time-out's failure.
+            QVERIFY(!early.contains(QStringLiteral("Could not publish the notification")));
+            QVERIFY(!isShown(100));
+        }
         QTRY_COMPARE(service->notifyCount(), 1);
         // The second replaces the first, so it goes out only with the service's id of the first.
         QTest::qWait(100);

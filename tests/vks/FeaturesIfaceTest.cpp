@@ -5,7 +5,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,12 +176,10 @@ private slots:
                              QStringLiteral("org.nemomobile.lipstick.VolumeKeys"));
         QVERIFY(keys.isServing());
 
-        // Bounds of correctness, well under a single wait for an answer, not speed goals.
-        QElapsedTimer clock;
-        clock.start();
+        // Every answer is held until the end: a question that waited for its answer would get only its
+        // time-out's failure, and the figures and the volume released late would never arrive.
         auto features = std::make_unique<FeaturesIface>(
             nullptr, QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("bus")));
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
         QSignalSpy volumes(features.get(), &FeaturesIface::setAudioVolume);
         QTRY_VERIFY(features->available());
         QTRY_COMPARE(service->heldCount(), 5);
@@ -191,10 +188,8 @@ private slots:
 
         roundTrip();
         const int asked = m_mainVolume->heldCount();
-        clock.restart();
         keys.emitSignal(QStringLiteral("volumeUpPressed"));
         QTRY_VERIFY(m_mainVolume->heldCount() > asked);
-        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(volumes.count(), 0);
 
         if (answerLate) {

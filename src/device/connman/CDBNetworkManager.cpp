@@ -199,7 +199,7 @@ void CDBNetworkManager::readServices(int look, const ServiceList &services)
         Connman::call(paths.at(index), Connman::serviceInterface(), ConnmanDBusNames::getPropertiesMethod, this,
                       [this, look, paths, answers, pending, index](const QDBusMessage &reply) {
                           if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                              (*answers)[index] = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+                              (*answers)[index] = Connman::toDictionary(reply.arguments().constFirst());
                           if (--*pending == 0 && look == m_routeLook)
                               chooseDefaultRoute(paths, *answers);
                       });

@@ -25,6 +25,23 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, Service &service)
     return argument;
 }
 
+// Qt reads a list or a dictionary out of an argument of another shape past the message's bounds: the
+// signature is looked at first.
+const QDBusArgument &operator>>(const QDBusArgument &argument, ServiceList &services)
+{
+    services.clear();
+    if (argument.currentSignature() != QLatin1String("a(oa{sv})"))
+        return argument;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        Service service;
+        argument >> service;
+        services.append(service);
+    }
+    argument.endArray();
+    return argument;
+}
+
 void registerConnmanDBusTypes()
 {
     // The slots name the lists by these aliases; the bus looks them up by name.
@@ -84,7 +101,7 @@ void readProperties(const QString &path, const QString &interface, QObject *cont
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return;
         if (done)
-            done(qdbus_cast<QVariantMap>(reply.arguments().constFirst()));
+            done(toDictionary(reply.arguments().constFirst()));
     });
 }
 
@@ -105,9 +122,10 @@ QString technologyPrefix(const QString &path)
 
 QVariantMap toDictionary(const QVariant &value)
 {
-    if (value.userType() == qMetaTypeId<QDBusArgument>())
-        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
-    return value.toMap();
+    if (value.userType() != qMetaTypeId<QDBusArgument>())
+        return value.toMap();
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    return argument.currentSignature() == QLatin1String("a{sv}") ? qdbus_cast<QVariantMap>(argument) : QVariantMap();
 }
 
 } // namespace Connman

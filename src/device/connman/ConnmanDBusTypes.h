@@ -24,6 +24,8 @@ Q_DECLARE_METATYPE(ServiceList)
 
 QDBusArgument &operator<<(QDBusArgument &argument, const Service &service);
 const QDBusArgument &operator>>(const QDBusArgument &argument, Service &service);
+/** An argument of any other signature than a list of services reads as an empty list. */
+const QDBusArgument &operator>>(const QDBusArgument &argument, ServiceList &services);
 
 /** Registers the connection manager's types for signals and replies; safe to call more than once. */
 void registerConnmanDBusTypes();
@@ -51,7 +53,10 @@ void readProperties(const QString &path, const QString &interface, QObject *cont
 bool isRegistered();
 /** The last "/"-separated part of a path, up to its first "_": "wifi" for .../wifi_0a1b_managed_psk. */
 QString technologyPrefix(const QString &path);
-/** A dictionary value: a D-Bus structure is read as a{sv}, anything else converted by the type system. */
+/**
+ * A dictionary value: a D-Bus argument is read as a{sv} when it is one, and is empty otherwise; anything
+ * else is converted by the type system.
+ */
 QVariantMap toDictionary(const QVariant &value);
 
 } // namespace Connman

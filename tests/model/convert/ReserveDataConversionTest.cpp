@@ -1,9 +1,9 @@
 #include "TestRegistry.h"
 
+#include "../../../bench/ExecutionReplyFixture.h"
 #include "common/utils/JsonUtils.h"
 #include "model/convert/ReserveDataConversion.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -492,34 +492,12 @@ private slots:
 
     void largeRepliesConvertInLinearTime()
     {
-        // 16,000 values chosen in reverse by their ids as text, as many attachments, and colour settings
-        // past as many taken ids: lookups by linear search took many seconds here.
-        const int size = 16000;
-        QJsonArray values, selected, attachments, attachmentIds, chainSettings, colours;
-        for (int index = 0; index < size; ++index) {
-            values.append(QJsonObject{{"id", index}});
-            selected.append(QString::number(size - 1 - index));
-            attachments.append(QJsonObject{{"id", index}, {"url", QStringLiteral("/f/%1").arg(index)}});
-            attachmentIds.append(size - 1 - index);
-            chainSettings.append(QJsonObject{{"id", index + 1}, {"type", "color_settings"}});
-            colours.append(QJsonObject{{"color", "red"}});
-        }
-        const QJsonObject entry{
-            {"question_component_id", 10},
-            {"attachments", QJsonArray{QJsonObject{{"entity_value_id", 1}, {"attachment_ids", attachmentIds}}}},
-            {"params", QJsonObject{{"list", QJsonObject{{"entity_id", 8}, {"entity_ids", selected}}},
-                                   {"produced_chain", QJsonObject{{"question_chain_id", 3}, {"color_settings", colours}}}}}};
-        const ServerReserveData reply = ServerReserveData::fromJson(QJsonObject{
-            {"execution", QJsonObject{{"id", 900}}},
-            {"entities", QJsonArray{QJsonObject{{"id", 8}, {"entity_values", values}}}},
-            {"attachments", attachments},
-            {"question_chains", QJsonArray{QJsonObject{{"id", 1}, {"conditional_settings", chainSettings}}}},
-            {"project_component_params", QJsonArray{entry}}});
-
-        QElapsedTimer timer;
-        timer.start();
-        const ReserveData data = makeReserveData(reply);
-        const qint64 elapsed = timer.elapsed();
+        // At this size a search per id (of the values, of the attachments, of the free colour ids)
+        // runs for many minutes, past the runner's time-out; by id it takes a moment. ExecutionReplyBench
+        // shows the growth with the size.
+        const int size = 100000;
+        const ReserveData data =
+            makeReserveData(ServerReserveData::fromJson(ExecutionReplyFixture::lookupReply(size)));
 
         QCOMPARE(data.entityValues.size(), size);
         QCOMPARE(data.attachments.size(), size);
@@ -533,7 +511,6 @@ private slots:
         for (const ComponentConditionData &condition : data.componentConditions)
             colourIds.insert(condition.id);
         QCOMPARE(colourIds.size(), 2 * size);
-        QVERIFY2(elapsed < 1000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     }
 
     void listSelectionReproducerKeepsItsOrder()
