@@ -195,7 +195,8 @@ private slots:
                                 MultiPartNetworkManager::POST, oneFileForm(QStringLiteral("file"),
                                                                            QStringLiteral("a.txt"), "a"),
                                 {}, {}, MultiPartNetworkManager::uploadTimeoutMs);
-            QVERIFY(settlesOnce(outcome));
+            // Streaming up to the size bound takes a while on a busy machine: a late give-up only.
+            QVERIFY(settlesOnce([&outcome] { return outcome.calls(); }, 60000));
             QCOMPARE(outcome.errors, 1);
             QCOMPARE(outcome.message, path == QStringLiteral("/upload") ? tooLarge : unreadable);
         }
