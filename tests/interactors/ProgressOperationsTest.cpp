@@ -37,6 +37,16 @@ VaskEntityValueData entityValue(int id, const QVariant &data)
 
 const QString dimensionsPath = QStringLiteral("/api/v1/actor/dimensions");
 
+/** The districts of the region chosen in the list 32. */
+ServerCollectionData districtsOfRegion()
+{
+    ServerCollectionData collection;
+    collection.name = QStringLiteral("districts");
+    collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
+                                           CollectionValue(32, QStringLiteral("code")))};
+    return collection;
+}
+
 /** Counts the rows that the program's connection reads from the answers' table while it lives. */
 class AnswerRowsRead
 {
@@ -113,6 +123,17 @@ struct ProgressOperationsFixture : TaskDetailsFixture
         QVERIFY(!rows.isEmpty());
         change(rows.first());
         QVERIFY(storage()->saveAnsweredComponents(rows));
+    }
+
+    /** Asks the districts' first page for the asking component, as its list does; whether one answer came. */
+    bool searchDistricts(const ComponentIdItem &asking)
+    {
+        int calls = 0;
+        operations.getCollectionValues(
+            districtsOfRegion(), QString(), 0, asking,
+            [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
+            [&calls](const QString &) { ++calls; });
+        return settlesOnce([&] { return calls; });
     }
 
     /** The "filters" of the last dimensions request. */
@@ -475,16 +496,7 @@ private slots:
         fixture.open({component(32, 10, ComponentType::ExternalList, 0)});
         fixture.answer(32, [](AnsweredComponentData &row) { row.listAnswer = {QVariantMap{{"code", "r1"}}}; });
         fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
-        ServerCollectionData collection;
-        collection.name = QStringLiteral("districts");
-        collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
-                                               CollectionValue(32, QStringLiteral("code")))};
-        int calls = 0;
-        fixture.operations.getCollectionValues(
-            collection, QString(), 0, asking,
-            [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
-            [&calls](const QString &) { ++calls; });
-        QVERIFY(settlesOnce([&] { return calls; }));
+        QVERIFY(fixture.searchDistricts(asking));
         QCOMPARE(fixture.sentFilters(), filters);
     }
 
@@ -498,19 +510,10 @@ private slots:
         fixture.open(components);
         fixture.answer(32, [](AnsweredComponentData &row) { row.listAnswer = {QVariantMap{{"code", "r1"}}}; });
         fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
-        ServerCollectionData collection;
-        collection.name = QStringLiteral("districts");
-        collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
-                                               CollectionValue(32, QStringLiteral("code")))};
-        int calls = 0;
         const AnswerRowsRead read;
         QVERIFY(read.isWatching());
-        fixture.operations.getCollectionValues(
-            collection, QString(), 0, ComponentIdItem(60, 1, 0, 10, 5),
-            [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
-            [&calls](const QString &) { ++calls; });
+        QVERIFY(fixture.searchDistricts(ComponentIdItem(60, 1, 0, 10, 5)));
         QCOMPARE(read.count(), 1);
-        QVERIFY(settlesOnce([&] { return calls; }));
         QCOMPARE(fixture.sentFilters(),
                  (QJsonArray{QJsonObject{{"field", "region"}, {"operator", "eq"}, {"value", QJsonArray{"r1"}}}}));
     }
@@ -551,17 +554,8 @@ private slots:
             regionAndDistrict << qMakePair(region, district);
         }
         fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200, R"({"content":[]})");
-        ServerCollectionData collection;
-        collection.name = QStringLiteral("districts");
-        collection.filters = {CollectionFilter(QStringLiteral("region"), QStringLiteral("eq"), QVariant(),
-                                               CollectionValue(32, QStringLiteral("code")))};
         for (const QPair<int, int> &chains : qAsConst(regionAndDistrict)) {
-            int calls = 0;
-            fixture.operations.getCollectionValues(
-                collection, QString(), 0, ComponentIdItem(60, 8, chains.second, 80, 5),
-                [&calls](const QList<VaskDimensionData> &, const PagingResponse &) { ++calls; },
-                [&calls](const QString &) { ++calls; });
-            QVERIFY(settlesOnce([&] { return calls; }));
+            QVERIFY(fixture.searchDistricts(ComponentIdItem(60, 8, chains.second, 80, 5)));
             const QJsonArray region{QStringLiteral("r%1").arg(chains.first)};
             QCOMPARE(fixture.lastFilters(),
                      (QJsonArray{QJsonObject{{"field", "region"}, {"operator", "eq"}, {"value", region}}}));

@@ -44,18 +44,19 @@ QString producedColours(const QSharedPointer<Answer> &answer)
     return colours.join(QLatin1Char(','));
 }
 
-QString itemText(const ComponentItem &item)
+/** What a record says; the produced chains' colours only with withColours (the loaded records carry them). */
+QString itemText(const ComponentItem &item, bool withColours = true)
 {
-    return QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8 chains=[%9]")
-        .arg(item.key.chainId)
-        .arg(item.key.answeredPosition)
-        .arg(item.key.questionId)
-        .arg(item.key.componentId)
-        .arg(item.isVisible)
-        .arg(item.isRequired)
-        .arg(numbers(item.enabledElements))
-        .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"))
-        .arg(producedColours(item.answer));
+    const QString text = QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8")
+                             .arg(item.key.chainId)
+                             .arg(item.key.answeredPosition)
+                             .arg(item.key.questionId)
+                             .arg(item.key.componentId)
+                             .arg(item.isVisible)
+                             .arg(item.isRequired)
+                             .arg(numbers(item.enabledElements))
+                             .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"));
+    return withColours ? text + QStringLiteral(" chains=[%1]").arg(producedColours(item.answer)) : text;
 }
 
 /** What conditions decide of a stored row, and its answer. */
@@ -162,17 +163,7 @@ private:
         // What the page shows of each component, in key order (a patch puts what appears at the end).
         for (int i = 0; i < fixture.components.componentModelsCount(); ++i) {
             BaseComponentViewModel *viewModel = fixture.at(i);
-            const ComponentItem &item = viewModel->componentItem();
-            page.list << QStringLiteral("%1/%2/%3/%4 visible=%5 required=%6 enabled=[%7] answer=%8 state=%9")
-                             .arg(item.key.chainId)
-                             .arg(item.key.answeredPosition)
-                             .arg(item.key.questionId)
-                             .arg(item.key.componentId)
-                             .arg(item.isVisible)
-                             .arg(item.isRequired)
-                             .arg(numbers(item.enabledElements))
-                             .arg(item.answer ? item.answer->stringAnswer() : QStringLiteral("none"))
-                             .arg(viewModel->state());
+            page.list << itemText(viewModel->componentItem(), false) + QStringLiteral(" state=") + viewModel->state();
         }
         page.list.sort();
         for (const ComponentItem &item : fixture.progress.componentItems())
