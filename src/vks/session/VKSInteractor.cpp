@@ -24,9 +24,13 @@ template<typename... Args>
 std::function<void(Args...)> VKSInteractor::onOwnThread(
     typename std::common_type<std::function<void(Args...)>>::type handler)
 {
-    // The library may call on a thread of its own while this thread uses the same timers and maps.
-    return [this, handler](Args... args) {
-        QMetaObject::invokeMethod(this, [handler, args...] { handler(args...); }, Qt::AutoConnection);
+    // The library may call on a thread of its own while this thread uses the same timers and maps. It may
+    // also answer after this interactor is gone (a call started just before the composition root closed):
+    // such an answer finds no one to call.
+    const QPointer<VKSInteractor> self(this);
+    return [self, handler](Args... args) {
+        if (self)
+            QMetaObject::invokeMethod(self.data(), [handler, args...] { handler(args...); }, Qt::AutoConnection);
     };
 }
 
