@@ -1,6 +1,7 @@
 #include "ChoiceFixture.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
+#include "RefusedAnswerWrites.h"
 #include "TestRegistry.h"
 
 #include "business/task_progress/answers/choice/ExternalListAnswer.h"
@@ -193,8 +194,19 @@ private slots:
         QCOMPARE(filters.first().toObject().value(QStringLiteral("value")).toArray(), QJsonArray{"r1"});
         QCOMPARE(fixture.stored(34).listAnswer.size(), 1);
 
-        // Another region: the district of the first one must not go out with it.
-        choose(33, ChoiceFixture::page({{"r1", "Область А"}, {"r2", "Область Б"}}, 1), 1);
+        // Another region whose district cannot be emptied: neither is stored, so no district of region A
+        // goes out beside region B.
+        {
+            RefusedAnswerWrites refused(34);
+            QVERIFY(refused.isActive());
+            choose(33, ChoiceFixture::page({{"r1", "Область А"}, {"r2", "Область Б"}}, 1), 1);
+        }
+        QCOMPARE(fixture.stored(33).listAnswer.first().toMap().value(QStringLiteral("vask_id")).toString(),
+                 QStringLiteral("r1"));
+        QCOMPARE(fixture.stored(34).listAnswer.size(), 1);
+
+        // The region kept on the page is saved again: the district of the first one must not go out with it.
+        call(fixture.shown(33), "onSaveButtonClicked");
         QCOMPARE(fixture.stored(33).listAnswer.size(), 1);
         QCOMPARE(fixture.stored(33).listAnswer.first().toMap().value(QStringLiteral("vask_id")).toString(),
                  QStringLiteral("r2"));

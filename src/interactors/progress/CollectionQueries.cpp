@@ -183,15 +183,16 @@ QVariant CollectionQueries::chosenEntityField(const AnsweredComponentData &choic
     return value.toVariant();
 }
 
-QList<AnsweredComponentData> CollectionQueries::sourceChanged(const boost::optional<AnsweredComponentData> &before,
-                                                              const AnsweredComponentData &after)
+boost::optional<QList<AnsweredComponentData>> CollectionQueries::sourceChanged(
+    const boost::optional<AnsweredComponentData> &before, const AnsweredComponentData &after)
 {
     if (before ? before->listAnswer == after.listAnswer : after.listAnswer.isEmpty())
-        return {};
+        return QList<AnsweredComponentData>();
     return clearCollectionDependents(after);
 }
 
-QList<AnsweredComponentData> CollectionQueries::clearCollectionDependents(const AnsweredComponentData &source)
+boost::optional<QList<AnsweredComponentData>> CollectionQueries::clearCollectionDependents(
+    const AnsweredComponentData &source)
 {
     const QList<AnsweredComponentData> sourceRows = m_storage->getComponentAnswers(source.executionId, source.id);
     QList<AnsweredComponentData> cleared;
@@ -216,11 +217,11 @@ QList<AnsweredComponentData> CollectionQueries::clearCollectionDependents(const 
         }
     }
     if (cleared.isEmpty())
-        return {};
+        return cleared;
     qInfo() << "The answers filtered by component" << source.id << "are emptied after its change:" << cleared.size();
     if (!m_storage->saveAnsweredComponents(cleared)) {
         qWarning() << "The answers filtered by component" << source.id << "were not emptied";
-        return {};
+        return boost::none;
     }
     return cleared;
 }

@@ -44,14 +44,17 @@ public:
     /**
      * After a stored answer went from before (none: the component had no row) to after: when its chosen
      * values changed, the stored answers whose collection filter reads it there were chosen from what it
-     * offered before, and are emptied. The rows emptied.
+     * offered before, and are emptied. The rows emptied; none when they could not be written.
      */
-    QList<AnsweredComponentData> sourceChanged(const boost::optional<AnsweredComponentData> &before,
+    boost::optional<QList<AnsweredComponentData>> sourceChanged(const boost::optional<AnsweredComponentData> &before,
                                                const AnsweredComponentData &after);
 
 private:
-    /** Empties the stored answers whose collection filter takes its value from the source answer; those rows. */
-    QList<AnsweredComponentData> clearCollectionDependents(const AnsweredComponentData &source);
+    /**
+     * Empties the stored answers whose collection filter takes its value from the source answer; those rows,
+     * or none when they could not be written.
+     */
+    boost::optional<QList<AnsweredComponentData>> clearCollectionDependents(const AnsweredComponentData &source);
     boost::optional<DimensionsRequest> collectionRequest(const ServerCollectionData &collection,
                                                          const QString &search, int page,
                                                          const ComponentIdItem &asking,

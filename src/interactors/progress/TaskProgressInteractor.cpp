@@ -302,12 +302,19 @@ bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, cons
         return rows.isEmpty() ? boost::none : boost::make_optional(rows.last());
     };
     const boost::optional<AnsweredComponentData> before = storedRow();
+    // The answer and the answers it empties are one write: a filtered answer is never left beside the new source.
+    SqlTransaction transaction;
     if (!m_taskProgress->saveAnswer(key, answer))
         return false;
     const boost::optional<AnsweredComponentData> after = storedRow();
-    if (after && !followEmptied(m_collections->sourceChanged(before, *after)).isEmpty())
-        m_storedBesidesSave = true;
-    return true;
+    if (after) {
+        const boost::optional<QList<AnsweredComponentData>> emptied = m_collections->sourceChanged(before, *after);
+        if (!emptied)
+            return false;
+        if (!followEmptied(*emptied).isEmpty())
+            m_storedBesidesSave = true;
+    }
+    return transaction.commit();
 }
 
 bool TaskProgressInteractor::saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
@@ -344,7 +351,10 @@ QList<ComponentIdItem> TaskProgressInteractor::answersStoredElsewhere(const QLis
         });
         const boost::optional<AnsweredComponentData> previous =
             was == before.cend() ? boost::none : boost::make_optional(*was);
-        emptied += followEmptied(m_collections->sourceChanged(previous, rows.last()));
+        // The peer's answer is stored already; answers it should empty and could not stay as they are.
+        const boost::optional<QList<AnsweredComponentData>> cleared = m_collections->sourceChanged(previous, rows.last());
+        if (cleared)
+            emptied += followEmptied(*cleared);
     }
     return emptied;
 }
