@@ -8,6 +8,7 @@
 #include "model/account/AgentDataHeader.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using MetaCall::invoke;
@@ -393,6 +394,34 @@ private slots:
         const QStringList messages = fixture.messages();
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages.first().contains(SignedInAccount::changedText()), qPrintable(messages.first()));
+        QVERIFY(fixture.storage()->getExecutions(42).isEmpty());
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, type);
+    }
+
+    void aTaskWhoseContentIsNotStoredIsNeitherOpenedNorMarked_data() { aTaskReplyAfterAnotherSignInStoresNothing_data(); }
+
+    void aTaskWhoseContentIsNotStoredIsNeitherOpenedNorMarked()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        TaskCardFixture fixture;
+        MessageCatcher quiet;
+        showOnPage(fixture, storedTask(42, type), R"({"execution_id":42})");
+        fixture.server().setReply(method, path, 200, executionReply);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        QSqlQuery refuse;
+        QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_content BEFORE INSERT ON executiondata "
+                                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
+
+        invoke(&fixture.detailsModel, "onClickedExecuteButton");
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced() && !fixture.messages().isEmpty(), 20000);
+        QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_content")));
+
+        QCOMPARE(pushed.count(), 0);
+        const QStringList messages = fixture.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("Не удалось сохранить задачу 42")), qPrintable(messages.first()));
         QVERIFY(fixture.storage()->getExecutions(42).isEmpty());
         QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, type);
     }

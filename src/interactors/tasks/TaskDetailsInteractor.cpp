@@ -19,6 +19,7 @@
 #include "storage/settings/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 #include <QDebug>
 #include <QFileInfo>
 #include <QHash>
@@ -32,6 +33,12 @@
 #include <random>
 
 namespace {
+
+// sId is a text and executionId a number: the task is named by whichever the road has.
+QString taskNotSavedText(const QVariant &task)
+{
+    return QCoreApplication::translate("TaskDetailsInteractor", "Не удалось сохранить задачу %1").arg(task.toString());
+}
 
 const QString emptyUrlText = QStringLiteral("Attachment's url is empty");
 const QString emptyFileNameText = QStringLiteral("File name is empty");
@@ -155,9 +162,8 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
     m_api->getExecution(
         task.executionId,
         [this, asked, task, listType, success, error](const ReserveData &content) {
-            if (!isStillSignedIn(asked, task, error))
+            if (!isStillSignedIn(asked, task, error) || !isContentStored(content, task, error))
                 return;
-            m_storage->saveReserveData(content);
             downloadAndSaveAttachments(
                 content,
                 [this, asked, task, listType, success, error] {
@@ -199,9 +205,8 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
     if (testListTypes.contains(listType))
         shuffleTestChains(prepared);
     processPendingEvents();
-    if (!isStillSignedIn(asked, task, error))
+    if (!isStillSignedIn(asked, task, error) || !isContentStored(prepared, task, error))
         return;
-    m_storage->saveReserveData(prepared);
 
     const ErrorCallback failed = [this, asked, task, listType, success, error](const QString &message) {
         qWarning() << "Error while downloading attachments:" << message;
@@ -240,6 +245,17 @@ bool TaskDetailsInteractor::isStillSignedIn(const SignedInAccount &asked, const 
     return isStillSignedIn(asked, QStringLiteral("The content of task %1").arg(task.executionId), error);
 }
 
+bool TaskDetailsInteractor::isContentStored(const ReserveData &content, const TaskItem &task,
+                                            const ErrorCallback &error)
+{
+    // A task whose content is not on the device is neither downloaded nor opened.
+    if (m_storage->saveReserveData(content))
+        return true;
+    qWarning() << "The content of task" << task.executionId << "was not stored";
+    error(taskNotSavedText(task.executionId));
+    return false;
+}
+
 bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const SignedInAccount &asked,
                                        const TaskCallback &success, const ErrorCallback &error)
 {
@@ -248,7 +264,7 @@ bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &list
     TaskItem updated = task;
     updated.setDownloadedType(listType);
     if (!m_tasks->saveTask(updated)) {
-        error(QCoreApplication::translate("TaskDetailsInteractor", "Не удалось сохранить задачу %1").arg(task.executionId));
+        error(taskNotSavedText(task.executionId));
         return false;
     }
     success(updated);
@@ -501,8 +517,7 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
     if (executed)
         task.type = QStringLiteral("executed");
     if (!m_tasks->saveTask(task)) {
-        error(QCoreApplication::translate("TaskDetailsInteractor", "Не удалось сохранить задачу %1")
-                  .arg(reply.execution.sId));
+        error(taskNotSavedText(reply.execution.sId));
         return;
     }
     m_storage->saveVaskReserveDataList({content});

@@ -112,6 +112,8 @@ private:
     /** False, with the error reported, when another account signed in since the request was asked. */
     static bool isStillSignedIn(const SignedInAccount &asked, const QString &what, const ErrorCallback &error);
     static bool isStillSignedIn(const SignedInAccount &asked, const TaskItem &task, const ErrorCallback &error);
+    /** Stores the task's content; false, with the error told, when it could not be stored. */
+    bool isContentStored(const ReserveData &content, const TaskItem &task, const ErrorCallback &error);
     /** Runs one download per pair in the group; the pairs are (url, local path). */
     void runDownloads(GroupAsyncAction &group, const QList<DownloadPair> &pairs,
                       const std::function<void()> &onFinished, const ErrorCallback &onError);
