@@ -4,7 +4,7 @@
 #include "JsonBodyText.h"
 #include "api/answers/ServerAnswersRequest.h"
 #include "api/answers/ServerBackupsRequest.h"
-#include "business/task_progress/answers/ComponentItem.h"
+#include "engine/answers/ComponentItem.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -123,7 +123,7 @@ private slots:
         item.isNeedGeo = needsPosition;
         item.geoValue = AnswerGeoData(coordinates, 1700000000, 5, 1.5f, GeoStatus(GeoStatus::Valid));
 
-        const QJsonObject body = replyObject(bodyText(ServerAnswerComponentData(item).toVariantMap()));
+        const QJsonObject body = replyObject(bodyText(item.serverComponent().toVariantMap()));
         QCOMPARE(body.value(QStringLiteral("id")).toInt(), 31);
         QCOMPARE(body.value(QStringLiteral("start_time")).toDouble(), 1700000000.0);
         QCOMPARE(body.value(QStringLiteral("end_time")).toDouble(), 1700000100.0);

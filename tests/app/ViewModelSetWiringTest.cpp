@@ -2,7 +2,7 @@
 #include "RootFixture.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 
 #include <QSignalSpy>
 #include <QTest>

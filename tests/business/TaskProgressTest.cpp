@@ -1,8 +1,8 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/SqlTransaction.h"

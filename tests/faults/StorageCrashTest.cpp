@@ -7,7 +7,7 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/facade/LocalStorage.h"

@@ -4,9 +4,9 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/ComponentItem.h"
-#include "business/task_progress/answers/attachments/GalleryAnswer.h"
-#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "engine/answers/ComponentItem.h"
+#include "engine/answers/attachments/GalleryAnswer.h"
+#include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/PositionRepository.h"

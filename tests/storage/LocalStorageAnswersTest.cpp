@@ -3,12 +3,12 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
-#include "business/task_progress/answers/geo/PolygonAnswer.h"
-#include "business/task_progress/answers/text/CalendarAnswer.h"
-#include "business/task_progress/answers/text/DateAnswer.h"
-#include "business/task_progress/answers/text/IntAnswer.h"
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
+#include "engine/answers/text/CalendarAnswer.h"
+#include "engine/answers/text/DateAnswer.h"
+#include "engine/answers/text/IntAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
 

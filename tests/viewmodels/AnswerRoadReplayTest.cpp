@@ -3,7 +3,7 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
+#include "engine/answers/choice/SingleChoiceAnswer.h"
 
 #include <QTest>
 

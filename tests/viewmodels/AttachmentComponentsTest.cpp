@@ -5,7 +5,7 @@
 #include "TestRegistry.h"
 #include "WithoutModules.h"
 
-#include "business/task_progress/answers/attachments/GalleryAnswer.h"
+#include "engine/answers/attachments/GalleryAnswer.h"
 #include "viewmodels/components/GalleryComponentViewModel.h"
 #include "viewmodels/components/VideoComponentViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"

@@ -7,7 +7,7 @@
 #include "TestRegistry.h"
 #include "WithoutModules.h"
 
-#include "business/task_progress/answers/attachments/AudioAnswer.h"
+#include "engine/answers/attachments/AudioAnswer.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "storage/media/AudioRepository.h"

@@ -3,7 +3,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 
 #include <QSignalSpy>

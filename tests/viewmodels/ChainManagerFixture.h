@@ -2,7 +2,7 @@
 
 #include "ComponentFixture.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 
 /**

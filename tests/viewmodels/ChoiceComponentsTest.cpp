@@ -3,9 +3,9 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/choice/MultiChoiceAnswer.h"
-#include "business/task_progress/answers/choice/MultiChoicePhotoAnswer.h"
-#include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
+#include "engine/answers/choice/MultiChoiceAnswer.h"
+#include "engine/answers/choice/MultiChoicePhotoAnswer.h"
+#include "engine/answers/choice/SingleChoiceAnswer.h"
 #include "viewmodels/components/BaseChoiceViewModel.h"
 
 #include <QSignalSpy>

@@ -4,7 +4,7 @@
 #include "../interactors/TaskProgressFixture.h"
 
 #include "common/pages/GlobalRouter.h"
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"

@@ -4,7 +4,7 @@
 #include "RefusedAnswerWrites.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/choice/ExternalListAnswer.h"
+#include "engine/answers/choice/ExternalListAnswer.h"
 #include "viewmodels/components/BaseExternalChoiceViewModel.h"
 #include "viewmodels/components/ComponentQmlTypes.h"
 

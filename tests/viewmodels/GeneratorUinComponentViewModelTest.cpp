@@ -3,7 +3,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/text/GeneratorUinAnswer.h"
+#include "engine/answers/text/GeneratorUinAnswer.h"
 #include "viewmodels/components/GeneratorUinComponentViewModel.h"
 
 #include <QTest>

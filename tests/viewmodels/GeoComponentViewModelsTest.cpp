@@ -4,8 +4,8 @@
 #include "NmeaLog.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/geo/GeoAnswer.h"
-#include "business/task_progress/answers/geo/PolygonAnswer.h"
+#include "engine/answers/geo/GeoAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
 #include "storage/dao/TaskTrackDbItem.h"
 #include "viewmodels/components/WriteTrackComponentViewModel.h"
 #include "viewmodels/lists/MapModel.h"

@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 #include "TimeZoneGuard.h"
 
-#include "business/task_progress/answers/text/DateAnswer.h"
+#include "engine/answers/text/DateAnswer.h"
 #include "viewmodels/components/AddressComponentViewModel.h"
 
 #include <QDateTime>

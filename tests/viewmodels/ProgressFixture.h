@@ -4,7 +4,7 @@
 
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 

@@ -5,7 +5,7 @@
 #include "TestRegistry.h"
 
 #include "common/utils/FormatUtils.h"
-#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "interactors/signing/DocumentsEDSignatureInteractor.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "model/tasks/documents/SignRequestDbItem.h"

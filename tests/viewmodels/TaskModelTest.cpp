@@ -5,7 +5,7 @@
 #include "TaskCardFixture.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "model/account/AgentDataHeader.h"
 
 #include <QDir>

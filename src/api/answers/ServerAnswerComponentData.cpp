@@ -1,14 +1,13 @@
 #include "api/answers/ServerAnswerComponentData.h"
 
-#include "business/task_progress/answers/ComponentItem.h"
-
 #include <QVariantList>
 
-ServerAnswerComponentData::ServerAnswerComponentData(const ComponentItem &item)
-    : id(item.key.componentId)
-    , startTime(item.startTime)
-    , endTime(item.endTime)
-    , geoData(AnswerGeoData::fromComponentItem(item))
+ServerAnswerComponentData::ServerAnswerComponentData(int id, qint64 startTime, qint64 endTime,
+                                                     const AnswerGeoData &geo)
+    : id(id)
+    , startTime(startTime)
+    , endTime(endTime)
+    , geoData(geo)
 {
 }
 

@@ -8,8 +8,6 @@
 #include <QVariant>
 #include <QVariantMap>
 
-struct ComponentItem;
-
 /** One component answer of the answers body. */
 struct ServerAnswerComponentData
 {
@@ -26,8 +24,8 @@ struct ServerAnswerComponentData
     bool required = false;
 
     ServerAnswerComponentData() = default;
-    /** Id, times and the position of the item (when its component needs one); the answer is left to the builder. */
-    explicit ServerAnswerComponentData(const ComponentItem &item);
+    /** Id, times and the position; the answer is left to the builder. */
+    ServerAnswerComponentData(int id, qint64 startTime, qint64 endTime, const AnswerGeoData &geo);
 
     /** "geo_data" only with coordinates, "suspect" only with a suspect check. */
     QVariantMap toVariantMap() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "business/task_progress/graph/ITrackSubscriptions.h"
 #include "device/track/IGeoTrackModel.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
@@ -7,7 +8,7 @@
 #include <utility>
 
 /** Hands every new position to the track components and the free-standing track models recording. */
-class TrackManager
+class TrackManager : public ITrackSubscriptions
 {
 public:
     TrackManager() = default;
@@ -17,7 +18,7 @@ public:
     /** Unsubscribes the key only while this model is its subscriber (a newer one may have taken the key). */
     void unsubscribeComponent(const ComponentIdItem &key, const IGeoTrackModel *model);
     void unsubscribeAllComponents();
-    bool isSubscribed(const ComponentIdItem &key) const;
+    bool isSubscribed(const ComponentIdItem &key) const override;
 
     /** The id to unsubscribe with, or -1 when the model is already subscribed. */
     int subscribeTrackModel(IGeoTrackModel *model);

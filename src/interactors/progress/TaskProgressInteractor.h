@@ -2,7 +2,7 @@
 
 #include "api/activities/ServerEventTaskData.h"
 #include "api/dimensions/DimensionsRequest.h"
-#include "business/task_progress/answers/ComponentItem.h"
+#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "model/content/ExecutionData.h"
 #include "model/content/answers/AnsweredChainData.h"

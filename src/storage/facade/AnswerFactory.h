@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/task_progress/answers/Answer.h"
+#include "engine/answers/Answer.h"
 #include "model/content/answers/AnsweredGeoPointItem.h"
 #include "model/content/answers/TrackPoint.h"
 #include "model/content/produced/ProducedChainItem.h"

@@ -1,7 +1,7 @@
 #include "AnswerWriter.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
-#include "business/task_progress/answers/geo/PolygonAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
 #include "common/utils/DeviceUtils.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"

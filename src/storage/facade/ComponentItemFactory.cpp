@@ -2,7 +2,7 @@
 
 #include "model/content/entities/EntityValuePhotoItem.h"
 #include "model/params/blocks/ConfirmParams.h"
-#include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
+#include "engine/evaluator/leaves/ExpressionAnswer.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/AnswerFactory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/task_progress/answers/ComponentItem.h"
+#include "engine/answers/ComponentItem.h"
 #include "storage/dao/ExecutionDao.h"
 
 #include <boost/optional.hpp>

@@ -1,9 +1,9 @@
 #include "ComponentAttachmentRepository.h"
 
-#include "business/task_progress/answers/ComponentItem.h"
-#include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
-#include "business/task_progress/answers/attachments/GalleryAnswer.h"
-#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "engine/answers/ComponentItem.h"
+#include "engine/answers/attachments/BaseAttachmentAnswer.h"
+#include "engine/answers/attachments/GalleryAnswer.h"
+#include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"

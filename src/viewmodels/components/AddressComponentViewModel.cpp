@@ -2,7 +2,7 @@
 
 #include "common/pages/InfoConnectionsModel.h"
 #include "common/utils/GuardedCallback.h"
-#include "business/task_progress/answers/AddressAnswer.h"
+#include "engine/answers/AddressAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "common/utils/FormatUtils.h"
 #include "common/utils/GuardedCallback.h"
 #include "common/utils/ListUtils.h"
-#include "business/task_progress/answers/attachments/AudioAnswer.h"
+#include "engine/answers/attachments/AudioAnswer.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 

@@ -3,7 +3,7 @@
 #include "common/constants/MediaPaths.h"
 #include "common/utils/FormatUtils.h"
 #include "common/utils/ListUtils.h"
-#include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
+#include "engine/answers/attachments/BaseAttachmentAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 

@@ -1,7 +1,7 @@
 #include "BaseChoiceViewModel.h"
 
 #include "common/utils/ListUtils.h"
-#include "business/task_progress/answers/choice/BaseChoiceAnswer.h"
+#include "engine/answers/choice/BaseChoiceAnswer.h"
 #include "model/content/entities/EntityValuePhotoItem.h"
 
 #include <QDebug>

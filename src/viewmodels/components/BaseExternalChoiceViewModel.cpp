@@ -1,7 +1,7 @@
 #include "BaseExternalChoiceViewModel.h"
 
 #include "common/pages/InfoConnectionsModel.h"
-#include "business/task_progress/answers/choice/BaseExternalChoiceAnswer.h"
+#include "engine/answers/choice/BaseExternalChoiceAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "CalendarComponentViewModel.h"
 
 #include "common/utils/FormatUtils.h"
-#include "business/task_progress/answers/text/CalendarAnswer.h"
+#include "engine/answers/text/CalendarAnswer.h"
 
 #include <QDateTime>
 

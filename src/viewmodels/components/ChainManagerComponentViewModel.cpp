@@ -1,6 +1,6 @@
 #include "ChainManagerComponentViewModel.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"

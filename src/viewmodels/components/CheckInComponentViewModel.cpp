@@ -1,6 +1,6 @@
 #include "CheckInComponentViewModel.h"
 
-#include "business/task_progress/answers/geo/GeoAnswer.h"
+#include "engine/answers/geo/GeoAnswer.h"
 
 #include <QDebug>
 #include <QtMath>

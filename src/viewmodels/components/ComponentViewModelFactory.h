@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/task_progress/answers/ComponentItem.h"
+#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/graph/QuestionPath.h"
 #include "viewmodels/components/ComponentViewModelServices.h"
 

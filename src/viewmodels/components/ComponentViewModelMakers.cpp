@@ -1,6 +1,6 @@
 #include "ComponentViewModelMakers.h"
 
-#include "business/task_progress/answers/Answer.h"
+#include "engine/answers/Answer.h"
 #include "viewmodels/components/AddressComponentViewModel.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
 #include "viewmodels/components/CalendarComponentViewModel.h"

@@ -1,6 +1,6 @@
 #include "ConfirmComponentViewModel.h"
 
-#include "business/task_progress/answers/text/ConfirmAnswer.h"
+#include "engine/answers/text/ConfirmAnswer.h"
 
 ConfirmComponentViewModel::ConfirmComponentViewModel(const ComponentItem &item, const QuestionPath &path,
                                                      const QString &answer, TaskProgressInteractor *interactor,

@@ -1,6 +1,6 @@
 #include "DateComponentViewModel.h"
 
-#include "business/task_progress/answers/text/DateAnswer.h"
+#include "engine/answers/text/DateAnswer.h"
 
 #include <QDate>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ExternalCheckBoxViewModel.h"
 
-#include "business/task_progress/answers/choice/BaseExternalChoiceAnswer.h"
+#include "engine/answers/choice/BaseExternalChoiceAnswer.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "ExternalListViewModel.h"
 
-#include "business/task_progress/answers/choice/BaseExternalChoiceAnswer.h"
+#include "engine/answers/choice/BaseExternalChoiceAnswer.h"
 
 ExternalListViewModel::ExternalListViewModel(const ComponentItem &item, const QuestionPath &path,
                                              const QList<QVariantMap> &answerValues, TaskProgressInteractor *interactor,

@@ -1,7 +1,7 @@
 #include "FloatComponentViewModel.h"
 
 #include "common/utils/NumberUtils.h"
-#include "business/task_progress/answers/text/FloatAnswer.h"
+#include "engine/answers/text/FloatAnswer.h"
 
 namespace {
 

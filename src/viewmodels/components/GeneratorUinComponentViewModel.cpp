@@ -1,6 +1,6 @@
 #include "GeneratorUinComponentViewModel.h"
 
-#include "business/task_progress/answers/text/GeneratorUinAnswer.h"
+#include "engine/answers/text/GeneratorUinAnswer.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 

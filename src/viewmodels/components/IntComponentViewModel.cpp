@@ -1,7 +1,7 @@
 #include "IntComponentViewModel.h"
 
 #include "common/utils/NumberUtils.h"
-#include "business/task_progress/answers/text/IntAnswer.h"
+#include "engine/answers/text/IntAnswer.h"
 
 #include <limits>
 

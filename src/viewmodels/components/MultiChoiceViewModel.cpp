@@ -1,6 +1,6 @@
 #include "MultiChoiceViewModel.h"
 
-#include "business/task_progress/answers/choice/BaseChoiceAnswer.h"
+#include "engine/answers/choice/BaseChoiceAnswer.h"
 
 MultiChoiceViewModel::MultiChoiceViewModel(const ComponentItem &item, const QuestionPath &path,
                                            const QVariantList &answerValues, TaskProgressInteractor *interactor,

@@ -5,7 +5,7 @@
 #include "common/pages/InfoConnectionsModel.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/ListUtils.h"
-#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
+#include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"

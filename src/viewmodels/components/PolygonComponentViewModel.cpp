@@ -1,6 +1,6 @@
 #include "PolygonComponentViewModel.h"
 
-#include "business/task_progress/answers/geo/PolygonAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
 
 PolygonComponentViewModel::PolygonComponentViewModel(const ComponentItem &item, const QuestionPath &path,
                                                      const QList<AnsweredGeoPointItem> &points,

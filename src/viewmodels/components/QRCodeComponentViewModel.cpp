@@ -1,6 +1,6 @@
 #include "QRCodeComponentViewModel.h"
 
-#include "business/task_progress/answers/text/QRCodeAnswer.h"
+#include "engine/answers/text/QRCodeAnswer.h"
 
 QRCodeComponentViewModel::QRCodeComponentViewModel(const ComponentItem &item, const QuestionPath &path,
                                                    const QString &answer, TaskProgressInteractor *interactor,

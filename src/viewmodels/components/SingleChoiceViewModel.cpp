@@ -1,6 +1,6 @@
 #include "SingleChoiceViewModel.h"
 
-#include "business/task_progress/answers/choice/SingleChoiceAnswer.h"
+#include "engine/answers/choice/SingleChoiceAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "StringComponentViewModel.h"
 
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "TimeComponentViewModel.h"
 
-#include "business/task_progress/answers/text/TimeAnswer.h"
+#include "engine/answers/text/TimeAnswer.h"
 
 #include <QPointer>
 

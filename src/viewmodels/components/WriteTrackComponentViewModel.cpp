@@ -1,7 +1,7 @@
 #include "WriteTrackComponentViewModel.h"
 
 #include "common/pages/InfoConnectionsModel.h"
-#include "business/task_progress/answers/geo/TrackAnswer.h"
+#include "engine/answers/geo/TrackAnswer.h"
 #include "device/position/GeoManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 

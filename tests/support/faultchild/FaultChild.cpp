@@ -4,9 +4,9 @@
 
 #include "FaultExecution.h"
 
-#include "business/task_progress/answers/geo/PolygonAnswer.h"
-#include "business/task_progress/answers/text/IntAnswer.h"
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
+#include "engine/answers/text/IntAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
 #include "device/position/GeoManager.h"

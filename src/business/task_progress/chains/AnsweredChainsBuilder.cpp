@@ -3,9 +3,9 @@
 #include "common/utils/DeviceUtils.h"
 #include "common/utils/FormatUtils.h"
 #include "common/utils/JsonUtils.h"
-#include "business/task_progress/evaluator/Evaluator.h"
+#include "engine/evaluator/Evaluator.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
-#include "business/task_progress/state/ProgressStateContext.h"
+#include "engine/state/ProgressStateContext.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 

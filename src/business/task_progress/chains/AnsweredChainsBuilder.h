@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/task_progress/chains/ConditionsChecker.h"
-#include "business/task_progress/state/TaskProgressState.h"
+#include "engine/state/TaskProgressState.h"
 #include "model/content/ComponentParamsData.h"
 #include "model/content/VaskComponentParamsData.h"
 #include "model/content/answers/AnsweredExecutionData.h"

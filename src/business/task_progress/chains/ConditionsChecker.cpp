@@ -1,9 +1,9 @@
 #include "ConditionsChecker.h"
 
 #include "common/utils/JsonUtils.h"
-#include "business/task_progress/evaluator/Evaluator.h"
+#include "engine/evaluator/Evaluator.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
-#include "business/task_progress/state/ProgressStateContext.h"
+#include "engine/state/ProgressStateContext.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "business/task_progress/chains/ConditionsOutcome.h"
-#include "business/task_progress/state/TaskProgressState.h"
+#include "engine/state/TaskProgressState.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/params/ServerConditionalSettingData.h"
 #include "model/structure/ComponentConditionData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/task_progress/answers/ComponentItem.h"
+#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/chains/ConditionsOutcome.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"

@@ -5,7 +5,7 @@
 #include "business/task_progress/graph/ComponentVertex.h"
 #include "business/task_progress/graph/ITaskStateProgress.h"
 #include "business/task_progress/graph/ProducedChainVertex.h"
-#include "device/track/TrackManager.h"
+#include "business/task_progress/graph/ITrackSubscriptions.h"
 #include "model/tasks/documents/SignRequestItem.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"
@@ -108,7 +108,7 @@ private:
 };
 
 TaskStateManager::TaskStateManager(TaskRepository *store, ITaskStateProgress *progress, LocalStorage *storage,
-                                   TrackManager *trackManager)
+                                   const ITrackSubscriptions *trackManager)
     : m_store(store), m_progress(progress), m_storage(storage), m_trackManager(trackManager)
 {
     initialise();

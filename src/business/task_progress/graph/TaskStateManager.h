@@ -19,7 +19,7 @@
 class ITaskStateProgress;
 class LocalStorage;
 class TaskRepository;
-class TrackManager;
+class ITrackSubscriptions;
 
 /**
  * The only way into the task state graph: builds it from an execution's stored progress, works out
@@ -31,7 +31,7 @@ class TaskStateManager
 {
 public:
     TaskStateManager(TaskRepository *store, ITaskStateProgress *progress, LocalStorage *storage,
-                     TrackManager *trackManager);
+                     const ITrackSubscriptions *trackManager);
 
     /** The holder of the open execution, once it exists; null leaves conditions and items out. */
     void setProgress(ITaskStateProgress *progress) { m_progress = progress; }
@@ -84,7 +84,7 @@ private:
     TaskRepository *m_store;
     ITaskStateProgress *m_progress;
     LocalStorage *m_storage;
-    TrackManager *m_trackManager;
+    const ITrackSubscriptions *m_trackManager;
     TaskStateGraph m_graph;
     QVector<VertexKey> m_walk;
 };

@@ -4,17 +4,17 @@
 #include "api/answers/ServerPolygonValue.h"
 #include "api/answers/ServerTrackValue.h"
 #include "business/task_progress/progress/AnsweredChainLookups.h"
-#include "business/task_progress/answers/AddressAnswer.h"
-#include "business/task_progress/answers/ChainManagerAnswer.h"
-#include "business/task_progress/answers/ComponentItem.h"
-#include "business/task_progress/answers/attachments/BaseAttachmentAnswer.h"
-#include "business/task_progress/answers/attachments/GalleryAnswer.h"
-#include "business/task_progress/answers/attachments/PaperTemplatesAnswer.h"
-#include "business/task_progress/answers/choice/BaseChoiceAnswer.h"
-#include "business/task_progress/answers/geo/GeoAnswer.h"
-#include "business/task_progress/answers/text/ConfirmAnswer.h"
-#include "business/task_progress/answers/text/FloatAnswer.h"
-#include "business/task_progress/answers/text/IntAnswer.h"
+#include "engine/answers/AddressAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
+#include "engine/answers/ComponentItem.h"
+#include "engine/answers/attachments/BaseAttachmentAnswer.h"
+#include "engine/answers/attachments/GalleryAnswer.h"
+#include "engine/answers/attachments/PaperTemplatesAnswer.h"
+#include "engine/answers/choice/BaseChoiceAnswer.h"
+#include "engine/answers/geo/GeoAnswer.h"
+#include "engine/answers/text/ConfirmAnswer.h"
+#include "engine/answers/text/FloatAnswer.h"
+#include "engine/answers/text/IntAnswer.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <algorithm>
@@ -125,7 +125,7 @@ ServerAnswersRequest AnswersRequestWriter::requestChains(int executionId, const 
                 const AnsweredComponentData &row = rows.at(index);
                 if (!isSent(item))
                     continue;
-                ServerAnswerComponentData component(item);
+                ServerAnswerComponentData component = item.serverComponent();
                 component.answer = answerValue(item);
                 if (item.answer && item.answer->typeId() == Answer::Gallery) {
                     if (const auto *gallery = dynamic_cast<const GalleryAnswer *>(item.answer.data()))

@@ -1,7 +1,7 @@
 #include "business/task_progress/progress/ExecutionStateWriter.h"
 
 #include "common/utils/DeviceUtils.h"
-#include "business/task_progress/evaluator/leaves/ExpressionAnswer.h"
+#include "engine/evaluator/leaves/ExpressionAnswer.h"
 #include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "storage/facade/LocalStorage.h"
 

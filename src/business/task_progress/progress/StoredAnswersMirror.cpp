@@ -1,6 +1,6 @@
 #include "StoredAnswersMirror.h"
 
-#include "business/task_progress/state/TaskProgressState.h"
+#include "engine/state/TaskProgressState.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"
 

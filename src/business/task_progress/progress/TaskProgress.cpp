@@ -1,6 +1,6 @@
 #include "TaskProgress.h"
 
-#include "business/task_progress/answers/ChainManagerAnswer.h"
+#include "engine/answers/ChainManagerAnswer.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/StoredAnswersRevision.h"

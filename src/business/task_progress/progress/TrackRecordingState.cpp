@@ -1,6 +1,6 @@
 #include "business/task_progress/progress/TrackRecordingState.h"
 
-#include "business/task_progress/answers/geo/WriteTrackAnswer.h"
+#include "engine/answers/geo/WriteTrackAnswer.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/settings/SettingsStore.h"
 

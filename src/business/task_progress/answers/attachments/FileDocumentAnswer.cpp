@@ -1,6 +1,0 @@
-#include "business/task_progress/answers/attachments/FileDocumentAnswer.h"
-
-FileDocumentAnswer::FileDocumentAnswer(const QList<int> &attachmentIds)
-    : BaseAttachmentAnswer(attachmentIds)
-{
-}

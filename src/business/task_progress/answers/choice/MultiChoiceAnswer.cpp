@@ -1,6 +1,0 @@
-#include "business/task_progress/answers/choice/MultiChoiceAnswer.h"
-
-MultiChoiceAnswer::MultiChoiceAnswer(const QVariantList &selectedIds, const QList<EntityValueData> &options)
-    : BaseChoiceAnswer(selectedIds, options, QMap<int, QString>())
-{
-}

@@ -1,6 +1,0 @@
-#include "business/task_progress/answers/geo/GeoAnswer.h"
-
-GeoAnswer::GeoAnswer(const boost::optional<CheckInAnswer> &checkIn)
-    : checkIn(checkIn)
-{
-}

@@ -1,6 +1,0 @@
-#include "business/task_progress/answers/geo/PolygonAnswer.h"
-
-PolygonAnswer::PolygonAnswer(const QList<AnsweredGeoPointItem> &points)
-    : points(points)
-{
-}

@@ -1,6 +1,0 @@
-#include "business/task_progress/answers/text/ConfirmAnswer.h"
-
-ConfirmAnswer::ConfirmAnswer(const boost::optional<int> &value, const boost::optional<ValidationItem> &)
-    : value(value)
-{
-}

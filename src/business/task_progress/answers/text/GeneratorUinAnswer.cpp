@@ -1,7 +1,0 @@
-#include "business/task_progress/answers/text/GeneratorUinAnswer.h"
-
-GeneratorUinAnswer::GeneratorUinAnswer(const QString &text, const boost::optional<ValidationItem> &validation)
-    : validation(validation)
-    , text(text)
-{
-}

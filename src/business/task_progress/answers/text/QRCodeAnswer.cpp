@@ -1,6 +1,0 @@
-#include "business/task_progress/answers/text/QRCodeAnswer.h"
-
-QRCodeAnswer::QRCodeAnswer(const QString &text, const ValidationItem &validation)
-    : StringAnswer(text, validation)
-{
-}

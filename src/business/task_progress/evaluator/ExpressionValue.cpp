@@ -1,9 +1,0 @@
-#include "ExpressionValue.h"
-
-#include "common/constants/ConditionKeys.h"
-#include "business/task_progress/evaluator/ConditionNode.h"
-
-ExpressionValue::ExpressionValue(const ConditionNode &node)
-    : Expression(node.value(ConditionKeys::valueKey).toVariant())
-{
-}

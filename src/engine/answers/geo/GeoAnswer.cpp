@@ -1,0 +1,6 @@
+#include "engine/answers/geo/GeoAnswer.h"
+
+GeoAnswer::GeoAnswer(const boost::optional<CheckInAnswer> &checkIn)
+    : checkIn(checkIn)
+{
+}

@@ -1,0 +1,6 @@
+#include "engine/answers/geo/TrackAnswer.h"
+
+TrackAnswer::TrackAnswer(const QList<TrackPoint> &points)
+    : WriteTrackAnswer(points)
+{
+}

@@ -1,0 +1,6 @@
+#include "engine/answers/text/TimeAnswer.h"
+
+TimeAnswer::TimeAnswer(const QString &text)
+    : text(text)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/evaluator/operators/relational/RelationalOperator.h"
+
+/** "<=": left less than or equal to right, both numbers; true when neither has a value. */
+class LessOrEqualsOperator : public RelationalOperator
+{
+public:
+    using RelationalOperator::RelationalOperator;
+
+    QVariant evaluate() const override;
+    QString symbol() const override;
+};
