@@ -5,8 +5,8 @@
 
 #include "BenchTiming.h"
 #include "business/task_progress/chains/ConditionsChecker.h"
-#include "business/task_progress/evaluator/Evaluator.h"
-#include "business/task_progress/state/ProgressStateContext.h"
+#include "engine/evaluator/Evaluator.h"
+#include "engine/state/ProgressStateContext.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // and shows that the Evaluator's time grows linearly with the size of the condition.
 
 #include "BenchTiming.h"
-#include "business/task_progress/evaluator/Evaluator.h"
-#include "business/task_progress/evaluator/ExpressionContext.h"
+#include "engine/evaluator/Evaluator.h"
+#include "engine/evaluator/ExpressionContext.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

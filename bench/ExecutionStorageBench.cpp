@@ -4,7 +4,7 @@
 
 #include "BenchTiming.h"
 #include "ExecutionReplyFixture.h"
-#include "business/task_progress/answers/text/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "model/convert/ReserveDataConversion.h"
 #include "model/reply/ServerReserveData.h"
 #include "storage/database/DatabaseManager.h"

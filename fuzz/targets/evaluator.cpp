@@ -2,9 +2,9 @@
 
 #include "FuzzTarget.h"
 
-#include "business/task_progress/evaluator/Evaluator.h"
-#include "business/task_progress/evaluator/ExpressionContext.h"
-#include "business/task_progress/state/TaskProgressState.h"
+#include "engine/evaluator/Evaluator.h"
+#include "engine/evaluator/ExpressionContext.h"
+#include "engine/state/TaskProgressState.h"
 
 #include <stdexcept>
 

@@ -9,11 +9,11 @@
 #include "FuzzTarget.h"
 
 #include "app/CompositionRoot.h"
-#include "business/task_progress/answers/Answer.h"
+#include "engine/answers/Answer.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/tasks/TaskDetailsInteractor.h"
 #include "model/content/ReserveData.h"
-#include "business/task_progress/answers/ComponentItem.h"
+#include "engine/answers/ComponentItem.h"
 #include "model/content/ComponentParamsData.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "storage/dao/ExecutionDao.h"
