@@ -1,9 +1,9 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "business/task_progress/progress/TaskProgress.h"
 #include "engine/answers/ChainManagerAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
-#include "business/task_progress/progress/TaskProgress.h"
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"

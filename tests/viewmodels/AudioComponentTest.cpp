@@ -7,8 +7,8 @@
 #include "TestRegistry.h"
 #include "WithoutModules.h"
 
-#include "engine/answers/attachments/AudioAnswer.h"
 #include "common/pages/InfoConnectionsModel.h"
+#include "engine/answers/attachments/AudioAnswer.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "storage/media/AudioRepository.h"
 #include "viewmodels/components/AudioComponentViewModel.h"

@@ -3,9 +3,9 @@
 #include "SystemModelParts.h"
 #include "../interactors/TaskProgressFixture.h"
 
+#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "common/pages/GlobalRouter.h"
 #include "engine/answers/text/StringAnswer.h"
-#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 

@@ -2,10 +2,10 @@
 
 #include "../interactors/TaskProgressFixture.h"
 
+#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "engine/answers/text/StringAnswer.h"
-#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "AnswerWriter.h"
 
+#include "common/utils/DeviceUtils.h"
 #include "engine/answers/ChainManagerAnswer.h"
 #include "engine/answers/geo/PolygonAnswer.h"
-#include "common/utils/DeviceUtils.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/AnswerColumns.h"

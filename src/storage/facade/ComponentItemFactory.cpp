@@ -1,8 +1,8 @@
 #include "ComponentItemFactory.h"
 
+#include "engine/evaluator/leaves/ExpressionAnswer.h"
 #include "model/content/entities/EntityValuePhotoItem.h"
 #include "model/params/blocks/ConfirmParams.h"
-#include "engine/evaluator/leaves/ExpressionAnswer.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/AnswerFactory.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/context/IComponentViewModel.h"
 #include "business/task_progress/graph/QuestionPath.h"
+#include "engine/answers/ComponentItem.h"
 #include "model/tasks/states/AnsweredState.h"
 #include "model/tasks/states/VertexState.h"
 

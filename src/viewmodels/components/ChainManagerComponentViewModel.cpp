@@ -1,7 +1,7 @@
 #include "ChainManagerComponentViewModel.h"
 
-#include "engine/answers/ChainManagerAnswer.h"
 #include "business/task_progress/graph/TaskStateManager.h"
+#include "engine/answers/ChainManagerAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 

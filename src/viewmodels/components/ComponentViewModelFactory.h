@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/graph/QuestionPath.h"
+#include "engine/answers/ComponentItem.h"
 #include "viewmodels/components/ComponentViewModelServices.h"
 
 #include <QHash>

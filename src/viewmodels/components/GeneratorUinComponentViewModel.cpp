@@ -1,7 +1,7 @@
 #include "GeneratorUinComponentViewModel.h"
 
-#include "engine/answers/text/GeneratorUinAnswer.h"
 #include "business/task_progress/graph/TaskStateManager.h"
+#include "engine/answers/text/GeneratorUinAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDateTime>

@@ -2,11 +2,11 @@
 
 #include "api/documents/ServerPaperTemplateRequest.h"
 #include "api/documents/ServerRenderPaperTemplateResponce.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "common/utils/FileUtils.h"
 #include "common/utils/ListUtils.h"
 #include "engine/answers/attachments/PaperTemplatesAnswer.h"
-#include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 

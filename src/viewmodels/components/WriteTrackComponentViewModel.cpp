@@ -1,8 +1,8 @@
 #include "WriteTrackComponentViewModel.h"
 
 #include "common/pages/InfoConnectionsModel.h"
-#include "engine/answers/geo/TrackAnswer.h"
 #include "device/position/GeoManager.h"
+#include "engine/answers/geo/TrackAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>

@@ -2,6 +2,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "business/task_progress/progress/AnswersRequestWriter.h"
 #include "engine/answers/attachments/AudioAnswer.h"
 #include "engine/answers/attachments/PaperTemplatesAnswer.h"
 #include "engine/answers/attachments/VideoAnswer.h"
@@ -20,7 +21,6 @@
 #include "engine/answers/text/QRCodeAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
 #include "engine/answers/text/TimeAnswer.h"
-#include "business/task_progress/progress/AnswersRequestWriter.h"
 
 #include <QTest>
 

@@ -4,12 +4,12 @@
 
 #include "FaultExecution.h"
 
+#include "device/position/GeoManager.h"
 #include "engine/answers/geo/PolygonAnswer.h"
 #include "engine/answers/text/IntAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
-#include "device/position/GeoManager.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"

@@ -1,10 +1,10 @@
 #include "AnsweredChainsBuilder.h"
 
+#include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "common/utils/DeviceUtils.h"
 #include "common/utils/FormatUtils.h"
 #include "common/utils/JsonUtils.h"
 #include "engine/evaluator/Evaluator.h"
-#include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "engine/state/ProgressStateContext.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"

@@ -1,8 +1,8 @@
 #include "ConditionsChecker.h"
 
+#include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "common/utils/JsonUtils.h"
 #include "engine/evaluator/Evaluator.h"
-#include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "engine/state/ProgressStateContext.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/chains/ConditionsOutcome.h"
+#include "engine/answers/ComponentItem.h"
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/AnsweredQuestionData.h"

@@ -1,11 +1,11 @@
 #include "TaskStateManager.h"
 
-#include "common/utils/ListUtils.h"
 #include "business/task_progress/graph/ChainManagerVertex.h"
 #include "business/task_progress/graph/ComponentVertex.h"
 #include "business/task_progress/graph/ITaskStateProgress.h"
-#include "business/task_progress/graph/ProducedChainVertex.h"
 #include "business/task_progress/graph/ITrackSubscriptions.h"
+#include "business/task_progress/graph/ProducedChainVertex.h"
+#include "common/utils/ListUtils.h"
 #include "model/tasks/documents/SignRequestItem.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"

@@ -1,7 +1,7 @@
 #include "TaskProgress.h"
 
-#include "engine/answers/ChainManagerAnswer.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
+#include "engine/answers/ChainManagerAnswer.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/facade/LocalStorage.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/answers/ComponentItem.h"
 #include "business/task_progress/chains/AnsweredChainsBuilder.h"
 #include "business/task_progress/chains/ConditionsChecker.h"
 #include "business/task_progress/graph/ITaskStateProgress.h"
 #include "business/task_progress/progress/AnswersRequestWriter.h"
 #include "business/task_progress/progress/ExecutionStateWriter.h"
+#include "engine/answers/ComponentItem.h"
 #include "engine/state/TaskProgressState.h"
 #include "model/content/answers/ChainProgressItem.h"
 #include "model/content/attachments/ComponentIdItem.h"

@@ -1,7 +1,7 @@
 #include "LogicalOperator.h"
 
-#include "engine/evaluator/Evaluator.h"
 #include "common/constants/ConditionKeys.h"
+#include "engine/evaluator/Evaluator.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "RelationalOperator.h"
 
-#include "engine/evaluator/Evaluator.h"
 #include "common/constants/ConditionKeys.h"
+#include "engine/evaluator/Evaluator.h"
 
 #include <cmath>
 #include <limits>
