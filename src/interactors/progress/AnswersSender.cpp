@@ -4,6 +4,7 @@
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
 #include "common/constants/TaskKinds.h"
+#include "device/track/TrackManager.h"
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/SendingRun.h"
