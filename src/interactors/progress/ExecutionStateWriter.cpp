@@ -1,8 +1,8 @@
-#include "business/task_progress/progress/ExecutionStateWriter.h"
+#include "interactors/progress/ExecutionStateWriter.h"
 
+#include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "common/utils/DeviceUtils.h"
 #include "engine/evaluator/leaves/ExpressionAnswer.h"
-#include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
