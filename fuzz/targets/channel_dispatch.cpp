@@ -6,10 +6,10 @@
 #include "FuzzTarget.h"
 
 #include "app/CompositionRoot.h"
+#include "interactors/conference/DataChannelMessageParser.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "storage/facade/LocalStorage.h"
-#include "vks/parser/DataChannelMessageParser.h"
-#include "vks/session/VKSInteractor.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include "app/ForwardingImageProvider.h"
 #include "common/pages/GlobalRouter.h"
 #include "device/DeviceQmlTypes.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
 #include "viewmodels/components/ComponentQmlTypes.h"
-#include "viewmodels/progress/ProgressQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SliderFilterViewModel.h"
-#include "vks/session/VKSInteractor.h"
+#include "viewmodels/progress/ProgressQmlTypes.h"
 
 #include <QDebug>
 #include <QQmlContext>
@@ -120,8 +120,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_tasksFilterModel.updateSourceModel(&m_taskListModel, false);
     m_taskByMarkerFiltersModel.updateSourceModel(&m_taskListByMarkerModel, false);
     if (vksInteractor) {
-        vksInteractor->setComponentsViewModel(&m_componentsViewModel);
-        vksInteractor->setActivityModel(&m_activityModel);
+        vksInteractor->setComponentsHooks(m_componentsViewModel.conferenceHooks());
+        vksInteractor->setActivityHooks(m_activityModel.conferenceHooks());
     }
 
     connect(&m_openedTasksLoadingModel, &OpenedTasksLoadingModel::onRefreshComplete, this,

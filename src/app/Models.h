@@ -3,6 +3,7 @@
 #include "common/pages/InfoConnectionsModel.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/conference/VKSModel.h"
 #include "viewmodels/lists/ActivitiesListModel.h"
 #include "viewmodels/lists/ActivityListByMarkerModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
@@ -40,7 +41,6 @@
 #include "viewmodels/tasks/SystemModel.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
-#include "vks/session/VKSModel.h"
 
 #include <QObject>
 

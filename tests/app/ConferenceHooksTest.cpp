@@ -2,7 +2,7 @@
 #include "../storage/ExecutionFixture.h"
 
 #include "app/CompositionRoot.h"
-#include "vks/parser/DataChannelMessageParser.h"
+#include "interactors/conference/DataChannelMessageParser.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "../vks/ConferencePageFixture.h"
+#include "../viewmodels/conference/ConferencePageFixture.h"
 #include "TestRegistry.h"
 
 #include "app/ForwardingImageProvider.h"

@@ -4,6 +4,7 @@
 #include "business/task_progress/progress/TaskProgress.h"
 #include "engine/answers/ChainManagerAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
+#include "interactors/progress/ExecutionStateWriter.h"
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
@@ -230,13 +231,9 @@ private slots:
 
     void sendsTheBuiltChainsOfTheOpenExecution()
     {
-        ExecutionStateMessage message;
-        message.type = QStringLiteral("untouched");
-        int first = -1;
-        int second = -1;
-        m_progress->changeExecutionStateMessage(message, first, second);
-        QCOMPARE(message.type, QStringLiteral("untouched"));
-        QCOMPARE(first, -1);
+        // The conference's state is written from the open execution and its built chains: none before one opens.
+        int executionId = -1;
+        QVERIFY(!m_progress->currentExecutionId(executionId));
         QVERIFY(m_progress->answeredChains().questionChains.isEmpty());
 
         saveContent(5, QStringLiteral("five"));
@@ -244,7 +241,11 @@ private slots:
         const ServerAnswersRequest request = m_progress->answeredChains();
         QCOMPARE(request.questionChains.size(), 1);
         QCOMPARE(request.questionChains.first().id, 1);
-        m_progress->changeExecutionStateMessage(message, first, second);
+        QVERIFY(m_progress->currentExecutionId(executionId));
+        int first = -1;
+        int second = -1;
+        const ExecutionStateMessage message = ExecutionStateWriter(&m_storage).changeExecutionStateMessage(
+            executionId, m_progress->state()->builtAnswers.chains, first, second);
         QCOMPARE(message.type, QStringLiteral("change-execution-state"));
         QCOMPARE(message.state.id, 5);
         QCOMPARE(message.state.selectedChains.size(), 1);

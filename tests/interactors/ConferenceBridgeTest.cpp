@@ -1,6 +1,6 @@
-#include "../vks/ConferenceFixture.h"
 #include "ProgressContentFixture.h"
 #include "TestRegistry.h"
+#include "conference/ConferenceFixture.h"
 
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/graph/TaskStateManager.h"

@@ -5,16 +5,17 @@
 #include "LoopbackVksApi.h"
 #include "TemporaryHome.h"
 
-#include "common/pages/GlobalRouter.h"
-#include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "device/connman/CDBNetworkManager.h"
 #include "device/track/TrackManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/VersionInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "interactors/filters/FilterRepository.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/tasks/PlanningInteractor.h"
@@ -28,7 +29,6 @@
 #include "viewmodels/tasks/SystemModel.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -5,8 +5,8 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
+#include "interactors/conference/VKSInteractor.h"
 #include "viewmodels/progress/ProgressQmlTypes.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>

@@ -1,9 +1,9 @@
 #include "ConferenceExecutionPublisher.h"
 
 #include "business/task_progress/progress/TaskProgress.h"
-#include "storage/facade/LocalStorage.h"
 // Answers saved during a conference go to the peer: the use case asks the conference, which outlives it.
-#include "vks/session/VKSInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
+#include "storage/facade/LocalStorage.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -13,6 +13,7 @@ ConferenceExecutionPublisher::ConferenceExecutionPublisher(LocalStorage *storage
     : m_storage(storage)
     , m_taskProgress(taskProgress)
     , m_vksInteractor(vksInteractor)
+    , m_stateWriter(storage)
 {
 }
 
@@ -44,7 +45,11 @@ void ConferenceExecutionPublisher::publishExecutionState(const QString &text)
     ExecutionStateMessage filled = state;
     int chainCount = 0;
     int completedCount = 0;
-    m_taskProgress->changeExecutionStateMessage(filled, chainCount, completedCount);
+    // Without an open execution nothing is written: the state held stays, with no chains counted.
+    int executionId = 0;
+    if (m_taskProgress->currentExecutionId(executionId))
+        filled = m_stateWriter.changeExecutionStateMessage(executionId, m_taskProgress->state()->builtAnswers.chains,
+                                                           chainCount, completedCount);
     // The progress state writes a new message: the conference's own participant stays.
     filled.participant = state.participant;
     if (!text.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interactors/progress/ExecutionStateWriter.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 class LocalStorage;
 class TaskProgress;
 class VKSInteractor;
-struct ExecutionStateMessage;
 
 /** The conference's side of the loaded execution: its state, chain counters and saved choices go to the peer. */
 class ConferenceExecutionPublisher
@@ -35,4 +35,5 @@ private:
     LocalStorage *m_storage;
     TaskProgress *m_taskProgress;
     VKSInteractor *m_vksInteractor;
+    ExecutionStateWriter m_stateWriter;
 };

@@ -26,7 +26,7 @@
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 // A conference is asked to start from the execution screen: the use case asks the conference, which outlives it.
-#include "vks/session/VKSInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -456,6 +456,45 @@ QList<ComponentIdItem> ComponentsViewModel::onAnswersStoredElsewhere(const QList
     return stored;
 }
 
+bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                     const QList<AnsweredComponentData> &before)
+{
+    // As after a save made here: what the answers show, hide, require, link or filter follows them before
+    // anything is shown, counted or sent.
+    const QList<ComponentIdItem> stored = onAnswersStoredElsewhere(keys, before);
+    for (int i = 0; i < componentModelsCount(); ++i) {
+        BaseComponentViewModel *viewModel = getComponentModel(i);
+        if (!viewModel)
+            continue;
+        const ComponentIdItem &shown = viewModel->componentItem().key;
+        const bool isStored = std::any_of(stored.cbegin(), stored.cend(), [&shown](const ComponentIdItem &key) {
+            return key.executionId == shown.executionId && key.chainId == shown.chainId
+                && key.questionId == shown.questionId && key.componentId == shown.componentId
+                && key.answeredPosition == shown.answeredPosition;
+        });
+        if (isStored) {
+            reloadAll();
+            return true;
+        }
+    }
+    return false;
+}
+
+VksComponentsHooks ComponentsViewModel::conferenceHooks()
+{
+    const QPointer<ComponentsViewModel> self(this);
+    VksComponentsHooks hooks;
+    hooks.countChains = [self](int executionId, int *total, int *done, bool *lastChainDone,
+                               const QString &sExecutionId) {
+        return self && self->calculateChainSize(executionId, total, done, lastChainDone, sExecutionId);
+    };
+    hooks.showStoredAnswers = [self](const QList<ComponentIdItem> &written,
+                                     const QList<AnsweredComponentData> &before) {
+        return self && self->showAnswersStoredElsewhere(written, before);
+    };
+    return hooks;
+}
+
 void ComponentsViewModel::goToChain(int executionId, int chainId, int answeredPosition, int questionChainId)
 {
     const boost::optional<QuestionData> question =

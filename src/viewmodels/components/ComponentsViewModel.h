@@ -1,6 +1,7 @@
 #pragma once
 
 #include "business/task_progress/context/ExecutionContext.h"
+#include "interactors/conference/VksComponentsHooks.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "network/NetworkCallbacks.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
@@ -112,6 +113,13 @@ public:
      */
     QList<ComponentIdItem> onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                     const QList<AnsweredComponentData> &before = {});
+    /**
+     * onAnswersStoredElsewhere, then the list is shown again when one of the answers stored anew is on screen
+     * (true then).
+     */
+    bool showAnswersStoredElsewhere(const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before);
+    /** What the conference asks of this list: its chain counts and received answers; nothing once it is gone. */
+    VksComponentsHooks conferenceHooks();
     /** Opens a chain produced by a chain-manager component and shows its components. */
     void goToChain(int executionId, int chainId, int answeredPosition, int questionChainId);
     /** One new view model per item that the factory knows, in order; none is put into a list. */

@@ -4,12 +4,12 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/activity/ActivityConference.h"
 #include "viewmodels/tasks/activity/ActivityEvents.h"
 #include "viewmodels/tasks/activity/ActivityJournals.h"
 #include "viewmodels/tasks/activity/ActivityShared.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -376,6 +376,26 @@ void ActivityModel::suggestVksMeetingPlan(QString date, QString time)
 void ActivityModel::startVks(qlonglong connectionQuality) { m_conference->startVks(connectionQuality); }
 void ActivityModel::sendVksVideoRecordEmail(QString email) { m_conference->sendVksVideoRecordEmail(email); }
 void ActivityModel::closeRoomVaskVKS() { m_conference->closeRoomVaskVKS(); }
+
+VksActivityHooks ActivityModel::conferenceHooks()
+{
+    const QPointer<ActivityModel> self(this);
+    VksActivityHooks hooks;
+    hooks.selectedObjectCoordinate = [self](QGeoCoordinate &coordinate) {
+        if (!self || !self->isObjectExists())
+            return false;
+        const QGeoCoordinate selected = self->selectedObjectGeo();
+        if (!selected.isValid())
+            return false;
+        coordinate = selected;
+        return true;
+    };
+    hooks.closeRoom = [self] {
+        if (self)
+            self->closeRoomVaskVKS();
+    };
+    return hooks;
+}
 
 void ActivityModel::startProcessVaskVks()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/activities/ServerActivityData.h"
+#include "interactors/conference/VksActivityHooks.h"
 #include "viewmodels/tasks/activity/ActivityCard.h"
 
 #include <boost/optional.hpp>
@@ -65,6 +66,11 @@ public:
     void loadActivityCard(const std::function<void()> &onDone);
     void loadActivityEvents(const std::function<void()> &onDone);
     void closeRoomVaskVKS();
+    /**
+     * What the conference asks of this screen: the selected object's position while there is one, the end of
+     * the room. The hooks do nothing once the screen is gone.
+     */
+    VksActivityHooks conferenceHooks();
     const QTimer &conferenceTimer() const { return m_conferenceTimer; }
 
     // The card.

@@ -1,11 +1,12 @@
 #include "TaskModel.h"
 
-#include "common/pages/InfoConnectionsModel.h"
+#include "business/task_progress/graph/TaskStateManager.h"
 #include "common/constants/TaskKinds.h"
+#include "common/pages/InfoConnectionsModel.h"
 #include "common/utils/FormatUtils.h"
 #include "common/utils/ListUtils.h"
-#include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/tasks/ProgressTasksListInteractor.h"
 #include "interactors/tasks/RejectionReasonInteractor.h"
@@ -16,7 +17,6 @@
 #include "viewmodels/tasks/BusyIndicatorLease.h"
 #include "viewmodels/tasks/PlanningViewModel.h"
 #include "viewmodels/tasks/SystemModel.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QDebug>
 #include <QLocale>

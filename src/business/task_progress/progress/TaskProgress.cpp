@@ -29,7 +29,6 @@ TaskProgress::TaskProgress(LocalStorage *storage, TaskStateManager *taskStateMan
     , m_builder(new AnsweredChainsBuilder(storage, taskStateManager, QSharedPointer<TaskProgressState>()))
     , m_checker(new ConditionsChecker(storage, 0, QString(), QSharedPointer<TaskProgressState>()))
     , m_requestWriter(storage)
-    , m_stateWriter(storage)
 {
 }
 
@@ -127,14 +126,6 @@ ServerAnswersRequest TaskProgress::answeredChains()
     if (!hasExecution())
         return {};
     return m_requestWriter.requestChains(*m_state->m_currentExecutionId, m_state->builtAnswers.chains);
-}
-
-void TaskProgress::changeExecutionStateMessage(ExecutionStateMessage &message, int &first, int &second)
-{
-    if (!hasExecution())
-        return;
-    message = m_stateWriter.changeExecutionStateMessage(*m_state->m_currentExecutionId,
-                                                        m_state->builtAnswers.chains, first, second);
 }
 
 QList<ChainProgressItem> TaskProgress::answeredChainItems() const

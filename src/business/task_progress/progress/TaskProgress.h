@@ -4,7 +4,6 @@
 #include "business/task_progress/chains/ConditionsChecker.h"
 #include "business/task_progress/graph/ITaskStateProgress.h"
 #include "business/task_progress/progress/AnswersRequestWriter.h"
-#include "business/task_progress/progress/ExecutionStateWriter.h"
 #include "engine/answers/ComponentItem.h"
 #include "engine/state/TaskProgressState.h"
 #include "model/content/answers/ChainProgressItem.h"
@@ -53,11 +52,6 @@ public:
     bool currentExecutionId(int &executionId) const;
     /** The built answered chains as the answers body; empty without an open execution. */
     ServerAnswersRequest answeredChains();
-    /**
-     * Replaces the message with the "change-execution-state" message of the open execution; first gets the
-     * number of required components, second those answered. Unchanged without an open execution.
-     */
-    void changeExecutionStateMessage(ExecutionStateMessage &message, int &first, int &second);
     QList<ChainProgressItem> answeredChainItems() const;
     /** One entry per chain, in order, with the questions of its answered position sorted by position. */
     QList<ChainProgressItem> groupAnsweredChains(const QList<AnsweredChainData> &chains,
@@ -152,7 +146,6 @@ private:
     QScopedPointer<AnsweredChainsBuilder> m_builder;
     QScopedPointer<ConditionsChecker> m_checker;
     AnswersRequestWriter m_requestWriter;
-    ExecutionStateWriter m_stateWriter;
     QList<ComponentItem> m_componentItems;
     QList<AnsweredComponentData> m_questionComponents;
     bool m_loadedFromStoredAnswers = false;

@@ -9,8 +9,8 @@
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
+#include "viewmodels/conference/VKSModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
-#include "vks/session/VKSModel.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -8,6 +8,7 @@
 #include "interactors/LoginInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/support/SupportInteractor.h"
@@ -23,7 +24,6 @@
 #include "viewmodels/progress/InjunctionsListModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/SystemModel.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QDateTime>
 #include <QDebug>

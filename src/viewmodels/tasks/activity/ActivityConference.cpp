@@ -1,15 +1,15 @@
 #include "ActivityConference.h"
 
+#include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
+#include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "storage/settings/SettingsStore.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/activity/ActivityEvents.h"
 #include "viewmodels/tasks/activity/ActivityShared.h"
-#include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
-#include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QDebug>
 #include <QPointer>

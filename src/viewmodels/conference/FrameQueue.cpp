@@ -1,4 +1,4 @@
-#include "vks/session/FrameQueue.h"
+#include "viewmodels/conference/FrameQueue.h"
 
 #include <utility>
 

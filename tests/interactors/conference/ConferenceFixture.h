@@ -9,14 +9,14 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/conference/ChannelDetector.h"
+#include "interactors/conference/DataChannelMessageParser.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "model/account/AgentData.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
 #include "vks/channel/ChannelTransport.h"
-#include "vks/parser/DataChannelMessageParser.h"
-#include "vks/session/ChannelDetector.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interactors/conference/VksComponentsHooks.h"
 #include "model/common/GeoStamp.h"
 #include "model/content/attachments/ComponentIdItem.h"
 #include "model/content/entities/VaskEntityValueData.h"
@@ -11,7 +12,6 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -22,7 +22,6 @@
 
 class ChannelDetector;
 class ChannelTransport;
-class ComponentsViewModel;
 class GeoManager;
 class LocalStorage;
 class VKSInteractor;
@@ -46,8 +45,8 @@ public:
     /** The type words in the order in which a text is searched for them. */
     static const std::vector<std::string> &typeWords();
 
-    /** The components list of the open execution, where received answers are shown. */
-    void setComponentsViewModel(ComponentsViewModel *componentsViewModel);
+    /** The components list of the open execution, where received answers are shown; empty hooks for none. */
+    void setComponentsHooks(const VksComponentsHooks &components);
     void setExecutionState(const ExecutionStateMessage &state);
     ExecutionStateMessage *executionState() { return &m_executionState; }
     bool hasNoSelectedChains() const { return m_executionState.state.selectedChains.isEmpty(); }
@@ -149,7 +148,7 @@ private:
     GeoManager *m_geoManager;
     ChannelDetector *m_detector;
     LocalStorage *m_storage;
-    QPointer<ComponentsViewModel> m_componentsViewModel;
+    VksComponentsHooks m_components;
     std::unique_ptr<ChannelTransport> m_transport;
     DataChannelMessage::Participant m_localParticipant;
     DataChannelMessage::Participant m_remoteParticipant;

@@ -1,9 +1,9 @@
-#include "../viewmodels/ActivityFixture.h"
-#include "ConferenceFixture.h"
+#include "../../interactors/conference/ConferenceFixture.h"
+#include "../ActivityFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
-#include "vks/parser/DataChannelMessageParser.h"
+#include "interactors/conference/DataChannelMessageParser.h"
 
 #include <QGeoCoordinate>
 
@@ -70,7 +70,7 @@ private slots:
     {
         ActivityFixture fixture;
         fixture.vks->updateAgentData();
-        fixture.vks->setActivityModel(&fixture.model);
+        fixture.vks->setActivityHooks(fixture.model.conferenceHooks());
         QGeoCoordinate coordinate;
         QVERIFY(!fixture.vks->selectedObjectCoordinate(coordinate));
 
@@ -110,7 +110,7 @@ private slots:
         options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
         VKSInteractor session(nullptr, fixture.settings(), fixture.geoManager.get(), fixture.storage(),
                               &fixture.networkState, hooks, fixture.client.repository.get(), options);
-        session.setActivityModel(&fixture.model);
+        session.setActivityHooks(fixture.model.conferenceHooks());
         fixture.select(CardWithObject);
         emit session.processStartVks(4, QStringLiteral("wss://media.example"), QStringLiteral("A1"),
                                      QStringLiteral("77"), QStringLiteral("Комната"), QStringLiteral("1234"));
@@ -128,7 +128,7 @@ private slots:
     {
         ActivityFixture fixture;
         fixture.vks->updateAgentData();
-        fixture.vks->setActivityModel(&fixture.model);
+        fixture.vks->setActivityHooks(fixture.model.conferenceHooks());
         fixture.select(CardWithActions);
         ConferenceFixture::RawPeer peer;
         QVERIFY(peer.join(QStringLiteral("77")));
@@ -161,7 +161,7 @@ private slots:
         QFETCH(bool, pickedLoaded);
         ActivityFixture fixture;
         fixture.vks->updateAgentData();
-        fixture.vks->setActivityModel(&fixture.model);
+        fixture.vks->setActivityHooks(fixture.model.conferenceHooks());
         // The conference page asks the card for the state whenever the conference wants it.
         QObject::connect(fixture.vks.get(), &VKSInteractor::changeExecutionState, &fixture.model,
                          &ActivityModel::changedExecutionState);

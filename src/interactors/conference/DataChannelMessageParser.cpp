@@ -1,14 +1,14 @@
-#include "vks/parser/DataChannelMessageParser.h"
+#include "interactors/conference/DataChannelMessageParser.h"
 
 #include "api/activities/ServerCheckListObjectData.h"
 #include "common/utils/NumberUtils.h"
 #include "device/position/GeoManager.h"
-#include "network/NetworkText.h"
+#include "interactors/conference/ChannelDetector.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/SelectedComponentAnswerData.h"
+#include "network/NetworkText.h"
 #include "storage/facade/LocalStorage.h"
-#include "viewmodels/components/BaseComponentViewModel.h"
-#include "viewmodels/components/ComponentsViewModel.h"
 #include "vks/channel/ChannelTransport.h"
 #include "vks/messages/envelopes/AllowEnterMessage.h"
 #include "vks/messages/envelopes/ChangeControlAction.h"
@@ -20,8 +20,6 @@
 #include "vks/messages/envelopes/ParticipiantInfoMessage.h"
 #include "vks/messages/envelopes/RequestEnterMessage.h"
 #include "vks/messages/envelopes/RequestParticipantLocation.h"
-#include "vks/session/ChannelDetector.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -139,9 +137,9 @@ const std::vector<std::string> &DataChannelMessageParser::typeWords()
     return words;
 }
 
-void DataChannelMessageParser::setComponentsViewModel(ComponentsViewModel *componentsViewModel)
+void DataChannelMessageParser::setComponentsHooks(const VksComponentsHooks &components)
 {
-    m_componentsViewModel = componentsViewModel;
+    m_components = components;
 }
 
 void DataChannelMessageParser::setExecutionState(const ExecutionStateMessage &state)
@@ -506,13 +504,13 @@ void DataChannelMessageParser::countChains(bool onlyWithExecution)
     m_isLastChecked = false;
     if (onlyWithExecution && m_executionState.state.id == 0)
         return;
-    if (!m_componentsViewModel)
+    if (!m_components.countChains)
         return;
     int size = 0;
     int checked = 0;
     // The chain manager reloads its chains' answers before it counts, for both slots.
-    if (!m_componentsViewModel->calculateChainSize(m_executionState.state.id, &size, &checked, &m_isLastChecked,
-                                                   m_executionState.state.uuid))
+    if (!m_components.countChains(m_executionState.state.id, &size, &checked, &m_isLastChecked,
+                                  m_executionState.state.uuid))
         return;
     emit m_interactor->setChainSize(size);
     emit m_interactor->setCheckedChainSize(checked);
@@ -616,27 +614,7 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
 bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &written,
                                                   const QList<AnsweredComponentData> &before)
 {
-    if (!m_componentsViewModel)
-        return false;
-    // As after a save made here: what the answers show, hide, require, link or filter follows them before
-    // anything is shown, counted or sent.
-    const QList<ComponentIdItem> keys = m_componentsViewModel->onAnswersStoredElsewhere(written, before);
-    for (int i = 0; i < m_componentsViewModel->componentModelsCount(); ++i) {
-        BaseComponentViewModel *viewModel = m_componentsViewModel->getComponentModel(i);
-        if (!viewModel)
-            continue;
-        const ComponentIdItem &shown = viewModel->componentItem().key;
-        const bool isStored = std::any_of(keys.cbegin(), keys.cend(), [&shown](const ComponentIdItem &key) {
-            return key.executionId == shown.executionId && key.chainId == shown.chainId
-                && key.questionId == shown.questionId && key.componentId == shown.componentId
-                && key.answeredPosition == shown.answeredPosition;
-        });
-        if (isStored) {
-            m_componentsViewModel->reloadAll();
-            return true;
-        }
-    }
-    return false;
+    return m_components.showStoredAnswers && m_components.showStoredAnswers(written, before);
 }
 
 bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "interactors/conference/VksActivityHooks.h"
+#include "interactors/conference/VksComponentsHooks.h"
+#include "interactors/conference/VksSessionOptions.h"
+#include "interactors/conference/VksTaskProgressHooks.h"
 #include "model/account/AgentData.h"
 #include "model/common/LocationData.h"
 #include "vks/messages/parts/ControlAction.h"
 #include "vks/messages/state/ExecutionStateMessage.h"
-#include "vks/session/VksSessionOptions.h"
-#include "vks/session/VksTaskProgressHooks.h"
 
 #include <boost/optional.hpp>
 
@@ -25,10 +27,8 @@
 #include <memory>
 #include <type_traits>
 
-class ActivityModel;
 class ApiRepository;
 class ChannelDetector;
-class ComponentsViewModel;
 class DataChannelMessageParser;
 class FeaturesIface;
 class GeoManager;
@@ -118,10 +118,11 @@ public:
      */
     bool isActivityConference() const { return m_activityConference; }
     boost::optional<int> conferenceExecutionId() const { return m_conferenceExecutionId; }
-    /** The activity screen's selected control object; none until that screen hands its model over. */
+    /** The activity screen's selected control object; none until that screen hands its hooks over. */
     bool selectedObjectCoordinate(QGeoCoordinate &coordinate);
-    void setActivityModel(ActivityModel *activityModel);
-    void setComponentsViewModel(ComponentsViewModel *componentsViewModel);
+    void setActivityHooks(const VksActivityHooks &activity);
+    /** The components list where received answers are shown; empty hooks for none. */
+    void setComponentsHooks(const VksComponentsHooks &components);
     void sendVcsLogRequest(const QString &jsonText);
 
     void getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
@@ -197,7 +198,7 @@ private:
     NetworkStateInteractor *m_networkState;
     VksTaskProgressHooks m_taskProgress;
     ApiRepository *m_apiRepository;
-    QPointer<ActivityModel> m_activityModel;
+    VksActivityHooks m_activity;
     boost::optional<AgentData> m_agent;
     VksSessionOptions m_options;
     std::shared_ptr<FeaturesIface> m_features;

@@ -1,4 +1,4 @@
-#include "business/task_progress/progress/ExecutionStateWriter.h"
+#include "interactors/progress/ExecutionStateWriter.h"
 
 #include "business/task_progress/progress/AnsweredChainLookups.h"
 #include "common/utils/DeviceUtils.h"

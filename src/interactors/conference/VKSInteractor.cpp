@@ -1,20 +1,19 @@
-#include "vks/session/VKSInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 
 #include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
 #include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
 #include "common/utils/JsonUtils.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/conference/ChannelDetector.h"
+#include "interactors/conference/DataChannelMessageParser.h"
 #include "network/ApiRepository.h"
 #include "network/NetworkText.h"
 #include "platform/VksApi.h"
 #include "storage/settings/SettingsStore.h"
-#include "viewmodels/tasks/ActivityModel.h"
 #include "vks/features/FeaturesIface.h"
 #include "vks/messages/log/Disconnect.h"
 #include "vks/messages/log/Join.h"
 #include "vks/messages/log/Leave.h"
-#include "vks/parser/DataChannelMessageParser.h"
-#include "vks/session/ChannelDetector.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -259,9 +258,9 @@ void VKSInteractor::stopVKS()
         return;
     const auto leave = DataChannelMessage::Leave::make(fullName().toStdString(), accountType().toStdString(), actorId());
     sendVcsLogRequest(QString::fromStdString(leave.toJson()));
-    // The inspector's room ends with the conference; without the activity screen's model there is none to close.
-    if (isInspectorAccount() && m_activityModel)
-        m_activityModel->closeRoomVaskVKS();
+    // The inspector's room ends with the conference; without the activity screen's hooks there is none to close.
+    if (isInspectorAccount() && m_activity.closeRoom)
+        m_activity.closeRoom();
 }
 
 void VKSInteractor::onDataChannelData(const QByteArray &block)
@@ -454,24 +453,18 @@ bool VKSInteractor::collectAnswers(const QList<ServerConditionalSettingData> &se
 
 bool VKSInteractor::selectedObjectCoordinate(QGeoCoordinate &coordinate)
 {
-    // Until the activity screen hands its model over there is no selected object.
-    if (!m_activityModel || !m_activityModel->isObjectExists())
-        return false;
-    const QGeoCoordinate selected = m_activityModel->selectedObjectGeo();
-    if (!selected.isValid())
-        return false;
-    coordinate = selected;
-    return true;
+    // Until the activity screen hands its hooks over there is no selected object.
+    return m_activity.selectedObjectCoordinate && m_activity.selectedObjectCoordinate(coordinate);
 }
 
-void VKSInteractor::setActivityModel(ActivityModel *activityModel)
+void VKSInteractor::setActivityHooks(const VksActivityHooks &activity)
 {
-    m_activityModel = activityModel;
+    m_activity = activity;
 }
 
-void VKSInteractor::setComponentsViewModel(ComponentsViewModel *componentsViewModel)
+void VKSInteractor::setComponentsHooks(const VksComponentsHooks &components)
 {
-    m_parser->setComponentsViewModel(componentsViewModel);
+    m_parser->setComponentsHooks(components);
 }
 
 void VKSInteractor::sendVcsLogRequest(const QString &jsonText)

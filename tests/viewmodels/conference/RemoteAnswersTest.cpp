@@ -1,15 +1,15 @@
-#include "../viewmodels/ChoiceFixture.h"
-#include "../viewmodels/SystemModelParts.h"
-#include "ConferenceFixture.h"
+#include "../../interactors/conference/ConferenceFixture.h"
+#include "../ChoiceFixture.h"
+#include "../SystemModelParts.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
+#include "interactors/conference/DataChannelMessageParser.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "storage/dao/ExecutionDao.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
-#include "vks/parser/DataChannelMessageParser.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -70,7 +70,7 @@ struct RemoteAnswersFixture : ChoiceFixture
         options.featuresBusAddress = QStringLiteral("unix:path=/nonexistent/bus");
         session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(), nullptr, hooks,
                                                   client.repository.get(), options);
-        session->setComponentsViewModel(&components);
+        session->setComponentsHooks(components.conferenceHooks());
         session->setExecutionState(
             ExecutionStateMessage(QStringLiteral("change-execution-state"), ExecutionState(true, 5, {}, QString())));
     }
@@ -141,7 +141,7 @@ struct RevealingFixture : ChoiceFixture
         session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(),
                                                   &parts.networkState, VksTaskProgressHooks(),
                                                   client.repository.get(), options);
-        session->setComponentsViewModel(&components);
+        session->setComponentsHooks(components.conferenceHooks());
         server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
                           R"({"success":true})");
     }
@@ -418,7 +418,7 @@ private slots:
         RevealingFixture fixture;
         QCOMPARE(fixture.shown(19), nullptr);
         if (!screenBound)
-            fixture.session->setComponentsViewModel(nullptr);
+            fixture.session->setComponentsHooks({});
         QVERIFY(fixture.startConference());
 
         const QString uuid = fixture.peerChooses(3, asState);

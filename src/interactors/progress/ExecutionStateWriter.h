@@ -4,7 +4,6 @@
 #include "model/content/answers/AnsweredChainData.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/reply/progress/ServerSelectedChainData.h"
-// The conference's state message is a plain record; the writer builds it from the engine's chain walk.
 #include "vks/messages/state/ExecutionStateMessage.h"
 
 #include <QList>

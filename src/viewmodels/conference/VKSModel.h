@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/common/LocationData.h"
-#include "vks/session/FrameQueue.h"
+#include "viewmodels/conference/FrameQueue.h"
 
 #include <QImage>
 #include <QList>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ConferenceFixture.h"
-#include "../viewmodels/ExecutionScreenFixture.h"
+#include "../../interactors/conference/ConferenceFixture.h"
+#include "../ExecutionScreenFixture.h"
 
 #include "interactors/tasks/TaskListInteractor.h"
-#include "vks/session/VKSModel.h"
+#include "viewmodels/conference/VKSModel.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "AnsweredChainsFixture.h"
+#include "../../business/progress/AnsweredChainsFixture.h"
 #include "TestRegistry.h"
 
-#include "business/task_progress/progress/ExecutionStateWriter.h"
+#include "interactors/progress/ExecutionStateWriter.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "vks/session/VKSModel.h"
+#include "viewmodels/conference/VKSModel.h"
 
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
+#include "interactors/conference/VKSInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"
 #include "storage/settings/SettingsStore.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
-#include "vks/session/VKSInteractor.h"
 
 #include <QDebug>
 

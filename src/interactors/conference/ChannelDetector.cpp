@@ -1,6 +1,6 @@
-#include "vks/session/ChannelDetector.h"
+#include "interactors/conference/ChannelDetector.h"
 
-#include "vks/session/VKSInteractor.h"
+#include "interactors/conference/VKSInteractor.h"
 
 ChannelDetector::ChannelDetector(VKSInteractor *owner, int watchdogMs, int stepMs)
     : m_owner(owner)
