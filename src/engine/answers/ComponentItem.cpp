@@ -79,10 +79,10 @@ bool ComponentItem::isValid() const
 
 ServerAnswerComponentData ComponentItem::serverComponent() const
 {
-    return ServerAnswerComponentData(key.componentId, startTime, endTime, AnswerGeoData::fromComponentItem(*this));
+    return ServerAnswerComponentData(key.componentId, startTime, endTime, sentGeoValue());
 }
 
-AnswerGeoData AnswerGeoData::fromComponentItem(const ComponentItem &item)
+AnswerGeoData ComponentItem::sentGeoValue() const
 {
-    return item.isNeedGeo ? item.geoValue : AnswerGeoData();
+    return isNeedGeo ? geoValue : AnswerGeoData();
 }

@@ -90,6 +90,9 @@ struct ComponentItem
     /** Whether the component counts as done; an item without an answer never does. */
     bool isValid() const;
 
+    /** The stored position when the component needs one, else the default. */
+    AnswerGeoData sentGeoValue() const;
+
     /** Id, times and the position (when the component needs one) as the answers body carries them. */
     ServerAnswerComponentData serverComponent() const;
 };

@@ -81,9 +81,9 @@ private slots:
     {
         ComponentItem item;
         item.geoValue = AnswerGeoData({55.75, 37.62}, 1700000000, 5, 0, GeoStatus(GeoStatus::Valid));
-        QCOMPARE(AnswerGeoData::fromComponentItem(item), AnswerGeoData());
+        QCOMPARE(item.sentGeoValue(), AnswerGeoData());
         item.isNeedGeo = true;
-        QCOMPARE(AnswerGeoData::fromComponentItem(item), item.geoValue);
+        QCOMPARE(item.sentGeoValue(), item.geoValue);
     }
 };
 

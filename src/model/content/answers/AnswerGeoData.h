@@ -4,7 +4,6 @@
 
 #include <QVector>
 
-struct ComponentItem;
 struct GeoStamp;
 
 /** The position part of an answer and of every stored answer row. */
@@ -35,8 +34,6 @@ struct AnswerGeoData
 
     /** A position sample stamped with the current time, not the sample's own. */
     static AnswerGeoData fromPosition(const GeoStamp &position, const GeoStatus &status);
-    /** The item's stored position when its component needs one, else the default; defined beside ComponentItem. */
-    static AnswerGeoData fromComponentItem(const ComponentItem &item);
 
     bool operator==(const AnswerGeoData &other) const
     {
