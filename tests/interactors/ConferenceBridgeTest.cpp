@@ -130,8 +130,13 @@ private slots:
         QVERIFY(!fixture.operations.isControlPerson());
         QSignalSpy sizes(fixture.side.session.get(), &VKSInteractor::setChainSize);
         QSignalSpy checked(fixture.side.session.get(), &VKSInteractor::setCheckedChainSize);
-        // Nothing loaded: no chains, so none checked either.
+        // Nothing loaded: the state the conference holds stays as it is, with no chains and none checked.
+        ExecutionStateMessage held;
+        held.type = QStringLiteral("untouched");
+        fixture.side.session->setExecutionState(held);
         fixture.operations.changedExecutionState();
+        QCOMPARE(fixture.side.session->executionState()->type, QStringLiteral("untouched"));
+        QCOMPARE(fixture.side.session->executionState()->state.id, 0);
         QCOMPARE(sizes.count(), 1);
         QCOMPARE(sizes.takeFirst().first().toInt(), 0);
         QCOMPARE(checked.takeFirst().first().toInt(), 0);
