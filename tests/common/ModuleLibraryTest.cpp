@@ -10,8 +10,8 @@ namespace {
 
 const QString barcodeModule = QStringLiteral("libtelvarion_barcode.so");
 const QString buildRoot = QStringLiteral(TELVARION_BUILD_ROOT);
-const QString buildModules = QStringLiteral(TELVARION_BUILD_MODULE_DIR);
-const QString installModules = QStringLiteral(TELVARION_INSTALL_MODULE_DIR);
+const QString buildModules = ModuleLibrary::buildModuleFolder();
+const QString installModules = ModuleLibrary::installModuleFolder();
 // The same module built again in this test tree with another build word (see CMakeLists.txt).
 const QString otherBuildModules = QStringLiteral(OTHER_BUILD_MODULE_DIR);
 

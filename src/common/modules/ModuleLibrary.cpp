@@ -44,8 +44,8 @@ QStringList ModuleLibrary::searchFolders(const QString &programFolder)
                            QDir::cleanPath(program.filePath(folderFromProgram()))};
     // An installed program never takes the build tree's modules: that tree may be newer, older or gone.
     if (isInside(programFolder, buildFolder()))
-        folders << QStringLiteral(TELVARION_BUILD_MODULE_DIR);
-    folders << QStringLiteral(TELVARION_INSTALL_MODULE_DIR);
+        folders << buildModuleFolder();
+    folders << installModuleFolder();
     folders.removeDuplicates();
     return folders;
 }

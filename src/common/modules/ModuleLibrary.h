@@ -45,6 +45,10 @@ public:
     /** The build word of this program, which its modules must give. */
     static const char *buildWord();
 
+    /** Where this build tree keeps its modules, and where an install of it keeps them. */
+    static QString buildModuleFolder();
+    static QString installModuleFolder();
+
 private:
     static QString buildFolder();
     static QString folderFromProgram();
