@@ -5,6 +5,7 @@
 #include "MessageCatcher.h"
 #include "PageCap.h"
 #include "TemporaryDataFolder.h"
+#include "TestHttpServer.h"
 #include "TestRegistry.h"
 
 #include "engine/answers/text/StringAnswer.h"
@@ -544,6 +545,67 @@ private slots:
             QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_row")));
         QVERIFY(storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, rows));
         QCOMPARE(storedRows(), 40);
+    }
+
+    void aSendCutShortByAKillIsSentOnceAfterTheRestart_data()
+    {
+        QTest::addColumn<QString>("heldPath");
+        QTest::newRow("killed during the upload") << QStringLiteral("/api/v1/executions/5/images");
+        QTest::newRow("killed during the answers POST") << QStringLiteral("/api/v1/executions/5/answers");
+    }
+
+    void aSendCutShortByAKillIsSentOnceAfterTheRestart()
+    {
+        QFETCH(QString, heldPath);
+        TemporaryDataFolder folder;
+        const QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+        const QString post = QStringLiteral("POST");
+        const QString answersPath = QStringLiteral("/api/v1/executions/5/answers");
+        const QString imagesPath = QStringLiteral("/api/v1/executions/5/images");
+        TestHttpServer server;
+        TestHttpServer::Reply accepted;
+        accepted.body = "{\"success\":true}";
+        TestHttpServer::Reply uploaded;
+        uploaded.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":7}";
+        // The held request never gets its reply before the child is killed.
+        TestHttpServer::Reply held = heldPath == imagesPath ? uploaded : accepted;
+        held.delayMs = 60000;
+        server.setNextReply(post, heldPath, held);
+        server.setReply(post, answersPath, accepted);
+        server.setReply(post, imagesPath, uploaded);
+
+        QProcess child;
+        child.start(QStringLiteral(FAULT_CHILD), childArguments(QStringLiteral("send"), base,
+                                                                {QString::number(server.port())}));
+        QByteArray output;
+        QVERIFY2(waitForLine(child, output, "sending"), output.constData());
+        QVERIFY2(QTest::qWaitFor([&] { return server.requests(post, heldPath).size() == 1; }, 20000),
+                 (output + child.readAllStandardOutput()).constData());
+        child.kill();
+        child.waitForFinished(10000);
+        const int postsBefore = server.requests(post, answersPath).size();
+        {
+            MessageCatcher quiet;
+            DatabaseManager database;
+            StateDataRepository states(&database);
+            LocalStorage storage(&database, &states);
+            const QList<ExecutionData> ready = storage.getExecutionsReadyToSend();
+            QCOMPARE(ready.size(), 1);
+            QCOMPARE(ready.first().id, 5);
+        }
+
+        // The restarted program's queue sends it, once, and is done with it.
+        const QByteArray next = runChild(childArguments(QStringLiteral("queue"), base, {QString::number(server.port())}));
+        QVERIFY2(next.contains("queue done"), next.constData());
+        const QList<TestHttpServer::Request> posts = server.requests(post, answersPath);
+        QCOMPARE(posts.size(), postsBefore + 1);
+        QVERIFY(posts.last().body.contains("sent once"));
+        QVERIFY2(next.contains("message Отложенное задание 5 успешно отправлено"), next.constData());
+        MessageCatcher quiet;
+        DatabaseManager database;
+        StateDataRepository states(&database);
+        LocalStorage storage(&database, &states);
+        QVERIFY(storage.getExecutionsReadyToSend().isEmpty());
     }
 
     void readyToSendMarkSurvivesARestart()

@@ -262,7 +262,7 @@ private slots:
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
                                                            QStringLiteral("v")));
         QStringList errors;
-        fixture.sender.sendAnswers(5, [] {}, [&errors](const QString &message) { errors.append(message); });
+        fixture.sender.sendAnswers(5, [](bool) {}, [&errors](const QString &message) { errors.append(message); });
         QCOMPARE(errors.size(), 1);
         QTest::qWait(50);
         QCOMPARE(fixture.server().requestCount(), 0);

@@ -16,7 +16,7 @@ struct Sent
 
 inline void send(TaskProgressInteractor &interactor, int executionId, Sent &outcome)
 {
-    interactor.sendAnswers(executionId, [&outcome] { ++outcome.successes; },
+    interactor.sendAnswers(executionId, [&outcome](bool) { ++outcome.successes; },
                            [&outcome](const QString &message) { outcome.errors.append(message); });
 }
 

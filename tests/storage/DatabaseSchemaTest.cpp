@@ -16,10 +16,11 @@ const QStringList allTables = {
     "activityactivetaskdbitem", "activityeventdbitem", "activitytaskdbitem", "taskfileattachmentdbitem",
     "taskmeasuredbitem", "taskdimensiondbitem", "tasktrackdbitem", "taskpolygondbitem", "vksmeetingrequestdbitem",
     "answeredchaindata", "answeredquestiondata", "answeredcomponentdata", "notificationdbitem",
-    "pushnotificationdbitem", "notificationdimensiondbitem", "screendata", "fileattachmentdata", "documentsigners",
-    "signrequests", "quickInputComponentData", "vaskReserveDataIds", "processvariablesdata", "transfervariablesdata",
-    "Profile", "AvailableOrganization", "Subjects", "Companies", "ProfileSchema", "answeredgeopointdata",
-    "queuednoticedata",
+    "pushnotificationdbitem", "notificationdimensiondbitem", "screendata", "documentsigners", "signrequests",
+    "quickInputComponentData", "vaskReserveDataIds", "processvariablesdata", "transfervariablesdata", "Profile",
+    "AvailableOrganization", "Subjects", "Companies", "ProfileSchema", "answeredgeopointdata", "queuednoticedata",
+    // Rebuilt by a later migration, so that its ids are given once.
+    "fileattachmentdata", "executionrevision",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.

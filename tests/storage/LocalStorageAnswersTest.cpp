@@ -9,11 +9,15 @@
 #include "engine/answers/text/DateAnswer.h"
 #include "engine/answers/text/IntAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QSqlQuery>
+
+#include <functional>
 
 #include <stdexcept>
 
@@ -382,7 +386,137 @@ private slots:
 
         m_storage->deleteFileAttachment(stored.first());
         QCOMPARE(m_storage->getFileAttachments(5).size(), 1);
-        QCOMPARE(m_storage->getLastFileAttachmentId(), 1);
+        // An id is given once: the next file never takes the deleted row's id, which an upload may still name.
+        QCOMPARE(m_storage->getLastFileAttachmentId(), 2);
+        QCOMPARE(m_storage->addFileAttachment(photo), 3);
+    }
+
+    void anUploadIsRecordedOnlyInTheRowOfItsFile()
+    {
+        m_storage->saveReserveData(twoChains());
+        AttachmentItem photo;
+        photo.fileUrl = QStringLiteral("file:///a.jpg");
+        photo.type = ComponentType(ComponentType::Photo);
+        photo.executionId = 5;
+        photo.componentId = 11;
+        photo.id = m_storage->addFileAttachment(photo);
+        AttachmentItem uploaded = photo;
+        uploaded.serverId = 900;
+        uploaded.serverUrl = QStringLiteral("https://files.example/900");
+
+        QVERIFY(m_storage->recordUploadedFile(uploaded));
+        const AttachmentItem recorded = m_storage->getFileAttachmentsByIds(5, {photo.id}).value(0);
+        QCOMPARE(recorded.serverId, 900);
+        QCOMPARE(recorded.serverUrl, uploaded.serverUrl);
+        QVERIFY(recorded.uploaded);
+        QCOMPARE(recorded.fileUrl, photo.fileUrl);
+
+        // Recorded already, or removed meanwhile: nothing is written, and nothing is an error.
+        AttachmentItem again = uploaded;
+        again.serverId = 901;
+        QVERIFY(m_storage->recordUploadedFile(again));
+        QCOMPARE(m_storage->getFileAttachmentsByIds(5, {photo.id}).value(0).serverId, 900);
+        m_storage->deleteFileAttachment(recorded);
+        QVERIFY(m_storage->recordUploadedFile(uploaded));
+        QVERIFY(m_storage->getFileAttachments(5).isEmpty());
+    }
+
+    void everyWriteIntoAnExecutionRaisesItsRevision()
+    {
+        const ReserveData reserve = content();
+        AnsweredComponentData managerRow = answeredRow(reserve.components.at(3), 0);
+        managerRow.numericAnswer = 3;
+        storeAnsweredChains(reserve, {managerRow});
+        m_storage->saveReserveData(twoChains(6));
+        const ComponentIdItem text(11, 1, 0, 101, 5);
+        const ComponentIdItem manager(13, 1, 0, 101, 5);
+        AttachmentItem photo;
+        photo.fileUrl = QStringLiteral("file:///a.jpg");
+        photo.type = ComponentType(ComponentType::Photo);
+        photo.executionId = 5;
+        photo.componentId = 11;
+        const QList<QPair<QString, std::function<bool()>>> writes = {
+            {QStringLiteral("an answer"),
+             [&] { return m_storage->saveAnswer(text, QSharedPointer<StringAnswer>::create(QStringLiteral("a"),
+                                                                                            ValidationItem())); }},
+            {QStringLiteral("answered rows"), [&] { return m_storage->saveAnsweredComponents({storedRow(12)}); }},
+            {QStringLiteral("a produced chain"), [&] { return m_storage->addProducedChain(manager, 3) > 0; }},
+            {QStringLiteral("a produced chain removed"),
+             [&] {
+                 const auto item = m_storage->getComponentItem(5, 1, 0, 13);
+                 const auto answer = item ? item->answer.dynamicCast<ChainManagerAnswer>() : nullptr;
+                 if (!answer || answer->producedChains.isEmpty())
+                     return false;
+                 m_storage->removeProducedChain(manager, answer->producedChains.first());
+                 return true;
+             }},
+            {QStringLiteral("polygon points"),
+             [&] {
+                 const ComponentIdItem polygon(14, 1, 0, 101, 5);
+                 return m_storage->saveAnswer(polygon, QSharedPointer<PolygonAnswer>::create(QList<AnsweredGeoPointItem>{
+                                                           AnsweredGeoPointItem(0, polygon, 55.7, 37.6, 0, 1, 2)}));
+             }},
+            {QStringLiteral("track points"),
+             [&] { return m_storage->saveAnsweredTrackPoints(text, {{55.75, 37.61, 3.5}}, 1.5f); }},
+            {QStringLiteral("track points deleted"),
+             [&] {
+                 m_storage->deleteAnsweredTrackPoints(text);
+                 return true;
+             }},
+            {QStringLiteral("a file row"), [&] { return (photo.id = m_storage->addFileAttachment(photo)) > 0; }},
+            {QStringLiteral("an upload recorded"),
+             [&] {
+                 AttachmentItem uploaded = photo;
+                 uploaded.serverId = 900;
+                 uploaded.serverUrl = QStringLiteral("https://files.example/900");
+                 return m_storage->recordUploadedFile(uploaded);
+             }},
+            {QStringLiteral("a file row deleted"),
+             [&] {
+                 m_storage->deleteFileAttachment(photo);
+                 return true;
+             }},
+        };
+        for (const auto &write : writes) {
+            const boost::optional<qint64> before = m_storage->executionRevision(5);
+            const boost::optional<qint64> other = m_storage->executionRevision(6);
+            QVERIFY(before);
+            QVERIFY2(write.second(), qPrintable(write.first));
+            QVERIFY2(m_storage->executionRevision(5) > before, qPrintable(write.first));
+            QVERIFY2(m_storage->executionRevision(6) == other, qPrintable(write.first));
+        }
+
+        // The ready-to-send mark is no change of what the execution holds.
+        const boost::optional<qint64> marked = m_storage->executionRevision(5);
+        QVERIFY(m_storage->setExecutionReadyToSend(5, true));
+        QCOMPARE(m_storage->executionRevision(5), marked);
+        // A unit taken back takes its raise back with it.
+        {
+            SqlTransaction unit;
+            QVERIFY(m_storage->saveAnswer(text, QSharedPointer<StringAnswer>::create(QStringLiteral("b"),
+                                                                                     ValidationItem())));
+            QVERIFY(m_storage->executionRevision(5) > marked);
+        }
+        QCOMPARE(m_storage->executionRevision(5), marked);
+
+        // Every table of answers and of attachment rows raises it, whatever road writes it.
+        QSqlQuery tables;
+        QVERIFY(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE "
+                                           "'answered%' OR name = 'fileattachmentdata')")));
+        int checked = 0;
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            for (const QString &event : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")}) {
+                QSqlQuery trigger;
+                QVERIFY(trigger.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                                    "tbl_name = '%1' AND name = '%1_%2_revision'")
+                                         .arg(table, event)));
+                QVERIFY(trigger.next());
+                QVERIFY2(trigger.value(0).toInt() == 1, qPrintable(table + QLatin1Char(' ') + event));
+            }
+            ++checked;
+        }
+        QCOMPARE(checked, 6);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "DatabaseFixture.h"
+#include "ExecutionFixture.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
 #include "storage/dao/TaskDao.h"
+#include "storage/database/ExecutionTableStatements.h"
 #include "storage/database/MigrationInit.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/Migration_MediaServerUrl.h"
@@ -50,7 +52,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 6);
+        QCOMPARE(migrations.size(), 8);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -59,7 +61,9 @@ private slots:
         QCOMPARE(migrations.at(3)->version(), 4);
         QCOMPARE(migrations.at(4)->version(), 5);
         QCOMPARE(migrations.at(5)->version(), 6);
-        QCOMPARE(MigrationManager::latestVersion(), 6);
+        QCOMPARE(migrations.at(6)->version(), 7);
+        QCOMPARE(migrations.at(7)->version(), 8);
+        QCOMPARE(MigrationManager::latestVersion(), 8);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -76,8 +80,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6}));
-        QCOMPARE(MigrationManager::currentVersion(), 6);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(MigrationManager::currentVersion(), 8);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -97,6 +101,9 @@ private slots:
             QStringLiteral("Up to migration 5 start."), QStringLiteral("Up to migration 5 done. Success: true"),
             QStringLiteral("DbVersion now is 5"),       QStringLiteral("Up to migration 6 start."),
             QStringLiteral("Up to migration 6 done. Success: true"), QStringLiteral("DbVersion now is 6"),
+            QStringLiteral("Up to migration 7 start."), QStringLiteral("Up to migration 7 done. Success: true"),
+            QStringLiteral("DbVersion now is 7"),       QStringLiteral("Up to migration 8 start."),
+            QStringLiteral("Up to migration 8 done. Success: true"), QStringLiteral("DbVersion now is 8"),
         };
         QCOMPARE(lines, expected);
     }
@@ -106,7 +113,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -118,7 +125,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 1, 2, 3, 4, 5, 6, 7, 8}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -129,7 +136,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 6);
+        QCOMPARE(MigrationManager::currentVersion(), 8);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -157,7 +164,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 6);
+        QCOMPARE(MigrationManager::currentVersion(), 8);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -193,12 +200,45 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 6);
+        QCOMPARE(MigrationManager::currentVersion(), 8);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
                  qPrintable(rows(plan).value(0).last().toString()));
         QCOMPARE(rowCount(QStringLiteral("answeredcomponentdata")), 2);
+    }
+
+    void storedSixKeepsItsFileRowsAndGivesNoIdTwice()
+    {
+        // A version 6 file: attachment rows numbered "largest + 1", and no revisions yet.
+        for (const QString &table : {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
+                                     QStringLiteral("answeredcomponentdata"), QStringLiteral("answeredgeopointdata"),
+                                     QStringLiteral("answeredtrackpointdata"), QStringLiteral("fileattachmentdata")}) {
+            for (const QString &event : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")})
+                QVERIFY(exec(QStringLiteral("DROP TRIGGER %1_%2_revision").arg(table, event)));
+        }
+        QVERIFY(exec(QStringLiteral("DROP TABLE executionrevision")));
+        QVERIFY(exec(QStringLiteral("DROP TABLE fileattachmentdata")));
+        QVERIFY(exec(ExecutionTableStatements::fileattachmentdata));
+        QVERIFY(exec(QStringLiteral("INSERT INTO executiondata (id, sId) VALUES (5, '-')")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO fileattachmentdata (id, componentId, fileUrl, executionId, sExecutionId) "
+                                    "VALUES (3, 11, 'a.jpg', 5, '-'), (7, 11, 'b.jpg', 5, '-')")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (6, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 8);
+        QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
+                 (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
+        QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
+        ExecutionFixture::Facade facade;
+        QCOMPARE(facade.storage.getLastFileAttachmentId(), 7);
+        AttachmentItem photo;
+        photo.fileUrl = QStringLiteral("c.jpg");
+        photo.executionId = 5;
+        photo.componentId = 11;
+        QCOMPARE(facade.storage.addFileAttachment(photo), 8);
+        QCOMPARE(facade.storage.executionRevision(5), boost::optional<qint64>(1));
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -229,7 +269,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -244,7 +284,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -299,7 +339,7 @@ private slots:
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 6);
+        QCOMPARE(MigrationManager::currentVersion(), 8);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

@@ -95,18 +95,17 @@ struct SendingFixture : ExecutionScreenFixture
     }
 
     /**
-     * A form of an event step of activity type 3, appeal "ap", received and opened once, then left ready to send;
-     * gives its local execution id.
+     * The reply of a step of appeal "ap" of activity type 3 with the type and guid given, the appeal's event
+     * step "t1" stored as the activity's events road stores it; empty when the reply file cannot be read.
      */
-    int storeReadyActivity()
+    boost::optional<ServerVaskReserveData> activityReply(const QString &type, const QString &guid)
     {
         QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
         if (!file.open(QIODevice::ReadOnly))
-            return -1;
+            return boost::none;
         ServerVaskReserveData reply = ServerVaskReserveData::fromJson(QJsonDocument::fromJson(file.readAll()).object());
-        // A form of the appeal's event step "t1".
-        reply.type = QStringLiteral("document");
-        reply.guid = QStringLiteral("t1@@form");
+        reply.type = type;
+        reply.guid = guid;
         const ServerEventTaskData step(QStringLiteral("t1"), QStringLiteral("k-t1"), 100, boost::none,
                                        QStringLiteral("e1"), boost::none, boost::none, QStringLiteral("Step"),
                                        QStringLiteral("form"), boost::none, false, false, false);
@@ -115,6 +114,21 @@ struct SendingFixture : ExecutionScreenFixture
                                         QStringLiteral("ap"), {}, {step}),
             ServerEventData());
         facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps);
+        return reply;
+    }
+
+    /**
+     * A form of an event step of activity type 3, appeal "ap", received and opened once, then left ready to send;
+     * gives its local execution id.
+     */
+    int storeReadyActivity()
+    {
+        // A form of the appeal's event step "t1".
+        const boost::optional<ServerVaskReserveData> read =
+            activityReply(QStringLiteral("document"), QStringLiteral("t1@@form"));
+        if (!read)
+            return -1;
+        const ServerVaskReserveData &reply = *read;
         ServerVaskEventTasksData event;
         event.activeTaskId = QStringLiteral("t1");
         storage()->saveEventTaskRows(event);
@@ -128,6 +142,26 @@ struct SendingFixture : ExecutionScreenFixture
         sender.updateExecutionState(executionId, true);
         activityChains = withoutQuestionUuids(QJsonObject::fromVariantMap(progress.answeredChains().toVariantMap()))
                              .value(QStringLiteral("question_chains"));
+        return executionId;
+    }
+
+    /**
+     * A check list of appeal "ap" stored as the event steps road stores it (its task row, then its content),
+     * opened on screen and left ready to send; gives its local execution id.
+     */
+    int storeReadyCheckList(const QString &guid)
+    {
+        const boost::optional<ServerVaskReserveData> reply = activityReply(QStringLiteral("checkLists"), guid);
+        if (!reply)
+            return -1;
+        ServerVaskEventTasksData event;
+        event.activeTaskId = QStringLiteral("t1");
+        event.checkLists = {*reply};
+        storage()->saveEventTaskRows(event);
+        const int executionId = storage()->localExecutionId(reply->guid, reply->standardEntityId);
+        storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(*reply, executionId)});
+        model.loadVaskDataAndBuildChains(executionId, reply->guid, QStringLiteral("my"), reply->standardEntityId);
+        sender.updateExecutionState(executionId, true);
         return executionId;
     }
 
@@ -158,6 +192,31 @@ struct SendingFixture : ExecutionScreenFixture
 
     /** The messages shown with this text, of any type. */
     int shown(const QString &text) const { return parts.events.filter(text).size(); }
+
+    /** The answer a body gives the component, as sent; undefined when the body does not hold it. */
+    static QJsonValue sentAnswer(const QByteArray &body, int componentId)
+    {
+        for (const QJsonValue &chain : QJsonDocument::fromJson(body).object().value("question_chains").toArray()) {
+            for (const QJsonValue &question : chain.toObject().value("questions").toArray()) {
+                for (const QJsonValue &component : question.toObject().value("question_components").toArray()) {
+                    if (component.toObject().value("id").toInt() == componentId)
+                        return component.toObject().value("answer");
+                }
+            }
+        }
+        return QJsonValue(QJsonValue::Undefined);
+    }
+
+    /** The server's reply to an upload: the file's server id, after the delay. */
+    static TestHttpServer::Reply uploadReply(int serverId, int delayMs = 0)
+    {
+        TestHttpServer::Reply upload;
+        upload.status = 200;
+        upload.body = "{\"id\":" + QByteArray::number(serverId) + ",\"url\":\"https://files.example/"
+                      + QByteArray::number(serverId) + "\",\"size\":12}";
+        upload.delayMs = delayMs;
+        return upload;
+    }
 
     /** The server takes the photos of the execution after the delay. */
     void acceptPhotos(int executionId, int delayMs = 0)
@@ -271,7 +330,7 @@ public:
     RefusedUploadRecords()
     {
         QSqlQuery query;
-        m_active = query.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_upload_records BEFORE INSERT ON "
+        m_active = query.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_upload_records BEFORE UPDATE ON "
                                              "fileattachmentdata WHEN NEW.serverId = 900 BEGIN SELECT "
                                              "RAISE(ABORT, 'database or disk is full'); END"));
     }
@@ -405,8 +464,8 @@ private slots:
         if (reply.startsWith('{') && !confirmed)
             QCOMPARE(fixture.errors().first(),
                      messageOf(InfoConnectionsModel::ERROR,
-                               "Не удалось отправить бэкап №5:Сервер не подтвердил приём ответов: ответы не "
-                               "отправлены"));
+                               "Не удалось отправить бэкап №5:Сервер не подтвердил приём бэкапа: бэкап не "
+                               "сохранён на сервере"));
     }
 
     void aFailedActivitySendingReleasesOnlyTheIndicatorItShowed()
@@ -755,27 +814,35 @@ private slots:
         QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join(QLatin1Char('|'))));
     }
 
-    void aChangeDuringTheQueueStepKeepsTheExecutionForTheNextStep_data()
+    // What the body was built from is sent; what came after it keeps the execution for the next step.
+    void aChangeDuringTheQueueStepIsSentByThisStepOrTheNext_data()
     {
         QTest::addColumn<bool>("photo");
-        QTest::newRow("photo taken") << true;
-        QTest::newRow("answer edited") << false;
+        QTest::addColumn<bool>("duringThePost");
+        QTest::newRow("photo taken during the upload") << true << false;
+        QTest::newRow("answer edited during the upload") << false << false;
+        QTest::newRow("photo taken during the answers POST") << true << true;
+        QTest::newRow("answer edited during the answers POST") << false << true;
     }
 
-    void aChangeDuringTheQueueStepKeepsTheExecutionForTheNextStep()
+    void aChangeDuringTheQueueStepIsSentByThisStepOrTheNext()
     {
         QFETCH(bool, photo);
+        QFETCH(bool, duringThePost);
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
-        fixture.acceptPhotos(6, 600);
+        fixture.acceptPhotos(6, duringThePost ? 0 : 600);
         const QString first = fixture.takePhoto(6);
         // The inspector goes on with another task; execution 6 is no longer on screen.
         fixture.openOwnTask();
-        fixture.accept(6);
+        fixture.accept(6, duringThePost ? 600 : 0);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+        if (duringThePost)
+            QTRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        else
+            QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
         QString second;
         if (photo)
             second = fixture.takePhoto(6);
@@ -784,19 +851,27 @@ private slots:
                                                   QSharedPointer<StringAnswer>::create(
                                                       QStringLiteral("edited during the step"), ValidationItem())));
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
-        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
-        QVERIFY(QFileInfo::exists(first));
-        if (photo)
-            QVERIFY(QFileInfo::exists(second));
+        if (duringThePost) {
+            QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+            QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+            QVERIFY(QFileInfo::exists(first));
+            if (photo)
+                QVERIFY(QFileInfo::exists(second));
+            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 6 успешно отправлено")), 0);
 
-        // The next step sends what changed and cleans up.
-        fixture.acceptPhotos(6);
-        emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+            // The next step sends what changed and cleans up.
+            fixture.accept(6);
+            emit fixture.model.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        }
+        const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(6));
+        QCOMPARE(bodies.size(), duringThePost ? 2 : 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QCOMPARE(fixture.pendingRows(6), 0);
-        if (!photo)
-            QVERIFY(fixture.bodiesTo(answersPath(6)).last().contains("edited during the step"));
+        if (photo)
+            QCOMPARE(SendingFixture::sentAnswer(bodies.last(), 16).toArray().size(), 2);
+        else
+            QVERIFY(bodies.last().contains("edited during the step"));
         QVERIFY(!QFileInfo::exists(first));
         QVERIFY(fixture.errors().isEmpty());
     }
@@ -1143,6 +1218,215 @@ private slots:
         QCOMPARE(counts.count(), 0);
         QCOMPARE(hidden.count(), 0);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+    }
+
+    void aPhotoRemovedDuringTheQueuesUploadNeverComesBack_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("photo A replaced by photo B") << true;
+        QTest::newRow("photo A removed") << false;
+    }
+
+    void aPhotoRemovedDuringTheQueuesUploadNeverComesBack()
+    {
+        QFETCH(bool, replaced);
+        SendingFixture fixture;
+        fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+        const QString imagesPath = QStringLiteral("/api/v1/executions/6/images");
+        // A's upload is held a while; any later upload is B's.
+        fixture.server().setNextReply(kPost, imagesPath, SendingFixture::uploadReply(900, 600));
+        fixture.server().setReply(kPost, imagesPath, SendingFixture::uploadReply(901));
+        const QString photoA = fixture.takePhoto(6);
+        const AttachmentItem rowA = fixture.storage()->getFileAttachments(6).first();
+        fixture.openOwnTask();
+        fixture.accept(6);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(fixture.server().requests(kPost, imagesPath).size(), 1);
+        QVERIFY(fixture.sender.removeAttachment(ComponentIdItem(16, 1, 0, 101, 6), rowA));
+        QFile::remove(photoA);
+        const QString photoB = replaced ? fixture.takePhoto(6) : QString();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+
+        // B may take A's file name, freed with A's file; it never takes A's id, which A's upload names.
+        const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(6);
+        for (const AttachmentItem &row : rows)
+            QVERIFY2(row.id != rowA.id, "the removed photo's row came back, or its id was given again");
+        QCOMPARE(rows.size(), replaced ? 1 : 0);
+        const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(6));
+        for (const QByteArray &body : bodies)
+            QVERIFY2(!SendingFixture::sentAnswer(body, 16).toArray().contains(900), body.constData());
+        if (replaced) {
+            QCOMPARE(rows.first().fileUrl, photoB);
+            // B went up and the answers sent name it, or it is still on the device and the execution waits.
+            if (readyIds(fixture.storage()).isEmpty()) {
+                QCOMPARE(rows.first().serverId, 901);
+                QCOMPARE(SendingFixture::sentAnswer(bodies.last(), 16), QJsonValue(QJsonArray{901}));
+            } else {
+                QVERIFY(QFileInfo::exists(photoB));
+            }
+        }
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aWriteDuringTheScreensPostIsSentByTheNextRun_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("an audio recording attached") << true;
+        QTest::newRow("an answer stored") << false;
+    }
+
+    void aWriteDuringTheScreensPostIsSentByTheNextRun()
+    {
+        QFETCH(bool, recording);
+        SendingFixture fixture;
+        fixture.openOwnTask(ExecutionScreenContent::twoChainsThreeQuestions(
+            {ExecutionScreenContent::component(112, 1, 10, ComponentType::Audio, false)}));
+        const QString audiosPath = QStringLiteral("/api/v1/executions/5/audios");
+        fixture.server().setReply(kPost, audiosPath, SendingFixture::uploadReply(902));
+        fixture.accept(5, 600);
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+        const ComponentIdItem key(112, 1, 0, 10, 5);
+        QString audio;
+        if (recording) {
+            audio = writeFile(fixture.sender.newDocumentFilePath(key, QStringLiteral("m4a")), "recorded sound");
+            QVERIFY(!fixture.sender.addAudioToAnswer(key, audio).isEmpty());
+        } else {
+            QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("stored during the post")));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
+
+        QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 0);
+        QCOMPARE(fixture.shown(QStringLiteral("изменения сохранены на устройстве и будут отправлены позже")), 1);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("my"));
+        if (recording)
+            QVERIFY(QFileInfo::exists(audio));
+
+        // The next run sends what came during the POST, and only then is the execution done with.
+        fixture.accept(5);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(5));
+        QCOMPARE(bodies.size(), 2);
+        if (recording) {
+            QCOMPARE(fixture.server().requests(kPost, audiosPath).size(), 1);
+            QCOMPARE(SendingFixture::sentAnswer(bodies.last(), 112), QJsonValue(QJsonArray{902}));
+        } else {
+            QVERIFY(bodies.last().contains("stored during the post"));
+        }
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
+        QVERIFY(fixture.errors().isEmpty());
+    }
+
+    void aReopenedCheckListGoesToItsAppealWithoutSubservice_data()
+    {
+        QTest::addColumn<QString>("guid");
+        QTest::addColumn<bool>("queue");
+        QTest::newRow("appeal id before \"_\", from the screen") << QStringLiteral("ap_cl1") << false;
+        QTest::newRow("appeal id before \"_\", by the queue") << QStringLiteral("ap_cl1") << true;
+        QTest::newRow("step id before \"@@\", from the screen") << QStringLiteral("t1@@cl1") << false;
+        QTest::newRow("step id before \"@@\", by the queue") << QStringLiteral("t1@@cl1") << true;
+    }
+
+    void aReopenedCheckListGoesToItsAppealWithoutSubservice()
+    {
+        QFETCH(QString, guid);
+        QFETCH(bool, queue);
+        SendingFixture fixture;
+        const int checkList = fixture.storeReadyCheckList(guid);
+        QVERIFY(checkList < -1);
+        const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
+        fixture.server().setReply(QStringLiteral("PUT"), activityPath, 200, kAccepted);
+
+        if (queue) {
+            QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+            emit fixture.model.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        } else {
+            MetaCall::invoke(&fixture.model, "sendAnswers");
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
+        }
+        QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join('\n')));
+        const QList<TestHttpServer::Request> puts = fixture.server().requests(QStringLiteral("PUT"), activityPath);
+        QCOMPARE(puts.size(), 1);
+        QVERIFY(puts.first().queryItems.contains(qMakePair(QStringLiteral("subservice_guid"), QString())));
+        QVERIFY(puts.first().queryItems.contains(qMakePair(QStringLiteral("execution_id"), guid)));
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    void aQueuedExecutionWithoutItsTaskIsReportedOnceAndKept()
+    {
+        SendingFixture fixture;
+        fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+        const QString photo = fixture.takePhoto(6);
+        fixture.acceptPhotos(6);
+        fixture.accept(6);
+        fixture.openOwnTask();
+        // A refresh of the lists took its task row away.
+        fixture.tasks->deleteTasks(fixture.tasks->getTasksByExecutionId(6));
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        for (int run = 1; run <= 2; ++run) {
+            emit fixture.model.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), run, 5000);
+        }
+        QCOMPARE(fixture.server().requestCount(), 0);
+        QCOMPARE(fixture.errors().size(), 1);
+        QVERIFY2(fixture.errors().first().contains(QStringLiteral("№6")), qPrintable(fixture.errors().first()));
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+        QVERIFY(QFileInfo::exists(photo));
+        QCOMPARE(fixture.pendingRows(6), 1);
+    }
+
+    void aRefusalOfTheBusyUploadSaysWhatRuns_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("sentLater");
+        QTest::newRow("Send") << QStringLiteral("sendAnswers")
+                              << QStringLiteral("Отправка файлов уже идёт: задание будет отправлено после неё")
+                              << true;
+        QTest::newRow("backup") << QStringLiteral("sendBackups")
+                                << QStringLiteral("Отправка файлов уже идёт: бэкап не отправлен. Отправьте его ещё "
+                                                  "раз, когда она завершится.")
+                                << false;
+    }
+
+    void aRefusalOfTheBusyUploadSaysWhatRuns()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        QFETCH(bool, sentLater);
+        SendingFixture fixture;
+        fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+        fixture.takePhoto(6);
+        fixture.acceptPhotos(6, 600);
+        fixture.accept(6);
+        fixture.openOwnTask();
+        fixture.accept(5);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        // The queue's upload of execution 6 holds the group when the inspector acts on execution 5.
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+        MetaCall::invoke(&fixture.model, action.toLatin1().constData());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        QCOMPARE(fixture.errors().first(), messageOf(InfoConnectionsModel::ERROR, shown));
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+
+        QCOMPARE(readyIds(fixture.storage()), sentLater ? QList<int>{5} : QList<int>());
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), sentLater ? 1 : 0);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
 
     void aReadyTaskIsSentAfterARestart()

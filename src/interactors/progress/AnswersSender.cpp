@@ -80,8 +80,7 @@ bool AnswersSender::isLoadedExecution(int executionId, const ErrorCallback &onEr
     return false;
 }
 
-void AnswersSender::sendAnswers(int executionId, const std::function<void()> &onSuccess,
-                                         const ErrorCallback &onError)
+void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
 {
     const QString problem = loadedExecutionProblem(executionId);
     if (!problem.isEmpty()) {
@@ -96,23 +95,26 @@ void AnswersSender::sendAnswers(int executionId, const std::function<void()> &on
         onError(text("Не удалось подготовить ответы: данные не записаны на устройство. Ответы не отправлены"));
         return;
     }
+    // The body is built from what storage holds now: the reply acknowledges this revision and no later one.
+    const boost::optional<qint64> revision = m_storage->executionRevision(executionId);
 
     const QString taskSource = m_context->taskSource();
     if (taskSource == ourTasks) {
         m_api->sendAnswers(executionId, m_taskProgress->answeredChains(),
-                           markExecuted(executionId, onSuccess, onError), onError);
+                           markExecuted(executionId, revision, onSuccess, onError), onError);
     } else if (taskSource == vaskActivities) {
-        sendToActivity(*m_taskProgress, executionId, onSuccess, onError, m_context->sExecutionId().value_or(QString()));
+        sendToActivity(*m_taskProgress, executionId, revision, onSuccess, onError,
+                       m_context->sExecutionId().value_or(QString()));
     } else if (taskSource == notices) {
-        sendToNotice(executionId, onSuccess, onError);
+        sendToNotice(executionId, revision, onSuccess, onError);
     } else {
         qWarning() << "Undefined task source";
         onError(text("Неизвестный источник задачи: ответы не отправлены"));
     }
 }
 
-void AnswersSender::sendStoredExecution(int executionId, const std::function<void()> &onSuccess,
-                                                 const ErrorCallback &onError)
+void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onSuccess,
+                                        const ErrorCallback &onError)
 {
     const QList<TaskItem> stored = m_tasks->getTasksByExecutionId(executionId);
     if (stored.isEmpty()) {
@@ -148,6 +150,8 @@ void AnswersSender::sendStoredExecution(int executionId, const std::function<voi
         built = progress.openExecution(executionId, task.sExecutionId, task.standardEntityId);
     if (!built)
         qWarning() << "Queued execution" << executionId << "is sent from chains built but not stored";
+    // Read once the build above wrote what it derives: the body below is made of this revision.
+    const boost::optional<qint64> revision = m_storage->executionRevision(executionId);
 
     const ServerAnswersRequest answers = progress.answeredChains();
     if (hasNoAnswers(answers)) {
@@ -156,17 +160,17 @@ void AnswersSender::sendStoredExecution(int executionId, const std::function<voi
         return;
     }
     if (task.taskSource == ourTasks)
-        m_api->sendAnswers(executionId, answers, markExecuted(executionId, onSuccess, onError), onError);
+        m_api->sendAnswers(executionId, answers, markExecuted(executionId, revision, onSuccess, onError), onError);
     else if (notice)
         m_api->sendSubmissionAnswers(notice->first, notice->second, answers,
-                                     markExecuted(executionId, onSuccess, onError), onError);
+                                     markExecuted(executionId, revision, onSuccess, onError), onError);
     else
-        sendToActivity(progress, executionId, onSuccess, onError, task.sExecutionId);
+        sendToActivity(progress, executionId, revision, onSuccess, onError, task.sExecutionId);
 }
 
 void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
-                                            const std::function<void()> &onSuccess, const ErrorCallback &onError,
-                                            const QString &openedWith)
+                                   const boost::optional<qint64> &revision, const SentCallback &onSuccess,
+                                   const ErrorCallback &onError, const QString &openedWith)
 {
     VaskReserveData content;
     progress.vaskReserveData(content);
@@ -204,11 +208,12 @@ void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
     const int activityTypeId = activeTasks.firstKey();
     const QString subserviceGuid = isCheckList ? QString() : activeTasks.first().subserviceGuid;
     m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid,
-                             progress.answeredChains(), markExecuted(executionId, onSuccess, onError), onError);
+                             progress.answeredChains(), markExecuted(executionId, revision, onSuccess, onError),
+                             onError);
 }
 
-void AnswersSender::sendToNotice(int executionId, const std::function<void()> &onSuccess,
-                                          const ErrorCallback &onError)
+void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> &revision,
+                                 const SentCallback &onSuccess, const ErrorCallback &onError)
 {
     const boost::optional<QString> noticeKey = m_context->extraId();
     if (!noticeKey || noticeKey->isEmpty()) {
@@ -226,16 +231,16 @@ void AnswersSender::sendToNotice(int executionId, const std::function<void()> &o
         return;
     }
     m_api->sendSubmissionAnswers(*noticeKey, *submissionId, m_taskProgress->answeredChains(),
-                                 markExecuted(executionId, onSuccess, onError), onError);
+                                 markExecuted(executionId, revision, onSuccess, onError), onError);
 }
 
-std::function<void(bool)> AnswersSender::markExecuted(int executionId, const std::function<void()> &onSuccess,
-                                                               const ErrorCallback &onError)
+std::function<void(bool)> AnswersSender::markExecuted(int executionId, const boost::optional<qint64> &revision,
+                                                      const SentCallback &onSuccess, const ErrorCallback &onError)
 {
     // The reply belongs to the account that sent the answers: once another one is signed in, it writes
     // nothing into that account's storage; the sending still ends, on its error road.
     const QByteArray sentWith = m_settings->accessToken();
-    return [this, executionId, onSuccess, onError, sentWith](bool confirmed) {
+    return [this, executionId, revision, onSuccess, onError, sentWith](bool confirmed) {
         if (m_settings->accessToken() != sentWith) {
             qInfo() << "The answers reply of execution" << executionId << "came after a change of account";
             if (onError)
@@ -249,9 +254,25 @@ std::function<void(bool)> AnswersSender::markExecuted(int executionId, const std
                 onError(ProgressText::unconfirmedText());
             return;
         }
-        markTasksExecuted(executionId);
-        onSuccess();
+        onSuccess(settleAccepted(executionId, revision));
     };
+}
+
+bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64> &sentRevision)
+{
+    const boost::optional<qint64> now = m_storage->executionRevision(executionId);
+    if (!sentRevision || !now || *now != *sentRevision) {
+        // Written to since its body was built: what the server has is not all of it. The mark stays (or
+        // comes back), and with it every file, for the next run to send the rest.
+        qInfo() << "Execution" << executionId << "changed while it was sent: kept ready to send";
+        if (!m_storage->setExecutionReadyToSend(executionId, true))
+            qWarning() << "Execution" << executionId << "could not be kept ready to send";
+        return false;
+    }
+    markTasksExecuted(executionId);
+    if (!m_storage->setExecutionReadyToSend(executionId, false))
+        qWarning() << "The ready-to-send mark of execution" << executionId << "was not cleared";
+    return true;
 }
 
 void AnswersSender::markTasksExecuted(int executionId)

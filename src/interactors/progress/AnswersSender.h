@@ -1,6 +1,9 @@
 #pragma once
 
+#include <boost/optional.hpp>
+
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -22,15 +25,20 @@ class AnswersSender
 {
 public:
     using ErrorCallback = std::function<void(const QString &message)>;
+    /**
+     * The server accepted the answers. settled: the execution was not written to since its body was built,
+     * so it is marked executed and no longer ready to send; otherwise it stays ready to send, files and all.
+     */
+    using SentCallback = std::function<void(bool settled)>;
 
     AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorage *storage, SettingsStore *settings,
                   ApiRepository *api, TaskProgress *taskProgress, TaskRepository *tasks, ExecutionContext *context,
                   TrackManager *trackManager);
 
     /** What TaskProgressInteractor::sendAnswers promises. */
-    void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
     /** What TaskProgressInteractor::sendStoredExecution promises. */
-    void sendStoredExecution(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
     bool isAcceptedByServer(int executionId);
     /** Every cached task of the execution moves to the executed list. */
@@ -45,12 +53,23 @@ private:
      * Content opened from storage comes back without its guid: the execution's own task row, else the
      * string id the execution was opened with, fills it in.
      */
-    void sendToActivity(TaskProgress &progress, int executionId, const std::function<void()> &onSuccess,
-                        const ErrorCallback &onError, const QString &openedWith = QString());
-    void sendToNotice(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
-    /** The reply's handler: a confirmed sending marks the tasks executed; an unconfirmed one is an error. */
-    std::function<void(bool)> markExecuted(int executionId, const std::function<void()> &onSuccess,
-                                           const ErrorCallback &onError);
+    void sendToActivity(TaskProgress &progress, int executionId, const boost::optional<qint64> &revision,
+                        const SentCallback &onSuccess, const ErrorCallback &onError,
+                        const QString &openedWith = QString());
+    void sendToNotice(int executionId, const boost::optional<qint64> &revision, const SentCallback &onSuccess,
+                      const ErrorCallback &onError);
+    /**
+     * The reply's handler of a body built from the revision: a confirmed sending is settled as
+     * settleAccepted says; an unconfirmed one is an error.
+     */
+    std::function<void(bool)> markExecuted(int executionId, const boost::optional<qint64> &revision,
+                                           const SentCallback &onSuccess, const ErrorCallback &onError);
+    /**
+     * The one rule of an accepted sending, for the screen and the queue alike: only when the execution's
+     * revision is still the one its body was built from are its tasks marked executed and its mark
+     * cleared; otherwise it stays marked. Whether it was settled.
+     */
+    bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision);
 
     SendingRun *m_run;
     AnswersReplay *m_replay;

@@ -144,10 +144,8 @@ bool AttachmentUploads::saveUploaded(const std::vector<AttachmentUploaderAction 
     // Every file that can be recorded is, so that the next run uploads only the others again.
     bool saved = true;
     for (const AttachmentUploaderAction *uploader : uploaders) {
-        AttachmentItem attachment = uploader->uploadedAttachment();
-        attachment.uploaded = true;
-        attachment.fromServer = true;
-        if (!m_storage->saveFileAttachment(attachment)) {
+        const AttachmentItem attachment = uploader->uploadedAttachment();
+        if (!m_storage->recordUploadedFile(attachment)) {
             qWarning() << "The server id of attachment" << attachment.id << "was not stored";
             saved = false;
         }

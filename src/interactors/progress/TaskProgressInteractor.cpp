@@ -102,8 +102,7 @@ bool TaskProgressInteractor::hasPendingUploads(int executionId) const
     return m_uploads->hasPendingUploads(executionId);
 }
 
-void TaskProgressInteractor::sendAnswers(int executionId, const std::function<void()> &onSuccess,
-                                         const ErrorCallback &onError)
+void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
 {
     m_sender->sendAnswers(executionId, onSuccess, onError);
 }
@@ -139,9 +138,21 @@ QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
     return m_storage->getExecutionsReadyToSend();
 }
 
+bool TaskProgressInteractor::hasStoredTask(int executionId) const
+{
+    return !m_tasks->getTasksByExecutionId(executionId).isEmpty();
+}
+
+QString TaskProgressInteractor::storedExecutionName(int executionId) const
+{
+    const QString stage = m_storage->stageNameOfExecution(executionId);
+    return stage.isEmpty() ? QStringLiteral("№%1").arg(executionId) : QStringLiteral("«%1» (№%2)").arg(stage).arg(executionId);
+}
+
 void TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
 {
-    m_storage->setExecutionReadyToSend(executionId, isReadyToSend);
+    if (!m_storage->setExecutionReadyToSend(executionId, isReadyToSend))
+        qWarning() << "The ready-to-send mark of execution" << executionId << "was not stored";
     if (!isReadyToSend || m_context->taskSource() != notices || m_context->executionId() != executionId)
         return;
     // The queue sends it later, with the context long gone: it keeps where the submission goes.
@@ -594,7 +605,7 @@ bool TaskProgressInteractor::isControlPerson() const
     return agent && agent->accountType == QLatin1String("control_person");
 }
 
-void TaskProgressInteractor::sendStoredExecution(int executionId, const std::function<void()> &onSuccess,
+void TaskProgressInteractor::sendStoredExecution(int executionId, const SentCallback &onSuccess,
                                                  const ErrorCallback &onError)
 {
     m_sender->sendStoredExecution(executionId, onSuccess, onError);
@@ -773,7 +784,7 @@ void TaskProgressInteractor::sendBackups(int executionId, const std::function<vo
             }
             qWarning() << "The server did not confirm the backup of execution" << executionId;
             if (onError)
-                onError(ProgressText::unconfirmedText());
+                onError(text("Сервер не подтвердил приём бэкапа: бэкап не сохранён на сервере"));
         },
         onError);
 }

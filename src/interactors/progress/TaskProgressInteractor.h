@@ -77,6 +77,11 @@ class TaskProgressInteractor
 {
 public:
     using ErrorCallback = std::function<void(const QString &message)>;
+    /**
+     * The server accepted the answers; settled when the execution was not written to since the body was
+     * built (it is then marked executed and no longer ready to send), else it stays ready to send.
+     */
+    using SentCallback = std::function<void(bool settled)>;
 
     TaskProgressInteractor(TaskStateManager *taskStateManager, LocalStorage *storage, SettingsStore *settings,
                            FilePathsRepository *paths, TrackRecordingState *trackRecordingState, ApiRepository *api,
@@ -98,13 +103,18 @@ public:
     AnsweredExecutionData storedAnswers(int executionId) const;
     /** The execution has attachments that are not yet on the server. */
     bool hasPendingUploads(int executionId) const;
+    /** The execution has a task row to send it by. */
+    bool hasStoredTask(int executionId) const;
+    /** How the page names a stored execution that has no task row: its stage's name and its number. */
+    QString storedExecutionName(int executionId) const;
 
     /**
-     * Posts the answers of the execution; on success its cached tasks move to the executed list. Nothing
-     * is sent, and onError runs, when the progress state holds another execution or none, when a
+     * Posts the answers of the execution. On acceptance of a body built from what the execution still
+     * holds, its cached tasks move to the executed list and its ready-to-send mark is cleared; when it was
+     * written to meanwhile it stays marked (onSuccess gets false). Nothing is sent, and onError runs, when the progress state holds another execution or none, when a
      * notice's key or submission is not the opened one's, or when the account changed during the run.
      */
-    void sendAnswers(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
 
     /**
      * Sends an execution stored as ready to send, as the background queue does: it is opened in a progress
@@ -115,7 +125,7 @@ public:
      * sent, and onError runs, for an execution without stored task, of a source it cannot address (a
      * notice marked without its key) or whose answers come out empty.
      */
-    void sendStoredExecution(int executionId, const std::function<void()> &onSuccess, const ErrorCallback &onError);
+    void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
 
     // Opening and restoring
     /** What the page shows when the engine's own writes (chains, conditions' results) were not stored. */

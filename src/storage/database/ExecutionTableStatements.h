@@ -432,6 +432,25 @@ inline const QString fileattachmentdata = QStringLiteral(
     "PRIMARY KEY(id), "
     "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
 
+// Written by the seventh migration: the same table whose ids are never given out twice.
+inline const QString fileattachmentdataNumbered = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS fileattachmentdata ("
+    "id\tINTEGER, "
+    "componentId\tINTEGER, "
+    "fileUrl\tTEXT, "
+    "serverUrl\tTEXT, "
+    "type\tTEXT, "
+    "serverId\tINTEGER, "
+    "executionId\tINTEGER, "
+    "uploaded\tBOOLEAN, "
+    "fromServer\tBOOLEAN, "
+    "latitude\tDOUBLE, "
+    "longitude\tDOUBLE, "
+    "creationDateTime\tBIGINT, "
+    "sExecutionId\tTEXT, "
+    "PRIMARY KEY(id AUTOINCREMENT), "
+    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+
 inline const QString documentsigners = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS documentsigners ("
     "id\tINTEGER, "
@@ -513,6 +532,13 @@ inline const QString queuednoticedata = QStringLiteral(
     "executionId\tINTEGER NOT NULL, "
     "noticeKey\tTEXT NOT NULL, "
     "submissionId\tTEXT NOT NULL, "
+    "PRIMARY KEY(executionId));");
+
+// Added by the eighth migration: how often what an execution holds was written, raised by triggers.
+inline const QString executionrevision = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS executionrevision ("
+    "executionId\tINTEGER NOT NULL, "
+    "revision\tINTEGER NOT NULL, "
     "PRIMARY KEY(executionId));");
 
 // Added by the third migration: the points of a polygon answer, one row each.

@@ -4,6 +4,8 @@
 #include "storage/database/MigrationInit.h"
 #include "storage/database/Migration_AnsweredComponentIndex.h"
 #include "storage/database/Migration_AnsweredGeoPoints.h"
+#include "storage/database/Migration_ExecutionRevisions.h"
+#include "storage/database/Migration_FileAttachmentIds.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_QueuedNotices.h"
@@ -24,6 +26,8 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_LocalExecutionNumbers),
     QSharedPointer<MigrationInterface>(new Migration_QueuedNotices),
     QSharedPointer<MigrationInterface>(new Migration_AnsweredComponentIndex),
+    QSharedPointer<MigrationInterface>(new Migration_FileAttachmentIds),
+    QSharedPointer<MigrationInterface>(new Migration_ExecutionRevisions),
 };
 
 namespace {

@@ -105,15 +105,21 @@ ReserveData ExecutionContentStore::loadReserveData(int executionId)
     return reserve;
 }
 
-void ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
+bool ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
 {
+    SqlTransaction transaction;
     QList<ExecutionData> executions = executionDao()->getExecutionsById(executionId);
     if (executions.isEmpty())
-        return;
+        return true;
     ExecutionData &execution = executions.first();
     execution.isReadyToSend = ready;
     execution.isReadyToSendAt = QDateTime::currentMSecsSinceEpoch() / 1000;
-    executionDao()->updateExecutionReadyToSend(execution);
+    return executionDao()->updateExecutionReadyToSend(execution) && transaction.commit();
+}
+
+boost::optional<qint64> ExecutionContentStore::executionRevision(int executionId) const
+{
+    return executionDao()->executionRevision(executionId);
 }
 
 VaskReserveData ExecutionContentStore::getVaskReserveData(int executionId, const QString &sExecutionId,
@@ -130,7 +136,8 @@ VaskReserveData ExecutionContentStore::getVaskReserveData(int executionId, const
     reserve.sExecutionId = task.sExecutionId;
     reserve.canPerform = task.canPerform;
     reserve.name = task.name;
-    reserve.type = task.type;
+    // An activity step's row keeps the reply's type ("checkLists", say) apart from its list type.
+    reserve.type = task.vaskType.isEmpty() ? task.type : task.vaskType;
     reserve.executionId = task.executionId;
     return reserve;
 }

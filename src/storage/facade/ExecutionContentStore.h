@@ -28,8 +28,10 @@ public:
      */
     bool saveReserveData(const ReserveData &reserve);
     ReserveData loadReserveData(int executionId);
-    /** Stamps the time also when the flag is cleared; nothing without a header row. */
-    void setExecutionReadyToSend(int executionId, bool ready);
+    /** Stamps the time also when the flag is cleared; nothing without a header row. False when not written. */
+    [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
+    /** What ExecutionHeaderTable::executionRevision promises. */
+    boost::optional<qint64> executionRevision(int executionId) const;
 
     /** The stored content of an activity execution, completed with the fields of its cached task. */
     VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;

@@ -1,6 +1,9 @@
 #include "FileAttachmentStore.h"
 
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
+
+#include <QDebug>
 
 FileAttachmentStore::FileAttachmentStore(DatabaseManager *database)
     : m_database(database)
@@ -24,9 +27,32 @@ bool FileAttachmentStore::saveFileAttachment(const AttachmentItem &attachment)
 
 int FileAttachmentStore::addFileAttachment(AttachmentItem attachment)
 {
+    // The id is taken and the row written in one unit; a plain insert never writes over another file's row.
+    SqlTransaction transaction;
     attachment.id = executionDao()->getLastFileAttachmentId() + 1;
-    saveFileAttachment(attachment);
-    return attachment.id;
+    const FileAttachmentData row(attachment.id, attachment.componentId, attachment.fileUrl, attachment.serverUrl,
+                                 attachment.type, attachment.serverId, attachment.executionId, attachment.fromServer,
+                                 true, attachment.location.coordinates, attachment.location.creationDateTime,
+                                 attachment.sExecutionId);
+    if (executionDao()->saveFileAttachment(row, false) && transaction.commit())
+        return attachment.id;
+    qWarning() << "Attachment of execution" << attachment.executionId << "was not stored";
+    return 0;
+}
+
+bool FileAttachmentStore::recordUploadedFile(const AttachmentItem &uploaded)
+{
+    const FileAttachmentData row(uploaded.id, uploaded.componentId, uploaded.fileUrl, uploaded.serverUrl,
+                                 uploaded.type, uploaded.serverId, uploaded.executionId, true, true,
+                                 uploaded.location.coordinates, uploaded.location.creationDateTime,
+                                 uploaded.sExecutionId);
+    SqlTransaction transaction;
+    bool recorded = false;
+    if (!executionDao()->recordUploadedFile(row, &recorded) || !transaction.commit())
+        return false;
+    if (!recorded)
+        qInfo() << "Attachment" << uploaded.id << "was removed or replaced during its upload: nothing recorded";
+    return true;
 }
 
 void FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)

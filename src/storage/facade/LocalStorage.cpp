@@ -36,9 +36,19 @@ ReserveData LocalStorage::loadReserveData(int executionId)
     return m_content.loadReserveData(executionId);
 }
 
-void LocalStorage::setExecutionReadyToSend(int executionId, bool ready)
+bool LocalStorage::setExecutionReadyToSend(int executionId, bool ready)
 {
-    m_content.setExecutionReadyToSend(executionId, ready);
+    return m_content.setExecutionReadyToSend(executionId, ready);
+}
+
+boost::optional<qint64> LocalStorage::executionRevision(int executionId) const
+{
+    return m_content.executionRevision(executionId);
+}
+
+QString LocalStorage::stageNameOfExecution(int executionId) const
+{
+    return executionDao()->stageNameOfExecution(executionId);
 }
 
 bool LocalStorage::saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId)
@@ -468,6 +478,11 @@ bool LocalStorage::saveFileAttachment(const AttachmentItem &attachment)
 int LocalStorage::addFileAttachment(AttachmentItem attachment)
 {
     return m_files.addFileAttachment(attachment);
+}
+
+bool LocalStorage::recordUploadedFile(const AttachmentItem &uploaded)
+{
+    return m_files.recordUploadedFile(uploaded);
 }
 
 void LocalStorage::deleteFileAttachment(const AttachmentItem &attachment)

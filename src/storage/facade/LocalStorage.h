@@ -56,8 +56,12 @@ public:
      */
     bool saveReserveData(const ReserveData &reserve);
     ReserveData loadReserveData(int executionId);
-    /** Stamps the time also when the flag is cleared; nothing without a header row. */
-    void setExecutionReadyToSend(int executionId, bool ready);
+    /** Stamps the time also when the flag is cleared; nothing without a header row. False when not written. */
+    [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
+    /** What ExecutionHeaderTable::executionRevision promises. */
+    boost::optional<qint64> executionRevision(int executionId) const;
+    /** What ExecutionStructureTables::stageNameOfExecution promises. */
+    QString stageNameOfExecution(int executionId) const;
     /** Where the notice submission of the execution goes when the queue sends it; false when not stored. */
     bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
     /** The notice key and submission id stored for the execution. */
@@ -213,8 +217,10 @@ public:
     // File attachments
     /** Inserts or replaces the attachment's row; false when it was not written. */
     bool saveFileAttachment(const AttachmentItem &attachment);
-    /** Gives the attachment the next free id, saves it and returns that id. */
+    /** Gives the attachment an id never given before, saves it and returns that id; 0 when it was not stored. */
     int addFileAttachment(AttachmentItem attachment);
+    /** What FileAttachmentStore::recordUploadedFile promises. */
+    [[nodiscard]] bool recordUploadedFile(const AttachmentItem &uploaded);
     void deleteFileAttachment(const AttachmentItem &attachment);
     int getLastFileAttachmentId() const;
     QList<AttachmentItem> getFileAttachments(int executionId) const;

@@ -11,9 +11,11 @@
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -25,6 +27,24 @@ const QString kNoActiveExecution = QStringLiteral("Отсутствует акт
 // Three attempts per queued execution; a queue that gave up more than this many stops altogether.
 const int kQueueAttempts = 3;
 const int kQueueFailuresTolerated = 14;
+
+/** What the page shows when the answers of a send went out but the execution changed meanwhile. */
+QString changedWhileSentText()
+{
+    return QCoreApplication::translate("TaskProgressViewModel",
+                                       "Ответы отправлены, но задание изменилось во время отправки: изменения "
+                                       "сохранены на устройстве и будут отправлены позже.");
+}
+
+/** What the page shows when a send of the screen failed; a refusal of the busy upload says what runs. */
+QString sendErrorText(const QString &message)
+{
+    if (message == GroupAsyncAction::busyMessage())
+        return QCoreApplication::translate("TaskProgressViewModel",
+                                           "Отправка файлов уже идёт: задание будет отправлено после неё");
+    return QCoreApplication::translate("TaskProgressViewModel", "Возникла ошибка при отправке задачи на сервер: %1")
+        .arg(message);
+}
 } // namespace
 
 TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor,
@@ -340,8 +360,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
                     .arg(message));
             return;
         }
-        guard->m_infoConnectionsModel->showErrorMessageUi(
-            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message));
+        guard->m_infoConnectionsModel->showErrorMessageUi(sendErrorText(message));
     };
 
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -368,11 +387,11 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     }
     sendAnswersByExecution(
         *execution,
-        [guard](int executionId) {
+        [guard](int executionId, bool settled) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-            const QString text = tr("Данные успешно отправлены");
+            const QString text = settled ? tr("Данные успешно отправлены") : changedWhileSentText();
             guard->m_infoConnectionsModel->showInfoMessageUi(text);
             qInfo().noquote() << text << executionId;
             const QString source = guard->m_context->taskSource();
@@ -427,15 +446,16 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
         if (!guard)
             return;
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-        guard->m_infoConnectionsModel->showErrorMessageUi(
-            tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message));
+        guard->m_infoConnectionsModel->showErrorMessageUi(sendErrorText(message));
     };
     sendAnswersByExecution(
         *execution,
-        [guard, isCallActive](int sentId) {
+        [guard, isCallActive](int sentId, bool settled) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (!settled)
+                guard->m_infoConnectionsModel->showInfoMessageUi(changedWhileSentText());
             qInfo().noquote() << QStringLiteral("Данные успешно отправлены %1").arg(sentId);
             if (!isCallActive)
                 emit guard->sendAnswersIsSuccess(VASK_ACTIVITIES);
@@ -459,8 +479,10 @@ void TaskProgressViewModel::stopBackgroundSendingHandler()
 void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCallback &onSuccess,
                                                    const FailedCallback &onError, bool isCallActive)
 {
+    // The mark goes first: a send cut short anyhow (a failure, a refusal, the process killed) leaves the
+    // execution to the queue. Only an accepted reply to what the execution still holds clears it.
+    m_progressInteractor->updateExecutionState(executionId, true);
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_progressInteractor->updateExecutionState(executionId, true);
         onError(NetworkStateInteractor::noNetworkMessage());
         return;
     }
@@ -472,9 +494,9 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         if (guard && guard->m_sendingFromScreen.value(executionId) == send)
             guard->m_sendingFromScreen.remove(executionId);
     };
-    const SentCallback sent = [release, onSuccess](int sentId) {
+    const SentCallback sent = [release, onSuccess](int sentId, bool settled) {
         release();
-        onSuccess(sentId);
+        onSuccess(sentId, settled);
     };
     const FailedCallback refused = [release, onError](const QString &message) {
         release();
@@ -494,18 +516,18 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
             }
             guard->m_progressInteractor->sendAnswers(
                 executionId,
-                [guard, executionId, onSuccess, isCallActive] {
+                [guard, executionId, onSuccess, isCallActive](bool settled) {
                     if (!guard)
                         return;
                     if (!isCallActive) {
-                        guard->m_progressInteractor->updateExecutionState(executionId, false);
-                        if (!guard->m_isVksPageOpen) {
+                        // Changed while it was sent, it keeps its files and state for the queue to send.
+                        if (settled && !guard->m_isVksPageOpen) {
                             guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
                             guard->m_taskStateManager->clearTask(executionId, 0);
                         }
                         guard->m_context->clearChainManagerStack();
                     }
-                    onSuccess(executionId);
+                    onSuccess(executionId, settled);
                 },
                 [onError](const QString &message) {
                     qWarning().noquote() << message;
@@ -556,8 +578,12 @@ void TaskProgressViewModel::sendBackupsByExecution(int executionId)
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-            guard->m_infoConnectionsModel->showErrorMessageUi(
-                tr("Не удалось отправить бекап. Ошибка сервера %1").arg(message));
+            if (message == GroupAsyncAction::busyMessage())
+                guard->m_infoConnectionsModel->showErrorMessageUi(
+                    tr("Отправка файлов уже идёт: бэкап не отправлен. Отправьте его ещё раз, когда она завершится."));
+            else
+                guard->m_infoConnectionsModel->showErrorMessageUi(
+                    tr("Не удалось отправить бекап. Ошибка сервера %1").arg(message));
         });
 }
 
@@ -575,7 +601,7 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
     }
     // A run of an account signed out meanwhile is not revived: it ends at its next callback, and this
     // run starts over with the current account's executions.
-    const QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
+    const QList<ExecutionData> executions = executionsToSend();
     qInfo().noquote() << tr("В наличии %1 неотправленных заданий").arg(executions.size());
     if (!executions.isEmpty()) {
         emit executionsToSendChanged(executions.size());
@@ -630,19 +656,38 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
         sendNextExecution(runId, executions, index + 1, 0, failed);
         return;
     }
+    if (!m_progressInteractor->hasStoredTask(executionId)) {
+        // Nothing could address it, and its files must not go out for nothing: it stays as it is, and the
+        // inspector hears of it once.
+        qWarning() << "Queued execution" << executionId << "has no stored task: kept, not sent";
+        if (!m_withoutTask.contains(executionId)) {
+            m_withoutTask.insert(executionId);
+            m_infoConnectionsModel->showErrorMessageUi(
+                tr("Задание %1 больше нет в списке заданий: его ответы сохранены на устройстве, но не могут быть "
+                   "отправлены.")
+                    .arg(m_progressInteractor->storedExecutionName(executionId)));
+        }
+        emit executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, 0, failed);
+        return;
+    }
     qDebug() << "send answers by execution" << executionId;
     m_queueStepExecution = executionId;
     m_queueStepRun = runId;
     QPointer<TaskProgressViewModel> guard(this);
     sendQueuedExecution(
-        executionId, m_progressInteractor->storedAnswers(executionId), 2,
-        [guard, runId, executions, index, failed](int sentId) {
+        executionId, 2,
+        [guard, runId, executions, index, failed](int sentId, bool settled) {
             if (!guard)
                 return;
             guard->endQueueStep(runId);
             if (!guard->isRunCurrent(runId))
                 return guard->sendNextExecution(runId, executions, index, 0, failed);
-            guard->m_infoConnectionsModel->showInfoMessageUi(tr("Отложенное задание %1 успешно отправлено").arg(sentId));
+            guard->m_infoConnectionsModel->showInfoMessageUi(
+                settled ? tr("Отложенное задание %1 успешно отправлено").arg(sentId)
+                        : tr("Отложенное задание %1 отправлено, но изменилось во время отправки: изменения будут "
+                             "отправлены позже")
+                              .arg(sentId));
             emit guard->executionsToSendChanged(executions.size() - index - 1);
             guard->sendNextExecution(runId, executions, index + 1, 0, failed);
         },
@@ -670,8 +715,7 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
         });
 }
 
-void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredExecutionData &before,
-                                                int uploadRounds, const SentCallback &onSuccess,
+void TaskProgressViewModel::sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
                                                 const std::function<void(const QString &, bool)> &onError)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -682,32 +726,27 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredE
     QPointer<TaskProgressViewModel> guard(this);
     m_progressInteractor->uploadAttachments(
         executionId, QString(), [] { qInfo() << "One Attachment sent"; },
-        [guard, executionId, before, uploadRounds, onSuccess, onError] {
+        [guard, executionId, uploadRounds, onSuccess, onError] {
             if (!guard)
                 return;
             if (uploadRounds > 0 && guard->m_progressInteractor->hasPendingUploads(executionId)) {
                 // A file added while the batch ran goes up first: answers never name a file not on the server.
                 // The next batch starts from the event loop, once the group has left this callback.
-                QTimer::singleShot(0, guard.data(), [guard, executionId, before, uploadRounds, onSuccess, onError] {
+                QTimer::singleShot(0, guard.data(), [guard, executionId, uploadRounds, onSuccess, onError] {
                     if (guard)
-                        guard->sendQueuedExecution(executionId, before, uploadRounds - 1, onSuccess, onError);
+                        guard->sendQueuedExecution(executionId, uploadRounds - 1, onSuccess, onError);
                 });
                 return;
             }
             guard->m_progressInteractor->sendStoredExecution(
                 executionId,
-                [guard, executionId, before, onSuccess] {
+                [guard, executionId, onSuccess](bool settled) {
                     if (!guard)
                         return;
-                    // Answers or files changed while the step ran: the mark and the files stay for the
-                    // next step, which sends what the server has not seen.
-                    const bool changed = guard->m_progressInteractor->storedAnswers(executionId) != before
-                        || guard->m_progressInteractor->hasPendingUploads(executionId);
+                    // Written to while the step ran, it keeps its mark and files for the next step, which
+                    // sends what the server has not seen.
                     const bool onScreen = guard->m_context->executionId() == executionId;
-                    if (changed) {
-                        qInfo() << "Queued execution" << executionId << "changed while it was sent: kept ready";
-                    } else {
-                        guard->m_progressInteractor->updateExecutionState(executionId, false);
+                    if (settled) {
                         // The files of the execution on screen stay while it is shown.
                         if (onScreen) {
                             guard->m_sentByQueueWhileShown.insert(executionId);
@@ -716,7 +755,7 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredE
                             guard->m_taskStateManager->clearTask(executionId, 0);
                         }
                     }
-                    onSuccess(executionId);
+                    onSuccess(executionId, settled);
                 },
                 [onError](const QString &message) { onError(message, false); });
         },
@@ -776,9 +815,27 @@ void TaskProgressViewModel::endQueue()
 
 void TaskProgressViewModel::retryWaitingExecutions()
 {
-    if ((m_isQueueRunning && isRunCurrent(m_runId)) || m_progressInteractor->getStoredExecutions().isEmpty())
+    if ((m_isQueueRunning && isRunCurrent(m_runId)) || executionsToSend().isEmpty())
         return;
     restartBackgroundSendingHandler();
+}
+
+QList<ExecutionData> TaskProgressViewModel::executionsToSend()
+{
+    QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
+    // One reported without a task row waits until a refresh brings its task back.
+    executions.erase(std::remove_if(executions.begin(), executions.end(),
+                                    [this](const ExecutionData &execution) {
+                                        if (!m_withoutTask.contains(execution.id))
+                                            return false;
+                                        if (m_progressInteractor->hasStoredTask(execution.id)) {
+                                            m_withoutTask.remove(execution.id);
+                                            return false;
+                                        }
+                                        return true;
+                                    }),
+                     executions.end());
+    return executions;
 }
 
 void TaskProgressViewModel::leaveExecution()

@@ -146,10 +146,14 @@ public slots:
                              const QString &roomId, const QString &roomName, const QString &roomPin);
 
 private:
-    using SentCallback = std::function<void(int executionId)>;
+    /** settled: the execution was not written to while it was sent, and is done with. */
+    using SentCallback = std::function<void(int executionId, bool settled)>;
     using FailedCallback = std::function<void(const QString &message)>;
 
-    /** Uploads the execution's unsent files, then sends its answers as loaded on screen. */
+    /**
+     * Marks the execution ready to send, uploads its unsent files, then sends its answers as loaded on
+     * screen; the mark stays unless the server accepted what the execution still holds.
+     */
     void sendAnswersByExecution(int executionId, const SentCallback &onSuccess, const FailedCallback &onError,
                                 bool isCallActive);
     void sendBackupsByExecution(int executionId);
@@ -162,12 +166,11 @@ private:
     void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int attempt, int failed);
     /**
      * Sends a queued execution through a progress state of its own. onError gets whether the upload group
-     * was busy with another batch, which costs the step no attempt. The answers as stored when the step
-     * began tell whether the execution changed while it was under way; files added meanwhile are
-     * uploaded before the answers go (at most uploadRounds more batches).
+     * was busy with another batch, which costs the step no attempt. Files added meanwhile are uploaded
+     * before the answers go (at most uploadRounds more batches); whether the execution changed while it
+     * was under way is the sending's settled flag.
      */
-    void sendQueuedExecution(int executionId, const AnsweredExecutionData &before, int uploadRounds,
-                             const SentCallback &onSuccess,
+    void sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
                              const std::function<void(const QString &message, bool busy)> &onError);
     /** The run is the latest one and the account that started it is still signed in. */
     bool isRunCurrent(int runId) const;
@@ -182,6 +185,8 @@ private:
     void cleanUpAfterQueueSend(int executionId);
     /** Runs the queue when executions wait (the retry timer's tick). */
     void retryWaitingExecutions();
+    /** The executions stored as ready to send, less those reported without a task row that still have none. */
+    QList<ExecutionData> executionsToSend();
     /** The queue is over: hides its notice and lets the next start run a new one. */
     void endQueue();
     /** Online, past the Wi-Fi gate and with an execution open; otherwise the user is told why not. */
@@ -232,5 +237,7 @@ private:
     int m_queueStepRun = 0;
     // Executions the queue sent while they were shown; their files stay until they are left.
     QSet<int> m_sentByQueueWhileShown;
+    // Queued executions without a task row, reported once each.
+    QSet<int> m_withoutTask;
     QTimer m_retryTimer;
 };

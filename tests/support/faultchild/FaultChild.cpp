@@ -1,8 +1,26 @@
 // The program the crash tests kill: it opens the database in a given folder as the application does
 // and saves answers through the storage facade, one line on standard output for each save it starts
-// and each it has committed.
+// and each it has committed. It also sends an execution from the execution screen, or runs the sending
+// queue, against a server at a given port on 127.0.0.1.
 
 #include "FaultExecution.h"
+#include "NetworkTestSupport.h"
+#include "../../storage/ExecutionFixture.h"
+
+#include "business/task_progress/context/ExecutionContext.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "business/task_progress/progress/TrackRecordingState.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "device/connman/CDBNetworkManager.h"
+#include "device/track/TrackManager.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "model/account/AgentDataHeader.h"
+#include "storage/repositories/TaskRepository.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 
 #include "device/position/GeoManager.h"
 #include "engine/answers/geo/PolygonAnswer.h"
@@ -18,7 +36,10 @@
 #include "storage/settings/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QStringList>
@@ -104,12 +125,107 @@ void save(LocalStorage &storage, ComponentAttachmentRepository &attachments, con
         say(QStringLiteral("failed %1").arg(step.value));
 }
 
+/**
+ * "send": own task 5 with an answer and a photo, opened on the execution screen and sent from it; the
+ * process runs until it is killed. "queue": one run of the sending queue, then the process ends.
+ * Lines: "sending" when Send is pressed, "message <text>" for every text the page shows, "queue done".
+ */
+int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseManager &database, const QString &mode,
+                int port)
+{
+    QTemporaryDir settingsFolder;
+    QFile deployment(settingsFolder.filePath(QStringLiteral("deployment.ini")));
+    if (!deployment.open(QIODevice::WriteOnly))
+        return 2;
+    deployment.write(backendSection(port, "false"));
+    deployment.close();
+    SettingsStore settings(settingsFolder.filePath(QStringLiteral("user.ini")), deployment.fileName());
+    settings.setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+    JsonNetworkManager manager;
+    MultiPartNetworkManager uploads;
+    AuthRequestInterceptor auth(&settings);
+    HeadersInterceptor headers(&settings);
+    const std::initializer_list<InterceptingNetworkManager *> transports{&manager, &uploads};
+    for (InterceptingNetworkManager *transport : transports) {
+        transport->addInterceptor(&auth);
+        transport->addInterceptor(&headers);
+    }
+    RestApi api(&manager, &uploads, &settings);
+    ApiRepository repository(&api);
+
+    GeoManagerOptions geoOptions;
+    geoOptions.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
+    geoOptions.cellDataDir = settingsFolder.path();
+    GeoManager geoManager(&settings, nullptr, geoOptions);
+    PositionRepository positions(&geoManager);
+    FilePathsRepository paths;
+    ComponentAttachmentRepository attachments(&repository, &storage, &paths, &positions);
+    TaskRepository tasks(&database);
+    TrackManager trackManager;
+    TaskStateManager stateManager(&tasks, nullptr, &storage, &trackManager);
+    TaskProgress progress(&storage, &stateManager);
+    stateManager.setProgress(&progress);
+    ExecutionContext context;
+    ExecutionContextInteractor contextInteractor(&context);
+    TrackRecordingState recording(&storage, &settings);
+    TaskProgressInteractor interactor(&stateManager, &storage, &settings, &paths, &recording, &repository, &progress,
+                                      &attachments, &tasks, &context, &trackManager, nullptr);
+    CDBNetworkManager networkManager;
+    NetworkStateInteractor networkState(&repository, &networkManager);
+    InfoConnectionsModel info;
+    GlobalRouter router;
+    TaskProgressViewModel model(&networkState, &interactor, &stateManager, &contextInteractor, nullptr, &info,
+                                &router);
+    QObject::connect(&info, &InfoConnectionsModel::showMessage,
+                     [](const QString &message) { say(QStringLiteral("message ") + message); });
+    // Bounded, so that a child the test fails to kill still ends.
+    QTimer::singleShot(60000, &application, &QCoreApplication::quit);
+
+    if (mode == QLatin1String("queue")) {
+        QObject::connect(&model, &TaskProgressViewModel::hideBackgroundSendNotify, &application, [&application] {
+            say(QStringLiteral("queue done"));
+            application.quit();
+        });
+        emit model.restartBackgroundSending();
+        return application.exec();
+    }
+
+    constexpr int executionId = 5;
+    ReserveData content = ExecutionFixture::twoChains(executionId);
+    content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, executionId));
+    storage.saveReserveData(content);
+    TaskItem task;
+    task.executionId = executionId;
+    task.taskSource = QStringLiteral("OUR_TASKS");
+    task.type = QStringLiteral("my");
+    tasks.saveTask(task);
+    stateManager.addTask(executionId, 0);
+    model.loadDataAndBuildChains(executionId, QStringLiteral("my"));
+    if (!storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, executionId),
+                            QSharedPointer<StringAnswer>::create(QStringLiteral("sent once"), ValidationItem())))
+        return 2;
+    const ComponentIdItem photoKey(16, 1, 0, 101, executionId);
+    const QString photo = interactor.newPhotoFilePath(photoKey);
+    QDir().mkpath(QFileInfo(photo).absolutePath());
+    QFile file(photo);
+    if (!file.open(QIODevice::WriteOnly))
+        return 2;
+    file.write("a photo");
+    file.close();
+    interactor.addAttachment(photoKey,
+                             interactor.addPhotoAttachment(photoKey, photo, {}, QDateTime::currentDateTime()));
+    say(QStringLiteral("sending"));
+    QMetaObject::invokeMethod(&model, "sendAnswers");
+    return application.exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fputs("usage: fault-child open|prepare|save <data folder> [components seed start]\n", stderr);
+        std::fputs("usage: fault-child open|prepare|save|send|queue <data folder> [components seed start | port]\n",
+                   stderr);
         return 2;
     }
     // The data folder decides where the database lives, as it does for the application.
@@ -130,6 +246,8 @@ int main(int argc, char **argv)
 
     StateDataRepository states(&database);
     LocalStorage storage(&database, &states);
+    if (mode == QLatin1String("send") || mode == QLatin1String("queue"))
+        return sendOrQueue(application, storage, database, mode, arguments.value(3).toInt());
     const int components = arguments.value(3).toInt();
     if (mode == QLatin1String("prepare")) {
         storage.saveReserveData(content(components));

@@ -42,17 +42,42 @@ QVariantMap signerOwnerBinds(const DocumentSignerDbItem &signer)
 
 bool ExecutionDocumentTables::saveFileAttachment(const FileAttachmentData &attachment, bool replace)
 {
-    return insertRecords(ExecutionTableStatements::fileattachmentdata, replace, fileAttachments.table,
+    return insertRecords(ExecutionTableStatements::fileattachmentdataNumbered, replace, fileAttachments.table,
                   QList<FileAttachmentData>{attachment}, fileAttachmentRow, QStringLiteral("Inserting FileAttachmentData"));
 }
 
 int ExecutionDocumentTables::getLastFileAttachmentId() const
 {
+    // The table's sequence keeps the largest id ever stored, also once its row is deleted.
     int id = 0;
-    select(QStringLiteral("SELECT id FROM fileattachmentdata ORDER BY id DESC LIMIT 1"), {},
+    select(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'fileattachmentdata'), 0), "
+                          "coalesce((SELECT max(id) FROM fileattachmentdata), 0)) AS id"),
+           {},
            QStringLiteral("Reading max ExecutionDao Id from local DB"),
            [&](const QSqlQuery &query) { id = intOf(query, "id"); });
     return id;
+}
+
+bool ExecutionDocumentTables::recordUploadedFile(const FileAttachmentData &uploaded, bool *recorded)
+{
+    // Only the row that was uploaded, as it was: a row removed meanwhile stays removed, and one that holds
+    // another file (or was recorded already) is left alone.
+    QSqlQuery query;
+    const bool ran = exec(query,
+                          QStringLiteral("UPDATE fileattachmentdata SET serverId=:serverId , serverUrl=:serverUrl , "
+                                         "uploaded=1 , fromServer=1 WHERE id=:id AND executionId=:executionId AND "
+                                         "fileUrl=:fileUrl AND NOT (coalesce(uploaded, 0) = 1 AND "
+                                         "coalesce(serverUrl, '') <> '')"),
+                          binds({{"serverId", uploaded.serverId},
+                                 {"serverUrl", uploaded.serverUrl},
+                                 {"id", uploaded.id},
+                                 {"executionId", uploaded.executionId},
+                                 {"fileUrl", uploaded.fileUrl}}),
+                          QStringLiteral("Recording the upload of fileattachmentdata with id %1").arg(uploaded.id),
+                          QStringLiteral("UPDATE ERROR:"));
+    if (recorded)
+        *recorded = ran && query.numRowsAffected() > 0;
+    return ran;
 }
 
 QList<FileAttachmentData> ExecutionDocumentTables::getFileAttachmentsByExecution(int executionId) const

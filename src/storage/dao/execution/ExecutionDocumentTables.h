@@ -23,8 +23,14 @@ class ExecutionDocumentTables
 public:
     /** False when the row was not written. */
     bool saveFileAttachment(const FileAttachmentData &attachment, bool replace);
-    /** 0 for an empty table or a failed query. */
+    /** The largest id ever given to a row, kept also once the row is deleted; 0 for none or a failed query. */
     int getLastFileAttachmentId() const;
+    /**
+     * Writes the server's id and address into the row of the uploaded file, when it still holds that file
+     * and is not recorded as uploaded yet. False when the statement failed; recorded tells whether a row
+     * took the values.
+     */
+    [[nodiscard]] bool recordUploadedFile(const FileAttachmentData &uploaded, bool *recorded);
     QList<FileAttachmentData> getFileAttachmentsByExecution(int executionId) const;
     QList<FileAttachmentData> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<FileAttachmentData> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;

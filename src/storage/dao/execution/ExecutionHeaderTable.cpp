@@ -74,9 +74,9 @@ bool ExecutionHeaderTable::saveExecution(const ExecutionData &execution, bool re
                       + QStringLiteral(" ;"));
 }
 
-void ExecutionHeaderTable::updateExecutionReadyToSend(const ExecutionData &execution)
+bool ExecutionHeaderTable::updateExecutionReadyToSend(const ExecutionData &execution)
 {
-    change(QStringLiteral("UPDATE executiondata SET isReadyToSend=:isReadyToSend , "
+    return change(QStringLiteral("UPDATE executiondata SET isReadyToSend=:isReadyToSend , "
                           "isReadyToSendAt=:isReadyToSendAt WHERE id=:id;"),
            binds({{"isReadyToSend", execution.isReadyToSend},
                   {"isReadyToSendAt", optionalOrNull(execution.isReadyToSendAt, QVariant::LongLong)},
@@ -118,6 +118,16 @@ boost::optional<QPair<QString, QString>> ExecutionHeaderTable::queuedNotice(int 
     if (!query.exec() || !query.next())
         return boost::none;
     return qMakePair(query.value(0).toString(), query.value(1).toString());
+}
+
+boost::optional<qint64> ExecutionHeaderTable::executionRevision(int executionId) const
+{
+    qint64 revision = 0;
+    if (!select(QStringLiteral("SELECT revision FROM executionrevision WHERE executionId=:executionId"),
+                binds({{"executionId", executionId}}), QStringLiteral("Reading executionrevision"),
+                [&revision](const QSqlQuery &query) { revision = query.value(0).toLongLong(); }))
+        return boost::none;
+    return revision;
 }
 
 bool ExecutionHeaderTable::isExecutionOfAnotherServerId(int executionId, const QString &sExecutionId) const

@@ -20,7 +20,7 @@ class ExecutionHeaderTable
 {
 public:
     bool saveExecution(const ExecutionData &execution, bool replace);
-    void updateExecutionReadyToSend(const ExecutionData &execution);
+    [[nodiscard]] bool updateExecutionReadyToSend(const ExecutionData &execution);
 
     QList<ExecutionData> getExecutionsById(int executionId) const;
     QList<ExecutionData> getExecutionsBySIdAndStandardEntity(const QString &sExecutionId, int standardEntityId) const;
@@ -30,6 +30,12 @@ public:
     bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
     /** The notice key and submission id stored for the execution; none when nothing is stored. */
     boost::optional<QPair<QString, QString>> queuedNotice(int executionId) const;
+
+    /**
+     * How often what the execution holds (answers, chains, points, attachment rows) was written: 0 before
+     * the first write; none when it could not be read.
+     */
+    boost::optional<qint64> executionRevision(int executionId) const;
 
     /** A header under executionId names another server execution ("-" stands for an ordinary one). */
     bool isExecutionOfAnotherServerId(int executionId, const QString &sExecutionId) const;

@@ -225,6 +225,16 @@ QList<ChainData> ExecutionStructureTables::getChainsByIdAndStage(int chainId, in
                         binds({{"chainId", chainId}, {"stageId", stageId}}));
 }
 
+QString ExecutionStructureTables::stageNameOfExecution(int executionId) const
+{
+    QString name;
+    select(QStringLiteral("SELECT stagedata.name FROM stagedata JOIN executiondata ON executiondata.stageId = "
+                          "stagedata.id WHERE executiondata.id=:executionId LIMIT 1"),
+           binds({{"executionId", executionId}}), QStringLiteral("Reading the stage of an execution"),
+           [&name](const QSqlQuery &query) { name = query.value(0).toString(); });
+    return name;
+}
+
 QList<ChainData> ExecutionStructureTables::getChainsByStage(int stageId) const
 {
     return chains.where(QStringLiteral("stageId=:stageId"), binds({{"stageId", stageId}}));

@@ -34,6 +34,8 @@ public:
 
     QList<ChainData> getChainsByIdAndStage(int chainId, int stageId) const;
     QList<ChainData> getChainsByStage(int stageId) const;
+    /** The name of the stage the execution's header names; empty without one. */
+    QString stageNameOfExecution(int executionId) const;
     QList<ChainData> getChainsByExecution(int executionId) const;
     QList<ChainData> getChainsByExecutionAndId(int executionId, int chainId) const;
     QList<ChainData> getChainsAtPositions(int executionId, int chainId, const QList<int> &positions) const;
