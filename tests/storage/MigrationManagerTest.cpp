@@ -238,7 +238,8 @@ private slots:
         photo.executionId = 5;
         photo.componentId = 11;
         QCOMPARE(facade.storage.addFileAttachment(photo), 8);
-        QCOMPARE(facade.storage.executionRevision(5), boost::optional<qint64>(1));
+        // The deletion and the addition, each a write into execution 5.
+        QCOMPARE(facade.storage.executionRevision(5), boost::optional<qint64>(2));
     }
 
     // The version is that of the row recorded last, whatever the times say.
