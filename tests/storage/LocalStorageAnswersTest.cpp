@@ -97,6 +97,17 @@ private:
         return reserve;
     }
 
+    /** A photo of text component 11 of execution 5, not yet stored. */
+    static AttachmentItem photoOf(const QString &fileUrl)
+    {
+        AttachmentItem photo;
+        photo.fileUrl = fileUrl;
+        photo.type = ComponentType(ComponentType::Photo);
+        photo.executionId = 5;
+        photo.componentId = 11;
+        return photo;
+    }
+
     AnsweredComponentData storedRow(int componentId, int answeredPosition = 0)
     {
         return m_storage->getAnsweredComponent(5, componentId / 10, answeredPosition, componentId).value(0);
@@ -394,11 +405,7 @@ private slots:
     void anUploadIsRecordedOnlyInTheRowOfItsFile()
     {
         m_storage->saveReserveData(twoChains());
-        AttachmentItem photo;
-        photo.fileUrl = QStringLiteral("file:///a.jpg");
-        photo.type = ComponentType(ComponentType::Photo);
-        photo.executionId = 5;
-        photo.componentId = 11;
+        AttachmentItem photo = photoOf(QStringLiteral("file:///a.jpg"));
         photo.id = m_storage->addFileAttachment(photo);
         AttachmentItem uploaded = photo;
         uploaded.serverId = 900;
@@ -430,11 +437,7 @@ private slots:
         m_storage->saveReserveData(twoChains(6));
         const ComponentIdItem text(11, 1, 0, 101, 5);
         const ComponentIdItem manager(13, 1, 0, 101, 5);
-        AttachmentItem photo;
-        photo.fileUrl = QStringLiteral("file:///a.jpg");
-        photo.type = ComponentType(ComponentType::Photo);
-        photo.executionId = 5;
-        photo.componentId = 11;
+        AttachmentItem photo = photoOf(QStringLiteral("file:///a.jpg"));
         const QList<QPair<QString, std::function<bool()>>> writes = {
             {QStringLiteral("an answer"),
              [&] { return m_storage->saveAnswer(text, QSharedPointer<StringAnswer>::create(QStringLiteral("a"),

@@ -414,42 +414,34 @@ inline const QString answeredcomponentdata = QStringLiteral(
     "PRIMARY KEY(id,chainId,questionId,executionId,answeredPosition), "
     "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
 
-inline const QString fileattachmentdata = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS fileattachmentdata ("
-    "id\tINTEGER, "
-    "componentId\tINTEGER, "
-    "fileUrl\tTEXT, "
-    "serverUrl\tTEXT, "
-    "type\tTEXT, "
-    "serverId\tINTEGER, "
-    "executionId\tINTEGER, "
-    "uploaded\tBOOLEAN, "
-    "fromServer\tBOOLEAN, "
-    "latitude\tDOUBLE, "
-    "longitude\tDOUBLE, "
-    "creationDateTime\tBIGINT, "
-    "sExecutionId\tTEXT, "
-    "PRIMARY KEY(id), "
-    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+/** The attachment table's statement with the key given; the columns are the same in both forms. */
+inline QString fileattachmentdataKeyed(const char *key)
+{
+    return QStringLiteral(
+               "CREATE TABLE IF NOT EXISTS fileattachmentdata ("
+               "id\tINTEGER, "
+               "componentId\tINTEGER, "
+               "fileUrl\tTEXT, "
+               "serverUrl\tTEXT, "
+               "type\tTEXT, "
+               "serverId\tINTEGER, "
+               "executionId\tINTEGER, "
+               "uploaded\tBOOLEAN, "
+               "fromServer\tBOOLEAN, "
+               "latitude\tDOUBLE, "
+               "longitude\tDOUBLE, "
+               "creationDateTime\tBIGINT, "
+               "sExecutionId\tTEXT, "
+               "PRIMARY KEY(")
+        + QLatin1String(key)
+        + QStringLiteral("), "
+                         "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+}
+
+inline const QString fileattachmentdata = fileattachmentdataKeyed("id");
 
 // Written by the seventh migration: the same table whose ids are never given out twice.
-inline const QString fileattachmentdataNumbered = QStringLiteral(
-    "CREATE TABLE IF NOT EXISTS fileattachmentdata ("
-    "id\tINTEGER, "
-    "componentId\tINTEGER, "
-    "fileUrl\tTEXT, "
-    "serverUrl\tTEXT, "
-    "type\tTEXT, "
-    "serverId\tINTEGER, "
-    "executionId\tINTEGER, "
-    "uploaded\tBOOLEAN, "
-    "fromServer\tBOOLEAN, "
-    "latitude\tDOUBLE, "
-    "longitude\tDOUBLE, "
-    "creationDateTime\tBIGINT, "
-    "sExecutionId\tTEXT, "
-    "PRIMARY KEY(id AUTOINCREMENT), "
-    "FOREIGN KEY(executionId,sExecutionId) REFERENCES ExecutionData(id,sId) ON DELETE CASCADE);");
+inline const QString fileattachmentdataNumbered = fileattachmentdataKeyed("id AUTOINCREMENT");
 
 inline const QString documentsigners = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS documentsigners ("

@@ -125,6 +125,15 @@ void save(LocalStorage &storage, ComponentAttachmentRepository &attachments, con
         say(QStringLiteral("failed %1").arg(step.value));
 }
 
+/** No position source: photos are stamped with an unknown position, as on a phone without a fix. */
+GeoManagerOptions withoutPositionSource(const QString &cellFolder)
+{
+    GeoManagerOptions options;
+    options.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
+    options.cellDataDir = cellFolder;
+    return options;
+}
+
 /**
  * "send": own task 5 with an answer and a photo, opened on the execution screen and sent from it; the
  * process runs until it is killed. "queue": one run of the sending queue, then the process ends.
@@ -153,10 +162,7 @@ int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseMa
     RestApi api(&manager, &uploads, &settings);
     ApiRepository repository(&api);
 
-    GeoManagerOptions geoOptions;
-    geoOptions.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
-    geoOptions.cellDataDir = settingsFolder.path();
-    GeoManager geoManager(&settings, nullptr, geoOptions);
+    GeoManager geoManager(&settings, nullptr, withoutPositionSource(settingsFolder.path()));
     PositionRepository positions(&geoManager);
     FilePathsRepository paths;
     ComponentAttachmentRepository attachments(&repository, &storage, &paths, &positions);
@@ -259,14 +265,10 @@ int main(int argc, char **argv)
         return 2;
     const std::uint32_t seed = arguments.value(4).toUInt();
     const int start = arguments.value(5).toInt();
-    // No position source: photos are stamped with an unknown position, as on a phone without a fix.
     QTemporaryDir settingsFolder;
     SettingsStore settings(settingsFolder.filePath(QStringLiteral("user.ini")),
                            settingsFolder.filePath(QStringLiteral("deployment.ini")));
-    GeoManagerOptions geoOptions;
-    geoOptions.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
-    geoOptions.cellDataDir = settingsFolder.path();
-    GeoManager geoManager(&settings, nullptr, geoOptions);
+    GeoManager geoManager(&settings, nullptr, withoutPositionSource(settingsFolder.path()));
     PositionRepository positions(&geoManager);
     FilePathsRepository paths;
     ComponentAttachmentRepository attachments(nullptr, &storage, &paths, &positions);
