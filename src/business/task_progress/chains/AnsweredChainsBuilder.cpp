@@ -587,7 +587,9 @@ void AnsweredChainsBuilder::applyNumericValue(AnsweredComponentData &answer, con
     if (ok)
         answer.numericAnswer = number;
     else
-        qWarning() << "Number answer" << text << "of component" << answer.id << "is unreadable and left unset";
+        // The typed text stays out of the log: only its length.
+        qWarning() << "Number answer of" << text.size() << "characters of component" << answer.id
+                   << "is unreadable and left unset";
 }
 
 void AnsweredChainsBuilder::applyTrackValue(AnsweredComponentData &answer, const QJsonValue &value)
