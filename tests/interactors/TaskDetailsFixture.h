@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TestFolders.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
 #include "../storage/DatabaseFixture.h"
