@@ -18,7 +18,8 @@ RejectionReasonInteractor::RejectionReasonInteractor(ApiRepository *apiRepositor
 void RejectionReasonInteractor::dropExecutionProgress(int executionId)
 {
     if (m_storage) {
-        m_storage->setExecutionReadyToSend(executionId, false);
+        if (!m_storage->setExecutionReadyToSend(executionId, false))
+            qWarning() << "Rejected execution" << executionId << "stays marked: the queue offers it once more";
         QSet<QPair<int, int>> chains;
         for (const AnsweredComponentData &row : m_storage->getExecutionAnswers(executionId).components)
             chains.insert(qMakePair(row.chainId, row.answeredPosition));

@@ -29,12 +29,12 @@ int FileAttachmentStore::addFileAttachment(AttachmentItem attachment)
     return attachment.id;
 }
 
-void FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
+bool FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
 {
     FileAttachmentData row;
     row.id = attachment.id;
     row.componentId = attachment.componentId;
-    executionDao()->deleteFileAttachment(row);
+    return executionDao()->deleteFileAttachment(row);
 }
 
 namespace {
