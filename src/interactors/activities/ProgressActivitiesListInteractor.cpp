@@ -193,5 +193,7 @@ void ProgressActivitiesListInteractor::assignObjectMarkerIds(QList<ServerActivit
 void ProgressActivitiesListInteractor::saveActivities(int activityTypeId, QList<ServerActivityData> activities)
 {
     assignObjectMarkerIds(activities);
-    m_taskRepository->saveActivities(activityTypeId, activities);
+    // The page shows the activities either way; only work offline would miss them.
+    if (!m_taskRepository->saveActivities(activityTypeId, activities))
+        qWarning() << "The activities of type" << activityTypeId << "were not kept for work offline";
 }

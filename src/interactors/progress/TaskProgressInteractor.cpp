@@ -411,7 +411,9 @@ void TaskProgressInteractor::updateAnswerState(int chainId, int answeredPosition
 void TaskProgressInteractor::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId,
                                                       const QString &color)
 {
-    m_storage->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
+    // The colour is made again from the answer when the chain is next shown.
+    if (!m_storage->updateAnsweredChainColor(chainId, answeredPosition, executionId, color))
+        qWarning() << "The colour of chain" << chainId << "was not stored";
 }
 
 QList<ProducedChainItem> TaskProgressInteractor::addChainManagerChain(const QuestionPath &path,
@@ -531,7 +533,9 @@ QList<QuickInputItem> TaskProgressInteractor::getQuickInputData(const QString &a
 
 void TaskProgressInteractor::deleteQuickInputData(const QString &appealId)
 {
-    m_storage->deleteQuickInputs(appealId);
+    // Texts that stay are only offered once more.
+    if (!m_storage->deleteQuickInputs(appealId))
+        qWarning() << "The quick inputs of appeal" << appealId << "stay";
 }
 
 QMap<QString, ServerEventTaskData> TaskProgressInteractor::getActivityTask(const QString &id) const
@@ -829,7 +833,9 @@ TaskProgressInteractor::storeMeetingRequest(const std::function<void(const VksMe
 {
     TaskRepository *tasks = m_tasks;
     return [tasks, onSuccess](const VksMeetingRequest &request) {
-        tasks->saveVksMeetingRequest(request);
+        // The page shows the server's request; only the task opened offline would miss it.
+        if (!tasks->saveVksMeetingRequest(request))
+            qWarning() << "The meeting request of execution" << request.executionId << "was not stored";
         onSuccess(request);
     };
 }

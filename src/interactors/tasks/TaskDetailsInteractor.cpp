@@ -406,7 +406,12 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
                          record.setUrl(pairs.at(i).second);
                          saved.append(record);
                      }
-                     m_storage->saveAttachmentEntities(saved);
+                     // Files whose local paths are not stored would be fetched anew when opened.
+                     if (!m_storage->saveAttachmentEntities(saved)) {
+                         qWarning() << "The local paths of the entity files were not stored";
+                         onError(taskNotSavedText(records.isEmpty() ? 0 : records.first().executionId));
+                         return;
+                     }
                      onFinished();
                  },
                  onError);

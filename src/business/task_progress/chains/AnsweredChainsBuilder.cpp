@@ -606,8 +606,9 @@ void AnsweredChainsBuilder::applyTrackValue(AnsweredComponentData &answer, const
         }
         points.append({coordinates.at(0), coordinates.at(1), coordinates.size() > 2 ? coordinates.at(2) : 0.0});
     }
-    if (!points.isEmpty())
-        m_storage->saveAnsweredTrackPoints(key, points, 0.0f);
+    // Points not stored are applied again by the next build, which finds none stored.
+    if (!points.isEmpty() && !m_storage->saveAnsweredTrackPoints(key, points, 0.0f))
+        qWarning() << "The server's track of component" << answer.id << "was not stored";
 }
 
 void AnsweredChainsBuilder::applyAttachmentValue(AnsweredComponentData &answer, const QJsonValue &value)

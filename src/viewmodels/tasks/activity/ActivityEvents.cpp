@@ -374,6 +374,7 @@ bool ActivityEvents::isActivityDownloaded() const
 
 void ActivityEvents::setActivityDownload()
 {
-    if (m_activity)
-        m_activitiesInteractor->setActivityDownloaded(m_activity->vaskId);
+    // Not marked, the activity only stays out of the list of those saved for work offline.
+    if (m_activity && !m_activitiesInteractor->setActivityDownloaded(m_activity->vaskId))
+        qWarning() << "Activity" << m_activity->vaskId << "was not marked as saved for work offline";
 }
