@@ -146,7 +146,7 @@ bool TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyT
         return false;
     }
     if (!isReadyToSend || m_context->taskSource() != notices || m_context->executionId() != executionId)
-        return;
+        return true;
     // The queue sends it later, with the context long gone: it keeps where the submission goes.
     const QString noticeKey = m_context->extraId().value_or(QString());
     const QString submissionId = m_context->sExecutionId().value_or(QString());
@@ -154,8 +154,11 @@ bool TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyT
         qWarning() << "Notice submission" << executionId << "marked ready without its notice key or submission";
         return true;
     }
-    if (!m_storage->saveQueuedNotice(executionId, noticeKey, submissionId))
+    // Without where it goes the queue cannot send the submission: nothing is promised then.
+    if (!m_storage->saveQueuedNotice(executionId, noticeKey, submissionId)) {
         qWarning() << "Where notice submission" << executionId << "goes was not stored";
+        return false;
+    }
     return true;
 }
 

@@ -25,8 +25,7 @@ bool FileAttachmentStore::saveFileAttachment(const AttachmentItem &attachment)
 int FileAttachmentStore::addFileAttachment(AttachmentItem attachment)
 {
     attachment.id = executionDao()->getLastFileAttachmentId() + 1;
-    saveFileAttachment(attachment);
-    return attachment.id;
+    return saveFileAttachment(attachment) ? attachment.id : -1;
 }
 
 bool FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)

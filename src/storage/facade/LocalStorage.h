@@ -214,7 +214,7 @@ public:
     // File attachments
     /** Inserts or replaces the attachment's row; false when it was not written. */
     [[nodiscard]] bool saveFileAttachment(const AttachmentItem &attachment);
-    /** Gives the attachment the next free id, saves it and returns that id. */
+    /** Gives the attachment the next free id, saves it and returns that id; -1 when it was not saved. */
     [[nodiscard]] int addFileAttachment(AttachmentItem attachment);
     [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     int getLastFileAttachmentId() const;

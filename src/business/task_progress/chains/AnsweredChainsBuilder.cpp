@@ -805,6 +805,11 @@ QList<AttachmentItem> AnsweredChainsBuilder::addServerAttachments(const Componen
         AttachmentItem attachment(0, QString(), file.second, kind, file.first, key.executionId, true, false, true,
                                   key.componentId, AttachmentLocation(), 0, -1, key.sExecutionId);
         attachment.id = m_storage->addFileAttachment(attachment);
+        // The next build, finding no row of this server file, adds it again.
+        if (attachment.id < 0) {
+            qWarning() << "Server file" << file.first << "of component" << key.componentId << "was not stored";
+            continue;
+        }
         result.append(attachment);
     }
     return result;
