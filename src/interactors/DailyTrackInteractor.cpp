@@ -106,9 +106,10 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
     m_sendPending = false;
     // A point kept in memory moves to the table once the storage takes it again: nothing is out now
     // that could carry it twice.
-    if (!m_pendingUnstored.isEmpty())
+    const bool hadKept = !m_pendingUnstored.isEmpty();
+    if (hadKept)
         storeKeptPoints();
-    const QList<LocationData> stored = m_pendingUnstored.isEmpty() ? rows : m_points->getPoints();
+    const QList<LocationData> stored = hadKept ? m_points->getPoints() : rows;
     const QList<LocationData> kept = m_pendingUnstored;
     if (kept.isEmpty())
         m_toldNotStored = false;
