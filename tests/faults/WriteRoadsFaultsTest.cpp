@@ -60,9 +60,11 @@ public:
     {
         if (!m_mounted)
             return;
-        // Only a file nobody holds open lets the file system go.
+        // Only files nobody holds open let the file system go, also after a failed check.
+        m_filler.close();
         QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
-        QProcess::execute(QStringLiteral("umount"), {m_mountPoint.path()});
+        if (QProcess::execute(QStringLiteral("umount"), {m_mountPoint.path()}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint.path()});
     }
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
