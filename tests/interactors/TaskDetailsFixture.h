@@ -1,6 +1,5 @@
 #pragma once
 
-#include "TestFolders.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
 #include "TestsSourceFolder.h"
