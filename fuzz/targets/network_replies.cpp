@@ -1,5 +1,5 @@
 // Reply bodies as the transports read them: the object or array, the server's error text, and the
-// masked text written to the log.
+// shape written to the log.
 
 #include "FuzzTarget.h"
 
@@ -10,7 +10,7 @@ TELVARION_FUZZ_TARGET(network_replies)
 {
     const QJsonObject object = BaseNetworkManager::parseReplyBytes(input);
     (void)BaseNetworkManager::serverErrorText(object);
-    (void)jsonTextForLog(object);
-    (void)maskedSecrets(QJsonValue(object));
+    (void)bodyTextForLog(object);
+    (void)messageTextForLog(input);
     (void)presentHeaderValue(input);
 }

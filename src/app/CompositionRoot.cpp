@@ -41,6 +41,13 @@ VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressI
     return hooks;
 }
 
+VksSessionOptions conferenceOptions(const VksApiFactory &library) {
+  VksSessionOptions options;
+  if (library)
+    options.apiFactory = library;
+  return options;
+}
+
 GeoManagerOptions positioningOptions() {
   GeoManagerOptions options;
   options.startSourceAtOnce = false;
@@ -49,7 +56,7 @@ GeoManagerOptions positioningOptions() {
 
 } // namespace
 
-CompositionRoot::CompositionRoot()
+CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary)
     : m_logger(Logger::defaultMessageTypes),
       m_geoManager(&m_settingsStore, nullptr, positioningOptions()),
       m_restApi(&m_jsonNetworkManager, &m_uploadNetworkManager,
@@ -68,7 +75,7 @@ CompositionRoot::CompositionRoot()
           &m_logger, &m_settingsStore, &m_geoManager, &m_localStorage,
           &m_networkStateInteractor,
           conferenceHooks(&m_apiRepository, &m_taskProgressInteractor),
-          &m_apiRepository),
+          &m_apiRepository, conferenceOptions(conferenceLibrary)),
       m_progressActivitiesListInteractor(
           std::make_unique<ProgressActivitiesListInteractor>(
               &m_apiRepository, &m_taskRepository, &m_taskDetailsInteractor)) {

@@ -73,7 +73,8 @@ class QQuickView;
 class CompositionRoot
 {
 public:
-    CompositionRoot();
+    /** The conference runs on the given library; the device's own when none is given. */
+    explicit CompositionRoot(const VksApiFactory &conferenceLibrary = {});
     ~CompositionRoot();
     CompositionRoot(const CompositionRoot &) = delete;
     CompositionRoot &operator=(const CompositionRoot &) = delete;

@@ -82,7 +82,7 @@ QJsonObject BaseNetworkManager::parseReplyBytes(const QByteArray &bytes, bool *r
     if (readable)
         *readable = error.error == QJsonParseError::NoError || bytes.trimmed().isEmpty();
     if (error.error != QJsonParseError::NoError) {
-        qWarning() << "Json parse error. replyText:" << boundedForLog(bytes) << "errorString:" << error.errorString();
+        qWarning().noquote() << "Json parse error. replyText:" << messageTextForLog(bytes) << "errorString:" << error.errorString();
         return QJsonObject();
     }
     if (document.isArray())

@@ -86,7 +86,7 @@ void InterceptingNetworkManager::deliver(QNetworkReply *reply, QJsonObject objec
             reportRefusedToken(reply);
         const QString message = fault.isEmpty() ? failureText(reply, object) : fault;
         qWarning() << "Sending error:" << message;
-        qWarning().noquote() << "JSON Server answer:" << replyTextForLog(object);
+        qWarning().noquote() << "JSON Server answer:" << bodyTextForLog(object);
         if (error)
             error(message);
     }

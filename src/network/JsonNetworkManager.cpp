@@ -80,7 +80,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     case PUT: {
         const QByteArray bytes = jsonBytes(body);
         if (bodyLog == BodyLog::Masked)
-            qInfo().noquote() << "@@@@@" << jsonTextForLog(QJsonObject::fromVariantMap(body));
+            qInfo().noquote() << "@@@@@" << bodyTextForLog(QJsonObject::fromVariantMap(body));
         else
             qInfo() << "Body sent, not logged: it describes a person.";
         reply = type == POST ? manager().post(request, bytes)
@@ -138,7 +138,7 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     // A sign-in or identity reply describes a person: like the body that asked for it, it stays out.
     if (bodyLog == BodyLog::Masked) {
         qDebug() << "Response:";
-        qDebug().noquote() << replyTextForLog(object);
+        qDebug().noquote() << bodyTextForLog(object);
     } else {
         qDebug() << "Reply received, not logged: it describes a person.";
     }

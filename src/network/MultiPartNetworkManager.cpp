@@ -47,7 +47,7 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
         QJsonObject object = parseReply(reply, &readable);
         readable = readable || !m_requiresJsonReply || use == ReplyUse::Ignored;
         qDebug() << "Response:";
-        qDebug().noquote() << replyTextForLog(object);
+        qDebug().noquote() << bodyTextForLog(object);
         deliver(reply, std::move(object), readable, success, error, true);
     });
 }

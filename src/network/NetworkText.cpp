@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QStringList>
 
@@ -15,8 +16,9 @@ const QStringList secretWords = {
     QStringLiteral("password"),  QStringLiteral("token"),      QStringLiteral("secret"),
     QStringLiteral("email"),     QStringLiteral("phone"),      QStringLiteral("mobile"),
     QStringLiteral("snils"),     QStringLiteral("passport"),   QStringLiteral("birth"),
-    QStringLiteral("firstname"), QStringLiteral("lastname"),   QStringLiteral("middlename"),
-    QStringLiteral("fullname"),  QStringLiteral("searchname"), QStringLiteral("esia"),
+    // Any name: a person's own, first, last, middle, full or search name, and the names of whatever a
+    // reply lists beside the people (an appeal's inspectors, a document's signers).
+    QStringLiteral("name"),      QStringLiteral("patronymic"), QStringLiteral("esia"),
     QStringLiteral("address"),   QStringLiteral("ogrn"),
     // An identity document: its series, number and date of issue.
     QStringLiteral("docseries"), QStringLiteral("docnumber"),  QStringLiteral("docissue"),
@@ -30,6 +32,8 @@ const QStringList secretKeys = {
     QStringLiteral("inn"), QStringLiteral("uid"), QStringLiteral("oid"), QStringLiteral("fio"),
     QStringLiteral("login"), QStringLiteral("client"), QStringLiteral("clientid"),
     QStringLiteral("lat"), QStringLiteral("lng"), QStringLiteral("lon"),
+    // A conference room's PIN lets anyone into the room.
+    QStringLiteral("pin"), QStringLiteral("pincode"),
 };
 
 bool isSecretKey(const QString &key)
@@ -46,57 +50,30 @@ bool isSecretKey(const QString &key)
     return false;
 }
 
-} // namespace
-
-QByteArray presentHeaderValue(const QByteArray &value)
+/** "id", "uuid", "guid" and their lists, alone or as the last word of a key: "execution_id", "chainIds". */
+bool isIdKey(const QString &key)
 {
-    return value.isNull() ? QByteArray("") : value;
-}
-
-QJsonValue maskedSecrets(const QJsonValue &value)
-{
-    if (value.isObject()) {
-        QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            it.value() = isSecretKey(it.key()) ? QJsonValue(mask) : maskedSecrets(it.value());
-        return object;
+    static const QStringList words = {QStringLiteral("id"), QStringLiteral("ids"), QStringLiteral("uuid"),
+                                      QStringLiteral("guid")};
+    for (const QString &word : words) {
+        if (key.compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+        if (!key.endsWith(word, Qt::CaseInsensitive) || key.size() == word.size())
+            continue;
+        const QChar before = key.at(key.size() - word.size() - 1);
+        const QChar first = key.at(key.size() - word.size());
+        // A word of its own: after a separator, or capitalised after a small letter ("actorId", not "paid").
+        if (before == QLatin1Char('_') || before == QLatin1Char('-') || (first.isUpper() && before.isLower()))
+            return true;
     }
-    if (value.isArray()) {
-        QJsonArray array;
-        for (const QJsonValue &item : value.toArray())
-            array.append(maskedSecrets(item));
-        return array;
-    }
-    return value;
+    return false;
 }
-
-QString jsonTextForLog(const QJsonObject &object)
-{
-    return QString::fromUtf8(QJsonDocument(maskedSecrets(object).toObject()).toJson(QJsonDocument::Indented));
-}
-
-QString boundedForLog(const QString &text)
-{
-    if (text.size() <= logPrefixLength)
-        return text;
-    return text.left(logPrefixLength) + QStringLiteral("... (%1 characters in all)").arg(text.size());
-}
-
-QString boundedForLog(const QByteArray &bytes)
-{
-    if (bytes.size() <= logPrefixLength)
-        return QString::fromUtf8(bytes);
-    return QString::fromUtf8(bytes.left(logPrefixLength))
-        + QStringLiteral("... (%1 bytes in all)").arg(bytes.size());
-}
-
-namespace {
 
 /**
- * Appends the value as compact JSON, secrets masked, until the text holds more than limit characters;
- * false once it does. A large reply is never copied or written out whole only to be cut for the log.
+ * Appends the shape of the value until the text holds more than limit characters; false once it does.
+ * An id keeps its value; a large body is never copied or written out whole only to be cut for the log.
  */
-bool appendMaskedUpTo(QString &text, const QJsonValue &value, int limit)
+bool appendShapeUpTo(QString &text, const QJsonValue &value, bool isId, int limit)
 {
     switch (value.type()) {
     case QJsonValue::Object: {
@@ -108,7 +85,7 @@ bool appendMaskedUpTo(QString &text, const QJsonValue &value, int limit)
             text += QLatin1Char('"') + it.key() + QLatin1String("\":");
             if (isSecretKey(it.key()))
                 text += QLatin1Char('"') + mask + QLatin1Char('"');
-            else if (!appendMaskedUpTo(text, it.value(), limit))
+            else if (!appendShapeUpTo(text, it.value(), isIdKey(it.key()), limit))
                 return false;
             if (text.size() > limit)
                 return false;
@@ -118,23 +95,30 @@ bool appendMaskedUpTo(QString &text, const QJsonValue &value, int limit)
     }
     case QJsonValue::Array: {
         const QJsonArray array = value.toArray();
-        text += QLatin1Char('[');
+        text += QStringLiteral("list(%1)[").arg(array.size());
         for (int index = 0; index < array.size(); ++index) {
             if (index > 0)
                 text += QLatin1Char(',');
-            if (!appendMaskedUpTo(text, array.at(index), limit) || text.size() > limit)
+            if (!appendShapeUpTo(text, array.at(index), isId, limit) || text.size() > limit)
                 return false;
         }
         text += QLatin1Char(']');
         break;
     }
     case QJsonValue::String:
-        text += QLatin1Char('"') + value.toString() + QLatin1Char('"');
+        if (isId)
+            text += QLatin1Char('"') + value.toString() + QLatin1Char('"');
+        else
+            text += QStringLiteral("text(%1)").arg(value.toString().size());
         break;
     case QJsonValue::Double:
-        text += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        if (isId)
+            text += QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        else
+            text += QLatin1String("number");
         break;
     case QJsonValue::Bool:
+        // A flag such as "success" tells how a call went and names nobody.
         text += value.toBool() ? QLatin1String("true") : QLatin1String("false");
         break;
     default:
@@ -146,13 +130,17 @@ bool appendMaskedUpTo(QString &text, const QJsonValue &value, int limit)
 
 } // namespace
 
-QString replyTextForLog(const QJsonObject &object)
+QByteArray presentHeaderValue(const QByteArray &value)
 {
-    QString prefix;
-    if (appendMaskedUpTo(prefix, object, logPrefixLength))
-        return boundedForLog(jsonTextForLog(object));
-    return prefix.left(logPrefixLength)
-        + QStringLiteral("... (more than %1 characters in all)").arg(logPrefixLength);
+    return value.isNull() ? QByteArray("") : value;
+}
+
+QString bodyTextForLog(const QJsonValue &body)
+{
+    QString text;
+    if (appendShapeUpTo(text, body, false, logPrefixLength))
+        return text;
+    return text.left(logPrefixLength) + QStringLiteral("... (more than %1 characters in all)").arg(logPrefixLength);
 }
 
 QString messageTextForLog(const QByteArray &text)
@@ -161,25 +149,21 @@ QString messageTextForLog(const QByteArray &text)
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || document.isNull())
         return QStringLiteral("(%1 bytes that are not JSON)").arg(text.size());
-    QString masked;
-    if (appendMaskedUpTo(masked, document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()),
-                         logPrefixLength))
-        return masked;
-    return masked.left(logPrefixLength)
-        + QStringLiteral("... (more than %1 characters in all)").arg(logPrefixLength);
+    return bodyTextForLog(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
 }
 
 QString urlTextForLog(const QUrl &url)
 {
-    if (!url.hasQuery())
-        return url.toString();
-    QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
-    for (QString &item : items) {
-        const int equals = item.indexOf(QLatin1Char('='));
-        if (equals > 0 && isSecretKey(QUrl::fromPercentEncoding(item.left(equals).toUtf8())))
-            item = item.left(equals + 1) + mask;
-    }
     QUrl masked = url;
-    masked.setQuery(items.join(QLatin1Char('&')), QUrl::TolerantMode);
+    masked.setUserInfo(QString());
+    if (url.hasQuery()) {
+        QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+        for (QString &item : items) {
+            const int equals = item.indexOf(QLatin1Char('='));
+            if (equals >= 0)
+                item = item.left(equals + 1) + mask;
+        }
+        masked.setQuery(items.join(QLatin1Char('&')), QUrl::TolerantMode);
+    }
     return masked.toString();
 }

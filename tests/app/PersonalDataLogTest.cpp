@@ -1,7 +1,12 @@
+#include "LoopbackVksApi.h"
 #include "MessageCatcher.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
+#include "../storage/ExecutionFixture.h"
 
+#include "model/account/AgentDataHeader.h"
+
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +28,161 @@ const QByteArray profile = R"({"id":7,"email":"ivan.petrov@example.org","first_n
   "work_geo":{"type":"Point","coordinates":[30.3158799,59.9390812]},
   "organization":{"id":9,"name":"Инспекция","ogrn":"1027700132195"}})";
 
+/**
+ * The first message that holds one of the values whole, or one of the coordinates' first digits, as
+ * "pattern in: text"; empty when none does.
+ */
+QString firstLeak(const QList<MessageCatcher::Message> &messages, const QStringList &values,
+                  const QStringList &coordinates = {})
+{
+    QList<QRegularExpression> patterns;
+    // Whole values only: a port or a time may hold the same digits inside a longer number.
+    for (const QString &value : values)
+        patterns << QRegularExpression(QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(QRegularExpression::escape(value)));
+    for (const QString &value : coordinates)
+        patterns << QRegularExpression(QStringLiteral("(?<![\\w.])%1").arg(QRegularExpression::escape(value)));
+    for (const QRegularExpression &pattern : patterns) {
+        for (const MessageCatcher::Message &message : messages) {
+            if (pattern.match(message.text).hasMatch())
+                return pattern.pattern() + QStringLiteral(" in: ") + message.text.left(400);
+        }
+    }
+    return QString();
 }
+
+/** The signed-in inspector, whose name the conference's join message carries. */
+AgentData inspector()
+{
+    return AgentData(QStringLiteral("i.petrovsky@example.org"), 7, QString(), QStringLiteral("Иннокентий"),
+                     QStringLiteral("Петровский"), QStringLiteral("Всеволодович"), {}, false,
+                     QStringLiteral("inspector"), 0);
+}
+
+/** Drives one road as its page does and gives the values that must stay out of the log. */
+using Road = void (*)(RootFixture &fixture, const MessageCatcher &catcher, QStringList &values);
+
+/**
+ * Own task of the execution opened on its first question: a text (11), a number (12), an address (13)
+ * and a text (14) shown once the first text, read as the conditions read it, is "yes".
+ */
+ComponentsViewModel *openOwnTask(RootFixture &fixture, int executionId)
+{
+    CompositionRoot &root = *fixture.root;
+    ReserveData content = ExecutionFixture::twoChains(executionId);
+    content.components << ExecutionFixture::component(13, ComponentType::Address, 1, 101, 3, executionId)
+                       << ExecutionFixture::component(14, ComponentType::InputString, 1, 101, 4, executionId);
+    const QString firstIsYes = QStringLiteral(
+        R"({"operator":"==","operand":{"type":"non_strict_answer","value":{"find_by":{"question_component_id":11}}},)"
+        R"("other_operand":{"type":"value","value":"yes"}})");
+    content.componentConditions = {ComponentConditionData(1, executionId, 14, firstIsYes, QString(),
+                                                          QStringLiteral("visible"), QString(), QString(), QString(),
+                                                          QString())};
+    root.localStorage()->saveReserveData(content);
+    TaskItem task;
+    task.executionId = executionId;
+    task.taskSource = QStringLiteral("OUR_TASKS");
+    task.type = QStringLiteral("my");
+    root.taskRepository()->saveTasks({task});
+    TaskProgressViewModel *screen = root.models()->taskProgressViewModel();
+    screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+    screen->setActiveQuestion(0, 0);
+    ComponentsViewModel *list = root.models()->componentsViewModel();
+    list->reloadAll();
+    return list;
+}
+
+/** The shown view model of the component; null when it is not shown. */
+BaseComponentViewModel *shown(ComponentsViewModel *list, int componentId)
+{
+    for (int i = 0; i < list->componentModelsCount(); ++i) {
+        if (list->getComponentModel(i)->componentItem().key.componentId == componentId)
+            return list->getComponentModel(i);
+    }
+    return nullptr;
+}
+
+void sendTextAnswer(RootFixture &fixture, const MessageCatcher &, QStringList &values)
+{
+    const int executionId = 8601;
+    const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
+    fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
+    ComponentsViewModel *list = openOwnTask(fixture, executionId);
+    BaseComponentViewModel *text = shown(list, 11);
+    BaseComponentViewModel *number = shown(list, 12);
+    QVERIFY(text && number);
+    // What the owner told the inspector, typed into a text answer; a measurement typed into a number.
+    const QString typed = QStringLiteral("Владелец Пантелеймон Вишневецкий, тел. 89035550123");
+    text->setProperty("answerLiveData", typed);
+    QVERIFY(QMetaObject::invokeMethod(text, "save"));
+    number->setProperty("answerLiveData", QStringLiteral("48213"));
+    QVERIFY(QMetaObject::invokeMethod(number, "save"));
+
+    fixture.root->models()->taskProgressViewModel()->sendAnswers();
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("POST"), answersPath), 1, 20000);
+    const QByteArray sent = fixture.server.requests(QStringLiteral("POST"), answersPath).value(0).body;
+    QVERIFY2(sent.contains(typed.toUtf8()) && sent.contains("48213"), sent.constData());
+    values = QStringList{QStringLiteral("Пантелеймон"), QStringLiteral("Вишневецкий"),
+                         QStringLiteral("89035550123"), QStringLiteral("48213")};
+}
+
+void joinConference(RootFixture &fixture, const MessageCatcher &, QStringList &values)
+{
+    const QString logPath = QStringLiteral("/api/v1/actor/vks/57/log");
+    fixture.server.setReply(QStringLiteral("POST"), logPath, 200, R"({"success":true})");
+    TaskItem task;
+    task.executionId = 8701;
+    task.type = QStringLiteral("my");
+    task.mediaServerUrl = QStringLiteral("wss://media.example/room");
+    task.roomId = 57;
+    task.roomName = QStringLiteral("Проверка");
+    task.roomPin = 735194;
+    fixture.root->taskRepository()->saveTasks({task});
+
+    VKSInteractor *conference = fixture.root->vksInteractor();
+    emit conference->processStartVks(8701);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("POST"), logPath) >= 1, 20000);
+    const QJsonObject join =
+        QJsonDocument::fromJson(fixture.server.requests(QStringLiteral("POST"), logPath).value(0).body).object();
+    QCOMPARE(join.value(QLatin1String("data")).toObject().value(QLatin1String("pin")).toString(),
+             QStringLiteral("735194"));
+    conference->stopVKS();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("POST"), logPath) >= 2, 20000);
+    values = QStringList{QStringLiteral("735194"), QStringLiteral("Иннокентий"), QStringLiteral("Петровский")};
+}
+
+void searchAddress(RootFixture &fixture, const MessageCatcher &, QStringList &values)
+{
+    fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/"), 200,
+                            R"([{"full_address":"г. Москва, ул. Ленина, д. 5","city":"Москва","street":"Ленина",)"
+                            R"("house":"5"}])");
+    ComponentsViewModel *list = openOwnTask(fixture, 8801);
+    BaseComponentViewModel *address = shown(list, 13);
+    QVERIFY(address);
+    QSignalSpy suggestions(address, SIGNAL(filterResultUpdated()));
+    QVERIFY(QMetaObject::invokeMethod(address, "searchBySearchFieldRequest",
+                                      Q_ARG(QString, QStringLiteral("ул. Ленина & 5"))));
+    QTRY_COMPARE_WITH_TIMEOUT(suggestions.count(), 1, 20000);
+    QCOMPARE(fixture.server.requests(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/")).value(0).queryItems.value(0).second,
+             QStringLiteral("ул. Ленина & 5"));
+    // The search as the URL carries it, too.
+    values = QStringList{QStringLiteral("Ленина"), QStringLiteral("Москва"),
+                         QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("Ленина")))};
+}
+
+void readAppealCard(RootFixture &fixture, const MessageCatcher &catcher, QStringList &values)
+{
+    fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1"), 200,
+                            R"({"id":"A1","appeal_info":{"inspectors":[{"id":"i1","name":"Евлампий Тихомиров"},)"
+                            R"({"id":"i2","name":"Агриппина Ступицына"}]}})");
+    fixture.root->models()->activitiesListModel()->loadActivityCardByNotificationData(4, QStringLiteral("A1"));
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Getting activity - succesfully.")), 20000);
+    values = QStringList{QStringLiteral("Евлампий"), QStringLiteral("Тихомиров"), QStringLiteral("Агриппина"),
+                         QStringLiteral("Ступицына")};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
 
 // A person's data goes to the server, never to the log, which is uploaded to a log server of its own.
 class PersonalDataLogTest : public QObject
@@ -86,19 +245,44 @@ private slots:
         // Coordinates in any precision: their first digits are enough to place a home.
         const QStringList coordinates = {QStringLiteral("37.617"), QStringLiteral("55.755"),
                                          QStringLiteral("30.315"), QStringLiteral("59.939")};
-        QList<QRegularExpression> patterns;
-        // Whole values only: a port or a time may hold the same digits inside a longer number.
-        for (const QString &value : values)
-            patterns << QRegularExpression(QStringLiteral("(?<![\\w.])%1(?!\\w)").arg(QRegularExpression::escape(value)));
-        for (const QString &value : coordinates)
-            patterns << QRegularExpression(QStringLiteral("(?<![\\w.])%1").arg(QRegularExpression::escape(value)));
         const QList<MessageCatcher::Message> messages = catcher.messages();
         QVERIFY(messages.size() > 20);
-        for (const QRegularExpression &pattern : patterns) {
-            for (const MessageCatcher::Message &message : messages)
-                QVERIFY2(!pattern.match(message.text).hasMatch(),
-                         qPrintable(pattern.pattern() + QStringLiteral(" in: ") + message.text.left(400)));
-        }
+        const QString leak = firstLeak(messages, values, coordinates);
+        QVERIFY2(leak.isEmpty(), qPrintable(leak));
+    }
+
+    void whatAnInspectorTypesOrIsToldStaysOutOfTheLog_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::newRow("text answer sent") << Road(&sendTextAnswer);
+        QTest::newRow("conference joined with a PIN") << Road(&joinConference);
+        QTest::newRow("address searched") << Road(&searchAddress);
+        QTest::newRow("appeal card read") << Road(&readAppealCard);
+    }
+
+    void whatAnInspectorTypesOrIsToldStaysOutOfTheLog()
+    {
+        QFETCH(Road, road);
+        LoopbackVksApi *library = nullptr;
+        RootFixture fixture([&library] {
+            auto made = std::make_shared<LoopbackVksApi>();
+            library = made.get();
+            return made;
+        });
+        fixture.root->settingsStore()->setAgent(inspector());
+        fixture.root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C7"), QStringLiteral("T7"), QStringLiteral("u7")));
+        MessageCatcher catcher;
+
+        QStringList values;
+        road(fixture, catcher, values);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!values.isEmpty());
+        // Debug lines are caught too: a later change of the log level brings back none of the values.
+        QVERIFY(catcher.count(QtDebugMsg) > 0);
+        const QString leak = firstLeak(catcher.messages(), values);
+        QVERIFY2(leak.isEmpty(), qPrintable(leak));
     }
 };
 

@@ -20,7 +20,8 @@
 class RootFixture
 {
 public:
-    RootFixture()
+    /** The conference runs on the given library (the device's own, absent here, when none is given). */
+    explicit RootFixture(const VksApiFactory &conferenceLibrary = {})
         : m_previousDataDir(qgetenv("TELVARION_DATA_DIR"))
     {
         QFile::link(QString::fromLocal8Bit(m_previousDataDir) + QStringLiteral("/qml"),
@@ -30,7 +31,7 @@ public:
             config.write(backendSection(server.port(), "false"));
         config.close();
         qputenv("TELVARION_DATA_DIR", m_installed.path().toUtf8());
-        root = std::make_unique<CompositionRoot>();
+        root = std::make_unique<CompositionRoot>(conferenceLibrary);
     }
 
     ~RootFixture()

@@ -268,9 +268,10 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(request.body).object().value(QLatin1String("password")).toString(),
                  QStringLiteral("pw"));
         QCOMPARE(request.queryItems.value(0).second, QStringLiteral("query-secret"));
-        QVERIFY(catcher.contains(QStringLiteral("kept")));
+        // The body shows by its shape: its keys and the size of each text.
+        QVERIFY(catcher.contains(QStringLiteral("\"comment\":text(4)")));
         for (const QString &secret :
-             {QStringLiteral("\"pw\""), QStringLiteral("\"pw2\""), QStringLiteral("query-secret"),
+             {QStringLiteral("kept"), QStringLiteral("\"pw\""), QStringLiteral("\"pw2\""), QStringLiteral("query-secret"),
               QStringLiteral("reply-secret"), QStringLiteral("a@b.c"), QStringLiteral("Пётр"),
               QStringLiteral("+79990001122"), QStringLiteral("112-233-445 95"), QStringLiteral("Иван")})
             QVERIFY2(!catcher.contains(secret), qPrintable(secret));

@@ -37,7 +37,7 @@ int FileAttachmentStore::addFileAttachment(AttachmentItem attachment)
     if (executionDao()->saveFileAttachment(row, false) && transaction.commit())
         return attachment.id;
     qWarning() << "Attachment of execution" << attachment.executionId << "was not stored";
-    return 0;
+    return -1;
 }
 
 bool FileAttachmentStore::recordUploadedFile(const AttachmentItem &uploaded)
@@ -46,21 +46,20 @@ bool FileAttachmentStore::recordUploadedFile(const AttachmentItem &uploaded)
                                  uploaded.type, uploaded.serverId, uploaded.executionId, true, true,
                                  uploaded.location.coordinates, uploaded.location.creationDateTime,
                                  uploaded.sExecutionId);
-    SqlTransaction transaction;
     bool recorded = false;
-    if (!executionDao()->recordUploadedFile(row, &recorded) || !transaction.commit())
+    if (!executionDao()->recordUploadedFile(row, &recorded))
         return false;
     if (!recorded)
         qInfo() << "Attachment" << uploaded.id << "was removed or replaced during its upload: nothing recorded";
     return true;
 }
 
-void FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
+bool FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
 {
     FileAttachmentData row;
     row.id = attachment.id;
     row.componentId = attachment.componentId;
-    executionDao()->deleteFileAttachment(row);
+    return executionDao()->deleteFileAttachment(row);
 }
 
 namespace {

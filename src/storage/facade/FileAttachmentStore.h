@@ -15,15 +15,15 @@ public:
     explicit FileAttachmentStore(DatabaseManager *database);
 
     /** False when the row was not written. */
-    bool saveFileAttachment(const AttachmentItem &attachment);
-    /** Gives the attachment an id never given before, saves it and returns that id; 0 when it was not stored. */
-    int addFileAttachment(AttachmentItem attachment);
+    [[nodiscard]] bool saveFileAttachment(const AttachmentItem &attachment);
+    /** Gives the attachment an id never given before, saves it and returns that id; -1 when it was not saved. */
+    [[nodiscard]] int addFileAttachment(AttachmentItem attachment);
     /**
      * Records the server's id and address of an uploaded file in its row, when the row still holds that
      * file and is not yet recorded; a row deleted meanwhile stays deleted. False when it could not be written.
      */
     [[nodiscard]] bool recordUploadedFile(const AttachmentItem &uploaded);
-    void deleteFileAttachment(const AttachmentItem &attachment);
+    [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     QList<AttachmentItem> getFileAttachments(int executionId) const;
     QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<AttachmentItem> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;

@@ -353,7 +353,12 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
             return;
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
         if (message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive) && execution) {
-            guard->m_progressInteractor->updateExecutionState(*execution, true);
+            if (!guard->m_progressInteractor->updateExecutionState(*execution, true)) {
+                guard->m_infoConnectionsModel->showErrorMessageUi(
+                    tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message) + QStringLiteral(". ")
+                    + TaskProgressInteractor::notQueuedText());
+                return;
+            }
             guard->m_infoConnectionsModel->showErrorMessageUi(
                 tr("Возникла ошибка при отправке задачи на сервер: %1. Данные сохранены на вашем устройстве и "
                    "отправятся на сервер сразу же после появления доступа.")
@@ -370,7 +375,10 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
                 tr("Возникла ошибка при отправке задачи на сервер: %1").arg(kNoActiveExecution));
             return;
         }
-        m_progressInteractor->updateExecutionState(*execution, true);
+        if (!m_progressInteractor->updateExecutionState(*execution, true)) {
+            m_infoConnectionsModel->showErrorMessageUi(TaskProgressInteractor::notQueuedText());
+            return;
+        }
         m_infoConnectionsModel->showWarningMessageUi(
             tr("Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся на сервер сразу же "
                "после появления доступа."));
@@ -432,7 +440,10 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
         return;
     }
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_progressInteractor->updateExecutionState(*execution, true);
+        if (!m_progressInteractor->updateExecutionState(*execution, true)) {
+            m_infoConnectionsModel->showErrorMessageUi(TaskProgressInteractor::notQueuedText());
+            return;
+        }
         m_infoConnectionsModel->showErrorMessageUi(
             tr("Отсутствует Интернет-соединение. Действие завершится, когда соединение появится."));
         return;
@@ -481,9 +492,11 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
 {
     // The mark goes first: a send cut short anyhow (a failure, a refusal, the process killed) leaves the
     // execution to the queue. Only an accepted reply to what the execution still holds clears it.
-    m_progressInteractor->updateExecutionState(executionId, true);
+    const bool queued = m_progressInteractor->updateExecutionState(executionId, true);
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        onError(NetworkStateInteractor::noNetworkMessage());
+        onError(queued ? NetworkStateInteractor::noNetworkMessage()
+                       : NetworkStateInteractor::noNetworkMessage() + QStringLiteral(". ")
+                           + TaskProgressInteractor::notQueuedText());
         return;
     }
     QPointer<TaskProgressViewModel> guard(this);
@@ -498,9 +511,13 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         release();
         onSuccess(sentId, settled);
     };
-    const FailedCallback refused = [release, onError](const QString &message) {
+    const FailedCallback refused = [guard, release, onError, executionId, queued](const QString &message) {
         release();
-        onError(message);
+        // A mark that could not go first is tried once more: a send cut short stays queued, or says it is not.
+        if (queued || (guard && guard->m_progressInteractor->updateExecutionState(executionId, true)))
+            onError(message);
+        else
+            onError(message + QStringLiteral(". ") + TaskProgressInteractor::notQueuedText());
     };
     m_progressInteractor->uploadAttachments(
         executionId, QString(), [] { qInfo() << "One Attachment sent"; },
@@ -710,7 +727,7 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
                 guard->sendNextExecution(runId, executions, index, attempt + 1, failed);
                 return;
             }
-            guard->m_progressInteractor->updateExecutionState(executionId, false);
+            guard->m_progressInteractor->clearReadyToSend(executionId);
             guard->sendNextExecution(runId, executions, index + 1, 0, failed + 1);
         });
 }
@@ -719,7 +736,9 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, int uploadRound
                                                 const std::function<void(const QString &, bool)> &onError)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_progressInteractor->updateExecutionState(executionId, true);
+        // A queued execution is marked already: the mark only stays.
+        if (!m_progressInteractor->updateExecutionState(executionId, true))
+            qWarning() << "Queued execution" << executionId << "could not be marked again";
         onError(NetworkStateInteractor::noNetworkMessage(), false);
         return;
     }
