@@ -26,6 +26,7 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -421,6 +422,43 @@ private slots:
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Данные сохранены на вашем устройстве")));
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
+    void aSendWhoseReadyMarkIsRefusedPromisesNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("server error") << 500 << 0;
+        QTest::newRow("time-out") << 200 << 1500;
+    }
+
+    void aSendWhoseReadyMarkIsRefusedPromisesNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(int, delayMs);
+        SendingFixture fixture;
+        fixture.openOwnTask();
+        fixture.client.transport.manager.setReplyTimeoutMs(200);
+        TestHttpServer::Reply reply;
+        reply.status = status;
+        reply.body = status == 200 ? kAccepted : QByteArray("{}");
+        reply.delayMs = delayMs;
+        fixture.server().setReply(kPost, answersPath(5), reply);
+        // The disk refuses the ready mark, each time it is tried.
+        QSqlQuery refuse;
+        QVERIFY2(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_ready_marks BEFORE UPDATE ON executiondata "
+                                            "WHEN NEW.isReadyToSend = 1 BEGIN SELECT RAISE(ABORT, 'database or disk "
+                                            "is full'); END")),
+                 qPrintable(refuse.lastError().text()));
+
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        const QString shown = fixture.errors().first();
+        QCOMPARE(shown.count(TaskProgressInteractor::notQueuedText()), 1);
+        QVERIFY2(!shown.contains(QStringLiteral("Данные сохранены")), qPrintable(shown));
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_ready_marks")));
     }
 
     void backupsNeedAnOpenExecution()

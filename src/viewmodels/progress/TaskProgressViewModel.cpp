@@ -352,13 +352,10 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
         if (!guard)
             return;
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-        if (message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive) && execution) {
-            if (!guard->m_progressInteractor->updateExecutionState(*execution, true)) {
-                guard->m_infoConnectionsModel->showErrorMessageUi(
-                    tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message) + QStringLiteral(". ")
-                    + TaskProgressInteractor::notQueuedText());
-                return;
-            }
+        // The send stored the ready mark before anything went out; a message without the text of a mark
+        // not stored leaves the execution to the queue.
+        if (message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive) && execution
+            && !message.endsWith(TaskProgressInteractor::notQueuedText())) {
             guard->m_infoConnectionsModel->showErrorMessageUi(
                 tr("Возникла ошибка при отправке задачи на сервер: %1. Данные сохранены на вашем устройстве и "
                    "отправятся на сервер сразу же после появления доступа.")
