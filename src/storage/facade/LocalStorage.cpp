@@ -532,11 +532,11 @@ QList<SignRequestDbItem> LocalStorage::getSignRequestsByJournal(const QString &a
     return executionDao()->getSignRequestsByJournal(journalId, appealId);
 }
 
-void LocalStorage::addSignRequest(const SignRequestDbItem &request)
+bool LocalStorage::addSignRequest(const SignRequestDbItem &request)
 {
     taskDao()->createMediaFileTable();
     executionDao()->createAnsweredComponentTable();
-    executionDao()->saveSignRequest(request, true);
+    return executionDao()->saveSignRequest(request, true);
 }
 
 void LocalStorage::updateSignRequestStatus(int id, const QString &status)

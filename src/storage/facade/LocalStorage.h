@@ -232,8 +232,11 @@ public:
     QList<SignRequestDbItem> getSignRequests(const ComponentIdItem &key) const;
     /** Newest first. */
     QList<SignRequestDbItem> getSignRequestsByJournal(const QString &appealId, int journalId) const;
-    /** Makes sure the media file and answered component tables the request refers to exist first. */
-    void addSignRequest(const SignRequestDbItem &request);
+    /**
+     * Makes sure the media file and answered component tables the request refers to exist first. False
+     * when the row was not written.
+     */
+    [[nodiscard]] bool addSignRequest(const SignRequestDbItem &request);
     void updateSignRequestStatus(int id, const QString &status);
     void saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
     QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;

@@ -127,10 +127,11 @@ QList<DocumentSignerDbItem> ExecutionDocumentTables::getDocumentSignersByAppeal(
     return signers.where(QStringLiteral("appealId=:appealId"), binds({{"appealId", appealId}}));
 }
 
-void ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, bool replace)
+bool ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, bool replace)
 {
-    insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
-                  QList<SignRequestDbItem>{request}, signRequestRow, QStringLiteral("Inserting into signrequests"));
+    return insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
+                         QList<SignRequestDbItem>{request}, signRequestRow,
+                         QStringLiteral("Inserting into signrequests"));
 }
 
 void ExecutionDocumentTables::updateSignRequestStatus(int id, const QString &status)

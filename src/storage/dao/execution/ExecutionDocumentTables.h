@@ -35,7 +35,7 @@ public:
     void deleteDocumentSigner(const DocumentSignerDbItem &signer);
     QList<DocumentSignerDbItem> getDocumentSignersByExecution(int executionId, const QString &sExecutionId) const;
     QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
-    void saveSignRequest(const SignRequestDbItem &request, bool replace);
+    [[nodiscard]] bool saveSignRequest(const SignRequestDbItem &request, bool replace);
     void updateSignRequestStatus(int id, const QString &status);
     /** Newest request first. */
     QList<SignRequestDbItem> getSignRequestsByComponent(int executionId, int componentId, int chainId,
