@@ -2,6 +2,7 @@
 
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
+#include "TestSources.h"
 #include "../storage/DatabaseFixture.h"
 #include "../storage/ExecutionFixture.h"
 
@@ -115,7 +116,7 @@ inline QByteArray fileContent(const QString &path)
 /** A notice submission reply whose execution is "exec-7f3a"; the header removed when asked. */
 inline QByteArray noticeSubmissionReply(bool withHeader = true)
 {
-    QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
+    QFile file(TestSources::filePath(QStringLiteral("model/data/vask_reply.json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();
