@@ -108,7 +108,7 @@ private slots:
         scene->press();
         QTRY_COMPARE(scene->server().requests(road.method, road.path).size(), asked + 1);
         if (failure.isEmpty()) {
-            QTRY_VERIFY(scene->successes() > 0);
+            QTRY_VERIFY2(scene->successes() > 0, qPrintable(scene->messages().join(QLatin1Char('\n'))));
             QCOMPARE(errorsOf(scene->messages().mid(shown)), QStringList());
             return;
         }

@@ -209,7 +209,7 @@ public:
             for (const ServerViolationDocumentData &document : f->violationModel.violation()->documents)
                 documents += document.id.isEmpty() || document.id == QLatin1String("d1") ? 0 : 1;
             for (const ServerViolationDocumentData &document : f->violationModel.violation()->documents)
-                documents += document.description == QLatin1String("Исправлено") ? 1 : 0;
+                documents += document.description == QStringLiteral("Исправлено") ? 1 : 0;
         }
         return AccountScene::successes() + documents;
     }

@@ -5,6 +5,8 @@
 #include "TestRegistry.h"
 #include "../storage/ExecutionFixture.h"
 
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
 #include "engine/answers/text/StringAnswer.h"
 
 #include <QFile>
@@ -293,6 +295,14 @@ private slots:
         ReserveData content = ExecutionFixture::twoChains(5);
         content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, 5));
         f->storage.saveReserveData(content);
+        f->tasks.saveTask(
+            taskWith(5, QStringLiteral("my"), [](TaskItem &task) { task.taskSource = QStringLiteral("OUR_TASKS"); }));
+        {
+            // The answered rows the execution screen makes when the execution is first opened.
+            TaskStateManager states(&f->tasks, nullptr, &f->storage, nullptr);
+            TaskProgress progress(&f->storage, &states);
+            progress.buildFirstAnsweredChains(5);
+        }
         const auto answer = QSharedPointer<StringAnswer>::create(QStringLiteral("ответ 5"), ValidationItem());
         QVERIFY(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5), answer));
         const QString photo =
@@ -304,8 +314,6 @@ private slots:
         row.componentId = 16;
         QVERIFY(f->storage.addFileAttachment(row) > 0);
         f->storage.setExecutionReadyToSend(5, true);
-        f->tasks.saveTask(
-            taskWith(5, QStringLiteral("my"), [](TaskItem &task) { task.taskSource = QStringLiteral("OUR_TASKS"); }));
         f->build();
         QSignalSpy removed(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
 

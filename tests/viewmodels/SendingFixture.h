@@ -3,6 +3,7 @@
 #include "ExecutionScreenFixture.h"
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
+#include "MetaCall.h"
 
 #include "model/account/AgentDataHeader.h"
 #include "model/convert/VaskReserveDataConversion.h"
