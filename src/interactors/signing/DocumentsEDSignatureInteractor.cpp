@@ -78,34 +78,46 @@ DocumentsEDSignatureInteractor::DocumentsEDSignatureInteractor(ApiRepository *ap
 void DocumentsEDSignatureInteractor::addSigner(int executionId, const QString &sExecutionId,
                                                const DocumentSignerItem &signer)
 {
-    m_storage->addDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->addDocumentSigner(executionSigner(executionId, sExecutionId, signer)))
+        qWarning() << "Signer of execution" << executionId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::addSigner(const QString &appealId, const DocumentSignerItem &signer)
 {
-    m_storage->addDocumentSigner(appealSigner(appealId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->addDocumentSigner(appealSigner(appealId, signer)))
+        qWarning() << "Signer of appeal" << appealId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::removeSigner(int executionId, const QString &sExecutionId,
                                                   const DocumentSignerItem &signer)
 {
-    m_storage->deleteDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->deleteDocumentSigner(executionSigner(executionId, sExecutionId, signer)))
+        qWarning() << "Signer of execution" << executionId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::removeSigner(const QString &appealId, const DocumentSignerItem &signer)
 {
-    m_storage->deleteDocumentSigner(appealSigner(appealId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->deleteDocumentSigner(appealSigner(appealId, signer)))
+        qWarning() << "Signer of appeal" << appealId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::updateSigner(int executionId, const QString &sExecutionId,
                                                   const DocumentSignerItem &signer)
 {
-    m_storage->updateDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->updateDocumentSigner(executionSigner(executionId, sExecutionId, signer)))
+        qWarning() << "Signer of execution" << executionId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::updateSigner(const QString &appealId, const DocumentSignerItem &signer)
 {
-    m_storage->updateDocumentSigner(appealSigner(appealId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->updateDocumentSigner(appealSigner(appealId, signer)))
+        qWarning() << "Signer of appeal" << appealId << "not stored";
 }
 
 QList<DocumentSignerItem> DocumentsEDSignatureInteractor::getSignersByExecution(int executionId,
@@ -355,7 +367,9 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
                 unrecorded(reply.id, onError);
                 return;
             }
-            storage->updateSignRequestStatus(reply.id, reply.status);
+            // The next look asks the server again.
+            if (!storage->updateSignRequestStatus(reply.id, reply.status))
+                qWarning() << "Status of sign request" << reply.id << "not stored";
             onOk();
         },
         onError);
@@ -397,5 +411,7 @@ SignRequestItem DocumentsEDSignatureInteractor::getSignRequest(const QString &ap
 
 void DocumentsEDSignatureInteractor::updateSignRequestStatus(const ServerSignDocumentsResponse &reply)
 {
-    m_storage->updateSignRequestStatus(reply.id, reply.status);
+    // The next look asks the server again.
+    if (!m_storage->updateSignRequestStatus(reply.id, reply.status))
+        qWarning() << "Status of sign request" << reply.id << "not stored";
 }
