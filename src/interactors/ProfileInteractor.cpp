@@ -127,7 +127,12 @@ bool ProfileInteractor::isLate(const QByteArray &askedAs, const ErrorCallback &e
 ProfileData ProfileInteractor::onProfileBecome(const ProfileData &profile, const AvatarCallback &onAvatarLoaded)
 {
     ProfileData copy = profile;
-    m_settingsStore->setAgentInfo(copy.id, copy.email, copy.firstName, copy.lastName);
+    if (!m_settingsStore->setAgentInfo(copy.id, copy.email, copy.firstName, copy.lastName)) {
+        // No user has such an id: the stored account, positions, avatar and profile stay as they are.
+        qWarning() << "A profile without a usable id changes nothing";
+        const boost::optional<ProfileData> stored = m_profileRepository->getProfile();
+        return stored ? *stored : copy;
+    }
     m_settingsStore->setHomeGeo(copy.homeGeo);
     m_settingsStore->setWorkGeo(copy.workGeo);
     m_downloadFilesRepository->removeUserAvatars();

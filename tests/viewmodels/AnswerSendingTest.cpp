@@ -1,5 +1,4 @@
-#include "TestFolders.h"
-#include "ExecutionScreenFixture.h"
+#include "SendingFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "InfoEvents.h"
@@ -34,15 +33,8 @@
 
 namespace {
 
-const QString kPost = QStringLiteral("POST");
-const QByteArray kAccepted = "{\"success\":true}";
 const QString kQueueError = QStringLiteral("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
                                            "еще раз из экрана выполнения задания");
-
-QString answersPath(int executionId)
-{
-    return QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
-}
 
 QList<int> readyIds(LocalStorage *storage)
 {
@@ -61,184 +53,6 @@ QList<int> intArguments(const QSignalSpy &spy)
 }
 
 } // namespace
-
-/** The execution screen with a queue to send: own tasks stored, answered and marked ready to send. */
-struct SendingFixture : ExecutionScreenFixture
-{
-    /** An inspector is signed in. */
-    explicit SendingFixture(int queueRetryMs = TaskProgressViewModel::defaultRetryIntervalMs)
-        : ExecutionScreenFixture(0, queueRetryMs)
-    {
-        signIn(QStringLiteral("first"));
-    }
-
-    /** The sign-in values of an inspector, whose access token is the one given. */
-    void signIn(const QString &accessToken)
-    {
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), accessToken, QStringLiteral("u1")));
-    }
-
-    /** A task of executionId answered "answer of <id>" in component 11 and left ready to send. */
-    void storeReady(int executionId, const QString &source = QStringLiteral("OUR_TASKS"),
-                    const ReserveData &content = ReserveData())
-    {
-        storage()->saveReserveData(content.execution ? content : ExecutionFixture::twoChains(executionId));
-        TaskItem task;
-        task.executionId = executionId;
-        task.taskSource = source;
-        task.type = QStringLiteral("my");
-        tasks->saveTask(task);
-        stateManager.addTask(executionId, 0);
-        model.loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, executionId),
-                              QSharedPointer<StringAnswer>::create(answerOf(executionId), ValidationItem()));
-        sender.updateExecutionState(executionId, true);
-    }
-
-    /**
-     * A form of an event step of activity type 3, appeal "ap", received and opened once, then left ready to send;
-     * gives its local execution id.
-     */
-    int storeReadyActivity()
-    {
-        QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
-        if (!file.open(QIODevice::ReadOnly))
-            return -1;
-        ServerVaskReserveData reply = ServerVaskReserveData::fromJson(QJsonDocument::fromJson(file.readAll()).object());
-        // A form of the appeal's event step "t1".
-        reply.type = QStringLiteral("document");
-        reply.guid = QStringLiteral("t1@@form");
-        const ServerEventTaskData step(QStringLiteral("t1"), QStringLiteral("k-t1"), 100, boost::none,
-                                       QStringLiteral("e1"), boost::none, boost::none, QStringLiteral("Step"),
-                                       QStringLiteral("form"), boost::none, false, false, false);
-        ServerActivityEventsData steps(
-            ServerSubserviceProcessData(QStringLiteral("s"), QStringLiteral("sg"), QStringLiteral("p"),
-                                        QStringLiteral("ap"), {}, {step}),
-            ServerEventData());
-        facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps);
-        ServerVaskEventTasksData event;
-        event.activeTaskId = QStringLiteral("t1");
-        storage()->saveEventTaskRows(event);
-
-        const int executionId = storage()->localExecutionId(reply.guid, reply.standardEntityId);
-        storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(reply, executionId)});
-        TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
-        task.executionId = executionId;
-        tasks->saveTask(task);
-        model.loadVaskDataAndBuildChains(executionId, reply.guid, QStringLiteral("my"), reply.standardEntityId);
-        sender.updateExecutionState(executionId, true);
-        activityChains = withoutQuestionUuids(QJsonObject::fromVariantMap(progress.answeredChains().toVariantMap()))
-                             .value(QStringLiteral("question_chains"));
-        return executionId;
-    }
-
-    /** The answered chains of the activity as its screen would send them. */
-    QJsonValue activityChains;
-
-    static QString answerOf(int executionId) { return QStringLiteral("answer of %1").arg(executionId); }
-
-    /** The bodies the server received on a path. */
-    QList<QByteArray> bodiesTo(const QString &path) const
-    {
-        QList<QByteArray> bodies;
-        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
-            if (request.path == path)
-                bodies.append(request.body);
-        }
-        return bodies;
-    }
-
-    void accept(int executionId, int delayMs = 0)
-    {
-        TestHttpServer::Reply reply;
-        reply.status = 200;
-        reply.body = kAccepted;
-        reply.delayMs = delayMs;
-        server().setReply(kPost, answersPath(executionId), reply);
-    }
-
-    /** The messages shown with this text, of any type. */
-    int shown(const QString &text) const { return parts.events.filter(text).size(); }
-
-    /** The server takes the photos of the execution after the delay. */
-    void acceptPhotos(int executionId, int delayMs = 0)
-    {
-        TestHttpServer::Reply upload;
-        upload.status = 200;
-        upload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
-        upload.delayMs = delayMs;
-        server().setReply(kPost, QStringLiteral("/api/v1/executions/%1/images").arg(executionId), upload);
-    }
-
-    /** Own task content with a photo component, 16, beside text component 11 of question 101. */
-    static ReserveData withPhoto(int executionId)
-    {
-        ReserveData content = ExecutionFixture::twoChains(executionId);
-        content.components.append(
-            ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, executionId));
-        return content;
-    }
-
-    /** A photo of component 16 of the execution stored as its page stores a new one: file, row, answer. */
-    QString takePhoto(int executionId)
-    {
-        const ComponentIdItem key(16, 1, 0, 101, executionId);
-        const QString path = writeFile(sender.newPhotoFilePath(key), MediaFiles::jpegWithExif());
-        const AttachmentItem row = sender.addPhotoAttachment(key, path, {}, QDateTime::currentDateTime());
-        sender.addAttachment(key, row);
-        return path;
-    }
-
-    /** Attachment rows of the execution not yet on the server. */
-    int pendingRows(int executionId)
-    {
-        int pending = 0;
-        for (const AttachmentItem &row : storage()->getFileAttachments(executionId))
-            pending += row.uploaded ? 0 : 1;
-        return pending;
-    }
-
-    /**
-     * A photo of component 110 of execution 5 in its media folder, stored as not yet uploaded, which the
-     * server takes after the delay.
-     */
-    QString addPhoto(int delayMs = 0)
-    {
-        TestHttpServer::Reply upload;
-        upload.status = 200;
-        upload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
-        upload.delayMs = delayMs;
-        server().setReply(kPost, QStringLiteral("/api/v1/executions/5/images"), upload);
-        const QString path = writeFile(sender.newPhotoFilePath(ComponentIdItem(110, 1, 0, 10, 5)),
-                                       MediaFiles::jpegWithExif());
-        AttachmentItem row;
-        row.fileUrl = path;
-        row.type = ComponentType(ComponentType::Photo);
-        row.executionId = 5;
-        row.componentId = 110;
-        storage()->addFileAttachment(row);
-        return path;
-    }
-
-    /** Execution 5 opened on screen and sent from it; the server answers only after the client gave up. */
-    void sendOwnTaskAnsweredAfterTheTimeOut()
-    {
-        openOwnTask();
-        client.transport.manager.setReplyTimeoutMs(200);
-        accept(5, 1500);
-        MetaCall::invoke(&model, "sendAnswers");
-    }
-
-    /** Execution 5 opened on screen with a photo, answered by the server at once, and left ready to send. */
-    QString openReadyOwnTaskWithPhoto()
-    {
-        openOwnTask();
-        const QString photo = addPhoto();
-        accept(5);
-        sender.updateExecutionState(5, true);
-        return photo;
-    }
-};
 
 /** The account page over the fixture's settings and database: its sign-out is the program's own. */
 struct AccountPage
@@ -446,7 +260,7 @@ private slots:
         const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
         TestHttpServer::Reply accepted;
         accepted.status = 200;
-        accepted.body = "{}";
+        accepted.body = R"({"appeal_id":"ap"})";
         accepted.delayMs = 300;
         fixture.server().setReply(QStringLiteral("PUT"), activityPath, accepted);
         const QList<ChainProgressItem> chains = fixture.context.chains();
@@ -1071,7 +885,7 @@ private slots:
         const int activity = fixture.storeReadyActivity();
         QVERIFY(activity < -1);
         const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
-        fixture.server().setReply(QStringLiteral("PUT"), activityPath, 200, kAccepted);
+        fixture.server().setReply(QStringLiteral("PUT"), activityPath, 200, R"({"appeal_id":"ap"})");
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
         MetaCall::invoke(&fixture.model, "sendAnswers");

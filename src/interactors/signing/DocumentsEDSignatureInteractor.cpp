@@ -20,13 +20,6 @@
 
 namespace {
 
-QString signRequestNotStoredText()
-{
-    return QCoreApplication::translate("DocumentsEDSignatureInteractor",
-                                       "Запрос на подпись отправлен, но не сохранён на устройстве: его состояние не "
-                                       "будет видно. Проверьте свободное место.");
-}
-
 const QString &officialSignature = SignatureKinds::officialKey;
 
 /** The plain contract kind: the first of the contract kinds in key order. */
@@ -233,18 +226,31 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
     const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [storage, asked, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
+        [this, storage, asked, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!isStillSignedIn(asked, onError))
                 return;
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
                                                            component.componentId, component.chainId,
                                                            component.questionId, component.answeredPosition))) {
-                onError(signRequestNotStoredText());
+                m_unrecorded.insert(component, SignRequestItem(component, reply.id, reply.status));
+                unrecorded(reply.id, onError);
                 return;
             }
             onOk();
         },
         onError);
+}
+
+QString DocumentsEDSignatureInteractor::unrecordedText()
+{
+    return QCoreApplication::translate("DocumentsEDSignatureInteractor",
+                                       "Запрос отправлен подписантам, но не записан на устройстве");
+}
+
+void DocumentsEDSignatureInteractor::unrecorded(int requestId, const ErrorCallback &onError)
+{
+    qWarning() << "The sign request" << requestId << "went to the signers but was not recorded";
+    onError(unrecordedText());
 }
 
 bool DocumentsEDSignatureInteractor::isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError)
@@ -277,6 +283,10 @@ bool DocumentsEDSignatureInteractor::signComponentDocuments(
     const AttemptStep &upload, const std::function<QList<int>()> &documentFileIds, const std::function<void()> &onOk,
     const ErrorCallback &onUploadError, const ErrorCallback &onRequestError)
 {
+    if (m_unrecorded.contains(component)) {
+        qInfo() << "A request of" << component << "waits unrecorded for its state: no second one is sent";
+        return false;
+    }
     return runAttempt<ComponentIdItem>(m_signing, component, [=](const std::function<void()> &end) {
         upload(
             [=] {
@@ -302,6 +312,10 @@ bool DocumentsEDSignatureInteractor::signJournal(const QString &appealId, const 
                                                  int journalId, const QString &text,
                                                  const std::function<void()> &onOk, const ErrorCallback &onError)
 {
+    if (m_unrecordedJournals.contains(qMakePair(appealId, journalId))) {
+        qInfo() << "A request of the journal" << journalId << "waits unrecorded for its state: no second one is sent";
+        return false;
+    }
     return runAttempt<QPair<QString, int>>(
         m_signingJournals, qMakePair(appealId, journalId), [=](const std::function<void()> &end) {
             sendSignRequestJournal(
@@ -327,11 +341,13 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
     const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [storage, asked, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
+        [this, storage, asked, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!isStillSignedIn(asked, onError))
                 return;
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId))) {
-                onError(signRequestNotStoredText());
+                m_unrecordedJournals.insert(qMakePair(appealId, journalId),
+                                            SignRequestItem(reply.id, reply.status, appealId, journalId));
+                unrecorded(reply.id, onError);
                 return;
             }
             onOk();
@@ -346,7 +362,11 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
     LocalStorage *storage = m_storage;
     m_api->getSignRequestState(
         request.id,
-        [storage, onOk](const ServerSignDocumentsResponse &reply) {
+        [this, storage, request, onOk, onError](const ServerSignDocumentsResponse &reply) {
+            if (!recordHeld(request, reply)) {
+                unrecorded(reply.id, onError);
+                return;
+            }
             // The next look asks the server again.
             if (!storage->updateSignRequestStatus(reply.id, reply.status))
                 qWarning() << "Status of sign request" << reply.id << "not stored";
@@ -355,14 +375,38 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
         onError);
 }
 
+bool DocumentsEDSignatureInteractor::recordHeld(const SignRequestItem &request,
+                                                const ServerSignDocumentsResponse &reply)
+{
+    // The state is read: the hold ends whether or not the row can be written now.
+    if (request.journalId == -1) {
+        const auto held = m_unrecorded.constFind(request.key);
+        if (held == m_unrecorded.cend() || held->id != reply.id)
+            return true;
+        m_unrecorded.erase(held);
+        return m_storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, request.key.executionId,
+                                                           request.key.componentId, request.key.chainId,
+                                                           request.key.questionId, request.key.answeredPosition));
+    }
+    const QPair<QString, int> journal = qMakePair(request.appealId, request.journalId);
+    const auto held = m_unrecordedJournals.constFind(journal);
+    if (held == m_unrecordedJournals.cend() || held->id != reply.id)
+        return true;
+    m_unrecordedJournals.erase(held);
+    return m_storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, request.appealId, request.journalId));
+}
+
 SignRequestItem DocumentsEDSignatureInteractor::getComponentSignRequest(const ComponentIdItem &key) const
 {
-    return newestOrNone(m_storage->getSignRequests(key));
+    const auto held = m_unrecorded.constFind(key);
+    return held != m_unrecorded.cend() ? *held : newestOrNone(m_storage->getSignRequests(key));
 }
 
 SignRequestItem DocumentsEDSignatureInteractor::getSignRequest(const QString &appealId, int journalId) const
 {
-    return newestOrNone(m_storage->getSignRequestsByJournal(appealId, journalId));
+    const auto held = m_unrecordedJournals.constFind(qMakePair(appealId, journalId));
+    return held != m_unrecordedJournals.cend() ? *held
+                                               : newestOrNone(m_storage->getSignRequestsByJournal(appealId, journalId));
 }
 
 void DocumentsEDSignatureInteractor::updateSignRequestStatus(const ServerSignDocumentsResponse &reply)

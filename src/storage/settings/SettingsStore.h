@@ -41,9 +41,10 @@ public:
     // Group "agent".
     void setAgent(const AgentData &agent) { m_agent->setAgent(agent); }
     boost::optional<AgentData> agent() const { return m_agent->agent(); }
-    void setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
+    /** Refuses, writing nothing, an id that is not positive: no user has one. */
+    [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
     {
-        m_agent->setAgentInfo(id, email, firstName, lastName);
+        return m_agent->setAgentInfo(id, email, firstName, lastName);
     }
     void setAuthHeaders(const AgentDataHeader &headers) { m_agent->setAuthHeaders(headers); }
     AgentDataHeader authHeaders() const { return m_agent->authHeaders(); }
