@@ -110,6 +110,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                         updateAnotherUser(agent);
                         forgetAnotherUsersConference(m_settings, agent);
                         m_settings->setAgent(agent);
+                        m_settings->session()->renew();
                         m_storage->saveScreens(agent.screens);
                         offerScreens(m_startScreen, agent.screens);
                     }
@@ -261,6 +262,8 @@ void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
     forgetAnotherUsersConference(m_settings, agent);
     m_settings->setAgent(agent);
     m_settings->setAuthHeaders(headers);
+    // What was asked under the sign-in before this one is no longer this account's.
+    m_settings->session()->renew();
     m_storage->saveScreens(agent.screens);
     offerScreens(m_startScreen, agent.screens);
 }

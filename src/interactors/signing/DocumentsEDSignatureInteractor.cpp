@@ -5,7 +5,6 @@
 #include "api/signing/ServerSignSignersResponse.h"
 #include "api/signing/SignRequestDocumentEntry.h"
 #include "common/constants/Titles.h"
-#include "interactors/SignedInAccount.h"
 #include "model/account/AgentData.h"
 #include "model/reply/signing/ServerSignDocumentsResponse.h"
 #include "model/tasks/documents/DocumentSignerDbItem.h"
@@ -210,28 +209,15 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
     const ServerSignDocumentsRequest request(executionId, component.componentId, signerEntries(signers),
                                              documentFileIds, text);
     LocalStorage *storage = m_storage;
-    const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [storage, asked, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!isStillSignedIn(asked, onError))
-                return;
+        [storage, component, onOk](const ServerSignDocumentsResponse &reply) {
             storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
                                                       component.componentId, component.chainId, component.questionId,
                                                       component.answeredPosition));
             onOk();
         },
         onError);
-}
-
-bool DocumentsEDSignatureInteractor::isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError)
-{
-    if (asked.isCurrent())
-        return true;
-    // The request is the other account's: the storage open now does not record it.
-    qWarning() << "A sign request's reply came after a change of account: it is not recorded";
-    onError(SignedInAccount::changedText());
-    return false;
 }
 
 template<typename Key>
@@ -301,12 +287,9 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
 {
     const ServerSignDocumentsRequest request(appealId, 0, signerEntries(signers), {journalId}, text);
     LocalStorage *storage = m_storage;
-    const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [storage, asked, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!isStillSignedIn(asked, onError))
-                return;
+        [storage, appealId, journalId, onOk](const ServerSignDocumentsResponse &reply) {
             storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId));
             onOk();
         },

@@ -16,7 +16,6 @@ class ApiRepository;
 class LocalStorage;
 class ProfileRepository;
 class SettingsStore;
-class SignedInAccount;
 struct ServerActorEsiaOidRequest;
 struct ServerSignDocumentsResponse;
 struct ServerSignSignersResponse;
@@ -107,8 +106,6 @@ public:
     void updateSignRequestStatus(const ServerSignDocumentsResponse &reply);
 
 private:
-    /** False, with onError told, when another account signed in since the request was sent. */
-    static bool isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError);
     QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
     /**
      * Starts the attempt under the key unless one runs under it (false, nothing started). The key is held
