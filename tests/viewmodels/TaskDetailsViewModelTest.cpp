@@ -384,6 +384,7 @@ private slots:
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
 
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
+        QTRY_COMPARE(fixture.requests(method, path).size(), 1);
         // The reply is on its way when the inspector signs out and another one signs in.
         fixture.settings()->clearCredentials();
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
