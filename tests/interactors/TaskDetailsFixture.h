@@ -1,8 +1,8 @@
 #pragma once
 
 #include "NetworkTestSupport.h"
-#include "SourceFolders.h"
 #include "TemporaryDataFolder.h"
+#include "TestsSourceFolder.h"
 #include "../storage/DatabaseFixture.h"
 #include "../storage/ExecutionFixture.h"
 
@@ -116,7 +116,7 @@ inline QByteArray fileContent(const QString &path)
 /** A notice submission reply whose execution is "exec-7f3a"; the header removed when asked. */
 inline QByteArray noticeSubmissionReply(bool withHeader = true)
 {
-    QFile file(testsSourceFolder() + QStringLiteral("/model/data/vask_reply.json"));
+    QFile file(testsSourcePath(QStringLiteral("model/data/vask_reply.json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();

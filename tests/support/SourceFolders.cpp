@@ -1,6 +1,0 @@
-#include "SourceFolders.h"
-
-QString testsSourceFolder()
-{
-    return QStringLiteral(TELVARION_TESTS_SOURCE_DIR);
-}
