@@ -132,6 +132,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                         updateAnotherUser(agent);
                         forgetAnotherUsersConference(m_settings, agent);
                         m_settings->setAgent(agent);
+                        m_settings->session()->renew();
                         offerScreens(m_storage, m_startScreen, agent.screens);
                     }
                     if (success)
@@ -281,5 +282,7 @@ void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
     forgetAnotherUsersConference(m_settings, agent);
     m_settings->setAgent(agent);
     m_settings->setAuthHeaders(headers);
+    // What was asked under the sign-in before this one is no longer this account's.
+    m_settings->session()->renew();
     offerScreens(m_storage, m_startScreen, agent.screens);
 }

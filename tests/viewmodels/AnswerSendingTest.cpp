@@ -18,6 +18,7 @@
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/ProfileRepository.h"
+#include "storage/settings/SignInSession.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
 
 #include <QJsonArray>
@@ -773,8 +774,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 5000);
             QCOMPARE(fixture.errors(),
                      QStringList{messageOf(InfoConnectionsModel::ERROR,
-                                           "Возникла ошибка при отправке задачи на сервер: Учётная запись "
-                                           "сменилась: ответы не отправлены")});
+                                           "Возникла ошибка при отправке задачи на сервер: "
+                                               + SignInSession::changedText())});
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
             QVERIFY(fixture.errors().isEmpty());
@@ -789,6 +790,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), fromScreen ? 1 : 2, 5000);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 2);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("executed"));
+    }
+
+    void aTimeOutAfterAnotherSignInMarksAndPromisesNothing()
+    {
+        SendingFixture fixture;
+        fixture.openOwnTask();
+        // The client gives up on the answers only once the next inspector is signed in.
+        fixture.client.transport.manager.setReplyTimeoutMs(1000);
+        TestHttpServer::Reply held;
+        held.body = kAccepted;
+        held.held = true;
+        fixture.server().setNextReply(kPost, answersPath(5), held);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+
+        AccountPage account(fixture);
+        account.signOut();
+        fixture.signIn(QStringLiteral("second"));
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 5000);
+        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR,
+                                                         "Возникла ошибка при отправке задачи на сервер: "
+                                                             + SignInSession::changedText())});
+        QCOMPARE(fixture.shown(QStringLiteral("Данные сохранены")), 0);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        fixture.server().releaseHeld();
+
+        // The next inspector's queue finds nothing of that send to go out under their sign-in.
+        fixture.accept(5);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        for (const TestHttpServer::Request &request : fixture.server().requests(kPost, answersPath(5)))
+            QCOMPARE(request.header("access-token"), QByteArray("first"));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("my"));
     }
 
     void nothingGoesOutWhileNobodyIsSignedIn_data()

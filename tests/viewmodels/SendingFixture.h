@@ -9,6 +9,7 @@
 #include "model/convert/VaskReserveDataConversion.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QJsonDocument>
 
@@ -30,10 +31,11 @@ struct SendingFixture : ExecutionScreenFixture
         signIn(QStringLiteral("first"));
     }
 
-    /** The sign-in values of an inspector, whose access token is the one given. */
+    /** The sign-in values of an inspector, whose access token is the one given, accepted as a sign-in is. */
     void signIn(const QString &accessToken)
     {
         settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), accessToken, QStringLiteral("u1")));
+        settings()->session()->renew();
     }
 
     /** A task of executionId answered "answer of <id>" in component 11 and left ready to send. */

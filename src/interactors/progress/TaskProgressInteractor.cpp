@@ -82,9 +82,9 @@ void TaskProgressInteractor::beginRun()
     m_run->begin();
 }
 
-QByteArray TaskProgressInteractor::currentAccount() const
+quint64 TaskProgressInteractor::currentAccount() const
 {
-    return m_settings->accessToken();
+    return m_settings->session()->number();
 }
 
 bool TaskProgressInteractor::isSignedIn() const

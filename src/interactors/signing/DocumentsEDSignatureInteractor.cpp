@@ -5,7 +5,6 @@
 #include "api/signing/ServerSignSignersResponse.h"
 #include "api/signing/SignRequestDocumentEntry.h"
 #include "common/constants/Titles.h"
-#include "interactors/SignedInAccount.h"
 #include "model/account/AgentData.h"
 #include "model/reply/signing/ServerSignDocumentsResponse.h"
 #include "model/tasks/documents/DocumentSignerDbItem.h"
@@ -223,12 +222,9 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
     const ServerSignDocumentsRequest request(executionId, component.componentId, signerEntries(signers),
                                              documentFileIds, text);
     LocalStorage *storage = m_storage;
-    const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [this, storage, asked, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!isStillSignedIn(asked, onError))
-                return;
+        [this, storage, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
                                                            component.componentId, component.chainId,
                                                            component.questionId, component.answeredPosition))) {
@@ -251,16 +247,6 @@ void DocumentsEDSignatureInteractor::unrecorded(int requestId, const ErrorCallba
 {
     qWarning() << "The sign request" << requestId << "went to the signers but was not recorded";
     onError(unrecordedText());
-}
-
-bool DocumentsEDSignatureInteractor::isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError)
-{
-    if (asked.isCurrent())
-        return true;
-    // The request is the other account's: the storage open now does not record it.
-    qWarning() << "A sign request's reply came after a change of account: it is not recorded";
-    onError(SignedInAccount::changedText());
-    return false;
 }
 
 template<typename Key>
@@ -338,12 +324,9 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
 {
     const ServerSignDocumentsRequest request(appealId, 0, signerEntries(signers), {journalId}, text);
     LocalStorage *storage = m_storage;
-    const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [this, storage, asked, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!isStillSignedIn(asked, onError))
-                return;
+        [this, storage, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId))) {
                 m_unrecordedJournals.insert(qMakePair(appealId, journalId),
                                             SignRequestItem(reply.id, reply.status, appealId, journalId));

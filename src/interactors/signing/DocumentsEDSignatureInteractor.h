@@ -17,7 +17,6 @@ class ApiRepository;
 class LocalStorage;
 class ProfileRepository;
 class SettingsStore;
-class SignedInAccount;
 struct ServerActorEsiaOidRequest;
 struct ServerSignDocumentsResponse;
 struct ServerSignSignersResponse;
@@ -125,8 +124,6 @@ private:
      * storage refuses the row again.
      */
     bool recordHeld(const SignRequestItem &request, const ServerSignDocumentsResponse &reply);
-    /** False, with onError told, when another account signed in since the request was sent. */
-    static bool isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError);
     QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
     /**
      * Starts the attempt under the key unless one runs under it (false, nothing started). The key is held

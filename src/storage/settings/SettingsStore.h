@@ -9,6 +9,7 @@
 #include "storage/settings/HelpSettings.h"
 #include "storage/settings/PushMessageSettings.h"
 #include "storage/settings/ReadedIdsSettings.h"
+#include "storage/settings/SignInSession.h"
 #include "storage/settings/VksSettings.h"
 
 #include <memory>
@@ -52,7 +53,11 @@ public:
     QByteArray client() const { return m_agent->client(); }
     QByteArray uid() const { return m_agent->uid(); }
     bool hasAuthHeaders() const { return m_agent->hasAuthHeaders(); }
-    void clearCredentials() { m_agent->clearCredentials(); }
+    /** The sign-out: the stored sign-in values are emptied and the sign-in session ends. */
+    void clearCredentials();
+
+    /** The session of the sign-in stored now; an accepted sign-in renews it, as clearCredentials does. */
+    SignInSession *session() const { return m_session.get(); }
     LogHeaders logHeaders() const { return m_agent->logHeaders(); }
     void setLocation(double latitude, double longitude, double zoom) { m_agent->setLocation(latitude, longitude, zoom); }
     std::tuple<double, double, double> location() const { return m_agent->location(); }
@@ -148,6 +153,7 @@ private:
     std::unique_ptr<ConfigSettings> m_config;
     std::unique_ptr<ReadedIdsSettings> m_readedIds;
     std::unique_ptr<VksSettings> m_vks;
+    std::unique_ptr<SignInSession> m_session;
     int m_recordingId = -1;
 };
 
