@@ -112,6 +112,9 @@ inline QByteArray fileContent(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The sources that use these replies get the tests' folder; the generated ones that only include this
+// header (the meta-object code) do without them.
+#ifdef TEST_DATA_DIR
 /** A notice submission reply whose execution is "exec-7f3a"; the header removed when asked. */
 inline QByteArray noticeSubmissionReply(bool withHeader = true)
 {
@@ -134,4 +137,5 @@ inline QString receiveNoticeSubmission(TaskDetailsFixture &fixture)
                                              [&sId](const QString &id) { sId = id; }, [](const QString &) {});
     return QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000) ? sId : QString();
 }
+#endif
 
