@@ -56,7 +56,7 @@ function(telvarion_add_module target)
     add_library(${target} MODULE ${MODULE_SOURCES} ${word_source})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PRIVATE ${MODULE_LIBRARIES})
-    target_compile_options(${target} PRIVATE -Wall -Wextra -fvisibility=hidden)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=unused-result -fvisibility=hidden)
     set_target_properties(${target} PROPERTIES
         PREFIX "lib" OUTPUT_NAME ${MODULE_OUTPUT_NAME} LIBRARY_OUTPUT_DIRECTORY ${MODULE_OUTPUT_DIRECTORY})
     if(NOT MODULE_NO_INSTALL)

@@ -151,7 +151,9 @@ void NotificationsController::showPush(const Push &push)
         if (!self)
             return;
         data.id = static_cast<int>(id);
-        self->m_root->notificationRepository()->savePushNotifications({notificationDataToItem(data)});
+        // The system shows the notification either way; only opening the program from it would miss it.
+        if (!self->m_root->notificationRepository()->savePushNotifications({notificationDataToItem(data)}))
+            qWarning() << "Push notification" << data.id << "was not stored";
     });
 
     m_root->loadNotifications();
@@ -227,7 +229,9 @@ void NotificationsController::openPushTarget(int pushId)
     const QList<NotificationItem> found = repository->getNotificationsByIds({pushId});
     if (found.isEmpty())
         return;
-    repository->deleteNotifications({pushId});
+    // A row that stays only opens the same target again once more.
+    if (!repository->deleteNotifications({pushId}))
+        qWarning() << "Push notification" << pushId << "stays stored after it was opened";
     if (isCurrentPageFullHeight())
         return;
 

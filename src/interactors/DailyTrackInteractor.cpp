@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QString inspectorAccount = QStringLiteral("inspector");
@@ -62,44 +64,80 @@ void DailyTrackInteractor::addTrackPoint(GeoStamp geoStamp)
     if (!m_settings->isDailyTrackEnabled())
         return;
     const LocationData point = LocationData::fromGeoStamp(m_trackId, geoStamp);
-    m_points->savePoints(point);
-    trySendDailyTrackPoint({point});
+    if (!m_points->savePoints(point))
+        keepUnstored(point);
+    trySendDailyTrackPoint({});
+}
+
+void DailyTrackInteractor::keepUnstored(const LocationData &point)
+{
+    m_pendingUnstored.append(point);
+    qWarning() << "Daily track point" << point.time << "not stored: kept in memory until stored or sent";
+    if (m_toldNotStored)
+        return;
+    m_toldNotStored = true;
+    emit trackNotStored(tr("Трек дня не удаётся сохранить на устройстве: новые точки хранятся в памяти до "
+                           "отправки на сервер. Проверьте свободное место."));
+}
+
+void DailyTrackInteractor::storeKeptPoints()
+{
+    QList<LocationData> refused;
+    for (const LocationData &point : qAsConst(m_pendingUnstored)) {
+        if (!m_points->savePoints(point))
+            refused.append(point);
+    }
+    m_pendingUnstored = refused;
 }
 
 void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &newPoints)
 {
-    const QList<LocationData> stored = m_points->getPoints();
-    QList<LocationData> unstored;
+    const QList<LocationData> rows = m_points->getPoints();
     for (const LocationData &point : pointsOfTrack(newPoints, m_trackId)) {
-        // A point whose insert failed is not among the rows: it goes out this once.
-        if (!isStored(point, stored))
-            unstored.append(point);
+        // A point not among the rows is kept like one the storage refused.
+        if (!isStored(point, rows) && !isStored(point, m_pendingUnstored))
+            keepUnstored(point);
     }
     if (m_sending) {
-        // The rows are read again when this send is out; only what they cannot hold is kept here.
-        m_pendingUnstored += unstored;
+        // The rows are read again when this send is out; memory keeps what they do not hold.
         m_sendPending = true;
         return;
     }
-    QList<LocationData> body = stored;
-    for (const LocationData &point : qAsConst(m_pendingUnstored)) {
-        if (!isStored(point, stored))
-            body.append(point);
-    }
-    m_pendingUnstored.clear();
     m_sendPending = false;
-    body += unstored;
+    // A point kept in memory moves to the table once the storage takes it again: nothing is out now
+    // that could carry it twice.
+    const bool hadKept = !m_pendingUnstored.isEmpty();
+    if (hadKept)
+        storeKeptPoints();
+    const QList<LocationData> stored = hadKept ? m_points->getPoints() : rows;
+    const QList<LocationData> kept = m_pendingUnstored;
+    if (kept.isEmpty())
+        m_toldNotStored = false;
+    QList<LocationData> body = stored + kept;
     if (body.isEmpty())
         return;
+    // In the order they were taken, whichever of them the table holds.
+    std::stable_sort(body.begin(), body.end(),
+                     [](const LocationData &a, const LocationData &b) { return a.time < b.time; });
 
     m_sending = true;
     const std::weak_ptr<bool> alive = m_alive;
     m_api->sendDailyTrack(
         DailyTrackGeoJsonRequest(body),
-        [this, alive, body] {
+        [this, alive, stored, kept] {
             if (alive.expired())
                 return;
-            m_points->deletePoints(body);
+            // Rows that cannot be deleted stay and go once more: the server has them already.
+            if (!m_points->deletePoints(stored))
+                qWarning() << "Accepted daily track points stay stored and are sent again";
+            QList<LocationData> left;
+            for (const LocationData &point : qAsConst(m_pendingUnstored)) {
+                if (!isStored(point, kept))
+                    left.append(point);
+            }
+            m_pendingUnstored = left;
+            if (m_pendingUnstored.isEmpty())
+                m_toldNotStored = false;
             onSendFinished();
         },
         [this, alive](const QString &message) {
@@ -127,9 +165,11 @@ QList<LocationData> DailyTrackInteractor::getStoredPoints() const
     return m_points->getPoints();
 }
 
-void DailyTrackInteractor::clearStoredPoints()
+bool DailyTrackInteractor::clearStoredPoints()
 {
-    m_points->deletePoints(m_points->getPoints());
+    m_pendingUnstored.clear();
+    m_toldNotStored = false;
+    return m_points->deletePoints(m_points->getPoints());
 }
 
 void DailyTrackInteractor::setIsStartPoint(bool startPoint)

@@ -15,7 +15,8 @@ class SettingsStore;
 
 /**
  * The inspector's daily track: while it is on, every position becomes a stored point, and every
- * stored point goes to the server until the server has accepted it.
+ * stored point goes to the server until the server has accepted it. A point the storage refuses is
+ * kept in memory until it is stored or the server has accepted it.
  */
 class DailyTrackInteractor : public QObject
 {
@@ -30,9 +31,9 @@ public:
     void stopTracking();
 
     /**
-     * Sends every stored point and, once, those of the new points of the current track not stored.
-     * One send is out at a time: a call while one is out only notes its points, which go with a
-     * send made as soon as the reply to the one out has come.
+     * Sends every stored point with the points kept in memory, among them the new points of the
+     * current track not found among the stored rows. One send is out at a time: a call while one is
+     * out only notes its points, which go with a send made as soon as the reply to the one out has come.
      */
     void trySendDailyTrackPoint(const QList<LocationData> &newPoints);
     /** Whether a send is out and its reply has not come. */
@@ -40,7 +41,10 @@ public:
 
     bool isEnabled() const;
     QList<LocationData> getStoredPoints() const;
-    void clearStoredPoints();
+    /** The points the storage refused, kept until stored or accepted by the server. */
+    QList<LocationData> keptPoints() const { return m_pendingUnstored; }
+    /** The stored points and those kept in memory; false when the stored ones could not be deleted. */
+    [[nodiscard]] bool clearStoredPoints();
     void setIsStartPoint(bool startPoint);
     void setIsFinishPoint(bool finishPoint);
 
@@ -53,6 +57,8 @@ public:
 signals:
     void switchCheckGPStimer();
     void resetLastPoint();
+    /** Once, when the storage first refuses a point, until every kept point is stored or accepted. */
+    void trackNotStored(const QString &message);
 
 public slots:
     void addTrackPoint(GeoStamp geoStamp);
@@ -63,13 +69,19 @@ private:
     DailyTrackRepository *m_points;
     GeoManager *m_geoManager;
     void onSendFinished();
+    /** Keeps a point the storage refused, and tells the page once. */
+    void keepUnstored(const LocationData &point);
+    /** Stores what memory keeps, as far as the storage takes it now. */
+    void storeKeptPoints();
 
     int m_trackId = -1;
     bool m_sending = false;
     /** A call came while a send was out. */
     bool m_sendPending = false;
-    /** New points not found among the stored rows, noted while a send was out. */
+    /** Points the storage refused (or not found among its rows), until stored or accepted. */
     QList<LocationData> m_pendingUnstored;
+    /** The page was told that the track cannot be stored. */
+    bool m_toldNotStored = false;
     /** Ends with this object: replies that come after it are dropped. */
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

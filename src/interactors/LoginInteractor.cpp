@@ -16,8 +16,11 @@
 namespace {
 
 // The start screen is chosen from the first screen the sign-in reply lists.
-void offerScreens(StartScreenProvider *provider, const QList<ScreenData> &screens)
+/** Keeps the account's screens and offers the first; the offer stands even when they were not kept. */
+void offerScreens(LocalStorage *storage, StartScreenProvider *provider, const QList<ScreenData> &screens)
 {
+    if (!storage->saveScreens(screens))
+        qWarning() << "The account's screens were not stored: they are offered for this session only";
     if (screens.isEmpty())
         provider->clearScreens();
     else
@@ -110,8 +113,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                         updateAnotherUser(agent);
                         forgetAnotherUsersConference(m_settings, agent);
                         m_settings->setAgent(agent);
-                        m_storage->saveScreens(agent.screens);
-                        offerScreens(m_startScreen, agent.screens);
+                        offerScreens(m_storage, m_startScreen, agent.screens);
                     }
                     if (success)
                         success();
@@ -261,6 +263,5 @@ void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
     forgetAnotherUsersConference(m_settings, agent);
     m_settings->setAgent(agent);
     m_settings->setAuthHeaders(headers);
-    m_storage->saveScreens(agent.screens);
-    offerScreens(m_startScreen, agent.screens);
+    offerScreens(m_storage, m_startScreen, agent.screens);
 }

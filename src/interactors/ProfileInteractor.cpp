@@ -62,8 +62,9 @@ void ProfileInteractor::getProfileSchema(const SchemaCallback &success, const Er
             [this, asked = askedAs(), success, error](const ProfileSchema &schema) {
                 if (isLate(asked, error))
                     return;
-                m_profileRepository->clearProfileSchema();
-                m_profileRepository->saveProfileSchema(schema);
+                // The form shows the reply either way; only a form opened offline would miss it.
+                if (!m_profileRepository->replaceProfileSchema(schema))
+                    qWarning() << "The profile form was not kept for work offline";
                 if (success)
                     success(schema);
             },
@@ -133,8 +134,9 @@ ProfileData ProfileInteractor::onProfileBecome(const ProfileData &profile, const
     const AvatarCallback onDone = onAvatarLoaded ? onAvatarLoaded : [](const QString &) {};
     // The path is known at once; the file may get another suffix once its content is seen.
     copy.avatar = m_downloadFilesRepository->downloadUserAvatar(copy.avatar, onDone);
-    m_profileRepository->clearProfile();
-    m_profileRepository->saveProfile(copy);
+    // The page shows the server's profile either way; only a profile opened offline would miss it.
+    if (!m_profileRepository->replaceProfile(copy))
+        qWarning() << "The profile was not kept for work offline";
     return copy;
 }
 
@@ -144,8 +146,8 @@ void ProfileInteractor::logout()
     m_settingsStore->clearCredentials();
     m_settingsStore->clearLastStartedVksTask();
     m_downloadFilesRepository->removeUserAvatars();
-    m_profileRepository->clearProfileSchema();
-    m_profileRepository->clearProfile();
+    if (!m_profileRepository->clearProfileSchema() || !m_profileRepository->clearProfile())
+        qWarning() << "The profile of the account signed out stays stored until the next one replaces it";
     m_startScreenProvider->setOpenedTasksStart(false);
 }
 
@@ -183,10 +185,9 @@ void ProfileInteractor::setLightThemeOn(bool on)
     m_settingsStore->setLightThemeOn(on);
 }
 
-void ProfileInteractor::saveProfile(const ProfileData &profile)
+bool ProfileInteractor::saveProfile(const ProfileData &profile)
 {
-    m_profileRepository->clearProfile();
-    m_profileRepository->saveProfile(profile);
+    return m_profileRepository->replaceProfile(profile);
 }
 
 boost::optional<ProfileData> ProfileInteractor::storedProfile()
@@ -194,10 +195,9 @@ boost::optional<ProfileData> ProfileInteractor::storedProfile()
     return m_profileRepository->getProfile();
 }
 
-void ProfileInteractor::saveProfileSchema(const ProfileSchema &schema)
+bool ProfileInteractor::saveProfileSchema(const ProfileSchema &schema)
 {
-    m_profileRepository->clearProfileSchema();
-    m_profileRepository->saveProfileSchema(schema);
+    return m_profileRepository->replaceProfileSchema(schema);
 }
 
 ProfileSchema ProfileInteractor::storedProfileSchema()

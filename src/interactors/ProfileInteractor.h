@@ -59,9 +59,10 @@ public:
     bool getLightThemeOn() const;
     void setLightThemeOn(bool on);
 
-    void saveProfile(const ProfileData &profile);
+    /** Replaces the stored profile; false, the earlier one kept, when it was not stored. */
+    [[nodiscard]] bool saveProfile(const ProfileData &profile);
     boost::optional<ProfileData> storedProfile();
-    void saveProfileSchema(const ProfileSchema &schema);
+    [[nodiscard]] bool saveProfileSchema(const ProfileSchema &schema);
     ProfileSchema storedProfileSchema();
 
 private:

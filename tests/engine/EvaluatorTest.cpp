@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "TestRegistry.h"
 
 #include "MessageCatcher.h"

@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "../storage/DatabaseFixture.h"
 #include "../viewmodels/ComponentFixture.h"
 #include "FaultExecution.h"

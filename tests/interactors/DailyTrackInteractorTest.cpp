@@ -11,6 +11,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -202,6 +204,32 @@ private slots:
             QCOMPARE(sentTimes(requests.at(1)), (QList<qint64>{time(1), time(2), time(3)}));
             QCOMPARE(m_track->getStoredPoints().size(), 3);
         }
+    }
+
+    void aPointTheStorageRefusesReachesTheServerLater()
+    {
+        answer(500);
+        m_track->startTracking();
+        QSignalSpy told(m_track.get(), &DailyTrackInteractor::trackNotStored);
+        QSqlQuery refuse;
+        QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_point BEFORE INSERT ON dailytracklocationdata "
+                                           "WHEN NEW.time = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                .arg(time(2))));
+        addPosition(stamp(1, 55.1));
+        // Not stored, and the first upload that carries it fails.
+        addPosition(stamp(2, 55.2));
+        QCOMPARE(server().requestCount(), 2);
+        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2)}));
+        QCOMPARE(m_track->keptPoints().size(), 1);
+        addPosition(stamp(3, 55.3));
+
+        answer(200);
+        addPosition(stamp(4, 55.4));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
+        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
+        QVERIFY(m_track->keptPoints().isEmpty());
+        // Told once, however many uploads went out meanwhile.
+        QCOMPARE(told.count(), 1);
     }
 
     void aPointMissingFromTheTableGoesOutOnce()

@@ -2,6 +2,7 @@
 
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
+#include "TestsSourceFolder.h"
 #include "../storage/DatabaseFixture.h"
 #include "../storage/ExecutionFixture.h"
 
@@ -112,13 +113,10 @@ inline QByteArray fileContent(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The sources that use these replies get the tests' folder; the generated ones that only include this
-// header (the meta-object code) do without them.
-#ifdef TEST_DATA_DIR
 /** A notice submission reply whose execution is "exec-7f3a"; the header removed when asked. */
 inline QByteArray noticeSubmissionReply(bool withHeader = true)
 {
-    QFile file(QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../model/data/vask_reply.json")));
+    QFile file(testsSourcePath(QStringLiteral("model/data/vask_reply.json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QJsonObject reply = QJsonDocument::fromJson(file.readAll()).object();
@@ -137,5 +135,4 @@ inline QString receiveNoticeSubmission(TaskDetailsFixture &fixture)
                                              [&sId](const QString &id) { sId = id; }, [](const QString &) {});
     return QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000) ? sId : QString();
 }
-#endif
 

@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "ExecutionScreenFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"

@@ -4,6 +4,7 @@
 #include "network/ApiRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QDebug>
 #include <QMap>
 
 ProgressActivitiesListInteractor::ProgressActivitiesListInteractor(ApiRepository *apiRepository,
@@ -22,7 +23,9 @@ void ProgressActivitiesListInteractor::loadActivitiesFromApi(
         activityTypeId, page, search, viewType,
         [taskRepository, activityTypeId, success](QList<ServerActivityData> activities) {
             assignObjectMarkerIds(activities);
-            taskRepository->saveActivities(activityTypeId, activities);
+            // The page shows the reply either way; only work offline would miss the list.
+            if (!taskRepository->saveActivities(activityTypeId, activities))
+                qWarning() << "The activities of type" << activityTypeId << "were not kept for work offline";
             if (success)
                 success(activities);
         },
@@ -38,9 +41,11 @@ void ProgressActivitiesListInteractor::loadActivityCardFromApi(
     m_apiRepository->getActivityCard(
         activityTypeId, id,
         [taskRepository, taskDetails, activityTypeId, success](ServerActivityData card) {
-            taskDetails->saveActivityCheckLists(card.controlCheckLists);
+            const bool checkListsStored = taskDetails->saveActivityCheckLists(card.controlCheckLists);
             card.inspectors = card.appealInfo.inspectors;
-            taskRepository->saveActivity(activityTypeId, card);
+            // The page shows the reply either way; only work offline would miss the card.
+            if (!taskRepository->saveActivity(activityTypeId, card) || !checkListsStored)
+                qWarning() << "Activity card" << card.vaskId << "was not kept whole for work offline";
             if (success)
                 success(card);
         },
@@ -55,7 +60,8 @@ void ProgressActivitiesListInteractor::loadActivityEventsFromApi(
     m_apiRepository->getActivityEvents(
         activityTypeId, id,
         [taskRepository, activityTypeId, id, success](ServerActivityEventsData events) {
-            taskRepository->saveActivityEvents(activityTypeId, id, events);
+            if (!taskRepository->saveActivityEvents(activityTypeId, id, events))
+                qWarning() << "The events of activity" << id << "were not kept for work offline";
             if (success)
                 success(events);
         },
@@ -90,14 +96,14 @@ bool ProgressActivitiesListInteractor::isActivityDownloaded(const ServerActivity
     return m_taskRepository->isActivityDownloaded(activity);
 }
 
-void ProgressActivitiesListInteractor::setActivityDownloaded(const QString &id)
+bool ProgressActivitiesListInteractor::setActivityDownloaded(const QString &id)
 {
-    m_taskRepository->setActivityDownloaded(id);
+    return m_taskRepository->setActivityDownloaded(id);
 }
 
-void ProgressActivitiesListInteractor::setActivityTaskDownloaded(const ServerEventTaskData &task)
+bool ProgressActivitiesListInteractor::setActivityTaskDownloaded(const ServerEventTaskData &task)
 {
-    m_taskRepository->setActivityTaskDownloaded(task);
+    return m_taskRepository->setActivityTaskDownloaded(task);
 }
 
 void ProgressActivitiesListInteractor::loadStoredEventTasks(VaskEventTasksData &event)
@@ -105,10 +111,10 @@ void ProgressActivitiesListInteractor::loadStoredEventTasks(VaskEventTasksData &
     m_taskDetailsInteractor->loadStoredEventTasks(event);
 }
 
-void ProgressActivitiesListInteractor::saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+bool ProgressActivitiesListInteractor::saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
                                                         const VaskEventTasksData &event)
 {
-    m_taskDetailsInteractor->saveEventTaskIds(eventId, eventExecutionId, event);
+    return m_taskDetailsInteractor->saveEventTaskIds(eventId, eventExecutionId, event);
 }
 
 void ProgressActivitiesListInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,
@@ -187,5 +193,7 @@ void ProgressActivitiesListInteractor::assignObjectMarkerIds(QList<ServerActivit
 void ProgressActivitiesListInteractor::saveActivities(int activityTypeId, QList<ServerActivityData> activities)
 {
     assignObjectMarkerIds(activities);
-    m_taskRepository->saveActivities(activityTypeId, activities);
+    // The page shows the activities either way; only work offline would miss them.
+    if (!m_taskRepository->saveActivities(activityTypeId, activities))
+        qWarning() << "The activities of type" << activityTypeId << "were not kept for work offline";
 }

@@ -53,11 +53,11 @@ public:
     /** The stored events of the appeal, each event task with its downloaded flag. */
     ServerActivityEventsData getActivityEventsFromDb(int activityTypeId, const QString &appealId);
     bool isActivityDownloaded(const ServerActivityData &activity);
-    void setActivityDownloaded(const QString &id);
-    void setActivityTaskDownloaded(const ServerEventTaskData &task);
+    [[nodiscard]] bool setActivityDownloaded(const QString &id);
+    [[nodiscard]] bool setActivityTaskDownloaded(const ServerEventTaskData &task);
 
     void loadStoredEventTasks(VaskEventTasksData &event);
-    void saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
+    [[nodiscard]] bool saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
     void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
     void loadEventTasksFromApi(int activityTypeId, const QString &appealId, const QString &eventId,
                                const QString &subserviceGuid, const QString &subserviceId, bool offline,

@@ -602,7 +602,10 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
                            << QString::fromStdString(*action.uuid) << stamp;
         return;
     }
-    m_storage->updateListAnswerByUuid(*action.answer, *action.endTime, uuid);
+    if (!m_storage->updateListAnswerByUuid(*action.answer, *action.endTime, uuid)) {
+        qWarning().noquote() << "DataChannelMessageParser: the answer" << QString::fromUtf8(uuid) << "was not stored";
+        return;
+    }
     const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
     if (!stored)
         return;

@@ -6,6 +6,8 @@
 #include "network/ApiRepository.h"
 #include "storage/database/DatabaseManager.h"
 
+#include <QDebug>
+
 namespace {
 
 /** The actuality of the executed tasks in the task-list request. */
@@ -32,7 +34,9 @@ void FilterRepository::getFilters(const std::function<void(const FiltersItem &)>
     DatabaseManager *database = m_database;
     m_apiRepository->getFilters(
         [database, success](const FiltersItem &filters) {
-            database->taskDao()->refreshFilters(filters);
+            // The request goes out with the filters just fetched; only a list opened offline keeps the old ones.
+            if (!database->taskDao()->refreshFilters(filters))
+                qWarning() << "The task filters were not stored: the earlier ones stay";
             if (success)
                 success(filters);
         },

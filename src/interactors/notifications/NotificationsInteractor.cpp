@@ -4,6 +4,8 @@
 #include "storage/repositories/NotificationRepository.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QDebug>
+
 NotificationsInteractor::NotificationsInteractor(ApiRepository *apiRepository,
                                                  NotificationRepository *notificationRepository,
                                                  SettingsStore *settingsStore)
@@ -21,14 +23,16 @@ void NotificationsInteractor::getNotificationHistory(int page, const HistoryCall
     const bool hideNotices = m_hideNotices;
     m_apiRepository->getNotificationHistory(
         page, 0,
-        [repository, hideNotices, onOk](const QList<NotificationItem> &items, const PagingResponse &paging,
+        [repository, hideNotices, onOk, page](const QList<NotificationItem> &items, const PagingResponse &paging,
                                         int unreadCount) {
             QList<NotificationItem> kept;
             for (const NotificationItem &item : items) {
                 if (!hideNotices || !item.isNoticeNotification())
                     kept.append(item);
             }
-            repository->saveNotifications(kept);
+            // The page shows the reply either way; only the history opened offline would miss it.
+            if (!repository->saveNotifications(kept))
+                qWarning() << "Notification history page" << page << "was not kept for work offline";
             if (onOk)
                 onOk(kept, paging, unreadCount);
         },
@@ -47,9 +51,9 @@ void NotificationsInteractor::markAllNotificationsAsReaded(const std::function<v
     m_apiRepository->markAllNotificationsAsReaded(onOk, onError);
 }
 
-void NotificationsInteractor::saveNotification(const NotificationItem &notification)
+bool NotificationsInteractor::saveNotification(const NotificationItem &notification)
 {
-    m_notificationRepository->saveNotifications({notification});
+    return m_notificationRepository->saveNotifications({notification});
 }
 
 QList<NotificationItem> NotificationsInteractor::getNotificationsFromDb()

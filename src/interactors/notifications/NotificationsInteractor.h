@@ -31,7 +31,8 @@ public:
     void markNotificationAsReaded(int notificationId, const std::function<void(int)> &onOk,
                                   const ErrorCallback &onError);
     void markAllNotificationsAsReaded(const std::function<void(int)> &onOk, const ErrorCallback &onError);
-    void saveNotification(const NotificationItem &notification);
+    /** False when the stored copy was not replaced. */
+    [[nodiscard]] bool saveNotification(const NotificationItem &notification);
     QList<NotificationItem> getNotificationsFromDb();
 
 private:

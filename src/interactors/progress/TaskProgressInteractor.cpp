@@ -139,20 +139,39 @@ QList<ExecutionData> TaskProgressInteractor::getStoredExecutions() const
     return m_storage->getExecutionsReadyToSend();
 }
 
-void TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
+bool TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
 {
-    m_storage->setExecutionReadyToSend(executionId, isReadyToSend);
+    if (!m_storage->setExecutionReadyToSend(executionId, isReadyToSend)) {
+        qWarning() << "The ready-to-send mark of execution" << executionId << "was not stored";
+        return false;
+    }
     if (!isReadyToSend || m_context->taskSource() != notices || m_context->executionId() != executionId)
-        return;
+        return true;
     // The queue sends it later, with the context long gone: it keeps where the submission goes.
     const QString noticeKey = m_context->extraId().value_or(QString());
     const QString submissionId = m_context->sExecutionId().value_or(QString());
     if (noticeKey.isEmpty() || submissionId.isEmpty()) {
         qWarning() << "Notice submission" << executionId << "marked ready without its notice key or submission";
-        return;
+        return true;
     }
-    if (!m_storage->saveQueuedNotice(executionId, noticeKey, submissionId))
+    // Without where it goes the queue cannot send the submission: nothing is promised then.
+    if (!m_storage->saveQueuedNotice(executionId, noticeKey, submissionId)) {
         qWarning() << "Where notice submission" << executionId << "goes was not stored";
+        return false;
+    }
+    return true;
+}
+
+void TaskProgressInteractor::clearReadyToSend(int executionId)
+{
+    if (!updateExecutionState(executionId, false))
+        qWarning() << "Execution" << executionId << "stays marked: the queue offers it once more";
+}
+
+QString TaskProgressInteractor::notQueuedText()
+{
+    return text("Ответы остались на устройстве неотправленными: не удалось записать отметку для автоматической "
+                "отправки. Проверьте свободное место и отправьте задание ещё раз.");
 }
 
 bool TaskProgressInteractor::isOnlyWifiDownload() const
@@ -165,9 +184,9 @@ bool TaskProgressInteractor::saveTask(const TaskItem &task)
     return m_tasks->saveTask(task);
 }
 
-void TaskProgressInteractor::markTaskInProgress(int executionId)
+bool TaskProgressInteractor::markTaskInProgress(int executionId)
 {
-    m_tasks->markTaskInProgress(executionId);
+    return m_tasks->markTaskInProgress(executionId);
 }
 
 QString TaskProgressInteractor::currentCheckListKey() const
@@ -411,7 +430,9 @@ void TaskProgressInteractor::updateAnswerState(int chainId, int answeredPosition
 void TaskProgressInteractor::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId,
                                                       const QString &color)
 {
-    m_storage->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
+    // The colour is made again from the answer when the chain is next shown.
+    if (!m_storage->updateAnsweredChainColor(chainId, answeredPosition, executionId, color))
+        qWarning() << "The colour of chain" << chainId << "was not stored";
 }
 
 QList<ProducedChainItem> TaskProgressInteractor::addChainManagerChain(const QuestionPath &path,
@@ -462,13 +483,15 @@ bool TaskProgressInteractor::isTrackRecording(int executionId) const
 void TaskProgressInteractor::startTrack(const ComponentIdItem &key)
 {
     m_trackRecordingState->startRecording(key);
-    m_tasks->markTaskInProgress(key.executionId);
+    if (!markTaskInProgress(key.executionId))
+        qWarning() << "Task" << key.executionId << "records a track but is not stored as in progress";
 }
 
 void TaskProgressInteractor::resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel)
 {
     m_trackRecordingState->resumeRecording(key);
-    m_tasks->markTaskInProgress(key.executionId);
+    if (!markTaskInProgress(key.executionId))
+        qWarning() << "Task" << key.executionId << "records a track but is not stored as in progress";
     m_trackManager->subscribeComponent(key, trackModel);
 }
 
@@ -499,9 +522,9 @@ QList<TrackPoint> TaskProgressInteractor::getAnsweredTrackPoints(const Component
     return m_storage->getAnsweredTrackPoints(key);
 }
 
-void TaskProgressInteractor::deleteAnsweredTrackPoints(const ComponentIdItem &key)
+bool TaskProgressInteractor::deleteAnsweredTrackPoints(const ComponentIdItem &key)
 {
-    m_storage->deleteAnsweredTrackPoints(key);
+    return m_storage->deleteAnsweredTrackPoints(key);
 }
 
 QList<TrackPoint> TaskProgressInteractor::getTrackPoints(const ComponentIdItem &key) const
@@ -515,10 +538,10 @@ bool TaskProgressInteractor::saveAnsweredTrackPoint(const ComponentIdItem &key, 
     return m_storage->saveAnsweredTrackPoints(key, {point}, speed);
 }
 
-void TaskProgressInteractor::saveQuickInputData(const QString &appealId, const ComponentIdItem &key,
+bool TaskProgressInteractor::saveQuickInputData(const QString &appealId, const ComponentIdItem &key,
                                                 const QString &text)
 {
-    m_storage->saveQuickInput(appealId, key, text);
+    return m_storage->saveQuickInput(appealId, key, text);
 }
 
 QList<QuickInputItem> TaskProgressInteractor::getQuickInputData(const QString &appealId,
@@ -529,7 +552,9 @@ QList<QuickInputItem> TaskProgressInteractor::getQuickInputData(const QString &a
 
 void TaskProgressInteractor::deleteQuickInputData(const QString &appealId)
 {
-    m_storage->deleteQuickInputs(appealId);
+    // Texts that stay are only offered once more.
+    if (!m_storage->deleteQuickInputs(appealId))
+        qWarning() << "The quick inputs of appeal" << appealId << "stay";
 }
 
 QMap<QString, ServerEventTaskData> TaskProgressInteractor::getActivityTask(const QString &id) const
@@ -827,7 +852,9 @@ TaskProgressInteractor::storeMeetingRequest(const std::function<void(const VksMe
 {
     TaskRepository *tasks = m_tasks;
     return [tasks, onSuccess](const VksMeetingRequest &request) {
-        tasks->saveVksMeetingRequest(request);
+        // The page shows the server's request; only the task opened offline would miss it.
+        if (!tasks->saveVksMeetingRequest(request))
+            qWarning() << "The meeting request of execution" << request.executionId << "was not stored";
         onSuccess(request);
     };
 }

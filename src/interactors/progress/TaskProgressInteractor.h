@@ -136,14 +136,25 @@ public:
      */
     bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
-    /** Marking the open notice submission ready also stores its notice key and submission id. */
-    void updateExecutionState(int executionId, bool isReadyToSend);
+    /**
+     * Marking the open notice submission ready also stores its notice key and submission id. False when
+     * the mark was not stored: the queue will not send what was promised to it.
+     */
+    [[nodiscard]] bool updateExecutionState(int executionId, bool isReadyToSend);
+    /**
+     * Clears the ready mark; a mark that cannot be cleared is logged, and the queue offers the
+     * execution once more, nothing is lost.
+     */
+    void clearReadyToSend(int executionId);
+    /** What the page says when answers promised to the queue could not be marked for it. */
+    static QString notQueuedText();
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */
     bool isAcceptedByServer(int executionId);
     bool isOnlyWifiDownload() const;
     /** False when the task row was not stored. */
     bool saveTask(const TaskItem &task);
-    void markTaskInProgress(int executionId);
+    /** False when the task was not stored as in progress. */
+    [[nodiscard]] bool markTaskInProgress(int executionId);
     /** The part of the activity check list's guid before "@@"; empty without activity content. */
     QString currentCheckListKey() const;
 
@@ -254,14 +265,15 @@ public:
     void stopRecordingAllTracks();
     void onCoordinateChanged(const std::pair<double, double> &position, double accuracy);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
-    void deleteAnsweredTrackPoints(const ComponentIdItem &key);
+    [[nodiscard]] bool deleteAnsweredTrackPoints(const ComponentIdItem &key);
     /** The stored route of the key's task. */
     QList<TrackPoint> getTrackPoints(const ComponentIdItem &key) const;
     /** Latitude, longitude and accuracy; false when the point was not stored. */
     bool saveAnsweredTrackPoint(const ComponentIdItem &key, const QList<double> &point, float speed);
 
     // Quick input and activities
-    void saveQuickInputData(const QString &appealId, const ComponentIdItem &key, const QString &text);
+    /** False when the text was not kept for quick input. */
+    [[nodiscard]] bool saveQuickInputData(const QString &appealId, const ComponentIdItem &key, const QString &text);
     QList<QuickInputItem> getQuickInputData(const QString &appealId, const ComponentIdItem &key) const;
     void deleteQuickInputData(const QString &appealId);
     QMap<QString, ServerEventTaskData> getActivityTask(const QString &id) const;

@@ -15,9 +15,17 @@
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 namespace {
+
+QString signRequestNotStoredText()
+{
+    return QCoreApplication::translate("DocumentsEDSignatureInteractor",
+                                       "Запрос на подпись отправлен, но не сохранён на устройстве: его состояние не "
+                                       "будет видно. Проверьте свободное место.");
+}
 
 const QString &officialSignature = SignatureKinds::officialKey;
 
@@ -77,34 +85,46 @@ DocumentsEDSignatureInteractor::DocumentsEDSignatureInteractor(ApiRepository *ap
 void DocumentsEDSignatureInteractor::addSigner(int executionId, const QString &sExecutionId,
                                                const DocumentSignerItem &signer)
 {
-    m_storage->addDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->addDocumentSigner(executionSigner(executionId, sExecutionId, signer)))
+        qWarning() << "Signer of execution" << executionId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::addSigner(const QString &appealId, const DocumentSignerItem &signer)
 {
-    m_storage->addDocumentSigner(appealSigner(appealId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->addDocumentSigner(appealSigner(appealId, signer)))
+        qWarning() << "Signer of appeal" << appealId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::removeSigner(int executionId, const QString &sExecutionId,
                                                   const DocumentSignerItem &signer)
 {
-    m_storage->deleteDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->deleteDocumentSigner(executionSigner(executionId, sExecutionId, signer)))
+        qWarning() << "Signer of execution" << executionId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::removeSigner(const QString &appealId, const DocumentSignerItem &signer)
 {
-    m_storage->deleteDocumentSigner(appealSigner(appealId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->deleteDocumentSigner(appealSigner(appealId, signer)))
+        qWarning() << "Signer of appeal" << appealId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::updateSigner(int executionId, const QString &sExecutionId,
                                                   const DocumentSignerItem &signer)
 {
-    m_storage->updateDocumentSigner(executionSigner(executionId, sExecutionId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->updateDocumentSigner(executionSigner(executionId, sExecutionId, signer)))
+        qWarning() << "Signer of execution" << executionId << "not stored";
 }
 
 void DocumentsEDSignatureInteractor::updateSigner(const QString &appealId, const DocumentSignerItem &signer)
 {
-    m_storage->updateDocumentSigner(appealSigner(appealId, signer));
+    // The page lists the stored signers: one not stored is missing from it.
+    if (!m_storage->updateDocumentSigner(appealSigner(appealId, signer)))
+        qWarning() << "Signer of appeal" << appealId << "not stored";
 }
 
 QList<DocumentSignerItem> DocumentsEDSignatureInteractor::getSignersByExecution(int executionId,
@@ -216,9 +236,12 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
         [storage, asked, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!isStillSignedIn(asked, onError))
                 return;
-            storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
-                                                      component.componentId, component.chainId, component.questionId,
-                                                      component.answeredPosition));
+            if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
+                                                           component.componentId, component.chainId,
+                                                           component.questionId, component.answeredPosition))) {
+                onError(signRequestNotStoredText());
+                return;
+            }
             onOk();
         },
         onError);
@@ -307,7 +330,10 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
         [storage, asked, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!isStillSignedIn(asked, onError))
                 return;
-            storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId));
+            if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId))) {
+                onError(signRequestNotStoredText());
+                return;
+            }
             onOk();
         },
         onError);
@@ -321,7 +347,9 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
     m_api->getSignRequestState(
         request.id,
         [storage, onOk](const ServerSignDocumentsResponse &reply) {
-            storage->updateSignRequestStatus(reply.id, reply.status);
+            // The next look asks the server again.
+            if (!storage->updateSignRequestStatus(reply.id, reply.status))
+                qWarning() << "Status of sign request" << reply.id << "not stored";
             onOk();
         },
         onError);
@@ -339,5 +367,7 @@ SignRequestItem DocumentsEDSignatureInteractor::getSignRequest(const QString &ap
 
 void DocumentsEDSignatureInteractor::updateSignRequestStatus(const ServerSignDocumentsResponse &reply)
 {
-    m_storage->updateSignRequestStatus(reply.id, reply.status);
+    // The next look asks the server again.
+    if (!m_storage->updateSignRequestStatus(reply.id, reply.status))
+        qWarning() << "Status of sign request" << reply.id << "not stored";
 }

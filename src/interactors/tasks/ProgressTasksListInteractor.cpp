@@ -90,7 +90,9 @@ void ProgressTasksListInteractor::proceedCurrentLocation(const std::function<voi
 
 void ProgressTasksListInteractor::clearNewTasks()
 {
-    m_taskRepository->deleteTasksByTypes(newTaskTypes);
+    // The next refresh deletes them again before it stores its own.
+    if (!m_taskRepository->deleteTasksByTypes(newTaskTypes))
+        qWarning() << "The new tasks were not cleared";
 }
 
 QList<FilterItem> ProgressTasksListInteractor::getFiltersFromDb()
@@ -113,8 +115,9 @@ bool ProgressTasksListInteractor::storeMarkers(MarkersDataItem markers, double l
 bool ProgressTasksListInteractor::replaceNewTasks(const MarkersDataItem &markers)
 {
     // Platform rows of these types (activity forms saved for offline work) survive the delete.
-    m_taskRepository->deleteTasksByTypes(newTaskTypes);
-    return m_taskRepository->saveTasks(markers.newTasks());
+    const bool deleted = m_taskRepository->deleteTasksByTypes(newTaskTypes);
+    const bool saved = m_taskRepository->saveTasks(markers.newTasks());
+    return deleted && saved;
 }
 
 bool ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &markers)
@@ -149,7 +152,5 @@ bool ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &mark
 
     if (!m_taskRepository->saveTasks(toSave))
         return false;
-    if (!toDelete.isEmpty())
-        m_taskRepository->removeTasks(toDelete);
-    return true;
+    return toDelete.isEmpty() || m_taskRepository->removeTasks(toDelete);
 }

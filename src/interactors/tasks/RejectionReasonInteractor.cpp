@@ -18,7 +18,8 @@ RejectionReasonInteractor::RejectionReasonInteractor(ApiRepository *apiRepositor
 void RejectionReasonInteractor::dropExecutionProgress(int executionId)
 {
     if (m_storage) {
-        m_storage->setExecutionReadyToSend(executionId, false);
+        if (!m_storage->setExecutionReadyToSend(executionId, false))
+            qWarning() << "Rejected execution" << executionId << "stays marked: the queue offers it once more";
         QSet<QPair<int, int>> chains;
         for (const AnsweredComponentData &row : m_storage->getExecutionAnswers(executionId).components)
             chains.insert(qMakePair(row.chainId, row.answeredPosition));
@@ -28,8 +29,10 @@ void RejectionReasonInteractor::dropExecutionProgress(int executionId)
             if (!m_storage->deleteAnsweredComponents(executionId, QString(), chain.first, chain.second))
                 qWarning() << "The answers of chain" << chain.first << "of execution" << executionId << "stay";
         }
-        for (const AttachmentItem &attachment : m_storage->getFileAttachments(executionId))
-            m_storage->deleteFileAttachment(attachment);
+        for (const AttachmentItem &attachment : m_storage->getFileAttachments(executionId)) {
+            if (!m_storage->deleteFileAttachment(attachment))
+                qWarning() << "File row" << attachment.id << "of execution" << executionId << "stays";
+        }
     }
     if (m_paths)
         m_paths->removeExecutionMedia(executionId);
@@ -48,7 +51,9 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
     m_apiRepository->cancelAssignedTask(
         executionId, comment, reasonId,
         [this, taskRepository, executionId, onOk](int) {
-            taskRepository->deleteTasks(taskRepository->getTasksByExecutionId(executionId));
+            // The server dropped the task: a row that stays goes with the next list refresh.
+            if (!taskRepository->deleteTasks(taskRepository->getTasksByExecutionId(executionId)))
+                qWarning() << "The cancelled task" << executionId << "stays stored";
             dropExecutionProgress(executionId);
             if (onOk)
                 onOk();
@@ -58,5 +63,7 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
 
 void RejectionReasonInteractor::removeTaskFromDb(const TaskItem &task)
 {
-    m_taskRepository->deleteTasks({task});
+    // A row that stays goes with the next list refresh.
+    if (!m_taskRepository->deleteTasks({task}))
+        qWarning() << "Task" << task.executionId << "stays stored";
 }

@@ -406,7 +406,12 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
                          record.setUrl(pairs.at(i).second);
                          saved.append(record);
                      }
-                     m_storage->saveAttachmentEntities(saved);
+                     // Files whose local paths are not stored would be fetched anew when opened.
+                     if (!m_storage->saveAttachmentEntities(saved)) {
+                         qWarning() << "The local paths of the entity files were not stored";
+                         onError(taskNotSavedText(records.isEmpty() ? 0 : records.first().executionId));
+                         return;
+                     }
                      onFinished();
                  },
                  onError);
@@ -520,7 +525,11 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
         error(taskNotSavedText(reply.execution.sId));
         return;
     }
-    m_storage->saveVaskReserveDataList({content});
+    if (!m_storage->saveVaskReserveDataList({content})) {
+        qWarning() << "The content of submission" << reply.execution.sId << "was not stored";
+        error(taskNotSavedText(reply.execution.sId));
+        return;
+    }
     success(content.execution ? content.execution->sId : reply.execution.sId);
 }
 
@@ -532,15 +541,24 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
 {
     m_api->getEventTasks(
         activityTypeId, appealId, eventId, subserviceGuid, subserviceId, offline,
-        [this, success](const ServerVaskEventTasksData &reply) {
-            m_storage->saveEventTaskRows(reply);
+        [this, success, error](const ServerVaskEventTasksData &reply) {
+            if (!m_storage->saveEventTaskRows(reply)) {
+                qWarning() << "The steps of event" << reply.activeTaskId << "were not stored";
+                error(eventNotStoredText());
+                return;
+            }
             const QList<VaskReserveData> entities = toVaskReserveDataList(reply.entities);
             const QList<VaskReserveData> documents = toVaskReserveDataList(reply.documents);
             const QList<VaskReserveData> xsdTabs = toVaskReserveDataList(reply.xsdTabs);
             const QList<VaskReserveData> checkLists = toVaskReserveDataList(reply.checkLists);
             VaskEventTasksData event(reply.appealId, reply.subserviceId, reply.activeTaskId, reply.subserviceGuid,
                                      reply.autocomplete, documents, entities, xsdTabs, checkLists);
-            m_storage->saveVaskEventTasksContent(event);
+            // A step whose content is not on the device would open with nothing to answer.
+            if (!m_storage->saveVaskEventTasksContent(event)) {
+                qWarning() << "The content of event" << reply.activeTaskId << "was not stored";
+                error(eventNotStoredText());
+                return;
+            }
             loadStoredEventTasks(event);
             success(event);
         },
@@ -572,22 +590,30 @@ void TaskDetailsInteractor::loadStoredEventTasks(VaskEventTasksData &event)
     }
 }
 
-void TaskDetailsInteractor::saveActivityCheckLists(const QList<ServerControlCheckListsObject> &activities)
+QString TaskDetailsInteractor::eventNotStoredText()
 {
-    m_storage->saveActivityTaskRows(activities);
+    return QCoreApplication::translate("TaskDetailsInteractor",
+                                       "Событие не сохранено на устройстве: не удалось записать его шаги. Проверьте "
+                                       "свободное место и повторите.");
+}
+
+bool TaskDetailsInteractor::saveActivityCheckLists(const QList<ServerControlCheckListsObject> &activities)
+{
+    bool stored = m_storage->saveActivityTaskRows(activities);
     for (const ServerControlCheckListsObject &activity : activities)
-        saveServerVaskReserveDataList(activity.checkLists);
+        stored = saveServerVaskReserveDataList(activity.checkLists) && stored;
+    return stored;
 }
 
-void TaskDetailsInteractor::saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies)
+bool TaskDetailsInteractor::saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies)
 {
-    m_storage->saveVaskReserveDataList(toVaskReserveDataList(replies));
+    return m_storage->saveVaskReserveDataList(toVaskReserveDataList(replies));
 }
 
-void TaskDetailsInteractor::saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+bool TaskDetailsInteractor::saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
                                              const VaskEventTasksData &event)
 {
-    m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event);
+    return m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
 void TaskDetailsInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,

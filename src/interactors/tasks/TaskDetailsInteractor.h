@@ -76,16 +76,22 @@ public:
     void createNewSubmission(const QString &noticeId, const QString &formId, const TextCallback &success,
                              const ErrorCallback &error);
 
-    /** Stores the steps of an activity event and hands them back with the local progress of each. */
+    /**
+     * Stores the steps of an activity event and hands them back with the local progress of each; an
+     * event whose steps were not stored ends in error with eventNotStoredText.
+     */
     void loadEventTasksFromApi(int activityTypeId, const QString &appealId, const QString &eventId,
                                const QString &subserviceGuid, const QString &subserviceId, bool offline,
                                const std::function<void(const VaskEventTasksData &)> &success,
                                const ErrorCallback &error);
     /** Replaces each step that has a stored copy by that copy, so that local progress wins. */
     void loadStoredEventTasks(VaskEventTasksData &event);
-    void saveActivityCheckLists(const QList<ServerControlCheckListsObject> &activities);
-    void saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies);
-    void saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
+    /** What the page says when an event's steps could not be stored on the device. */
+    static QString eventNotStoredText();
+    [[nodiscard]] bool saveActivityCheckLists(const QList<ServerControlCheckListsObject> &activities);
+    [[nodiscard]] bool saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies);
+    [[nodiscard]] bool saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
+                                        const VaskEventTasksData &event);
     void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
 
     /** False when the task row was not stored; nothing to store is no failure. */

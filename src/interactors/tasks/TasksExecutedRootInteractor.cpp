@@ -6,6 +6,7 @@
 #include "network/ApiRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 TasksExecutedRootInteractor::TasksExecutedRootInteractor(ApiRepository *apiRepository,
@@ -28,12 +29,17 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
         [apiRepository, taskRepository, geoManager, success, error](const OutgoingTaskFilters &filters) {
             apiRepository->getTasks(
                 filters,
-                [taskRepository, geoManager, success](MarkersDataItem markers) {
+                [taskRepository, geoManager, success, error](MarkersDataItem markers) {
                     markers.updateDistances(geoManager->latitude(), geoManager->longitude());
                     const QList<TaskItem> tasks = markers.executedTasks();
-                    // The list shows the server's tasks either way; the rows only let them open offline.
-                    if (!taskRepository->saveTasks(tasks))
-                        qWarning() << "The executed tasks were not stored for offline work";
+                    // The page lists what is stored: a list not stored is not offered as the new one.
+                    if (!taskRepository->saveTasks(tasks)) {
+                        qWarning() << "The executed tasks were not stored";
+                        if (error)
+                            error(QCoreApplication::translate("TasksExecutedRootInteractor",
+                                                              "Список выполненных заданий не сохранён на устройстве"));
+                        return;
+                    }
                     if (success)
                         success(tasks);
                 },

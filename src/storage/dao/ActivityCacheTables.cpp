@@ -2,6 +2,7 @@
 
 #include "storage/dao/ActivityRowMappers.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDaoSql.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -15,53 +16,54 @@ namespace {
 
 const QString completeStatus = QStringLiteral("'complete'");
 
-void deleteActivityChildren(const QString &table, const QString &vaskId)
+bool deleteActivityChildren(const QString &table, const QString &vaskId)
 {
     QSqlQuery query;
-    DaoQueries::exec(query, QStringLiteral("DELETE FROM %1 WHERE vaskId=:vaskId").arg(table),
+    return DaoQueries::exec(query, QStringLiteral("DELETE FROM %1 WHERE vaskId=:vaskId").arg(table),
                    {{QStringLiteral("vaskId"), vaskId}}, QStringLiteral("Delete %1 with vaskId: %2").arg(table, vaskId),
                    deleteError);
 }
 
 } // namespace
 
-void ActivityCacheTables::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
+bool ActivityCacheTables::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
 {
-    beginTransaction();
-    insertActivityRows(activityTypeId, activities, true);
-    for (const ServerActivityData &activity : qAsConst(activities))
-        replaceChildren(activityTypeId, activity, true);
-    commitTransaction();
+    SqlTransaction transaction;
+    if (!insertActivityRows(activityTypeId, activities, true))
+        return false;
+    for (const ServerActivityData &activity : qAsConst(activities)) {
+        if (!replaceChildren(activityTypeId, activity, true))
+            return false;
+    }
+    return transaction.commit();
 }
 
-void ActivityCacheTables::saveActivity(int activityTypeId, const ServerActivityData &activity)
+bool ActivityCacheTables::saveActivity(int activityTypeId, const ServerActivityData &activity)
 {
-    beginTransaction();
+    SqlTransaction transaction;
     QList<ServerActivityData> rows = {activity};
-    insertActivityRows(activityTypeId, rows, true);
-    replaceChildren(activityTypeId, activity, false);
-    commitTransaction();
+    return insertActivityRows(activityTypeId, rows, true) && replaceChildren(activityTypeId, activity, false)
+           && transaction.commit();
 }
 
-void ActivityCacheTables::replaceChildren(int activityTypeId, const ServerActivityData &activity, bool withObjects)
+bool ActivityCacheTables::replaceChildren(int activityTypeId, const ServerActivityData &activity, bool withObjects)
 {
     // A list that shrank on the server must not keep its old tail here.
-    deleteActivityChildren(QStringLiteral("subjectdbitem"), activity.vaskId);
-    if (withObjects)
-        deleteActivityChildren(QStringLiteral("objectdbitem"), activity.vaskId);
-    deleteActivityChildren(QStringLiteral("inspectordbitem"), activity.vaskId);
-    deleteActivityChildren(QStringLiteral("documentsfiledbitem"), activity.vaskId);
-    insertActivitySubjects(activityTypeId, activity.vaskId, activity.subjects, true);
-    if (withObjects)
-        insertActivityObjects(activityTypeId, activity.vaskId, activity.objects, true);
-    insertActivityInspectors(activityTypeId, activity.vaskId, activity.inspectors, true);
-    insertActivityDocumentFiles(activityTypeId, activity.vaskId, activity.documents, true);
-    insertActivityMediaFiles(activityTypeId, activity.vaskId, activity.mediaFiles, true);
+    return deleteActivityChildren(QStringLiteral("subjectdbitem"), activity.vaskId)
+           && (!withObjects || deleteActivityChildren(QStringLiteral("objectdbitem"), activity.vaskId))
+           && deleteActivityChildren(QStringLiteral("inspectordbitem"), activity.vaskId)
+           && deleteActivityChildren(QStringLiteral("documentsfiledbitem"), activity.vaskId)
+           && insertActivitySubjects(activityTypeId, activity.vaskId, activity.subjects, true)
+           && (!withObjects || insertActivityObjects(activityTypeId, activity.vaskId, activity.objects, true))
+           && insertActivityInspectors(activityTypeId, activity.vaskId, activity.inspectors, true)
+           && insertActivityDocumentFiles(activityTypeId, activity.vaskId, activity.documents, true)
+           && insertActivityMediaFiles(activityTypeId, activity.vaskId, activity.mediaFiles, true);
 }
 
-void ActivityCacheTables::insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace)
+bool ActivityCacheTables::insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace)
 {
-    createActivityTable();
+    if (!createActivityTable())
+        return false;
 
     // A re-saved activity is updated in place, so that its child rows survive; the status code is
     // updated too, or a completed activity would never leave the uncompleted list.
@@ -77,79 +79,79 @@ void ActivityCacheTables::insertActivityRows(int activityTypeId, QList<ServerAct
     QSqlQuery insert;
     if (!insert.prepare(statement)) {
         DaoQueries::logFailure(QStringLiteral("Inserting activities"), insertIntoError, insert);
-        return;
+        return false;
     }
     for (ServerActivityData &activity : activities) {
         const boost::optional<bool> downloaded = storedFlag(
             QStringLiteral("SELECT COUNT(*), isDownloadedActivity FROM activitydbitem WHERE vaskId = :vaskId;"),
             {{QStringLiteral("vaskId"), activity.vaskId}});
         if (!downloaded)
-            return;
+            return false;
         activity.isDownloadedActivity = *downloaded;
 
         bindColumns(insert, ActivityRowMappers::activityColumns,
                     ActivityRowMappers::activityValues(activity, activityTypeId, *downloaded));
         if (!insert.exec()) {
             DaoQueries::logFailure(QStringLiteral("Inserting activities"), insertIntoError, insert);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
-void ActivityCacheTables::insertActivitySubjects(int activityTypeId, const QString &vaskId,
+bool ActivityCacheTables::insertActivitySubjects(int activityTypeId, const QString &vaskId,
                                                  const QList<ServerSubjectData> &subjects, bool replace)
 {
-    writeValueRows(CacheTableStatements::subjectdbitem, QStringLiteral("subjectdbitem"),
+    return writeValueRows(CacheTableStatements::subjectdbitem, QStringLiteral("subjectdbitem"),
                    ActivityRowMappers::subjectColumns, replace,
                    ActivityRowMappers::subjectRows(subjects, activityTypeId, vaskId),
                    QStringLiteral("Inserting subjects"));
 }
 
-void ActivityCacheTables::insertActivityObjects(int activityTypeId, const QString &vaskId,
+bool ActivityCacheTables::insertActivityObjects(int activityTypeId, const QString &vaskId,
                                                 const QList<ServerObjectData> &objects, bool replace)
 {
-    writeValueRows(CacheTableStatements::objectdbitem, QStringLiteral("objectdbitem"),
+    return writeValueRows(CacheTableStatements::objectdbitem, QStringLiteral("objectdbitem"),
                    ActivityRowMappers::objectColumns, replace,
                    ActivityRowMappers::objectRows(objects, activityTypeId, vaskId), QStringLiteral("Inserting objects"));
 }
 
-void ActivityCacheTables::insertActivityInspectors(int activityTypeId, const QString &vaskId,
+bool ActivityCacheTables::insertActivityInspectors(int activityTypeId, const QString &vaskId,
                                                    const QList<ServerInspectorData> &inspectors, bool replace)
 {
-    writeValueRows(CacheTableStatements::inspectordbitem, QStringLiteral("inspectordbitem"),
+    return writeValueRows(CacheTableStatements::inspectordbitem, QStringLiteral("inspectordbitem"),
                    ActivityRowMappers::inspectorColumns, replace,
                    ActivityRowMappers::inspectorRows(inspectors, activityTypeId, vaskId),
                    QStringLiteral("Inserting inspectors"));
 }
 
-void ActivityCacheTables::insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
+bool ActivityCacheTables::insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
                                                       const QList<ServerActivityDocumentData> &documents, bool replace)
 {
-    writeValueRows(CacheTableStatements::documentsfiledbitem, QStringLiteral("documentsfiledbitem"),
+    return writeValueRows(CacheTableStatements::documentsfiledbitem, QStringLiteral("documentsfiledbitem"),
                    ActivityRowMappers::documentFileColumns, replace,
                    ActivityRowMappers::documentFileRows(documents, activityTypeId, vaskId),
                    QStringLiteral("Inserting documents"));
 }
 
-void ActivityCacheTables::insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
+bool ActivityCacheTables::insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
                                                    const QList<ServerMediaFileData> &files, bool replace)
 {
-    createMediaFileTable();
-    writeValueRows(CacheTableStatements::mediafiledbitem, QStringLiteral("mediafiledbitem"),
+    return createMediaFileTable() && writeValueRows(CacheTableStatements::mediafiledbitem, QStringLiteral("mediafiledbitem"),
                    ActivityRowMappers::mediaFileColumns, replace,
                    ActivityRowMappers::mediaFileRows(files, activityTypeId, vaskId), QStringLiteral("Inserting media"));
 }
 
-void ActivityCacheTables::createActivityTable()
+bool ActivityCacheTables::createActivityTable()
 {
     QSqlQuery query;
-    query.exec(CacheTableStatements::activitydbitem);
+    return query.exec(CacheTableStatements::activitydbitem);
 }
 
-void ActivityCacheTables::createMediaFileTable()
+bool ActivityCacheTables::createMediaFileTable()
 {
     QSqlQuery query;
-    query.exec(CacheTableStatements::mediafiledbitem);
+    return query.exec(CacheTableStatements::mediafiledbitem);
 }
 
 QList<ServerActivityData> ActivityCacheTables::activitiesByType(int activityTypeId, bool completed)
@@ -275,15 +277,11 @@ bool ActivityCacheTables::isActivityDownloaded(const QString &vaskId)
     return query.value(0).toBool();
 }
 
-void ActivityCacheTables::setActivityDownloaded(const QString &vaskId)
+bool ActivityCacheTables::setActivityDownloaded(const QString &vaskId)
 {
-    beginTransaction();
-    QSqlQuery query;
-    DaoQueries::exec(query,
-                   QStringLiteral("UPDATE activitydbitem SET isDownloadedActivity=:isDownloadedActivity "
-                                  "WHERE vaskId=:vaskId"),
-                   {{QStringLiteral("vaskId"), vaskId}, {QStringLiteral("isDownloadedActivity"), true}},
-                   QStringLiteral("Update activitydbitem"), QStringLiteral("UPDATE ERROR:"));
-    commitTransaction();
+    return DaoQueries::change(QStringLiteral("UPDATE activitydbitem SET isDownloadedActivity=:isDownloadedActivity "
+                                             "WHERE vaskId=:vaskId"),
+                              {{QStringLiteral("vaskId"), vaskId}, {QStringLiteral("isDownloadedActivity"), true}},
+                              QStringLiteral("Update activitydbitem"), QStringLiteral("UPDATE ERROR:"));
 }
 

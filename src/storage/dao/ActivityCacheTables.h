@@ -17,22 +17,22 @@ public:
      * document files (earlier rows of these four are removed first) and media files (replaced by
      * id: sign requests refer to them). The caller's activities take the downloaded flag as stored.
      */
-    static void saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
+    [[nodiscard]] static bool saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
     /** One card: as a page save, but the card's objects are not written and the stored ones stay. */
-    static void saveActivity(int activityTypeId, const ServerActivityData &activity);
-    static void insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace);
-    static void insertActivitySubjects(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] static bool saveActivity(int activityTypeId, const ServerActivityData &activity);
+    [[nodiscard]] static bool insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace);
+    [[nodiscard]] static bool insertActivitySubjects(int activityTypeId, const QString &vaskId,
                                        const QList<ServerSubjectData> &subjects, bool replace);
-    static void insertActivityObjects(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] static bool insertActivityObjects(int activityTypeId, const QString &vaskId,
                                       const QList<ServerObjectData> &objects, bool replace);
-    static void insertActivityInspectors(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] static bool insertActivityInspectors(int activityTypeId, const QString &vaskId,
                                          const QList<ServerInspectorData> &inspectors, bool replace);
-    static void insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] static bool insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
                                             const QList<ServerActivityDocumentData> &documents, bool replace);
-    static void insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] static bool insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
                                          const QList<ServerMediaFileData> &files, bool replace);
-    static void createActivityTable();
-    static void createMediaFileTable();
+    [[nodiscard]] static bool createActivityTable();
+    [[nodiscard]] static bool createMediaFileTable();
 
     /** Completed: status code exactly "complete"; otherwise any other code. A NULL code is in neither. */
     static QList<ServerActivityData> activitiesByType(int activityTypeId, bool completed);
@@ -53,12 +53,12 @@ public:
     static QList<ServerActivityDocumentData> documentFilesByVaskId(const QString &vaskId);
     static QList<ServerMediaFileData> mediaFilesByVaskId(const QString &vaskId);
     static bool isActivityDownloaded(const QString &vaskId);
-    static void setActivityDownloaded(const QString &vaskId);
+    [[nodiscard]] static bool setActivityDownloaded(const QString &vaskId);
 
 private:
     /**
      * Replaces the activity's subjects, inspectors and document files (and its objects when
      * withObjects is set), and writes its media files over the stored ones.
      */
-    static void replaceChildren(int activityTypeId, const ServerActivityData &activity, bool withObjects);
+    [[nodiscard]] static bool replaceChildren(int activityTypeId, const ServerActivityData &activity, bool withObjects);
 };

@@ -3,6 +3,7 @@
 #include "storage/dao/ActivityRowMappers.h"
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDaoSql.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -20,19 +21,18 @@ QVariant optionalBool(const boost::optional<bool> &value)
 
 } // namespace
 
-void ActivityEventTables::saveActivityEvents(int activityTypeId, const QString &appealId,
+bool ActivityEventTables::saveActivityEvents(int activityTypeId, const QString &appealId,
                                              ServerActivityEventsData &events)
 {
-    beginTransaction();
-    insertActivityActiveTask(activityTypeId, events.activeTasks, true);
-    insertActivityEvent(activityTypeId, events.events, true);
-    insertActivityTasks(appealId, true, boost::none, events.activeTasks.completed, true);
-    insertActivityTasks(appealId, false, boost::none, events.activeTasks.active, true);
-    insertActivityTasks(appealId, boost::none, true, events.events.events, true);
-    commitTransaction();
+    SqlTransaction transaction;
+    return insertActivityActiveTask(activityTypeId, events.activeTasks, true)
+           && insertActivityEvent(activityTypeId, events.events, true)
+           && insertActivityTasks(appealId, true, boost::none, events.activeTasks.completed, true)
+           && insertActivityTasks(appealId, false, boost::none, events.activeTasks.active, true)
+           && insertActivityTasks(appealId, boost::none, true, events.events.events, true) && transaction.commit();
 }
 
-void ActivityEventTables::insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
+bool ActivityEventTables::insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
                                               boost::optional<bool> isEvent, QList<ServerEventTaskData> &tasks,
                                               bool replace)
 {
@@ -43,7 +43,7 @@ void ActivityEventTables::insertActivityTasks(const QString &appealId, boost::op
     if (!insert.prepare(DaoQueries::insertStatement(replace, QStringLiteral("activitytaskdbitem"),
                                                   ActivityRowMappers::activityTaskColumns))) {
         DaoQueries::logFailure(QStringLiteral("Inserting activity task"), insertIntoError, insert);
-        return;
+        return false;
     }
     for (ServerEventTaskData &task : tasks) {
         const boost::optional<bool> downloaded =
@@ -51,7 +51,7 @@ void ActivityEventTables::insertActivityTasks(const QString &appealId, boost::op
                                       "WHERE id = :id AND executionId = :executionId;"),
                        {{QStringLiteral("id"), task.id}, {QStringLiteral("executionId"), task.executionId}});
         if (!downloaded)
-            return;
+            return false;
         task.downloadedActivity = *downloaded;
 
         bindColumns(insert, ActivityRowMappers::activityTaskColumns,
@@ -59,23 +59,24 @@ void ActivityEventTables::insertActivityTasks(const QString &appealId, boost::op
                                                            optionalBool(isEvent), *downloaded));
         if (!insert.exec()) {
             DaoQueries::logFailure(QStringLiteral("Inserting activity task"), insertIntoError, insert);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
-void ActivityEventTables::insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process,
+bool ActivityEventTables::insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process,
                                                    bool replace)
 {
-    writeValueRows(CacheTableStatements::activityactivetaskdbitem, QStringLiteral("activityactivetaskdbitem"),
+    return writeValueRows(CacheTableStatements::activityactivetaskdbitem, QStringLiteral("activityactivetaskdbitem"),
                    ActivityRowMappers::processColumns, replace,
                    {ActivityRowMappers::processValues(process, activityTypeId)},
                    QStringLiteral("Inserting activity active task"));
 }
 
-void ActivityEventTables::insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace)
+bool ActivityEventTables::insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace)
 {
-    writeValueRows(CacheTableStatements::activityeventdbitem, QStringLiteral("activityeventdbitem"),
+    return writeValueRows(CacheTableStatements::activityeventdbitem, QStringLiteral("activityeventdbitem"),
                    ActivityRowMappers::eventColumns, replace, {ActivityRowMappers::eventValues(event, activityTypeId)},
                    QStringLiteral("Inserting activity event"));
 }
@@ -154,26 +155,19 @@ QList<ServerEventData> ActivityEventTables::activityEventsByTypeAndAppeal(int ac
         QStringLiteral("Select activityeventdbitem with appealId: ") + appealId, &ActivityRowMappers::readEvent);
 }
 
-void ActivityEventTables::setActivityTaskAutocomplete(const QString &taskId, bool autocomplete)
+bool ActivityEventTables::setActivityTaskAutocomplete(const QString &taskId, bool autocomplete)
 {
-    beginTransaction();
-    QSqlQuery query;
-    DaoQueries::exec(query, QStringLiteral("UPDATE activitytaskdbitem SET autocomplete=:autocomplete WHERE id=:id"),
-                   {{QStringLiteral("autocomplete"), autocomplete}, {QStringLiteral("id"), taskId}},
-                   QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
-    commitTransaction();
+    return DaoQueries::change(QStringLiteral("UPDATE activitytaskdbitem SET autocomplete=:autocomplete WHERE id=:id"),
+                              {{QStringLiteral("autocomplete"), autocomplete}, {QStringLiteral("id"), taskId}},
+                              QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
 }
 
-void ActivityEventTables::setActivityTaskDownloaded(const ServerEventTaskData &task)
+bool ActivityEventTables::setActivityTaskDownloaded(const ServerEventTaskData &task)
 {
-    beginTransaction();
-    QSqlQuery query;
-    DaoQueries::exec(query,
-                   QStringLiteral("UPDATE activitytaskdbitem SET downloadedActivity=:downloadedActivity "
-                                  "WHERE id=:id AND executionId=:executionId"),
-                   {{QStringLiteral("downloadedActivity"), true},
-                    {QStringLiteral("id"), task.id},
-                    {QStringLiteral("executionId"), task.executionId}},
-                   QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
-    commitTransaction();
+    return DaoQueries::change(QStringLiteral("UPDATE activitytaskdbitem SET downloadedActivity=:downloadedActivity "
+                                             "WHERE id=:id AND executionId=:executionId"),
+                              {{QStringLiteral("downloadedActivity"), true},
+                               {QStringLiteral("id"), task.id},
+                               {QStringLiteral("executionId"), task.executionId}},
+                              QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
 }

@@ -16,13 +16,13 @@ class ActivityEventTables
 {
 public:
     /** The caller's tasks take the downloaded flag as stored. */
-    static void saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
+    [[nodiscard]] static bool saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
     /** A task keeps a stored downloaded flag (same id and execution id, whatever the appeal). */
-    static void insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
+    [[nodiscard]] static bool insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
                                     boost::optional<bool> isEvent, QList<ServerEventTaskData> &tasks, bool replace);
-    static void insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process,
+    [[nodiscard]] static bool insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process,
                                          bool replace);
-    static void insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace);
+    [[nodiscard]] static bool insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace);
     static ServerActivityEventsData loadActivityEvents(int activityTypeId, const QString &appealId);
     /** A present filter takes rows holding that value or NULL; an absent one only NULL rows. */
     static QList<ServerEventTaskData> activityTasksByAppeal(const QString &appealId,
@@ -36,6 +36,6 @@ public:
     static QMap<int, ServerSubserviceProcessData> activeTasksByAppeal(const QString &appealId);
     static QList<ServerEventData> activityEventsByTypeAndAppeal(int activityTypeId, const QString &appealId);
     /** Every row of the task, whatever its appeal. */
-    static void setActivityTaskAutocomplete(const QString &taskId, bool autocomplete);
-    static void setActivityTaskDownloaded(const ServerEventTaskData &task);
+    [[nodiscard]] static bool setActivityTaskAutocomplete(const QString &taskId, bool autocomplete);
+    [[nodiscard]] static bool setActivityTaskDownloaded(const ServerEventTaskData &task);
 };

@@ -2,22 +2,21 @@
 
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/CacheTableStatements.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
 const QString table = QStringLiteral("dailytracklocationdata");
 }
 
-void DailyTrackDao::insertPoint(const LocationData &point, bool replace)
+bool DailyTrackDao::insertPoint(const LocationData &point, bool replace)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    QSqlQuery query(database);
+    SqlTransaction transaction;
+    QSqlQuery query;
     query.exec(CacheTableStatements::dailytracklocationdata);
-    DaoQueries::exec(query,
+    const bool inserted = DaoQueries::exec(query,
                    DaoQueries::insertStatement(replace, table,
                                              {QStringLiteral("trackId"), QStringLiteral("lat"),
                                               QStringLiteral("lon"), QStringLiteral("time"),
@@ -30,18 +29,17 @@ void DailyTrackDao::insertPoint(const LocationData &point, bool replace)
                     {QStringLiteral("accuracy"), point.accuracy}},
                    QStringLiteral("Inserting ") + table, QStringLiteral("INSERT INTO ERROR:"));
     query.finish();
-    database.commit();
+    return inserted && transaction.commit();
 }
 
-void DailyTrackDao::deletePointsByIds(const QList<int> &ids)
+bool DailyTrackDao::deletePointsByIds(const QList<int> &ids)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    DaoQueries::execIn(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN ("),
+    SqlTransaction transaction;
+    return DaoQueries::execIn(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id IN ("),
                            QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids),
                            QStringLiteral("Deleting records from ") + table,
-                           QStringLiteral("DELETE ERROR:"));
-    database.commit();
+                           QStringLiteral("DELETE ERROR:"))
+           && transaction.commit();
 }
 
 QList<LocationData> DailyTrackDao::getAllPoints()

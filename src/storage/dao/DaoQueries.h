@@ -52,7 +52,7 @@ inline QVariant optionalOrNull(const boost::optional<QString> &value, QVariant::
  * failed row logs warning and the driver's text and ends the list; the rows before it are taken back,
  * so the list is stored whole or not at all.
  */
-bool insertRows(const QString &create, const QString &statement, int count,
+[[nodiscard]] bool insertRows(const QString &create, const QString &statement, int count,
                 const std::function<QVariantMap(int)> &rowAt, const QString &warning);
 
 /** "<verb> INTO table (`a`, `b`) VALUES (?, ?)" followed by tail. */
@@ -63,12 +63,12 @@ QString positionalInsertStatement(bool replace, const QString &table, const QStr
  * As insertRows, for a statement of positional marks: each row's values are bound by position in the
  * order of their names (the order of columns), which every row must name alike.
  */
-bool insertRowsByPosition(const QString &create, const QString &statement, const QStringList &columns, int count,
+[[nodiscard]] bool insertRowsByPosition(const QString &create, const QString &statement, const QStringList &columns, int count,
                           const std::function<QVariantMap(int)> &rowAt, const QString &warning);
 
 /** Writes records into table, each turned into its named values by toRow; the columns are its keys. */
 template<typename Record, typename ToRow>
-bool insertRecords(const QString &create, bool replace, const QString &table, const QList<Record> &records,
+[[nodiscard]] bool insertRecords(const QString &create, bool replace, const QString &table, const QList<Record> &records,
                    ToRow toRow, const QString &warning, const QString &tail = QStringLiteral(";"))
 {
     const QStringList columns = toRow(Record()).keys();
@@ -149,10 +149,10 @@ struct TableReader
  * Runs an UPDATE or DELETE with named binds; a failure logs warning (when not empty) and errorPrefix
  * with the driver's text.
  */
-bool run(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix);
+[[nodiscard]] bool run(const QString &statement, const QVariantMap &binds, const QString &warning, const QString &errorPrefix);
 
-/** run() inside a transaction of its own, committed whatever the outcome. */
-bool change(const QString &statement, const QVariantMap &binds, const QString &warning,
+/** run() in a unit of its own: false, with nothing changed, when the statement or its commit failed. */
+[[nodiscard]] bool change(const QString &statement, const QVariantMap &binds, const QString &warning,
             const QString &errorPrefix);
 
 QVariantList intsToVariants(const QList<int> &values);

@@ -1,49 +1,44 @@
 #include "ExecutionDao.h"
 
+#include "storage/dao/SqlTransaction.h"
+
 #include <QDebug>
 
 // The whole content of an activity execution, written and read across the groups of tables.
 
-void ExecutionDao::saveVaskReserveData(const VaskReserveData &reserve)
+bool ExecutionDao::saveVaskReserveData(const VaskReserveData &reserve)
 {
     if (isExecutionOfAnotherServerId(reserve.executionId, reserve.sExecutionId)) {
         qWarning() << "Content of" << reserve.sExecutionId << "not saved: execution" << reserve.executionId
                    << "belongs to another server execution";
-        return;
+        return false;
     }
     qInfo().noquote() << QStringLiteral("Saving VaskReserveData to DB with %1 chains").arg(reserve.chains.size());
-    saveStages(reserve.stages, true);
-    if (reserve.execution) {
-        // Headers made from a reply carry no standard entity id; the content is looked up by it.
-        ExecutionData header = *reserve.execution;
-        header.standardEntityId = reserve.standardEntityId;
-        saveExecution(header, true);
-    }
-    saveChains(reserve.chains, true);
-    saveQuestions(reserve.questions, true);
-    saveChainToChains(reserve.chainToChains, true);
-    saveComponentConditions(reserve.componentConditions, true);
-    saveComponents(reserve.components, true);
-    saveComponentParams(reserve.componentParams, true);
-    saveEntities(reserve.entities, true);
-    saveEntityValues(reserve.entityValues, true);
-    saveAttachmentEntities(reserve.attachments, true);
-    saveSelectedChains(reserve.selectedChains, true);
-    saveSelectedQuestions(reserve.selectedQuestions, true);
-    saveSelectedComponents(reserve.selectedComponents, true);
-    saveReadOnlyAnswers(reserve.readOnlyAnswers, true);
-    saveLabels(reserve.labels, true);
-    saveGroupBy(reserve.groupBys, true);
-    saveNotificationLabels(reserve.notificationLabels, true);
-    if (reserve.updatedFields)
-        saveUpdatedFields(*reserve.updatedFields, true);
-    else
+    if (!reserve.updatedFields)
         qWarning() << "VaskReserveData" << reserve.sExecutionId << "has no updated fields; none are saved";
-    savePrefilledComponents(reserve.prefilledComponents, true);
-    if (reserve.processVariables)
-        saveProcessVariables(reserve.executionId, reserve.sExecutionId, *reserve.processVariables, true);
-    if (reserve.transferVariables)
-        saveTransferVariables(reserve.executionId, reserve.sExecutionId, *reserve.transferVariables, true);
+    // Headers made from a reply carry no standard entity id; the content is looked up by it.
+    boost::optional<ExecutionData> header = reserve.execution;
+    if (header)
+        header->standardEntityId = reserve.standardEntityId;
+    SqlTransaction transaction;
+    return saveStages(reserve.stages, true) && (!header || saveExecution(*header, true))
+           && saveChains(reserve.chains, true) && saveQuestions(reserve.questions, true)
+           && saveChainToChains(reserve.chainToChains, true)
+           && saveComponentConditions(reserve.componentConditions, true) && saveComponents(reserve.components, true)
+           && saveComponentParams(reserve.componentParams, true) && saveEntities(reserve.entities, true)
+           && saveEntityValues(reserve.entityValues, true) && saveAttachmentEntities(reserve.attachments, true)
+           && saveSelectedChains(reserve.selectedChains, true)
+           && saveSelectedQuestions(reserve.selectedQuestions, true)
+           && saveSelectedComponents(reserve.selectedComponents, true)
+           && saveReadOnlyAnswers(reserve.readOnlyAnswers, true) && saveLabels(reserve.labels, true)
+           && saveGroupBy(reserve.groupBys, true) && saveNotificationLabels(reserve.notificationLabels, true)
+           && (!reserve.updatedFields || saveUpdatedFields(*reserve.updatedFields, true))
+           && savePrefilledComponents(reserve.prefilledComponents, true)
+           && (!reserve.processVariables
+               || saveProcessVariables(reserve.executionId, reserve.sExecutionId, *reserve.processVariables, true))
+           && (!reserve.transferVariables
+               || saveTransferVariables(reserve.executionId, reserve.sExecutionId, *reserve.transferVariables, true))
+           && transaction.commit();
 }
 
 VaskReserveData ExecutionDao::loadVaskReserveData(int executionId, const QString &sExecutionId,

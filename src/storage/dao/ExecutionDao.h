@@ -62,9 +62,10 @@
 #include <QVector>
 
 /**
- * The tables of an execution's content and answers on the default connection. Writers take a list
- * and stop at the first failed row (the rows before it stay); readers give what the rows hold, an
- * empty result after a failed query. Failures are logged, never reported.
+ * The tables of an execution's content and answers on the default connection. Each writer is one
+ * unit (SqlTransaction): a list is kept whole or not at all, and the result says which; inside a
+ * caller's unit it commits into that one. Readers give what the rows hold, an empty result after a
+ * failed query.
  *
  * Each group of tables has a class of its own; this one joins them, and writes and reads the whole
  * content of an activity execution across them.
@@ -84,9 +85,10 @@ public:
     /**
      * Writes the whole content of one activity execution; its header under the record's standard
      * entity id, so that the content is found again by (server id, standard entity id). Nothing is
-     * written when the record's execution id belongs to another server execution.
+     * written when the record's execution id belongs to another server execution. One unit: all of it
+     * or (false) nothing.
      */
-    void saveVaskReserveData(const VaskReserveData &reserve);
+    [[nodiscard]] bool saveVaskReserveData(const VaskReserveData &reserve);
     /**
      * The stored content of one activity execution, without stages and states. Without its header
      * row the content cannot be named: the record is empty but for the given ids.

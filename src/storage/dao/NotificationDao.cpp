@@ -3,11 +3,11 @@
 #include "common/constants/DatabaseNames.h"
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDao.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/CacheTableStatements.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 
 namespace {
@@ -49,54 +49,51 @@ QString createStatement(const QString &table)
 
 } // namespace
 
-void NotificationDao::saveNotifications(const QList<NotificationDbItem> &notifications)
+bool NotificationDao::saveNotifications(const QList<NotificationDbItem> &notifications)
 {
     QList<DimensionDbItem> dimensions;
     for (const NotificationDbItem &notification : notifications)
         dimensions += notification.dimensions;
 
     // Replacing a row drops its stored dimensions through the foreign key; the new ones follow.
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    insertNotificationRows(notifications, true);
-    insertDimensionRows(dimensions, true);
-    database.commit();
+    SqlTransaction transaction;
+    return insertNotificationRows(notifications, true) && insertDimensionRows(dimensions, true)
+           && transaction.commit();
 }
 
-void NotificationDao::savePushNotifications(const QList<NotificationDbItem> &notifications)
+bool NotificationDao::savePushNotifications(const QList<NotificationDbItem> &notifications)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    insertPushNotificationRows(notifications, true);
-    database.commit();
+    SqlTransaction transaction;
+    return insertPushNotificationRows(notifications, true) && transaction.commit();
 }
 
-void NotificationDao::insertNotificationRows(const QList<NotificationDbItem> &rows, bool replace)
+bool NotificationDao::insertNotificationRows(const QList<NotificationDbItem> &rows, bool replace)
 {
-    insertRows(DatabaseNames::notificationTable, rows, replace);
+    return insertRows(DatabaseNames::notificationTable, rows, replace);
 }
 
-void NotificationDao::insertPushNotificationRows(const QList<NotificationDbItem> &rows, bool replace)
+bool NotificationDao::insertPushNotificationRows(const QList<NotificationDbItem> &rows, bool replace)
 {
-    insertRows(DatabaseNames::pushNotificationTable, rows, replace);
+    return insertRows(DatabaseNames::pushNotificationTable, rows, replace);
 }
 
-void NotificationDao::insertRows(const QString &table, const QList<NotificationDbItem> &rows, bool replace)
+bool NotificationDao::insertRows(const QString &table, const QList<NotificationDbItem> &rows, bool replace)
 {
     QSqlQuery query;
     query.exec(createStatement(table));
     if (rows.isEmpty())
-        return;
+        return true;
     const QString statement =
         DaoQueries::insertStatement(replace, table, notificationValues(NotificationDbItem()).keys());
     for (const NotificationDbItem &row : rows) {
         if (!DaoQueries::exec(query, statement, notificationValues(row), QStringLiteral("Inserting notifications"),
                             QStringLiteral("INSERT INTO ERROR:")))
-            return;
+            return false;
     }
+    return true;
 }
 
-void NotificationDao::insertDimensionRows(const QList<DimensionDbItem> &rows, bool replace)
+bool NotificationDao::insertDimensionRows(const QList<DimensionDbItem> &rows, bool replace)
 {
     QSqlQuery query;
     query.exec(CacheTableStatements::notificationdimensiondbitem);
@@ -119,19 +116,17 @@ void NotificationDao::insertDimensionRows(const QList<DimensionDbItem> &rows, bo
                                        QStringLiteral("Inserting notification's dimensions"),
                                        QStringLiteral("INSERT ERROR:"));
         if (!ok)
-            return;
+            return false;
     }
+    return true;
 }
 
 QList<NotificationDbItem> NotificationDao::getNotifications()
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
     QList<NotificationDbItem> rows = getAllNotificationRows();
     QHash<int, QList<DimensionDbItem>> dimensions;
     if (!rows.isEmpty())
         dimensions = groupByTask(getDimensionRowsOfStoredNotifications());
-    database.commit();
 
     // A notification id that repeats keeps its dimensions on its first row only.
     for (NotificationDbItem &row : rows)
@@ -183,15 +178,17 @@ QList<NotificationDbItem> NotificationDao::getPushNotificationsByIds(const QList
     return rows;
 }
 
-void NotificationDao::deletePushNotifications(const QList<int> &ids)
+bool NotificationDao::deletePushNotifications(const QList<int> &ids)
 {
     if (ids.isEmpty())
-        return;
-    DaoQueries::execIn(QStringLiteral("DELETE FROM ") + DatabaseNames::pushNotificationTable
+        return true;
+    SqlTransaction transaction;
+    return DaoQueries::execIn(QStringLiteral("DELETE FROM ") + DatabaseNames::pushNotificationTable
                                + QStringLiteral(" WHERE notificationId IN ("),
                            QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids),
                            QStringLiteral("Deleting pushNotifications with: %1").arg(ids.first()),
-                           QStringLiteral("DELETE ERROR:"));
+                           QStringLiteral("DELETE ERROR:"))
+           && transaction.commit();
 }
 
 QList<NotificationDbItem> NotificationDao::readNotificationRows(QSqlQuery &query)

@@ -2,6 +2,7 @@
 
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/CacheTableStatements.h"
 
 #include <QDebug>
@@ -37,8 +38,9 @@ double coordinate(const QVector<double> &position, int index)
 
 } // namespace
 
-void ProfileDao::saveProfileSchema(const ProfileSchema &schema)
+bool ProfileDao::saveProfileSchema(const ProfileSchema &schema)
 {
+    SqlTransaction transaction;
     QSqlQuery query;
     query.exec(CacheTableStatements::profileSchema);
     bool allOk = query.prepare(DaoQueries::insertStatement(
@@ -53,17 +55,24 @@ void ProfileDao::saveProfileSchema(const ProfileSchema &schema)
             query.bindValue(QStringLiteral(":defaultValue"), field.defaultValue);
             query.bindValue(QStringLiteral(":isRequired"), field.isRequired);
             query.bindValue(QStringLiteral(":readOnly"), field.readOnly);
-            allOk = query.exec() && allOk;
+            allOk = query.exec();
+            if (!allOk)
+                break;
         }
     }
-    if (!allOk)
+    if (!allOk) {
         DaoQueries::logFailure(QStringLiteral("Setting ProfileSchema"), insertError, query);
+        return false;
+    }
+    query.finish();
+    return transaction.commit();
 }
 
-void ProfileDao::dropProfileSchema()
+bool ProfileDao::dropProfileSchema()
 {
     QSqlQuery query;
-    DaoQueries::exec(query, QStringLiteral("DROP TABLE ProfileSchema"), {},
+    // A schema never stored is gone as well.
+    return DaoQueries::exec(query, QStringLiteral("DROP TABLE IF EXISTS ProfileSchema"), {},
                    QStringLiteral("ProfileSchema table remove"), QStringLiteral("DROP ERROR:"));
 }
 
@@ -86,17 +95,14 @@ ProfileSchema ProfileDao::getProfileSchema()
     return schema;
 }
 
-void ProfileDao::saveProfile(const ProfileData &profile)
+bool ProfileDao::saveProfile(const ProfileData &profile)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    if (profile.subject)
-        insertSubject(*profile.subject);
-    if (profile.company)
-        insertCompany(*profile.company);
+    SqlTransaction transaction;
+    if ((profile.subject && !insertSubject(*profile.subject)) || (profile.company && !insertCompany(*profile.company)))
+        return false;
 
     {
-        QSqlQuery query(database);
+        QSqlQuery query;
         query.exec(CacheTableStatements::profile);
         query.exec(CacheTableStatements::availableOrganization);
 
@@ -131,7 +137,9 @@ void ProfileDao::saveProfile(const ProfileData &profile)
         };
         const bool saved = DaoQueries::exec(query, DaoQueries::insertStatement(true, QStringLiteral("Profile"), row.keys()),
                                           row, QStringLiteral("Setting ProfileData"), insertError);
-        if (saved) {
+        if (!saved)
+            return false;
+        {
             const QString statement = DaoQueries::insertStatement(
                 true, QStringLiteral("AvailableOrganization"),
                 {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("ogrn"), QStringLiteral("inn")});
@@ -144,19 +152,18 @@ void ProfileDao::saveProfile(const ProfileData &profile)
                                                QStringLiteral("Inserting AvailableOrganization"),
                                                QStringLiteral("INSERT INTO ERROR:"));
                 if (!ok)
-                    break;
+                    return false;
             }
         }
     }
-    // On every path, so that no transaction stays open on the shared connection.
-    database.commit();
+    return transaction.commit();
 }
 
-void ProfileDao::insertSubject(const Subject &subject)
+bool ProfileDao::insertSubject(const Subject &subject)
 {
     QSqlQuery query;
     query.exec(CacheTableStatements::subjects);
-    DaoQueries::exec(query,
+    return DaoQueries::exec(query,
                    DaoQueries::insertStatement(true, QStringLiteral("Subjects"),
                                              {QStringLiteral("id"), QStringLiteral("name"),
                                               QStringLiteral("position"), QStringLiteral("fullName"),
@@ -169,11 +176,11 @@ void ProfileDao::insertSubject(const Subject &subject)
                    QStringLiteral("Setting Profile.Subject"), insertError);
 }
 
-void ProfileDao::insertCompany(const Company &company)
+bool ProfileDao::insertCompany(const Company &company)
 {
     QSqlQuery query;
     query.exec(CacheTableStatements::companies);
-    DaoQueries::exec(query,
+    return DaoQueries::exec(query,
                    DaoQueries::insertStatement(true, QStringLiteral("Companies"),
                                              {QStringLiteral("id"), QStringLiteral("name"),
                                               QStringLiteral("position"), QStringLiteral("searchName"),
@@ -186,19 +193,26 @@ void ProfileDao::insertCompany(const Company &company)
                    QStringLiteral("Setting Profile.Company"), insertError);
 }
 
-void ProfileDao::dropProfileTables()
+bool ProfileDao::dropProfileTables()
 {
+    // A table never created is gone as well: only a drop that failed is an error.
     const QList<QPair<QString, const char *>> drops = {
-        {QStringLiteral("DROP TABLE Profile"), "Profile table remove ERROR"},
-        {QStringLiteral("DROP TABLE AvailableOrganization"), "AvailableOrganization table remove ERROR"},
-        {QStringLiteral("DROP TABLE Companies"), "Companies table remove ERROR"},
-        {QStringLiteral("DROP TABLE Subjects"), "Subjects table remove ERROR"},
+        {QStringLiteral("DROP TABLE IF EXISTS Profile"), "Profile table remove ERROR"},
+        {QStringLiteral("DROP TABLE IF EXISTS AvailableOrganization"), "AvailableOrganization table remove ERROR"},
+        {QStringLiteral("DROP TABLE IF EXISTS Companies"), "Companies table remove ERROR"},
+        {QStringLiteral("DROP TABLE IF EXISTS Subjects"), "Subjects table remove ERROR"},
     };
-    QSqlQuery query;
-    for (const auto &drop : drops) {
-        if (!query.exec(drop.first))
-            qWarning() << drop.second;
+    SqlTransaction transaction;
+    {
+        QSqlQuery query;
+        for (const auto &drop : drops) {
+            if (!query.exec(drop.first)) {
+                qWarning() << drop.second;
+                return false;
+            }
+        }
     }
+    return transaction.commit();
 }
 
 boost::optional<ProfileData> ProfileDao::getProfile()

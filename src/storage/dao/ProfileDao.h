@@ -19,14 +19,14 @@ class ProfileDao
 {
 public:
     /** Appends one row per field: an earlier schema goes only with the table. */
-    void saveProfileSchema(const ProfileSchema &schema);
-    void dropProfileSchema();
+    [[nodiscard]] bool saveProfileSchema(const ProfileSchema &schema);
+    [[nodiscard]] bool dropProfileSchema();
     ProfileSchema getProfileSchema();
 
-    void saveProfile(const ProfileData &profile);
-    void insertSubject(const Subject &subject);
-    void insertCompany(const Company &company);
-    void dropProfileTables();
+    [[nodiscard]] bool saveProfile(const ProfileData &profile);
+    [[nodiscard]] bool insertSubject(const Subject &subject);
+    [[nodiscard]] bool insertCompany(const Company &company);
+    [[nodiscard]] bool dropProfileTables();
     /**
      * The first stored profile; its subject and company records are always present (empty when
      * not found) and its subject and company ids are -1 when none is stored.

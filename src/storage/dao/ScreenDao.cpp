@@ -2,17 +2,16 @@
 
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/CacheTableStatements.h"
 
-#include <QSqlDatabase>
 #include <QSqlQuery>
 
-void ScreenDao::insertScreens(const QList<ScreenDbItem> &screens, bool replace)
+bool ScreenDao::insertScreens(const QList<ScreenDbItem> &screens, bool replace)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
+    SqlTransaction transaction;
     {
-        QSqlQuery query(database);
+        QSqlQuery query;
         query.exec(CacheTableStatements::screendata);
         const QString statement = DaoQueries::insertStatement(
             replace, QStringLiteral("screendata"),
@@ -28,10 +27,10 @@ void ScreenDao::insertScreens(const QList<ScreenDbItem> &screens, bool replace)
                                            QStringLiteral("Start insert screens."),
                                            QStringLiteral("INSERT ERROR:"));
             if (!ok)
-                break;
+                return false;
         }
     }
-    database.commit();
+    return transaction.commit();
 }
 
 QList<ScreenDbItem> ScreenDao::getScreens()

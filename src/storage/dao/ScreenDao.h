@@ -8,8 +8,8 @@
 class ScreenDao
 {
 public:
-    /** Stops at the first failing row; screens missing from the list stay stored. */
-    void insertScreens(const QList<ScreenDbItem> &screens, bool replace);
+    /** All rows or, when one fails, none (false); screens missing from the list stay stored. */
+    [[nodiscard]] bool insertScreens(const QList<ScreenDbItem> &screens, bool replace);
     /** In ascending id. */
     QList<ScreenDbItem> getScreens();
 };

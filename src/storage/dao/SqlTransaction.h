@@ -16,7 +16,7 @@ public:
     SqlTransaction &operator=(const SqlTransaction &) = delete;
 
     /** False, with a warning, when the writes could not be kept; they are rolled back then. */
-    bool commit();
+    [[nodiscard]] bool commit();
     void rollback();
 
 private:

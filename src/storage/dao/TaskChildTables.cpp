@@ -2,6 +2,7 @@
 
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDaoSql.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/CacheTableStatements.h"
@@ -44,9 +45,9 @@ QVariantList pointValues(const TaskPointDbItem &point)
 
 } // namespace
 
-void TaskChildTables::insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace)
+bool TaskChildTables::insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace)
 {
-    writeChildRows<TaskFileAttachmentDbItem>(
+    return writeChildRows<TaskFileAttachmentDbItem>(
         CacheTableStatements::taskfileattachmentdbitem, QStringLiteral("taskfileattachmentdbitem"),
         {QStringLiteral("executionId"), QStringLiteral("position"), QStringLiteral("filePath"),
          QStringLiteral("name"), QStringLiteral("srtUrl"), QStringLiteral("type"),
@@ -59,9 +60,9 @@ void TaskChildTables::insertFileAttachments(const QList<TaskFileAttachmentDbItem
         QStringLiteral("Inserting attachments data"));
 }
 
-void TaskChildTables::insertMeasures(const QList<MeasureDbItem> &measures, bool replace)
+bool TaskChildTables::insertMeasures(const QList<MeasureDbItem> &measures, bool replace)
 {
-    writeChildRows<MeasureDbItem>(
+    return writeChildRows<MeasureDbItem>(
         CacheTableStatements::taskmeasuredbitem, QStringLiteral("taskmeasuredbitem"),
         {QStringLiteral("dbId"), QStringLiteral("taskId"), QStringLiteral("entityId"),
          QStringLiteral("entityName"), QStringLiteral("type"), QStringLiteral("entityValueId"),
@@ -74,9 +75,9 @@ void TaskChildTables::insertMeasures(const QList<MeasureDbItem> &measures, bool 
         QStringLiteral("Inserting measures"));
 }
 
-void TaskChildTables::insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace)
+bool TaskChildTables::insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace)
 {
-    writeChildRows<DimensionDbItem>(
+    return writeChildRows<DimensionDbItem>(
         CacheTableStatements::taskdimensiondbitem, QStringLiteral("taskdimensiondbitem"),
         {QStringLiteral("dbId"), QStringLiteral("taskId"), QStringLiteral("entityId"),
          QStringLiteral("entityName"), QStringLiteral("type"), QStringLiteral("entityValueId"),
@@ -90,18 +91,18 @@ void TaskChildTables::insertDimensions(const QList<DimensionDbItem> &dimensions,
         QStringLiteral("Inserting dimensions"));
 }
 
-void TaskChildTables::insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace)
+bool TaskChildTables::insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace)
 {
-    writeChildRows<TaskTrackDbItem>(
+    return writeChildRows<TaskTrackDbItem>(
         CacheTableStatements::tasktrackdbitem, QStringLiteral("tasktrackdbitem"),
         {QStringLiteral("lat"), QStringLiteral("lng"), QStringLiteral("taskId")}, replace, points,
         pointValues, QStringLiteral("Inserting tracks"));
 }
 
-void TaskChildTables::insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace)
+bool TaskChildTables::insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace)
 {
     // A NULL id makes the database number every point anew.
-    writeChildRows<TaskPolygonDbItem>(
+    return writeChildRows<TaskPolygonDbItem>(
         CacheTableStatements::taskpolygondbitem, QStringLiteral("taskpolygondbitem"),
         {QStringLiteral("id"), QStringLiteral("lat"), QStringLiteral("lng"), QStringLiteral("taskId")},
         replace, points,
@@ -109,10 +110,10 @@ void TaskChildTables::insertPolygonPoints(const QList<TaskPolygonDbItem> &points
         QStringLiteral("Inserting polygon"));
 }
 
-void TaskChildTables::insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace)
+bool TaskChildTables::insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace)
 {
     const QString context = QStringLiteral("Inserting vksMeetingRequest");
-    writeChildRows<VksMeetingRequestDbItem>(
+    return writeChildRows<VksMeetingRequestDbItem>(
         CacheTableStatements::vksmeetingrequestdbitem, QStringLiteral("vksmeetingrequestdbitem"),
         {QStringLiteral("executionId"), QStringLiteral("vksRequestId"), QStringLiteral("actorId"),
          QStringLiteral("createdAt"), QStringLiteral("executionIdInsideStruct"),
@@ -126,16 +127,18 @@ void TaskChildTables::insertVksMeetingRequests(const QList<VksMeetingRequestDbIt
         context, [](const VksMeetingRequestDbItem &request) { return request.vksRequestId == 0; });
 }
 
-void TaskChildTables::deleteVksMeetingRequestsByIds(const QList<int> &executionIds)
+bool TaskChildTables::deleteVksMeetingRequestsByIds(const QList<int> &executionIds)
 {
-    DaoQueries::execIn(QStringLiteral("DELETE FROM vksmeetingrequestdbitem WHERE executionId IN ("),
+    return DaoQueries::execIn(QStringLiteral("DELETE FROM vksmeetingrequestdbitem WHERE executionId IN ("),
                            QStringLiteral(")"), {}, DaoQueries::intsToVariants(executionIds),
                            QStringLiteral("Deleting vksmeetingrequestdbitem with ids"), deleteError);
 }
 
-void TaskChildTables::saveVksMeetingRequest(const VksMeetingRequest &request)
+bool TaskChildTables::saveVksMeetingRequest(const VksMeetingRequest &request)
 {
-    insertVksMeetingRequests({toVksMeetingRequestDbItem(request.executionId, request)}, true);
+    SqlTransaction transaction;
+    return insertVksMeetingRequests({toVksMeetingRequestDbItem(request.executionId, request)}, true)
+           && transaction.commit();
 }
 
 QList<MeasureDbItem> TaskChildTables::measuresByTaskIds(const QList<int> &taskIds)
@@ -268,13 +271,13 @@ void TaskChildTables::readChildren(TaskDbItem &row)
     row.acceptance = ServerAcceptanceData(files);
 }
 
-void TaskChildTables::deleteTaskPoints(const QList<int> &taskIds)
+bool TaskChildTables::deleteTaskPoints(const QList<int> &taskIds)
 {
     const QVariantList ids = DaoQueries::intsToVariants(taskIds);
-    DaoQueries::execIn(QStringLiteral("DELETE FROM tasktrackdbitem WHERE taskId IN ("),
+    return DaoQueries::execIn(QStringLiteral("DELETE FROM tasktrackdbitem WHERE taskId IN ("),
                            QStringLiteral(")"), {}, ids, QStringLiteral("Deleting tracks with ids"),
-                           deleteError);
-    DaoQueries::execIn(QStringLiteral("DELETE FROM taskpolygondbitem WHERE taskId IN ("),
+                           deleteError)
+        && DaoQueries::execIn(QStringLiteral("DELETE FROM taskpolygondbitem WHERE taskId IN ("),
                            QStringLiteral(")"), {}, ids, QStringLiteral("Deleting polygon with ids"),
                            deleteError);
 }

@@ -9,24 +9,27 @@
 class QSqlQuery;
 
 /**
+ * Each writer gives false when a row was not written; inside a caller's unit that unit is then to be
+ * taken back.
+ *
  * The six child tables of the task rows: file attachments, measures, dimensions, route and polygon
  * points, and meeting requests, each written and read by the key of its task row.
  */
 class TaskChildTables
 {
 public:
-    static void insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace);
-    static void insertMeasures(const QList<MeasureDbItem> &measures, bool replace);
-    static void insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace);
-    static void insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace);
-    static void insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace);
+    [[nodiscard]] static bool insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace);
+    [[nodiscard]] static bool insertMeasures(const QList<MeasureDbItem> &measures, bool replace);
+    [[nodiscard]] static bool insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace);
+    [[nodiscard]] static bool insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace);
+    [[nodiscard]] static bool insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace);
     /** Rows without a request (vksRequestId 0) are skipped. */
-    static void insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace);
-    static void deleteVksMeetingRequestsByIds(const QList<int> &executionIds);
+    [[nodiscard]] static bool insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace);
+    [[nodiscard]] static bool deleteVksMeetingRequestsByIds(const QList<int> &executionIds);
     /** Stored under the request's own execution id; a request with id 0 is not written. */
-    static void saveVksMeetingRequest(const VksMeetingRequest &request);
+    [[nodiscard]] static bool saveVksMeetingRequest(const VksMeetingRequest &request);
     /** The route and polygon points of these tasks. */
-    static void deleteTaskPoints(const QList<int> &taskIds);
+    [[nodiscard]] static bool deleteTaskPoints(const QList<int> &taskIds);
 
     static QList<MeasureDbItem> measuresByTaskIds(const QList<int> &taskIds);
     static QList<MeasureDbItem> measuresByTaskId(int taskId);

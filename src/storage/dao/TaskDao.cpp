@@ -3,6 +3,7 @@
 #include "storage/dao/ActivityCacheTables.h"
 #include "storage/dao/ActivityEventTables.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskChildTables.h"
 #include "storage/dao/TaskDaoSql.h"
 #include "storage/dao/TaskFilterTables.h"
@@ -28,8 +29,10 @@ const QString ordinaryTasksOfTypes = QStringLiteral(
 
 bool TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
 {
-    beginTransaction();
-    const QList<QPair<int, int>> written = writeTaskRows(tasks, true);
+    SqlTransaction transaction;
+    QList<QPair<int, int>> written;
+    if (!writeTaskRows(tasks, true, written))
+        return false;
 
     // Children follow the key their row was stored under; the children of a row that could not
     // be written would only fail their foreign key.
@@ -52,22 +55,18 @@ bool TaskDao::saveTasks(const QList<TaskDbItem> &tasks)
         meetingRequests.append(task.meetingRequest);
     }
 
-    insertFileAttachments(files, true);
-    insertMeasures(measures, true);
-    insertDimensions(dimensions, true);
     // Points get new ids on every write: the earlier ones would stay beside them.
-    deleteTaskPoints(keys);
-    insertTrackPoints(routePoints, true);
-    insertPolygonPoints(polygonPoints, true);
-    deleteVksMeetingRequestsByIds(keys);
-    insertVksMeetingRequests(meetingRequests, true);
-    commitTransaction();
-    return written.size() == tasks.size();
+    const bool stored = insertFileAttachments(files, true) && insertMeasures(measures, true)
+                        && insertDimensions(dimensions, true) && deleteTaskPoints(keys)
+                        && insertTrackPoints(routePoints, true) && insertPolygonPoints(polygonPoints, true)
+                        && deleteVksMeetingRequestsByIds(keys) && insertVksMeetingRequests(meetingRequests, true)
+                        && transaction.commit();
+    // A row refused as another execution's number leaves the others stored, and the list not whole.
+    return stored && written.size() == tasks.size();
 }
 
 QList<TaskDbItemWithChildren> TaskDao::tasksWithChildrenByTypes(const QStringList &types)
 {
-    beginTransaction();
     const QList<TaskDbItem> rows = tasksByTypes(types);
     QList<int> ids;
     for (const TaskDbItem &row : rows)
@@ -78,7 +77,6 @@ QList<TaskDbItemWithChildren> TaskDao::tasksWithChildrenByTypes(const QStringLis
     QHash<int, QList<TaskPolygonDbItem>> polygonPoints = groupByTask(polygonByTaskIds(ids));
     QHash<int, QList<TaskFileAttachmentDbItem>> files = groupByTask(fileAttachmentsByExecutionIds(ids));
     const QList<VksMeetingRequestDbItem> requests = vksMeetingRequestsByExecutionIds(ids);
-    commitTransaction();
 
     // The first request of each execution, in read order.
     QHash<int, VksMeetingRequestDbItem> firstRequests;
@@ -106,26 +104,28 @@ QList<TaskDbItemWithChildren> TaskDao::tasksWithChildrenByTypes(const QStringLis
     return result;
 }
 
-void TaskDao::deleteTasksByIds(const QList<int> &executionIds)
+bool TaskDao::deleteTasksByIds(const QList<int> &executionIds)
 {
     const QVariantList ids = DaoQueries::intsToVariants(executionIds);
     const QString close = QStringLiteral(")");
-    beginTransaction();
-    DaoQueries::execIn(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN ("),
-                           close, {}, ids, QStringLiteral("Deleting file attachments with ids"), deleteError);
-    DaoQueries::execIn(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN ("), close, {},
-                           ids, QStringLiteral("Deleting dimension with ids"), deleteError);
+    SqlTransaction transaction;
+    if (!DaoQueries::execIn(QStringLiteral("DELETE FROM taskfileattachmentdbitem WHERE executionId IN ("), close, {},
+                            ids, QStringLiteral("Deleting file attachments with ids"), deleteError)
+        || !DaoQueries::execIn(QStringLiteral("DELETE FROM taskdimensiondbitem WHERE taskId IN ("), close, {}, ids,
+                               QStringLiteral("Deleting dimension with ids"), deleteError))
+        return false;
     const bool measuresDeleted = DaoQueries::execIn(
         QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN ("), close, {}, ids,
         QStringLiteral("Deleting measures with ids"), deleteError);
     qDebug() << "Deleting measures with ids - done, successful = " << measuresDeleted;
     // Route, polygon and meeting request rows go with their task rows.
-    DaoQueries::execIn(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN ("), close, {},
-                           ids, QStringLiteral("Deleting tasks with ids"), deleteError);
-    commitTransaction();
+    return measuresDeleted
+           && DaoQueries::execIn(QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN ("), close, {}, ids,
+                                 QStringLiteral("Deleting tasks with ids"), deleteError)
+           && transaction.commit();
 }
 
-void TaskDao::deleteTasksByTypes(const QStringList &types)
+bool TaskDao::deleteTasksByTypes(const QStringList &types)
 {
     QVariantList words;
     for (const QString &type : types)
@@ -141,10 +141,12 @@ void TaskDao::deleteTasksByTypes(const QStringList &types)
         {QStringLiteral("DELETE FROM taskmeasuredbitem WHERE taskId IN ("), QStringLiteral("Deleting measures with types")},
         {QStringLiteral("DELETE FROM taskdbitem WHERE executionId IN ("), QStringLiteral("Deleting tasks with types")},
     };
-    beginTransaction();
-    for (const auto &[head, context] : deletions)
-        DaoQueries::execIn(head + ordinaryTasksOfTypes, closeSelect, {}, words, context, deleteError);
-    commitTransaction();
+    SqlTransaction transaction;
+    for (const auto &[head, context] : deletions) {
+        if (!DaoQueries::execIn(head + ordinaryTasksOfTypes, closeSelect, {}, words, context, deleteError))
+            return false;
+    }
+    return transaction.commit();
 }
 
 bool TaskDao::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
@@ -152,9 +154,9 @@ bool TaskDao::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
     return TaskRowTable::insertTaskRows(tasks, replace);
 }
 
-QList<QPair<int, int>> TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+bool TaskDao::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace, QList<QPair<int, int>> &written)
 {
-    return TaskRowTable::writeTaskRows(tasks, replace);
+    return TaskRowTable::writeTaskRows(tasks, replace, written);
 }
 
 bool TaskDao::isKeyOfAnotherExecution(int key, const QString &sExecutionId)
@@ -162,44 +164,44 @@ bool TaskDao::isKeyOfAnotherExecution(int key, const QString &sExecutionId)
     return TaskRowTable::isKeyOfAnotherExecution(key, sExecutionId);
 }
 
-void TaskDao::insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace)
+bool TaskDao::insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace)
 {
-    TaskChildTables::insertFileAttachments(files, replace);
+    return TaskChildTables::insertFileAttachments(files, replace);
 }
 
-void TaskDao::insertMeasures(const QList<MeasureDbItem> &measures, bool replace)
+bool TaskDao::insertMeasures(const QList<MeasureDbItem> &measures, bool replace)
 {
-    TaskChildTables::insertMeasures(measures, replace);
+    return TaskChildTables::insertMeasures(measures, replace);
 }
 
-void TaskDao::insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace)
+bool TaskDao::insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace)
 {
-    TaskChildTables::insertDimensions(dimensions, replace);
+    return TaskChildTables::insertDimensions(dimensions, replace);
 }
 
-void TaskDao::insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace)
+bool TaskDao::insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace)
 {
-    TaskChildTables::insertTrackPoints(points, replace);
+    return TaskChildTables::insertTrackPoints(points, replace);
 }
 
-void TaskDao::insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace)
+bool TaskDao::insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace)
 {
-    TaskChildTables::insertPolygonPoints(points, replace);
+    return TaskChildTables::insertPolygonPoints(points, replace);
 }
 
-void TaskDao::insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace)
+bool TaskDao::insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace)
 {
-    TaskChildTables::insertVksMeetingRequests(requests, replace);
+    return TaskChildTables::insertVksMeetingRequests(requests, replace);
 }
 
-void TaskDao::deleteVksMeetingRequestsByIds(const QList<int> &executionIds)
+bool TaskDao::deleteVksMeetingRequestsByIds(const QList<int> &executionIds)
 {
-    TaskChildTables::deleteVksMeetingRequestsByIds(executionIds);
+    return TaskChildTables::deleteVksMeetingRequestsByIds(executionIds);
 }
 
-void TaskDao::saveVksMeetingRequest(const VksMeetingRequest &request)
+bool TaskDao::saveVksMeetingRequest(const VksMeetingRequest &request)
 {
-    TaskChildTables::saveVksMeetingRequest(request);
+    return TaskChildTables::saveVksMeetingRequest(request);
 }
 
 int TaskDao::autoIdFor(const QString &sExecutionId, int standardEntityId)
@@ -302,19 +304,19 @@ DimensionDbItem TaskDao::readDimensionRow(const QSqlQuery &query, const QString 
     return TaskChildTables::readDimensionRow(query, ownerColumn);
 }
 
-void TaskDao::clearFilters()
+bool TaskDao::clearFilters()
 {
-    TaskFilterTables::clearFilters();
+    return TaskFilterTables::clearFilters();
 }
 
-void TaskDao::insertFilter(const FilterItem &filter)
+bool TaskDao::insertFilter(const FilterItem &filter)
 {
-    TaskFilterTables::insertFilter(filter);
+    return TaskFilterTables::insertFilter(filter);
 }
 
-void TaskDao::insertFilterValues(const QList<FilterItemValue> &values, int filterId)
+bool TaskDao::insertFilterValues(const QList<FilterItemValue> &values, int filterId)
 {
-    TaskFilterTables::insertFilterValues(values, filterId);
+    return TaskFilterTables::insertFilterValues(values, filterId);
 }
 
 QList<FilterItem> TaskDao::getFilters()
@@ -322,14 +324,14 @@ QList<FilterItem> TaskDao::getFilters()
     return TaskFilterTables::getFilters();
 }
 
-void TaskDao::refreshFilters(const FiltersItem &filters)
+bool TaskDao::refreshFilters(const FiltersItem &filters)
 {
-    TaskFilterTables::refreshFilters(filters);
+    return TaskFilterTables::refreshFilters(filters);
 }
 
-void TaskDao::saveTaskStates(const QMap<VertexKey, VertexState> &states)
+bool TaskDao::saveTaskStates(const QMap<VertexKey, VertexState> &states)
 {
-    TaskStateTable::saveTaskStates(states);
+    return TaskStateTable::saveTaskStates(states);
 }
 
 QMap<VertexKey, VertexState> TaskDao::getTaskStates()
@@ -337,59 +339,59 @@ QMap<VertexKey, VertexState> TaskDao::getTaskStates()
     return TaskStateTable::getTaskStates();
 }
 
-void TaskDao::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
+bool TaskDao::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
 {
-    ActivityCacheTables::saveActivities(activityTypeId, activities);
+    return ActivityCacheTables::saveActivities(activityTypeId, activities);
 }
 
-void TaskDao::saveActivity(int activityTypeId, const ServerActivityData &activity)
+bool TaskDao::saveActivity(int activityTypeId, const ServerActivityData &activity)
 {
-    ActivityCacheTables::saveActivity(activityTypeId, activity);
+    return ActivityCacheTables::saveActivity(activityTypeId, activity);
 }
 
-void TaskDao::insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace)
+bool TaskDao::insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace)
 {
-    ActivityCacheTables::insertActivityRows(activityTypeId, activities, replace);
+    return ActivityCacheTables::insertActivityRows(activityTypeId, activities, replace);
 }
 
-void TaskDao::insertActivitySubjects(int activityTypeId, const QString &vaskId,
+bool TaskDao::insertActivitySubjects(int activityTypeId, const QString &vaskId,
                                      const QList<ServerSubjectData> &subjects, bool replace)
 {
-    ActivityCacheTables::insertActivitySubjects(activityTypeId, vaskId, subjects, replace);
+    return ActivityCacheTables::insertActivitySubjects(activityTypeId, vaskId, subjects, replace);
 }
 
-void TaskDao::insertActivityObjects(int activityTypeId, const QString &vaskId, const QList<ServerObjectData> &objects,
+bool TaskDao::insertActivityObjects(int activityTypeId, const QString &vaskId, const QList<ServerObjectData> &objects,
                                     bool replace)
 {
-    ActivityCacheTables::insertActivityObjects(activityTypeId, vaskId, objects, replace);
+    return ActivityCacheTables::insertActivityObjects(activityTypeId, vaskId, objects, replace);
 }
 
-void TaskDao::insertActivityInspectors(int activityTypeId, const QString &vaskId,
+bool TaskDao::insertActivityInspectors(int activityTypeId, const QString &vaskId,
                                        const QList<ServerInspectorData> &inspectors, bool replace)
 {
-    ActivityCacheTables::insertActivityInspectors(activityTypeId, vaskId, inspectors, replace);
+    return ActivityCacheTables::insertActivityInspectors(activityTypeId, vaskId, inspectors, replace);
 }
 
-void TaskDao::insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
+bool TaskDao::insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
                                           const QList<ServerActivityDocumentData> &documents, bool replace)
 {
-    ActivityCacheTables::insertActivityDocumentFiles(activityTypeId, vaskId, documents, replace);
+    return ActivityCacheTables::insertActivityDocumentFiles(activityTypeId, vaskId, documents, replace);
 }
 
-void TaskDao::insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
+bool TaskDao::insertActivityMediaFiles(int activityTypeId, const QString &vaskId,
                                        const QList<ServerMediaFileData> &files, bool replace)
 {
-    ActivityCacheTables::insertActivityMediaFiles(activityTypeId, vaskId, files, replace);
+    return ActivityCacheTables::insertActivityMediaFiles(activityTypeId, vaskId, files, replace);
 }
 
-void TaskDao::createActivityTable()
+bool TaskDao::createActivityTable()
 {
-    ActivityCacheTables::createActivityTable();
+    return ActivityCacheTables::createActivityTable();
 }
 
-void TaskDao::createMediaFileTable()
+bool TaskDao::createMediaFileTable()
 {
-    ActivityCacheTables::createMediaFileTable();
+    return ActivityCacheTables::createMediaFileTable();
 }
 
 QList<ServerActivityData> TaskDao::activitiesByType(int activityTypeId, bool completed)
@@ -452,30 +454,30 @@ bool TaskDao::isActivityDownloaded(const QString &vaskId)
     return ActivityCacheTables::isActivityDownloaded(vaskId);
 }
 
-void TaskDao::setActivityDownloaded(const QString &vaskId)
+bool TaskDao::setActivityDownloaded(const QString &vaskId)
 {
-    ActivityCacheTables::setActivityDownloaded(vaskId);
+    return ActivityCacheTables::setActivityDownloaded(vaskId);
 }
 
-void TaskDao::saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events)
+bool TaskDao::saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events)
 {
-    ActivityEventTables::saveActivityEvents(activityTypeId, appealId, events);
+    return ActivityEventTables::saveActivityEvents(activityTypeId, appealId, events);
 }
 
-void TaskDao::insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
+bool TaskDao::insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
                                   boost::optional<bool> isEvent, QList<ServerEventTaskData> &tasks, bool replace)
 {
-    ActivityEventTables::insertActivityTasks(appealId, isCompleted, isEvent, tasks, replace);
+    return ActivityEventTables::insertActivityTasks(appealId, isCompleted, isEvent, tasks, replace);
 }
 
-void TaskDao::insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process, bool replace)
+bool TaskDao::insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process, bool replace)
 {
-    ActivityEventTables::insertActivityActiveTask(activityTypeId, process, replace);
+    return ActivityEventTables::insertActivityActiveTask(activityTypeId, process, replace);
 }
 
-void TaskDao::insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace)
+bool TaskDao::insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace)
 {
-    ActivityEventTables::insertActivityEvent(activityTypeId, event, replace);
+    return ActivityEventTables::insertActivityEvent(activityTypeId, event, replace);
 }
 
 ServerActivityEventsData TaskDao::loadActivityEvents(int activityTypeId, const QString &appealId)
@@ -509,14 +511,14 @@ QList<ServerEventData> TaskDao::activityEventsByTypeAndAppeal(int activityTypeId
     return ActivityEventTables::activityEventsByTypeAndAppeal(activityTypeId, appealId);
 }
 
-void TaskDao::setActivityTaskAutocomplete(const QString &taskId, bool autocomplete)
+bool TaskDao::setActivityTaskAutocomplete(const QString &taskId, bool autocomplete)
 {
-    ActivityEventTables::setActivityTaskAutocomplete(taskId, autocomplete);
+    return ActivityEventTables::setActivityTaskAutocomplete(taskId, autocomplete);
 }
 
-void TaskDao::setActivityTaskDownloaded(const ServerEventTaskData &task)
+bool TaskDao::setActivityTaskDownloaded(const ServerEventTaskData &task)
 {
-    ActivityEventTables::setActivityTaskDownloaded(task);
+    return ActivityEventTables::setActivityTaskDownloaded(task);
 }
 
 void TaskDao::fillActivityChildren(QList<ServerActivityData> &activities)
@@ -524,7 +526,7 @@ void TaskDao::fillActivityChildren(QList<ServerActivityData> &activities)
     ActivityCacheTables::fillActivityChildren(activities);
 }
 
-void TaskDao::deleteTaskPoints(const QList<int> &taskIds)
+bool TaskDao::deleteTaskPoints(const QList<int> &taskIds)
 {
-    TaskChildTables::deleteTaskPoints(taskIds);
+    return TaskChildTables::deleteTaskPoints(taskIds);
 }

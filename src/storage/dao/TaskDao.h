@@ -21,8 +21,9 @@ class QSqlQuery;
 
 /**
  * The offline task lists (taskdbitem and its six child tables), the cached task filters and the
- * task states, on the default connection. It holds no data: the tables are the state. Failures are
- * logged, never reported; a failed read gives an empty result.
+ * task states, on the default connection. It holds no data: the tables are the state. Every write is
+ * one unit (SqlTransaction), kept whole or not at all, and gives whether it was kept; inside a caller's
+ * unit it commits into that one. Failures are logged; a failed read gives an empty result.
  */
 class TaskDao
 {
@@ -33,26 +34,26 @@ public:
      * Stores the tasks with their children under the key each row gets, in one transaction. False
      * when a row was not written (refused as another execution's number, or failed).
      */
-    bool saveTasks(const QList<TaskDbItem> &tasks);
+    [[nodiscard]] bool saveTasks(const QList<TaskDbItem> &tasks);
     /** Task rows only, in their own transaction; false when a row was not written. */
-    bool insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    [[nodiscard]] bool insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
     /**
-     * Writes task rows until the first failure; gives the key each written row is stored under
-     * (its execution id, or the autoId of its platform pair when that is 0), in order.
+     * Writes task rows inside the caller's unit until the first failure (false); appends (index in
+     * tasks, stored key) of every row written to written, the key being its execution id, or the
+     * autoId of its platform pair when that is 0.
      */
-    /** (index in tasks, stored key) of every row written. */
-    QList<QPair<int, int>> writeTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    [[nodiscard]] bool writeTaskRows(const QList<TaskDbItem> &tasks, bool replace, QList<QPair<int, int>> &written);
     static bool isKeyOfAnotherExecution(int key, const QString &sExecutionId);
-    void insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace);
-    void insertMeasures(const QList<MeasureDbItem> &measures, bool replace);
-    void insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace);
-    void insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace);
-    void insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace);
+    [[nodiscard]] bool insertFileAttachments(const QList<TaskFileAttachmentDbItem> &files, bool replace);
+    [[nodiscard]] bool insertMeasures(const QList<MeasureDbItem> &measures, bool replace);
+    [[nodiscard]] bool insertDimensions(const QList<DimensionDbItem> &dimensions, bool replace);
+    [[nodiscard]] bool insertTrackPoints(const QList<TaskTrackDbItem> &points, bool replace);
+    [[nodiscard]] bool insertPolygonPoints(const QList<TaskPolygonDbItem> &points, bool replace);
     /** Rows without a request (vksRequestId 0) are skipped. */
-    void insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace);
-    void deleteVksMeetingRequestsByIds(const QList<int> &executionIds);
+    [[nodiscard]] bool insertVksMeetingRequests(const QList<VksMeetingRequestDbItem> &requests, bool replace);
+    [[nodiscard]] bool deleteVksMeetingRequestsByIds(const QList<int> &executionIds);
     /** Stored under the request's own execution id; a request with id 0 is not written. */
-    void saveVksMeetingRequest(const VksMeetingRequest &request);
+    [[nodiscard]] bool saveVksMeetingRequest(const VksMeetingRequest &request);
     /** The number a platform task (no server execution id) is stored under; stable per pair. */
     int autoIdFor(const QString &sExecutionId, int standardEntityId);
 
@@ -83,34 +84,34 @@ public:
      */
     void readChildren(TaskDbItem &row);
 
-    void deleteTasksByIds(const QList<int> &executionIds);
+    [[nodiscard]] bool deleteTasksByIds(const QList<int> &executionIds);
     /**
      * Deletes the ordinary tasks of these list types with their children. Platform rows (with an
      * sExecutionId) stay: they hold forms saved for offline work, which no task list brings back.
      */
-    void deleteTasksByTypes(const QStringList &types);
+    [[nodiscard]] bool deleteTasksByTypes(const QStringList &types);
 
     /** A dimension row of any owner table; ownerColumn names the owner's id column. */
     static DimensionDbItem readDimensionRow(const QSqlQuery &query, const QString &ownerColumn);
 
     // Cached task filters.
 
-    void clearFilters();
+    [[nodiscard]] bool clearFilters();
     /** The filter row, then its values; a filter whose row fails keeps none of its values. */
-    void insertFilter(const FilterItem &filter);
-    void insertFilterValues(const QList<FilterItemValue> &values, int filterId);
+    [[nodiscard]] bool insertFilter(const FilterItem &filter);
+    [[nodiscard]] bool insertFilterValues(const QList<FilterItemValue> &values, int filterId);
     /** The stored filters with their values in row order; filters without values are left out. */
     QList<FilterItem> getFilters();
     /**
      * Replaces the cache with the list filters of a fetched set named "важность" or "фильтр" in any
      * letter case.
      */
-    void refreshFilters(const FiltersItem &filters);
+    [[nodiscard]] bool refreshFilters(const FiltersItem &filters);
 
     // Done and total counts of the task states.
 
     /** One row per execution id; of two keys with the same id the later one in map order stays. */
-    void saveTaskStates(const QMap<VertexKey, VertexState> &states);
+    [[nodiscard]] bool saveTaskStates(const QMap<VertexKey, VertexState> &states);
     /** Keys (execution id, 0), states made from the stored counts. */
     QMap<VertexKey, VertexState> getTaskStates();
 
@@ -121,22 +122,22 @@ public:
      * document files (earlier rows of these four are removed first) and media files (replaced by
      * id: sign requests refer to them). The caller's activities take the downloaded flag as stored.
      */
-    void saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
+    [[nodiscard]] bool saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
     /** One card: as a page save, but the card's objects are not written and the stored ones stay. */
-    void saveActivity(int activityTypeId, const ServerActivityData &activity);
-    void insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace);
-    void insertActivitySubjects(int activityTypeId, const QString &vaskId, const QList<ServerSubjectData> &subjects,
+    [[nodiscard]] bool saveActivity(int activityTypeId, const ServerActivityData &activity);
+    [[nodiscard]] bool insertActivityRows(int activityTypeId, QList<ServerActivityData> &activities, bool replace);
+    [[nodiscard]] bool insertActivitySubjects(int activityTypeId, const QString &vaskId, const QList<ServerSubjectData> &subjects,
                                 bool replace);
-    void insertActivityObjects(int activityTypeId, const QString &vaskId, const QList<ServerObjectData> &objects,
+    [[nodiscard]] bool insertActivityObjects(int activityTypeId, const QString &vaskId, const QList<ServerObjectData> &objects,
                                bool replace);
-    void insertActivityInspectors(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] bool insertActivityInspectors(int activityTypeId, const QString &vaskId,
                                   const QList<ServerInspectorData> &inspectors, bool replace);
-    void insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
+    [[nodiscard]] bool insertActivityDocumentFiles(int activityTypeId, const QString &vaskId,
                                      const QList<ServerActivityDocumentData> &documents, bool replace);
-    void insertActivityMediaFiles(int activityTypeId, const QString &vaskId, const QList<ServerMediaFileData> &files,
+    [[nodiscard]] bool insertActivityMediaFiles(int activityTypeId, const QString &vaskId, const QList<ServerMediaFileData> &files,
                                   bool replace);
-    void createActivityTable();
-    void createMediaFileTable();
+    [[nodiscard]] bool createActivityTable();
+    [[nodiscard]] bool createMediaFileTable();
 
     /** Completed: status code exactly "complete"; otherwise any other code. A NULL code is in neither. */
     QList<ServerActivityData> activitiesByType(int activityTypeId, bool completed);
@@ -155,17 +156,17 @@ public:
     QList<ServerActivityDocumentData> documentFilesByVaskId(const QString &vaskId);
     QList<ServerMediaFileData> mediaFilesByVaskId(const QString &vaskId);
     bool isActivityDownloaded(const QString &vaskId);
-    void setActivityDownloaded(const QString &vaskId);
+    [[nodiscard]] bool setActivityDownloaded(const QString &vaskId);
 
     // The steps of an appeal: its process, its event and their tasks.
 
     /** The caller's tasks take the downloaded flag as stored. */
-    void saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
+    [[nodiscard]] bool saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
     /** A task keeps a stored downloaded flag (same id and execution id, whatever the appeal). */
-    void insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
+    [[nodiscard]] bool insertActivityTasks(const QString &appealId, boost::optional<bool> isCompleted,
                              boost::optional<bool> isEvent, QList<ServerEventTaskData> &tasks, bool replace);
-    void insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process, bool replace);
-    void insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace);
+    [[nodiscard]] bool insertActivityActiveTask(int activityTypeId, const ServerSubserviceProcessData &process, bool replace);
+    [[nodiscard]] bool insertActivityEvent(int activityTypeId, const ServerEventData &event, bool replace);
     ServerActivityEventsData loadActivityEvents(int activityTypeId, const QString &appealId);
     /** A present filter takes rows holding that value or NULL; an absent one only NULL rows. */
     QList<ServerEventTaskData> activityTasksByAppeal(const QString &appealId, boost::optional<bool> isCompleted,
@@ -177,10 +178,10 @@ public:
     QMap<int, ServerSubserviceProcessData> activeTasksByAppeal(const QString &appealId);
     QList<ServerEventData> activityEventsByTypeAndAppeal(int activityTypeId, const QString &appealId);
     /** Every row of the task, whatever its appeal. */
-    void setActivityTaskAutocomplete(const QString &taskId, bool autocomplete);
-    void setActivityTaskDownloaded(const ServerEventTaskData &task);
+    [[nodiscard]] bool setActivityTaskAutocomplete(const QString &taskId, bool autocomplete);
+    [[nodiscard]] bool setActivityTaskDownloaded(const ServerEventTaskData &task);
 
 private:
     void fillActivityChildren(QList<ServerActivityData> &activities);
-    void deleteTaskPoints(const QList<int> &taskIds);
+    [[nodiscard]] bool deleteTaskPoints(const QList<int> &taskIds);
 };

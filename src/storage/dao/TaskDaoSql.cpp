@@ -12,16 +12,6 @@ const QString insertIntoError = QStringLiteral("INSERT INTO ERROR:");
 const QString selectError = QStringLiteral("SELECT ERROR:");
 const QString deleteError = QStringLiteral("DELETE ERROR:");
 
-void beginTransaction()
-{
-    QSqlDatabase::database().transaction();
-}
-
-void commitTransaction()
-{
-    QSqlDatabase::database().commit();
-}
-
 void bindColumns(QSqlQuery &query, const QStringList &columns, const QVariantList &values)
 {
     for (int i = 0; i < columns.size(); ++i)
@@ -41,10 +31,10 @@ boost::optional<bool> storedFlag(const QString &statement, const QVariantMap &bi
     return check.value(0).toInt() > 0 && check.value(1).toBool();
 }
 
-void writeValueRows(const QString &createStatement, const QString &table, const QStringList &columns, bool replace,
+bool writeValueRows(const QString &createStatement, const QString &table, const QStringList &columns, bool replace,
                     const QList<QVariantList> &rows, const QString &context)
 {
-    writeChildRows<QVariantList>(createStatement, table, columns, replace, rows,
+    return writeChildRows<QVariantList>(createStatement, table, columns, replace, rows,
                                  [](const QVariantList &row) { return row; }, context);
 }
 

@@ -13,8 +13,8 @@
 
 #include <functional>
 
-// What the tables of the task data-access object share: the prefixes of their warnings, their
-// transactions on the default connection and their writer of child rows.
+// What the tables of the task data-access object share: the prefixes of their warnings and their
+// writer of child rows. Their units of writes are SqlTransaction's, on the default connection.
 namespace TaskDaoSql {
 
 extern const QString insertError;
@@ -22,18 +22,16 @@ extern const QString insertIntoError;
 extern const QString selectError;
 extern const QString deleteError;
 
-void beginTransaction();
-void commitTransaction();
-
 /** Binds each value to the mark named as its column, in order; a missing value binds NULL. */
 void bindColumns(QSqlQuery &query, const QStringList &columns, const QVariantList &values);
 
 /**
  * Writes the rows of one child table: its CREATE statement, then one INSERT per row until the
- * first failure. A row for which skip is true is not written.
+ * first failure, which gives false. A row for which skip is true is not written. Runs inside the
+ * caller's unit, which takes back what was written when it gives false.
  */
 template<typename Row>
-void writeChildRows(const QString &createStatement, const QString &table, const QStringList &columns,
+[[nodiscard]] bool writeChildRows(const QString &createStatement, const QString &table, const QStringList &columns,
                     bool replace, const QList<Row> &rows,
                     const std::function<QVariantList(const Row &)> &values, const QString &context,
                     const std::function<bool(const Row &)> &skip = {})
@@ -42,7 +40,7 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
     query.exec(createStatement);
     if (!query.prepare(DaoQueries::insertStatement(replace, table, columns))) {
         DaoQueries::logFailure(context, insertError, query);
-        return;
+        return false;
     }
     for (const Row &row : rows) {
         if (skip && skip(row))
@@ -50,9 +48,10 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
         bindColumns(query, columns, values(row));
         if (!query.exec()) {
             DaoQueries::logFailure(context, insertError, query);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 /**
@@ -62,7 +61,7 @@ void writeChildRows(const QString &createStatement, const QString &table, const 
 boost::optional<bool> storedFlag(const QString &statement, const QVariantMap &binds);
 
 /** writeChildRows for rows given as their values. */
-void writeValueRows(const QString &createStatement, const QString &table, const QStringList &columns, bool replace,
+[[nodiscard]] bool writeValueRows(const QString &createStatement, const QString &table, const QStringList &columns, bool replace,
                     const QList<QVariantList> &rows, const QString &context);
 
 } // namespace TaskDaoSql

@@ -3,6 +3,7 @@
 #include "common/constants/FilterKeys.h"
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDaoSql.h"
 
 #include <QSqlQuery>
@@ -12,14 +13,14 @@
 
 using namespace TaskDaoSql;
 
-void TaskFilterTables::clearFilters()
+bool TaskFilterTables::clearFilters()
 {
     QSqlQuery query;
-    DaoQueries::exec(query, QStringLiteral("DELETE FROM FilterItem"), {}, QStringLiteral("Clear Filters"),
-                   deleteError);
+    return DaoQueries::exec(query, QStringLiteral("DELETE FROM FilterItem"), {}, QStringLiteral("Clear Filters"),
+                            deleteError);
 }
 
-void TaskFilterTables::insertFilter(const FilterItem &filter)
+bool TaskFilterTables::insertFilter(const FilterItem &filter)
 {
     QSqlQuery query;
     const bool ok = DaoQueries::exec(
@@ -32,18 +33,17 @@ void TaskFilterTables::insertFilter(const FilterItem &filter)
          {QStringLiteral("type"), filter.type.isValid() ? filter.type.toString() : QStringLiteral("")},
          {QStringLiteral("attribute"), filter.filterAttribute}},
         QStringLiteral("Inserting Filters"), insertIntoError);
-    if (ok)
-        insertFilterValues(filter.values, filter.id);
+    return ok && insertFilterValues(filter.values, filter.id);
 }
 
-void TaskFilterTables::insertFilterValues(const QList<FilterItemValue> &values, int filterId)
+bool TaskFilterTables::insertFilterValues(const QList<FilterItemValue> &values, int filterId)
 {
     const QString context = QStringLiteral("Inserting FilterValues");
     QSqlQuery query;
     if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO FilterItemValue (`id`, `id_filterItem`, "
                                       "`name`, `position`) VALUES (:id, :id_filterItem, :name, :position)"))) {
         DaoQueries::logFailure(context, insertIntoError, query);
-        return;
+        return false;
     }
     for (const FilterItemValue &value : values) {
         query.bindValue(QStringLiteral(":id"), value.id);
@@ -52,9 +52,10 @@ void TaskFilterTables::insertFilterValues(const QList<FilterItemValue> &values, 
         query.bindValue(QStringLiteral(":position"), value.position);
         if (!query.exec()) {
             DaoQueries::logFailure(context, insertIntoError, query);
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 QList<FilterItem> TaskFilterTables::getFilters()
@@ -89,13 +90,16 @@ QList<FilterItem> TaskFilterTables::getFilters()
     return filters;
 }
 
-void TaskFilterTables::refreshFilters(const FiltersItem &filters)
+bool TaskFilterTables::refreshFilters(const FiltersItem &filters)
 {
-    clearFilters();
+    SqlTransaction transaction;
+    if (!clearFilters())
+        return false;
     for (const FilterItem &filter : filters.filters) {
         const QString name = filter.name.toLower();
         if (filter.type.value() == FilterType::List
-            && (name == FilterKeys::importanceName || name == FilterKeys::filterName))
-            insertFilter(filter);
+            && (name == FilterKeys::importanceName || name == FilterKeys::filterName) && !insertFilter(filter))
+            return false;
     }
+    return transaction.commit();
 }

@@ -5,19 +5,22 @@
 
 #include <QList>
 
-/** The cached task filters (FilterItem) with their values (FilterItemValue). */
+/**
+ * The cached task filters (FilterItem) with their values (FilterItemValue). A writer gives false when
+ * a row was not written; the refresh keeps the earlier cache whole then.
+ */
 class TaskFilterTables
 {
 public:
-    static void clearFilters();
+    [[nodiscard]] static bool clearFilters();
     /** The filter row, then its values; a filter whose row fails keeps none of its values. */
-    static void insertFilter(const FilterItem &filter);
-    static void insertFilterValues(const QList<FilterItemValue> &values, int filterId);
+    [[nodiscard]] static bool insertFilter(const FilterItem &filter);
+    [[nodiscard]] static bool insertFilterValues(const QList<FilterItemValue> &values, int filterId);
     /** The stored filters with their values in row order; filters without values are left out. */
     static QList<FilterItem> getFilters();
     /**
      * Replaces the cache with the list filters of a fetched set named "важность" or "фильтр" in any
      * letter case.
      */
-    static void refreshFilters(const FiltersItem &filters);
+    [[nodiscard]] static bool refreshFilters(const FiltersItem &filters);
 };

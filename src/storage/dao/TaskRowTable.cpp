@@ -3,6 +3,7 @@
 #include "common/constants/TaskKinds.h"
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDaoSql.h"
 #include "storage/database/CacheTableStatements.h"
 
@@ -197,10 +198,10 @@ void warnUnlessOne(const QList<TaskDbItem> &rows)
 
 bool TaskRowTable::insertTaskRows(const QList<TaskDbItem> &tasks, bool replace)
 {
-    beginTransaction();
-    const bool whole = writeTaskRows(tasks, replace).size() == tasks.size();
-    commitTransaction();
-    return whole;
+    SqlTransaction transaction;
+    QList<QPair<int, int>> written;
+    const bool stored = writeTaskRows(tasks, replace, written) && transaction.commit();
+    return stored && written.size() == tasks.size();
 }
 
 bool TaskRowTable::isKeyOfAnotherExecution(int key, const QString &sExecutionId)
@@ -221,9 +222,8 @@ bool TaskRowTable::isKeyOfAnotherExecution(int key, const QString &sExecutionId)
     return header.exec() && header.next();
 }
 
-QList<QPair<int, int>> TaskRowTable::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace)
+bool TaskRowTable::writeTaskRows(const QList<TaskDbItem> &tasks, bool replace, QList<QPair<int, int>> &written)
 {
-    QList<QPair<int, int>> keys;
     QSqlQuery query;
     query.exec(CacheTableStatements::taskdbitem);
 
@@ -240,7 +240,7 @@ QList<QPair<int, int>> TaskRowTable::writeTaskRows(const QList<TaskDbItem> &task
     const QString errorPrefix = QStringLiteral("INSERT INTO taskdbitem ERROR:");
     if (!query.prepare(statement)) {
         DaoQueries::logFailure(context, errorPrefix, query);
-        return keys;
+        return false;
     }
 
     for (int index = 0; index < tasks.size(); ++index) {
@@ -269,11 +269,11 @@ QList<QPair<int, int>> TaskRowTable::writeTaskRows(const QList<TaskDbItem> &task
         bindColumns(query, taskColumns, values);
         if (!query.exec()) {
             DaoQueries::logFailure(context, errorPrefix, query);
-            break;
+            return false;
         }
-        keys.append(qMakePair(index, key));
+        written.append(qMakePair(index, key));
     }
-    return keys;
+    return true;
 }
 
 int TaskRowTable::autoIdFor(const QString &sExecutionId, int standardEntityId)

@@ -14,10 +14,18 @@
 class TaskRowTable
 {
 public:
-    /** Task rows only, in their own transaction; false when a row was not written. */
-    static bool insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
-    /** (index in tasks, stored key) of every row written, until the first failure. */
-    static QList<QPair<int, int>> writeTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    /**
+     * Task rows only, in a unit of their own; false when a row was not written. A failed row keeps
+     * none of them; a row refused as another execution's number keeps the others.
+     */
+    [[nodiscard]] static bool insertTaskRows(const QList<TaskDbItem> &tasks, bool replace);
+    /**
+     * Writes the rows inside the caller's unit and appends (index in tasks, stored key) of each
+     * written one to written. A row refused as another execution's number is left out with a
+     * warning; false at the first row that failed, which the caller's unit is to take back.
+     */
+    [[nodiscard]] static bool writeTaskRows(const QList<TaskDbItem> &tasks, bool replace,
+                                            QList<QPair<int, int>> &written);
     static bool isKeyOfAnotherExecution(int key, const QString &sExecutionId);
     /** The number a platform task (no server execution id) is stored under; stable per pair. */
     static int autoIdFor(const QString &sExecutionId, int standardEntityId);

@@ -3,6 +3,7 @@
 #include "common/utils/SqlUtils.h"
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/DaoQueries.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/TaskDaoSql.h"
 
 #include <QSqlQuery>
@@ -10,7 +11,7 @@
 
 using namespace TaskDaoSql;
 
-void TaskStateTable::saveTaskStates(const QMap<VertexKey, VertexState> &states)
+bool TaskStateTable::saveTaskStates(const QMap<VertexKey, VertexState> &states)
 {
     constexpr int columns = 3;
     QVariantList values;
@@ -20,6 +21,7 @@ void TaskStateTable::saveTaskStates(const QMap<VertexKey, VertexState> &states)
 
     // Whole rows per statement, in map order, so a later key of the same id still wins.
     const int rowsPerStatement = sqlMaxBoundValues / columns;
+    SqlTransaction transaction;
     for (const QVariantList &chunk : sqlBindChunks(values, rowsPerStatement * columns)) {
         QSqlQuery query;
         bool ok = query.prepare(QStringLiteral("INSERT OR REPLACE INTO TaskState (`executionId`, `done`, "
@@ -30,9 +32,12 @@ void TaskStateTable::saveTaskStates(const QMap<VertexKey, VertexState> &states)
                 query.addBindValue(value);
             ok = query.exec();
         }
-        if (!ok)
+        if (!ok) {
             DaoQueries::logFailure(QStringLiteral("Inserting taskState"), insertIntoError, query);
+            return false;
+        }
     }
+    return transaction.commit();
 }
 
 QMap<VertexKey, VertexState> TaskStateTable::getTaskStates()

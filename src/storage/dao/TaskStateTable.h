@@ -10,7 +10,7 @@ class TaskStateTable
 {
 public:
     /** One row per execution id; of two keys with the same id the later one in map order stays. */
-    static void saveTaskStates(const QMap<VertexKey, VertexState> &states);
+    [[nodiscard]] static bool saveTaskStates(const QMap<VertexKey, VertexState> &states);
     /** Keys (execution id, 0), states made from the stored counts. */
     static QMap<VertexKey, VertexState> getTaskStates();
 };

@@ -156,19 +156,22 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
     return position;
 }
 
-void AnswerWriter::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
+bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
 {
     const boost::optional<ComponentItem> item =
         m_items->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     if (!item)
-        return;
+        return false;
     const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
     if (!answer)
-        return;
+        return false;
     answer->producedChains.removeOne(chain);
-    saveAnswer(key, answer);
-    executionDao()->deleteAnsweredComponents(chain.executionId, chain.sExecutionId, chain.chainId,
-                                             chain.answeredPosition);
+    // The manager's answer and the chain's rows go together, or neither does.
+    SqlTransaction transaction;
+    return saveAnswer(key, answer)
+           && executionDao()->deleteAnsweredComponents(chain.executionId, chain.sExecutionId, chain.chainId,
+                                                       chain.answeredPosition)
+           && transaction.commit();
 }
 
 bool AnswerWriter::saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates,

@@ -24,21 +24,21 @@ public:
      * Stored answers survive: only rows not yet stored are added. Chains, questions and components are
      * one write, kept whole or not at all; false when nothing was kept.
      */
-    bool saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+    [[nodiscard]] bool saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
                            const QList<AnsweredComponentData> &components);
     /** The same one write, replacing the stored rows of the same keys. */
-    bool replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+    [[nodiscard]] bool replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
                               const QList<AnsweredComponentData> &components);
     /** Warns and writes nothing when the key has no stored row; false when nothing was written. */
-    bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    [[nodiscard]] bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /**
      * The answered position of the new chain instance, stored with the manager's answer in one write;
      * -1 when the key holds no chain manager or nothing was stored.
      */
-    int addProducedChain(const ComponentIdItem &key, int chainId);
-    void removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+    [[nodiscard]] int addProducedChain(const ComponentIdItem &key, int chainId);
+    [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
     /** Points of fewer than three numbers are skipped; false when the writer failed. */
-    bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
+    [[nodiscard]] bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
 
 private:
     ExecutionDao *executionDao() const;

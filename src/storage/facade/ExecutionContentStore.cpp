@@ -105,15 +105,17 @@ ReserveData ExecutionContentStore::loadReserveData(int executionId)
     return reserve;
 }
 
-void ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
+bool ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
 {
     QList<ExecutionData> executions = executionDao()->getExecutionsById(executionId);
-    if (executions.isEmpty())
-        return;
+    if (executions.isEmpty()) {
+        qWarning() << "No stored execution" << executionId << "to mark ready to send";
+        return false;
+    }
     ExecutionData &execution = executions.first();
     execution.isReadyToSend = ready;
     execution.isReadyToSendAt = QDateTime::currentMSecsSinceEpoch() / 1000;
-    executionDao()->updateExecutionReadyToSend(execution);
+    return executionDao()->updateExecutionReadyToSend(execution);
 }
 
 VaskReserveData ExecutionContentStore::getVaskReserveData(int executionId, const QString &sExecutionId,
@@ -144,23 +146,26 @@ int ExecutionContentStore::localExecutionId(const QString &sExecutionId, int sta
     return taskDao()->autoIdFor(sExecutionId, standardEntityId);
 }
 
-void ExecutionContentStore::saveVaskContents(const QList<QList<VaskReserveData>> &lists)
+bool ExecutionContentStore::saveVaskContents(const QList<QList<VaskReserveData>> &lists)
 {
+    // Each record is a unit of its own: pending events run between them, never inside an open unit.
     ExecutionDao *dao = executionDao();
+    bool stored = true;
     for (const QList<VaskReserveData> &list : lists) {
         for (const VaskReserveData &reserve : list)
-            dao->saveVaskReserveData(reserve);
+            stored = dao->saveVaskReserveData(reserve) && stored;
     }
     runPendingEvents();
     for (const QList<VaskReserveData> &list : lists) {
         for (const VaskReserveData &reserve : list)
-            m_stateDataRepository->saveStateData(reserve.states);
+            stored = m_stateDataRepository->saveStateData(reserve.states) && stored;
     }
+    return stored;
 }
 
-void ExecutionContentStore::saveEventTaskRows(const ServerVaskEventTasksData &event)
+bool ExecutionContentStore::saveEventTaskRows(const ServerVaskEventTasksData &event)
 {
-    taskDao()->setActivityTaskAutocomplete(event.activeTaskId, event.autocomplete);
+    const bool flagStored = taskDao()->setActivityTaskAutocomplete(event.activeTaskId, event.autocomplete);
     runPendingEvents();
     QList<TaskDbItem> rows;
     for (const QList<ServerVaskReserveData> *list : {&event.documents, &event.entities, &event.xsdTabs,
@@ -168,10 +173,10 @@ void ExecutionContentStore::saveEventTaskRows(const ServerVaskEventTasksData &ev
         for (const ServerVaskReserveData &reply : *list)
             rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
     }
-    taskDao()->insertTaskRows(rows, true);
+    return taskDao()->insertTaskRows(rows, true) && flagStored;
 }
 
-void ExecutionContentStore::saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities)
+bool ExecutionContentStore::saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities)
 {
     runPendingEvents();
     QList<TaskDbItem> rows;
@@ -179,5 +184,5 @@ void ExecutionContentStore::saveActivityTaskRows(const QList<ServerControlCheckL
         for (const ServerVaskReserveData &reply : activity.checkLists)
             rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
     }
-    taskDao()->insertTaskRows(rows, true);
+    return taskDao()->insertTaskRows(rows, true);
 }

@@ -26,10 +26,10 @@ public:
      * Writes every table of the content in one transaction: all of it, or (false, with a warning)
      * nothing. Writes nothing, with a warning, when the content has no execution header.
      */
-    bool saveReserveData(const ReserveData &reserve);
+    [[nodiscard]] bool saveReserveData(const ReserveData &reserve);
     ReserveData loadReserveData(int executionId);
-    /** Stamps the time also when the flag is cleared; nothing without a header row. */
-    void setExecutionReadyToSend(int executionId, bool ready);
+    /** Stamps the time also when the flag is cleared; nothing (false) without a header row. */
+    [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
 
     /** The stored content of an activity execution, completed with the fields of its cached task. */
     VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
@@ -38,12 +38,18 @@ public:
      * next free number. Allocates nothing.
      */
     int localExecutionId(const QString &sExecutionId, int standardEntityId) const;
-    /** Each list's records' content in order, then (after pending events ran) each one's states. */
-    void saveVaskContents(const QList<QList<VaskReserveData>> &lists);
-    /** The active task's autocomplete flag, then one task row per execution reply of the four lists. */
-    void saveEventTaskRows(const ServerVaskEventTasksData &event);
+    /**
+     * Each list's records' content in order, each record one unit, then (after pending events ran)
+     * each one's states; false when any of it was not stored.
+     */
+    [[nodiscard]] bool saveVaskContents(const QList<QList<VaskReserveData>> &lists);
+    /**
+     * The active task's autocomplete flag, then one task row per execution reply of the four lists;
+     * false when any was not stored.
+     */
+    [[nodiscard]] bool saveEventTaskRows(const ServerVaskEventTasksData &event);
     /** One task row per check list of every activity. */
-    void saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities);
+    [[nodiscard]] bool saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities);
 
 private:
     ExecutionDao *executionDao() const;

@@ -25,16 +25,15 @@ bool FileAttachmentStore::saveFileAttachment(const AttachmentItem &attachment)
 int FileAttachmentStore::addFileAttachment(AttachmentItem attachment)
 {
     attachment.id = executionDao()->getLastFileAttachmentId() + 1;
-    saveFileAttachment(attachment);
-    return attachment.id;
+    return saveFileAttachment(attachment) ? attachment.id : -1;
 }
 
-void FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
+bool FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
 {
     FileAttachmentData row;
     row.id = attachment.id;
     row.componentId = attachment.componentId;
-    executionDao()->deleteFileAttachment(row);
+    return executionDao()->deleteFileAttachment(row);
 }
 
 namespace {

@@ -15,10 +15,11 @@ public:
     explicit FileAttachmentStore(DatabaseManager *database);
 
     /** False when the row was not written. */
-    bool saveFileAttachment(const AttachmentItem &attachment);
+    [[nodiscard]] bool saveFileAttachment(const AttachmentItem &attachment);
     /** Gives the attachment the next free id, saves it and returns that id. */
-    int addFileAttachment(AttachmentItem attachment);
-    void deleteFileAttachment(const AttachmentItem &attachment);
+    /** The next free id, under which the attachment is saved; -1 when it was not saved. */
+    [[nodiscard]] int addFileAttachment(AttachmentItem attachment);
+    [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     QList<AttachmentItem> getFileAttachments(int executionId) const;
     QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<AttachmentItem> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;

@@ -36,9 +36,9 @@ ReserveData LocalStorage::loadReserveData(int executionId)
     return m_content.loadReserveData(executionId);
 }
 
-void LocalStorage::setExecutionReadyToSend(int executionId, bool ready)
+bool LocalStorage::setExecutionReadyToSend(int executionId, bool ready)
 {
-    m_content.setExecutionReadyToSend(executionId, ready);
+    return m_content.setExecutionReadyToSend(executionId, ready);
 }
 
 bool LocalStorage::saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId)
@@ -67,20 +67,20 @@ int LocalStorage::localExecutionId(const QString &sExecutionId, int standardEnti
     return m_content.localExecutionId(sExecutionId, standardEntityId);
 }
 
-void LocalStorage::saveVaskReserveDataList(const QList<VaskReserveData> &reserves)
+bool LocalStorage::saveVaskReserveDataList(const QList<VaskReserveData> &reserves)
 {
-    m_content.saveVaskContents({reserves});
+    return m_content.saveVaskContents({reserves});
 }
 
-void LocalStorage::saveVaskEventTasksContent(const VaskEventTasksData &event)
+bool LocalStorage::saveVaskEventTasksContent(const VaskEventTasksData &event)
 {
-    m_content.saveVaskContents({event.documents, event.entities, event.xsdTabs, event.checkLists});
+    return m_content.saveVaskContents({event.documents, event.entities, event.xsdTabs, event.checkLists});
 }
 
-void LocalStorage::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+bool LocalStorage::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                           const VaskEventTasksData &event)
 {
-    executionDao()->saveVaskReserveDataIds(eventId, eventExecutionId, event);
+    return executionDao()->saveVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
 void LocalStorage::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
@@ -89,14 +89,14 @@ void LocalStorage::loadVaskReserveDataIds(const QString &eventId, const QString 
     executionDao()->loadVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
-void LocalStorage::saveEventTaskRows(const ServerVaskEventTasksData &event)
+bool LocalStorage::saveEventTaskRows(const ServerVaskEventTasksData &event)
 {
-    m_content.saveEventTaskRows(event);
+    return m_content.saveEventTaskRows(event);
 }
 
-void LocalStorage::saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities)
+bool LocalStorage::saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities)
 {
-    m_content.saveActivityTaskRows(activities);
+    return m_content.saveActivityTaskRows(activities);
 }
 
 TaskItem LocalStorage::getTaskItem(int executionId) const
@@ -150,13 +150,13 @@ QMap<int, ServerSubserviceProcessData> LocalStorage::getActiveTasksByAppeal(cons
     return taskDao()->activeTasksByAppeal(appealId);
 }
 
-void LocalStorage::saveScreens(const QList<ScreenData> &screens)
+bool LocalStorage::saveScreens(const QList<ScreenData> &screens)
 {
     QList<ScreenDbItem> rows;
     rows.reserve(screens.size());
     for (const ScreenData &screen : screens)
         rows.append(ScreenDbItem(screen.id, screen.name, screen.description, screen.title, screen.platform));
-    m_database->screenDao()->insertScreens(rows, true);
+    return m_database->screenDao()->insertScreens(rows, true);
 }
 
 QList<ScreenData> LocalStorage::getScreens() const
@@ -244,9 +244,9 @@ QMultiMap<int, VaskEntityValueData> LocalStorage::getEntityValuesBySIdForCompone
     return executionDao()->getEntityValuesBySIdForComponents(sExecutionId, componentIds);
 }
 
-void LocalStorage::saveAttachmentEntities(const QList<AttachmentEntityData> &attachments)
+bool LocalStorage::saveAttachmentEntities(const QList<AttachmentEntityData> &attachments)
 {
-    executionDao()->saveAttachmentEntities(attachments, true);
+    return executionDao()->saveAttachmentEntities(attachments, true);
 }
 
 QList<SelectedChainData> LocalStorage::getSelectedChains(int executionId) const
@@ -337,9 +337,9 @@ bool LocalStorage::updateListAnswersBySId(const QVector<SelectedComponentAnswerD
     return executionDao()->updateListAnswersBySId(answers, sExecutionId);
 }
 
-void LocalStorage::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
+bool LocalStorage::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
 {
-    executionDao()->updateListAnswerByUuid(value, endTime, uuid);
+    return executionDao()->updateListAnswerByUuid(value, endTime, uuid);
 }
 
 bool LocalStorage::deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId,
@@ -365,9 +365,9 @@ QList<AnsweredQuestionData> LocalStorage::getAnsweredQuestionsAtPositions(int ex
     return executionDao()->getAnsweredQuestionsAtPositions(executionId, chainId, answeredPositions);
 }
 
-void LocalStorage::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
+bool LocalStorage::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
 {
-    executionDao()->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
+    return executionDao()->updateAnsweredChainColor(chainId, answeredPosition, executionId, color);
 }
 
 bool LocalStorage::saveAnsweredChain(const QList<AnsweredChainData> &chains,
@@ -424,9 +424,9 @@ int LocalStorage::addProducedChain(const ComponentIdItem &key, int chainId)
     return m_writer.addProducedChain(key, chainId);
 }
 
-void LocalStorage::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
+bool LocalStorage::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
 {
-    m_writer.removeProducedChain(key, chain);
+    return m_writer.removeProducedChain(key, chain);
 }
 
 QList<EntityValueData> LocalStorage::getEntityValues(int executionId, int componentId) const
@@ -450,9 +450,9 @@ QList<TrackPoint> LocalStorage::getAnsweredTrackPoints(const ComponentIdItem &ke
     return m_answers.getAnsweredTrackPoints(key);
 }
 
-void LocalStorage::deleteAnsweredTrackPoints(const ComponentIdItem &key)
+bool LocalStorage::deleteAnsweredTrackPoints(const ComponentIdItem &key)
 {
-    executionDao()->deleteAnsweredTrackPoints(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    return executionDao()->deleteAnsweredTrackPoints(key.executionId, key.chainId, key.answeredPosition, key.componentId);
 }
 
 QList<AnsweredGeoPointItem> LocalStorage::getAnsweredGeoPoints(const ComponentIdItem &key) const
@@ -470,9 +470,9 @@ int LocalStorage::addFileAttachment(AttachmentItem attachment)
     return m_files.addFileAttachment(attachment);
 }
 
-void LocalStorage::deleteFileAttachment(const AttachmentItem &attachment)
+bool LocalStorage::deleteFileAttachment(const AttachmentItem &attachment)
 {
-    m_files.deleteFileAttachment(attachment);
+    return m_files.deleteFileAttachment(attachment);
 }
 
 int LocalStorage::getLastFileAttachmentId() const
@@ -505,20 +505,19 @@ QList<DocumentSignerDbItem> LocalStorage::getDocumentSignersByAppeal(const QStri
     return executionDao()->getDocumentSignersByAppeal(appealId);
 }
 
-void LocalStorage::addDocumentSigner(const DocumentSignerDbItem &signer)
+bool LocalStorage::addDocumentSigner(const DocumentSignerDbItem &signer)
 {
-    taskDao()->createActivityTable();
-    executionDao()->saveDocumentSigner(signer, true);
+    return taskDao()->createActivityTable() && executionDao()->saveDocumentSigner(signer, true);
 }
 
-void LocalStorage::deleteDocumentSigner(const DocumentSignerDbItem &signer)
+bool LocalStorage::deleteDocumentSigner(const DocumentSignerDbItem &signer)
 {
-    executionDao()->deleteDocumentSigner(signer);
+    return executionDao()->deleteDocumentSigner(signer);
 }
 
-void LocalStorage::updateDocumentSigner(const DocumentSignerDbItem &signer)
+bool LocalStorage::updateDocumentSigner(const DocumentSignerDbItem &signer)
 {
-    executionDao()->updateDocumentSigner(signer);
+    return executionDao()->updateDocumentSigner(signer);
 }
 
 QList<SignRequestDbItem> LocalStorage::getSignRequests(const ComponentIdItem &key) const
@@ -532,21 +531,20 @@ QList<SignRequestDbItem> LocalStorage::getSignRequestsByJournal(const QString &a
     return executionDao()->getSignRequestsByJournal(journalId, appealId);
 }
 
-void LocalStorage::addSignRequest(const SignRequestDbItem &request)
+bool LocalStorage::addSignRequest(const SignRequestDbItem &request)
 {
-    taskDao()->createMediaFileTable();
-    executionDao()->createAnsweredComponentTable();
-    executionDao()->saveSignRequest(request, true);
+    return taskDao()->createMediaFileTable() && executionDao()->createAnsweredComponentTable()
+           && executionDao()->saveSignRequest(request, true);
 }
 
-void LocalStorage::updateSignRequestStatus(int id, const QString &status)
+bool LocalStorage::updateSignRequestStatus(int id, const QString &status)
 {
-    executionDao()->updateSignRequestStatus(id, status);
+    return executionDao()->updateSignRequestStatus(id, status);
 }
 
-void LocalStorage::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)
+bool LocalStorage::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)
 {
-    executionDao()->saveQuickInput(appealId, key, text, true);
+    return executionDao()->saveQuickInput(appealId, key, text, true);
 }
 
 QList<QuickInputItem> LocalStorage::getQuickInputs(const QString &appealId, const ComponentIdItem &key) const
@@ -554,7 +552,7 @@ QList<QuickInputItem> LocalStorage::getQuickInputs(const QString &appealId, cons
     return executionDao()->getQuickInputs(appealId, key);
 }
 
-void LocalStorage::deleteQuickInputs(const QString &appealId)
+bool LocalStorage::deleteQuickInputs(const QString &appealId)
 {
-    executionDao()->deleteQuickInputsByAppeal(appealId);
+    return executionDao()->deleteQuickInputsByAppeal(appealId);
 }

@@ -41,6 +41,7 @@ class StateDataRepository;
 /**
  * The one road of the engine and the interactors to an execution's stored content and answers. It
  * keeps no state: every call reaches the data-access objects through the database manager anew.
+ * Every write gives whether it was stored, and a caller may not drop that.
  */
 class LocalStorage
 {
@@ -54,12 +55,12 @@ public:
      * Writes every table of the content in one transaction: all of it, or (false, with a warning)
      * nothing. Writes nothing, with a warning, when the content has no execution header.
      */
-    bool saveReserveData(const ReserveData &reserve);
+    [[nodiscard]] bool saveReserveData(const ReserveData &reserve);
     ReserveData loadReserveData(int executionId);
     /** Stamps the time also when the flag is cleared; nothing without a header row. */
-    void setExecutionReadyToSend(int executionId, bool ready);
+    [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
     /** Where the notice submission of the execution goes when the queue sends it; false when not stored. */
-    bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
+    [[nodiscard]] bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
     /** The notice key and submission id stored for the execution. */
     boost::optional<QPair<QString, QString>> queuedNotice(int executionId) const;
     AnsweredExecutionData getExecutionAnswers(int executionId) const;
@@ -74,27 +75,27 @@ public:
      */
     int localExecutionId(const QString &sExecutionId, int standardEntityId) const;
     /** Each record's content, then (after pending events ran) each one's states. */
-    void saveVaskReserveDataList(const QList<VaskReserveData> &reserves);
+    [[nodiscard]] bool saveVaskReserveDataList(const QList<VaskReserveData> &reserves);
     /** The four lists' content in the order documents, entities, XSD tabs, check lists, then their states. */
-    void saveVaskEventTasksContent(const VaskEventTasksData &event);
-    void saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+    [[nodiscard]] bool saveVaskEventTasksContent(const VaskEventTasksData &event);
+    [[nodiscard]] bool saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 const VaskEventTasksData &event);
     void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 VaskEventTasksData &event) const;
     /** The stored content of an activity execution, completed with the fields of its cached task. */
     VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
     /** The active task's autocomplete flag, then one task row per execution reply of the four lists. */
-    void saveEventTaskRows(const ServerVaskEventTasksData &event);
+    [[nodiscard]] bool saveEventTaskRows(const ServerVaskEventTasksData &event);
     /** One task row per check list of every activity. */
-    void saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities);
+    [[nodiscard]] bool saveActivityTaskRows(const QList<ServerControlCheckListsObject> &activities);
 
     // Cached tasks
     /** An empty item when the task is not cached. */
     TaskItem getTaskItem(int executionId) const;
     boost::optional<TaskItem> findTaskItem(int executionId) const;
     /** False when the task row was not stored. */
-    bool saveTask(const TaskItem &task);
-    bool saveTaskAs(TaskItem task, const QString &type);
+    [[nodiscard]] bool saveTask(const TaskItem &task);
+    [[nodiscard]] bool saveTaskAs(TaskItem task, const QString &type);
     /** False, outputs untouched, when the task is not cached or lacks a coordinate above 0. */
     bool getTaskCoordinates(int executionId, double &latitude, double &longitude) const;
     /** The task's organisation, else the first subject of its activity; false (name untouched) when none. */
@@ -109,7 +110,7 @@ public:
     /** Activity type to the appeal's process. */
     QMap<int, ServerSubserviceProcessData> getActiveTasksByAppeal(const QString &appealId) const;
     /** In screen id order. */
-    void saveScreens(const QList<ScreenData> &screens);
+    [[nodiscard]] bool saveScreens(const QList<ScreenData> &screens);
     QList<ScreenData> getScreens() const;
 
     // Header and structure
@@ -135,11 +136,11 @@ public:
                                                                      const QList<int> &componentIds) const;
     QMultiMap<int, VaskEntityValueData> getEntityValuesBySIdForComponents(const QString &sExecutionId,
                                                                           const QList<int> &componentIds) const;
-    void saveAttachmentEntities(const QList<AttachmentEntityData> &attachments);
+    [[nodiscard]] bool saveAttachmentEntities(const QList<AttachmentEntityData> &attachments);
 
     // Selections
     QList<SelectedChainData> getSelectedChains(int executionId) const;
-    bool saveSelectedChains(const QList<SelectedChainData> &chains);
+    [[nodiscard]] bool saveSelectedChains(const QList<SelectedChainData> &chains);
 
     // Answered chains, questions and components
     QList<AnsweredComponentData> getAnsweredComponent(int executionId, int chainId, int answeredPosition,
@@ -156,32 +157,32 @@ public:
     bool getStringAnswer(QString &answer, int executionId, int chainId, int answeredPosition, int questionId,
                          int componentId) const;
     /** The rows are stored whole or not at all; false when none was stored. */
-    bool saveAnsweredComponents(const QList<AnsweredComponentData> &components);
+    [[nodiscard]] bool saveAnsweredComponents(const QList<AnsweredComponentData> &components);
     /** False, with none of the answers kept, when one could not be written. */
-    bool updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
-    bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
-    void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
+    [[nodiscard]] bool updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
+    [[nodiscard]] bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
+    [[nodiscard]] bool updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
     /** False, with the rows kept, when they could not be deleted. */
-    bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
+    [[nodiscard]] bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
     /** Ordered by answered position. */
     QList<AnsweredChainData> getAnsweredChains(int executionId, int chainId, const QList<int> &answeredPositions) const;
     QList<AnsweredQuestionData> getAnsweredQuestions(int executionId) const;
     QList<AnsweredQuestionData> getAnsweredQuestionsAtPositions(int executionId, int chainId,
                                                                 const QList<int> &answeredPositions) const;
-    void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
+    [[nodiscard]] bool updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
     /**
      * Stored answers survive: only rows not yet stored are added. Chains, questions and components are
      * one write, kept whole or not at all; false when nothing was kept.
      */
-    bool saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+    [[nodiscard]] bool saveAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
                            const QList<AnsweredComponentData> &components);
     /** The same one write, replacing the stored rows of the same keys. */
-    bool replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
+    [[nodiscard]] bool replaceAnsweredChain(const QList<AnsweredChainData> &chains, const QList<AnsweredQuestionData> &questions,
                               const QList<AnsweredComponentData> &components);
 
     // Typed answers and component items
     /** Warns and writes nothing when the key has no stored row; false when nothing was written. */
-    bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    [[nodiscard]] bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** The typed answer of a stored row; throws std::invalid_argument "Unknown answer type" outside kinds 1 to 26. */
     QSharedPointer<Answer> createAnswer(const AnsweredComponentData &row, const ValidationItem &validation);
     /** One item per row, in order; a row whose answer cannot be built gives an item without answer. */
@@ -197,25 +198,25 @@ public:
      * The answered position of the new chain instance, stored with the manager's answer in one write;
      * -1 when the key holds no chain manager or nothing was stored.
      */
-    int addProducedChain(const ComponentIdItem &key, int chainId);
-    void removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+    [[nodiscard]] int addProducedChain(const ComponentIdItem &key, int chainId);
+    [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
     QList<EntityValueData> getEntityValues(int executionId, int componentId) const;
     QList<EntityValueData> getEntityValuesBySId(const QString &sExecutionId, int componentId) const;
 
     // Track and polygon points
     /** Points of fewer than three numbers are skipped; false when the writer failed. */
-    bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
+    [[nodiscard]] bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
-    void deleteAnsweredTrackPoints(const ComponentIdItem &key);
+    [[nodiscard]] bool deleteAnsweredTrackPoints(const ComponentIdItem &key);
     /** In the order they were saved. */
     QList<AnsweredGeoPointItem> getAnsweredGeoPoints(const ComponentIdItem &key) const;
 
     // File attachments
     /** Inserts or replaces the attachment's row; false when it was not written. */
-    bool saveFileAttachment(const AttachmentItem &attachment);
-    /** Gives the attachment the next free id, saves it and returns that id. */
-    int addFileAttachment(AttachmentItem attachment);
-    void deleteFileAttachment(const AttachmentItem &attachment);
+    [[nodiscard]] bool saveFileAttachment(const AttachmentItem &attachment);
+    /** Gives the attachment the next free id, saves it and returns that id; -1 when it was not saved. */
+    [[nodiscard]] int addFileAttachment(AttachmentItem attachment);
+    [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     int getLastFileAttachmentId() const;
     QList<AttachmentItem> getFileAttachments(int executionId) const;
     QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;
@@ -225,19 +226,19 @@ public:
     QList<DocumentSignerDbItem> getDocumentSigners(int executionId, const QString &sExecutionId) const;
     QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
     /** Makes sure the activity table the signer may refer to exists first. */
-    void addDocumentSigner(const DocumentSignerDbItem &signer);
-    void deleteDocumentSigner(const DocumentSignerDbItem &signer);
-    void updateDocumentSigner(const DocumentSignerDbItem &signer);
+    [[nodiscard]] bool addDocumentSigner(const DocumentSignerDbItem &signer);
+    [[nodiscard]] bool deleteDocumentSigner(const DocumentSignerDbItem &signer);
+    [[nodiscard]] bool updateDocumentSigner(const DocumentSignerDbItem &signer);
     /** Newest first. */
     QList<SignRequestDbItem> getSignRequests(const ComponentIdItem &key) const;
     /** Newest first. */
     QList<SignRequestDbItem> getSignRequestsByJournal(const QString &appealId, int journalId) const;
     /** Makes sure the media file and answered component tables the request refers to exist first. */
-    void addSignRequest(const SignRequestDbItem &request);
-    void updateSignRequestStatus(int id, const QString &status);
-    void saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
+    [[nodiscard]] bool addSignRequest(const SignRequestDbItem &request);
+    [[nodiscard]] bool updateSignRequestStatus(int id, const QString &status);
+    [[nodiscard]] bool saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
     QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;
-    void deleteQuickInputs(const QString &appealId);
+    [[nodiscard]] bool deleteQuickInputs(const QString &appealId);
 
 private:
     ExecutionDao *executionDao() const;

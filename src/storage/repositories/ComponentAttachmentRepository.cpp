@@ -175,12 +175,14 @@ AttachmentItem ComponentAttachmentRepository::addServerAttachment(const Componen
         AttachmentItem row = *known;
         row.fileUrl = localPath;
         row.fromServer = row.uploaded;
-        m_storage->saveFileAttachment(row);
+        if (!m_storage->saveFileAttachment(row))
+            return {};
     } else {
         const AttachmentItem item(serverAttachmentId(key, localId, serverId), localPath, serverUrl, type, serverId,
                                   key.executionId, true, false, true, key.componentId,
                                   AttachmentLocation(coordinates, creationTime), 0, -1, key.sExecutionId);
-        m_storage->saveFileAttachment(item);
+        if (!m_storage->saveFileAttachment(item))
+            return {};
         savedId = item.id;
     }
     return firstWith(m_storage->getFileAttachments(key.executionId), [&](const AttachmentItem &row) {
@@ -262,13 +264,17 @@ boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeAtta
 {
     // The row goes only with its id in the answer: an answer naming a deleted row fails every upload.
     SqlTransaction transaction;
-    m_storage->deleteFileAttachment(attachment);
+    if (!m_storage->deleteFileAttachment(attachment)) {
+        qWarning() << "File" << attachment.id << "of" << key << "was not removed";
+        return boost::none;
+    }
     const boost::optional<ComponentItem> item =
         m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     if (!item || !item->answer) {
         warnMissingItem(key);
         // No answer names the row: it goes alone.
-        transaction.commit();
+        if (!transaction.commit())
+            return boost::none;
         return QList<AttachmentItem>();
     }
     const QSharedPointer<Answer> answer = item->answer;
@@ -303,7 +309,8 @@ boost::optional<QList<AttachmentItem>> ComponentAttachmentRepository::removeAtta
         return m_storage->getFileAttachments(key.executionId);
     }
     default:
-        transaction.commit();
+        if (!transaction.commit())
+            return boost::none;
         return QList<AttachmentItem>();
     }
 }

@@ -4,9 +4,9 @@
 
 DailyTrackRepository::DailyTrackRepository(DatabaseManager *database) : m_database(database) {}
 
-void DailyTrackRepository::savePoints(const LocationData &point)
+bool DailyTrackRepository::savePoints(const LocationData &point)
 {
-    m_database->dailyTrackDao()->insertPoint(point, true);
+    return m_database->dailyTrackDao()->insertPoint(point, true);
 }
 
 QList<LocationData> DailyTrackRepository::getPoints()
@@ -14,7 +14,7 @@ QList<LocationData> DailyTrackRepository::getPoints()
     return m_database->dailyTrackDao()->getAllPoints();
 }
 
-void DailyTrackRepository::deletePoints(const QList<LocationData> &points)
+bool DailyTrackRepository::deletePoints(const QList<LocationData> &points)
 {
-    m_database->dailyTrackDao()->deletePointsByIds(pointIds(points));
+    return m_database->dailyTrackDao()->deletePointsByIds(pointIds(points));
 }

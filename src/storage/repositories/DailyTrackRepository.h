@@ -12,11 +12,12 @@ class DailyTrackRepository
 public:
     explicit DailyTrackRepository(DatabaseManager *database);
 
-    void savePoints(const LocationData &point);
+    /** False when the point was not stored. */
+    [[nodiscard]] bool savePoints(const LocationData &point);
     /** Every stored point in ascending id. */
     QList<LocationData> getPoints();
     /** By their stored ids; points never stored (id -1) match nothing. */
-    void deletePoints(const QList<LocationData> &points);
+    [[nodiscard]] bool deletePoints(const QList<LocationData> &points);
 
 private:
     DatabaseManager *m_database;

@@ -26,10 +26,9 @@ QList<NotificationItem> toItems(const QList<NotificationDbItem> &rows)
 
 NotificationRepository::NotificationRepository(DatabaseManager *database) : m_database(database) {}
 
-void NotificationRepository::saveNotifications(const QList<NotificationItem> &notifications)
+bool NotificationRepository::saveNotifications(const QList<NotificationItem> &notifications)
 {
-    if (!notifications.isEmpty())
-        m_database->notificationDao()->saveNotifications(toRows(notifications));
+    return notifications.isEmpty() || m_database->notificationDao()->saveNotifications(toRows(notifications));
 }
 
 QList<NotificationItem> NotificationRepository::getNotifications()
@@ -37,10 +36,9 @@ QList<NotificationItem> NotificationRepository::getNotifications()
     return toItems(m_database->notificationDao()->getNotifications());
 }
 
-void NotificationRepository::savePushNotifications(const QList<NotificationItem> &notifications)
+bool NotificationRepository::savePushNotifications(const QList<NotificationItem> &notifications)
 {
-    if (!notifications.isEmpty())
-        m_database->notificationDao()->savePushNotifications(toRows(notifications));
+    return notifications.isEmpty() || m_database->notificationDao()->savePushNotifications(toRows(notifications));
 }
 
 QList<NotificationItem> NotificationRepository::getNotificationsByIds(const QList<int> &ids)
@@ -48,7 +46,7 @@ QList<NotificationItem> NotificationRepository::getNotificationsByIds(const QLis
     return toItems(m_database->notificationDao()->getPushNotificationsByIds(ids));
 }
 
-void NotificationRepository::deleteNotifications(const QList<int> &ids)
+bool NotificationRepository::deleteNotifications(const QList<int> &ids)
 {
-    m_database->notificationDao()->deletePushNotifications(ids);
+    return m_database->notificationDao()->deletePushNotifications(ids);
 }

@@ -16,15 +16,15 @@ public:
     explicit NotificationRepository(DatabaseManager *database);
 
     /** History; an empty list touches nothing. */
-    void saveNotifications(const QList<NotificationItem> &notifications);
+    [[nodiscard]] bool saveNotifications(const QList<NotificationItem> &notifications);
     /** The whole history in ascending id, with dimensions. */
     QList<NotificationItem> getNotifications();
     /** Pending push notifications; an empty list touches nothing. */
-    void savePushNotifications(const QList<NotificationItem> &notifications);
+    [[nodiscard]] bool savePushNotifications(const QList<NotificationItem> &notifications);
     /** From the pending push notifications only; they carry no dimensions. */
     QList<NotificationItem> getNotificationsByIds(const QList<int> &ids);
     /** From the pending push notifications only; the history is never deleted from. */
-    void deleteNotifications(const QList<int> &ids);
+    [[nodiscard]] bool deleteNotifications(const QList<int> &ids);
 
 private:
     DatabaseManager *m_database;

@@ -1,12 +1,13 @@
 #include "ProfileRepository.h"
 
+#include "storage/dao/SqlTransaction.h"
 #include "storage/database/DatabaseManager.h"
 
 ProfileRepository::ProfileRepository(DatabaseManager *database) : m_database(database) {}
 
-void ProfileRepository::saveProfileSchema(const ProfileSchema &schema)
+bool ProfileRepository::saveProfileSchema(const ProfileSchema &schema)
 {
-    m_database->profileDao()->saveProfileSchema(schema);
+    return m_database->profileDao()->saveProfileSchema(schema);
 }
 
 ProfileSchema ProfileRepository::getProfileSchema()
@@ -14,14 +15,14 @@ ProfileSchema ProfileRepository::getProfileSchema()
     return m_database->profileDao()->getProfileSchema();
 }
 
-void ProfileRepository::clearProfileSchema()
+bool ProfileRepository::clearProfileSchema()
 {
-    m_database->profileDao()->dropProfileSchema();
+    return m_database->profileDao()->dropProfileSchema();
 }
 
-void ProfileRepository::saveProfile(const ProfileData &profile)
+bool ProfileRepository::saveProfile(const ProfileData &profile)
 {
-    m_database->profileDao()->saveProfile(profile);
+    return m_database->profileDao()->saveProfile(profile);
 }
 
 boost::optional<ProfileData> ProfileRepository::getProfile()
@@ -29,7 +30,19 @@ boost::optional<ProfileData> ProfileRepository::getProfile()
     return m_database->profileDao()->getProfile();
 }
 
-void ProfileRepository::clearProfile()
+bool ProfileRepository::clearProfile()
 {
-    m_database->profileDao()->dropProfileTables();
+    return m_database->profileDao()->dropProfileTables();
+}
+
+bool ProfileRepository::replaceProfileSchema(const ProfileSchema &schema)
+{
+    SqlTransaction transaction;
+    return clearProfileSchema() && saveProfileSchema(schema) && transaction.commit();
+}
+
+bool ProfileRepository::replaceProfile(const ProfileData &profile)
+{
+    SqlTransaction transaction;
+    return clearProfile() && saveProfile(profile) && transaction.commit();
 }

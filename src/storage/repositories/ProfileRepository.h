@@ -13,14 +13,18 @@ class ProfileRepository
 public:
     explicit ProfileRepository(DatabaseManager *database);
 
-    void saveProfileSchema(const ProfileSchema &schema);
+    [[nodiscard]] bool saveProfileSchema(const ProfileSchema &schema);
     ProfileSchema getProfileSchema();
-    void clearProfileSchema();
+    [[nodiscard]] bool clearProfileSchema();
+    /** Clears and saves in one unit: the earlier schema stays whole when the new one is not stored. */
+    [[nodiscard]] bool replaceProfileSchema(const ProfileSchema &schema);
 
-    void saveProfile(const ProfileData &profile);
+    [[nodiscard]] bool saveProfile(const ProfileData &profile);
     /** Empty when none is stored. */
     boost::optional<ProfileData> getProfile();
-    void clearProfile();
+    [[nodiscard]] bool clearProfile();
+    /** Clears and saves in one unit: the earlier profile stays whole when the new one is not stored. */
+    [[nodiscard]] bool replaceProfile(const ProfileData &profile);
 
 private:
     DatabaseManager *m_database;

@@ -13,7 +13,7 @@ class StateDataRepository
 public:
     explicit StateDataRepository(DatabaseManager *database);
 
-    bool saveStateData(const QList<StateData> &states);
+    [[nodiscard]] bool saveStateData(const QList<StateData> &states);
     QList<StateData> getStateData(int questionId, int stageId, const QList<int> &values) const;
     StateDao *stateDao() const;
 

@@ -104,32 +104,34 @@ QList<TaskItem> TaskRepository::getButtonTasks()
     return tasks;
 }
 
-void TaskRepository::markTaskInProgress(int executionId)
+bool TaskRepository::markTaskInProgress(int executionId)
 {
+    bool stored = true;
     for (TaskItem task : getTasksByExecutionId(executionId)) {
         task.type = TaskListKinds::inProgress;
-        saveTask(task);
+        stored = saveTask(task) && stored;
     }
+    return stored;
 }
 
-void TaskRepository::deleteTasks(const QList<TaskItem> &tasks)
+bool TaskRepository::deleteTasks(const QList<TaskItem> &tasks)
 {
     if (tasks.isEmpty())
-        return;
+        return true;
     QList<int> ids;
     for (const TaskItem &task : tasks)
         ids.append(task.executionId);
-    m_database->taskDao()->deleteTasksByIds(ids);
+    return m_database->taskDao()->deleteTasksByIds(ids);
 }
 
-void TaskRepository::removeTasks(const QList<TaskItem> &tasks)
+bool TaskRepository::removeTasks(const QList<TaskItem> &tasks)
 {
     QList<int> ids;
     for (const TaskItem &task : tasks)
         ids.append(task.executionId);
-    m_database->taskDao()->deleteTasksByIds(ids);
     for (int id : qAsConst(ids))
         m_unallocatedTasks.remove(id);
+    return m_database->taskDao()->deleteTasksByIds(ids);
 }
 
 int TaskRepository::removeTaskFromCache(const TaskItem &task)
@@ -137,22 +139,23 @@ int TaskRepository::removeTaskFromCache(const TaskItem &task)
     return m_unallocatedTasks.remove(task.executionId);
 }
 
-void TaskRepository::deleteTasksByTypes(const QStringList &types)
+bool TaskRepository::deleteTasksByTypes(const QStringList &types)
 {
     if (types.isEmpty())
-        return;
-    m_database->taskDao()->deleteTasksByTypes(types);
+        return true;
+    const bool deleted = m_database->taskDao()->deleteTasksByTypes(types);
     for (auto it = m_unallocatedTasks.begin(); it != m_unallocatedTasks.end();) {
         if (types.contains(it->type))
             it = m_unallocatedTasks.erase(it);
         else
             ++it;
     }
+    return deleted;
 }
 
-void TaskRepository::saveTaskStates(const QMap<VertexKey, VertexState> &states)
+bool TaskRepository::saveTaskStates(const QMap<VertexKey, VertexState> &states)
 {
-    m_database->taskDao()->saveTaskStates(states);
+    return m_database->taskDao()->saveTaskStates(states);
 }
 
 QMap<VertexKey, VertexState> TaskRepository::getTaskStates()
@@ -160,26 +163,26 @@ QMap<VertexKey, VertexState> TaskRepository::getTaskStates()
     return m_database->taskDao()->getTaskStates();
 }
 
-void TaskRepository::saveVksMeetingRequest(const VksMeetingRequest &request)
+bool TaskRepository::saveVksMeetingRequest(const VksMeetingRequest &request)
 {
-    m_database->taskDao()->saveVksMeetingRequest(request);
+    return m_database->taskDao()->saveVksMeetingRequest(request);
 }
 
-void TaskRepository::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
+bool TaskRepository::saveActivities(int activityTypeId, QList<ServerActivityData> &activities)
 {
     if (activities.isEmpty())
-        return;
-    m_database->taskDao()->saveActivities(activityTypeId, activities);
+        return true;
+    return m_database->taskDao()->saveActivities(activityTypeId, activities);
 }
 
-void TaskRepository::saveActivity(int activityTypeId, const ServerActivityData &activity)
+bool TaskRepository::saveActivity(int activityTypeId, const ServerActivityData &activity)
 {
-    m_database->taskDao()->saveActivity(activityTypeId, activity);
+    return m_database->taskDao()->saveActivity(activityTypeId, activity);
 }
 
-void TaskRepository::saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events)
+bool TaskRepository::saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events)
 {
-    m_database->taskDao()->saveActivityEvents(activityTypeId, appealId, events);
+    return m_database->taskDao()->saveActivityEvents(activityTypeId, appealId, events);
 }
 
 bool TaskRepository::loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed)
@@ -193,9 +196,9 @@ bool TaskRepository::loadDownloadedActivities(QList<ServerActivityData> &activit
     return m_database->taskDao()->loadDownloadedActivities(activities, activityTypeId, completed);
 }
 
-void TaskRepository::setActivityDownloaded(const QString &vaskId)
+bool TaskRepository::setActivityDownloaded(const QString &vaskId)
 {
-    m_database->taskDao()->setActivityDownloaded(vaskId);
+    return m_database->taskDao()->setActivityDownloaded(vaskId);
 }
 
 ServerActivityData TaskRepository::getActivity(int activityTypeId, const QString &vaskId)
@@ -208,9 +211,9 @@ bool TaskRepository::isActivityDownloaded(const ServerActivityData &activity)
     return m_database->taskDao()->isActivityDownloaded(activity.vaskId);
 }
 
-void TaskRepository::setActivityTaskDownloaded(const ServerEventTaskData &task)
+bool TaskRepository::setActivityTaskDownloaded(const ServerEventTaskData &task)
 {
-    m_database->taskDao()->setActivityTaskDownloaded(task);
+    return m_database->taskDao()->setActivityTaskDownloaded(task);
 }
 
 ServerActivityEventsData TaskRepository::loadActivityEvents(int activityTypeId, const QString &appealId)

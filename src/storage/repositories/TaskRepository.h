@@ -25,8 +25,8 @@ public:
     explicit TaskRepository(DatabaseManager *database);
 
     /** False when a task could not be stored (its number belongs to another execution, or a write failed). */
-    bool saveTasks(const QList<TaskItem> &tasks);
-    bool saveTask(const TaskItem &task);
+    [[nodiscard]] bool saveTasks(const QList<TaskItem> &tasks);
+    [[nodiscard]] bool saveTask(const TaskItem &task);
 
     /** The stored task with its children, else the in-memory copy; empty when neither exists. */
     QList<TaskItem> getTasksByExecutionId(int executionId);
@@ -37,34 +37,34 @@ public:
     QList<TaskItem> getUnallocatedTasks() const;
     QList<TaskItem> getButtonTasks();
 
-    /** Stores the task as "in_progress"; an in-memory copy stays as it was. */
-    void markTaskInProgress(int executionId);
+    /** Stores the task as "in_progress"; an in-memory copy stays as it was. False when not stored. */
+    [[nodiscard]] bool markTaskInProgress(int executionId);
 
     /** From the database only. */
-    void deleteTasks(const QList<TaskItem> &tasks);
+    [[nodiscard]] bool deleteTasks(const QList<TaskItem> &tasks);
     /** From the database and from memory. */
-    void removeTasks(const QList<TaskItem> &tasks);
+    [[nodiscard]] bool removeTasks(const QList<TaskItem> &tasks);
     /** From memory only; gives the number of entries removed. */
     int removeTaskFromCache(const TaskItem &task);
-    void deleteTasksByTypes(const QStringList &types);
+    [[nodiscard]] bool deleteTasksByTypes(const QStringList &types);
 
-    void saveTaskStates(const QMap<VertexKey, VertexState> &states);
+    [[nodiscard]] bool saveTaskStates(const QMap<VertexKey, VertexState> &states);
     QMap<VertexKey, VertexState> getTaskStates();
-    void saveVksMeetingRequest(const VksMeetingRequest &request);
+    [[nodiscard]] bool saveVksMeetingRequest(const VksMeetingRequest &request);
 
     // The activity cache, forwarded to the task DAO.
 
     /** An empty page writes nothing. The activities take the downloaded flag as stored. */
-    void saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
-    void saveActivity(int activityTypeId, const ServerActivityData &activity);
-    void saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
+    [[nodiscard]] bool saveActivities(int activityTypeId, QList<ServerActivityData> &activities);
+    [[nodiscard]] bool saveActivity(int activityTypeId, const ServerActivityData &activity);
+    [[nodiscard]] bool saveActivityEvents(int activityTypeId, const QString &appealId, ServerActivityEventsData &events);
     bool loadActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
     bool loadDownloadedActivities(QList<ServerActivityData> &activities, int activityTypeId, bool completed);
     /** The stored activity with its child lists; a default record when none is stored. */
     ServerActivityData getActivity(int activityTypeId, const QString &vaskId);
-    void setActivityDownloaded(const QString &vaskId);
+    [[nodiscard]] bool setActivityDownloaded(const QString &vaskId);
     bool isActivityDownloaded(const ServerActivityData &activity);
-    void setActivityTaskDownloaded(const ServerEventTaskData &task);
+    [[nodiscard]] bool setActivityTaskDownloaded(const ServerEventTaskData &task);
     ServerActivityEventsData loadActivityEvents(int activityTypeId, const QString &appealId);
 
 private:

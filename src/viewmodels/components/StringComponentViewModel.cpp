@@ -47,8 +47,10 @@ void StringComponentViewModel::save()
     buildAnswer();
     if (!passesSaveCheck(m_answerLiveData, Answer::String))
         return;
-    if (m_appealId && !m_answerLiveData.isEmpty())
-        m_interactor->saveQuickInputData(*m_appealId, m_componentItem.key, m_answerLiveData);
+    // The answer is saved either way; only the text is missing from the quick inputs offered later.
+    if (m_appealId && !m_answerLiveData.isEmpty()
+        && !m_interactor->saveQuickInputData(*m_appealId, m_componentItem.key, m_answerLiveData))
+        qWarning() << "Quick input text of component" << m_componentItem.key.componentId << "not stored";
     BaseEditComponentViewModel::save();
 }
 

@@ -91,7 +91,11 @@ void WriteTrackComponentViewModel::addPoint(const TrackPoint &point)
 void WriteTrackComponentViewModel::onReplyTrack()
 {
     qInfo() << "Start writing the new track";
-    m_interactor->deleteAnsweredTrackPoints(m_componentItem.key);
+    // The new track never starts on top of the old one.
+    if (!m_interactor->deleteAnsweredTrackPoints(m_componentItem.key)) {
+        reportNotSaved();
+        return;
+    }
     m_points.clear();
     if (!saveTrack())
         return;

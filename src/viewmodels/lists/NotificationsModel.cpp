@@ -122,7 +122,9 @@ void NotificationsModel::checkAllNotifications()
         if (!notification.isNew)
             continue;
         notification.isNew = false;
-        m_notificationsInteractor->saveNotification(notification);
+        // The mark still goes to the server, which the next history reads back from.
+        if (!m_notificationsInteractor->saveNotification(notification))
+            qWarning() << "Read mark of notification" << notification.id << "not stored on the device";
     }
     sendReadMark([this](const std::function<void(int)> &onOk, const ErrorCallback &onError) {
         m_notificationsInteractor->markAllNotificationsAsReaded(onOk, onError);
@@ -244,7 +246,9 @@ bool NotificationsModel::setData(const QModelIndex &index, const QVariant &, int
     if (!notification.isNew)
         return false;
     notification.isNew = false;
-    m_notificationsInteractor->saveNotification(notification);
+    // The mark still goes to the server, which the next history reads back from.
+    if (!m_notificationsInteractor->saveNotification(notification))
+        qWarning() << "Read mark of notification" << notification.id << "not stored on the device";
     const int notificationId = notification.id;
     sendReadMark([this, notificationId](const std::function<void(int)> &onOk, const ErrorCallback &onError) {
         m_notificationsInteractor->markNotificationAsReaded(notificationId, onOk, onError);

@@ -60,10 +60,12 @@ void TaskListModel::onLoaded()
             // Only the list is replaced: an empty completed list must not start another refresh.
             self->loadActiveList(false);
         },
-        [self](const QString &) {
+        [self](const QString &message) {
             if (!self)
                 return;
             self->infoConnectionsModel()->hideBusyIndicatorUi();
-            self->infoConnectionsModel()->showErrorMessageUi(tr("Не удалось загрузить список задач"));
+            const QString failed = tr("Не удалось загрузить список задач");
+            self->infoConnectionsModel()->showErrorMessageUi(message.isEmpty() ? failed : failed + QStringLiteral(": ")
+                                                                                              + message);
         });
 }

@@ -333,7 +333,12 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
             return;
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
         if (message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive) && execution) {
-            guard->m_progressInteractor->updateExecutionState(*execution, true);
+            if (!guard->m_progressInteractor->updateExecutionState(*execution, true)) {
+                guard->m_infoConnectionsModel->showErrorMessageUi(
+                    tr("Возникла ошибка при отправке задачи на сервер: %1").arg(message) + QStringLiteral(". ")
+                    + TaskProgressInteractor::notQueuedText());
+                return;
+            }
             guard->m_infoConnectionsModel->showErrorMessageUi(
                 tr("Возникла ошибка при отправке задачи на сервер: %1. Данные сохранены на вашем устройстве и "
                    "отправятся на сервер сразу же после появления доступа.")
@@ -351,7 +356,10 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
                 tr("Возникла ошибка при отправке задачи на сервер: %1").arg(kNoActiveExecution));
             return;
         }
-        m_progressInteractor->updateExecutionState(*execution, true);
+        if (!m_progressInteractor->updateExecutionState(*execution, true)) {
+            m_infoConnectionsModel->showErrorMessageUi(TaskProgressInteractor::notQueuedText());
+            return;
+        }
         m_infoConnectionsModel->showWarningMessageUi(
             tr("Нет доступа к интернету. Данные сохранены на вашем устройстве и отправятся на сервер сразу же "
                "после появления доступа."));
@@ -413,7 +421,10 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
         return;
     }
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_progressInteractor->updateExecutionState(*execution, true);
+        if (!m_progressInteractor->updateExecutionState(*execution, true)) {
+            m_infoConnectionsModel->showErrorMessageUi(TaskProgressInteractor::notQueuedText());
+            return;
+        }
         m_infoConnectionsModel->showErrorMessageUi(
             tr("Отсутствует Интернет-соединение. Действие завершится, когда соединение появится."));
         return;
@@ -460,7 +471,11 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                                                    const FailedCallback &onError, bool isCallActive)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_progressInteractor->updateExecutionState(executionId, true);
+        if (!m_progressInteractor->updateExecutionState(executionId, true)) {
+            onError(NetworkStateInteractor::noNetworkMessage() + QStringLiteral(". ")
+                    + TaskProgressInteractor::notQueuedText());
+            return;
+        }
         onError(NetworkStateInteractor::noNetworkMessage());
         return;
     }
@@ -498,7 +513,7 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                     if (!guard)
                         return;
                     if (!isCallActive) {
-                        guard->m_progressInteractor->updateExecutionState(executionId, false);
+                        guard->m_progressInteractor->clearReadyToSend(executionId);
                         if (!guard->m_isVksPageOpen) {
                             guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
                             guard->m_taskStateManager->clearTask(executionId, 0);
@@ -665,7 +680,7 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
                 guard->sendNextExecution(runId, executions, index, attempt + 1, failed);
                 return;
             }
-            guard->m_progressInteractor->updateExecutionState(executionId, false);
+            guard->m_progressInteractor->clearReadyToSend(executionId);
             guard->sendNextExecution(runId, executions, index + 1, 0, failed + 1);
         });
 }
@@ -675,7 +690,9 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredE
                                                 const std::function<void(const QString &, bool)> &onError)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {
-        m_progressInteractor->updateExecutionState(executionId, true);
+        // A queued execution is marked already: the mark only stays.
+        if (!m_progressInteractor->updateExecutionState(executionId, true))
+            qWarning() << "Queued execution" << executionId << "could not be marked again";
         onError(NetworkStateInteractor::noNetworkMessage(), false);
         return;
     }
@@ -707,7 +724,7 @@ void TaskProgressViewModel::sendQueuedExecution(int executionId, const AnsweredE
                     if (changed) {
                         qInfo() << "Queued execution" << executionId << "changed while it was sent: kept ready";
                     } else {
-                        guard->m_progressInteractor->updateExecutionState(executionId, false);
+                        guard->m_progressInteractor->clearReadyToSend(executionId);
                         // The files of the execution on screen stay while it is shown.
                         if (onScreen) {
                             guard->m_sentByQueueWhileShown.insert(executionId);

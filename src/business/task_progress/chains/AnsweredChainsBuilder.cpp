@@ -606,8 +606,9 @@ void AnsweredChainsBuilder::applyTrackValue(AnsweredComponentData &answer, const
         }
         points.append({coordinates.at(0), coordinates.at(1), coordinates.size() > 2 ? coordinates.at(2) : 0.0});
     }
-    if (!points.isEmpty())
-        m_storage->saveAnsweredTrackPoints(key, points, 0.0f);
+    // Points not stored are applied again by the next build, which finds none stored.
+    if (!points.isEmpty() && !m_storage->saveAnsweredTrackPoints(key, points, 0.0f))
+        qWarning() << "The server's track of component" << answer.id << "was not stored";
 }
 
 void AnsweredChainsBuilder::applyAttachmentValue(AnsweredComponentData &answer, const QJsonValue &value)
@@ -804,6 +805,11 @@ QList<AttachmentItem> AnsweredChainsBuilder::addServerAttachments(const Componen
         AttachmentItem attachment(0, QString(), file.second, kind, file.first, key.executionId, true, false, true,
                                   key.componentId, AttachmentLocation(), 0, -1, key.sExecutionId);
         attachment.id = m_storage->addFileAttachment(attachment);
+        // The next build, finding no row of this server file, adds it again.
+        if (attachment.id < 0) {
+            qWarning() << "Server file" << file.first << "of component" << key.componentId << "was not stored";
+            continue;
+        }
         result.append(attachment);
     }
     return result;

@@ -484,8 +484,9 @@ void TaskStateManager::saveStates()
         if (row == stored.cend() || row->doneCount != it->doneCount || row->totalCount != it->totalCount)
             changed.insert(it.key(), it.value());
     }
-    if (!changed.isEmpty())
-        m_store->saveTaskStates(changed);
+    // Counts not stored differ from the stored ones next time and are written then.
+    if (!changed.isEmpty() && !m_store->saveTaskStates(changed))
+        qWarning() << "Task state counts were not stored";
 }
 
 VertexState TaskStateManager::taskState(int first, int second) const

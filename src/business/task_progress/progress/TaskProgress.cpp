@@ -456,7 +456,9 @@ QList<ProducedChainItem> TaskProgress::sortedProducedChains(const ComponentIdIte
         return {};
     }
     std::sort(answer->producedChains.begin(), answer->producedChains.end());
-    m_storage->saveAnswer(key, answer);
+    // The order is made again on every read: one not stored costs nothing.
+    if (!m_storage->saveAnswer(key, answer))
+        qWarning() << "Sorted produced chains of component" << key.componentId << "not stored";
     return answer->producedChains;
 }
 
@@ -464,7 +466,9 @@ QList<ProducedChainItem> TaskProgress::removeProducedChain(const ComponentIdItem
 {
     if (!hasExecution())
         return {};
-    m_storage->removeProducedChain(key, item);
+    // The chains are read back from storage: one not removed stays on the page.
+    if (!m_storage->removeProducedChain(key, item))
+        qWarning() << "Produced chain" << item.chainId << "was not removed";
     return sortedProducedChains(key, false);
 }
 

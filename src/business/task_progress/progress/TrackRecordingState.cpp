@@ -4,6 +4,8 @@
 #include "storage/facade/LocalStorage.h"
 #include "storage/settings/SettingsStore.h"
 
+#include <QDebug>
+
 TrackRecordingState::TrackRecordingState(LocalStorage *storage, SettingsStore *settings)
     : m_storage(storage)
     , m_settings(settings)
@@ -12,7 +14,8 @@ TrackRecordingState::TrackRecordingState(LocalStorage *storage, SettingsStore *s
 
 void TrackRecordingState::startRecording(const ComponentIdItem &key)
 {
-    m_storage->deleteAnsweredTrackPoints(key);
+    if (!m_storage->deleteAnsweredTrackPoints(key))
+        qWarning() << "The earlier track of component" << key.componentId << "stays under the new one";
     markRecording(key);
 }
 
@@ -32,7 +35,9 @@ void TrackRecordingState::finishRecording(const ComponentIdItem &key)
         m_settings->setTrackRecordingRunning(false);
         m_settings->setRecordingTrackComponentId(-1);
     }
-    m_storage->saveAnswer(key, QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>())));
+    // The points stay stored; only the answer that ends the recording is missing.
+    if (!m_storage->saveAnswer(key, QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>()))))
+        qWarning() << "The end of the track of component" << key.componentId << "was not stored";
 }
 
 void TrackRecordingState::stopAllRecordings()

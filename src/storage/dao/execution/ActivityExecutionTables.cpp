@@ -23,7 +23,7 @@ const QString checkListsWord = QStringLiteral("vaskCheckLists");
 
 } // namespace
 
-void ActivityExecutionTables::saveVariables(int executionId, const QString &sExecutionId,
+bool ActivityExecutionTables::saveVariables(int executionId, const QString &sExecutionId,
                                             const QList<ServerVariableData> &variables, const QString &table, bool replace)
 {
     QString create;
@@ -33,9 +33,9 @@ void ActivityExecutionTables::saveVariables(int executionId, const QString &sExe
         create = ExecutionTableStatements::transfervariablesdata;
     if (create.isEmpty()) {
         qWarning() << "No variables table" << table;
-        return;
+        return false;
     }
-    insertRecords(create, replace, table, variables,
+    return insertRecords(create, replace, table, variables,
                   [&](const ServerVariableData &variable) {
                       return QVariantMap{{QStringLiteral("executionId"), executionId},
                                          {QStringLiteral("sExecutionId"), sExecutionId},
@@ -45,19 +45,19 @@ void ActivityExecutionTables::saveVariables(int executionId, const QString &sExe
                   QStringLiteral("Inserting ") + table);
 }
 
-void ActivityExecutionTables::saveProcessVariables(int executionId, const QString &sExecutionId,
+bool ActivityExecutionTables::saveProcessVariables(int executionId, const QString &sExecutionId,
                                                    const QList<ServerVariableData> &variables, bool replace)
 {
-    saveVariables(executionId, sExecutionId, variables, processVariablesTable, replace);
+    return saveVariables(executionId, sExecutionId, variables, processVariablesTable, replace);
 }
 
-void ActivityExecutionTables::saveTransferVariables(int executionId, const QString &sExecutionId,
+bool ActivityExecutionTables::saveTransferVariables(int executionId, const QString &sExecutionId,
                                                     const QList<ServerVariableData> &variables, bool replace)
 {
-    saveVariables(executionId, sExecutionId, variables, transferVariablesTable, replace);
+    return saveVariables(executionId, sExecutionId, variables, transferVariablesTable, replace);
 }
 
-void ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                                      const VaskEventTasksData &event)
 {
     QList<QVariantMap> rows;
@@ -78,7 +78,7 @@ void ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
         }
     }
     const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
-    insertRows(ExecutionTableStatements::vaskReserveDataIds,
+    return insertRows(ExecutionTableStatements::vaskReserveDataIds,
                insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
                [&](int index) { return rows.at(index); }, QStringLiteral("Inserting vaskReserveDataIds"));
 }

@@ -20,14 +20,14 @@ class ActivityExecutionTables
 {
 public:
     /** table is "processvariablesdata" or "transfervariablesdata"; any other name writes nothing. */
-    void saveVariables(int executionId, const QString &sExecutionId, const QList<ServerVariableData> &variables,
+    [[nodiscard]] bool saveVariables(int executionId, const QString &sExecutionId, const QList<ServerVariableData> &variables,
                        const QString &table, bool replace);
-    void saveProcessVariables(int executionId, const QString &sExecutionId,
+    [[nodiscard]] bool saveProcessVariables(int executionId, const QString &sExecutionId,
                               const QList<ServerVariableData> &variables, bool replace);
-    void saveTransferVariables(int executionId, const QString &sExecutionId,
+    [[nodiscard]] bool saveTransferVariables(int executionId, const QString &sExecutionId,
                                const QList<ServerVariableData> &variables, bool replace);
     /** Which local executions (with their server ids) are the steps of one event, list by list. */
-    void saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
+    [[nodiscard]] bool saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 const VaskEventTasksData &event);
     /** Appends to the four lists of event one record per stored step, holding only its three ids. */
     void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,

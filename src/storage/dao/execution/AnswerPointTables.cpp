@@ -42,9 +42,9 @@ QList<AnsweredTrackPointData> AnswerPointTables::getAnsweredTrackPoints(int exec
                                  .arg(executionId));
 }
 
-void AnswerPointTables::deleteAnsweredTrackPoints(int executionId, int chainId, int answeredPosition, int componentId)
+bool AnswerPointTables::deleteAnsweredTrackPoints(int executionId, int chainId, int answeredPosition, int componentId)
 {
-    run(QStringLiteral("DELETE FROM ") + trackPoints.table + QStringLiteral(" WHERE ") + pointsOfAnswer,
+    return change(QStringLiteral("DELETE FROM ") + trackPoints.table + QStringLiteral(" WHERE ") + pointsOfAnswer,
         pointKeyBinds(executionId, chainId, answeredPosition, componentId),
         QStringLiteral("Deleting %1 with: executionId = %2, chainId = %3, answeredPosition = %4, componentId = %5")
             .arg(trackPoints.table)

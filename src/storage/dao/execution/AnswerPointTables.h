@@ -21,12 +21,12 @@ class AnswerPointTables
 {
 public:
     /** False when a point failed; the points before it stay. */
-    bool saveAnsweredTrackPoints(const QList<AnsweredTrackPointData> &points, bool replace);
+    [[nodiscard]] bool saveAnsweredTrackPoints(const QList<AnsweredTrackPointData> &points, bool replace);
     QList<AnsweredTrackPointData> getAnsweredTrackPoints(int executionId, int chainId, int answeredPosition,
                                                          int componentId) const;
-    void deleteAnsweredTrackPoints(int executionId, int chainId, int answeredPosition, int componentId);
+    [[nodiscard]] bool deleteAnsweredTrackPoints(int executionId, int chainId, int answeredPosition, int componentId);
     /** Replaces the points of the answer key by these, stamped with its ids; all or nothing. */
-    bool saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points);
+    [[nodiscard]] bool saveAnsweredGeoPoints(const ComponentIdItem &key, const QList<AnsweredGeoPointData> &points);
     QList<AnsweredGeoPointData> getAnsweredGeoPoints(int executionId, int chainId, int answeredPosition,
                                                      int componentId) const;
 };

@@ -103,10 +103,10 @@ bool ExecutionAnswerTables::saveAnsweredQuestions(const QList<AnsweredQuestionDa
                          answeredQuestionRow, QStringLiteral("Inserting answeredquestiondata"));
 }
 
-void ExecutionAnswerTables::createAnsweredComponentTable()
+bool ExecutionAnswerTables::createAnsweredComponentTable()
 {
     QSqlQuery query;
-    query.exec(ExecutionTableStatements::answeredcomponentdata);
+    return query.exec(ExecutionTableStatements::answeredcomponentdata);
 }
 
 bool ExecutionAnswerTables::saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb)
@@ -126,18 +126,18 @@ bool ExecutionAnswerTables::mergeAnsweredComponents(const QList<AnsweredComponen
     return insertAnsweredComponents(components, verb, upsert);
 }
 
-void ExecutionAnswerTables::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
+bool ExecutionAnswerTables::updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color)
 {
-    change(QStringLiteral("UPDATE answeredchaindata SET color=:color WHERE id=:id AND answeredPosition=:answeredPosition "
+    return change(QStringLiteral("UPDATE answeredchaindata SET color=:color WHERE id=:id AND answeredPosition=:answeredPosition "
                           "AND executionId=:executionId;"),
            binds({{"color", color}, {"id", chainId}, {"answeredPosition", answeredPosition},
                   {"executionId", executionId}}),
            QStringLiteral("Update answeredchaindata"), QStringLiteral("UPDATE:"));
 }
 
-void ExecutionAnswerTables::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
+bool ExecutionAnswerTables::updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid)
 {
-    change(QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , endTime=:endTime WHERE uuid=:uuid;"),
+    return change(QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:listAnswer , endTime=:endTime WHERE uuid=:uuid;"),
            binds({{"listAnswer", jsonArrayToText(QJsonArray{int(value)})},
                   {"endTime", endTime},
                   {"uuid", QString::fromUtf8(uuid)}}),

@@ -21,25 +21,25 @@
 class ExecutionAnswerTables
 {
 public:
-    bool saveAnsweredChains(const QList<AnsweredChainData> &chains, bool replace);
-    bool saveAnsweredQuestions(const QList<AnsweredQuestionData> &questions, bool replace);
+    [[nodiscard]] bool saveAnsweredChains(const QList<AnsweredChainData> &chains, bool replace);
+    [[nodiscard]] bool saveAnsweredQuestions(const QList<AnsweredQuestionData> &questions, bool replace);
     /** Makes the table when it is missing; sign requests refer to it. */
-    void createAnsweredComponentTable();
+    [[nodiscard]] bool createAnsweredComponentTable();
     /** verb is "INSERT", "INSERT OR REPLACE" or "INSERT OR IGNORE". */
-    bool saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
+    [[nodiscard]] bool saveAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
     /** Rows whose answer key is stored already stay as they are. */
-    bool saveNewAnsweredComponents(const QList<AnsweredComponentData> &components);
+    [[nodiscard]] bool saveNewAnsweredComponents(const QList<AnsweredComponentData> &components);
     /** A stored row is overwritten only by a record that carries an answer. */
-    bool mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
+    [[nodiscard]] bool mergeAnsweredComponents(const QList<AnsweredComponentData> &components, const QString &verb);
 
-    void updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
-    void updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
+    [[nodiscard]] bool updateAnsweredChainColor(int chainId, int answeredPosition, int executionId, const QString &color);
+    [[nodiscard]] bool updateListAnswerByUuid(qint64 value, qint64 endTime, const QByteArray &uuid);
     /** Sets the single-choice answers that arrived; other kinds of element are left alone. */
     /** False, with none of the answers kept, when one could not be written. */
-    bool updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
-    bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
+    [[nodiscard]] bool updateListAnswers(const QVector<SelectedComponentAnswerData> &answers);
+    [[nodiscard]] bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
     /** The components of one answered chain copy, with their polygon points; nothing when a row is still referred to. */
-    bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
+    [[nodiscard]] bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
 
     /** A set 0 for an execution without answered chains; unset when the query fails. */
     boost::optional<int> getMaxAnsweredPosition(int executionId) const;

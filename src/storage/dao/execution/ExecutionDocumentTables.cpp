@@ -70,38 +70,38 @@ QList<FileAttachmentData> ExecutionDocumentTables::getFileAttachmentsByIds(int e
     return fileAttachments.whereIn(QStringLiteral("executionId=? AND id IN ("), {executionId}, intsToVariants(ids));
 }
 
-void ExecutionDocumentTables::deleteFileAttachment(const FileAttachmentData &attachment)
+bool ExecutionDocumentTables::deleteFileAttachment(const FileAttachmentData &attachment)
 {
-    run(QStringLiteral("DELETE FROM fileattachmentdata WHERE id=:id AND componentId=:componentId"),
+    return change(QStringLiteral("DELETE FROM fileattachmentdata WHERE id=:id AND componentId=:componentId"),
         binds({{"id", attachment.id}, {"componentId", attachment.componentId}}),
         QStringLiteral("Deleting fileattachmentdata with id %1").arg(attachment.id), QStringLiteral("DELETE ERROR:"));
 }
 
-void ExecutionDocumentTables::saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace)
+bool ExecutionDocumentTables::saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace)
 {
-    insertRecords(ExecutionTableStatements::documentsigners, replace, signers.table, QList<DocumentSignerDbItem>{signer},
+    return insertRecords(ExecutionTableStatements::documentsigners, replace, signers.table, QList<DocumentSignerDbItem>{signer},
                   signerRow, QStringLiteral("Inserting into documentsigners"));
 }
 
-void ExecutionDocumentTables::updateDocumentSigner(const DocumentSignerDbItem &signer)
+bool ExecutionDocumentTables::updateDocumentSigner(const DocumentSignerDbItem &signer)
 {
     QVariantMap values = signerOwnerBinds(signer);
     values.insert(QStringLiteral("searchStatus"), signer.searchStatus);
     values.insert(QStringLiteral("esiaOid"), signer.esiaOid);
     values.insert(QStringLiteral("signType"), signer.signType);
     values.insert(QStringLiteral("searchRequestId"), signer.searchRequestId);
-    run(QStringLiteral("UPDATE documentsigners SET searchStatus=:searchStatus , esiaOid=:esiaOid , signType=:signType "
+    return change(QStringLiteral("UPDATE documentsigners SET searchStatus=:searchStatus , esiaOid=:esiaOid , signType=:signType "
                        "WHERE ")
             + signersOfRecord + QStringLiteral(" AND searchRequestId=:searchRequestId"),
         values, QStringLiteral("Update documentsigners"), QStringLiteral("UPDATE:"));
 }
 
-void ExecutionDocumentTables::deleteDocumentSigner(const DocumentSignerDbItem &signer)
+bool ExecutionDocumentTables::deleteDocumentSigner(const DocumentSignerDbItem &signer)
 {
     QVariantMap values = signerOwnerBinds(signer);
     values.insert(QStringLiteral("docSeries"), signer.docSeries);
     values.insert(QStringLiteral("docNumber"), signer.docNumber);
-    run(QStringLiteral("DELETE FROM documentsigners WHERE docSeries=:docSeries AND docNumber=:docNumber AND ")
+    return change(QStringLiteral("DELETE FROM documentsigners WHERE docSeries=:docSeries AND docNumber=:docNumber AND ")
             + signersOfRecord,
         values,
         QStringLiteral("Deleting documentsigners with: executionId = %1, sExecutionId = %2, appealId = %3, "
@@ -127,15 +127,15 @@ QList<DocumentSignerDbItem> ExecutionDocumentTables::getDocumentSignersByAppeal(
     return signers.where(QStringLiteral("appealId=:appealId"), binds({{"appealId", appealId}}));
 }
 
-void ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, bool replace)
+bool ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, bool replace)
 {
-    insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
+    return insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
                   QList<SignRequestDbItem>{request}, signRequestRow, QStringLiteral("Inserting into signrequests"));
 }
 
-void ExecutionDocumentTables::updateSignRequestStatus(int id, const QString &status)
+bool ExecutionDocumentTables::updateSignRequestStatus(int id, const QString &status)
 {
-    run(QStringLiteral("UPDATE signrequests SET status=:status WHERE id=:id;"), binds({{"status", status}, {"id", id}}),
+    return change(QStringLiteral("UPDATE signrequests SET status=:status WHERE id=:id;"), binds({{"status", status}, {"id", id}}),
         QStringLiteral("Update signrequests"), QStringLiteral("UPDATE:"));
 }
 

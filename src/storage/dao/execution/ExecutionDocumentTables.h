@@ -22,21 +22,21 @@ class ExecutionDocumentTables
 {
 public:
     /** False when the row was not written. */
-    bool saveFileAttachment(const FileAttachmentData &attachment, bool replace);
+    [[nodiscard]] bool saveFileAttachment(const FileAttachmentData &attachment, bool replace);
     /** 0 for an empty table or a failed query. */
     int getLastFileAttachmentId() const;
     QList<FileAttachmentData> getFileAttachmentsByExecution(int executionId) const;
     QList<FileAttachmentData> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<FileAttachmentData> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
-    void deleteFileAttachment(const FileAttachmentData &attachment);
+    [[nodiscard]] bool deleteFileAttachment(const FileAttachmentData &attachment);
 
-    void saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace);
-    void updateDocumentSigner(const DocumentSignerDbItem &signer);
-    void deleteDocumentSigner(const DocumentSignerDbItem &signer);
+    [[nodiscard]] bool saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace);
+    [[nodiscard]] bool updateDocumentSigner(const DocumentSignerDbItem &signer);
+    [[nodiscard]] bool deleteDocumentSigner(const DocumentSignerDbItem &signer);
     QList<DocumentSignerDbItem> getDocumentSignersByExecution(int executionId, const QString &sExecutionId) const;
     QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
-    void saveSignRequest(const SignRequestDbItem &request, bool replace);
-    void updateSignRequestStatus(int id, const QString &status);
+    [[nodiscard]] bool saveSignRequest(const SignRequestDbItem &request, bool replace);
+    [[nodiscard]] bool updateSignRequestStatus(int id, const QString &status);
     /** Newest request first. */
     QList<SignRequestDbItem> getSignRequestsByComponent(int executionId, int componentId, int chainId,
                                                         int answeredPosition, int questionId) const;

@@ -26,13 +26,13 @@
 class ExecutionEntityTables
 {
 public:
-    bool saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace);
-    bool saveComponentParams(const QList<ComponentParamsData> &params, bool replace);
-    bool saveEntities(const QList<VaskEntityData> &entities, bool replace);
-    bool saveEntities(const ReserveData &reserve, bool replace);
-    bool saveEntityValues(const QList<VaskEntityValueData> &values, bool replace);
-    bool saveEntityValues(const QList<EntityValueData> &values, bool replace);
-    bool saveAttachmentEntities(const QList<AttachmentEntityData> &attachments, bool replace);
+    [[nodiscard]] bool saveComponentParams(const QList<VaskComponentParamsData> &params, bool replace);
+    [[nodiscard]] bool saveComponentParams(const QList<ComponentParamsData> &params, bool replace);
+    [[nodiscard]] bool saveEntities(const QList<VaskEntityData> &entities, bool replace);
+    [[nodiscard]] bool saveEntities(const ReserveData &reserve, bool replace);
+    [[nodiscard]] bool saveEntityValues(const QList<VaskEntityValueData> &values, bool replace);
+    [[nodiscard]] bool saveEntityValues(const QList<EntityValueData> &values, bool replace);
+    [[nodiscard]] bool saveAttachmentEntities(const QList<AttachmentEntityData> &attachments, bool replace);
 
     QList<ComponentParamsData> getComponentParamsByExecution(int executionId) const;
     QList<ComponentParamsData> getComponentParamsByExecutionAndComponent(int executionId, int componentId) const;

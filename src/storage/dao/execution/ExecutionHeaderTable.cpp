@@ -74,9 +74,9 @@ bool ExecutionHeaderTable::saveExecution(const ExecutionData &execution, bool re
                       + QStringLiteral(" ;"));
 }
 
-void ExecutionHeaderTable::updateExecutionReadyToSend(const ExecutionData &execution)
+bool ExecutionHeaderTable::updateExecutionReadyToSend(const ExecutionData &execution)
 {
-    change(QStringLiteral("UPDATE executiondata SET isReadyToSend=:isReadyToSend , "
+    return change(QStringLiteral("UPDATE executiondata SET isReadyToSend=:isReadyToSend , "
                           "isReadyToSendAt=:isReadyToSendAt WHERE id=:id;"),
            binds({{"isReadyToSend", execution.isReadyToSend},
                   {"isReadyToSendAt", optionalOrNull(execution.isReadyToSendAt, QVariant::LongLong)},

@@ -19,15 +19,15 @@
 class ExecutionHeaderTable
 {
 public:
-    bool saveExecution(const ExecutionData &execution, bool replace);
-    void updateExecutionReadyToSend(const ExecutionData &execution);
+    [[nodiscard]] bool saveExecution(const ExecutionData &execution, bool replace);
+    [[nodiscard]] bool updateExecutionReadyToSend(const ExecutionData &execution);
 
     QList<ExecutionData> getExecutionsById(int executionId) const;
     QList<ExecutionData> getExecutionsBySIdAndStandardEntity(const QString &sExecutionId, int standardEntityId) const;
     QList<ExecutionData> getExecutionsReadyToSend() const;
 
     /** Stores (or replaces) where the submission of the execution goes; false when it was not stored. */
-    bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
+    [[nodiscard]] bool saveQueuedNotice(int executionId, const QString &noticeKey, const QString &submissionId);
     /** The notice key and submission id stored for the execution; none when nothing is stored. */
     boost::optional<QPair<QString, QString>> queuedNotice(int executionId) const;
 

@@ -20,9 +20,9 @@
 class ExecutionLabelTables
 {
 public:
-    bool saveLabels(const QList<LabelData> &labels, bool replace);
-    bool saveGroupBy(const QList<GroupByData> &groupBys, bool replace);
-    bool saveNotificationLabels(const QList<NotificationLabelData> &labels, bool replace);
+    [[nodiscard]] bool saveLabels(const QList<LabelData> &labels, bool replace);
+    [[nodiscard]] bool saveGroupBy(const QList<GroupByData> &groupBys, bool replace);
+    [[nodiscard]] bool saveNotificationLabels(const QList<NotificationLabelData> &labels, bool replace);
 
     QList<LabelData> getLabelsByExecution(int executionId) const;
     QList<LabelData> getLabelsByExecutionAndSId(int executionId, const QString &sExecutionId) const;

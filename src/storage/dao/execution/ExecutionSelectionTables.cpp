@@ -206,15 +206,15 @@ bool ExecutionSelectionTables::saveReadOnlyAnswers(const QList<ReadOnlyAnswerDat
                   readOnlyAnswerRow, QStringLiteral("Inserting readonlyanswerdata"));
 }
 
-void ExecutionSelectionTables::savePrefilledComponents(const QList<PrefilledComponentData> &rows, bool replace)
+bool ExecutionSelectionTables::savePrefilledComponents(const QList<PrefilledComponentData> &rows, bool replace)
 {
-    insertRecords(ExecutionTableStatements::prefilledcomponentdata, replace, prefilledComponents.table, rows,
+    return insertRecords(ExecutionTableStatements::prefilledcomponentdata, replace, prefilledComponents.table, rows,
                   prefilledRow, QStringLiteral("Inserting prefilledcomponentdata"));
 }
 
-void ExecutionSelectionTables::saveUpdatedFields(const UpdatedFieldsData &fields, bool replace)
+bool ExecutionSelectionTables::saveUpdatedFields(const UpdatedFieldsData &fields, bool replace)
 {
-    insertRecords(ExecutionTableStatements::updatedfieldsdata, replace, updatedFields.table,
+    return insertRecords(ExecutionTableStatements::updatedfieldsdata, replace, updatedFields.table,
                   QList<UpdatedFieldsData>{fields}, updatedFieldsRow, QStringLiteral("Inserting updatedfieldsdata"));
 }
 

@@ -25,12 +25,12 @@
 class ExecutionSelectionTables
 {
 public:
-    bool saveSelectedChains(const QList<SelectedChainData> &chains, bool replace);
-    bool saveSelectedQuestions(const QList<SelectedQuestionData> &questions, bool replace);
-    bool saveSelectedComponents(const QList<SelectedComponentData> &components, bool replace);
-    bool saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace);
-    void savePrefilledComponents(const QList<PrefilledComponentData> &components, bool replace);
-    void saveUpdatedFields(const UpdatedFieldsData &fields, bool replace);
+    [[nodiscard]] bool saveSelectedChains(const QList<SelectedChainData> &chains, bool replace);
+    [[nodiscard]] bool saveSelectedQuestions(const QList<SelectedQuestionData> &questions, bool replace);
+    [[nodiscard]] bool saveSelectedComponents(const QList<SelectedComponentData> &components, bool replace);
+    [[nodiscard]] bool saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace);
+    [[nodiscard]] bool savePrefilledComponents(const QList<PrefilledComponentData> &components, bool replace);
+    [[nodiscard]] bool saveUpdatedFields(const UpdatedFieldsData &fields, bool replace);
 
     QList<SelectedChainData> getSelectedChainsByExecution(int executionId) const;
     /** Sorted by position. */

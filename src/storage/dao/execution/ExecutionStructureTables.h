@@ -25,12 +25,12 @@
 class ExecutionStructureTables
 {
 public:
-    bool saveStages(const QList<StageData> &stages, bool replace);
-    bool saveChains(const QList<ChainData> &chains, bool replace);
-    bool saveChainToChains(const QList<ChainToChainData> &links, bool replace);
-    bool saveQuestions(const QList<QuestionData> &questions, bool replace);
-    bool saveComponents(const QList<ComponentData> &components, bool replace);
-    bool saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace);
+    [[nodiscard]] bool saveStages(const QList<StageData> &stages, bool replace);
+    [[nodiscard]] bool saveChains(const QList<ChainData> &chains, bool replace);
+    [[nodiscard]] bool saveChainToChains(const QList<ChainToChainData> &links, bool replace);
+    [[nodiscard]] bool saveQuestions(const QList<QuestionData> &questions, bool replace);
+    [[nodiscard]] bool saveComponents(const QList<ComponentData> &components, bool replace);
+    [[nodiscard]] bool saveComponentConditions(const QList<ComponentConditionData> &conditions, bool replace);
 
     QList<ChainData> getChainsByIdAndStage(int chainId, int stageId) const;
     QList<ChainData> getChainsByStage(int stageId) const;

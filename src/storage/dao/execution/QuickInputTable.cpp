@@ -1,6 +1,7 @@
 #include "QuickInputTable.h"
 
 #include "storage/dao/AnswerRows.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
 
@@ -20,14 +21,16 @@ const TableReader<QuickInputItem> quickInputs{QStringLiteral("quickInputComponen
 
 } // namespace
 
-void QuickInputTable::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text,
+bool QuickInputTable::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text,
                                      bool replace)
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    database.transaction();
-    QSqlQuery create(database);
-    create.exec(ExecutionTableStatements::quickInputComponentData);
-    dropOldestQuickInput(appealId, key, text);
+    SqlTransaction transaction;
+    {
+        QSqlQuery create;
+        create.exec(ExecutionTableStatements::quickInputComponentData);
+    }
+    if (!dropOldestQuickInput(appealId, key, text))
+        return false;
     const QVariantMap row = binds({
         {"appealId", appealId},
         {"executionId", key.executionId},
@@ -39,9 +42,9 @@ void QuickInputTable::saveQuickInput(const QString &appealId, const ComponentIdI
         {"stringAnswer", text},
         {"answerTime", QDateTime::currentMSecsSinceEpoch() / 1000},
     });
-    run(insertStatement(replace, quickInputs.table, row.keys()), row, QStringLiteral("Inserting quickInputComponentData"),
-        QStringLiteral("INSERT INTO ERROR:"));
-    database.commit();
+    return run(insertStatement(replace, quickInputs.table, row.keys()), row,
+               QStringLiteral("Inserting quickInputComponentData"), QStringLiteral("INSERT INTO ERROR:"))
+           && transaction.commit();
 }
 
 QList<QuickInputItem> QuickInputTable::getQuickInputs(const QString &appealId, const ComponentIdItem &key) const
@@ -51,16 +54,16 @@ QList<QuickInputItem> QuickInputTable::getQuickInputs(const QString &appealId, c
                              binds({{"appealId", appealId}, {"componentId", key.componentId}}));
 }
 
-void QuickInputTable::deleteQuickInputsByAppeal(const QString &appealId)
+bool QuickInputTable::deleteQuickInputsByAppeal(const QString &appealId)
 {
-    run(QStringLiteral("DELETE FROM quickInputComponentData WHERE appealId=:appealId"), binds({{"appealId", appealId}}),
+    return change(QStringLiteral("DELETE FROM quickInputComponentData WHERE appealId=:appealId"), binds({{"appealId", appealId}}),
         QStringLiteral("Deleting quickInputComponentData with: appealId = %1").arg(appealId),
         QStringLiteral("DELETE ERROR:"));
 }
 
-void QuickInputTable::deleteQuickInput(int executionId, int componentId, const QString &text)
+bool QuickInputTable::deleteQuickInput(int executionId, int componentId, const QString &text)
 {
-    run(QStringLiteral("DELETE FROM quickInputComponentData WHERE executionId=:executionId AND "
+    return change(QStringLiteral("DELETE FROM quickInputComponentData WHERE executionId=:executionId AND "
                        "componentId=:componentId AND stringAnswer=:stringAnswer"),
         binds({{"executionId", executionId}, {"componentId", componentId}, {"stringAnswer", text}}),
         QStringLiteral("Deleting quickInputComponentData with: executionId = %1, id = %2, answer = %3")
@@ -70,15 +73,15 @@ void QuickInputTable::deleteQuickInput(int executionId, int componentId, const Q
         QStringLiteral("DELETE ERROR:"));
 }
 
-void QuickInputTable::dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)
+bool QuickInputTable::dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)
 {
     const QList<QuickInputItem> stored = getQuickInputs(appealId, key);
     if (stored.size() < 2)
-        return;
+        return true;
     for (const QuickInputItem &item : stored) {
         if (item.stringAnswer == text)
-            return;
+            return true;
     }
     const QuickInputItem &oldest = stored.first();
-    deleteQuickInput(oldest.componentIdItem.executionId, oldest.componentIdItem.componentId, oldest.stringAnswer);
+    return deleteQuickInput(oldest.componentIdItem.executionId, oldest.componentIdItem.componentId, oldest.stringAnswer);
 }

@@ -19,10 +19,10 @@
 class QuickInputTable
 {
 public:
-    void saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text, bool replace);
+    [[nodiscard]] bool saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text, bool replace);
     /** Oldest first. */
     QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;
-    void deleteQuickInputsByAppeal(const QString &appealId);
-    void deleteQuickInput(int executionId, int componentId, const QString &text);
-    void dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
+    [[nodiscard]] bool deleteQuickInputsByAppeal(const QString &appealId);
+    [[nodiscard]] bool deleteQuickInput(int executionId, int componentId, const QString &text);
+    [[nodiscard]] bool dropOldestQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
 };

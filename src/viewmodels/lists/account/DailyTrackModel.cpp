@@ -47,6 +47,8 @@ DailyTrackModel::DailyTrackModel(InfoConnectionsModel *infoConnectionsModel, Geo
     connect(m_dailyTrackInteractor, &DailyTrackInteractor::switchCheckGPStimer, this,
             &DailyTrackModel::switchCheckGPStimer);
     connect(m_dailyTrackInteractor, &DailyTrackInteractor::resetLastPoint, this, &DailyTrackModel::resetLastPoint);
+    connect(m_dailyTrackInteractor, &DailyTrackInteractor::trackNotStored, m_infoConnectionsModel,
+            &InfoConnectionsModel::showErrorMessageUi);
     applyAccountType();
 }
 
@@ -61,7 +63,8 @@ void DailyTrackModel::applyAccountType()
 
 void DailyTrackModel::dropStoredPoints()
 {
-    m_dailyTrackInteractor->clearStoredPoints();
+    if (!m_dailyTrackInteractor->clearStoredPoints())
+        m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось удалить точки трека дня с устройства"));
     m_points.clear();
     resetLastPoint();
 }

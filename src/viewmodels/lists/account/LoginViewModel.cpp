@@ -317,6 +317,6 @@ void LoginViewModel::clearStaleReadyMarks()
         if (!m_taskProgressInteractor->isAcceptedByServer(execution.id))
             continue;
         qInfo() << "Stale ready-to-send mark cleared for the accepted execution" << execution.id;
-        m_taskProgressInteractor->updateExecutionState(execution.id, false);
+        m_taskProgressInteractor->clearReadyToSend(execution.id);
     }
 }

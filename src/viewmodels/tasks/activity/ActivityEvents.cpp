@@ -5,6 +5,7 @@
 #include "common/utils/FormatUtils.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
 #include "storage/settings/SettingsStore.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/activity/ActivityCard.h"
@@ -230,8 +231,12 @@ void ActivityEvents::saveEventTasks(int index)
             if (!self)
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
-            self->m_activitiesInteractor->setActivityTaskDownloaded(event);
-            self->m_activitiesInteractor->saveEventTaskIds(event.id, event.executionId, tasks);
+            // Listed as saved only with its steps' ids stored: opened offline it finds them.
+            if (!self->m_activitiesInteractor->saveEventTaskIds(event.id, event.executionId, tasks)
+                || !self->m_activitiesInteractor->setActivityTaskDownloaded(event)) {
+                self->m_infoConnectionsModel->showErrorMessageUi(TaskDetailsInteractor::eventNotStoredText());
+                return;
+            }
             if (self->m_card.selectedActivityId() != cardId)
                 return;
             // The events are stored under the card's id.
@@ -369,6 +374,7 @@ bool ActivityEvents::isActivityDownloaded() const
 
 void ActivityEvents::setActivityDownload()
 {
-    if (m_activity)
-        m_activitiesInteractor->setActivityDownloaded(m_activity->vaskId);
+    // Not marked, the activity only stays out of the list of those saved for work offline.
+    if (m_activity && !m_activitiesInteractor->setActivityDownloaded(m_activity->vaskId))
+        qWarning() << "Activity" << m_activity->vaskId << "was not marked as saved for work offline";
 }

@@ -1,0 +1,476 @@
+#include "../interactors/TaskListFixture.h"
+#include "FakeDBusService.h"
+#include "FaultExecution.h"
+#include "MessageCatcher.h"
+#include "PageCap.h"
+#include "TestRegistry.h"
+
+#include "interactors/notifications/NotificationsInteractor.h"
+#include "interactors/tasks/PlanningInteractor.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
+#include "network/Downloader.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/NotificationRepository.h"
+#include "storage/repositories/PositionRepository.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "storage/repositories/StateDataRepository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// Every road that writes, against the three ways a device refuses a write: a real full disk (a small
+// file system of its own, filled up), a database that may not grow by a page, and a trigger that
+// refuses one row. The caller must be told, and what was stored before must stay as it was: nothing
+// reported saved, nothing half kept.
+
+namespace {
+
+enum class Fault { FullDisk, PageCap, RefusedRow };
+
+/** A small file system of its own for the data folder, as a device whose storage can fill up. */
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        if (!m_mountPoint.isValid())
+            return;
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                                QStringLiteral("-o"), QStringLiteral("size=8m"),
+                                                                QStringLiteral("tmpfs"), m_mountPoint.path()})
+                    == 0;
+    }
+    ~SmallDisk()
+    {
+        if (!m_mounted)
+            return;
+        // Only files nobody holds open let the file system go, also after a failed check.
+        m_filler.close();
+        QSqlDatabase::database(QSqlDatabase::defaultConnection, false).close();
+        if (QProcess::execute(QStringLiteral("umount"), {m_mountPoint.path()}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint.path()});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_mountPoint.path(); }
+
+    /** Takes every byte left, as photos and videos do on a phone. */
+    bool fill()
+    {
+        m_filler.setFileName(QDir(path()).filePath(QStringLiteral("filler")));
+        if (!m_filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (m_filler.write(block) == block.size()) {
+        }
+        // The last partial block, byte by byte.
+        while (m_filler.write("f", 1) == 1) {
+        }
+        return true;
+    }
+    /** Space again, as after the inspector deleted some files. */
+    void free()
+    {
+        m_filler.close();
+        m_filler.remove();
+    }
+
+private:
+    QTemporaryDir m_mountPoint;
+    QFile m_filler;
+    bool m_mounted = false;
+};
+
+/** Points the application's data location at a folder while it lives. */
+class DataFolderAt
+{
+public:
+    explicit DataFolderAt(const QString &path) : m_previous(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", path.toUtf8());
+    }
+    ~DataFolderAt() { qputenv("XDG_DATA_HOME", m_previous); }
+    DataFolderAt(const DataFolderAt &) = delete;
+    DataFolderAt &operator=(const DataFolderAt &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
+/** The use cases and storage of one run, as the composition root wires them, on a fresh database. */
+struct Roads
+{
+    DatabaseManager database;
+    TaskListFixture lists{&database};
+    StateDataRepository states{&database};
+    LocalStorage storage{&database, &states};
+    NotificationRepository notifications{&database};
+    ProfileRepository profiles{&database};
+    DailyTrackRepository points{&database};
+    NotificationsInteractor notices{lists.client.repository.get(), &notifications, lists.settings()};
+    PlanningInteractor planning{&storage, lists.client.repository.get(), lists.settings()};
+    FilePathsRepository paths;
+    Downloader downloader;
+    PositionRepository positions{lists.geoManager.get()};
+    ComponentAttachmentRepository attachments{lists.client.repository.get(), &storage, &paths, &positions};
+    TaskDetailsInteractor details{lists.client.repository.get(), &storage, &paths, &downloader, lists.settings(),
+                                  &attachments, &lists.tasks, lists.geoManager.get()};
+
+    TestHttpServer &server() { return lists.server(); }
+};
+
+/** One write road: what is stored before it, the road itself, and the row a trigger refuses. */
+struct Road
+{
+    QStringList tables;
+    std::function<void(Roads &)> before;
+    /** Runs the road; true when its caller was told that the write was not kept. */
+    std::function<bool(Roads &)> toldNotKept;
+    QString refusedTable;
+    QString refusedWhen;
+    QString refusedEvent = QStringLiteral("INSERT");
+    /** An update in place needs no new page: a page cap cannot refuse it. */
+    bool growsTheFile = true;
+    /** Tables that the road drops and makes anew take their triggers with them. */
+    bool keepsItsTables = true;
+};
+
+const QString plenty = QString(2000, QLatin1Char('x'));
+
+TaskItem task(int executionId, const QString &type, const QString &name, int measures)
+{
+    TaskItem item;
+    item.executionId = executionId;
+    item.type = type;
+    item.name = name;
+    for (int id = 1; id <= measures; ++id)
+        item.measures.append(MeasureItem(id, 100 + id, QStringLiteral("measure ") + plenty, QStringLiteral("list"),
+                                         id, QStringLiteral("value"), QString()));
+    return item;
+}
+
+QByteArray assignedTasksReply(const QList<int> &ids)
+{
+    QJsonArray tasks;
+    for (const int id : ids) {
+        QJsonArray measures;
+        for (int measure = 1; measure <= 3; ++measure)
+            measures.append(QJsonObject{{"id", measure}, {"entity_id", 100 + measure},
+                                        {"entity_name", QStringLiteral("measure ") + plenty}});
+        tasks.append(QJsonObject{{"execution_id", id}, {"name", QStringLiteral("server %1 ").arg(id) + plenty},
+                                 {"measures", measures}});
+    }
+    const QJsonObject reply{{"executions_assigned", QJsonArray{QJsonObject{{"coord", QJsonArray{56.0, 38.0}},
+                                                                           {"tasks", tasks}}}}};
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+NotificationItem notification(int id, bool isNew, int dimensions)
+{
+    NotificationItem item;
+    item.id = id;
+    item.title = QStringLiteral("notice %1 ").arg(id) + plenty;
+    item.isNew = isNew;
+    for (int dimension = 1; dimension <= dimensions; ++dimension)
+        item.dimensions.append(DimensionItem(dimension, 7, QStringLiteral("entity ") + plenty, QStringLiteral("list"),
+                                             dimension, QStringLiteral("value"), 0));
+    return item;
+}
+
+ProfileData profile(int id, int organizations)
+{
+    ProfileData data;
+    data.id = id;
+    data.firstName = QStringLiteral("Инспектор %1").arg(id);
+    for (int organization = 1; organization <= organizations; ++organization)
+        data.availableOrganizations.append(
+            AvailableOrganization(organization, QStringLiteral("Организация ") + plenty, QStringLiteral("1027700000000"),
+                                  boost::none));
+    return data;
+}
+
+QList<ScreenData> screens(int count)
+{
+    QList<ScreenData> list;
+    for (int id = 1; id <= count; ++id)
+        list.append(ScreenData(id, QStringLiteral("screen%1").arg(id), plenty, QStringLiteral("Экран"),
+                               QStringLiteral("aurora")));
+    return list;
+}
+
+const ComponentIdItem quickKey(11, 1, 0, 101, 5, QString());
+
+QByteArray eventStepsReply()
+{
+    QJsonArray steps;
+    for (const char *guid : {"g1", "g2", "g3"})
+        steps.append(QJsonObject{{"guid", guid}, {"standard_entity_id", 8}, {"name", QStringLiteral("Шаг ") + plenty},
+                                 {"execution", QJsonObject{{"sId", guid}, {"stage_id", 1}}}});
+    return QJsonDocument(QJsonObject{{"appeal_id", "ap"}, {"active_task_id", "t1"}, {"vask_checkLists", steps}})
+        .toJson(QJsonDocument::Compact);
+}
+
+const QString eventStepsPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/events/e1/steps");
+
+QMap<QString, Road> writeRoads()
+{
+    QMap<QString, Road> roads;
+
+    roads.insert(QStringLiteral("task list refresh"), Road{
+        {QStringLiteral("taskdbitem"), QStringLiteral("taskmeasuredbitem")},
+        [](Roads &r) { QVERIFY(r.lists.tasks.saveTasks({task(22, QStringLiteral("my"), QStringLiteral("kept"), 2)})); },
+        [](Roads &r) {
+            r.lists.replyFilters(filterSetReply());
+            r.lists.replyTasks(assignedTasksReply({22, 23, 24}));
+            QString message;
+            const bool settled = settles(
+                [&](auto done, auto error) { r.lists.progress->proceedNewLocations(55.75, 37.61, 15, done, error); },
+                &message);
+            return settled && !message.isEmpty();
+        },
+        QStringLiteral("taskmeasuredbitem"), QStringLiteral("NEW.taskId = 24 AND NEW.dbId = 2")});
+
+    roads.insert(QStringLiteral("one task"), Road{
+        {QStringLiteral("taskdbitem"), QStringLiteral("taskmeasuredbitem")},
+        [](Roads &r) { QVERIFY(r.lists.tasks.saveTask(task(7, QStringLiteral("my"), QStringLiteral("first"), 2))); },
+        [](Roads &r) { return !r.lists.tasks.saveTask(task(7, QStringLiteral("my"), QStringLiteral("second"), 6)); },
+        QStringLiteral("taskmeasuredbitem"), QStringLiteral("NEW.taskId = 7 AND NEW.dbId = 4")});
+
+    roads.insert(QStringLiteral("executed list"), Road{
+        {QStringLiteral("taskdbitem"), QStringLiteral("taskmeasuredbitem")},
+        [](Roads &r) {
+            QVERIFY(r.lists.tasks.saveTasks({task(40, QStringLiteral("executed"), QStringLiteral("old"), 1)}));
+        },
+        [](Roads &r) {
+            r.lists.replyFilters(filterSetReply());
+            r.lists.replyTasks(assignedTasksReply({40, 41, 42}));
+            QString message;
+            const bool settled = settles(
+                [&](auto done, auto error) {
+                    r.lists.executed->loadAndSave([done](const QList<TaskItem> &) { done(); }, error);
+                },
+                &message);
+            return settled && !message.isEmpty();
+        },
+        QStringLiteral("taskmeasuredbitem"), QStringLiteral("NEW.taskId = 41 AND NEW.dbId = 3")});
+
+    // The task is written again with its children: the same rows, so no new page.
+    Road planned{
+        {QStringLiteral("taskdbitem"), QStringLiteral("taskmeasuredbitem")},
+        [](Roads &r) {
+            TaskItem item = task(12, QStringLiteral("my"), QStringLiteral("planned"), 3);
+            item.plannedStartTime = 1000;
+            item.plannedFinishTime = 2000;
+            QVERIFY(r.lists.tasks.saveTask(item));
+        },
+        [](Roads &r) {
+            r.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/12/plan"), 200, "{}");
+            QString message;
+            const bool settled = settles(
+                [&](auto done, auto error) { r.planning.savePlannedTask(12, 5000, 9000, done, error); }, &message);
+            return settled && !message.isEmpty();
+        },
+        QStringLiteral("taskmeasuredbitem"), QStringLiteral("NEW.taskId = 12 AND NEW.dbId = 2")};
+    planned.growsTheFile = false;
+    roads.insert(QStringLiteral("planned time"), planned);
+
+    roads.insert(QStringLiteral("event saved offline"), Road{
+        {QStringLiteral("taskdbitem"), QStringLiteral("executiondata"), QStringLiteral("activitytaskdbitem")},
+        [](Roads &) {},
+        [](Roads &r) {
+            r.server().setReply(QStringLiteral("GET"), eventStepsPath, 200, eventStepsReply());
+            QString message;
+            int successes = 0;
+            const bool settled = settles(
+                [&](auto done, auto error) {
+                    r.details.loadEventTasksFromApi(3, QStringLiteral("ap"), QStringLiteral("e1"), QStringLiteral("G"),
+                                                    QStringLiteral("I"), true,
+                                                    [&successes, done](const VaskEventTasksData &) {
+                                                        ++successes;
+                                                        done();
+                                                    },
+                                                    error);
+                },
+                &message);
+            return settled && successes == 0 && message == TaskDetailsInteractor::eventNotStoredText();
+        },
+        QStringLiteral("taskdbitem"), QStringLiteral("NEW.sExecutionId = 'g2'")});
+
+    // One point fits in the page of the one before.
+    Road point{
+        {QStringLiteral("dailytracklocationdata")},
+        [](Roads &r) { QVERIFY(r.points.savePoints(LocationData(-1, 3, 55.1, 37.5, 1700000001, 1, 5))); },
+        [](Roads &r) { return !r.points.savePoints(LocationData(-1, 3, 55.2, 37.5, 1700000002, 1, 5)); },
+        QStringLiteral("dailytracklocationdata"), QStringLiteral("NEW.time = 1700000002")};
+    point.growsTheFile = false;
+    roads.insert(QStringLiteral("daily-track point"), point);
+
+    roads.insert(QStringLiteral("notification history"), Road{
+        {QStringLiteral("notificationdbitem"), QStringLiteral("notificationdimensiondbitem")},
+        [](Roads &r) { QVERIFY(r.notifications.saveNotifications({notification(1, true, 2)})); },
+        [](Roads &r) {
+            return !r.notifications.saveNotifications({notification(1, false, 1), notification(2, true, 4)});
+        },
+        QStringLiteral("notificationdimensiondbitem"), QStringLiteral("NEW.notificationId = 2 AND NEW.dbId = 3")});
+
+    // A read mark replaces the row of the same size.
+    Road readMark{
+        {QStringLiteral("notificationdbitem"), QStringLiteral("notificationdimensiondbitem")},
+        [](Roads &r) { QVERIFY(r.notifications.saveNotifications({notification(1, true, 2)})); },
+        [](Roads &r) { return !r.notices.saveNotification(notification(1, false, 2)); },
+        QStringLiteral("notificationdbitem"), QStringLiteral("NEW.notificationId = 1")};
+    readMark.growsTheFile = false;
+    roads.insert(QStringLiteral("read mark"), readMark);
+
+    roads.insert(QStringLiteral("quick input"), Road{
+        {QStringLiteral("quickInputComponentData")},
+        [](Roads &r) {
+            QVERIFY(r.storage.saveQuickInput(QStringLiteral("ap"), quickKey, QStringLiteral("first")));
+            QVERIFY(r.storage.saveQuickInput(QStringLiteral("ap"), quickKey, QStringLiteral("second")));
+        },
+        [](Roads &r) { return !r.storage.saveQuickInput(QStringLiteral("ap"), quickKey, QStringLiteral("third ") + plenty); },
+        QStringLiteral("quickInputComponentData"), QStringLiteral("NEW.stringAnswer LIKE 'third%'")});
+
+    Road profiles{
+        {QStringLiteral("Profile"), QStringLiteral("AvailableOrganization")},
+        [](Roads &r) { QVERIFY(r.profiles.replaceProfile(profile(1, 2))); },
+        [](Roads &r) { return !r.profiles.replaceProfile(profile(2, 40)); },
+        QString(), QString()};
+    profiles.keepsItsTables = false;
+    roads.insert(QStringLiteral("profile"), profiles);
+
+    roads.insert(QStringLiteral("screens"), Road{
+        {QStringLiteral("screendata")},
+        [](Roads &r) { QVERIFY(r.storage.saveScreens(screens(2))); },
+        [](Roads &r) { return !r.storage.saveScreens(screens(40)); },
+        QStringLiteral("screendata"), QStringLiteral("NEW.id = 20")});
+
+    Road ready{
+        {QStringLiteral("executiondata")},
+        [](Roads &r) { QVERIFY(r.storage.saveReserveData(FaultExecution::content(3))); },
+        [](Roads &r) { return !r.storage.setExecutionReadyToSend(FaultExecution::executionId, true); },
+        QStringLiteral("executiondata"), QStringLiteral("NEW.isReadyToSend = 1"), QStringLiteral("UPDATE")};
+    ready.growsTheFile = false;
+    roads.insert(QStringLiteral("ready-to-send mark"), ready);
+
+    return roads;
+}
+
+/** Every row of the tables, each as one text, in a stable order; a table not there is named so. */
+QStringList snapshot(const QStringList &tables)
+{
+    QStringList rows;
+    for (const QString &table : tables) {
+        QSqlQuery query;
+        if (!query.exec(QStringLiteral("SELECT * FROM ") + table)) {
+            rows.append(table + QStringLiteral(": none"));
+            continue;
+        }
+        QStringList tableRows;
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values.append(query.value(column).toString());
+            tableRows.append(table + QStringLiteral(": ") + values.join(QLatin1Char('|')));
+        }
+        tableRows.sort();
+        rows += tableRows;
+    }
+    return rows;
+}
+
+} // namespace
+
+class WriteRoadsFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aRefusedWriteIsReportedAndKeepsWhatWasStored_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("fault");
+
+        const QMap<QString, Road> roads = writeRoads();
+        for (auto road = roads.cbegin(); road != roads.cend(); ++road) {
+            const QByteArray name = road.key().toUtf8();
+            QTest::newRow(name + ", full disk") << road.key() << int(Fault::FullDisk);
+            if (road->growsTheFile)
+                QTest::newRow(name + ", page cap") << road.key() << int(Fault::PageCap);
+            if (road->keepsItsTables)
+                QTest::newRow(name + ", refused row") << road.key() << int(Fault::RefusedRow);
+        }
+    }
+
+    void aRefusedWriteIsReportedAndKeepsWhatWasStored()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, fault);
+        const Road write = writeRoads().value(road);
+        MessageCatcher quiet;
+
+        SmallDisk disk;
+        QTemporaryDir folder;
+        if (Fault(fault) == Fault::FullDisk && !disk.isMounted())
+            QSKIP("this machine cannot mount a small file system");
+        DataFolderAt data(Fault(fault) == Fault::FullDisk ? disk.path() : folder.path());
+        {
+            Roads roads;
+            write.before(roads);
+            if (QTest::currentTestFailed())
+                return;
+            const QStringList before = snapshot(write.tables);
+
+            std::unique_ptr<PageCap> cap;
+            QSqlQuery trigger;
+            switch (Fault(fault)) {
+            case Fault::FullDisk:
+                QVERIFY(disk.fill());
+                break;
+            case Fault::PageCap:
+                cap = std::make_unique<PageCap>();
+                QVERIFY(cap->isCapped());
+                break;
+            case Fault::RefusedRow:
+                QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_one BEFORE %1 ON %2 WHEN %3 "
+                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                          .arg(write.refusedEvent, write.refusedTable, write.refusedWhen)),
+                         qPrintable(trigger.lastError().text()));
+                break;
+            }
+
+            QVERIFY2(write.toldNotKept(roads), "the caller was not told that nothing was kept");
+
+            cap.reset();
+            disk.free();
+            QCOMPARE(snapshot(write.tables), before);
+            // No unit is left open to swallow the next write.
+            QSqlDatabase connection = QSqlDatabase::database();
+            QVERIFY(connection.transaction());
+            QVERIFY(connection.rollback());
+        }
+    }
+};
+
+TELVARION_TEST(WriteRoadsFaultsTest)
+#include "WriteRoadsFaultsTest.moc"
