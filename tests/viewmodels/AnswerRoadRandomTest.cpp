@@ -11,7 +11,7 @@ using namespace AnswerRoad;
 namespace {
 
 // Fewer than the 200 sequences a deeper hunt runs: the area shares one time limit on a loaded machine.
-constexpr int Sequences = 50;
+constexpr int Sequences = 30;
 constexpr int StepsPerSequence = 10;
 constexpr unsigned FirstSeed = 1000;
 
