@@ -378,6 +378,22 @@ QList<ComponentIdItem> TaskProgressInteractor::answersStoredElsewhere(const QLis
     return emptied;
 }
 
+void TaskProgressInteractor::followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                          const QList<AnsweredComponentData> &before)
+{
+    const QList<ComponentIdItem> stored = keys + answersStoredElsewhere(keys, before);
+    int loaded = 0;
+    if (!currentExecutionId(loaded))
+        return;
+    const auto own = std::find_if(stored.cbegin(), stored.cend(),
+                                  [loaded](const ComponentIdItem &key) { return key.executionId == loaded; });
+    if (own == stored.cend())
+        return;
+    if (!goBack())
+        qWarning() << "The answered chains after answers stored elsewhere were not stored";
+    rebuildTaskGraph(*own);
+}
+
 QList<ComponentIdItem> TaskProgressInteractor::followEmptied(const QList<AnsweredComponentData> &rows)
 {
     QList<ComponentIdItem> keys;

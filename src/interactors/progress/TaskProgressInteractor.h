@@ -228,6 +228,11 @@ public:
      */
     QList<ComponentIdItem> answersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                   const QList<AnsweredComponentData> &before);
+    /**
+     * What answersStoredElsewhere does, and with no components list to follow them: the loaded execution's
+     * answered chains are built again and its task graph replayed, as after a save here.
+     */
+    void followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
