@@ -38,6 +38,10 @@ VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressI
                                           const QList<QVariant> &values, QMap<int, QString> &colors) {
         return taskProgress->collectAnswers(settings, values, colors);
     };
+    hooks.followStoredAnswers = [taskProgress](const QList<ComponentIdItem> &written,
+                                               const QList<AnsweredComponentData> &before) {
+        taskProgress->followAnswersStoredElsewhere(written, before);
+    };
     return hooks;
 }
 

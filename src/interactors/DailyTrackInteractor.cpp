@@ -36,6 +36,13 @@ DailyTrackInteractor::DailyTrackInteractor(ApiRepository *api, SettingsStore *se
     , m_geoManager(geoManager)
     , m_trackId(settings->dailyTrackId())
 {
+    // Points held in memory are the signed-in account's: they never go out under the next one's sign-in.
+    connect(settings->session(), &SignInSession::renewed, this, [this] {
+        if (!m_pendingUnstored.isEmpty())
+            qWarning() << m_pendingUnstored.size() << "unstored track points of the ended sign-in are dropped";
+        m_pendingUnstored.clear();
+        m_sendPending = false;
+    });
 }
 
 void DailyTrackInteractor::startTracking()

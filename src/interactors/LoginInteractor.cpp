@@ -42,12 +42,31 @@ bool isComplete(const AgentDataHeader &headers)
     return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
 }
 
+/**
+ * Whether the account signing in is another than the one whose data the device holds. Two known ids
+ * decide; where one of them is unknown (0 or less), the sign-in names stored with the data and given
+ * now decide. Where neither tells the accounts apart, the data stays: nothing is deleted on an id
+ * nobody knows.
+ */
+bool isAnotherAccount(const boost::optional<AgentData> &stored, const AgentData &agent)
+{
+    if (!stored)
+        return true;
+    if (stored->id > 0 && agent.id > 0)
+        return stored->id != agent.id;
+    const QString storedName = stored->email.trimmed();
+    const QString name = agent.email.trimmed();
+    if (!storedName.isEmpty() && !name.isEmpty())
+        return storedName.compare(name, Qt::CaseInsensitive) != 0;
+    qWarning() << "The account signing in cannot be told from the stored one: its data stays";
+    return false;
+}
+
 // The conference the previous user started, and the peer admitted to it, are that user's: another user
 // starting the same room is no reconnection.
 void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agent)
 {
-    const boost::optional<AgentData> stored = settings->agent();
-    if (!stored || stored->id != agent.id)
+    if (isAnotherAccount(settings->agent(), agent))
         settings->clearLastStartedVksTask();
 }
 
@@ -113,6 +132,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                         updateAnotherUser(agent);
                         forgetAnotherUsersConference(m_settings, agent);
                         m_settings->setAgent(agent);
+                        m_settings->session()->renew();
                         offerScreens(m_storage, m_startScreen, agent.screens);
                     }
                     if (success)
@@ -254,8 +274,7 @@ void LoginInteractor::discardPendingSignIn()
 
 void LoginInteractor::updateAnotherUser(const AgentData &agent)
 {
-    const boost::optional<AgentData> stored = m_settings->agent();
-    m_isAnotherUser = !stored || stored->id != agent.id;
+    m_isAnotherUser = isAnotherAccount(m_settings->agent(), agent);
 }
 
 void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
@@ -263,5 +282,7 @@ void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
     forgetAnotherUsersConference(m_settings, agent);
     m_settings->setAgent(agent);
     m_settings->setAuthHeaders(headers);
+    // What was asked under the sign-in before this one is no longer this account's.
+    m_settings->session()->renew();
     offerScreens(m_storage, m_startScreen, agent.screens);
 }

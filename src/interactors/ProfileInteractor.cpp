@@ -31,9 +31,7 @@ void ProfileInteractor::getProfile(const ProfileCallback &success, const ErrorCa
     if (m_networkStateInteractor->isNetworkAvailable()) {
         qInfo() << "Getting user profile data from server";
         m_apiRepository->getProfile(
-            [this, asked = askedAs(), success, error, onAvatarLoaded](const ProfileData &profile) {
-                if (isLate(asked, error))
-                    return;
+            [this, success, onAvatarLoaded](const ProfileData &profile) {
                 const ProfileData current = onProfileBecome(profile, onAvatarLoaded);
                 if (success)
                     success(current);
@@ -59,9 +57,7 @@ void ProfileInteractor::getProfileSchema(const SchemaCallback &success, const Er
     if (m_networkStateInteractor->isNetworkAvailable()) {
         qInfo() << "Getting user profile schema from server";
         m_apiRepository->getProfileSchema(
-            [this, asked = askedAs(), success, error](const ProfileSchema &schema) {
-                if (isLate(asked, error))
-                    return;
+            [this, success](const ProfileSchema &schema) {
                 // The form shows the reply either way; only a form opened offline would miss it.
                 if (!m_profileRepository->replaceProfileSchema(schema))
                     qWarning() << "The profile form was not kept for work offline";
@@ -81,9 +77,7 @@ void ProfileInteractor::updateProfile(const ProfileData &profile, const ProfileC
 {
     m_apiRepository->updateProfile(
         profile,
-        [this, asked = askedAs(), success, error, onAvatarLoaded](const ProfileData &updated) {
-            if (isLate(asked, error))
-                return;
+        [this, success, onAvatarLoaded](const ProfileData &updated) {
             const ProfileData current = onProfileBecome(updated, onAvatarLoaded);
             if (success)
                 success(current);
@@ -97,9 +91,7 @@ void ProfileInteractor::updatePassword(const QString &currentPassword, const QSt
 {
     m_apiRepository->changePassword(
         currentPassword, newPassword, confirmNewPassword,
-        [this, asked = askedAs(), success, error](const ProfileData &profile) {
-            if (isLate(asked, error))
-                return;
+        [this, success](const ProfileData &profile) {
             const ProfileData current = onProfileBecome(profile);
             if (success)
                 success(current);
@@ -107,27 +99,15 @@ void ProfileInteractor::updatePassword(const QString &currentPassword, const QSt
         error);
 }
 
-QByteArray ProfileInteractor::askedAs() const
-{
-    return m_settingsStore->accessToken();
-}
-
-bool ProfileInteractor::isLate(const QByteArray &askedAs, const ErrorCallback &error) const
-{
-    // Asked before a sign-out or another sign-in: the reply belongs to a user who is gone and must
-    // not become the stored identity of the one signed in now.
-    if (askedAs == m_settingsStore->accessToken())
-        return false;
-    qWarning() << "A profile reply for an earlier sign-in is dropped";
-    if (error)
-        error(tr("Ответ сервера относится к предыдущему входу и не сохранён."));
-    return true;
-}
-
 ProfileData ProfileInteractor::onProfileBecome(const ProfileData &profile, const AvatarCallback &onAvatarLoaded)
 {
     ProfileData copy = profile;
-    m_settingsStore->setAgentInfo(copy.id, copy.email, copy.firstName, copy.lastName);
+    if (!m_settingsStore->setAgentInfo(copy.id, copy.email, copy.firstName, copy.lastName)) {
+        // No user has such an id: the stored account, positions, avatar and profile stay as they are.
+        qWarning() << "A profile without a usable id changes nothing";
+        const boost::optional<ProfileData> stored = m_profileRepository->getProfile();
+        return stored ? *stored : copy;
+    }
     m_settingsStore->setHomeGeo(copy.homeGeo);
     m_settingsStore->setWorkGeo(copy.workGeo);
     m_downloadFilesRepository->removeUserAvatars();

@@ -66,11 +66,6 @@ public:
     ProfileSchema storedProfileSchema();
 
 private:
-    /** The sign-in a request is made for, told apart by its access token. */
-    QByteArray askedAs() const;
-    /** True, after reporting it, when the sign-in asked for has ended since. */
-    bool isLate(const QByteArray &askedAs, const ErrorCallback &error) const;
-
     ApiRepository *m_apiRepository;
     SettingsStore *m_settingsStore;
     ProfileRepository *m_profileRepository;

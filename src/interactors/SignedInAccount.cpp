@@ -2,21 +2,18 @@
 
 #include "storage/settings/SettingsStore.h"
 
-#include <QCoreApplication>
-
 SignedInAccount::SignedInAccount(const SettingsStore *settings)
     : m_settings(settings)
-    , m_token(settings ? settings->accessToken() : QByteArray())
+    , m_session(settings ? settings->session()->number() : 0)
 {
 }
 
 bool SignedInAccount::isCurrent() const
 {
-    return !m_settings || m_settings->accessToken() == m_token;
+    return !m_settings || m_settings->session()->number() == m_session;
 }
 
 QString SignedInAccount::changedText()
 {
-    return QCoreApplication::translate("SignedInAccount",
-                                       "Учётная запись сменилась: полученные данные не сохранены");
+    return SignInSession::changedText();
 }

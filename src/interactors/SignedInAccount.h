@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
 class SettingsStore;
 
 /**
- * The account a request was asked under. A reply that comes after a sign-out or another sign-in belongs
- * to storage that is no longer the one open: it is dropped, with nothing written and no success told.
+ * The sign-in session a use case began its work under. The transport drops a reply whose session has
+ * ended; this is for what comes after a reply without passing the transport (file downloads, events
+ * processed on the way): once the session has ended, the work stores nothing more and tells no success.
  */
 class SignedInAccount
 {
 public:
     explicit SignedInAccount(const SettingsStore *settings);
 
-    /** Whether the account asked under is still the one signed in. */
+    /** Whether the session begun under is still the current one. */
     bool isCurrent() const;
 
     /** What the caller of a dropped reply is told. */
@@ -22,5 +22,5 @@ public:
 
 private:
     const SettingsStore *m_settings;
-    QByteArray m_token;
+    quint64 m_session;
 };

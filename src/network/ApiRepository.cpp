@@ -229,6 +229,92 @@ std::function<void(const Reply &)> converting(const char *successLine, Convert c
     };
 }
 
+/**
+ * A reply that the client keeps or acts on counts only when it names what it answers: a 2xx reply
+ * without that identity ("{}", an empty body, a list, an id 0) proves nothing was done. The caller
+ * then gets `failure` as its error, so it stores nothing and changes nothing on the screen.
+ */
+template <typename Reply>
+std::function<void(const Reply &)> identifiedReply(const std::function<bool(const Reply &)> &answers,
+                                                   const QString &failure,
+                                                   const std::function<void(const Reply &)> &success,
+                                                   const ErrorCallback &error)
+{
+    return [answers, failure, success, error](const Reply &reply) {
+        if (!answers(reply)) {
+            qWarning().noquote() << "A reply without the identity of what it answers:" << failure;
+            if (error)
+                error(failure);
+            return;
+        }
+        if (success)
+            success(reply);
+    };
+}
+
+/** An event record answers the step of the appeal the answers went to. */
+std::function<void(const ServerEventData &)> eventReply(const QString &appealId,
+                                                        const std::function<void(const ServerEventData &)> &success,
+                                                        const ErrorCallback &error)
+{
+    return identifiedReply<ServerEventData>(
+        [appealId](const ServerEventData &event) { return !appealId.isEmpty() && event.appealId == appealId; },
+        ApiRepository::tr("Сервер не подтвердил приём ответов: данные не изменены"), success, error);
+}
+
+/** A profile names its user by a positive id: without it the stored account would become nobody's. */
+std::function<void(const ServerProfileResponse &)>
+profileReply(const std::function<void(const ServerProfileResponse &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerProfileResponse>([](const ServerProfileResponse &profile) { return profile.id > 0; },
+                                                  ApiRepository::tr("Сервер не вернул профиль: данные не изменены"),
+                                                  success, error);
+}
+
+/** A new issue has a positive id; an issue asked for by its id comes back with that id. */
+std::function<void(const IssueItem &)> issueReply(int askedId, const std::function<void(const IssueItem &)> &success,
+                                                  const ErrorCallback &error)
+{
+    return identifiedReply<IssueItem>(
+        [askedId](const IssueItem &issue) { return issue.id > 0 && (askedId <= 0 || issue.id == askedId); },
+        ApiRepository::tr("Сервер не вернул заявку: данные не изменены"), success, error);
+}
+
+/** A sign request has a positive id and a status; one asked for by its id comes back with that id. */
+std::function<void(const ServerSignDocumentsResponse &)>
+signRequestReply(int askedId, const std::function<void(const ServerSignDocumentsResponse &)> &success,
+                 const ErrorCallback &error)
+{
+    return identifiedReply<ServerSignDocumentsResponse>(
+        [askedId](const ServerSignDocumentsResponse &request) {
+            return request.id > 0 && !request.status.isEmpty() && (askedId <= 0 || request.id == askedId);
+        },
+        ApiRepository::tr("Сервер не вернул запрос на подпись: данные не изменены"), success, error);
+}
+
+/** A violation's document has an id (a text; "0" is a number zero, no id); a changed one keeps its own. */
+std::function<void(const ServerViolationDocumentData &)>
+violationDocumentReply(const QString &askedId, const std::function<void(const ServerViolationDocumentData &)> &success,
+                       const ErrorCallback &error)
+{
+    return identifiedReply<ServerViolationDocumentData>(
+        [askedId](const ServerViolationDocumentData &document) {
+            const QString id = document.id.trimmed();
+            return !id.isEmpty() && id != QLatin1String("0") && (askedId.isEmpty() || id == askedId);
+        },
+        ApiRepository::tr("Сервер не вернул документ: данные не изменены"), success, error);
+}
+
+/** A violation comes back with the id it was asked under. */
+std::function<void(const ServerViolationData &)>
+violationReply(const QString &askedId, const std::function<void(const ServerViolationData &)> &success,
+               const ErrorCallback &error)
+{
+    return identifiedReply<ServerViolationData>(
+        [askedId](const ServerViolationData &violation) { return !askedId.isEmpty() && violation.id == askedId; },
+        ApiRepository::tr("Сервер не вернул нарушение: данные не изменены"), success, error);
+}
+
 } // namespace
 
 void ApiRepository::getTasks(const OutgoingTaskFilters &filters,
@@ -373,11 +459,13 @@ void ApiRepository::sendAnswersToVask(int activityTypeId, const QString &appealI
                                       const ErrorCallback &error)
 {
     m_restApi->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, standardEntityId, executionId, request,
-                                 [success](const ServerEventData &event) {
-                                     qInfo().noquote() << event.appealId;
-                                     if (success)
-                                         success(true);
-                                 },
+                                 eventReply(appealId,
+                                            [success](const ServerEventData &event) {
+                                                qInfo().noquote() << event.appealId;
+                                                if (success)
+                                                    success(true);
+                                            },
+                                            error),
                                  error);
 }
 
@@ -559,7 +647,8 @@ void ApiRepository::addViolationComment(const QString &violationId, const QStrin
                                         const std::function<void(const ServerViolationDocumentData &)> &success,
                                         const ErrorCallback &error)
 {
-    m_restApi->addViolationAttachmentFile(violationId, violationCommentBody(comment), success, error);
+    m_restApi->addViolationAttachmentFile(violationId, violationCommentBody(comment),
+                                          violationDocumentReply(QString(), success, error), error);
 }
 
 void ApiRepository::addViolationAttachmentFile(const QString &violationId, const ServerAddDocumentRequest &request,
@@ -569,7 +658,8 @@ void ApiRepository::addViolationAttachmentFile(const QString &violationId, const
     QString failure;
     QHttpMultiPart *body = violationDocumentBody(request, &failure);
     if (bodyMade(body, failure, error))
-        m_restApi->addViolationAttachmentFile(violationId, body, success, error);
+        m_restApi->addViolationAttachmentFile(violationId, body, violationDocumentReply(QString(), success, error),
+                                              error);
 }
 
 // Profile, support, notifications and version.
@@ -590,9 +680,12 @@ const QString supportIssuesFailure = QStringLiteral("Getting support issues erro
 
 void ApiRepository::getProfile(const std::function<void(const ProfileData &)> &success, const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Getting profile error: %1"), error);
     m_restApi->launchProfileRequest(
-        converting<ProfileData, ServerProfileResponse>("Getting profile - succesfully.", toProfileData, success),
-        loggingError(QStringLiteral("Getting profile error: %1"), error));
+        profileReply(converting<ProfileData, ServerProfileResponse>("Getting profile - succesfully.", toProfileData,
+                                                                    success),
+                     failed),
+        failed);
 }
 
 void ApiRepository::updateProfile(const ProfileData &profile, const std::function<void(const ProfileData &)> &success,
@@ -602,8 +695,9 @@ void ApiRepository::updateProfile(const ProfileData &profile, const std::functio
     QHttpMultiPart *body = avatarBody(profile, &failure);
     if (bodyMade(body, failure, error))
         m_restApi->updateProfile(UpdateProfileRequest(profile), body,
-                                 converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData,
-                                                                                success),
+                                 profileReply(converting<ProfileData, ServerProfileResponse>(profileUpdatedLine,
+                                                                                             toProfileData, success),
+                                              error),
                                  error);
 }
 
@@ -613,7 +707,8 @@ void ApiRepository::changePassword(const QString &currentPassword, const QString
 {
     m_restApi->changePassword(
         UpdatePasswordRequest(currentPassword, newPassword, confirmation),
-        converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData, success), error);
+        profileReply(converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData, success), error),
+        error);
 }
 
 void ApiRepository::getProfileSchema(const std::function<void(const ProfileSchema &)> &success,
@@ -638,26 +733,35 @@ void ApiRepository::getSupportIssues(const std::function<void(const QList<IssueI
 void ApiRepository::getSupportIssue(int issueId, const std::function<void(const IssueItem &)> &success,
                                     const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(supportIssuesFailure, error);
     m_restApi->launchSupportIssueRequest(
-        issueId, converting<IssueItem, IssueItem>(supportIssuesLine, unchanged<IssueItem>, success),
-        loggingError(supportIssuesFailure, error));
+        issueId, issueReply(issueId, converting<IssueItem, IssueItem>(supportIssuesLine, unchanged<IssueItem>, success),
+                            failed),
+        failed);
 }
 
 void ApiRepository::cancelIssue(int issueId, const std::function<void(const IssueItem &)> &success,
                                 const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Cancel support issue error: %1"), error);
     m_restApi->cancelIssue(issueId,
-                           converting<IssueItem, IssueItem>("Issue canceled - succesfully.", unchanged<IssueItem>, success),
-                           loggingError(QStringLiteral("Cancel support issue error: %1"), error));
+                           issueReply(issueId,
+                                      converting<IssueItem, IssueItem>("Issue canceled - succesfully.",
+                                                                       unchanged<IssueItem>, success),
+                                      failed),
+                           failed);
 }
 
 void ApiRepository::sendReport(const ReportRequest &request, const SupportSystemInfo &systemInfo,
                                const std::function<void(const IssueItem &)> &success, const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Sending report issue error: %1"), error);
     m_restApi->launchSendReportRequest(
         request, systemInfo,
-        converting<IssueItem, IssueItem>("Sending report issue - succesfully.", unchanged<IssueItem>, success),
-        loggingError(QStringLiteral("Sending report issue error: %1"), error));
+        issueReply(0, converting<IssueItem, IssueItem>("Sending report issue - succesfully.", unchanged<IssueItem>,
+                                                       success),
+                   failed),
+        failed);
 }
 
 void ApiRepository::getDimensions(const std::function<void(const QList<SupportProject> &)> &success,
@@ -706,7 +810,7 @@ void ApiRepository::latestVersion(const QString &platform, const QString &channe
     m_restApi->latestVersion(platform, channel, success, error);
 }
 
-// Forwarded unchanged to the endpoint of the same name.
+// Forwarded to the endpoint of the same name; kept records pass their identity check first.
 
 // Activities.
 
@@ -803,12 +907,12 @@ void ApiRepository::sendVksVideoRecordEmail(const QString &roomId, const QString
 
 void ApiRepository::sendSignDocumentsRequest(const ServerSignDocumentsRequest &request, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error)
 {
-    m_restApi->sendSignDocumentsRequest(request, success, error);
+    m_restApi->sendSignDocumentsRequest(request, signRequestReply(0, success, error), error);
 }
 
 void ApiRepository::getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error)
 {
-    m_restApi->getSignRequestState(signRequestId, success, error);
+    m_restApi->getSignRequestState(signRequestId, signRequestReply(signRequestId, success, error), error);
 }
 
 void ApiRepository::getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success, const ErrorCallback &error)
@@ -851,12 +955,13 @@ void ApiRepository::getViolations(const QString &injunctionId, const Success<QLi
 
 void ApiRepository::confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success, const ErrorCallback &error)
 {
-    m_restApi->confirmViolationFix(violationId, success, error);
+    m_restApi->confirmViolationFix(violationId, violationReply(violationId, success, error), error);
 }
 
 void ApiRepository::updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request, const Success<ServerViolationDocumentData> &success, const ErrorCallback &error)
 {
-    m_restApi->updateViolationAttachmentFile(documentId, request, success, error);
+    m_restApi->updateViolationAttachmentFile(documentId, request, violationDocumentReply(documentId, success, error),
+                                             error);
 }
 
 void ApiRepository::deleteViolationAttachmentFile(const QString &documentId, const std::function<void()> &success, const ErrorCallback &error)

@@ -145,7 +145,7 @@ public:
     void sendSubmissionAnswers(const QString &noticeKey, const QString &submissionId,
                                const ServerAnswersRequest &request, const std::function<void(bool)> &success,
                                const ErrorCallback &error);
-    /** Any successful reply counts: success always receives true. */
+    /** A reply counts when it is the event of the appeal the answers went to: success then receives true. */
     void sendAnswersToVask(int activityTypeId, const QString &appealId, const QString &subserviceGuid,
                            int standardEntityId, const QString &executionId, const ServerAnswersRequest &request,
                            const std::function<void(bool)> &success, const ErrorCallback &error);
@@ -206,7 +206,9 @@ public:
     void latestVersion(const QString &platform, const QString &channel, const Success<LatestVersionInfo> &success,
                        const ErrorCallback &error);
 
-    // Forwarded unchanged to the endpoint of the same name: no conversion, no log line.
+    // Forwarded to the endpoint of the same name: no conversion, no log line. A reply the client keeps
+    // (a sign request, a violation or its document) counts only when it names what it answers; any
+    // other reply is the error "Сервер не вернул ...", as for the profile and the support issues.
     // Activities.
     void getActivitiesList(int activityTypeId, int page, const QString &search, const QString &viewType, const Success<QList<ServerActivityData>> &success, const ErrorCallback &error);
     void getActivityCard(int activityTypeId, const QString &appealId, const Success<ServerActivityData> &success, const ErrorCallback &error);

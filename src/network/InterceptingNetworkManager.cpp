@@ -3,11 +3,19 @@
 #include "common/constants/NetworkConstants.h"
 #include "network/IRequestInterceptor.h"
 #include "network/NetworkText.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QMetaEnum>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QTimer>
+
+namespace {
+
+/** The reply's property that holds the number of the session its request was asked under. */
+const char sessionProperty[] = "signInSession";
+
+} // namespace
 
 InterceptingNetworkManager::InterceptingNetworkManager(QObject *parent)
     : BaseNetworkManager(parent)
@@ -22,6 +30,46 @@ void InterceptingNetworkManager::addInterceptor(IRequestInterceptor *interceptor
 void InterceptingNetworkManager::setSslConfiguration(QSslConfiguration *configuration)
 {
     m_sslConfiguration = configuration;
+}
+
+void InterceptingNetworkManager::setSession(const SignInSession *session)
+{
+    m_session = session;
+}
+
+void InterceptingNetworkManager::bindToSession(QNetworkReply *reply, Session session)
+{
+    if (!m_session || session == Session::Unbound)
+        return;
+    reply->setProperty(sessionProperty, m_session->number());
+    // Queued: the callbacks of what is aborted run after the sign-out or sign-in has done its work.
+    connect(m_session, &SignInSession::renewed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void InterceptingNetworkManager::bindAsBefore(QNetworkReply *reply, const QNetworkReply *before)
+{
+    const QVariant stamp = before->property(sessionProperty);
+    if (!m_session || !stamp.isValid())
+        return;
+    reply->setProperty(sessionProperty, stamp);
+    connect(m_session, &SignInSession::renewed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+bool InterceptingNetworkManager::isForeign(const QNetworkReply *reply) const
+{
+    const QVariant stamp = reply->property(sessionProperty);
+    return m_session && stamp.isValid() && stamp.toULongLong() != m_session->number();
+}
+
+void InterceptingNetworkManager::dropForeign(QNetworkReply *reply, const ErrorCallback &error)
+{
+    // The reply, a success or a failure, is the account's that was signed in when it was asked: the
+    // storage open now is another's, and a refusal says nothing about the sign-in of now.
+    qWarning().noquote() << "A reply asked under an ended sign-in is dropped:" << urlTextForLog(reply->url());
+    if (error)
+        error(SignInSession::changedText());
+    reply->close();
+    reply->deleteLater();
 }
 
 QVariantMap InterceptingNetworkManager::interceptorHeaders() const

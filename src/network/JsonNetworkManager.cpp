@@ -69,7 +69,8 @@ QNetworkRequest JsonNetworkManager::createRequest(const QUrl &url, const QVarian
 
 void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                               const ErrorCallback &error, Type type, const QVariantMap &body,
-                              const QVariantMap &query, const QVariantMap &headers, ReplyUse use, BodyLog bodyLog)
+                              const QVariantMap &query, const QVariantMap &headers, ReplyUse use, BodyLog bodyLog,
+                              Session session)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
@@ -103,6 +104,7 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
         return;
     }
 
+    bindToSession(reply, session);
     ReplyTimeout::set(reply, m_replyTimeoutMs, ReplyTimeout::Abort);
     ReplySizeLimit::set(reply);
     QElapsedTimer elapsed;
@@ -132,6 +134,10 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
                              .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
+    if (isForeign(reply)) {
+        dropForeign(reply, error);
+        return;
+    }
     bool readable = true;
     QJsonObject object = parseReply(reply, &readable);
     readable = readable || use == ReplyUse::Ignored;
@@ -152,6 +158,7 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
         QNetworkRequest request(resolved);
         request.setSslConfiguration(reply->request().sslConfiguration());
         QNetworkReply *page = manager().get(request);
+        bindAsBefore(page, reply);
         ReplyTimeout::set(page, m_replyTimeoutMs, ReplyTimeout::Abort);
         ReplySizeLimit::set(page);
         connect(page, &QNetworkReply::finished, this,
@@ -166,6 +173,10 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
 void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObject &object,
                                             const JsonSuccessCallback &success, const ErrorCallback &error)
 {
+    if (isForeign(page)) {
+        dropForeign(page, error);
+        return;
+    }
     // The page carries the sign-in values: it is never logged.
     const QByteArray bytes = ReplySizeLimit::takeBody(page);
     const QString text = ReplySizeLimit::exceeded(page) ? QString() : QString::fromUtf8(bytes.constData());
@@ -188,6 +199,7 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
     // No size limit: the bytes are a document the caller keeps, not an answer to parse.
     QNetworkReply *reply =
         manager().get(createRequest(baseUrl, path, query, headers));
+    bindToSession(reply, Session::Bound);
     ReplyTimeout::set(reply, m_replyTimeoutMs, ReplyTimeout::Abort);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -195,6 +207,10 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
         qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                                  .arg(urlTextForLog(reply->url()))
                                  .arg(elapsed.elapsed() / 1000.0, 0, 'g', 6);
+        if (isForeign(reply)) {
+            dropForeign(reply, error);
+            return;
+        }
         const QByteArray bytes = reply->readAll();
         // A document cut short by a dropped connection is no document, whatever the status says.
         const bool cutShort = bodyCutShort(reply, bytes.size());

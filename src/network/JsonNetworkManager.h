@@ -42,9 +42,9 @@ public:
     void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
               const ErrorCallback &error, Type type, const QVariantMap &body = {}, const QVariantMap &query = {},
               const QVariantMap &headers = {}, ReplyUse use = ReplyUse::Read,
-              BodyLog bodyLog = BodyLog::Masked);
+              BodyLog bodyLog = BodyLog::Masked, Session session = Session::Bound);
 
-    /** A GET whose success hands over the reply's bytes. */
+    /** A GET whose success hands over the reply's bytes; bound to the session it is asked under. */
     void getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
                 const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {});
 

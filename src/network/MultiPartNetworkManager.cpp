@@ -25,7 +25,7 @@ QNetworkRequest MultiPartNetworkManager::createRequest(const QString &baseUrl, c
 void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                                    const ErrorCallback &error, Type type, QHttpMultiPart *body,
                                    const QVariantMap &query, const QVariantMap &headers, int timeoutMs,
-                                   ReplyUse use)
+                                   ReplyUse use, Session session)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     if (type != POST && type != PUT) {
@@ -40,9 +40,14 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
     QNetworkReply *reply = type == POST ? manager().post(request, body)
                                         : manager().put(request, body);
     body->setParent(reply);
+    bindToSession(reply, session);
     ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
     ReplySizeLimit::set(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, success, error, use] {
+        if (isForeign(reply)) {
+            dropForeign(reply, error);
+            return;
+        }
         bool readable = true;
         QJsonObject object = parseReply(reply, &readable);
         readable = readable || !m_requiresJsonReply || use == ReplyUse::Ignored;

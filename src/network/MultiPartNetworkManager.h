@@ -24,7 +24,8 @@ public:
      */
     void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
               const ErrorCallback &error, Type type, QHttpMultiPart *body, const QVariantMap &query,
-              const QVariantMap &headers, int timeoutMs, ReplyUse use = ReplyUse::Read);
+              const QVariantMap &headers, int timeoutMs, ReplyUse use = ReplyUse::Read,
+              Session session = Session::Bound);
 
     /**
      * Whether a success reply must carry a JSON object. The log server's reply is only logged and its

@@ -77,6 +77,7 @@ namespace {
 
 using Type = InterceptingNetworkManager::Type;
 using ReplyUse = InterceptingNetworkManager::ReplyUse;
+using Session = InterceptingNetworkManager::Session;
 
 /** The injunction and violation server; a deployment value. */
 const QString injunctionsHost = QStringLiteral("injunctions.vendrolix.example");
@@ -214,6 +215,9 @@ RestApi::RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multi
 {
     m_jsonManager->setSslConfiguration(nullptr);
     m_multiPartManager->setSslConfiguration(nullptr);
+    // Every request is the signed-in account's unless it says otherwise (Session::Unbound).
+    m_jsonManager->setSession(settings->session());
+    m_multiPartManager->setSession(settings->session());
 }
 
 QString RestApi::baseUrl() const
@@ -265,34 +269,37 @@ bool RestApi::isServerReachable()
 }
 
 void RestApi::sendJson(const QString &path, Type type, const JsonSuccessCallback &success,
-                       const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query, ReplyUse use)
+                       const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query, ReplyUse use,
+                       Session session)
 {
     m_jsonManager->send(baseUrl(), path, success, error, type, body, query, m_jsonManager->interceptorHeaders(),
-                        use);
+                        use, JsonNetworkManager::BodyLog::Masked, session);
 }
 
 void RestApi::sendJsonPlain(const QString &path, Type type, const JsonSuccessCallback &success,
-                            const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query)
+                            const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query,
+                            Session session)
 {
-    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, {});
+    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, {}, ReplyUse::Read,
+                        JsonNetworkManager::BodyLog::Masked, session);
 }
 
 void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                          const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers,
-                         ReplyUse use)
+                         ReplyUse use, Session session)
 {
-    sendUploadTo(baseUrl(), path, type, body, success, error, query, headers, use);
+    sendUploadTo(baseUrl(), path, type, body, success, error, query, headers, use, session);
 }
 
 void RestApi::sendUploadTo(const QString &base, const QString &path, Type type, QHttpMultiPart *body,
                            const JsonSuccessCallback &success, const ErrorCallback &error, const QVariantMap &query,
-                           const QVariantMap &headers, ReplyUse use)
+                           const QVariantMap &headers, ReplyUse use, Session session)
 {
     QVariantMap allHeaders = m_multiPartManager->interceptorHeaders();
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         allHeaders.insert(it.key(), it.value());
     m_multiPartManager->send(base, path, success, error, type, body, query, allHeaders,
-                             MultiPartNetworkManager::uploadTimeoutMs, use);
+                             MultiPartNetworkManager::uploadTimeoutMs, use, session);
 }
 
 void RestApi::sendInjunctionsJson(const QString &path, Type type, const JsonSuccessCallback &success,
@@ -316,7 +323,7 @@ void RestApi::launchAuthRequest(const ServerCredentialsRequest &credentials,
                 success(ServerAgentDataResponse::fromJson(reply), ServerAgentDataHeaderResponse::fromRawHeaders(headers));
         },
         error, Type::POST, credentials.toVariant(), {}, m_jsonManager->interceptorHeaders(), ReplyUse::Read,
-        JsonNetworkManager::BodyLog::Never);
+        JsonNetworkManager::BodyLog::Never, Session::Unbound);
 }
 
 void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJsons &jsons,
@@ -338,7 +345,7 @@ void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJson
                 success(ServerAgentDataHeaderResponse::fromRawHeaders(headers));
         },
         error, Type::POST, jsons.toVariant(), {{QStringLiteral("token"), token}}, {}, ReplyUse::Read,
-        JsonNetworkManager::BodyLog::Never);
+        JsonNetworkManager::BodyLog::Never, Session::Unbound);
 }
 
 void RestApi::launchProfileSierSignInRequest(const Success<ServerAgentDataResponse> &success,
@@ -356,7 +363,8 @@ void RestApi::launchProfileSierSignInRequest(const Success<ServerAgentDataRespon
                       if (error)
                           error(message);
                       manager->setSierAuthorized(false);
-                  });
+                  },
+                  {}, {}, Session::Unbound);
 }
 
 void RestApi::launchProfileRequest(const Success<ServerProfileResponse> &success, const ErrorCallback &error)
@@ -392,8 +400,9 @@ void RestApi::uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers,
     for (const auto &value : values)
         if (!value.second.isEmpty())
             userHeaders.insert(QString::fromLatin1(value.first), value.second.toUtf8());
+    // Part of a sign-in held for its selfie: no session is stored yet.
     sendUpload(QStringLiteral("/api/v1/authorization_track"), Type::POST, body, ignoringReply(success), error, {},
-               userHeaders, ReplyUse::Ignored);
+               userHeaders, ReplyUse::Ignored, Session::Unbound);
 }
 
 // Execution content and answers.
@@ -992,6 +1001,7 @@ void RestApi::markAllNotificationsAsReaded(const Success<int> &success, const Er
 void RestApi::latestVersion(const QString &platform, const QString &channel, const Success<LatestVersionInfo> &success,
                             const ErrorCallback &error)
 {
+    // Asked at the sign-in page too: the version is nobody's account data.
     sendJson(fillPath(QStringLiteral("/api/v1/appstore/current/%1/%2"), {platform, channel}), Type::GET,
-             readingRecord(success), error);
+             readingRecord(success), error, {}, {}, ReplyUse::Read, Session::Unbound);
 }

@@ -308,10 +308,12 @@ private:
     /** One JSON request to the platform server with the interceptor headers as its header map. */
     void sendJson(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success, const ErrorCallback &error,
                   const QVariantMap &body = {}, const QVariantMap &query = {},
-                  InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
+                  InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
+                  InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
     /** The same without the interceptor headers as header map (the interceptors still apply). */
     void sendJsonPlain(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success,
-                       const ErrorCallback &error, const QVariantMap &body = {}, const QVariantMap &query = {});
+                       const ErrorCallback &error, const QVariantMap &body = {}, const QVariantMap &query = {},
+                       InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
     /** One JSON request to the injunction server with the interceptor headers as its header map. */
     void sendInjunctionsJson(const QString &path, InterceptingNetworkManager::Type type,
                              const JsonSuccessCallback &success, const ErrorCallback &error,
@@ -320,10 +322,12 @@ private:
     void sendUploadTo(const QString &base, const QString &path, InterceptingNetworkManager::Type type,
                       QHttpMultiPart *body, const JsonSuccessCallback &success, const ErrorCallback &error,
                       const QVariantMap &query = {}, const QVariantMap &headers = {},
-                      InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
+                      InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
+                      InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
     void sendUpload(const QString &path, InterceptingNetworkManager::Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                     const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {},
-                    InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
+                    InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
+                    InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
 
     JsonNetworkManager *m_jsonManager;
     MultiPartNetworkManager *m_multiPartManager;

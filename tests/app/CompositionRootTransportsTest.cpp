@@ -50,7 +50,8 @@ private slots:
         settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
         settings->setPushToken("push-1");
         settings->setUniqueDeviceId("device-1");
-        settings->setAgentInfo(3, QStringLiteral("agent@example.org"), QStringLiteral("Имя"), QStringLiteral("Фамилия"));
+        QVERIFY(settings->setAgentInfo(3, QStringLiteral("agent@example.org"), QStringLiteral("Имя"),
+                                       QStringLiteral("Фамилия")));
         const QString path = QStringLiteral("/headers");
         fixture.server.setReply(QStringLiteral("GET"), path, 200, "{}");
         fixture.server.setReply(QStringLiteral("POST"), path, 200, "{}");

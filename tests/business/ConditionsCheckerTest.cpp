@@ -153,13 +153,20 @@ private slots:
     void componentWithoutConditionsIsNotStored()
     {
         AnsweredComponentData text = component(11, ComponentType::InputString);
-        text.enabledElements = {1, 2};
         QVERIFY(!checker().checkComponent(text, {}).changed);
-        QVERIFY(text.enabledElements.isEmpty());
         QCOMPARE(storedRows(), 0);
 
-        QVERIFY(checker().checkComponent(text, {condition(1, 11, QStringLiteral("visible"), alwaysFalse)}).changed);
+        // Values a filter that is gone offered are a change: the list is offered whole again.
+        AnsweredComponentData choice = component(12, ComponentType::ListMultipleChoice);
+        choice.enabledElements = {1, 2};
+        QVERIFY(checker().checkComponent(choice, {}).changed);
+        QVERIFY(choice.enabledElements.isEmpty());
         QCOMPARE(storedRows(), 1);
+        QVERIFY(!checker().checkComponent(choice, {}).changed);
+        QCOMPARE(storedRows(), 1);
+
+        QVERIFY(checker().checkComponent(text, {condition(1, 11, QStringLiteral("visible"), alwaysFalse)}).changed);
+        QCOMPARE(storedRows(), 2);
     }
 
     void choiceNoLongerOfferedLeavesTheAnswer()
@@ -178,6 +185,9 @@ private slots:
         checker().applyConditions({condition(2, 12, QStringLiteral("filter"), alwaysTrue, filterSetting("3"))}, text);
         QCOMPARE(text.listAnswer, (QVector<QVariant>{9}));
         choice.listAnswer = {9};
+        // The filter's offer is gone, which is a change of its own; the choice stays.
+        QVERIFY(checker().applyConditions({}, choice));
+        QCOMPARE(choice.listAnswer, (QVector<QVariant>{9}));
         QVERIFY(!checker().applyConditions({}, choice));
         QCOMPARE(choice.listAnswer, (QVector<QVariant>{9}));
     }

@@ -355,18 +355,27 @@ private slots:
         QCOMPARE(taskStateRows(), (QList<QVariantList>{{7, 0, 0}}));
     }
 
-    void chainManagerWithoutPositionsFollowsItsItem()
+    void chainManagerWithoutPositionsFollowsItsParameters()
     {
         auto manager = openTask();
+        QCOMPARE(manager->componentAnswerState(chainManager(100, 5, {})), VertexState(0, 0, 0, 0));
+
+        // Whatever question the page has loaded, the manager's own parameters decide.
         ComponentItem item;
         item.key = ComponentIdItem(100, 1, 0, 10, executionId);
-        item.fixedSize = true;
+        item.fixedSize = false;
         m_progress.items = {item};
+        ComponentParamsData params;
+        params.executionId = executionId;
+        params.componentId = 100;
+        params.fixedSize = true;
+        QVERIFY(m_dao.saveComponentParams(QList<ComponentParamsData>{params}, true));
         QCOMPARE(manager->componentAnswerState(chainManager(100, 5, {})), VertexState(AnsweredState::Done));
-        m_progress.items.first().fixedSize = false;
+
+        params.fixedSize = false;
+        m_progress.items.first().fixedSize = true;
+        QVERIFY(m_dao.saveComponentParams(QList<ComponentParamsData>{params}, true));
         QCOMPARE(manager->componentAnswerState(chainManager(100, 5, {})), VertexState(AnsweredState::ToDo));
-        m_progress.items.clear();
-        QCOMPARE(manager->componentAnswerState(chainManager(100, 5, {})), VertexState(0, 0, 0, 0));
     }
 
     void chainManagerProducingItsOwnChainBuildsOnce()

@@ -259,6 +259,7 @@ private slots:
         QCOMPARE(outcome.finished, 1);
 
         // Another user signs in between the upload and the answers: the answers stay for the queue.
+        fixture.settings()->clearCredentials();
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
                                                            QStringLiteral("v")));
         QStringList errors;

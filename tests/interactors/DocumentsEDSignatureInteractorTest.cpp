@@ -150,7 +150,9 @@ private slots:
         settings()->setAgent(agentOf(QStringLiteral("inspector")));
         m_interactor->currentUserSigner();
         // The stored user is gone: an id of -1 reads as no user.
-        settings()->setAgentInfo(-1, QString(), QString(), QString());
+        AgentData gone;
+        gone.id = -1;
+        settings()->setAgent(gone);
 
         MessageCatcher catcher;
         QCOMPARE(m_interactor->currentUserSigner(), DocumentSignerItem());

@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("Данные пользователя не найдены"));
         QCOMPARE(fixture.client.transport.server.requestCount(), 0);
 
-        fixture.client.transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString());
+        QVERIFY(fixture.client.transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString()));
         fixture.client.transport.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/events"), 200, "{}");
         message.clear();
         QVERIFY(settles([&](auto done, auto error) {

@@ -123,6 +123,7 @@ private slots:
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"),
                                                            QStringLiteral("u")));
         fixture.sender.beginRun();
+        fixture.settings()->clearCredentials();
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
                                                            QStringLiteral("v")));
         Sent outcome;

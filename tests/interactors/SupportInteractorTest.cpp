@@ -327,7 +327,7 @@ private slots:
     {
         SupportFixture fixture;
         QCOMPARE(fixture.interactor.agentId(), QString());
-        fixture.client.transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString());
+        QVERIFY(fixture.client.transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString()));
         QCOMPARE(fixture.interactor.agentId(), QStringLiteral("412"));
     }
 };

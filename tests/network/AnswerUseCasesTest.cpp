@@ -82,9 +82,9 @@ private slots:
                                             << QByteArray(R"({"success":true})") << true << "data";
         QTest::newRow("submission answers") << submission << "POST" << "/api/v3/notices/K/submissions/S/answers"
                                             << QByteArray(R"({"success":false})") << false << "question_chains";
-        QTest::newRow("step answers: any reply is success")
+        QTest::newRow("step answers: the event of the appeal is success")
             << vask << "PUT" << "/api/v1/actor/activity_type/3/appeals/A-1/steps/update"
-            << QByteArray(R"({"appeal_id":"A-77","success":false})") << true << "question_chains";
+            << QByteArray(R"({"appeal_id":"A-1","event_id":"E-77","success":false})") << true << "question_chains";
     }
 
     void answerSendings()
@@ -106,7 +106,7 @@ private slots:
                                                   : chains.toArray();
         QCOMPARE(list.size(), 2);
         if (reply.contains("appeal_id"))
-            QVERIFY(catcher.contains(QStringLiteral("A-77")));
+            QVERIFY(catcher.contains(QStringLiteral("A-1")));
     }
 
     void failedSendingCallsErrorOnceAndAddsNoLogLine()

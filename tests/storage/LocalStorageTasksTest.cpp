@@ -184,7 +184,7 @@ private slots:
         request.chainId = 1;
         request.questionId = 101;
         request.answeredPosition = 0;
-        m_storage.addSignRequest(request);
+        QVERIFY(m_storage.addSignRequest(request));
         QCOMPARE(m_storage.getSignRequests(ComponentIdItem(11, 1, 0, 101, 5, QString())).size(), 1);
     }
 

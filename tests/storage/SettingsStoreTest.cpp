@@ -294,9 +294,32 @@ private slots:
         m_store->setAgent(agent);
         QVERIFY(!m_store->agent());
 
-        m_store->setAgentInfo(5, "c@d.ru", "Анна", "Смирнова");
+        QVERIFY(m_store->setAgentInfo(5, "c@d.ru", "Анна", "Смирнова"));
         QCOMPARE(m_store->agent()->id, 5);
         QCOMPARE(m_store->agent()->firstName, QStringLiteral("Анна"));
+    }
+
+    void agentInfoWithoutAUsableIdIsRefused_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("0") << 0;
+        QTest::newRow("-1") << -1;
+    }
+
+    void agentInfoWithoutAUsableIdIsRefused()
+    {
+        QFETCH(int, id);
+        m_store->setAgent(AgentData("a@b.ru", 42, "", "Анна", "Смирнова", "", {}, false, "inspector", 0));
+        QFile before(userFile());
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray written = before.readAll();
+
+        QVERIFY(!m_store->setAgentInfo(id, QString(), QString(), QString()));
+        QFile after(userFile());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), written);
+        QCOMPARE(m_store->agent()->id, 42);
+        QCOMPARE(m_store->agent()->email, QStringLiteral("a@b.ru"));
     }
 
     void clearingCredentialsKeepsTheUser()
@@ -317,7 +340,7 @@ private slots:
 
     void logHeadersCarryTheStoredEmail()
     {
-        m_store->setAgentInfo(1, "inspector@example.ru", "", "");
+        QVERIFY(m_store->setAgentInfo(1, "inspector@example.ru", "", ""));
         const LogHeaders headers = m_store->logHeaders();
         QVERIFY(headers.appVersion.isEmpty());
         QCOMPARE(headers.authToken.size(), 36);

@@ -136,6 +136,7 @@ struct TestHttpServer::Private
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
+    quint64 releases = 0;
     QMap<QString, Reply> replies;
     QMap<QString, QList<Reply>> nextReplies;
     QList<Request> requests;
@@ -221,6 +222,10 @@ struct TestHttpServer::Private
                 reply = *found;
             if (reply.delayMs > 0)
                 stopping.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped; });
+            if (reply.held) {
+                const quint64 heldAt = releases;
+                stopping.wait(lock, [this, heldAt] { return stopped || releases != heldAt; });
+            }
         }
         if (!known) {
             response.status = 404;
@@ -353,6 +358,15 @@ void TestHttpServer::setReply(const QString &method, const QString &path, int st
     reply.body = body;
     reply.headers = headers;
     setReply(method, path, reply);
+}
+
+void TestHttpServer::releaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        ++d->releases;
+    }
+    d->stopping.notify_all();
 }
 
 QList<TestHttpServer::Request> TestHttpServer::requests() const

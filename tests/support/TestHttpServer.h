@@ -36,6 +36,8 @@ public:
          * announced the whole; -1 sends the whole body.
          */
         qint64 dropAfter = -1;
+        /** The server holds the reply until releaseHeld is called (or it stops). */
+        bool held = false;
     };
 
     struct Part
@@ -92,6 +94,9 @@ public:
                   const HeaderList &headers = {});
     /** The reply of the next request with this method and path only; later ones get the standing reply. */
     void setNextReply(const QString &method, const QString &path, const Reply &reply);
+
+    /** Lets every reply held now go. */
+    void releaseHeld();
 
     QList<Request> requests() const;
     /** The requests received with this method and path, in arrival order. */

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 std::vector<TestRegistry::Entry> &TestRegistry::entries()
@@ -16,13 +17,20 @@ void TestRegistry::add(const char *name, Factory factory)
     entries().push_back({name, std::move(factory)});
 }
 
-// "tst_area ClassName [qtest options]" runs one class; without a class name every class runs.
+// "tst_area ClassName [qtest options]" runs one class; without a class name every class runs;
+// "tst_area --classes" names the registered classes.
 int TestRegistry::runAll(int argc, char **argv)
 {
     QString only;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.size() > 1 && arguments.at(1) == QLatin1String("--classes")) {
+        // The build checks its list of the area's classes against what registered itself.
+        for (const Entry &entry : entries())
+            std::printf("%s\n", entry.name);
+        return 0;
+    }
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-'))) {
         only = arguments.takeAt(1);
     }

@@ -1,6 +1,7 @@
 #include "ActivityFixture.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
+#include "RefusedInserts.h"
 #include "TestRegistry.h"
 
 #include "common/utils/FormatUtils.h"
@@ -289,7 +290,8 @@ private slots:
         // Without "srt_url" there are no subtitles.
         QVERIFY(!invoke(&fixture.model, "updateVksFileSubtitles", {0}).toBool());
 
-        fixture.storage()->addSignRequest(SignRequestDbItem(40, QStringLiteral("in_process"), QStringLiteral("A1"), 6));
+        QVERIFY(fixture.storage()->addSignRequest(
+            SignRequestDbItem(40, QStringLiteral("in_process"), QStringLiteral("A1"), 6)));
         QCOMPARE(invoke(&fixture.model, "signState", {1}).toString(), QStringLiteral("in_process"));
         QVERIFY(invoke(&fixture.model, "isMediaJournalSigned", {1}).toBool());
 
@@ -305,6 +307,37 @@ private slots:
         QCOMPARE(body.value(QStringLiteral("execution_id")).toString(), QStringLiteral("A1"));
         QCOMPARE(body.value(QStringLiteral("document_file_ids")).toArray(), (QJsonArray{6}));
         QVERIFY(!invoke(&fixture.model, "isMediaJournalSigned", {1}).toBool());
+    }
+
+    void aJournalRequestTheDeviceCouldNotRecordWaitsForItsState()
+    {
+        ActivityFixture fixture;
+        prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
+                              41, 0);
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":41,"status":"in_process"})");
+        RefusedInserts refused(QStringLiteral("signrequests"));
+        QVERIFY(refused.isActive());
+        QSignalSpy changed(&fixture.model, &ActivityModel::journalSignStatusChanged);
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(changed.wait());
+        QCOMPARE(fixture.messages(), QStringList{"ERROR: Запрос отправлен подписантам, но не записан на устройстве"});
+        QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("in_process"));
+        QVERIFY(fixture.busyBalanced());
+
+        // No second request goes to the signers until the state is read.
+        invoke(&fixture.model, "signLogDocument", {0});
+        invoke(&fixture.model, "initEdsModel");
+        invoke(&fixture.eds, "onSignButtonPressed");
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        QVERIFY(fixture.busyBalanced());
+
+        refused.lift();
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + QStringLiteral("/41"), 200,
+                                  R"({"id":41,"status":"completed"})");
+        invoke(&fixture.model, "checkSignState", {0});
+        QTRY_COMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("completed"));
+        QCOMPARE(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).size(), 1);
+        QVERIFY(!fixture.signing.isSigningJournal(QStringLiteral("A1"), 6));
     }
 
     void aLateJournalReplyFindsItsJournalOrNothing()

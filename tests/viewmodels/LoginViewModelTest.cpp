@@ -5,6 +5,10 @@
 #include "TestRegistry.h"
 #include "../storage/ExecutionFixture.h"
 
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "engine/answers/text/StringAnswer.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QFileInfo>
@@ -282,6 +286,106 @@ private slots:
         QVERIFY(f->injunctionModel.injunction());
         QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
         QCOMPARE(f->tasks.getTasksByExecutionId(31).size(), 1);
+    }
+
+    void aProfileWithoutAnIdKeepsTheSameInspectorsQueue()
+    {
+        // Inspector 7 left execution 5 answered, with a photo not yet uploaded, ready to send.
+        f->storeSignIn(7, QStringLiteral("inspector"));
+        ReserveData content = ExecutionFixture::twoChains(5);
+        content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, 5));
+        f->storage.saveReserveData(content);
+        f->tasks.saveTask(
+            taskWith(5, QStringLiteral("my"), [](TaskItem &task) { task.taskSource = QStringLiteral("OUR_TASKS"); }));
+        {
+            // The answered rows the execution screen makes when the execution is first opened.
+            TaskStateManager states(&f->tasks, nullptr, &f->storage, nullptr);
+            TaskProgress progress(&f->storage, &states);
+            progress.buildFirstAnsweredChains(5);
+        }
+        const auto answer = QSharedPointer<StringAnswer>::create(QStringLiteral("ответ 5"), ValidationItem());
+        QVERIFY(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5), answer));
+        const QString photo =
+            writeFile(f->progressInteractor.newPhotoFilePath(ComponentIdItem(16, 1, 0, 101, 5)), "jpeg");
+        AttachmentItem row;
+        row.fileUrl = photo;
+        row.type = ComponentType(ComponentType::Photo);
+        row.executionId = 5;
+        row.componentId = 16;
+        QVERIFY(f->storage.addFileAttachment(row) > 0);
+        f->storage.setExecutionReadyToSend(5, true);
+        f->build();
+        QSignalSpy removed(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
+
+        // The profile asked at the sign-in comes without an id.
+        f->replySignIn(7, QStringLiteral("inspector"));
+        f->replyProfile("{}");
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_VERIFY(f->shown.contains("error: Сервер не вернул профиль: данные не изменены"));
+        QCOMPARE(f->settings()->agent()->id, 7);
+
+        // The same inspector signs out and in again.
+        invoke(f->currentUser.get(), "logout");
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(successful.count(), 1);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(readyExecutions(), QList<int>{5});
+        QVERIFY(QFileInfo::exists(photo));
+        QCOMPARE(f->storage.getFileAttachments(5).size(), 1);
+
+        // And it all goes out.
+        const QString images = QStringLiteral("/api/v1/executions/5/images");
+        const QString answers = QStringLiteral("/api/v1/executions/5/answers");
+        f->server().setReply(QStringLiteral("POST"), images, 200,
+                             R"({"id":900,"url":"https:\/\/files.example/900","size":4})");
+        f->server().setReply(QStringLiteral("POST"), answers, 200, R"({"success":true})");
+        emit f->progressViewModel.restartBackgroundSending();
+        QTRY_COMPARE(f->server().requests(QStringLiteral("POST"), answers).size(), 1);
+        QCOMPARE(f->server().requests(QStringLiteral("POST"), images).size(), 1);
+        QVERIFY(f->server().requests(QStringLiteral("POST"), answers).first().body.contains("ответ 5"));
+    }
+
+    void withoutAUsableStoredIdTheSignInNameDecides_data()
+    {
+        QTest::addColumn<int>("storedId");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QByteArray>("agent");
+        QTest::addColumn<bool>("removed");
+        const QByteArray seven = agentJson(7, QStringLiteral("inspector"));
+        QTest::newRow("stored id 0, the same name") << 0 << "user7@example.org" << seven << false;
+        QTest::newRow("stored id 0, the same name written otherwise") << 0 << " User7@Example.org" << seven << false;
+        QTest::newRow("stored id 0, another name") << 0 << "user8@example.org" << seven << true;
+        QTest::newRow("stored id 0, no name") << 0 << "" << seven << false;
+        QTest::newRow("a sign-in without an id, the same name")
+            << 7 << "user7@example.org"
+            << QByteArray(R"({"email":"user7@example.org","account_type":"inspector","screens":[]})") << false;
+        QTest::newRow("two known ids decide, not the names") << 8 << "user7@example.org" << seven << true;
+    }
+
+    void withoutAUsableStoredIdTheSignInNameDecides()
+    {
+        QFETCH(int, storedId);
+        QFETCH(QString, storedName);
+        QFETCH(QByteArray, agent);
+        QFETCH(bool, removed);
+        AgentData stored;
+        stored.id = storedId;
+        stored.email = storedName;
+        stored.accountType = QStringLiteral("inspector");
+        f->settings()->setAgent(stored);
+        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        f->build();
+        QSignalSpy previousRemoved(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
+        f->server().setReply(QStringLiteral("POST"), signInPath, 200, agent,
+                             {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE(successful.count(), 1);
+        QCOMPARE(previousRemoved.count(), removed ? 1 : 0);
+        QCOMPARE(f->tasks.getTasksByExecutionId(31).isEmpty(), removed);
     }
 
     void failedProfileLeavesTheStartPageWithTheError()

@@ -2,6 +2,7 @@
 #include "FakeDBusService.h"
 #include "SignedInInspector.h"
 #include "MessageCatcher.h"
+#include "RefusedInserts.h"
 #include "TestRegistry.h"
 
 #include "common/utils/FormatUtils.h"
@@ -103,10 +104,24 @@ struct DocumentsFixture : AttachmentFixture
 
     void storeSignRequest(int id, const QString &status)
     {
-        storage()->addSignRequest(SignRequestDbItem(id, status, 5, 41, 1, 101, 0));
+        QVERIFY(storage()->addSignRequest(SignRequestDbItem(id, status, 5, 41, 1, 101, 0)));
     }
 
     BaseEDSDocumentComponentViewModel *document() { return qobject_cast<BaseEDSDocumentComponentViewModel *>(build(41)); }
+
+    /**
+     * The document component shown with its file attached; the server takes the file as 901 and answers
+     * a sign request with request 92 in process.
+     */
+    BaseEDSDocumentComponentViewModel *documentToSign()
+    {
+        show(documents());
+        attachDocument();
+        server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
+                          R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
+        server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":92,"status":"in_process"})");
+        return document();
+    }
     PaperTemplatesComponentViewModel *paperTemplates()
     {
         return qobject_cast<PaperTemplatesComponentViewModel *>(build(42));
@@ -448,12 +463,7 @@ private slots:
     void signingUploadsTheFilesThenSendsTheRequest()
     {
         DocumentsFixture fixture;
-        fixture.show(DocumentsFixture::documents());
-        fixture.attachDocument();
-        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
-                                  R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
-        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":92,"status":"in_process"})");
-        BaseEDSDocumentComponentViewModel *document = fixture.document();
+        BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
 
         QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
         call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
@@ -476,6 +486,37 @@ private slots:
         QVERIFY(call(document, "isSignWaiting").toBool());
         QCOMPARE(int(document->componentState().answeredState), 1);
         QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+    }
+
+    void aRequestTheDeviceCouldNotRecordWaitsForItsState()
+    {
+        DocumentsFixture fixture;
+        BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
+        RefusedInserts refused(QStringLiteral("signrequests"));
+        QVERIFY(refused.isActive());
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
+        call(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(changed.wait());
+
+        // The signers have the request: the page waits for its state instead of asking for a retry.
+        QCOMPARE(fixture.errors(), QStringList{"error: Запрос отправлен подписантам, но не записан на устройстве"});
+        QVERIFY(call(document, "isSignWaiting").toBool());
+        QCOMPARE(int(document->componentState().answeredState), 1);
+        QVERIFY(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).isEmpty());
+        // A second press sends no second request to the signers.
+        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
+        call(&fixture.eds, "onSignButtonPressed");
+        QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
+
+        // Its state read from the server, the request is recorded.
+        refused.lift();
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/92", 200,
+                                  R"({"id":92,"status":"completed"})");
+        call(document, "onStatusButtonClicked");
+        QTRY_COMPARE(call(document, "getSignRequestState").toString(), QStringLiteral("completed"));
+        QCOMPARE(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).size(), 1);
+        QVERIFY(!fixture.signing.isSigning(AttachmentFixture::key(41)));
     }
 
     void aFailedSigningStepSaysWhichAndStopsThere_data()

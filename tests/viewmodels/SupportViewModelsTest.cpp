@@ -157,7 +157,7 @@ private slots:
 
     void issueViewOpensOnceLoaded()
     {
-        m_client->transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString());
+        QVERIFY(m_client->transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString()));
         untilIdle([&] { m_list->loadIssues(); });
         server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), 200,
                           issueFive);

@@ -380,13 +380,18 @@ private slots:
         MessageCatcher quiet;
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
         showOnPage(fixture, storedTask(42, type), R"({"execution_id":42})");
-        fixture.server().setReply(method, path, 200, executionReply);
+        TestHttpServer::Reply held;
+        held.body = executionReply;
+        held.held = true;
+        fixture.server().setReply(method, path, held);
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
 
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
+        QTRY_COMPARE(fixture.requests(method, path).size(), 1);
         // The reply is on its way when the inspector signs out and another one signs in.
         fixture.settings()->clearCredentials();
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        fixture.server().releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
 
         QCOMPARE(fixture.requests(method, path).size(), 1);

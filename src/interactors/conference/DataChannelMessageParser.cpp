@@ -617,7 +617,12 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
 bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &written,
                                                   const QList<AnsweredComponentData> &before)
 {
-    return m_components.showStoredAnswers && m_components.showStoredAnswers(written, before);
+    if (m_components.showStoredAnswers)
+        return m_components.showStoredAnswers(written, before);
+    // No list shows the execution: what the answers filter, show or require still follows them before
+    // anything is counted or sent.
+    m_interactor->followStoredAnswers(written, before);
+    return false;
 }
 
 bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp)
@@ -730,34 +735,44 @@ void DataChannelMessageParser::storeStateAnswers()
     }
     if (answers.isEmpty())
         return;
-    // The rows as they were, to tell which answers the state changes: its uuid names a row once a state
-    // wrote it, the first state finds it by its place.
-    QList<AnsweredComponentData> before;
-    for (const SelectedComponentAnswerData &answer : qAsConst(answers)) {
-        boost::optional<AnsweredComponentData> row;
-        if (!answer.uuid.isEmpty())
-            row = m_storage->getAnsweredComponentByUuid(answer.uuid);
-        if (!row) {
-            const QList<AnsweredComponentData> placed = m_storage->getAnsweredComponent(
-                answer.executionId, answer.selectedChainId, answer.selectedPosition, answer.id);
-            if (!placed.isEmpty())
-                row = placed.last();
+    // The row an answer names: its uuid names it once a state wrote it; the engine's own form of the entries
+    // carries none, and the first state finds it by its place.
+    const auto rowOf = [this](const SelectedComponentAnswerData &answer) -> boost::optional<AnsweredComponentData> {
+        if (!answer.uuid.isEmpty()) {
+            if (const boost::optional<AnsweredComponentData> named = m_storage->getAnsweredComponentByUuid(answer.uuid))
+                return named;
         }
-        if (row)
-            before.append(*row);
+        const QList<AnsweredComponentData> placed = m_storage->getAnsweredComponent(
+            answer.executionId, answer.selectedChainId, answer.selectedPosition, answer.id);
+        for (auto row = placed.crbegin(); row != placed.crend(); ++row) {
+            if (row->questionId == answer.selectedQuestionId)
+                return *row;
+        }
+        return boost::none;
+    };
+    // The rows as they were, to tell which answers the state changes.
+    QList<AnsweredComponentData> before;
+    for (SelectedComponentAnswerData &answer : answers) {
+        const boost::optional<AnsweredComponentData> row = rowOf(answer);
+        if (!row)
+            continue;
+        before.append(*row);
+        // An entry without a uuid keeps the row's: the next answer of the peer names the row by it.
+        if (answer.uuid.isEmpty())
+            answer.uuid = row->uuid;
     }
     if (!m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid)) {
         // Nothing of the message was kept: the answers shown stay those storage holds.
         qWarning() << "The answers of the execution-state message were not stored";
         return;
     }
-    // The rows written are found by the uuid they were given; this side may number the execution otherwise.
+    // Every single choice written, with or without a uuid, takes the road of a save made here; this side may
+    // number the execution otherwise, so the key is the stored row's.
     QList<ComponentIdItem> keys;
     for (const SelectedComponentAnswerData &answer : qAsConst(answers)) {
-        if (answer.uuid.isEmpty())
+        if (answer.componentType.toComponentType().value() != ComponentType::ListSingleChoice)
             continue;
-        const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(answer.uuid);
-        if (stored)
+        if (const boost::optional<AnsweredComponentData> stored = rowOf(answer))
             keys.append(answerKey(*stored));
     }
     if (!keys.isEmpty())

@@ -18,20 +18,42 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QThread>
 
 template<typename... Args>
 std::function<void(Args...)> VKSInteractor::onOwnThread(
     typename std::common_type<std::function<void(Args...)>>::type handler)
 {
     // The library may call on a thread of its own while this thread uses the same timers and maps. It may
-    // also answer after this interactor is gone (a call started just before the composition root closed):
-    // such an answer finds no one to call.
+    // also answer after this interactor is gone (a call started just before the composition root closed).
+    // The call is posted to the relay, which the callback itself keeps alive, and whether this interactor
+    // still lives is asked only on its own thread, where it is destroyed: a check on the library's thread
+    // could be overtaken by the destruction before the post.
     const QPointer<VKSInteractor> self(this);
-    return [self, handler](Args... args) {
-        if (self)
-            QMetaObject::invokeMethod(self.data(), [handler, args...] { handler(args...); }, Qt::AutoConnection);
+    const std::shared_ptr<QObject> relay = m_callbackRelay;
+    return [self, relay, handler](Args... args) {
+        QMetaObject::invokeMethod(
+            relay.get(),
+            [self, handler, args...] {
+                if (self)
+                    handler(args...);
+            },
+            Qt::AutoConnection);
     };
 }
+
+namespace {
+
+/** Deletes the relay on its own thread: at once when the last owner lets it go there, else by its event loop. */
+void deleteOnOwnThread(QObject *relay)
+{
+    if (relay->thread() == QThread::currentThread())
+        delete relay;
+    else
+        relay->deleteLater();
+}
+
+} // namespace
 
 VKSInteractor::VKSInteractor(Logger *, SettingsStore *settings, GeoManager *geoManager, LocalStorage *storage,
                              NetworkStateInteractor *networkState, const VksTaskProgressHooks &taskProgress,
@@ -42,6 +64,7 @@ VKSInteractor::VKSInteractor(Logger *, SettingsStore *settings, GeoManager *geoM
     , m_taskProgress(taskProgress)
     , m_apiRepository(apiRepository)
     , m_options(options)
+    , m_callbackRelay(new QObject, deleteOnOwnThread)
 {
     m_agent = m_settings->agent();
     m_features = std::make_shared<FeaturesIface>(nullptr, m_options.featuresBusAddress);
@@ -451,6 +474,12 @@ bool VKSInteractor::collectAnswers(const QList<ServerConditionalSettingData> &se
     return m_taskProgress.collectAnswers && m_taskProgress.collectAnswers(settings, values, colors);
 }
 
+void VKSInteractor::followStoredAnswers(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before)
+{
+    if (m_taskProgress.followStoredAnswers)
+        m_taskProgress.followStoredAnswers(written, before);
+}
+
 bool VKSInteractor::selectedObjectCoordinate(QGeoCoordinate &coordinate)
 {
     // Until the activity screen hands its hooks over there is no selected object.
@@ -509,18 +538,62 @@ void VKSInteractor::networkAccessibleChanged(QNetworkAccessManager::NetworkAcces
 }
 QT_WARNING_POP
 
+namespace {
+
+/** A room reply's callback that runs only while the sign-in that asked for the room lasts. */
+template<typename Reply>
+std::function<void(Reply)> forAskingAccount(const QPointer<VKSInteractor> &self, const std::function<bool()> &counts,
+                                            std::function<void(Reply)> handler)
+{
+    return [self, counts, handler](Reply reply) {
+        if (self && counts())
+            handler(reply);
+    };
+}
+
+} // namespace
+
 void VKSInteractor::getRoomVaskVKSInfo(int activityTypeId, const QString &appealId,
                                        std::function<void(const ServerGetRoomVaskVKSData &)> onOk,
                                        TextCallback onError)
 {
-    m_apiRepository->getRoomVaskVKSInfo(activityTypeId, appealId, onOk, onError);
+    const std::function<bool()> counts = roomReplyCounts();
+    m_apiRepository->getRoomVaskVKSInfo(activityTypeId, appealId,
+                                        forAskingAccount<const ServerGetRoomVaskVKSData &>(this, counts, onOk),
+                                        forAskingAccount<const QString &>(this, counts, onError));
 }
 
 void VKSInteractor::createRoomVaskVKS(int activityTypeId, const QString &appealId,
                                       std::function<void(const ServerCreateRoomVaskVKSData &)> onOk,
                                       TextCallback onError)
 {
-    m_apiRepository->createRoomVaskVKS(activityTypeId, appealId, onOk, onError);
+    const std::function<bool()> counts = roomReplyCounts();
+    m_apiRepository->createRoomVaskVKS(activityTypeId, appealId,
+                                       forAskingAccount<const ServerCreateRoomVaskVKSData &>(this, counts, onOk),
+                                       forAskingAccount<const QString &>(this, counts, onError));
+}
+
+std::function<bool()> VKSInteractor::roomReplyCounts()
+{
+    ++m_roomRequests;
+    const quint64 account = m_roomAccount;
+    // Asked on this thread only, while this interactor lives: the reply callbacks check it first.
+    return [this, account] {
+        if (account != m_roomAccount) {
+            qInfo() << "VKSInteractor: a room reply that came after the sign-out is dropped";
+            return false;
+        }
+        --m_roomRequests;
+        return true;
+    };
+}
+
+int VKSInteractor::forgetRoomRequests()
+{
+    const int waiting = m_roomRequests;
+    m_roomRequests = 0;
+    ++m_roomAccount;
+    return waiting;
 }
 
 void VKSInteractor::closeRoomVaskVKS(int activityTypeId, const QString &appealId, std::function<void()> onOk,

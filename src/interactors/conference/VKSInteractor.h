@@ -112,6 +112,8 @@ public:
     void updateAnswerState(int chainId, int answeredPosition, int executionId);
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);
+    /** Answers stored for the other side with no components list to show them: the open execution follows them. */
+    void followStoredAnswers(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before);
     /**
      * The conference asked for last: a task's is its execution's, an activity's the check list picked on
      * the card. Neither until a conference is asked for.
@@ -131,6 +133,13 @@ public:
                            std::function<void(const ServerCreateRoomVaskVKSData &)> onOk, TextCallback onError);
     void closeRoomVaskVKS(int activityTypeId, const QString &appealId, std::function<void()> onOk,
                           TextCallback onError);
+    /** Whether a room was asked for (made or joined) and its reply has not come back yet. */
+    bool isRoomRequested() const { return m_roomRequests > 0; }
+    /**
+     * The signed-in user signs out: the replies of the rooms asked for so far are dropped when they come, so
+     * that none starts a conference for the next user. The number of requests still waiting.
+     */
+    int forgetRoomRequests();
 
     /** What the session owns beside the library, for the view model and tests. */
     DataChannelMessageParser *parser() const { return m_parser.get(); }
@@ -180,6 +189,8 @@ public slots:
     void stopVKS();
 
 private:
+    /** Counts a room asked for; the check its reply passes: true while the sign-in that asked lasts. */
+    std::function<bool()> roomReplyCounts();
     void start(const QString &roomPinText, bool restarted);
     void registerDataChannelCallbacks();
     void connectSessionSignals();
@@ -227,8 +238,14 @@ private:
     qint64 m_networkLostAt = 0;
     qint64 m_connectionQuality = 0;
     QList<QMetaObject::Connection> m_sessionConnections;
-    /** Guards the library callbacks queued to this thread against a session already gone. */
-    QPointer<QObject> m_callbackContext;
+    /**
+     * What the library's callbacks are posted to: it lives on this session's thread and is deleted only
+     * there, once this session and every callback the library still holds have let it go.
+     */
+    std::shared_ptr<QObject> m_callbackRelay;
+    /** Room replies still to come for the signed-in user, and which sign-in asked for them. */
+    int m_roomRequests = 0;
+    quint64 m_roomAccount = 0;
 };
 
 #ifndef Q_MOC_RUN

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/attachments/ComponentIdItem.h"
 #include "model/params/ServerConditionalSettingData.h"
 
 #include <QJsonObject>
@@ -13,9 +15,9 @@
 /**
  * What the conference session asks of the open execution's side: the server log of the room, the
  * organisation and the task coordinate of the open execution, the task coordinate of the conference's own
- * execution, the completion of its tasks and the colours of its answers. Each
- * hook may be empty: the log is then only written locally, the questions answer false, the
- * completion only emits its signal.
+ * execution, the completion of its tasks, the colours of its answers and what answers stored for the
+ * other side change. Each hook may be empty: the log is then only written locally, the questions answer
+ * false, the completion only emits its signal, stored answers are only stored.
  */
 struct VksTaskProgressHooks
 {
@@ -34,4 +36,10 @@ struct VksTaskProgressHooks
     std::function<bool(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                        QMap<int, QString> &colors)>
         collectAnswers;
+    /**
+     * After answers were stored for the other side while no components list is there to follow them, with
+     * the rows they had before: the open execution follows them as after a save made here.
+     */
+    std::function<void(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before)>
+        followStoredAnswers;
 };

@@ -102,13 +102,20 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
     }
     try {
         // A pass checks the chains in their order, so a condition that reads a component of a chain checked
-        // later sees that component's change only in the next pass: passes repeat while one stores something,
-        // at most once more per chain instance, as far as such a run can reach.
-        for (int pass = 0;; ++pass) {
-            const quint64 revision = storedAnswersRevision();
-            replayPass(executionId, leaveLastQuestionLoaded);
-            if (storedAnswersRevision() == revision || pass >= m_context->chains().size())
+        // later sees that component's change only in the next pass: passes repeat until one stores nothing.
+        // Each pass that stores settles at least one more condition of such a run, so a run of conditions
+        // back and forth across the chains needs at most one pass per condition, and one more to see it settled.
+        const int passBound = m_taskProgress->componentConditions().size() + 1;
+        for (int pass = 1;; ++pass) {
+            // What a pass changed, not what it wrote: a chain's rows are written again, unchanged, whenever
+            // another chain's were written after them.
+            if (!replayPass(executionId, leaveLastQuestionLoaded))
                 break;
+            if (pass >= passBound) {
+                qWarning() << "The answers of execution" << executionId << "still changed after" << pass
+                           << "passes, one per condition and one more: the replay stops there";
+                break;
+            }
         }
         m_taskStateManager->saveStates();
     } catch (const std::exception &error) {
@@ -118,8 +125,9 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
     return true;
 }
 
-void AnswersReplay::replayPass(int executionId, bool leaveLastQuestionLoaded)
+bool AnswersReplay::replayPass(int executionId, bool leaveLastQuestionLoaded)
 {
+    bool anyChanged = false;
     m_context->setChains(m_taskProgress->answeredChainItems());
     const VertexKey task(executionId);
     m_taskStateManager->buildChains(task, m_context->chains());
@@ -141,12 +149,15 @@ void AnswersReplay::replayPass(int executionId, bool leaveLastQuestionLoaded)
             // A result not stored is logged; the next load of the chain checks and stores it again.
             const ChainCheckInputs chainNow(*m_taskProgress, question->chainId, question->answeredPosition);
             bool stored = true;
+            bool changed = false;
             if (leaveLastQuestionLoaded && chainIndex == lastChain && question + 1 == questions.end())
                 stored = m_taskProgress->loadQuestionComponents(executionId, question->chainId,
                                                                 question->questionId, question->answeredPosition,
-                                                                false);
+                                                                false, &changed);
             else if (!checkedChain || !(*checkedChain == chainNow))
-                stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition);
+                stored = m_taskProgress->refreshChainConditions(question->chainId, question->answeredPosition,
+                                                                &changed);
+            anyChanged = anyChanged || changed;
             if (!stored || storedAnswersRevision() != chainNow.revision)
                 checkedChain = boost::none;
             else
@@ -169,6 +180,7 @@ void AnswersReplay::replayPass(int executionId, bool leaveLastQuestionLoaded)
                                                return question.validComponents != 0;
                                            });
     }
+    return anyChanged;
 }
 
 void AnswersReplay::reloadLoadedQuestion(const ComponentIdItem &key)

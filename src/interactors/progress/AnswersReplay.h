@@ -41,8 +41,11 @@ public:
     bool rebuildTaskGraph(const ComponentIdItem &key, bool loadedIsCurrent = false);
 
 private:
-    /** One check of every chain instance in order, with the graph and the context's chain list built from it. */
-    void replayPass(int executionId, bool leaveLastQuestionLoaded);
+    /**
+     * One check of every chain instance in order, with the graph and the context's chain list built from it;
+     * true when a check changed what storage held.
+     */
+    bool replayPass(int executionId, bool leaveLastQuestionLoaded);
 
     TaskStateManager *m_taskStateManager;
     TaskProgress *m_taskProgress;

@@ -237,16 +237,8 @@ void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> 
 std::function<void(bool)> AnswersSender::markExecuted(int executionId, const boost::optional<qint64> &revision,
                                                       const SentCallback &onSuccess, const ErrorCallback &onError)
 {
-    // The reply belongs to the account that sent the answers: once another one is signed in, it writes
-    // nothing into that account's storage; the sending still ends, on its error road.
-    const QByteArray sentWith = m_settings->accessToken();
-    return [this, executionId, revision, onSuccess, onError, sentWith](bool confirmed) {
-        if (m_settings->accessToken() != sentWith) {
-            qInfo() << "The answers reply of execution" << executionId << "came after a change of account";
-            if (onError)
-                onError(SendingRun::accountChangedText());
-            return;
-        }
+    // A reply that comes after a change of account never gets here: the transport ends it on the error road.
+    return [this, executionId, revision, onSuccess, onError](bool confirmed) {
         // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
         if (!confirmed) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;

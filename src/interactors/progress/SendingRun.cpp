@@ -19,24 +19,24 @@ QString SendingRun::accountChangedText()
 
 void SendingRun::end()
 {
-    m_runToken.reset();
+    m_runSession.reset();
 }
 
 void SendingRun::begin()
 {
-    m_runToken = m_settings->accessToken();
+    m_runSession = m_settings->session()->number();
 }
 
 bool SendingRun::isChanged() const
 {
-    return m_runToken && *m_runToken != m_settings->accessToken();
+    return m_runSession && *m_runSession != m_settings->session()->number();
 }
 
 bool SendingRun::isCurrent(int executionId, const ErrorCallback &onError)
 {
-    const boost::optional<QByteArray> runToken = m_runToken;
-    m_runToken.reset();
-    if (!runToken || *runToken == m_settings->accessToken())
+    const boost::optional<quint64> runSession = m_runSession;
+    m_runSession.reset();
+    if (!runSession || *runSession == m_settings->session()->number())
         return true;
     // One user's answers never go out under another's sign-in, and nothing of theirs is written into the
     // storage of the account signed in now: the run just ends.

@@ -2,7 +2,7 @@
 
 #include <boost/optional.hpp>
 
-#include <QByteArray>
+#include <QtGlobal>
 #include <QString>
 
 #include <functional>
@@ -10,8 +10,8 @@
 class SettingsStore;
 
 /**
- * The account a sending run (its uploads, then its answers) began under: once the stored access token
- * changed, the run sends nothing more.
+ * The account a sending run (its uploads, then its answers) began under: once its sign-in session has
+ * ended (a sign-out, another sign-in), the run sends nothing more.
  */
 class SendingRun
 {
@@ -23,7 +23,7 @@ public:
     /** What a run ended by a change of account tells. */
     static QString accountChangedText();
 
-    /** Remembers the access token the run starts with. */
+    /** Remembers the sign-in session the run starts in. */
     void begin();
     /** The run is over: nothing is remembered any more. */
     void end();
@@ -36,5 +36,5 @@ public:
 
 private:
     SettingsStore *m_settings;
-    boost::optional<QByteArray> m_runToken;
+    boost::optional<quint64> m_runSession;
 };

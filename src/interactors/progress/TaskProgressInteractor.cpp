@@ -82,9 +82,9 @@ void TaskProgressInteractor::beginRun()
     m_run->begin();
 }
 
-QByteArray TaskProgressInteractor::currentAccount() const
+quint64 TaskProgressInteractor::currentAccount() const
 {
-    return m_settings->accessToken();
+    return m_settings->session()->number();
 }
 
 bool TaskProgressInteractor::isSignedIn() const
@@ -386,6 +386,22 @@ QList<ComponentIdItem> TaskProgressInteractor::answersStoredElsewhere(const QLis
             emptied += followEmptied(*cleared);
     }
     return emptied;
+}
+
+void TaskProgressInteractor::followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                          const QList<AnsweredComponentData> &before)
+{
+    const QList<ComponentIdItem> stored = keys + answersStoredElsewhere(keys, before);
+    int loaded = 0;
+    if (!currentExecutionId(loaded))
+        return;
+    const auto own = std::find_if(stored.cbegin(), stored.cend(),
+                                  [loaded](const ComponentIdItem &key) { return key.executionId == loaded; });
+    if (own == stored.cend())
+        return;
+    if (!goBack())
+        qWarning() << "The answered chains after answers stored elsewhere were not stored";
+    rebuildTaskGraph(*own);
 }
 
 QList<ComponentIdItem> TaskProgressInteractor::followEmptied(const QList<AnsweredComponentData> &rows)

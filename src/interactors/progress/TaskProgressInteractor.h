@@ -91,12 +91,12 @@ public:
     ~TaskProgressInteractor();
 
     /**
-     * Remembers the access token a sending run starts with (its uploads, then its answers): a run whose
-     * stored token changed meanwhile sends nothing more.
+     * Remembers the sign-in session a sending run starts in (its uploads, then its answers): a run whose
+     * session ended meanwhile sends nothing more.
      */
     void beginRun();
-    /** What tells one signed-in account from another; empty when nobody is signed in. */
-    QByteArray currentAccount() const;
+    /** What tells one sign-in from another: the number of the sign-in session of now. */
+    quint64 currentAccount() const;
     /** Somebody is signed in: the stored sign-in values are all there. */
     bool isSignedIn() const;
     /** The execution's answers as stored now. */
@@ -238,6 +238,11 @@ public:
      */
     QList<ComponentIdItem> answersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                   const QList<AnsweredComponentData> &before);
+    /**
+     * What answersStoredElsewhere does, and with no components list to follow them: the loaded execution's
+     * answered chains are built again and its task graph replayed, as after a save here.
+     */
+    void followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);

@@ -5,7 +5,6 @@
 #include "api/signing/ServerSignSignersResponse.h"
 #include "api/signing/SignRequestDocumentEntry.h"
 #include "common/constants/Titles.h"
-#include "interactors/SignedInAccount.h"
 #include "model/account/AgentData.h"
 #include "model/reply/signing/ServerSignDocumentsResponse.h"
 #include "model/tasks/documents/DocumentSignerDbItem.h"
@@ -19,13 +18,6 @@
 #include <QDebug>
 
 namespace {
-
-QString signRequestNotStoredText()
-{
-    return QCoreApplication::translate("DocumentsEDSignatureInteractor",
-                                       "Запрос на подпись отправлен, но не сохранён на устройстве: его состояние не "
-                                       "будет видно. Проверьте свободное место.");
-}
 
 const QString &officialSignature = SignatureKinds::officialKey;
 
@@ -230,16 +222,14 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
     const ServerSignDocumentsRequest request(executionId, component.componentId, signerEntries(signers),
                                              documentFileIds, text);
     LocalStorage *storage = m_storage;
-    const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [storage, asked, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!isStillSignedIn(asked, onError))
-                return;
+        [this, storage, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
                                                            component.componentId, component.chainId,
                                                            component.questionId, component.answeredPosition))) {
-                onError(signRequestNotStoredText());
+                m_unrecorded.insert(component, SignRequestItem(component, reply.id, reply.status));
+                unrecorded(reply.id, onError);
                 return;
             }
             onOk();
@@ -247,14 +237,16 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
         onError);
 }
 
-bool DocumentsEDSignatureInteractor::isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError)
+QString DocumentsEDSignatureInteractor::unrecordedText()
 {
-    if (asked.isCurrent())
-        return true;
-    // The request is the other account's: the storage open now does not record it.
-    qWarning() << "A sign request's reply came after a change of account: it is not recorded";
-    onError(SignedInAccount::changedText());
-    return false;
+    return QCoreApplication::translate("DocumentsEDSignatureInteractor",
+                                       "Запрос отправлен подписантам, но не записан на устройстве");
+}
+
+void DocumentsEDSignatureInteractor::unrecorded(int requestId, const ErrorCallback &onError)
+{
+    qWarning() << "The sign request" << requestId << "went to the signers but was not recorded";
+    onError(unrecordedText());
 }
 
 template<typename Key>
@@ -277,6 +269,10 @@ bool DocumentsEDSignatureInteractor::signComponentDocuments(
     const AttemptStep &upload, const std::function<QList<int>()> &documentFileIds, const std::function<void()> &onOk,
     const ErrorCallback &onUploadError, const ErrorCallback &onRequestError)
 {
+    if (m_unrecorded.contains(component)) {
+        qInfo() << "A request of" << component << "waits unrecorded for its state: no second one is sent";
+        return false;
+    }
     return runAttempt<ComponentIdItem>(m_signing, component, [=](const std::function<void()> &end) {
         upload(
             [=] {
@@ -302,6 +298,10 @@ bool DocumentsEDSignatureInteractor::signJournal(const QString &appealId, const 
                                                  int journalId, const QString &text,
                                                  const std::function<void()> &onOk, const ErrorCallback &onError)
 {
+    if (m_unrecordedJournals.contains(qMakePair(appealId, journalId))) {
+        qInfo() << "A request of the journal" << journalId << "waits unrecorded for its state: no second one is sent";
+        return false;
+    }
     return runAttempt<QPair<QString, int>>(
         m_signingJournals, qMakePair(appealId, journalId), [=](const std::function<void()> &end) {
             sendSignRequestJournal(
@@ -324,14 +324,13 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
 {
     const ServerSignDocumentsRequest request(appealId, 0, signerEntries(signers), {journalId}, text);
     LocalStorage *storage = m_storage;
-    const SignedInAccount asked(m_settings);
     m_api->sendSignDocumentsRequest(
         request,
-        [storage, asked, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!isStillSignedIn(asked, onError))
-                return;
+        [this, storage, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId))) {
-                onError(signRequestNotStoredText());
+                m_unrecordedJournals.insert(qMakePair(appealId, journalId),
+                                            SignRequestItem(reply.id, reply.status, appealId, journalId));
+                unrecorded(reply.id, onError);
                 return;
             }
             onOk();
@@ -346,7 +345,11 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
     LocalStorage *storage = m_storage;
     m_api->getSignRequestState(
         request.id,
-        [storage, onOk](const ServerSignDocumentsResponse &reply) {
+        [this, storage, request, onOk, onError](const ServerSignDocumentsResponse &reply) {
+            if (!recordHeld(request, reply)) {
+                unrecorded(reply.id, onError);
+                return;
+            }
             // The next look asks the server again.
             if (!storage->updateSignRequestStatus(reply.id, reply.status))
                 qWarning() << "Status of sign request" << reply.id << "not stored";
@@ -355,14 +358,38 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
         onError);
 }
 
+bool DocumentsEDSignatureInteractor::recordHeld(const SignRequestItem &request,
+                                                const ServerSignDocumentsResponse &reply)
+{
+    // The state is read: the hold ends whether or not the row can be written now.
+    if (request.journalId == -1) {
+        const auto held = m_unrecorded.constFind(request.key);
+        if (held == m_unrecorded.cend() || held->id != reply.id)
+            return true;
+        m_unrecorded.erase(held);
+        return m_storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, request.key.executionId,
+                                                           request.key.componentId, request.key.chainId,
+                                                           request.key.questionId, request.key.answeredPosition));
+    }
+    const QPair<QString, int> journal = qMakePair(request.appealId, request.journalId);
+    const auto held = m_unrecordedJournals.constFind(journal);
+    if (held == m_unrecordedJournals.cend() || held->id != reply.id)
+        return true;
+    m_unrecordedJournals.erase(held);
+    return m_storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, request.appealId, request.journalId));
+}
+
 SignRequestItem DocumentsEDSignatureInteractor::getComponentSignRequest(const ComponentIdItem &key) const
 {
-    return newestOrNone(m_storage->getSignRequests(key));
+    const auto held = m_unrecorded.constFind(key);
+    return held != m_unrecorded.cend() ? *held : newestOrNone(m_storage->getSignRequests(key));
 }
 
 SignRequestItem DocumentsEDSignatureInteractor::getSignRequest(const QString &appealId, int journalId) const
 {
-    return newestOrNone(m_storage->getSignRequestsByJournal(appealId, journalId));
+    const auto held = m_unrecordedJournals.constFind(qMakePair(appealId, journalId));
+    return held != m_unrecordedJournals.cend() ? *held
+                                               : newestOrNone(m_storage->getSignRequestsByJournal(appealId, journalId));
 }
 
 void DocumentsEDSignatureInteractor::updateSignRequestStatus(const ServerSignDocumentsResponse &reply)

@@ -4,6 +4,7 @@
 #include "model/tasks/documents/DocumentSignerItem.h"
 #include "model/tasks/documents/SignRequestItem.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -16,7 +17,6 @@ class ApiRepository;
 class LocalStorage;
 class ProfileRepository;
 class SettingsStore;
-class SignedInAccount;
 struct ServerActorEsiaOidRequest;
 struct ServerSignDocumentsResponse;
 struct ServerSignSignersResponse;
@@ -73,13 +73,17 @@ public:
      * One signing attempt of the component's documents, owned here so that it ends in a request or an
      * error whatever the screen does meanwhile: the upload step runs, then the request goes with the ids
      * the function gives after it and is recorded. False, with nothing started, while an attempt of the
-     * same component runs.
+     * same component runs or its request waits unrecorded.
      */
     bool signComponentDocuments(const ComponentIdItem &component, const QList<DocumentSignerItem> &signers,
                                 const QString &text, const AttemptStep &upload,
                                 const std::function<QList<int>()> &documentFileIds, const std::function<void()> &onOk,
                                 const ErrorCallback &onUploadError, const ErrorCallback &onRequestError);
-    bool isSigning(const ComponentIdItem &component) const { return m_signing.contains(component); }
+    /** While an attempt runs, or while a request sent for it waits unrecorded for its state to be read. */
+    bool isSigning(const ComponentIdItem &component) const
+    {
+        return m_signing.contains(component) || m_unrecorded.contains(component);
+    }
 
     /** Sends the request for the component's documents and records it once the server has accepted it. */
     void sendSignRequestDocuments(const ComponentIdItem &component, const QList<DocumentSignerItem> &signers,
@@ -95,20 +99,31 @@ public:
                      const QString &text, const std::function<void()> &onOk, const ErrorCallback &onError);
     bool isSigningJournal(const QString &appealId, int journalId) const
     {
-        return m_signingJournals.contains(qMakePair(appealId, journalId));
+        const QPair<QString, int> key = qMakePair(appealId, journalId);
+        return m_signingJournals.contains(key) || m_unrecordedJournals.contains(key);
     }
-    /** Asks the server for the request's status and stores it. */
+    /**
+     * What the error callback of a sent request is told when the device could not record it: the signers
+     * have it, so no second request is offered for the same document until its state is read.
+     */
+    static QString unrecordedText();
+    /** Asks the server for the request's status and stores it; an unrecorded request is recorded then. */
     void getSignRequestState(const SignRequestItem &request, const std::function<void()> &onOk,
                              const ErrorCallback &onError);
-    /** The newest stored request of the answer; id -1 when there is none. */
+    /** The request sent but not recorded, else the newest stored request of the answer; id -1 when none. */
     SignRequestItem getComponentSignRequest(const ComponentIdItem &key) const;
-    /** The newest stored request of the journal; id -1 when there is none. */
+    /** The request sent but not recorded, else the newest stored request of the journal; id -1 when none. */
     SignRequestItem getSignRequest(const QString &appealId, int journalId) const;
     void updateSignRequestStatus(const ServerSignDocumentsResponse &reply);
 
 private:
-    /** False, with onError told, when another account signed in since the request was sent. */
-    static bool isStillSignedIn(const SignedInAccount &asked, const ErrorCallback &onError);
+    /** Tells onError that the request went out but storage refused its row. */
+    static void unrecorded(int requestId, const ErrorCallback &onError);
+    /**
+     * Records the request held unrecorded, if this reply reads its state, and ends the hold; false when
+     * storage refuses the row again.
+     */
+    bool recordHeld(const SignRequestItem &request, const ServerSignDocumentsResponse &reply);
     QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
     /**
      * Starts the attempt under the key unless one runs under it (false, nothing started). The key is held
@@ -123,6 +138,9 @@ private:
     QSet<ComponentIdItem> m_signing;
     /** The journals, by appeal and journal id, whose signing attempt runs. */
     QSet<QPair<QString, int>> m_signingJournals;
+    /** Requests the signers have but storage refused, by component and by journal, until their state is read. */
+    QHash<ComponentIdItem, SignRequestItem> m_unrecorded;
+    QHash<QPair<QString, int>, SignRequestItem> m_unrecordedJournals;
     ApiRepository *m_api;
     LocalStorage *m_storage;
     SettingsStore *m_settings;

@@ -2,7 +2,6 @@
 
 #include "common/constants/TaskKinds.h"
 #include "device/position/GeoManager.h"
-#include "interactors/SignedInAccount.h"
 #include "interactors/filters/FilterRepository.h"
 #include "network/ApiRepository.h"
 #include "storage/repositories/TaskRepository.h"
@@ -56,16 +55,9 @@ void ProgressTasksListInteractor::proceedNewLocations(double latitude, double lo
                                                       const std::function<void()> &success,
                                                       const ErrorCallback &error)
 {
-    const SignedInAccount asked(m_settings);
     loadTasksFromApi(
         latitude, longitude, zoom,
-        [this, asked, latitude, longitude, zoom, success, error](const MarkersDataItem &markers) {
-            if (!asked.isCurrent()) {
-                qWarning() << "The task list came after a change of account: it is not stored";
-                if (error)
-                    error(SignedInAccount::changedText());
-                return;
-            }
+        [this, latitude, longitude, zoom, success, error](const MarkersDataItem &markers) {
             if (!storeMarkers(markers, latitude, longitude, zoom)) {
                 if (error)
                     error(QCoreApplication::translate("ProgressTasksListInteractor",

@@ -158,11 +158,13 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
         error(GroupAsyncAction::busyMessage());
         return;
     }
-    const SignedInAccount asked(m_settings);
     m_api->getExecution(
         task.executionId,
-        [this, asked, task, listType, success, error](const ReserveData &content) {
-            if (!isStillSignedIn(asked, task, error) || !isContentStored(content, task, error))
+        [this, task, listType, success, error](const ReserveData &content) {
+            // The attachments downloaded next do not pass the transport's check: the task is saved only
+            // if the account it was asked for is still signed in then.
+            const SignedInAccount asked(m_settings);
+            if (!isContentStored(content, task, error))
                 return;
             downloadAndSaveAttachments(
                 content,
@@ -186,6 +188,8 @@ void TaskDetailsInteractor::assignTask(const TaskItem &task, bool backup, const 
         error(GroupAsyncAction::busyMessage());
         return;
     }
+    // The repository lets events run before it hands the reply over, after the transport's check: a sign-out
+    // may come in between.
     const SignedInAccount asked(m_settings);
     m_api->assignTask(
         task.executionId, backup,

@@ -114,6 +114,9 @@ bool ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
         return false;
     }
     ExecutionData &execution = executions.first();
+    // A mark as it is stays as it is: Send pressed on an execution already waiting keeps its place and time.
+    if (ready && execution.isReadyToSend)
+        return true;
     execution.isReadyToSend = ready;
     execution.isReadyToSendAt = QDateTime::currentMSecsSinceEpoch() / 1000;
     return executionDao()->updateExecutionReadyToSend(execution) && transaction.commit();

@@ -57,7 +57,10 @@ public:
      */
     [[nodiscard]] bool saveReserveData(const ReserveData &reserve);
     ReserveData loadReserveData(int executionId);
-    /** Stamps the time also when the flag is cleared; nothing without a header row. */
+    /**
+     * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing without a
+     * header row.
+     */
     [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
     /** What ExecutionHeaderTable::executionRevision promises. */
     boost::optional<qint64> executionRevision(int executionId) const;

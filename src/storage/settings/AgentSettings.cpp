@@ -49,13 +49,19 @@ boost::optional<AgentData> AgentSettings::agent() const
                      settings->value(Keys::accountType).toString(), settings->value(Keys::esiaOid, 0).toInt());
 }
 
-void AgentSettings::setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
+bool AgentSettings::setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
 {
+    // Stored, such an id would make the next sign-in of the same user look like another user's.
+    if (id <= 0) {
+        qWarning() << "An agent without a usable id is not stored:" << id;
+        return false;
+    }
     auto settings = openGroup(agentGroup);
     settings->setValue(Keys::id, id);
     settings->setValue(Keys::email, email);
     settings->setValue(Keys::firstName, firstName);
     settings->setValue(Keys::lastName, lastName);
+    return true;
 }
 
 void AgentSettings::setAuthHeaders(const AgentDataHeader &headers)

@@ -22,7 +22,8 @@ public:
     void setAgent(const AgentData &agent);
     /** Empty when no user is stored (id -1). The uid and screens are not kept. */
     boost::optional<AgentData> agent() const;
-    void setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName);
+    /** False, and nothing written, for an id that is not positive. */
+    [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName);
 
     void setAuthHeaders(const AgentDataHeader &headers);
     AgentDataHeader authHeaders() const;

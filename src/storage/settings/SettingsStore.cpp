@@ -34,7 +34,14 @@ SettingsStore::SettingsStore(const QString &userFilePath, const QString &deploym
     , m_config(std::make_unique<ConfigSettings>(deploymentFilePath))
     , m_readedIds(std::make_unique<ReadedIdsSettings>(userFilePath))
     , m_vks(std::make_unique<VksSettings>(userFilePath))
+    , m_session(std::make_unique<SignInSession>())
 {
+}
+
+void SettingsStore::clearCredentials()
+{
+    m_agent->clearCredentials();
+    m_session->renew();
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -9,6 +9,7 @@
 #include "storage/settings/HelpSettings.h"
 #include "storage/settings/PushMessageSettings.h"
 #include "storage/settings/ReadedIdsSettings.h"
+#include "storage/settings/SignInSession.h"
 #include "storage/settings/VksSettings.h"
 
 #include <memory>
@@ -41,9 +42,10 @@ public:
     // Group "agent".
     void setAgent(const AgentData &agent) { m_agent->setAgent(agent); }
     boost::optional<AgentData> agent() const { return m_agent->agent(); }
-    void setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
+    /** Refuses, writing nothing, an id that is not positive: no user has one. */
+    [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
     {
-        m_agent->setAgentInfo(id, email, firstName, lastName);
+        return m_agent->setAgentInfo(id, email, firstName, lastName);
     }
     void setAuthHeaders(const AgentDataHeader &headers) { m_agent->setAuthHeaders(headers); }
     AgentDataHeader authHeaders() const { return m_agent->authHeaders(); }
@@ -51,7 +53,11 @@ public:
     QByteArray client() const { return m_agent->client(); }
     QByteArray uid() const { return m_agent->uid(); }
     bool hasAuthHeaders() const { return m_agent->hasAuthHeaders(); }
-    void clearCredentials() { m_agent->clearCredentials(); }
+    /** The sign-out: the stored sign-in values are emptied and the sign-in session ends. */
+    void clearCredentials();
+
+    /** The session of the sign-in stored now; an accepted sign-in renews it, as clearCredentials does. */
+    SignInSession *session() const { return m_session.get(); }
     LogHeaders logHeaders() const { return m_agent->logHeaders(); }
     void setLocation(double latitude, double longitude, double zoom) { m_agent->setLocation(latitude, longitude, zoom); }
     std::tuple<double, double, double> location() const { return m_agent->location(); }
@@ -147,6 +153,7 @@ private:
     std::unique_ptr<ConfigSettings> m_config;
     std::unique_ptr<ReadedIdsSettings> m_readedIds;
     std::unique_ptr<VksSettings> m_vks;
+    std::unique_ptr<SignInSession> m_session;
     int m_recordingId = -1;
 };
 

@@ -152,7 +152,17 @@ void BaseEDSDocumentComponentViewModel::onSignersChoosed(const QList<DocumentSig
         [failed](const QString &message) {
             failed(tr("Ошибка загрузки документов на сервер, повторите попытку:") + message, false);
         },
-        [failed](const QString &message) {
+        [failed, self, info](const QString &message) {
+            if (message == DocumentsEDSignatureInteractor::unrecordedText()) {
+                // The signers have the request: no retry is asked for, the page waits for its state.
+                if (info) {
+                    info->hideBusyIndicatorUi();
+                    info->showErrorMessageUi(message);
+                }
+                if (self)
+                    self->onSignRequestSent();
+                return;
+            }
             failed(tr("Ошибка отправки документов на подпись, повторите попытку:") + message, true);
         });
 }

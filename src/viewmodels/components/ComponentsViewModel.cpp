@@ -50,6 +50,12 @@ bool isRecordingTrack(const BaseComponentViewModel *viewModel)
     return isTrackKind(viewModel->componentType()) && viewModel->property("isTrackRecording").toBool();
 }
 
+/** Whether the list shows the record: a hidden one and one whose answer the server marked correct it leaves out. */
+bool isListed(const ComponentItem &item)
+{
+    return item.isVisible && item.answerStatus != QLatin1String("correct");
+}
+
 /** The filter's word for a state text; the texts are compared as they are, untranslated. */
 QString statusWord(const QString &state)
 {
@@ -226,7 +232,7 @@ void ComponentsViewModel::reloadComponents()
     emit componentModelsCountChanged(0);
 
     for (const ComponentItem &item : items) {
-        if (!item.isVisible || item.answerStatus == QLatin1String("correct"))
+        if (!isListed(item))
             continue;
         ComponentViewModels *holder = &old;
         int index = indexOfComponent(old, item.key);
@@ -301,7 +307,6 @@ void ComponentsViewModel::clearAllAnsweredComponents()
 
 bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
 {
-    QList<ComponentItem> items = m_taskProgressInteractor->getCurrentChainComponents();
     QList<AnsweredComponentData> rows =
         m_taskProgressInteractor->chainAnsweredComponents(key.chainId, key.answeredPosition);
     const QList<ComponentConditionData> conditions = m_taskStateManager->componentConditions();
@@ -322,28 +327,30 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
             break;
     }
 
+    // What the progress state has loaded is loaded again with the saved answer and the change; the saved
+    // component may be one of a question that is not on screen. The records put on the list are read after
+    // that: one loaded before the save still holds the answer from before it.
+    m_taskProgressInteractor->reloadLoadedQuestion(key);
+    const QList<ComponentItem> items = m_taskProgressInteractor->getCurrentChainComponents();
     QList<ComponentItem> changed;
     for (int index = 0; index < rows.size(); ++index) {
         if (!rowChanged.at(index))
             continue;
         const AnsweredComponentData &row = rows.at(index);
-        for (ComponentItem &item : items) {
+        for (ComponentItem item : items) {
             if (item.key.componentId != row.id || item.key.chainId != row.chainId
                 || item.key.questionId != row.questionId || item.key.answeredPosition != row.answeredPosition)
                 continue;
+            // What the conditions decided shows even when storage did not keep it.
             item.isRequired = row.isRequired;
             item.isVisible = row.isVisible;
-            if (item.enabledElements != row.enabledElements)
-                item.enabledElements = row.enabledElements;
+            item.enabledElements = row.enabledElements;
             changed.append(item);
             break;
         }
     }
 
     showChangedItems(changed);
-    // What the progress state has loaded is loaded again with the change; the saved component may be
-    // one of a question that is not on screen.
-    m_taskProgressInteractor->reloadLoadedQuestion(key);
     listChanged();
     if (!stored) {
         // What shows follows the saved answer; storage will hold it once a later check can write it.
@@ -360,7 +367,7 @@ void ComponentsViewModel::showChangedItems(const QList<ComponentItem> &changed)
     // (a track's subscription and notice, downloads, measurements), and deleting it would undo them.
     QList<ComponentItem> appeared;
     for (const ComponentItem &item : changed) {
-        if (!item.isVisible) {
+        if (!isListed(item)) {
             removeFromList(item.key);
             const int parked = indexOfComponent(*m_parkedTrackModels, item.key);
             if (parked >= 0)
@@ -407,7 +414,7 @@ void ComponentsViewModel::rebuildTaskGraphAfterPatch(const ComponentIdItem &key)
     for (const ComponentItem &item : m_taskProgressInteractor->getCurrentChainComponents()) {
         const int shown = indexOfComponent(*m_componentModels, item.key);
         if (shown < 0) {
-            if (item.isVisible && item.answerStatus != QLatin1String("correct"))
+            if (isListed(item))
                 changed.append(item);
             continue;
         }

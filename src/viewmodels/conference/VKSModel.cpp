@@ -429,6 +429,16 @@ void VKSModel::processStopVks()
         emit m_taskProgressViewModel->restartBackgroundSending();
 }
 
+void VKSModel::endForSignOut()
+{
+    const int waiting = m_interactor ? m_interactor->forgetRoomRequests() : 0;
+    // Whoever asked for a room shows the busy indicator until its reply, which now reaches no one.
+    for (int request = 0; request < waiting; ++request)
+        m_messages->hideBusyIndicatorUi();
+    if (m_isCallActive || waiting > 0)
+        processStopVks();
+}
+
 void VKSModel::peerLeavedSlot()
 {
     emit hideSmallWindow();

@@ -46,6 +46,12 @@ public:
              int outdatedIntervalMs = DefaultOutdatedIntervalMs);
     ~VKSModel() override;
 
+    /**
+     * The user signs out: the conference ends, whether it runs or is still asked for (its room's reply
+     * not come back); a room reply that comes later starts nothing.
+     */
+    void endForSignOut();
+
     Q_INVOKABLE bool isSpeakerActive() const { return m_isSpeakerActive; }
     Q_INVOKABLE void setIsSpeakerActive(bool newIsSpeakerActive);
     Q_INVOKABLE bool isMicrophoneActive() const { return m_isMicrophoneActive; }

@@ -227,7 +227,7 @@ private:
     bool m_isQueueRunning = false;
     // The latest run, and the account that started it; a run of an earlier account ends without writing.
     int m_runId = 0;
-    QByteArray m_runAccount;
+    quint64 m_runAccount = 0;
     // One execution is never sent by two roads at once: what the screen sends now (by the number of the
     // send, so that an earlier send's end never releases a later one's), and what the step of a queue
     // run sends now (0 for none).

@@ -3,7 +3,14 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
+#include "MessageCatcher.h"
+#include "common/pages/StartScreenProvider.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/ProfileInteractor.h"
 #include "interactors/conference/DataChannelMessageParser.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "viewmodels/conference/VKSModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
 
 #include <QGeoCoordinate>
 
@@ -147,6 +154,45 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(&fixture.model, "onVksStop"));
         QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}),
                      second + second);
+    }
+
+    void aSignOutWhileTheRoomIsAskedForStartsNoCallForTheNextUser()
+    {
+        ActivityFixture fixture;
+        fixture.vks->updateAgentData();
+        fixture.select(CardWithObject);
+        // The card asks for the room; its reply comes only once the event loop runs again.
+        fixture.server().setReply(QStringLiteral("POST"), RoomPath, 200,
+                                  R"({"room_id":"77","name":"Комната","pin":"1234"})");
+        VKSModel conferencePage(&fixture.taskLists, fixture.vks.get(), &fixture.info, &fixture.progressModel,
+                                fixture.settings(), &fixture.router);
+        StartScreenProvider startScreen;
+        ProfileInteractor profile(fixture.client.repository.get(), fixture.settings(), &fixture.profiles,
+                                  &fixture.downloads, &fixture.paths, &startScreen, &fixture.networkState);
+        DailyTrackRepository trackPoints(&fixture.facade->database);
+        DailyTrackInteractor dailyTrack(fixture.client.repository.get(), fixture.settings(), &trackPoints,
+                                        fixture.geoManager.get());
+        CurrentUserModel user(&fixture.info, &fixture.progressModel, &fixture.networkState, &profile,
+                              &fixture.router, fixture.geoManager.get(), &dailyTrack);
+        user.setConference(&conferencePage);
+        MessageCatcher log;
+
+        QVERIFY(QMetaObject::invokeMethod(&fixture.model, "startVks", Q_ARG(qlonglong, 0)));
+        QVERIFY(fixture.vks->isRoomRequested());
+        QVERIFY(QMetaObject::invokeMethod(&user, "logout"));
+        // The next user signs in before the reply comes.
+        fixture.settings()->setAgent(AgentData(QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"),
+                                               QStringLiteral("Пётр"), QStringLiteral("Петров"), QString(), {},
+                                               false, QStringLiteral("inspector"), 101));
+        fixture.vks->updateAgentData();
+
+        QTRY_VERIFY(log.contains(QStringLiteral("came after the sign-out")) || fixture.vksApi->callCount("start") > 0);
+        QCOMPARE(fixture.vksApi->callCount("start"), 0);
+        QVERIFY(!conferencePage.isCallActive());
+        QVERIFY(!fixture.vks->isRoomRequested());
+        // The input the request blocked is free again on the sign-in page.
+        QVERIFY(fixture.busyBalanced());
+        QVERIFY(!fixture.info.property("isBlockInput").toBool());
     }
 
     void aCheckListPickSendsThatCheckListsStateOnly_data()

@@ -138,9 +138,14 @@ struct RevealingFixture : ChoiceFixture
         settings()->setAgent(ConferenceFixture::inspector());
         VksSessionOptions options = ConferenceFixture::fastOptions();
         options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        // Without a components list the execution's use case follows the answers stored, as the root wires it.
+        VksTaskProgressHooks hooks;
+        hooks.followStoredAnswers = [this](const QList<ComponentIdItem> &written,
+                                           const QList<AnsweredComponentData> &before) {
+            progressInteractor.followAnswersStoredElsewhere(written, before);
+        };
         session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(),
-                                                  &parts.networkState, VksTaskProgressHooks(),
-                                                  client.repository.get(), options);
+                                                  &parts.networkState, hooks, client.repository.get(), options);
         session->setComponentsHooks(components.conferenceHooks());
         server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
                           R"({"success":true})");
@@ -167,20 +172,23 @@ struct RevealingFixture : ChoiceFixture
 
     /**
      * The peer chooses the value in the single choice 30: as its answer (uuid "W"), or as the answers of
-     * its execution state (uuid "W2"); the uuid the stored row then has.
+     * its execution state (uuid "W2", or none in the engine's own form of the entries, when the row keeps
+     * its "W"); the uuid the stored row then has.
      */
-    QString peerChooses(int value, bool asState)
+    QString peerChooses(int value, bool asState, bool withUuid = true)
     {
         if (asState) {
+            QJsonObject entry{{"id", 30}, {"type", "list"}, {"answer", QJsonArray{value}}};
+            if (withUuid)
+                entry.insert(QStringLiteral("uuid"), QStringLiteral("W2"));
+            else
+                entry.insert(QStringLiteral("answer_status"), QStringLiteral("new"));
             const QJsonObject produced{
                 {"question_chains",
                  QJsonArray{QJsonObject{{"id", 1}, {"position", 0}, {"execution_id", 5},
                                         {"questions", QJsonArray{QJsonObject{
                                                           {"id", 101},
-                                                          {"question_components",
-                                                           QJsonArray{QJsonObject{{"id", 30}, {"type", "list"},
-                                                                                  {"answer", QJsonArray{value}},
-                                                                                  {"uuid", "W2"}}}}}}}}}}};
+                                                          {"question_components", QJsonArray{entry}}}}}}}}};
             const QJsonObject chain{{"id", 1}, {"position", 0}, {"execution_id", 5},
                                     {"questions", QJsonArray{QJsonObject{
                                         {"id", 101},
@@ -190,7 +198,7 @@ struct RevealingFixture : ChoiceFixture
                                                 {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
                                                                       {"selected_chains", QJsonArray{chain}}}}})
                           .toJson(QJsonDocument::Compact));
-            return QStringLiteral("W2");
+            return withUuid ? QStringLiteral("W2") : QStringLiteral("W");
         }
         peer.send(QJsonDocument(QJsonObject{{"type", "execution-set-answer"},
                                             {"action", QJsonObject{{"title", "Газ"}, {"answer", value}, {"uuid", "W"},
@@ -441,13 +449,20 @@ private slots:
     void aSourceTheConferenceChangesEmptiesTheListItFilters_data()
     {
         QTest::addColumn<bool>("asState");
-        QTest::newRow("its answer") << false;
-        QTest::newRow("the answers of its state") << true;
+        QTest::addColumn<bool>("withUuid");
+        QTest::addColumn<bool>("screenBound");
+        QTest::newRow("its answer") << false << true << true;
+        QTest::newRow("its answer, no screen bound") << false << true << false;
+        QTest::newRow("the answers of its state") << true << true << true;
+        QTest::newRow("the answers of its state, without uuids") << true << false << true;
+        QTest::newRow("the answers of its state, without uuids, no screen bound") << true << false << false;
     }
 
     void aSourceTheConferenceChangesEmptiesTheListItFilters()
     {
         QFETCH(bool, asState);
+        QFETCH(bool, withUuid);
+        QFETCH(bool, screenBound);
         // The required list 33 offers what the value chosen in the single choice 30 names.
         RevealingFixture fixture([](ReserveData &reserve) {
             for (ComponentParamsData &params : reserve.componentParams) {
@@ -470,17 +485,28 @@ private slots:
         fixture.showChain(0);
         QVERIFY(fixture.shown(33));
         QCOMPARE(fixture.shown(33)->state(), QStringLiteral("Выполнено"));
+        if (!screenBound)
+            fixture.session->setComponentsHooks({});
         QVERIFY(fixture.startConference());
 
-        const QString uuid = fixture.peerChooses(2, asState);
+        const QString uuid = fixture.peerChooses(2, asState, withUuid);
         QTRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
                      QVector<QVariant>{2});
         // The district chosen in the old region does not go out with the new one: it is asked again.
         QCOMPARE(fixture.stored(33).listAnswer, QVector<QVariant>());
-        BaseComponentViewModel *shown = fixture.shown(33);
-        QVERIFY(shown);
-        QVERIFY(!shown->componentItem().answer || shown->componentItem().answer->isEmpty());
-        QCOMPARE(shown->state(), QStringLiteral("К выполнению"));
+        if (screenBound) {
+            BaseComponentViewModel *shown = fixture.shown(33);
+            QVERIFY(shown);
+            QVERIFY(!shown->componentItem().answer || shown->componentItem().answer->isEmpty());
+            QCOMPARE(shown->state(), QStringLiteral("К выполнению"));
+        }
+
+        const QJsonObject body = fixture.send();
+        QVERIFY(!body.isEmpty());
+        QCOMPARE(RevealingFixture::componentIn(body, 30).value(QStringLiteral("answer")).toVariant().toInt(), 2);
+        const QJsonValue sentDistrict = RevealingFixture::componentIn(body, 33).value(QStringLiteral("answer"));
+        QVERIFY2(sentDistrict.isNull() || sentDistrict.isUndefined() || (sentDistrict.isArray() && sentDistrict.toArray().isEmpty()),
+                 qPrintable(QJsonDocument(RevealingFixture::componentIn(body, 33)).toJson(QJsonDocument::Compact)));
     }
 
     void chainCountsNeedTheConferencesExecution()

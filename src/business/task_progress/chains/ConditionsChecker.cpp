@@ -158,6 +158,9 @@ ConditionsChecker::Conditions &ConditionsChecker::ownConditions(const QList<Comp
 bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &conditions,
                                         AnsweredComponentData &component)
 {
+    // The filters are worked out afresh; only values they offer now and did not before, or no longer offer,
+    // are a change.
+    const QList<int> enabledBefore = component.enabledElements;
     component.enabledElements.clear();
     bool changed = false;
     for (OwnCondition &own : ownConditions(conditions, component.id)) {
@@ -178,16 +181,15 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
             if (!result)
                 continue;
             for (const int id : filterValueIds(condition.settingsString)) {
-                if (!component.enabledElements.contains(id)) {
+                if (!component.enabledElements.contains(id))
                     component.enabledElements.append(id);
-                    changed = true;
-                }
             }
         } else if (own.decides == Decides::Requirement) {
             changed = changed || result != component.isRequired;
             component.isRequired = result;
         }
     }
+    changed = changed || component.enabledElements != enabledBefore;
     return dropValuesNotOffered(component) || changed;
 }
 

@@ -425,14 +425,12 @@ VertexState TaskStateManager::chainManagerState(const AnsweredComponentData &com
     const int chainId = producedChainId(component).value();
     const QList<int> positions = producedPositions(component);
     if (positions.isEmpty()) {
-        const QList<ComponentItem> items = m_progress ? m_progress->componentItems() : QList<ComponentItem>();
-        for (const ComponentItem &item : items) {
-            if (item.key.componentId == component.id && item.key.chainId == component.chainId
-                && item.key.answeredPosition == component.answeredPosition
-                && item.key.questionId == component.questionId)
-                return VertexState(item.fixedSize ? AnsweredState::Done : AnsweredState::ToDo);
-        }
-        return VertexState(0, 0, 0, 0);
+        // A manager without chains is done only when its chains are fixed: its parameters say so, whatever
+        // question the progress has loaded while the graph is built.
+        const QList<ComponentParamsData> params = m_storage->getComponentParams(component.executionId, component.id);
+        if (params.isEmpty())
+            return VertexState(0, 0, 0, 0);
+        return VertexState(params.first().fixedSize ? AnsweredState::Done : AnsweredState::ToDo);
     }
     std::vector<VertexState> chains;
     int done = 0;

@@ -206,20 +206,23 @@ void TaskProgress::setCurrentPosition(int chainId, int answeredPosition, boost::
     m_state->setCurrentPosition(chainId, answeredPosition, executionId);
 }
 
-bool TaskProgress::refreshChainConditions(int chainId, int answeredPosition)
+bool TaskProgress::refreshChainConditions(int chainId, int answeredPosition, bool *changed)
 {
     if (!hasExecution())
         return true;
-    return m_checker->refreshChain(chainId, answeredPosition).stored;
+    const ConditionsOutcome outcome = m_checker->refreshChain(chainId, answeredPosition);
+    if (changed)
+        *changed = outcome.changed;
+    return outcome.stored;
 }
 
 bool TaskProgress::loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
-                                          bool fromStoredAnswers)
+                                          bool fromStoredAnswers, bool *changed)
 {
     // Without an open execution there is nothing to load, and nothing that could not be stored.
     if (!hasExecution())
         return true;
-    const bool stored = m_checker->refreshChain(chainId, answeredPosition).stored;
+    const bool stored = refreshChainConditions(chainId, answeredPosition, changed);
     loadComponents(executionId, chainId, questionId, answeredPosition, fromStoredAnswers);
     return stored;
 }

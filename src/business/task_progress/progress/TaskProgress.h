@@ -78,15 +78,15 @@ public:
 
     /**
      * Checks and stores the conditions of one chain instance, as a load does before it reads the question;
-     * false when what they decided was not stored.
+     * false when what they decided was not stored. With changed, it tells whether they changed a row.
      */
-    bool refreshChainConditions(int chainId, int answeredPosition);
+    bool refreshChainConditions(int chainId, int answeredPosition, bool *changed = nullptr);
     /**
      * Refreshes the chain's conditions first; false when what they decided was not stored (the components
-     * are loaded all the same).
+     * are loaded all the same). With changed, it tells whether they changed a row.
      */
     bool loadQuestionComponents(int executionId, int chainId, int questionId, int answeredPosition,
-                                bool fromStoredAnswers);
+                                bool fromStoredAnswers, bool *changed = nullptr);
     /** Repeats the last load for the changed component's question, in the same mode; false as the load. */
     bool reloadQuestionComponents(const ComponentIdItem &key);
     void loadComponents(int executionId, int chainId, int questionId, int answeredPosition, bool fromStoredAnswers);

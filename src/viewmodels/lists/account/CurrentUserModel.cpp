@@ -227,8 +227,8 @@ void CurrentUserModel::logout()
 {
     // The signed-out user's call and data channel end with the sign-out; first, since ending a call
     // lets the sending queue go on, and the sign-out stops it.
-    if (m_conference && m_conference->isCallActive())
-        m_conference->processStopVks();
+    if (m_conference)
+        m_conference->endForSignOut();
     m_dailyTrackInteractor->stopTracking();
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();

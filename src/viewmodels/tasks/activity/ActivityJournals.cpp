@@ -242,9 +242,17 @@ void ActivityJournals::onSignersChoosed(const QList<DocumentSignerItem> &signers
             self->m_journals[index].isSigned = false;
             emit self->journalSignStatusChanged(index);
         },
-        [info, hide](const QString &message) {
+        [self, info, hide, cardId, journalId](const QString &message) {
             hide();
-            info->showErrorMessageUi(tr("Ошибка отправки документов на подпись, повторите попытку:") + message);
+            if (message != DocumentsEDSignatureInteractor::unrecordedText()) {
+                info->showErrorMessageUi(tr("Ошибка отправки документов на подпись, повторите попытку:") + message);
+                return;
+            }
+            // The signers have the request: no retry is asked for, the journal waits for its state.
+            info->showErrorMessageUi(message);
+            const int index = self ? self->journalIndexById(cardId, journalId) : -1;
+            if (index >= 0)
+                emit self->journalSignStatusChanged(index);
         });
     if (!started)
         hide();

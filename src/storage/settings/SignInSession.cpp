@@ -1,0 +1,22 @@
+#include "SignInSession.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+SignInSession::SignInSession(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SignInSession::renew()
+{
+    ++m_number;
+    qInfo() << "Sign-in session" << m_number << "begins";
+    emit renewed(m_number);
+}
+
+QString SignInSession::changedText()
+{
+    return QCoreApplication::translate("SignedInAccount",
+                                       "Учётная запись сменилась: полученные данные не сохранены");
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "TestHttpServer.h"
+
+#include "common/pages/InfoConnectionsModel.h"
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QMetaProperty>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+/**
+ * A page with what it needs around it, ready to send one request whose reply the client keeps or
+ * acts on. The table of kept replies presses it with each reply the server gives.
+ */
+class ReplyRoadScene
+{
+public:
+    virtual ~ReplyRoadScene() = default;
+
+    virtual TestHttpServer &server() = 0;
+    /** Does what the user does on the page to send the request. */
+    virtual void press() = 0;
+    /** What the page shows. */
+    virtual QString page() const = 0;
+    /** How many times the page told a success (a page opened, a signal, a success text). */
+    virtual int successes() const = 0;
+    /** The user settings file the account's values live in. */
+    virtual QString settingsFile() const = 0;
+
+    /** The messages shown since the scene was made, as "error: text", "warning: text" or "info: text". */
+    QStringList messages() const { return m_messages; }
+    /** Whether every step of setting the page up went as it should. */
+    bool isPrepared() const { return m_prepared; }
+
+protected:
+    /** Notes a step of setting the page up; one that failed leaves the scene unprepared. */
+    void step(bool done) { m_prepared = m_prepared && done; }
+
+    void watch(InfoConnectionsModel *info)
+    {
+        QObject::connect(info, &InfoConnectionsModel::showMessage,
+                         [this](const QString &text, InfoConnectionsModel::MessageType type) {
+                             const char *kind = type == InfoConnectionsModel::INFO      ? "info"
+                                                : type == InfoConnectionsModel::WARNING ? "warning"
+                                                                                        : "error";
+                             m_messages << QStringLiteral("%1: %2").arg(QLatin1String(kind), text);
+                         });
+    }
+
+private:
+    QStringList m_messages;
+    bool m_prepared = true;
+};
+
+/** One request of the table: where it goes, the page that sends it, and the replies that name what it answers. */
+struct ReplyRoad
+{
+    /** The ApiRepository operation the page's request goes through. */
+    QString operation;
+    QString method;
+    QString path;
+    /** A reply naming what the request answers: the page goes on with it. */
+    QByteArray usable;
+    /** The usable reply with its identity of the wrong JSON type (a number written as text, or the reverse). */
+    QByteArray identityOfTheWrongType;
+    /** The usable reply with its identity 0. */
+    QByteArray identityZero;
+    /** What the page's error shows of the refused reply. */
+    QString failure;
+    std::function<std::unique_ptr<ReplyRoadScene>()> scene;
+};
+
+/** Roads of the account, support and violation pages. */
+QList<ReplyRoad> accountReplyRoads();
+/** Roads of an activity's journals. */
+QList<ReplyRoad> journalReplyRoads();
+/** The road of an activity step's answers. */
+QList<ReplyRoad> stepAnswersReplyRoads();
+
+namespace ReplyRoadSnapshots {
+
+/**
+ * Every table of the open database, row by row, in a stable order. The executions' revisions are left
+ * out: they count writes, and a send writes its answers once more, unchanged, before anything goes out.
+ */
+inline QString database()
+{
+    QSqlDatabase db = QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    if (!db.isOpen())
+        return QStringLiteral("no database");
+    QStringList text;
+    QStringList tables = db.tables();
+    tables.removeAll(QStringLiteral("executionrevision"));
+    tables.sort();
+    for (const QString &table : tables) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) {
+            text << table + QStringLiteral(": unreadable");
+            continue;
+        }
+        QStringList rows;
+        while (query.next()) {
+            QStringList values;
+            for (int column = 0; column < query.record().count(); ++column)
+                values << query.record().fieldName(column) + QLatin1Char('=') + query.value(column).toString();
+            rows << values.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        text << table + QStringLiteral(":\n  ") + rows.join(QStringLiteral("\n  "));
+    }
+    return text.join(QLatin1Char('\n'));
+}
+
+inline QByteArray file(const QString &path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("no file");
+}
+
+/** The readable properties of a page object, and the rows of a list model by role. */
+inline QString object(const QObject *page)
+{
+    QStringList text;
+    const QMetaObject *meta = page->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        text << QStringLiteral("%1=%2").arg(QLatin1String(property.name()), property.read(page).toString());
+    }
+    if (const auto *model = qobject_cast<const QAbstractItemModel *>(page)) {
+        const QHash<int, QByteArray> roles = model->roleNames();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+                text << QStringLiteral("%1.%2=%3")
+                            .arg(row)
+                            .arg(QString::fromLatin1(role.value()),
+                                 model->data(model->index(row, 0), role.key()).toString());
+        }
+    }
+    return text.join(QLatin1Char('\n'));
+}
+
+} // namespace ReplyRoadSnapshots
