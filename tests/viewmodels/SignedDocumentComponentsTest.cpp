@@ -519,6 +519,32 @@ private slots:
         QVERIFY(!fixture.signing.isSigning(AttachmentFixture::key(41)));
     }
 
+    void aRequestHeldUnrecordedEndsWithTheSignIn()
+    {
+        DocumentsFixture fixture;
+        BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
+        RefusedInserts refused(QStringLiteral("signrequests"));
+        QVERIFY(refused.isActive());
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
+        call(&fixture.eds, "onSignButtonPressed");
+        QVERIFY(changed.wait());
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+
+        // The inspector signs out: the request held for them is nobody's now.
+        fixture.settings()->clearCredentials();
+        refused.lift();
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, -1);
+        // The state of that request read under the next sign-in records nothing in the next one's storage.
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/92", 200,
+                                  R"({"id":92,"status":"completed"})");
+        bool done = false;
+        fixture.signing.getSignRequestState(SignRequestItem(AttachmentFixture::key(41), 92, QStringLiteral("new")),
+                                            [&done] { done = true; }, [&done](const QString &) { done = true; });
+        QTRY_VERIFY(done);
+        QVERIFY(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).isEmpty());
+    }
+
     void aFailedSigningStepSaysWhichAndStopsThere_data()
     {
         QTest::addColumn<int>("uploadStatus");
