@@ -172,6 +172,22 @@ QByteArray assignedTaskReply()
     return R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":41,"name":"A"}]}]})";
 }
 
+/** The list page's refresh: the filters, then the tasks; the row's held reply goes before these. */
+void refreshTaskList(Roads &r, Told *t)
+{
+    r.f->replyFilters(filterSetReply());
+    r.f->replyTasks(assignedTaskReply());
+    r.f->progress->proceedNewLocations(0.0, 0.0, 10.0, t->ok(), t->failed());
+}
+
+/** The executed tasks' page loading its list: the filters of completed tasks, then the tasks. */
+void loadExecutedTasks(Roads &r, Told *t)
+{
+    r.f->replyFilters(filterSetReply());
+    r.f->replyTasks(assignedTaskReply());
+    r.f->executed->loadAndSave([t](const QList<TaskItem> &) { ++t->successes; }, t->failed());
+}
+
 /** A notice submission reply, whose execution is "exec-7f3a". */
 QByteArray submissionReply()
 {
@@ -274,30 +290,14 @@ QVector<Endpoint> endpoints()
         {"meetingPlanUpdate", PUT, "/api/v1/executions/5/meeting_plan",
          [](Roads &r, Told *t) { api(r)->meetingPlanUpdate(5, QStringLiteral("done"), t->ok(), t->failed()); }},
         // Task list, task, filters and planned events: the list refresh asks the filters, then the list.
-        {"launchFiltersRequest", GET, "/api/v1/actor/filters",
-         [](Roads &r, Told *t) {
-             r.f->replyTasks(assignedTaskReply());
-             r.f->progress->proceedNewLocations(0.0, 0.0, 10.0, t->ok(), t->failed());
-         },
-         false, filterSetReply(), true, "list refresh"},
-        {"launchFiltersRequest", GET, "/api/v1/actor/filters",
-         [](Roads &r, Told *t) {
-             r.f->replyTasks(assignedTaskReply());
-             r.f->executed->loadAndSave([t](const QList<TaskItem> &) { ++t->successes; }, t->failed());
-         },
-         false, filterSetReply(), true, "executed list"},
-        {"launchLocationsRequest", POST, "/api/v1/actor/executions",
-         [](Roads &r, Told *t) {
-             r.f->replyFilters(filterSetReply());
-             r.f->progress->proceedNewLocations(0.0, 0.0, 10.0, t->ok(), t->failed());
-         },
-         false, assignedTaskReply(), true, "list refresh"},
-        {"launchLocationsRequest", POST, "/api/v1/actor/executions",
-         [](Roads &r, Told *t) {
-             r.f->replyFilters(filterSetReply());
-             r.f->executed->loadAndSave([t](const QList<TaskItem> &) { ++t->successes; }, t->failed());
-         },
-         false, assignedTaskReply(), true, "executed list"},
+        {"launchFiltersRequest", GET, "/api/v1/actor/filters", refreshTaskList, false, filterSetReply(), true,
+         "list refresh"},
+        {"launchFiltersRequest", GET, "/api/v1/actor/filters", loadExecutedTasks, false, filterSetReply(), true,
+         "executed list"},
+        {"launchLocationsRequest", POST, "/api/v1/actor/executions", refreshTaskList, false, assignedTaskReply(), true,
+         "list refresh"},
+        {"launchLocationsRequest", POST, "/api/v1/actor/executions", loadExecutedTasks, false, assignedTaskReply(),
+         true, "executed list"},
         // The page that opens a task by id stores it itself: its own test holds that road.
         {"launchTaskRequest", GET, "/api/v1/actor/executions/41",
          [](Roads &r, Told *t) { r.taskDetails.getTaskById(41, t->ok(), t->failed()); }, false,
@@ -600,6 +600,18 @@ private:
 
     void signOut() { invoke(f->currentUser.get(), "logout"); }
 
+    /** Asks the row's request; the server holds its reply until released. */
+    void askHeld(const Endpoint &endpoint, Roads &roads, Told *told)
+    {
+        TestHttpServer::Reply held;
+        held.body = endpoint.reply;
+        held.held = true;
+        f->server().setNextReply(endpoint.method, endpoint.path, held);
+        const int before = f->server().requests(endpoint.method, endpoint.path).size();
+        endpoint.ask(roads, told);
+        QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+    }
+
     void prepare()
     {
         f->replyProfile();
@@ -636,16 +648,11 @@ private slots:
         const Endpoint endpoint = endpoints().at(row);
         prepare();
         signIn(1, "TA");
-
-        TestHttpServer::Reply held;
-        held.body = endpoint.reply;
-        held.held = true;
-        f->server().setNextReply(endpoint.method, endpoint.path, held);
-        const int before = f->server().requests(endpoint.method, endpoint.path).size();
         Roads roads{f};
         Told told;
-        endpoint.ask(roads, &told);
-        QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+        askHeld(endpoint, roads, &told);
+        if (QTest::currentTestFailed())
+            return;
 
         signOut();
         signIn(2, "TB");
@@ -686,16 +693,11 @@ private slots:
         prepare();
         signIn(1, "TA");
         storeTheSameIds(f);
-
-        TestHttpServer::Reply held;
-        held.body = endpoint.reply;
-        held.held = true;
-        f->server().setNextReply(endpoint.method, endpoint.path, held);
-        const int before = f->server().requests(endpoint.method, endpoint.path).size();
         Roads roads{f};
         Told told;
-        endpoint.ask(roads, &told);
-        QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+        askHeld(endpoint, roads, &told);
+        if (QTest::currentTestFailed())
+            return;
         const QStringList stored = databaseRows();
 
         f->server().releaseHeld();

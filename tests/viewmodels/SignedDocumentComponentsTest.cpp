@@ -172,6 +172,16 @@ class SignedDocumentComponentsTest : public QObject
 {
     Q_OBJECT
 
+private:
+    /** Presses the signing dialog's button for the document; true once the document's request state changed. */
+    static bool signedOnce(DocumentsFixture &fixture, BaseEDSDocumentComponentViewModel *document)
+    {
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
+        call(&fixture.eds, "onSignButtonPressed");
+        return changed.wait();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
@@ -494,10 +504,7 @@ private slots:
         BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
         RefusedInserts refused(QStringLiteral("signrequests"));
         QVERIFY(refused.isActive());
-        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
-        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
-        call(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        QVERIFY(signedOnce(fixture, document));
 
         // The signers have the request: the page waits for its state instead of asking for a retry.
         QCOMPARE(fixture.errors(), QStringList{"error: Запрос отправлен подписантам, но не записан на устройстве"});
@@ -525,10 +532,7 @@ private slots:
         BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
         RefusedInserts refused(QStringLiteral("signrequests"));
         QVERIFY(refused.isActive());
-        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
-        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
-        call(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        QVERIFY(signedOnce(fixture, document));
         QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
 
         // The inspector signs out: the request held for them is nobody's now.
