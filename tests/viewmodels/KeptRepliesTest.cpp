@@ -87,6 +87,8 @@ private slots:
             QTest::newRow(name + ": identity of the wrong type") << road << road.identityOfTheWrongType
                                                                   << road.failure;
             QTest::newRow(name + ": identity 0") << road << road.identityZero << road.failure;
+            for (const auto &refused : road.alsoRefused)
+                QTest::newRow(name + ": " + refused.first) << road << refused.second << road.failure;
         }
     }
 
