@@ -41,6 +41,7 @@ DailyTrackInteractor::DailyTrackInteractor(ApiRepository *api, SettingsStore *se
         if (!m_pendingUnstored.isEmpty())
             qWarning() << m_pendingUnstored.size() << "unstored track points of the ended sign-in are dropped";
         m_pendingUnstored.clear();
+        m_toldNotStored = false;
         m_sendPending = false;
     });
 }

@@ -8,6 +8,7 @@
 #include "interactors/DailyTrackInteractor.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/DailyTrackRepository.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -230,6 +231,36 @@ private slots:
         QVERIFY(m_track->keptPoints().isEmpty());
         // Told once, however many uploads went out meanwhile.
         QCOMPARE(told.count(), 1);
+    }
+
+    void pointsKeptInMemoryEndWithTheSignIn()
+    {
+        answer(500);
+        m_track->startTracking();
+        QSignalSpy told(m_track.get(), &DailyTrackInteractor::trackNotStored);
+        QSqlQuery refuse;
+        QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_point BEFORE INSERT ON dailytracklocationdata "
+                                           "WHEN NEW.time IN (%1, %2) BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                .arg(time(2))
+                                .arg(time(4))));
+        addPosition(stamp(1, 55.1));
+        addPosition(stamp(2, 55.2));
+        QCOMPARE(m_track->keptPoints().size(), 1);
+        QCOMPARE(told.count(), 1);
+
+        // The inspector signs out and another one signs in.
+        settings()->clearCredentials();
+        settings()->session()->renew();
+        QVERIFY(m_track->keptPoints().isEmpty());
+        QVERIFY(m_points->deletePoints(m_points->getPoints()));
+
+        // A point of the next inspector's that the storage refuses is told to them, and goes out
+        // without the earlier one's.
+        answer(200);
+        addPosition(stamp(4, 55.4));
+        QCOMPARE(told.count(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->keptPoints().isEmpty(), 5000);
+        QCOMPARE(sentTimes(server().lastRequest()), QList<qint64>{time(4)});
     }
 
     void aPointMissingFromTheTableGoesOutOnce()

@@ -87,6 +87,8 @@ private slots:
             QTest::newRow(name + ": identity of the wrong type") << road << road.identityOfTheWrongType
                                                                   << road.failure;
             QTest::newRow(name + ": identity 0") << road << road.identityZero << road.failure;
+            for (const auto &refused : road.alsoRefused)
+                QTest::newRow(name + ": " + refused.first) << road << refused.second << road.failure;
         }
     }
 
@@ -112,7 +114,10 @@ private slots:
             QCOMPARE(errorsOf(scene->messages().mid(shown)), QStringList());
             return;
         }
-        QTRY_VERIFY(!errorsOf(scene->messages().mid(shown)).isEmpty());
+        // A reply taken as done shows no error at all: QTRY would wait twice as long again to say so.
+        const bool toldAnError =
+            QTest::qWaitFor([&] { return !errorsOf(scene->messages().mid(shown)).isEmpty(); }, 5000);
+        QVERIFY2(toldAnError, "no error shown");
         // Whatever the reply set going has run by now: the error is the end of it.
         QCoreApplication::processEvents();
         const QStringList errors = errorsOf(scene->messages().mid(shown));

@@ -244,30 +244,36 @@ QList<ReplyRoad> accountReplyRoads()
     const QByteArray issue9 = R"({"id":9,"ticket":"T-9","support_project_id":1,"support_topic_id":10})";
     const QByteArray issue6 = R"({"id":6,"ticket":"T-6","state_name":"Отменена","support_project_id":1})";
     const QByteArray issue5 = R"({"id":5,"ticket":"T-5","description":"Другое","support_project_id":1})";
+    const QList<QPair<QByteArray, QByteArray>> negativeProfile{{"negative identity", profileJson(QStringLiteral("-7"))}};
     return {
         {QStringLiteral("getProfile"), QStringLiteral("GET"), profilePath, profileNamed(QStringLiteral("Пётр")),
          profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileFailure,
          made<ProfileScene>(ProfilePress(
-             [](CurrentUserModel *page) { invoke(page, "userProfileFromServer"); }))},
+             [](CurrentUserModel *page) { invoke(page, "userProfileFromServer"); })),
+         negativeProfile},
         {QStringLiteral("updateProfile"), QStringLiteral("PUT"), profilePath, profileNamed(QStringLiteral("Пётр")),
          profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileFailure,
          made<ProfileScene>(ProfilePress(
-             [](CurrentUserModel *page) { invoke(page, "updateProfile"); }))},
+             [](CurrentUserModel *page) { invoke(page, "updateProfile"); })),
+         negativeProfile},
         {QStringLiteral("changePassword"), QStringLiteral("PUT"), profilePath, profileNamed(QStringLiteral("Пётр")),
          profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileFailure,
          made<ProfileScene>(ProfilePress([](CurrentUserModel *page) {
              invoke(page, "updatePassword", {QStringLiteral("старый"), QStringLiteral("новый"),
                                              QStringLiteral("новый")});
-         }))},
+         })),
+         negativeProfile},
         {QStringLiteral("sendReport"), QStringLiteral("POST"), issuesPath, issue9,
          R"({"id":"9","ticket":"T-9","support_project_id":1})", R"({"id":0,"ticket":"T-9","support_project_id":1})",
          issueFailure, made<ReportScene>()},
         {QStringLiteral("cancelIssue"), QStringLiteral("PUT"), issuesPath + QStringLiteral("/6/cancel"), issue6,
          R"({"id":"6","ticket":"T-6","state_name":"Отменена"})", R"({"id":0,"ticket":"T-6","state_name":"Отменена"})",
-         issueFailure, made<CancelScene>()},
+         issueFailure, made<CancelScene>(),
+         {{"another issue", R"({"id":7,"ticket":"T-7","state_name":"Отменена","support_project_id":1})"}}},
         {QStringLiteral("getSupportIssue"), QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), issue5,
          R"({"id":"5","ticket":"T-5","description":"Другое"})", R"({"id":0,"ticket":"T-5","description":"Другое"})",
-         issueFailure, made<IssueScene>()},
+         issueFailure, made<IssueScene>(),
+         {{"another issue", R"({"id":6,"ticket":"T-6","description":"Другое","support_project_id":1})"}}},
         {QStringLiteral("addViolationComment"), QStringLiteral("POST"), violationDocumentsPath,
          documentJson(QStringLiteral("\"d9\""), QStringLiteral("Исправлено")),
          documentJson(QStringLiteral(R"({"value":"d9"})"), QStringLiteral("Исправлено")),
@@ -289,7 +295,8 @@ QList<ReplyRoad> accountReplyRoads()
          made<ViolationScene>(ViolationPress([](ViolationModel *page, const QString &) {
              const QString group = invoke(page, "attachmentsGroupNames").toStringList().value(0);
              invoke(page, "onCommentEdited", {group, 0, QStringLiteral("Исправлено")});
-         }))},
+         })),
+         {{"another document", documentJson(QStringLiteral("\"d2\""), QStringLiteral("Исправлено"))}}},
         {QStringLiteral("confirmViolationFix"), QStringLiteral("POST"),
          QStringLiteral("/api/v1/violations/v1/corrections"),
          R"({"id":"v1","injunction_id":"i1","index_number":1,"status":"on_evaluation","documents":[]})",
@@ -297,6 +304,8 @@ QList<ReplyRoad> accountReplyRoads()
          R"({"id":0,"injunction_id":"i1","index_number":1,"status":"on_evaluation","documents":[]})",
          QStringLiteral("Сервер не вернул нарушение: данные не изменены"),
          made<ViolationScene>(ViolationPress(
-             [](ViolationModel *page, const QString &) { invoke(page, "confirmViolationFix"); }))},
+             [](ViolationModel *page, const QString &) { invoke(page, "confirmViolationFix"); })),
+         {{"another violation",
+           R"({"id":"v2","injunction_id":"i1","index_number":2,"status":"on_evaluation","documents":[]})"}}},
     };
 }

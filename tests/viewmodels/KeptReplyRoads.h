@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMetaProperty>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -76,6 +77,11 @@ struct ReplyRoad
     /** What the page's error shows of the refused reply. */
     QString failure;
     std::function<std::unique_ptr<ReplyRoadScene>()> scene;
+    /**
+     * Further replies refused with `failure`, by name: one naming another record than the one asked
+     * for, or naming it only in part.
+     */
+    QList<QPair<QByteArray, QByteArray>> alsoRefused = {};
 };
 
 /** Roads of the account, support and violation pages. */

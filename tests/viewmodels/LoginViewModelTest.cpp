@@ -288,8 +288,17 @@ private slots:
         QCOMPARE(f->tasks.getTasksByExecutionId(31).size(), 1);
     }
 
+    void aProfileWithoutAnIdKeepsTheSameInspectorsQueue_data()
+    {
+        QTest::addColumn<QByteArray>("profile");
+        QTest::newRow("{}") << QByteArray("{}");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("id 0") << QByteArray(R"({"id":0,"first_name":"Иван","last_name":"Петров"})");
+    }
+
     void aProfileWithoutAnIdKeepsTheSameInspectorsQueue()
     {
+        QFETCH(QByteArray, profile);
         // Inspector 7 left execution 5 answered, with a photo not yet uploaded, ready to send.
         f->storeSignIn(7, QStringLiteral("inspector"));
         ReserveData content = ExecutionFixture::twoChains(5);
@@ -319,7 +328,7 @@ private slots:
 
         // The profile asked at the sign-in comes without an id.
         f->replySignIn(7, QStringLiteral("inspector"));
-        f->replyProfile("{}");
+        f->replyProfile(profile);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
         QTRY_VERIFY(f->shown.contains("error: Сервер не вернул профиль: данные не изменены"));
         QCOMPARE(f->settings()->agent()->id, 7);
@@ -347,7 +356,7 @@ private slots:
         QVERIFY(f->server().requests(QStringLiteral("POST"), answers).first().body.contains("ответ 5"));
     }
 
-    void withoutAUsableStoredIdTheSignInNameDecides_data()
+    void twoKnownIdsDecideElseTheSignInName_data()
     {
         QTest::addColumn<int>("storedId");
         QTest::addColumn<QString>("storedName");
@@ -361,10 +370,16 @@ private slots:
         QTest::newRow("a sign-in without an id, the same name")
             << 7 << "user7@example.org"
             << QByteArray(R"({"email":"user7@example.org","account_type":"inspector","screens":[]})") << false;
+        QTest::newRow("a sign-in without an id, another name")
+            << 7 << "user8@example.org"
+            << QByteArray(R"({"email":"user7@example.org","account_type":"inspector","screens":[]})") << true;
+        QTest::newRow("no id and no name on either side")
+            << 0 << "" << QByteArray(R"({"account_type":"inspector","screens":[]})") << false;
         QTest::newRow("two known ids decide, not the names") << 8 << "user7@example.org" << seven << true;
+        QTest::newRow("two known ids, the same, the names differ") << 7 << "user8@example.org" << seven << false;
     }
 
-    void withoutAUsableStoredIdTheSignInNameDecides()
+    void twoKnownIdsDecideElseTheSignInName()
     {
         QFETCH(int, storedId);
         QFETCH(QString, storedName);

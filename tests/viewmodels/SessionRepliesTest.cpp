@@ -2,6 +2,7 @@
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
+#include "TestsSourceFolder.h"
 
 #include "api/account/ProfileSchemaResponse.h"
 #include "api/account/ServerProfileResponse.h"
@@ -62,7 +63,18 @@
 #include "model/reply/signing/ServerSignDocumentsResponse.h"
 #include "model/reply/vask/ServerVaskReserveData.h"
 #include "model/tasks/VksMeetingRequest.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+#include "model/tasks/documents/SignRequestItem.h"
 #include "model/tasks/filters/TaskFiltersData.h"
+#include "interactors/activities/ProgressActivitiesListInteractor.h"
+#include "interactors/signing/DocumentsEDSignatureInteractor.h"
+#include "interactors/tasks/PlanningInteractor.h"
+#include "interactors/tasks/RejectionReasonInteractor.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
+#include "network/Downloader.h"
+#include "storage/database/CacheTableStatements.h"
+#include "storage/repositories/ComponentAttachmentRepository.h"
+#include "storage/repositories/PositionRepository.h"
 #include "network/filters/OutgoingTaskFilters.h"
 #include "storage/settings/SignInSession.h"
 
@@ -95,6 +107,24 @@ struct Told
     }
 };
 
+/**
+ * The use cases the pages call for the rows, over the account fixture's storage and client, as the
+ * composition root wires them.
+ */
+struct Roads
+{
+    AccountFixture *f;
+    Downloader downloader;
+    PositionRepository positions{f->positions.get()};
+    ComponentAttachmentRepository attachments{f->client.repository.get(), &f->storage, &f->paths, &positions};
+    TaskDetailsInteractor taskDetails{f->client.repository.get(), &f->storage, &f->paths, &downloader, f->settings(),
+                                      &attachments, &f->tasks, f->positions.get()};
+    ProgressActivitiesListInteractor activities{f->client.repository.get(), &f->tasks, &taskDetails};
+    DocumentsEDSignatureInteractor signing{f->client.repository.get(), &f->storage, f->settings(), &f->profiles};
+    PlanningInteractor planning{&f->storage, f->client.repository.get(), f->settings()};
+    RejectionReasonInteractor rejection{f->client.repository.get(), &f->tasks, &f->storage, &f->paths};
+};
+
 /** One request of the REST client, as the row of the table asks it. */
 struct Endpoint
 {
@@ -103,11 +133,20 @@ struct Endpoint
     QString method;
     QString path;
     /** Asks the request as the program does, with the row's callbacks. */
-    std::function<void(AccountFixture *f, Told *told)> ask;
+    std::function<void(Roads &r, Told *told)> ask;
     /** A request that belongs to no sign-in: it passes whatever happened meanwhile. */
     bool unbound = false;
     /** The body of the held reply; an answer any reader takes unless given. */
     QByteArray reply = "{}";
+    /**
+     * The use case writes the database on this reply: released to the sign-in that asked, it changes a
+     * table, so that the row's "nothing changed" after a change of account says something.
+     */
+    bool stores = false;
+    /** Where more than one use case asks the request, the one this row goes through. */
+    QString road = QString();
+
+    QString tag() const { return road.isEmpty() ? operation : operation + QLatin1String(" via ") + road; }
 };
 
 QHttpMultiPart *form()
@@ -115,9 +154,9 @@ QHttpMultiPart *form()
     return oneFileForm(QStringLiteral("file"), QStringLiteral("a.jpg"), "jpeg");
 }
 
-RestApi *api(AccountFixture *f)
+RestApi *api(Roads &r)
 {
-    return f->client.api.get();
+    return r.f->client.api.get();
 }
 
 const QString GET = QStringLiteral("GET");
@@ -126,6 +165,63 @@ const QString PUT = QStringLiteral("PUT");
 const QString PATCH = QStringLiteral("PATCH");
 const QString DELETE = QStringLiteral("DELETE");
 const QString appeal = QStringLiteral("/api/v1/actor/activity_type/3/appeals/a1");
+
+/** A task list with the task of execution 41 assigned. */
+QByteArray assignedTaskReply()
+{
+    return R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":41,"name":"A"}]}]})";
+}
+
+/** The list page's refresh: the filters, then the tasks; the row's held reply goes before these. */
+void refreshTaskList(Roads &r, Told *t)
+{
+    r.f->replyFilters(filterSetReply());
+    r.f->replyTasks(assignedTaskReply());
+    r.f->progress->proceedNewLocations(0.0, 0.0, 10.0, t->ok(), t->failed());
+}
+
+/** The executed tasks' page loading its list: the filters of completed tasks, then the tasks. */
+void loadExecutedTasks(Roads &r, Told *t)
+{
+    r.f->replyFilters(filterSetReply());
+    r.f->replyTasks(assignedTaskReply());
+    r.f->executed->loadAndSave([t](const QList<TaskItem> &) { ++t->successes; }, t->failed());
+}
+
+/** A notice submission reply, whose execution is "exec-7f3a". */
+QByteArray submissionReply()
+{
+    QFile file(testsSourcePath(QStringLiteral("model/data/vask_reply.json")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/** The steps of event e1 of appeal a1. */
+QByteArray eventStepsReply()
+{
+    return R"({"appeal_id":"a1","active_task_id":"t1","vask_checkLists":[)"
+           R"({"guid":"g1","standard_entity_id":8,"name":"Шаг","execution":{"sId":"g1","stage_id":1}}]})";
+}
+
+
+/**
+ * What an inspector holds under the ids the rows' requests name: execution 5 planned and taken, the sign
+ * request 12 of a journal of appeal a1 waiting. A late reply of the other inspector would drop, move or overwrite them.
+ */
+void storeTheSameIds(AccountFixture *f)
+{
+    TaskItem task;
+    task.executionId = 5;
+    task.type = QStringLiteral("my");
+    task.name = QStringLiteral("Задание второго инспектора");
+    task.plannedStartTime = 1000;
+    task.plannedFinishTime = 2000;
+    QVERIFY(f->tasks.saveTask(task));
+    QSqlQuery journal;
+    QVERIFY(journal.exec(CacheTableStatements::mediafiledbitem));
+    QVERIFY(journal.exec(QStringLiteral("INSERT INTO activitydbitem (vaskId) VALUES ('a1')")));
+    QVERIFY(journal.exec(QStringLiteral("INSERT INTO mediafiledbitem (vaskId, id) VALUES ('a1', 3)")));
+    QVERIFY(f->storage.addSignRequest(SignRequestDbItem(12, QStringLiteral("new"), QStringLiteral("a1"), 3)));
+}
 
 /**
  * Every request of the REST client. Where a use case of the program asks it, the row goes through that
@@ -136,287 +232,294 @@ QVector<Endpoint> endpoints()
     return {
         // Sign-in and profile.
         {"launchAuthRequest", POST, "/api/v1/auth/sign_in",
-         [](AccountFixture *f, Told *t) {
-             api(f)->launchAuthRequest(ServerCredentialsRequest(QStringLiteral("c@x"), QStringLiteral("p")), t->ok(),
+         [](Roads &r, Told *t) {
+             api(r)->launchAuthRequest(ServerCredentialsRequest(QStringLiteral("c@x"), QStringLiteral("p")), t->ok(),
                                        t->failed());
          },
          true},
         {"launchSierAuthRequest", POST, "/omniauth/sier/callback",
-         [](AccountFixture *f, Told *t) {
-             api(f)->launchSierAuthRequest(QStringLiteral(" "), SierAuthJsons(), QJsonObject(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->launchSierAuthRequest(QStringLiteral(" "), SierAuthJsons(), QJsonObject(), t->ok(), t->failed());
          },
          true},
         {"launchProfileSierSignInRequest", GET, "/api/v1/actor/profile",
-         [](AccountFixture *f, Told *t) { api(f)->launchProfileSierSignInRequest(t->ok(), t->failed()); }, true},
+         [](Roads &r, Told *t) { api(r)->launchProfileSierSignInRequest(t->ok(), t->failed()); }, true},
         {"uploadSelfie", POST, "/api/v1/authorization_track",
-         [](AccountFixture *f, Told *t) { api(f)->uploadSelfie(form(), AgentDataHeader(), t->ok(), t->failed()); },
+         [](Roads &r, Told *t) { api(r)->uploadSelfie(form(), AgentDataHeader(), t->ok(), t->failed()); },
          true},
         {"launchProfileRequest", GET, "/api/v1/actor/profile",
-         [](AccountFixture *f, Told *t) { f->profileInteractor.getProfile(t->ok(), t->failed(), {}); }, false,
-         R"({"id":1,"first_name":"Анна","last_name":"Первая"})"},
+         [](Roads &r, Told *t) { r.f->profileInteractor.getProfile(t->ok(), t->failed(), {}); }, false,
+         R"({"id":1,"first_name":"Анна","last_name":"Первая"})", true},
         {"getProfileSchema", GET, "/api/v1/actor/profile/schema",
-         [](AccountFixture *f, Told *t) { f->profileInteractor.getProfileSchema(t->ok(), t->failed()); }, false,
-         R"({"fields":[{"name":"email"}]})"},
+         [](Roads &r, Told *t) { r.f->profileInteractor.getProfileSchema(t->ok(), t->failed()); }, false,
+         R"({"fields":[{"name":"email","title":"Почта"}]})", true},
         {"updateProfile", PUT, "/api/v1/actor/profile",
-         [](AccountFixture *f, Told *t) { f->profileInteractor.updateProfile(ProfileData(), t->ok(), t->failed(), {}); },
-         false, R"({"id":1,"first_name":"Анна","last_name":"Первая"})"},
+         [](Roads &r, Told *t) { r.f->profileInteractor.updateProfile(ProfileData(), t->ok(), t->failed(), {}); },
+         false, R"({"id":1,"first_name":"Анна","last_name":"Первая"})", true},
         {"changePassword", PUT, "/api/v1/actor/profile",
-         [](AccountFixture *f, Told *t) {
-             f->profileInteractor.updatePassword(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"),
+         [](Roads &r, Told *t) {
+             r.f->profileInteractor.updatePassword(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"),
                                                  t->ok(), t->failed());
          },
          false, R"({"id":1,"first_name":"Анна","last_name":"Первая"})"},
         // Execution content and answers.
         {"getExecution", GET, "/api/v1/executions/5/questions",
-         [](AccountFixture *f, Told *t) { api(f)->getExecution(5, t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->getExecution(5, t->ok(), t->failed()); }},
         {"assignTask", PUT, "/api/v1/actor/executions/5/assign",
-         [](AccountFixture *f, Told *t) { api(f)->assignTask(5, false, t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->assignTask(5, false, t->ok(), t->failed()); }},
+        // The task card's rejection: the next inspector's task of the same execution id is the one it would drop.
         {"cancelAssignedTask", PUT, "/api/v1/actor/executions/5/cancel",
-         [](AccountFixture *f, Told *t) {
-             api(f)->cancelAssignedTask(5, RejectionReasonRequest(QStringLiteral("c"), 1), t->ok(), t->failed());
-         }},
+         [](Roads &r, Told *t) { r.rejection.cancelTask(5, QStringLiteral("c"), 1, t->ok(), t->failed()); }, false,
+         "{}", true},
         {"getRejectionReasons", GET, "/api/v1/executions/rejection_reasons",
-         [](AccountFixture *f, Told *t) { api(f)->getRejectionReasons(t->ok(), t->failed()); }, false, "[]"},
+         [](Roads &r, Told *t) { r.rejection.getRejectionReasons(t->ok(), t->failed()); }, false,
+         R"([{"id":1,"name":"Нет времени"}])"},
         {"sendAnswers", POST, "/api/v1/executions/5/answers",
-         [](AccountFixture *f, Told *t) { api(f)->sendAnswers(5, ServerAnswersRequest(), t->ok(), t->failed()); },
+         [](Roads &r, Told *t) { api(r)->sendAnswers(5, ServerAnswersRequest(), t->ok(), t->failed()); },
          false, R"({"success":true})"},
         {"sendBackups", POST, "/api/v1/executions/5/backups",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendBackups(5, ServerBackupsRequest(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->sendBackups(5, ServerBackupsRequest(), t->ok(), t->failed());
          },
          false, R"({"success":true})"},
         {"updatePlannedTaskTime", POST, "/api/v1/executions/5/plan",
-         [](AccountFixture *f, Told *t) {
-             api(f)->updatePlannedTaskTime(5, ServerPlanningTimeRequest(1, 2), t->ok(), t->failed());
-         }},
+         [](Roads &r, Told *t) { r.planning.savePlannedTask(5, 5000, 9000, t->ok(), t->failed()); }, false, "{}",
+         true},
         {"meetingPlan", POST, "/api/v1/executions/5/meeting_plan",
-         [](AccountFixture *f, Told *t) { api(f)->meetingPlan(5, 100, t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->meetingPlan(5, 100, t->ok(), t->failed()); }},
         {"meetingPlanUpdate", PUT, "/api/v1/executions/5/meeting_plan",
-         [](AccountFixture *f, Told *t) { api(f)->meetingPlanUpdate(5, QStringLiteral("done"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->meetingPlanUpdate(5, QStringLiteral("done"), t->ok(), t->failed()); }},
         // Task list, task, filters and planned events: the list refresh asks the filters, then the list.
-        {"launchFiltersRequest", GET, "/api/v1/actor/filters",
-         [](AccountFixture *f, Told *t) { f->progress->proceedNewLocations(0.0, 0.0, 10.0, t->ok(), t->failed()); },
-         false, filterSetReply()},
-        {"launchLocationsRequest", POST, "/api/v1/actor/executions",
-         [](AccountFixture *f, Told *t) {
-             f->replyFilters(filterSetReply());
-             f->progress->proceedNewLocations(0.0, 0.0, 10.0, t->ok(), t->failed());
-         },
-         false,
-         R"({"markers":[{"id":1,"lat":1.0,"lon":2.0,"tasks":[{"execution_id":41,"task_type":"new","name":"A"}]}]})"},
+        {"launchFiltersRequest", GET, "/api/v1/actor/filters", refreshTaskList, false, filterSetReply(), true,
+         "list refresh"},
+        {"launchFiltersRequest", GET, "/api/v1/actor/filters", loadExecutedTasks, false, filterSetReply(), true,
+         "executed list"},
+        {"launchLocationsRequest", POST, "/api/v1/actor/executions", refreshTaskList, false, assignedTaskReply(), true,
+         "list refresh"},
+        {"launchLocationsRequest", POST, "/api/v1/actor/executions", loadExecutedTasks, false, assignedTaskReply(),
+         true, "executed list"},
+        // The page that opens a task by id stores it itself: its own test holds that road.
         {"launchTaskRequest", GET, "/api/v1/actor/executions/41",
-         [](AccountFixture *f, Told *t) {
-             f->client.repository->getTaskShort(41, t->ok(), t->failed());
-         },
-         false, R"({"execution_id":41,"name":"A"})"},
+         [](Roads &r, Told *t) { r.taskDetails.getTaskById(41, t->ok(), t->failed()); }, false,
+         R"({"execution_id":41,"name":"A"})"},
         {"launchGetMyEventsRequest", GET, "/api/v1/events",
-         [](AccountFixture *f, Told *t) {
-             api(f)->launchGetMyEventsRequest(0, QString(), QString(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->launchGetMyEventsRequest(0, QString(), QString(), t->ok(), t->failed());
          }},
         // Address search, daily track and conference logs.
         {"getAddresses", GET, "/api/v3/addresses/",
-         [](AccountFixture *f, Told *t) { api(f)->getAddresses(QStringLiteral("Мира"), t->ok(), t->failed()); }, false,
+         [](Roads &r, Told *t) { api(r)->getAddresses(QStringLiteral("Мира"), t->ok(), t->failed()); }, false,
          "[]"},
         {"getAddressesByComponent", GET, "/api/v3/addresses/components/",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getAddressesByComponent(QStringLiteral("Мира"), QStringLiteral("street"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->getAddressesByComponent(QStringLiteral("Мира"), QStringLiteral("street"), t->ok(), t->failed());
          },
          false, "[]"},
         {"sendDailyTrack", POST, "/api/v1/daily_track",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendDailyTrack(DailyTrackGeoJsonRequest({LocationData(1, 1, 1.0, 2.0, 1000, 0, 5)}), t->ok(),
+         [](Roads &r, Told *t) {
+             api(r)->sendDailyTrack(DailyTrackGeoJsonRequest({LocationData(1, 1, 1.0, 2.0, 1000, 0, 5)}), t->ok(),
                                     t->failed());
          }},
         {"sendVksLogRequest", POST, "/api/v1/actor/vks/r1/log",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendVksLogRequest(QStringLiteral("r1"), QJsonObject(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->sendVksLogRequest(QStringLiteral("r1"), QJsonObject(), t->ok(), t->failed());
          }},
         {"sendVksVideoRecordEmail", POST, "/api/v1/actor/vks/archive_request",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendVksVideoRecordEmail(QStringLiteral("r1"), QStringLiteral("a@x"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->sendVksVideoRecordEmail(QStringLiteral("r1"), QStringLiteral("a@x"), t->ok(), t->failed());
          }},
         // Execution uploads and paper templates.
         {"uploadPhoto", POST, "/api/v1/executions/5/images",
-         [](AccountFixture *f, Told *t) { api(f)->uploadPhoto(5, 7, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadPhoto(5, 7, form(), t->ok(), t->failed()); }},
         {"uploadAudio", POST, "/api/v1/executions/5/audios",
-         [](AccountFixture *f, Told *t) { api(f)->uploadAudio(5, 7, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadAudio(5, 7, form(), t->ok(), t->failed()); }},
         {"uploadVideo", POST, "/api/v1/executions/5/videos/",
-         [](AccountFixture *f, Told *t) { api(f)->uploadVideo(5, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadVideo(5, form(), t->ok(), t->failed()); }},
         {"uploadDocument", POST, "/api/v1/executions/5/document_file",
-         [](AccountFixture *f, Told *t) { api(f)->uploadDocument(5, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadDocument(5, form(), t->ok(), t->failed()); }},
         {"getPapersTemplates", GET, "/api/v1/executions/5/paper_templates",
-         [](AccountFixture *f, Told *t) { api(f)->getPapersTemplates(5, t->ok(), t->failed()); }, false, "[]"},
+         [](Roads &r, Told *t) { api(r)->getPapersTemplates(5, t->ok(), t->failed()); }, false, "[]"},
         {"generatePapersTemplates", PUT, "/api/v1/executions/5/paper_templates/8",
-         [](AccountFixture *f, Told *t) {
-             api(f)->generatePapersTemplates(5, 8, ServerBackupsRequest(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->generatePapersTemplates(5, 8, ServerBackupsRequest(), t->ok(), t->failed());
          },
          false, R"({"document_url":"http://127.0.0.1/d.pdf"})"},
         {"renderPaperTemplates", POST, "/api/v3/paper_templates/8/render_paper_template",
-         [](AccountFixture *f, Told *t) {
-             api(f)->renderPaperTemplates(ServerPaperTemplateRequest(8, QStringLiteral("n"), QStringLiteral("pdf"), 5),
+         [](Roads &r, Told *t) {
+             api(r)->renderPaperTemplates(ServerPaperTemplateRequest(8, QStringLiteral("n"), QStringLiteral("pdf"), 5),
                                           t->ok(), t->failed());
          },
          false, R"({"url":"http://127.0.0.1/d.pdf"})"},
         // Notices and submissions.
         {"getNotices", GET, "/api/v3/notices",
-         [](AccountFixture *f, Told *t) { api(f)->getNotices(t->ok(), t->failed()); }, false, "[]"},
+         [](Roads &r, Told *t) { api(r)->getNotices(t->ok(), t->failed()); }, false, "[]"},
         {"getNoticeForms", GET, "/api/v3/notices/n1/forms",
-         [](AccountFixture *f, Told *t) { api(f)->getNoticeForms(QStringLiteral("n1"), t->ok(), t->failed()); }, false,
+         [](Roads &r, Told *t) { api(r)->getNoticeForms(QStringLiteral("n1"), t->ok(), t->failed()); }, false,
          "[]"},
         {"getNoticeSubmissions", GET, "/api/v3/notices/n1/submissions",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getNoticeSubmissions(QStringLiteral("n1"), 1, 20, t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->getNoticeSubmissions(QStringLiteral("n1"), 1, 20, t->ok(), t->failed());
          },
          false, "[]"},
         {"createNewSubmission", POST, "/api/v3/notices/n1/submissions",
-         [](AccountFixture *f, Told *t) {
-             api(f)->createNewSubmission(QStringLiteral("n1"), QStringLiteral("f1"), t->ok(), t->failed());
-         }},
+         [](Roads &r, Told *t) {
+             r.taskDetails.createNewSubmission(QStringLiteral("n1"), QStringLiteral("f1"), t->ok(), t->failed());
+         },
+         false, submissionReply(), true},
         {"getSubmissionAnswers", GET, "/api/v3/notices/n1/submissions/s1",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getSubmissionAnswers(QStringLiteral("n1"), QStringLiteral("s1"), t->ok(), t->failed());
-         }},
+         [](Roads &r, Told *t) {
+             r.taskDetails.getSubmissionAnswers(QStringLiteral("n1"), QStringLiteral("s1"), t->ok(), t->failed());
+         },
+         false, submissionReply(), true},
         {"sendSubmissionAnswers", POST, "/api/v3/notices/n1/submissions/s1/answers",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendSubmissionAnswers(QStringLiteral("n1"), QStringLiteral("s1"), ServerAnswersRequest(), t->ok(),
+         [](Roads &r, Told *t) {
+             api(r)->sendSubmissionAnswers(QStringLiteral("n1"), QStringLiteral("s1"), ServerAnswersRequest(), t->ok(),
                                            t->failed());
          },
          false, R"({"success":true})"},
         // Activities.
         {"getVaskDimensions", GET, "/api/v1/actor/dimensions",
-         [](AccountFixture *f, Told *t) { api(f)->getVaskDimensions(DimensionsRequest(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->getVaskDimensions(DimensionsRequest(), t->ok(), t->failed()); }},
         {"getVaskDimensionsWithFilter", POST, "/api/v1/actor/dimensions",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getVaskDimensionsWithFilter(DimensionsRequest(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->getVaskDimensionsWithFilter(DimensionsRequest(), t->ok(), t->failed());
          }},
         {"getActivitiesList", GET, "/api/v1/actor/activity_type/3/appeals",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getActivitiesList(3, 1, QString(), QStringLiteral("list"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             r.activities.loadActivitiesFromApi(3, 1, QString(), QStringLiteral("list"), t->ok(), t->failed());
          },
-         false, "[]"},
+         false, R"({"total_pages":1,"content":[{"id":"a1","vask_id":"a1","name":"Обращение"}]})", true},
         {"getActivityCard", GET, appeal,
-         [](AccountFixture *f, Told *t) { api(f)->getActivityCard(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { r.activities.loadActivityCardFromApi(3, QStringLiteral("a1"), t->ok(), t->failed()); },
+         false, R"({"id":"a1","vask_id":"a1","name":"Обращение"})", true},
         {"getActivityEvents", GET, appeal + "/steps",
-         [](AccountFixture *f, Told *t) { api(f)->getActivityEvents(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
-        {"getEventTasks", GET, appeal + "/events/e1/steps",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getEventTasks(3, QStringLiteral("a1"), QStringLiteral("e1"), QStringLiteral("g"),
-                                   QStringLiteral("s"), false, t->ok(), t->failed());
-         }},
-        {"getActivityDocument", GET, "/api/v1/actor/documents/d1",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getActivityDocument(QStringLiteral("d1"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             r.activities.loadActivityEventsFromApi(3, QStringLiteral("a1"), t->ok(), t->failed());
          },
+         false, R"({"events":{"appeal_id":"a1","events":[{"id":"e1","name":"Первое","execution_id":"x1"}]}})", true},
+        {"getEventTasks", GET, appeal + "/events/e1/steps",
+         [](Roads &r, Told *t) {
+             r.activities.loadEventTasksFromApi(3, QStringLiteral("a1"), QStringLiteral("e1"), QStringLiteral("g"),
+                                                QStringLiteral("s"), false, t->ok(), t->failed());
+         },
+         false, eventStepsReply(), true},
+        {"getActivityDocument", GET, "/api/v1/actor/documents/d1",
+         [](Roads &r, Told *t) { r.activities.getActivityDocument(QStringLiteral("d1"), t->ok(), t->failed()); },
          false, "%PDF"},
         {"competeEvent", POST, appeal + "/events/e1/complete",
-         [](AccountFixture *f, Told *t) {
-             api(f)->competeEvent(3, QStringLiteral("a1"), QStringLiteral("e1"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             r.activities.competeEvent(3, QStringLiteral("a1"), QStringLiteral("e1"), t->ok(), t->failed());
          },
          false, R"({"success":true})"},
         {"completeAction", POST, appeal + "/complete",
-         [](AccountFixture *f, Told *t) { api(f)->completeAction(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { r.activities.completeAction(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
         {"updateActivityPlanTime", POST, appeal + "/meeting_plan",
-         [](AccountFixture *f, Told *t) {
-             api(f)->updateActivityPlanTime(3, QStringLiteral("a1"), QStringLiteral("2030-01-01"), t->ok(),
-                                            t->failed());
+         [](Roads &r, Told *t) {
+             r.activities.updateActivityPlanTime(3, QStringLiteral("a1"), QStringLiteral("2030-01-01"), t->ok(),
+                                                 t->failed());
          },
          false, R"({"success":true})"},
         {"sendAnswersToVask", PUT, appeal + "/steps/update",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendAnswersToVask(3, QStringLiteral("a1"), QStringLiteral("g"), 1, QStringLiteral("x1"),
+         [](Roads &r, Told *t) {
+             api(r)->sendAnswersToVask(3, QStringLiteral("a1"), QStringLiteral("g"), 1, QStringLiteral("x1"),
                                        ServerAnswersRequest(), t->ok(), t->failed());
          }},
         {"uploadDocumentToVask", POST, "/api/v1/actor/document_files",
-         [](AccountFixture *f, Told *t) { api(f)->uploadDocumentToVask(form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadDocumentToVask(form(), t->ok(), t->failed()); }},
         // Activity video rooms and print forms.
         {"createRoomVaskVKS", POST, appeal + "/room",
-         [](AccountFixture *f, Told *t) { api(f)->createRoomVaskVKS(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->createRoomVaskVKS(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
         {"getRoomVaskVKSInfo", GET, appeal + "/room",
-         [](AccountFixture *f, Told *t) { api(f)->getRoomVaskVKSInfo(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->getRoomVaskVKSInfo(3, QStringLiteral("a1"), t->ok(), t->failed()); }},
         {"closeRoomVaskVKS", DELETE, appeal + "/room",
-         [](AccountFixture *f, Told *t) { api(f)->closeRoomVaskVKS(3, QStringLiteral("a1"), t->ok(), t->failed()); },
+         [](Roads &r, Told *t) { api(r)->closeRoomVaskVKS(3, QStringLiteral("a1"), t->ok(), t->failed()); },
          false, R"({"success":true})"},
         {"vaskGetPaperTemplate", GET, appeal + "/print_forms/p1",
-         [](AccountFixture *f, Told *t) {
-             api(f)->vaskGetPaperTemplate(3, QStringLiteral("a1"), QStringLiteral("p1"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->vaskGetPaperTemplate(3, QStringLiteral("a1"), QStringLiteral("p1"), t->ok(), t->failed());
          }},
         // Signing, identity look-up and document files.
         {"sendSignDocumentsRequest", POST, "/api/v1/actor/sign_requests",
-         [](AccountFixture *f, Told *t) {
-             api(f)->sendSignDocumentsRequest(ServerSignDocumentsRequest(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->sendSignDocumentsRequest(ServerSignDocumentsRequest(), t->ok(), t->failed());
          },
          false, R"({"id":12,"status":"new"})"},
+        // The next inspector holds a sign request of the same id: the late state would be written into it.
         {"getSignRequestState", GET, "/api/v1/actor/sign_requests/12",
-         [](AccountFixture *f, Told *t) { api(f)->getSignRequestState(12, t->ok(), t->failed()); }, false,
-         R"({"id":12,"status":"signed"})"},
+         [](Roads &r, Told *t) {
+             r.signing.getSignRequestState(SignRequestItem(12, QStringLiteral("new"), QStringLiteral("a1"), 3), t->ok(),
+                                           t->failed());
+         },
+         false, R"({"id":12,"status":"signed"})", true},
         {"getSignRequestSigners", GET, "/api/v1/actor/sign_requests/signers",
-         [](AccountFixture *f, Told *t) {
-             api(f)->getSignRequestSigners(QStringLiteral("1027700000000"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->getSignRequestSigners(QStringLiteral("1027700000000"), t->ok(), t->failed());
          },
          false, "[]"},
         {"findEsiaOidByActorInfo", POST, "/api/v1/actor/smev_converts/findEsia/envelopes",
-         [](AccountFixture *f, Told *t) {
-             api(f)->findEsiaOidByActorInfo(ServerActorEsiaOidRequest(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->findEsiaOidByActorInfo(ServerActorEsiaOidRequest(), t->ok(), t->failed());
          }},
         {"getEsiaOidFindStatus", GET, "/api/v1/actor/smev_converts/envelopes/4",
-         [](AccountFixture *f, Told *t) { api(f)->getEsiaOidFindStatus(4, t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->getEsiaOidFindStatus(4, t->ok(), t->failed()); }},
         {"getDocumentFile", GET, "/api/v1/actor/document_files/6",
-         [](AccountFixture *f, Told *t) { api(f)->getDocumentFile(6, t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->getDocumentFile(6, t->ok(), t->failed()); }},
         // Injunctions and violations.
         {"getInjunctionsList", GET, "/api/v1/injunctions",
-         [](AccountFixture *f, Told *t) { api(f)->getInjunctionsList(t->ok(), t->failed()); }, false,
+         [](Roads &r, Told *t) { api(r)->getInjunctionsList(t->ok(), t->failed()); }, false,
          R"({"results":[]})"},
         {"getViolations", GET, "/api/v1/injunctions/i1/violations",
-         [](AccountFixture *f, Told *t) { api(f)->getViolations(QStringLiteral("i1"), t->ok(), t->failed()); }, false,
+         [](Roads &r, Told *t) { api(r)->getViolations(QStringLiteral("i1"), t->ok(), t->failed()); }, false,
          R"({"results":[]})"},
         {"setViewedToInjunction", POST, "/api/v1/injunctions/i1/viewed",
-         [](AccountFixture *f, Told *t) { api(f)->setViewedToInjunction(QStringLiteral("i1"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->setViewedToInjunction(QStringLiteral("i1"), t->ok(), t->failed()); }},
         {"confirmViolationFix", POST, "/api/v1/violations/v1/corrections",
-         [](AccountFixture *f, Told *t) { api(f)->confirmViolationFix(QStringLiteral("v1"), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->confirmViolationFix(QStringLiteral("v1"), t->ok(), t->failed()); }},
         {"addViolationAttachmentFile", POST, "/api/v1/violations/v1/documents",
-         [](AccountFixture *f, Told *t) {
-             api(f)->addViolationAttachmentFile(QStringLiteral("v1"), form(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->addViolationAttachmentFile(QStringLiteral("v1"), form(), t->ok(), t->failed());
          }},
         {"updateViolationAttachmentFile", PATCH, "/api/v1/documents/d1",
-         [](AccountFixture *f, Told *t) {
-             api(f)->updateViolationAttachmentFile(QStringLiteral("d1"), ServerAddDocumentRequest(), t->ok(),
+         [](Roads &r, Told *t) {
+             api(r)->updateViolationAttachmentFile(QStringLiteral("d1"), ServerAddDocumentRequest(), t->ok(),
                                                    t->failed());
          }},
         {"deleteViolationAttachmentFile", DELETE, "/api/v1/documents/d1",
-         [](AccountFixture *f, Told *t) {
-             api(f)->deleteViolationAttachmentFile(QStringLiteral("d1"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->deleteViolationAttachmentFile(QStringLiteral("d1"), t->ok(), t->failed());
          }},
         // Support, notifications and version.
         {"launchSupportIssuesRequest", GET, "/api/v1/support/issues",
-         [](AccountFixture *f, Told *t) { api(f)->launchSupportIssuesRequest(t->ok(), t->failed()); }, false, "[]"},
+         [](Roads &r, Told *t) { api(r)->launchSupportIssuesRequest(t->ok(), t->failed()); }, false, "[]"},
         {"launchSupportIssueRequest", GET, "/api/v1/support/issues/5",
-         [](AccountFixture *f, Told *t) { api(f)->launchSupportIssueRequest(5, t->ok(), t->failed()); }, false,
+         [](Roads &r, Told *t) { api(r)->launchSupportIssueRequest(5, t->ok(), t->failed()); }, false,
          R"({"id":5})"},
         {"launchSupportDimensionsRequest", GET, "/api/v1/support/dimensions",
-         [](AccountFixture *f, Told *t) { api(f)->launchSupportDimensionsRequest(t->ok(), t->failed()); }, false,
+         [](Roads &r, Told *t) { api(r)->launchSupportDimensionsRequest(t->ok(), t->failed()); }, false,
          "[]"},
         {"cancelIssue", PUT, "/api/v1/support/issues/5/cancel",
-         [](AccountFixture *f, Told *t) { api(f)->cancelIssue(5, t->ok(), t->failed()); }, false, R"({"id":5})"},
+         [](Roads &r, Told *t) { api(r)->cancelIssue(5, t->ok(), t->failed()); }, false, R"({"id":5})"},
         {"launchSendReportRequest", POST, "/api/v1/support/issues",
-         [](AccountFixture *f, Told *t) {
-             api(f)->launchSendReportRequest(ReportRequest(), SupportSystemInfo(), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->launchSendReportRequest(ReportRequest(), SupportSystemInfo(), t->ok(), t->failed());
          },
          false, R"({"id":5})"},
         {"uploadPhoto(support)", POST, "/api/v1/support/attachments",
-         [](AccountFixture *f, Told *t) { api(f)->uploadPhoto(form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadPhoto(form(), t->ok(), t->failed()); }},
         {"getNotificationHistory", GET, "/api/v1/actor/notifications",
-         [](AccountFixture *f, Told *t) { f->notificationsInteractor.getNotificationHistory(1, t->ok(), t->failed()); },
+         [](Roads &r, Told *t) { r.f->notificationsInteractor.getNotificationHistory(1, t->ok(), t->failed()); },
          false,
-         R"({"notifications":[{"id":3,"title":"A","message":"m"}],"meta":{"current_page":1,"total_pages":1}})"},
+         R"({"notifications":[{"id":3,"title":"A","message":"m"}],"meta":{"current_page":1,"total_pages":1}})",
+         true},
         {"markNotificationAsReaded", POST, "/api/v1/actor/notifications/3/read",
-         [](AccountFixture *f, Told *t) {
-             f->notificationsInteractor.markNotificationAsReaded(3, t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             r.f->notificationsInteractor.markNotificationAsReaded(3, t->ok(), t->failed());
          }},
         {"markAllNotificationsAsReaded", POST, "/api/v1/actor/notifications/all/read",
-         [](AccountFixture *f, Told *t) { f->notificationsInteractor.markAllNotificationsAsReaded(t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { r.f->notificationsInteractor.markAllNotificationsAsReaded(t->ok(), t->failed()); }},
         {"latestVersion", GET, "/api/v1/appstore/current/aurora/stable",
-         [](AccountFixture *f, Told *t) {
-             api(f)->latestVersion(QStringLiteral("aurora"), QStringLiteral("stable"), t->ok(), t->failed());
+         [](Roads &r, Told *t) {
+             api(r)->latestVersion(QStringLiteral("aurora"), QStringLiteral("stable"), t->ok(), t->failed());
          },
          true},
     };
@@ -497,6 +600,18 @@ private:
 
     void signOut() { invoke(f->currentUser.get(), "logout"); }
 
+    /** Asks the row's request; the server holds its reply until released. */
+    void askHeld(const Endpoint &endpoint, Roads &roads, Told *told)
+    {
+        TestHttpServer::Reply held;
+        held.body = endpoint.reply;
+        held.held = true;
+        f->server().setNextReply(endpoint.method, endpoint.path, held);
+        const int before = f->server().requests(endpoint.method, endpoint.path).size();
+        endpoint.ask(roads, told);
+        QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+    }
+
     void prepare()
     {
         f->replyProfile();
@@ -524,7 +639,7 @@ private slots:
         QTest::addColumn<int>("row");
         const QVector<Endpoint> all = endpoints();
         for (int row = 0; row < all.size(); ++row)
-            QTest::newRow(qPrintable(all.at(row).operation)) << row;
+            QTest::newRow(qPrintable(all.at(row).tag())) << row;
     }
 
     void aReplyAfterAnotherSignInReachesNothing()
@@ -533,18 +648,15 @@ private slots:
         const Endpoint endpoint = endpoints().at(row);
         prepare();
         signIn(1, "TA");
-
-        TestHttpServer::Reply held;
-        held.body = endpoint.reply;
-        held.held = true;
-        f->server().setNextReply(endpoint.method, endpoint.path, held);
-        const int before = f->server().requests(endpoint.method, endpoint.path).size();
+        Roads roads{f};
         Told told;
-        endpoint.ask(f, &told);
-        QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+        askHeld(endpoint, roads, &told);
+        if (QTest::currentTestFailed())
+            return;
 
         signOut();
         signIn(2, "TB");
+        storeTheSameIds(f);
         const QStringList stored = databaseRows();
 
         f->server().releaseHeld();
@@ -561,6 +673,39 @@ private slots:
         QCOMPARE(told.successes, 0);
         QCOMPARE(told.errors, QStringList{SignInSession::changedText()});
         QCOMPARE(databaseRows(), stored);
+    }
+
+    void aStoringRowsReplyIsStoredForTheSignInThatAsked_data()
+    {
+        QTest::addColumn<int>("row");
+        const QVector<Endpoint> all = endpoints();
+        for (int row = 0; row < all.size(); ++row) {
+            if (all.at(row).stores)
+                QTest::newRow(qPrintable(all.at(row).tag())) << row;
+        }
+    }
+
+    /** The reply a row holds changes the database when nobody's sign-in ended: the row's comparison can fail. */
+    void aStoringRowsReplyIsStoredForTheSignInThatAsked()
+    {
+        QFETCH(int, row);
+        const Endpoint endpoint = endpoints().at(row);
+        prepare();
+        signIn(1, "TA");
+        storeTheSameIds(f);
+        Roads roads{f};
+        Told told;
+        askHeld(endpoint, roads, &told);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList stored = databaseRows();
+
+        f->server().releaseHeld();
+        QTRY_VERIFY(told.calls() > 0);
+        QTest::qWait(100);
+        QCOMPARE(told.errors, QStringList());
+        QCOMPARE(told.successes, 1);
+        QVERIFY(databaseRows() != stored);
     }
 
     void theDailyTrackOfTheNextInspectorIsKeptAndSentWhole()

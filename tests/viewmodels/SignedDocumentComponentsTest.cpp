@@ -172,6 +172,16 @@ class SignedDocumentComponentsTest : public QObject
 {
     Q_OBJECT
 
+private:
+    /** Presses the signing dialog's button for the document; true once the document's request state changed. */
+    static bool signedOnce(DocumentsFixture &fixture, BaseEDSDocumentComponentViewModel *document)
+    {
+        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
+        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
+        call(&fixture.eds, "onSignButtonPressed");
+        return changed.wait();
+    }
+
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
@@ -494,10 +504,7 @@ private slots:
         BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
         RefusedInserts refused(QStringLiteral("signrequests"));
         QVERIFY(refused.isActive());
-        QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
-        call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
-        call(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        QVERIFY(signedOnce(fixture, document));
 
         // The signers have the request: the page waits for its state instead of asking for a retry.
         QCOMPARE(fixture.errors(), QStringList{"error: Запрос отправлен подписантам, но не записан на устройстве"});
@@ -517,6 +524,29 @@ private slots:
         QTRY_COMPARE(call(document, "getSignRequestState").toString(), QStringLiteral("completed"));
         QCOMPARE(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).size(), 1);
         QVERIFY(!fixture.signing.isSigning(AttachmentFixture::key(41)));
+    }
+
+    void aRequestHeldUnrecordedEndsWithTheSignIn()
+    {
+        DocumentsFixture fixture;
+        BaseEDSDocumentComponentViewModel *document = fixture.documentToSign();
+        RefusedInserts refused(QStringLiteral("signrequests"));
+        QVERIFY(refused.isActive());
+        QVERIFY(signedOnce(fixture, document));
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+
+        // The inspector signs out: the request held for them is nobody's now.
+        fixture.settings()->clearCredentials();
+        refused.lift();
+        QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, -1);
+        // The state of that request read under the next sign-in records nothing in the next one's storage.
+        fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/92", 200,
+                                  R"({"id":92,"status":"completed"})");
+        bool done = false;
+        fixture.signing.getSignRequestState(SignRequestItem(AttachmentFixture::key(41), 92, QStringLiteral("new")),
+                                            [&done] { done = true; }, [&done](const QString &) { done = true; });
+        QTRY_VERIFY(done);
+        QVERIFY(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).isEmpty());
     }
 
     void aFailedSigningStepSaysWhichAndStopsThere_data()

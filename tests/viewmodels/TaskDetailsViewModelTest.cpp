@@ -6,6 +6,7 @@
 
 #include "interactors/SignedInAccount.h"
 #include "model/account/AgentDataHeader.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -258,6 +259,59 @@ private slots:
         invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
         QTRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Ошибка получения задания: Нет такого")});
         QVERIFY(fixture.busyBalanced());
+    }
+
+    void aTaskByIdAfterAnotherSignInIsNeitherStoredNorShown_data()
+    {
+        QTest::addColumn<bool>("fromNotification");
+        QTest::newRow("opened from a notification") << true;
+        QTest::newRow("the card reloaded") << false;
+    }
+
+    void aTaskByIdAfterAnotherSignInIsNeitherStoredNorShown()
+    {
+        QFETCH(bool, fromNotification);
+        TaskCardFixture fixture;
+        MessageCatcher quiet;
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        fixture.settings()->session()->renew();
+        if (!fromNotification)
+            showOnPage(fixture, storedTask(42, QStringLiteral("my")), R"({"execution_id":42,"name":"Первого"})");
+        TestHttpServer::Reply held;
+        held.body = R"({"execution_id":42,"name":"Первого"})";
+        held.held = true;
+        fixture.server().setReply(QStringLiteral("GET"), taskPath, held);
+        QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        const int asked = fixture.requests(QStringLiteral("GET"), taskPath).size();
+        if (fromNotification)
+            invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
+        else
+            invoke(&fixture.detailsModel, "loadTaskById");
+        QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), taskPath).size(), asked + 1);
+
+        // The inspector signs out and another one signs in, who has a task of the same execution id.
+        fixture.settings()->clearCredentials();
+        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        fixture.settings()->session()->renew();
+        QSqlQuery clear;
+        QVERIFY(clear.exec(QStringLiteral("DELETE FROM taskdbitem")));
+        TaskItem own = storedTask(42, QStringLiteral("in_progress"));
+        own.name = QStringLiteral("Второго");
+        fixture.store(own);
+        fixture.server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+        QTest::qWait(100);
+
+        QCOMPARE(pushed.count(), 0);
+        QCOMPARE(types.count(), 0);
+        const QStringList messages = fixture.messages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(SignInSession::changedText()), qPrintable(messages.first()));
+        const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(42);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().name, QStringLiteral("Второго"));
+        QCOMPARE(stored.first().type, QStringLiteral("in_progress"));
     }
 
     void reloadingTheSelectedTaskKeepsItsListType()

@@ -13,6 +13,7 @@
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/settings/SettingsStore.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -72,6 +73,21 @@ DocumentsEDSignatureInteractor::DocumentsEDSignatureInteractor(ApiRepository *ap
     , m_settings(settings)
     , m_profiles(profiles)
 {
+    // A request held unrecorded is the signed-in account's: the next one's storage never records it,
+    // and it never stands in for the next one's own request of the same component or journal.
+    if (settings) {
+        m_sessionEnded = QObject::connect(settings->session(), &SignInSession::renewed, [this] {
+            if (!m_unrecorded.isEmpty() || !m_unrecordedJournals.isEmpty())
+                qWarning() << "Unrecorded sign requests of the ended sign-in are forgotten";
+            m_unrecorded.clear();
+            m_unrecordedJournals.clear();
+        });
+    }
+}
+
+DocumentsEDSignatureInteractor::~DocumentsEDSignatureInteractor()
+{
+    QObject::disconnect(m_sessionEnded);
 }
 
 void DocumentsEDSignatureInteractor::addSigner(int executionId, const QString &sExecutionId,

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMetaObject>
 #include <QPair>
 #include <QSet>
 #include <QString>
@@ -33,6 +34,10 @@ public:
 
     DocumentsEDSignatureInteractor(ApiRepository *api, LocalStorage *storage, SettingsStore *settings,
                                    ProfileRepository *profiles);
+    ~DocumentsEDSignatureInteractor();
+
+    DocumentsEDSignatureInteractor(const DocumentsEDSignatureInteractor &) = delete;
+    DocumentsEDSignatureInteractor &operator=(const DocumentsEDSignatureInteractor &) = delete;
 
     void addSigner(int executionId, const QString &sExecutionId, const DocumentSignerItem &signer);
     void addSigner(const QString &appealId, const DocumentSignerItem &signer);
@@ -141,6 +146,8 @@ private:
     /** Requests the signers have but storage refused, by component and by journal, until their state is read. */
     QHash<ComponentIdItem, SignRequestItem> m_unrecorded;
     QHash<QPair<QString, int>, SignRequestItem> m_unrecordedJournals;
+    /** Forgets the requests held unrecorded when the sign-in session ends. */
+    QMetaObject::Connection m_sessionEnded;
     ApiRepository *m_api;
     LocalStorage *m_storage;
     SettingsStore *m_settings;
