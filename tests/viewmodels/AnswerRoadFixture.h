@@ -150,6 +150,35 @@ inline ReserveData replayContent()
     return reserve;
 }
 
+/** Leaves any produced chain and shows the question of the chain, as the page's navigation does; false without it. */
+inline bool showQuestion(ChainManagerFixture &fixture, int chainId, int questionId)
+{
+    fixture.contextInteractor.clearChainManagerStack();
+    fixture.components.onGoBackNavigate();
+    const QList<ChainProgressItem> &chains = fixture.context.chains();
+    for (int chainIndex = 0; chainIndex < chains.size(); ++chainIndex) {
+        if (chains.at(chainIndex).id != chainId)
+            continue;
+        const QList<QuestionProgressItem> &questions = chains.at(chainIndex).questions;
+        for (int questionIndex = 0; questionIndex < questions.size(); ++questionIndex) {
+            if (questions.at(questionIndex).questionId != questionId)
+                continue;
+            fixture.context.setPosition(chainIndex, questionIndex);
+            fixture.components.reloadAll();
+            return true;
+        }
+    }
+    return false;
+}
+
+/** What the task graph says of a stored row's component. */
+inline QString graphState(ChainManagerFixture &fixture, const AnsweredComponentData &row)
+{
+    const QuestionPath path(VertexKey(row.executionId, 0), VertexKey(row.chainId, row.answeredPosition),
+                            VertexKey(row.questionId, row.answeredPosition));
+    return fixture.stateManager.componentStateText(path, row.id, row.answeredPosition);
+}
+
 inline PageSnapshot snapshot(ChainManagerFixture &fixture)
 {
     PageSnapshot page;
@@ -165,13 +194,11 @@ inline PageSnapshot snapshot(ChainManagerFixture &fixture)
         page.loaded << rowText(row);
     for (const AnsweredComponentData &row : fixture.storage()->getExecutionAnswers(5).components) {
         page.stored << rowText(row);
-        const QuestionPath path(VertexKey(5, 0), VertexKey(row.chainId, row.answeredPosition),
-                                VertexKey(row.questionId, row.answeredPosition));
         page.states << QStringLiteral("%1/%2/%3: %4")
                            .arg(row.chainId)
                            .arg(row.answeredPosition)
                            .arg(row.id)
-                           .arg(fixture.stateManager.componentStateText(path, row.id, row.answeredPosition));
+                           .arg(graphState(fixture, row));
     }
     // Rows come in the order they were last written, which says nothing of what they hold.
     page.stored.sort();
@@ -197,9 +224,15 @@ inline AnsweredComponentData storedRow(ChainManagerFixture &fixture, int chainId
     return AnsweredComponentData();
 }
 
-/** The task graph and the loaded question rebuilt from storage, the question shown again, and what a page then sees. */
-inline PageSnapshot fullRebuild(ChainManagerFixture &fixture, const ComponentIdItem &saved)
+/**
+ * The task graph built afresh and the loaded question rebuilt from storage, the question shown again, and
+ * what a page then sees. With fromScratch false the graph standing is built on, as a save's road does.
+ */
+inline PageSnapshot fullRebuild(ChainManagerFixture &fixture, const ComponentIdItem &saved, bool fromScratch = true)
 {
+    // A vertex left standing from before would keep a state no row gives any more.
+    if (fromScratch)
+        fixture.stateManager.clearTask(saved.executionId, 0);
     fixture.progressInteractor.rebuildTaskGraph(saved);
     PageSnapshot full = snapshot(fixture);
     // The list as the page builds it again from what is loaded.

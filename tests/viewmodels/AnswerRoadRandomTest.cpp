@@ -10,8 +10,7 @@ using namespace AnswerRoad;
 
 namespace {
 
-// Fewer than the 200 sequences a deeper hunt runs: the area shares one time limit on a loaded machine.
-constexpr int Sequences = 30;
+constexpr int Sequences = 150;
 constexpr int StepsPerSequence = 10;
 constexpr unsigned FirstSeed = 1000;
 
@@ -66,26 +65,7 @@ private:
         return key;
     }
 
-    /** Leaves any produced chain and shows the question of the chain, as the page's navigation does. */
-    bool show(int chainId, int questionId)
-    {
-        m_fixture.contextInteractor.clearChainManagerStack();
-        m_fixture.components.onGoBackNavigate();
-        const QList<ChainProgressItem> &chains = m_fixture.context.chains();
-        for (int chainIndex = 0; chainIndex < chains.size(); ++chainIndex) {
-            if (chains.at(chainIndex).id != chainId)
-                continue;
-            const QList<QuestionProgressItem> &questions = chains.at(chainIndex).questions;
-            for (int questionIndex = 0; questionIndex < questions.size(); ++questionIndex) {
-                if (questions.at(questionIndex).questionId != questionId)
-                    continue;
-                m_fixture.context.setPosition(chainIndex, questionIndex);
-                m_fixture.components.reloadAll();
-                return true;
-            }
-        }
-        return false;
-    }
+    bool show(int chainId, int questionId) { return showQuestion(m_fixture, chainId, questionId); }
 
     BaseComponentViewModel *shownOf(const QList<int> &componentIds)
     {
@@ -181,7 +161,8 @@ private:
             return boost::none;
         const ComponentIdItem key = viewModel->componentItem().key;
         *what = QStringLiteral("%1 cleared").arg(key.componentId);
-        call(viewModel, "clearComponentItem");
+        // As the list's clearing of the answers does it, for a text as for a choice.
+        viewModel->clearComponentItem();
         return key;
     }
 
@@ -194,7 +175,8 @@ private:
 /**
  * Random sequences of a page's steps (texts typed, values chosen, produced chains added, filled and
  * deleted, answers cleared) over the replay fixture's chains: after every step what the page sees is what
- * the full rebuild gives, and a second full rebuild changes nothing. A mismatch names its seed.
+ * the full rebuild gives (the task graph built afresh from storage), and a second rebuild on top of it changes
+ * nothing. A mismatch names its seed and the steps taken.
  */
 class AnswerRoadRandomTest : public QObject
 {
@@ -208,23 +190,28 @@ private slots:
         QStringList mismatches;
         for (unsigned seed = FirstSeed; seed < FirstSeed + Sequences; ++seed) {
             ChainManagerFixture fixture(randomContent());
+            // What a sequence writes need not outlive a power cut: thousands of syncs would make up its time.
+            QVERIFY(DatabaseFixture::exec(QStringLiteral("PRAGMA synchronous = OFF")));
             RandomPage page(fixture, seed);
+            QStringList taken;
             for (int step = 0; step < StepsPerSequence; ++step) {
                 QString what;
                 const boost::optional<ComponentIdItem> acted = page.step(&what);
                 if (!acted)
                     continue;
+                taken << what;
                 const QString name = QStringLiteral("seed %1 step %2 (%3):").arg(seed).arg(step).arg(what);
                 const PageSnapshot shown = snapshot(fixture);
                 const PageSnapshot full = fullRebuild(fixture, *acted);
-                const PageSnapshot again = fullRebuild(fixture, *acted);
+                const PageSnapshot again = fullRebuild(fixture, *acted, false);
                 const bool pageSettled =
                     sameSnapshots(shown, full, name, QStringLiteral("the page"), QStringLiteral("full rebuild"));
                 const bool rebuildSettled = sameSnapshots(full, again, name, QStringLiteral("full rebuild"),
                                                           QStringLiteral("second rebuild"));
                 if (!pageSettled || !rebuildSettled) {
                     mismatches << name + (pageSettled ? QString() : QStringLiteral(" the page is not the rebuild"))
-                                      + (rebuildSettled ? QString() : QStringLiteral(" the rebuild is not settled"));
+                                      + (rebuildSettled ? QString() : QStringLiteral(" the rebuild is not settled"))
+                                      + QStringLiteral(" after: ") + taken.join(QLatin1String(", "));
                     break;
                 }
             }

@@ -188,18 +188,43 @@ private slots:
         for (int chosen : {51, 52, 53})
             QVERIFY(fixture.progress.saveAnswer(ComponentIdItem(chosen, 2, secondChainPosition, 202, 5),
                                                 QSharedPointer<Answer>(new SingleChoiceAnswer({3}, {}, {}))));
+        // Stored besides the page, as a peer's or a reply's answers are: the graph's replay follows them.
         fixture.progressInteractor.rebuildTaskGraph(ProgressFixture::key(11));
+        QCOMPARE(graphState(fixture, storedRow(fixture, 2, 53)), QStringLiteral("Выполнено"));
         fixture.showChain(0);
         QVERIFY(fixture.shown(40));
         QVERIFY(fixture.stored(43).enabledElements.isEmpty());
 
-        // "narrow" empties 53 only when chain 2 is checked, after chain 1 was.
+        // "narrow" empties 53 only when chain 2 is checked, after chain 1 was; chain 2 is not on screen, and
+        // what the graph says of 53 follows its emptied row all the same.
         ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("narrow"));
         QVERIFY(storedRow(fixture, 2, 53).listAnswer.isEmpty());
+        QCOMPARE(graphState(fixture, storedRow(fixture, 2, 53)), QStringLiteral("К выполнению"));
         QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A narrow"));
         QVERIFY(!fixture.shown(40));
         QVERIFY(!fixture.stored(40).isVisible);
         QCOMPARE(fixture.stored(43).enabledElements, QList<int>{1});
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void whatTheGraphSaysOfAChoiceEmptiedOffScreenFollowsItsRow()
+    {
+        // The page chooses 3 in chain 2's 53; "narrow" in chain 1's A drops it when the graph's replay checks
+        // chain 2, whose question is not on screen then.
+        ChainManagerFixture fixture(replayContent());
+        QVERIFY(showQuestion(fixture, 2, 202));
+        BaseComponentViewModel *choice = fixture.shown(53);
+        QVERIFY(choice);
+        call(choice, "setAnswerLiveData", {1});
+        call(choice, "onSaveButtonClicked");
+        QCOMPARE(storedRow(fixture, 2, 53).listAnswer, QVector<QVariant>{3});
+        QCOMPARE(graphState(fixture, storedRow(fixture, 2, 53)), QStringLiteral("Выполнено"));
+
+        QVERIFY(showQuestion(fixture, 1, 101));
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("narrow"));
+        QVERIFY(storedRow(fixture, 2, 53).listAnswer.isEmpty());
+        QCOMPARE(graphState(fixture, storedRow(fixture, 2, 53)), QStringLiteral("К выполнению"));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A narrow"));
         QVERIFY(fixture.messages.isEmpty());
     }
 

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -181,7 +182,7 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
     QList<int> componentIds;
     for (const AnsweredComponentData &component : components)
         componentIds.append(component.id);
-    // Read once, when the first vertex is made: a question whose vertices all stand needs none.
+    // Read once, when the first vertex is made or made again.
     boost::optional<QMap<int, ComponentPermission>> permissions;
     const auto isReadOnly = [&](int componentId) {
         if (!permissions)
@@ -189,9 +190,9 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
                                                              componentIds);
         return permissions->value(componentId).isValid();
     };
-    std::set<VertexKey> current;
+    std::map<VertexKey, VertexState> current;
     for (const auto &child : m_graph.questionComponents(path))
-        current.insert(child.first);
+        current.emplace(child.first, child.second->state);
 
     TaskStateGraph::NewVertices vertices;
     std::set<VertexKey> listed;
@@ -203,16 +204,21 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
             continue;
         }
         if (component.componentType.value() != ComponentType::ChainManager) {
-            if (current.count(key))
-                continue;
             const bool readOnly = isReadOnly(component.id);
             AnsweredComponentData checked = component;
             // Only the state is read here: a change that was not stored is logged, and the chain's next
             // load checks and stores it again.
             if (m_progress && !m_progress->checkComponentConditions(checked, m_progress->componentConditions()).stored)
                 qWarning() << "The state of component" << component.id << "rests on conditions not stored";
-            vertices[key] = std::make_unique<ComponentVertex>(componentAnswerState(checked), component.isRequired,
-                                                              readOnly);
+            // A vertex that stands already takes what its row says now: a condition checked since may have
+            // dropped its value or changed whether it is required, with no page to tell. Work under way on
+            // it (a recording, an upload, a text being typed) keeps it in progress until that work ends.
+            const auto standing = current.find(key);
+            const VertexState state = standing != current.end()
+                    && standing->second.answeredState == AnsweredState::InProgress
+                ? standing->second
+                : componentAnswerState(checked);
+            vertices[key] = std::make_unique<ComponentVertex>(state, component.isRequired, readOnly);
             continue;
         }
         const boost::optional<int> chainId = producedChainId(component);
@@ -226,9 +232,9 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
         buildManagerChains(path, component, *chainId, positions);
         vertices[key] = chainManagerVertex(component, *chainId, positions, isReadOnly(component.id));
     }
-    for (const VertexKey &key : current) {
-        if (!listed.count(key))
-            m_graph.removeComponent(path, key);
+    for (const auto &standing : current) {
+        if (!listed.count(standing.first))
+            m_graph.removeComponent(path, standing.first);
     }
     m_graph.mergeQuestionComponents(path, std::move(vertices));
 }
