@@ -157,7 +157,10 @@ private slots:
         m_connman->announceChanged({wifiPath, ethernetPath});
         QTRY_COMPARE(routeChanged.count(), 1);
         QCOMPARE(manager.defaultRoute(), route);
-        // The Wi-Fi service visited on the way is made anew, then reported once more.
+        // Reported once with the route, and once more when the second look, whose answers come later,
+        // visits the Wi-Fi service on the way and makes it anew; nothing after that.
+        QTRY_COMPARE_WITH_TIMEOUT(wifiChanged.count(), 2, 20000);
+        m_connman->settle(3);
         QCOMPARE(wifiChanged.count(), 2);
     }
 
