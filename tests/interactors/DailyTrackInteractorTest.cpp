@@ -76,6 +76,18 @@ private:
             QTest::qWait(50); // the reply is handled after the server has seen the request
     }
 
+    /** The track's table refuses the points of these times from now on. */
+    static bool refusePointsAt(const QList<qint64> &times)
+    {
+        QStringList listed;
+        for (const qint64 at : times)
+            listed << QString::number(at);
+        QSqlQuery refuse;
+        return refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_point BEFORE INSERT ON dailytracklocationdata "
+                                          "WHEN NEW.time IN (%1) BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                               .arg(listed.join(QLatin1String(", "))));
+    }
+
 private slots:
     // The first connection to the system bus decides which bus the process uses for the whole run;
     // the network stack makes one, and the connection manager tests of this area need the private bus.
@@ -212,10 +224,7 @@ private slots:
         answer(500);
         m_track->startTracking();
         QSignalSpy told(m_track.get(), &DailyTrackInteractor::trackNotStored);
-        QSqlQuery refuse;
-        QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_point BEFORE INSERT ON dailytracklocationdata "
-                                           "WHEN NEW.time = %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                .arg(time(2))));
+        QVERIFY(refusePointsAt({time(2)}));
         addPosition(stamp(1, 55.1));
         // Not stored, and the first upload that carries it fails.
         addPosition(stamp(2, 55.2));
@@ -238,11 +247,7 @@ private slots:
         answer(500);
         m_track->startTracking();
         QSignalSpy told(m_track.get(), &DailyTrackInteractor::trackNotStored);
-        QSqlQuery refuse;
-        QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_point BEFORE INSERT ON dailytracklocationdata "
-                                           "WHEN NEW.time IN (%1, %2) BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                .arg(time(2))
-                                .arg(time(4))));
+        QVERIFY(refusePointsAt({time(2), time(4)}));
         addPosition(stamp(1, 55.1));
         addPosition(stamp(2, 55.2));
         QCOMPARE(m_track->keptPoints().size(), 1);
