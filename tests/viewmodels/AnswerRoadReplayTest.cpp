@@ -76,6 +76,49 @@ private:
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
+    void thePatchedListShowsWhatTheFullListShows_data()
+    {
+        // Conditions added to the replay fixture's, each as {id, component, type, when}; the answer B (12)
+        // is then "b", given on the page after A (11) "yes" has shown it.
+        QTest::addColumn<QVariantList>("added");
+        const auto add = [](int conditionId, int componentId, const QString &type, const QString &when) {
+            return QVariantMap{{"id", conditionId}, {"component", componentId}, {"type", type}, {"when", when}};
+        };
+        const QString isB = answerIs(12, QStringLiteral("\"b\""));
+        // B's own row changes with its save: the record the list puts on B is the one holding "b".
+        QTest::newRow("a saved component required by its own answer")
+            << QVariantList{add(13, 12, "required", isB)};
+        // D (14) is shown by B's "b", but its answer is marked correct: the full list leaves it out.
+        QTest::newRow("a component marked correct that a condition shows")
+            << QVariantList{add(13, 14, "visible", isB)};
+    }
+
+    void thePatchedListShowsWhatTheFullListShows()
+    {
+        QFETCH(QVariantList, added);
+        const QString answerOfB = QStringLiteral("b");
+        ReserveData reserve = replayContent();
+        for (const QVariant &entry : added) {
+            const QVariantMap condition = entry.toMap();
+            reserve.componentConditions << AnswerRoad::condition(
+                condition.value("id").toInt(), condition.value("component").toInt(),
+                condition.value("type").toString(), condition.value("when").toString());
+        }
+        ChainManagerFixture fixture(reserve);
+        ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("yes"));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(11), "A yes"));
+        QVERIFY(fixture.shown(12));
+        QVERIFY(!fixture.shown(14));
+
+        ComponentFixture::typeAndSave(fixture.shown(12), answerOfB);
+        QCOMPARE(fixture.stored(12).stringAnswer, answerOfB);
+        QVERIFY(fixture.shown(12));
+        QCOMPARE(fixture.shown(12)->componentItem().answer->stringAnswer(), answerOfB);
+        QVERIFY(!fixture.shown(14));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(12), "B given"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
     void whatASaveLeavesIsWhatTheFullRebuildGives()
     {
         ChainManagerFixture fixture(replayContent());
