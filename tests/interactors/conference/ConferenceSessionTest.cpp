@@ -1,3 +1,4 @@
+#include "AllocationHold.h"
 #include "ConferenceFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -8,6 +9,10 @@
 #include <QDateTime>
 #include <QSignalSpy>
 #include <QThread>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
 
 using namespace ConferenceFixture;
 
@@ -236,6 +241,65 @@ private slots:
         control.startText();
         QTRY_VERIFY(handledOn);
         QCOMPARE(handledOn, QThread::currentThread());
+    }
+
+    void aLibraryCallbackOvertakenByTheSessionsEndReachesNothing_data()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::newRow("the session lives") << false;
+        QTest::newRow("the session ends while the library's thread posts the call") << true;
+    }
+
+    void aLibraryCallbackOvertakenByTheSessionsEndReachesNothing()
+    {
+        QFETCH(bool, sessionEnds);
+        Environment environment;
+        TemporarySettings settings;
+        settings.store->setAgent(ConferenceFixture::inspector());
+        auto library = std::make_shared<LoopbackVksApi>();
+        VksSessionOptions options = fastOptions();
+        options.apiFactory = [library] { return library; };
+
+        // The session stands in storage of the test's own, so that what it leaves behind can be overwritten as
+        // a reused allocation would be: whatever still reads the session after its end fails at once.
+        using Storage = std::aligned_storage_t<sizeof(VKSInteractor), alignof(VKSInteractor)>;
+        auto storage = std::make_unique<Storage>();
+        auto *session = new (storage.get())
+            VKSInteractor(nullptr, settings.store.get(), nullptr, &environment.storage, &environment.networkState, {},
+                          environment.rest.repository.get(), options);
+        // The page's handler is small enough to be copied without an allocation: the library's thread first
+        // allocates for the post itself.
+        struct Handled
+        {
+            const QThread *pageThread = QThread::currentThread();
+            std::atomic<int> calls{0};
+            std::atomic<bool> offThePage{false};
+        } handled;
+        session->setAllowVideoStreamCallBack([state = &handled](bool) {
+            ++state->calls;
+            if (QThread::currentThread() != state->pageThread)
+                state->offThePage = true;
+        });
+
+        AllocationHold hold;
+        std::thread libraryThread([&hold, library] {
+            hold.armThisThread();
+            library->reportAllowVideo(true);
+        });
+        const bool held = hold.waitUntilHeld();
+        if (sessionEnds) {
+            session->~VKSInteractor();
+            std::memset(static_cast<void *>(storage.get()), 0xdd, sizeof(Storage));
+        }
+        hold.release();
+        libraryThread.join();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!sessionEnds)
+            session->~VKSInteractor();
+        QVERIFY(held);
+        QCOMPARE(handled.calls.load(), sessionEnds ? 0 : 1);
+        QVERIFY(!handled.offThePage);
     }
 
     void withoutTheLibraryStartsAndChecksFail()
