@@ -21,7 +21,7 @@ private slots:
         task.type = QStringLiteral("my");
         task.coord = {55.75, 37.61};
         task.roomOrganization = QStringLiteral("Инспекция");
-        root.taskRepository()->saveTask(task);
+        QVERIFY(root.taskRepository()->saveTask(task));
         VKSInteractor *conference = root.vksInteractor();
 
         double latitude = 0;
@@ -30,7 +30,7 @@ private slots:
         QVERIFY(!conference->executionCoordinate(latitude, longitude));
         QVERIFY(!conference->organizationName(organization));
 
-        root.localStorage()->saveReserveData(ExecutionFixture::twoChains());
+        QVERIFY(root.localStorage()->saveReserveData(ExecutionFixture::twoChains()));
         root.taskProgress()->buildFirstAnsweredChains(5);
         QVERIFY(conference->executionCoordinate(latitude, longitude));
         QCOMPARE(latitude, 55.75);
@@ -51,9 +51,9 @@ private slots:
             task.executionId = place.first;
             task.type = QStringLiteral("my");
             task.coord = place.second;
-            root.taskRepository()->saveTask(task);
+            QVERIFY(root.taskRepository()->saveTask(task));
         }
-        root.localStorage()->saveReserveData(ExecutionFixture::twoChains());
+        QVERIFY(root.localStorage()->saveReserveData(ExecutionFixture::twoChains()));
         root.taskProgress()->buildFirstAnsweredChains(5);
         VKSInteractor *conference = root.vksInteractor();
         emit conference->processStartVks(6);

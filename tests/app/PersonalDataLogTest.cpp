@@ -1,5 +1,6 @@
 #include "LoopbackVksApi.h"
 #include "MessageCatcher.h"
+#include "RequireWritten.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
 #include "../storage/ExecutionFixture.h"
@@ -77,12 +78,12 @@ ComponentsViewModel *openOwnTask(RootFixture &fixture, int executionId)
     content.componentConditions = {ComponentConditionData(1, executionId, 14, firstIsYes, QString(),
                                                           QStringLiteral("visible"), QString(), QString(), QString(),
                                                           QString())};
-    root.localStorage()->saveReserveData(content);
+    REQUIRE_WRITTEN(root.localStorage()->saveReserveData(content));
     TaskItem task;
     task.executionId = executionId;
     task.taskSource = QStringLiteral("OUR_TASKS");
     task.type = QStringLiteral("my");
-    root.taskRepository()->saveTasks({task});
+    REQUIRE_WRITTEN(root.taskRepository()->saveTasks({task}));
     TaskProgressViewModel *screen = root.models()->taskProgressViewModel();
     screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
     screen->setActiveQuestion(0, 0);
@@ -136,7 +137,7 @@ void joinConference(RootFixture &fixture, const MessageCatcher &, QStringList &v
     task.roomId = 57;
     task.roomName = QStringLiteral("Проверка");
     task.roomPin = 735194;
-    fixture.root->taskRepository()->saveTasks({task});
+    QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
 
     VKSInteractor *conference = fixture.root->vksInteractor();
     emit conference->processStartVks(8701);

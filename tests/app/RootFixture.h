@@ -49,7 +49,7 @@ public:
         TaskItem task;
         task.executionId = executionId;
         task.type = QStringLiteral("my");
-        root->taskRepository()->saveTasks({task});
+        QVERIFY(root->taskRepository()->saveTasks({task}));
     }
 
     /** How many requests of this method and path the server has received. */

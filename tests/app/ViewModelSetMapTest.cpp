@@ -59,7 +59,7 @@ private slots:
         task.type = QStringLiteral("my");
         task.markerId = 8102;
         task.coord = {55.0, 37.0};
-        root.taskRepository()->saveTasks({task});
+        QVERIFY(root.taskRepository()->saveTasks({task}));
         MapMarkerModel *markers = root.models()->mapMarkerModel();
         QCOMPARE(root.models()->taskListModel()->activeTaskType(), BaseTaskListModel::MyTasks);
 
@@ -105,11 +105,11 @@ private slots:
             tasks << task;
         }
         const TaskItem gone = tasks.takeLast();
-        root.taskRepository()->saveTasks({gone});
+        QVERIFY(root.taskRepository()->saveTasks({gone}));
         MapMarkerModel *markerModel = root.models()->mapMarkerModel();
         markerModel->updateMy();
-        root.taskRepository()->deleteTasks({gone});
-        root.taskRepository()->saveTasks(tasks);
+        QVERIFY(root.taskRepository()->deleteTasks({gone}));
+        QVERIFY(root.taskRepository()->saveTasks(tasks));
         root.models()->taskListModel()->setActiveTaskTypeForce(BaseTaskListModel::TaskListType(activeType));
 
         emit root.models()->openedTasksLoadingModel()->onRefreshComplete();

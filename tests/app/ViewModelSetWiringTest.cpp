@@ -209,18 +209,18 @@ private slots:
         const int executionId = 8501;
         const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
         RootFixture fixture;
-        fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(executionId));
+        QVERIFY(fixture.root->localStorage()->saveReserveData(ExecutionFixture::twoChains(executionId)));
         TaskItem task;
         task.executionId = executionId;
         task.taskSource = QStringLiteral("OUR_TASKS");
         task.type = QStringLiteral("my");
-        fixture.root->taskRepository()->saveTasks({task});
+        QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
         // Opened once on the execution screen, which records its answered chains, then answered.
         fixture.root->taskProgress()->buildFirstAnsweredChains(executionId);
-        fixture.root->localStorage()->saveAnswer(
+        QVERIFY(fixture.root->localStorage()->saveAnswer(
             ComponentIdItem(11, 1, 0, 101, executionId),
-            QSharedPointer<StringAnswer>::create(QStringLiteral("ответ до перезапуска"), ValidationItem()));
-        fixture.root->taskProgressInteractor()->updateExecutionState(executionId, true);
+            QSharedPointer<StringAnswer>::create(QStringLiteral("ответ до перезапуска"), ValidationItem())));
+        QVERIFY(fixture.root->taskProgressInteractor()->updateExecutionState(executionId, true));
         AgentData agent;
         agent.id = 1;
         agent.accountType = QStringLiteral("inspector");

@@ -469,7 +469,7 @@ private slots:
         local.executionId = executionId;
         local.componentId = 200;
         local.type = ComponentType(ComponentType::Photo);
-        m_storage.addFileAttachment(local);
+        QVERIFY(m_storage.addFileAttachment(local) > 0);
 
         AnsweredComponentData photo = generated(ComponentType::Photo);
         MessageCatcher catcher;
@@ -558,7 +558,7 @@ private slots:
         reserve.execution = ExecutionData();
         reserve.execution->id = executionId;
         reserve.componentParams = {manager};
-        m_storage.saveReserveData(reserve);
+        QVERIFY(m_storage.saveReserveData(reserve));
 
         AnsweredComponentData answer = generated(ComponentType::ChainManager);
         answer.numericAnswer = boost::none;

@@ -244,9 +244,9 @@ private slots:
         QVERIFY(!checker().refreshChain(1, 0).changed);
         QCOMPARE(storedRows(), 0);
 
-        m_storage.saveAnsweredComponents({component(11, ComponentType::InputString),
-                                          component(12, ComponentType::InputString),
-                                          component(21, ComponentType::InputString, 2)});
+        QVERIFY(m_storage.saveAnsweredComponents({component(11, ComponentType::InputString),
+                                                  component(12, ComponentType::InputString),
+                                                  component(21, ComponentType::InputString, 2)}));
         m_state->m_currentExecutionId = 5;
         m_state->reserveData.componentConditions = {condition(1, 12, QStringLiteral("visible"), alwaysFalse)};
         QVERIFY(checker().refreshChain(1, 0).changed);

@@ -133,8 +133,8 @@ private:
     void saveContent(int executionId, const QString &prefilled)
     {
         const ReserveData reserve = content(executionId, prefilled);
-        m_storage.saveReserveData(reserve);
-        m_database.executionDao()->savePrefilledComponents(reserve.prefilledComponents, true);
+        QVERIFY(m_storage.saveReserveData(reserve));
+        QVERIFY(m_database.executionDao()->savePrefilledComponents(reserve.prefilledComponents, true));
     }
 
     // The first question or component of executions 5 (open) and 6 whose rows from the progress differ from
@@ -320,7 +320,7 @@ private slots:
         for (const int executionId : {5, 6}) {
             ReserveData reserve = content(executionId, QStringLiteral("value"));
             addTiedTexts(reserve, executionId);
-            m_storage.saveReserveData(reserve);
+            QVERIFY(m_storage.saveReserveData(reserve));
         }
         m_progress->buildFirstAnsweredChains(6);
         m_progress->buildFirstAnsweredChains(5);
@@ -373,7 +373,7 @@ private slots:
         const QSharedPointer<ChainManagerAnswer> answer = m_storage.getComponentItem(5, 1, 0, 101)
                                                               ->answer.dynamicCast<ChainManagerAnswer>();
         std::reverse(answer->producedChains.begin(), answer->producedChains.end());
-        m_storage.saveAnswer(managerKey, answer);
+        QVERIFY(m_storage.saveAnswer(managerKey, answer));
 
         QCOMPARE(positionsOf(m_progress->producedChains(managerKey)), (QList<int>{1, 2}));
         QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, (QVector<QVariant>{1, 2}));

@@ -122,16 +122,16 @@ private:
     /** One answered chain instance with one question holding the given components. */
     void storeChain(int chainId, int answeredPosition, int questionId, const QList<AnsweredComponentData> &rows)
     {
-        m_dao.saveAnsweredChains({AnsweredChainData(chainId, answeredPosition, 0, executionId, QStringLiteral("chain"),
-                                                    QString(), QString(), 0, QString())},
-                                 false);
+        QVERIFY(m_dao.saveAnsweredChains({AnsweredChainData(chainId, answeredPosition, 0, executionId,
+                                                            QStringLiteral("chain"), QString(), QString(), 0, QString())},
+                                         false));
         AnsweredQuestionData question;
         question.id = questionId;
         question.chainId = chainId;
         question.answeredPosition = answeredPosition;
         question.executionId = executionId;
-        m_dao.saveAnsweredQuestions({question}, false);
-        m_dao.saveAnsweredComponents(rows, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredQuestions({question}, false));
+        QVERIFY(m_dao.saveAnsweredComponents(rows, QStringLiteral("INSERT OR REPLACE")));
     }
 
     void storeProducedChain(int answeredPosition, int componentId, const QString &answer)
@@ -148,7 +148,7 @@ private slots:
         DatabaseManager::openDatabase();
         ExecutionData header;
         header.id = executionId;
-        m_dao.saveExecution(header, true);
+        QVERIFY(m_dao.saveExecution(header, true));
         m_progress = OpenExecution();
         m_trackManager.unsubscribeAll();
     }
@@ -211,7 +211,7 @@ private slots:
         track.isRequired = true;
         QCOMPARE(manager.componentAnswerState(track), VertexState(AnsweredState::ToDo));
 
-        m_dao.saveAnsweredComponents({track}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({track}, QStringLiteral("INSERT OR REPLACE")));
         QVERIFY(m_dao.saveAnsweredTrackPoints(
             {AnsweredTrackPointData(0, executionId, 1, 0, 10, 100, 55.1, 37.1, 100, 0, 4, false, QString())}, false));
         QCOMPARE(manager.componentAnswerState(track), VertexState(AnsweredState::Done));
@@ -222,7 +222,7 @@ private slots:
         TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         AnsweredComponentData document = component(100, ComponentType::Document, true);
         document.listAnswer = {QVariant(3)};
-        m_dao.saveAnsweredComponents({document}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({document}, QStringLiteral("INSERT OR REPLACE")));
         // Without parameters the attached files are enough.
         QCOMPARE(manager.componentAnswerState(document), VertexState(1, 1, 1, 0));
 
@@ -230,20 +230,23 @@ private slots:
         params.executionId = executionId;
         params.componentId = 100;
         params.isSignRequired = true;
-        m_dao.saveComponentParams(QList<ComponentParamsData>{params}, true);
+        QVERIFY(m_dao.saveComponentParams(QList<ComponentParamsData>{params}, true));
         VertexState waiting(0, 1, 1, 0);
         waiting.answeredState = AnsweredState::InProgress;
         QCOMPARE(manager.componentAnswerState(document), waiting);
 
-        m_dao.saveSignRequest(SignRequestDbItem(1, QStringLiteral("in_process"), executionId, 100, 1, 10, 0), true);
+        QVERIFY(
+            m_dao.saveSignRequest(SignRequestDbItem(1, QStringLiteral("in_process"), executionId, 100, 1, 10, 0), true));
         QCOMPARE(manager.componentAnswerState(document), waiting);
-        m_dao.saveSignRequest(SignRequestDbItem(2, QStringLiteral("completed"), executionId, 100, 1, 10, 0), true);
+        QVERIFY(
+            m_dao.saveSignRequest(SignRequestDbItem(2, QStringLiteral("completed"), executionId, 100, 1, 10, 0), true));
         QCOMPARE(manager.componentAnswerState(document), VertexState(1, 1, 1, 0));
     }
 
     void restoresStoredTaskCounters()
     {
-        m_store.saveTaskStates({{VertexKey(7), VertexState(3, 5, 5, 0)}, {VertexKey(9), VertexState(0, 0, 0, 0)}});
+        QVERIFY(
+            m_store.saveTaskStates({{VertexKey(7), VertexState(3, 5, 5, 0)}, {VertexKey(9), VertexState(0, 0, 0, 0)}}));
         TaskStateManager manager(&m_store, &m_progress, &m_storage, &m_trackManager);
         QCOMPARE(manager.taskState(7, 0).answeredState, AnsweredState::InProgress);
         QCOMPARE(manager.taskState(7, 0).doneCount, 3);
@@ -253,7 +256,7 @@ private slots:
 
     void buildsAndStoresTheTaskCounters()
     {
-        m_store.saveTaskStates({{VertexKey(9), VertexState(2, 4, 4, 0)}});
+        QVERIFY(m_store.saveTaskStates({{VertexKey(9), VertexState(2, 4, 4, 0)}}));
         auto manager = openTask();
         AnsweredComponentData answered = component(100, ComponentType::InputInt, true);
         answered.numericAnswer = 4.0;
@@ -287,7 +290,7 @@ private slots:
 
         // A stored answer is read back when the state is asked for again.
         open.stringAnswer = QStringLiteral("filled");
-        m_dao.saveAnsweredComponents({open}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({open}, QStringLiteral("INSERT OR REPLACE")));
         manager->setComponentState(question10, 100, 0, {AnsweredState::None, true});
         QCOMPARE(manager->taskState(7, 0).answeredState, AnsweredState::Done);
 

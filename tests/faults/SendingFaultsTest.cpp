@@ -4,6 +4,7 @@
 #include "FakeDBusService.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "model/account/AgentDataHeader.h"
@@ -26,18 +27,6 @@ const QByteArray acceptedAtLength = R"({"success":true,"note":")" + QByteArray(4
 constexpr int shortTimeoutMs = 300;
 
 enum class Fault { DroppedMidBody, DroppedMidChunkedBody, ServerError, NeverAnswers, Unconfirming };
-
-QString nameOf(Fault fault)
-{
-    switch (fault) {
-    case Fault::DroppedMidBody: return QStringLiteral("connection dropped mid-body");
-    case Fault::DroppedMidChunkedBody: return QStringLiteral("connection dropped mid-chunked-body");
-    case Fault::ServerError: return QStringLiteral("HTTP 500");
-    case Fault::NeverAnswers: return QStringLiteral("no answer (time-out)");
-    case Fault::Unconfirming: return QStringLiteral("2xx without a JSON true under success");
-    }
-    return QString();
-}
 
 /** The server's reply that injects the fault; cut points come from the seeded generator. */
 TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random, const QByteArray &unconfirming = {})
@@ -86,7 +75,7 @@ struct SendingFixture : SendAnswersFixture
     {
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
         openOwnTask();
-        storage()->setExecutionReadyToSend(5, true);
+        REQUIRE_WRITTEN(storage()->setExecutionReadyToSend(5, true));
     }
 
     AttachmentItem addPhoto(const QString &path, const QByteArray &content)
@@ -120,16 +109,17 @@ struct ScreenSendingFixture : ExecutionScreenFixture
         // An inspector is signed in, for whom the queue runs.
         settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u")));
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
-        storage()->saveReserveData(ExecutionFixture::twoChains(6));
+        REQUIRE_WRITTEN(storage()->saveReserveData(ExecutionFixture::twoChains(6)));
         TaskItem queued;
         queued.executionId = 6;
         queued.taskSource = QStringLiteral("OUR_TASKS");
         queued.type = QStringLiteral("my");
-        tasks->saveTask(queued);
+        REQUIRE_WRITTEN(tasks->saveTask(queued));
         stateManager.addTask(6, 0);
         model.loadDataAndBuildChains(6, QStringLiteral("my"));
-        storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 6),
-                              QSharedPointer<StringAnswer>::create(QStringLiteral("queued answer"), ValidationItem()));
+        REQUIRE_WRITTEN(storage()->saveAnswer(
+            ComponentIdItem(11, 1, 0, 101, 6),
+            QSharedPointer<StringAnswer>::create(QStringLiteral("queued answer"), ValidationItem())));
         openOwnTask();
         answer(1, 0, 10, 110, QStringLiteral("typed on screen"));
         media5 = writeFile(sender.newPhotoFilePath(ComponentIdItem(110, 1, 0, 10, 5)), "photo of 5");
@@ -244,7 +234,7 @@ private slots:
             const QByteArray where = context(injection);
             fixture.server().setReply(QStringLiteral("POST"), path, faultyReply(Fault(fault), random, reply));
             // The queue gives an execution up after its third failure; the inspector marks it again.
-            fixture.sender.updateExecutionState(executionId, true);
+            QVERIFY2(fixture.sender.updateExecutionState(executionId, true), where.constData());
             const int errorsBefore = static_cast<int>(fixture.errors().size());
             if (button) {
                 int successes = 0;
@@ -273,7 +263,7 @@ private slots:
         }
 
         fixture.server().setReply(QStringLiteral("POST"), path, 200, accepted);
-        fixture.sender.updateExecutionState(executionId, true);
+        QVERIFY(fixture.sender.updateExecutionState(executionId, true));
         const int errorsBefore = static_cast<int>(fixture.errors().size());
         if (button) {
             int successes = 0;

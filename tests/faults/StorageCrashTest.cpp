@@ -385,8 +385,8 @@ private slots:
         DatabaseManager database;
         StateDataRepository states(&database);
         LocalStorage storage(&database, &states);
-        storage.saveReserveData(content(20));
-        storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(20));
+        QVERIFY(storage.saveReserveData(content(20)));
+        QVERIFY(storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(20)));
         const ValidationItem rule;
         const auto text = [&](const QString &value) { return QSharedPointer<Answer>(new StringAnswer(value, rule)); };
         QVERIFY(storage.saveAnswer(keyOf(0), text(QStringLiteral("kept"))));
@@ -514,7 +514,7 @@ private slots:
         DatabaseManager database;
         StateDataRepository states(&database);
         LocalStorage storage(&database, &states);
-        storage.saveReserveData(content(40));
+        QVERIFY(storage.saveReserveData(content(40)));
         const auto storedRows = [&] {
             return DatabaseFixture::rows(QStringLiteral("SELECT COUNT(*) FROM answeredcomponentdata")).value(0).value(0).toInt();
         };
@@ -617,11 +617,11 @@ private slots:
             DatabaseManager database;
             StateDataRepository states(&database);
             LocalStorage storage(&database, &states);
-            storage.saveReserveData(content(10));
-            storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(10));
+            QVERIFY(storage.saveReserveData(content(10)));
+            QVERIFY(storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(10)));
             QVERIFY(storage.saveAnswer(keyOf(0), QSharedPointer<Answer>(new StringAnswer(QStringLiteral("sent soon"),
                                                                                          ValidationItem()))));
-            storage.setExecutionReadyToSend(executionId, true);
+            QVERIFY(storage.setExecutionReadyToSend(executionId, true));
         }
         DatabaseManager database;
         StateDataRepository states(&database);

@@ -207,7 +207,7 @@ private slots:
         UploadFixture fixture;
         ReserveData step = ExecutionFixture::twoChains(5);
         step.execution->sId = QStringLiteral("appeal-1@@step");
-        fixture.storage()->saveReserveData(step);
+        QVERIFY(fixture.storage()->saveReserveData(step));
         fixture.addRow(ComponentType::Photo, fixture.photo(QStringLiteral("media/5/own.jpg")));
         fixture.addRow(ComponentType::Audio, fixture.recording(QStringLiteral("media/5/step.wav")), QString(), false,
                        QStringLiteral("appeal-1@@step"));

@@ -49,12 +49,12 @@ struct BridgeFixture
     /** Opens execution 5 with its texts answered and loads its question. */
     void open()
     {
-        environment.storage.saveReserveData(content());
+        QVERIFY(environment.storage.saveReserveData(content()));
         progress.buildFirstAnsweredChains(5);
         for (const auto &text : {qMakePair(2, QStringLiteral("first")), qMakePair(4, QStringLiteral("second"))}) {
             QList<AnsweredComponentData> rows = environment.storage.getAnsweredComponent(5, 1, 0, text.first);
             rows.first().stringAnswer = text.second;
-            environment.storage.saveAnsweredComponents(rows);
+            QVERIFY(environment.storage.saveAnsweredComponents(rows));
         }
         progress.loadQuestionComponents(5, 1, 10, 0, true);
     }

@@ -60,7 +60,7 @@ private:
         ProfileData profile;
         profile.id = 3;
         profile.snils = snils;
-        m_profiles->saveProfile(profile);
+        QVERIFY(m_profiles->saveProfile(profile));
     }
 
     /**
@@ -70,7 +70,7 @@ private:
     void storeSignedThings()
     {
         using DatabaseFixture::exec;
-        m_facade->storage.saveReserveData(ExecutionFixture::twoChains(5));
+        QVERIFY(m_facade->storage.saveReserveData(ExecutionFixture::twoChains(5)));
         QVERIFY(exec(ExecutionTableStatements::answeredcomponentdata));
         QVERIFY(exec(QStringLiteral("INSERT INTO answeredcomponentdata (id, chainId, answeredPosition, questionId, "
                                     "executionId) VALUES (40, 3, 0, 8, 5), (40, 3, 2, 8, 5)")));

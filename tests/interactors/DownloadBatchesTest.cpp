@@ -222,7 +222,7 @@ private slots:
     void everyFileOfAGalleryAnswerKeepsItsOwnFile()
     {
         TaskDetailsFixture fixture;
-        fixture.storage()->saveReserveData(ExecutionFixture::twoChains());
+        QVERIFY(fixture.storage()->saveReserveData(ExecutionFixture::twoChains()));
         fixture.serveFile(QStringLiteral("/files/a.jpg"), "first photo");
         fixture.serveFile(QStringLiteral("/files/b.jpg"), "second photo");
         fixture.serveFile(QStringLiteral("/files/c.jpg"), "single");

@@ -119,10 +119,10 @@ private slots:
         item.id = 4;
         item.title = QStringLiteral("first");
         item.isNew = true;
-        interactor.saveNotification(item);
+        QVERIFY(interactor.saveNotification(item));
         item.title = QStringLiteral("second");
         item.isNew = false;
-        interactor.saveNotification(item);
+        QVERIFY(interactor.saveNotification(item));
 
         const QList<NotificationItem> stored = interactor.getNotificationsFromDb();
         QCOMPARE(stored.size(), 1);

@@ -95,7 +95,7 @@ private slots:
         TaskItem task;
         task.executionId = 5;
         task.type = QStringLiteral("my");
-        fixture.tasks->saveTask(task);
+        QVERIFY(fixture.tasks->saveTask(task));
         fixture.server().setReply(
             QStringLiteral("PUT"), meetingPath, 200,
             "{\"id\":44,\"execution_id\":5,\"actor_id\":9,\"status\":\"accepted\",\"meeting_time\":\"2026-12-12T10:00:00Z\"}");

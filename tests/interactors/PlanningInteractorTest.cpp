@@ -87,7 +87,7 @@ private slots:
         QFETCH(qint64, finish);
         QFETCH(int, status);
         PlanningFixture fixture;
-        fixture.tasks.saveTasks({cachedTask(12, QStringLiteral("my"), 1000, 2000)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(12, QStringLiteral("my"), 1000, 2000)}));
         const QString path = QStringLiteral("/api/v1/executions/%1/plan").arg(executionId);
         fixture.client.transport.server.setReply(QStringLiteral("POST"), path, status,
                                                  status == 200 ? QByteArray("{}") : QByteArray(R"({"message":"Нет"})"));
@@ -123,7 +123,7 @@ private slots:
         DimensionItem dimension;
         dimension.entityName = QStringLiteral("Район");
         task.dimensions = {dimension};
-        fixture.tasks.saveTasks({task});
+        QVERIFY(fixture.tasks.saveTasks({task}));
 
         const QList<EventItem> events = fixture.interactor.completeEvents({
             plannedEvent(1, QStringLiteral("execution"), QStringLiteral("server name"), 12),
@@ -164,13 +164,13 @@ private slots:
     void unplannedTasksInProgressFirst()
     {
         PlanningFixture fixture;
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             cachedTask(1, QStringLiteral("my")),
             cachedTask(2, QStringLiteral("in_progress")),
             cachedTask(3, QStringLiteral("in_progress"), 1000, 2000),
             cachedTask(4, QStringLiteral("my"), 1000, 0),
             cachedTask(5, QStringLiteral("executed")),
-        });
+        }));
 
         QList<int> ids;
         for (const TaskItem &task : fixture.interactor.getUnplannedTasks())

@@ -143,7 +143,7 @@ private slots:
     void offlineGivesTheStoredProfile()
     {
         build(true);
-        m_profiles->saveProfile(storedSample());
+        QVERIFY(m_profiles->saveProfile(storedSample()));
         ProfileData received;
         int avatarCalls = 0;
         QVERIFY(settles([&](auto done, auto error) {
@@ -191,7 +191,7 @@ private slots:
             settings()->setAgent(next);
             settings()->setAuthHeaders(
                 AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
-            m_interactor->saveProfile(storedSample());
+            QVERIFY(m_interactor->saveProfile(storedSample()));
         }
         QTRY_VERIFY(!message.isEmpty());
         QCOMPARE(successes, 0);
@@ -323,8 +323,8 @@ private slots:
                                        QStringLiteral("Петрова"), QString(), {}, false,
                                        QStringLiteral("inspector"), 0));
         settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("U")));
-        m_profiles->saveProfile(storedSample());
-        m_profiles->saveProfileSchema(ProfileSchema({ProfileSchemaField()}));
+        QVERIFY(m_profiles->saveProfile(storedSample()));
+        QVERIFY(m_profiles->saveProfileSchema(ProfileSchema({ProfileSchemaField()})));
         m_startScreen.setOpenedTasksStart(true);
         writeFile(mediaFolder().filePath(QStringLiteral("userAvatar.png")), "old");
         QVERIFY(m_interactor->isAuthenticated());

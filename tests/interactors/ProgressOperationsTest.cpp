@@ -101,7 +101,7 @@ struct ProgressOperationsFixture : TaskDetailsFixture
 
     void open(const QList<ComponentData> &components)
     {
-        storage()->saveReserveData(content(components));
+        QVERIFY(storage()->saveReserveData(content(components)));
         stateManager.addTask(5, 0);
         operations.buildFirstAnsweredChains(5);
     }
@@ -112,7 +112,7 @@ struct ProgressOperationsFixture : TaskDetailsFixture
         QList<AnsweredComponentData> rows = storage()->getAnsweredComponent(5, 1, 0, componentId);
         QVERIFY(!rows.isEmpty());
         change(rows.first());
-        storage()->saveAnsweredComponents(rows);
+        QVERIFY(storage()->saveAnsweredComponents(rows));
     }
 
     /** Changes the stored answer row of a component in a chain instance. */
@@ -342,7 +342,7 @@ private slots:
         TaskItem task;
         task.executionId = 5;
         task.type = QStringLiteral("my");
-        fixture.tasks->saveTask(task);
+        QVERIFY(fixture.tasks->saveTask(task));
         const ComponentIdItem key(100, 1, 0, 10, 5);
 
         QVERIFY(fixture.operations.saveAnsweredTrackPoint(key, {55.1, 37.2, 4}, 1.5f));
@@ -370,8 +370,8 @@ private slots:
         fixture.operations.onCoordinateChanged({55.6f, 37.6f}, 3);
         QCOMPARE(track.pointsCount(), 1);
 
-        fixture.operations.saveQuickInputData(QStringLiteral("A-1"), key, QStringLiteral("Иванов"));
-        fixture.operations.saveQuickInputData(QStringLiteral("A-2"), key, QStringLiteral("Петров"));
+        QVERIFY(fixture.operations.saveQuickInputData(QStringLiteral("A-1"), key, QStringLiteral("Иванов")));
+        QVERIFY(fixture.operations.saveQuickInputData(QStringLiteral("A-2"), key, QStringLiteral("Петров")));
         const QList<QuickInputItem> inputs = fixture.operations.getQuickInputData(QStringLiteral("A-1"), key);
         QCOMPARE(inputs.size(), 1);
         QCOMPARE(inputs.first().stringAnswer, QStringLiteral("Иванов"));
@@ -447,9 +447,9 @@ private slots:
                       component(32, 10, ComponentType::ExternalList, 1),
                       component(33, 10, ComponentType::InputString, 2),
                       component(34, 10, ComponentType::ExternalList, 3)});
-        fixture.facade->database.executionDao()->saveEntityValues(
+        QVERIFY(fixture.facade->database.executionDao()->saveEntityValues(
             QList<VaskEntityValueData>{entityValue(1, QVariantMap{{"a", 1}}), entityValue(2, QVariantMap{{"a", 3}})},
-            true);
+            true));
         fixture.answer(31, [chosen](AnsweredComponentData &row) { row.listAnswer = {chosen}; });
         fixture.answer(32, [](AnsweredComponentData &row) {
             row.listAnswer = {QVariantMap{{"code", "a"}}, QVariantMap{{"code", "b"}}};
@@ -533,7 +533,7 @@ private slots:
             if (params.componentId == 31)
                 params.producedChainId = 8;
         }
-        fixture.storage()->saveReserveData(reserve);
+        QVERIFY(fixture.storage()->saveReserveData(reserve));
         fixture.stateManager.addTask(5, 0);
         QVERIFY(fixture.operations.buildFirstAnsweredChains(5));
 

@@ -63,7 +63,7 @@ private slots:
         QFETCH(QList<int>, remaining);
         RestClient client;
         TaskRepository tasks(&m_database);
-        tasks.saveTasks({cachedTask(12), cachedTask(13)});
+        QVERIFY(tasks.saveTasks({cachedTask(12), cachedTask(13)}));
         RejectionReasonInteractor interactor(client.repository.get(), &tasks);
         const QString path = QStringLiteral("/api/v1/actor/executions/%1/cancel").arg(executionId);
         client.transport.server.setReply(QStringLiteral("PUT"), path, status,
@@ -86,7 +86,7 @@ private slots:
     void removeTaskFromDbSelectsByExecutionId()
     {
         TaskRepository tasks(&m_database);
-        tasks.saveTasks({cachedTask(12), cachedTask(13)});
+        QVERIFY(tasks.saveTasks({cachedTask(12), cachedTask(13)}));
         RejectionReasonInteractor interactor(nullptr, &tasks);
 
         TaskItem other = cachedTask(12);

@@ -266,7 +266,7 @@ private slots:
         TaskItem planned = task(9, QStringLiteral("in_progress"));
         planned.plannedStartTime = 100;
         planned.plannedFinishTime = 200;
-        fixture.tasks->saveTask(planned);
+        QVERIFY(fixture.tasks->saveTask(planned));
         fixture.interactor->clearTask(9);
         const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(9);
         QCOMPARE(stored.size(), 1);

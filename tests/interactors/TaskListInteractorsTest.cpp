@@ -56,17 +56,18 @@ private:
      */
     void fillCache(TaskListFixture &fixture)
     {
-        fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"), QStringLiteral("old offer"), QStringLiteral("drop")));
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"),
+                                                  QStringLiteral("old offer"), QStringLiteral("drop"))));
+        QVERIFY(fixture.tasks.saveTasks({
             storedTask(20, QStringLiteral("in_progress"), QStringLiteral("stored 20"), QStringLiteral("drop")),
             storedTask(21, QStringLiteral("my"), QStringLiteral("dropped"), QStringLiteral("drop")),
             storedTask(22, QStringLiteral("my"), QStringLiteral("kept"), QStringLiteral("visible")),
             storedTask(24, QStringLiteral("my"), QStringLiteral("stored 24"), QStringLiteral("visible")),
-        });
+        }));
         TaskItem form = storedTask(0, QStringLiteral("new"), QStringLiteral("Форма"), QString());
         form.sExecutionId = QStringLiteral("s-7");
         form.standardEntityId = 3;
-        m_database.taskDao()->saveTasks({toTaskDbItem(form)});
+        QVERIFY(m_database.taskDao()->saveTasks({toTaskDbItem(form)}));
     }
 
 private slots:
@@ -131,8 +132,10 @@ private slots:
         QFETCH(int, taskStatus);
         TaskListFixture fixture(&m_database);
         fixture.settings()->setLocation(1, 2, 3);
-        fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"), QStringLiteral("offer"), QStringLiteral("drop")));
-        fixture.tasks.saveTask(storedTask(21, QStringLiteral("my"), QStringLiteral("dropped"), QStringLiteral("drop")));
+        QVERIFY(fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"),
+                                                  QStringLiteral("offer"), QStringLiteral("drop"))));
+        QVERIFY(fixture.tasks.saveTask(storedTask(21, QStringLiteral("my"),
+                                                  QStringLiteral("dropped"), QStringLiteral("drop"))));
         fixture.replyFilters(filterSetReply(), filterStatus);
         fixture.replyTasks(markersReply, taskStatus);
 
@@ -161,7 +164,8 @@ private slots:
         QFETCH(bool, accountChanged);
         TaskListFixture fixture(&m_database);
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
-        fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"), QStringLiteral("offer"), QStringLiteral("drop")));
+        QVERIFY(fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"),
+                                                  QStringLiteral("offer"), QStringLiteral("drop"))));
         fixture.replyFilters(filterSetReply());
         fixture.replyTasks(markersReply);
         QSqlQuery refuse;
@@ -239,13 +243,14 @@ private slots:
             item.taskType = taskType;
             return item;
         };
-        fixture.tasks.saveTasks({task(1, QStringLiteral("new"), QString()), task(2, QStringLiteral("New"), QString()),
-                                 task(3, QStringLiteral("my"), QString()),
-                                 task(4, QStringLiteral("in_progress"), QStringLiteral("button")),
-                                 task(5, QStringLiteral("executed"), QStringLiteral("button")),
-                                 task(6, QStringLiteral("executed"), QString())});
+        QVERIFY(fixture.tasks.saveTasks({task(1, QStringLiteral("new"), QString()),
+                                         task(2, QStringLiteral("New"), QString()),
+                                         task(3, QStringLiteral("my"), QString()),
+                                         task(4, QStringLiteral("in_progress"), QStringLiteral("button")),
+                                         task(5, QStringLiteral("executed"), QStringLiteral("button")),
+                                         task(6, QStringLiteral("executed"), QString())}));
         // A "new" row of the table itself, as an activity form saved for offline work is written.
-        m_database.taskDao()->saveTasks({toTaskDbItem(task(7, QStringLiteral("new"), QString()))});
+        QVERIFY(m_database.taskDao()->saveTasks({toTaskDbItem(task(7, QStringLiteral("new"), QString()))}));
         const TaskListInteractor interactor(&fixture.tasks);
 
         QList<int> found = executionIdsOf(interactor.getTasksByStatuses(types));

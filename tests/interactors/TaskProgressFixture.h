@@ -35,11 +35,11 @@ struct TaskProgressFixture : TaskDetailsFixture
     /** Own task 5 stored, cached in the list "my" and opened in the progress state. */
     void openOwnTask()
     {
-        storage()->saveReserveData(ExecutionFixture::twoChains());
+        QVERIFY(storage()->saveReserveData(ExecutionFixture::twoChains()));
         TaskItem task;
         task.executionId = 5;
         task.type = QStringLiteral("my");
-        tasks->saveTask(task);
+        QVERIFY(tasks->saveTask(task));
         progress.buildFirstAnsweredChains(5);
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(5);

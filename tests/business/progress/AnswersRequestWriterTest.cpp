@@ -72,9 +72,10 @@ private:
                        const QList<AnsweredChainData> &moreChains = {},
                        const QList<AnsweredQuestionData> &moreQuestions = {})
     {
-        m_storage->saveReserveData(reserve);
-        m_storage->saveAnsweredChain(QList<AnsweredChainData>{answeredChain(1, 0)} + moreChains,
-                                     QList<AnsweredQuestionData>{answeredQuestion(101, 1, 0)} + moreQuestions, rows);
+        QVERIFY(m_storage->saveReserveData(reserve));
+        QVERIFY(m_storage->saveAnsweredChain(QList<AnsweredChainData>{answeredChain(1, 0)} + moreChains,
+                                             QList<AnsweredQuestionData>{answeredQuestion(101, 1, 0)} + moreQuestions,
+                                             rows));
     }
 
     static ReserveData contentWithoutComponents()
@@ -123,7 +124,7 @@ private slots:
         reserve.componentParams = {params};
         // Chain 2 is answered at 3 but has no stored question there.
         storeChainOne(reserve, rows, {answeredChain(2, 3), answeredChain(3, 4)}, {answeredQuestion(301, 3, 4)});
-        m_storage->saveSelectedChains({SelectedChainData(1, 77, 0, 5, QStringLiteral("chain 1"), QString())});
+        QVERIFY(m_storage->saveSelectedChains({SelectedChainData(1, 77, 0, 5, QStringLiteral("chain 1"), QString())}));
         QVERIFY(m_storage->saveAnsweredTrackPoints(keyOf(track), {{55.1, 37.2, 3.0}}, 1.5f));
 
         AnswersRequestWriter writer(m_storage);
@@ -238,12 +239,12 @@ private slots:
         for (const AnsweredComponentData &row : {audio, video, polygon, track})
             addComponent(reserve, row);
         storeChainOne(reserve, {audio, video, polygon, track});
-        m_storage->saveFileAttachment(storedFile(7, 900, 11));
-        m_storage->saveFileAttachment(storedFile(8, 901, 12));
-        m_storage->saveAnswer(keyOf(polygon),
-                              QSharedPointer<Answer>(new PolygonAnswer(
-                                  {AnsweredGeoPointItem(0, ComponentIdItem(), 55.5, 37.5, 0, 100, 110),
-                                   AnsweredGeoPointItem(0, ComponentIdItem(), 55.6, 37.6, 1, 120, 130)})));
+        QVERIFY(m_storage->saveFileAttachment(storedFile(7, 900, 11)));
+        QVERIFY(m_storage->saveFileAttachment(storedFile(8, 901, 12)));
+        QVERIFY(m_storage->saveAnswer(keyOf(polygon),
+                                      QSharedPointer<Answer>(new PolygonAnswer(
+                                          {AnsweredGeoPointItem(0, ComponentIdItem(), 55.5, 37.5, 0, 100, 110),
+                                           AnsweredGeoPointItem(0, ComponentIdItem(), 55.6, 37.6, 1, 120, 130)}))));
         QVERIFY(m_storage->saveAnsweredTrackPoints(keyOf(track), {{55.1, 37.2, 3.0}, {55.3, 37.4, 4.0}}, 2.0f));
 
         AnswersRequestWriter writer(m_storage);

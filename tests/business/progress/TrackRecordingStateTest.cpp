@@ -49,8 +49,9 @@ private slots:
         reserve.components.clear();
         addComponent(reserve, m_first);
         addComponent(reserve, m_second);
-        m_storage->saveReserveData(reserve);
-        m_storage->saveAnsweredChain({answeredChain(1, 0)}, {answeredQuestion(101, 1, 0)}, {m_first, m_second});
+        QVERIFY(m_storage->saveReserveData(reserve));
+        QVERIFY(
+            m_storage->saveAnsweredChain({answeredChain(1, 0)}, {answeredQuestion(101, 1, 0)}, {m_first, m_second}));
     }
 
     void startDropsStoredPointsResumeKeepsThem()

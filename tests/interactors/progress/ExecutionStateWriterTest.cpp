@@ -47,10 +47,10 @@ private slots:
         for (const AnsweredComponentData &row : rows)
             addComponent(reserve, row, row.id == 13 ? ComponentPermission(ComponentPermission::ReadOnly)
                                                     : ComponentPermission());
-        m_storage->saveReserveData(reserve);
-        m_storage->saveAnsweredChain({answeredChain(1, 0), answeredChain(2, 3), answeredChain(3, 4)},
-                                     {answeredQuestion(101, 1, 0), answeredQuestion(301, 3, 4)}, rows);
-        m_storage->saveSelectedChains({SelectedChainData(1, 77, 0, 5, QStringLiteral("chain 1"), QString())});
+        QVERIFY(m_storage->saveReserveData(reserve));
+        QVERIFY(m_storage->saveAnsweredChain({answeredChain(1, 0), answeredChain(2, 3), answeredChain(3, 4)},
+                                             {answeredQuestion(101, 1, 0), answeredQuestion(301, 3, 4)}, rows));
+        QVERIFY(m_storage->saveSelectedChains({SelectedChainData(1, 77, 0, 5, QStringLiteral("chain 1"), QString())}));
 
         int first = -9;
         int second = -9;

@@ -199,12 +199,14 @@ int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseMa
     constexpr int executionId = 5;
     ReserveData content = ExecutionFixture::twoChains(executionId);
     content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, executionId));
-    storage.saveReserveData(content);
+    if (!storage.saveReserveData(content))
+        return 2;
     TaskItem task;
     task.executionId = executionId;
     task.taskSource = QStringLiteral("OUR_TASKS");
     task.type = QStringLiteral("my");
-    tasks.saveTask(task);
+    if (!tasks.saveTask(task))
+        return 2;
     stateManager.addTask(executionId, 0);
     model.loadDataAndBuildChains(executionId, QStringLiteral("my"));
     if (!storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, executionId),
@@ -256,8 +258,9 @@ int main(int argc, char **argv)
         return sendOrQueue(application, storage, database, mode, arguments.value(3).toInt());
     const int components = arguments.value(3).toInt();
     if (mode == QLatin1String("prepare")) {
-        storage.saveReserveData(content(components));
-        storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(components));
+        if (!storage.saveReserveData(content(components))
+            || !storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(components)))
+            return 2;
         say(QStringLiteral("prepared"));
         return 0;
     }
