@@ -1,6 +1,7 @@
 #include "ActivityFixture.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "viewmodels/lists/ActivitiesListModel.h"
@@ -52,7 +53,7 @@ struct ActivitiesListFixture : ActivityFixture
     {
         activities.saveActivities(5, {ServerActivityData::fromJson(activityJson("S1"), 5),
                                       ServerActivityData::fromJson(activityJson("D1"), 5)});
-        activities.setActivityDownloaded(QStringLiteral("D1"));
+        REQUIRE_WRITTEN(activities.setActivityDownloaded(QStringLiteral("D1")));
     }
     ~ActivitiesListFixture() { list.setIsCompletedViewType(false); }
 
@@ -218,7 +219,7 @@ private slots:
         ActivitiesListFixture fixture;
         ServerActivityEventsData stored = ServerActivityEventsData::fromJson(QJsonDocument::fromJson(
             R"({"events":{"appeal_id":"D1","events":[{"id":"e1","name":"Первое","execution_id":"x1"}]}})").object());
-        fixture.tasks->saveActivityEvents(5, QStringLiteral("D1"), stored);
+        QVERIFY(fixture.tasks->saveActivityEvents(5, QStringLiteral("D1"), stored));
         QVERIFY(fixture.goOffline());
         QSignalSpy listed(&fixture.router, &GlobalRouter::pushActivitiesList);
         invoke(&fixture.list, "openActivities", {5, 0});

@@ -139,8 +139,8 @@ private slots:
             QStringLiteral("/vask_appeals/licensingActivityAppeals/")));
         // e1 was saved for offline work earlier.
         ServerActivityEventsData earlier = eventsOf(twoEvents);
-        fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), earlier);
-        fixture.activities.setActivityTaskDownloaded(earlier.events.events.first());
+        QVERIFY(fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), earlier));
+        QVERIFY(fixture.activities.setActivityTaskDownloaded(earlier.events.events.first()));
 
         QVERIFY(fixture.loadEvents(twoEvents));
         QCOMPARE(names(&fixture.model, "availableEventsCount", "availableEventName"), QStringList{"Второе"});
@@ -207,7 +207,7 @@ private slots:
     {
         ActivityFixture fixture;
         ServerActivityEventsData stored = eventsOf(twoEvents);
-        fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), stored);
+        QVERIFY(fixture.tasks->saveActivityEvents(4, QStringLiteral("A1"), stored));
         QVERIFY(fixture.goOffline());
 
         // Not downloaded: only the no-network text.
@@ -224,7 +224,7 @@ private slots:
                                                 "Медиасервер недоступен, повторите проверку позже"}));
 
         // Downloaded, on a deployment whose web address is https://h: the stored events and their link.
-        fixture.activities.setActivityDownloaded(QStringLiteral("A1"));
+        QVERIFY(fixture.activities.setActivityDownloaded(QStringLiteral("A1")));
         TemporarySettings elsewhere;
         elsewhere.writeDeployment("[backend]\nSERVER_URL=h\nIS_HTTPS=true\n");
         RestApi api(&fixture.client.transport.manager, &fixture.client.uploads, elsewhere.store.get());
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(fixture.requests(QStringLiteral("POST"), eventPath).size(), 1);
 
         const ComponentIdItem quickKey(1, 2, 0, 3, 9);
-        fixture.storage()->saveQuickInput(QStringLiteral("A1"), quickKey, QStringLiteral("быстрый ввод"));
+        QVERIFY(fixture.storage()->saveQuickInput(QStringLiteral("A1"), quickKey, QStringLiteral("быстрый ввод")));
         QCOMPARE(fixture.storage()->getQuickInputs(QStringLiteral("A1"), quickKey).size(), 1);
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/complete"),
                                   200, "{}");

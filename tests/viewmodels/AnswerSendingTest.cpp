@@ -561,7 +561,7 @@ private slots:
             fixture.accept(6);
         }
         fixture.openOwnTask();
-        fixture.sender.updateExecutionState(5, true);
+        QVERIFY(fixture.sender.updateExecutionState(5, true));
         fixture.accept(5, 600);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
@@ -786,7 +786,7 @@ private slots:
         emit fixture.model.stopBackgroundSending();
         fixture.settings()->clearCredentials();
         fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
-        fixture.sender.updateExecutionState(6, false);
+        QVERIFY(fixture.sender.updateExecutionState(6, false));
         emit fixture.model.restartBackgroundSending();
         QTRY_VERIFY_WITH_TIMEOUT(hidden.count() >= 1, 5000);
         QTest::qWait(1500);
@@ -1204,7 +1204,7 @@ private slots:
         fixture.accept(6);
         fixture.openOwnTask();
         // A refresh of the lists took its task row away.
-        fixture.tasks->deleteTasks(fixture.tasks->getTasksByExecutionId(6));
+        QVERIFY(fixture.tasks->deleteTasks(fixture.tasks->getTasksByExecutionId(6)));
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
         for (int run = 1; run <= 2; ++run) {

@@ -190,7 +190,7 @@ private slots:
             files << writeFile(call(gallery, "photoPath").toString(), MediaFiles::jpegWithExif());
             call(gallery, "savePhotoAttachment", {files.last()});
         }
-        QCOMPARE(files.toSet().size(), 3);
+        QCOMPARE(QSet<QString>(files.begin(), files.end()).size(), 3);
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 3);
 
         QSignalSpy counts(gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
@@ -345,7 +345,7 @@ private slots:
         fixture.show(AttachmentFixture::files(warning, {}, false, componentPosition));
         TaskItem task = *fixture.storage()->findTaskItem(5);
         task.coord = {55.75, 37.61};
-        fixture.tasks->saveTask(task);
+        QVERIFY(fixture.tasks->saveTask(task));
         if (deviceActual) {
             fixture.device->startGps();
             fixture.source->deliver(TestPositionSource::fix(55.76, 37.61));

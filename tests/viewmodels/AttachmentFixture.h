@@ -140,7 +140,8 @@ struct AttachmentFixture : ComponentFixture
         progressInteractor.uploadAttachments(
             5, QString(), nullptr, [outcome] { outcome->finished = true; },
             [outcome](const QString &) { outcome->failed = true; });
-        QTest::qWaitFor([outcome] { return outcome->finished || outcome->failed; }, 20000);
+        if (!QTest::qWaitFor([outcome] { return outcome->finished || outcome->failed; }, 20000))
+            return -1;
         return outcome->finished ? server().requestCount() - before : -1;
     }
 

@@ -144,8 +144,8 @@ private slots:
     void ownTaskCount()
     {
         NotificationsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("my")), cachedTask(2, QStringLiteral("my")),
-                                 cachedTask(3, QStringLiteral("in_progress"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("my")), cachedTask(2, QStringLiteral("my")),
+                                         cachedTask(3, QStringLiteral("in_progress"))}));
         Panel panel(fixture, &m_database);
         BottomPanelModel *model = panel.panel.get();
         QSignalSpy changed(model, &BottomPanelModel::myTaskCountChanged);
@@ -173,7 +173,7 @@ private slots:
     void countStartsAtZero()
     {
         NotificationsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("my"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("my"))}));
         Panel panel(fixture, &m_database);
         panel.list.setActiveTaskType(BaseTaskListModel::CompletedTasks);
         QCOMPARE(invoke(panel.panel.get(), "myTaskCount").toInt(), 0);

@@ -73,7 +73,7 @@ struct ComponentFixture : ProgressFixture
                                                                    QStringLiteral("p"), QStringLiteral("ap-1"), {},
                                                                    {task}),
                                        ServerEventData());
-        facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap-1"), steps);
+        QVERIFY(facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap-1"), steps));
     }
 
     /** Makes the open execution look like an activity execution of the check list "KEY", or not. */

@@ -274,7 +274,7 @@ private slots:
         ProgressFixture fixture;
         fixture.openTask();
         fixture.showChain(0);
-        fixture.storage()->saveReserveData(ProgressFixture::content(6));
+        QVERIFY(fixture.storage()->saveReserveData(ProgressFixture::content(6)));
 
         // Execution 6 is stored but not open: its chain cannot be opened.
         QList<BaseComponentViewModel *> before{fixture.at(0), fixture.at(1), fixture.at(2)};

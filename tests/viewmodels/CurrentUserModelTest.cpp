@@ -207,7 +207,7 @@ private slots:
         ProfileData stored;
         stored.lastName = QStringLiteral("Петров");
         stored.timeOfReceipt = QDateTime(QDate(2024, 2, 10), QTime(9, 5, 30)).toMSecsSinceEpoch();
-        f->profileInteractor.saveProfile(stored);
+        QVERIFY(f->profileInteractor.saveProfile(stored));
         invoke(f->currentUser.get(), "userProfileFromServer");
         QCOMPARE(f->pages, (QStringList{"clear", "push profile"}));
         QCOMPARE(f->shown, (QStringList{"busy", "idle",
@@ -220,7 +220,7 @@ private slots:
     void logoutStopsTheTrackAndForgetsTheUser()
     {
         start(false, [this] { f->storeSignIn(3, QStringLiteral("inspector")); });
-        f->profileInteractor.saveProfile(ProfileData());
+        QVERIFY(f->profileInteractor.saveProfile(ProfileData()));
         f->settings()->setLastStartedVksTaskId(QStringLiteral("57"));
         f->settings()->setControlPersonAccepted(true);
         QVERIFY(f->dailyTrackInteractor.isEnabled());

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(fixture.storage()->getAnsweredComponent(5, 2, 1, 21).size(), 1);
         AnsweredComponentData other = fixture.storage()->getAnsweredComponent(5, 2, 1, 21).value(0);
         other.stringAnswer = QStringLiteral("from elsewhere");
-        fixture.storage()->saveAnsweredComponents({other});
+        QVERIFY(fixture.storage()->saveAnsweredComponents({other}));
         ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("no"));
         QVERIFY(inStep("an answer that hides B, after another writer"));
         QVERIFY(!fixture.shown(12));

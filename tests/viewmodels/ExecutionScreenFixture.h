@@ -67,11 +67,11 @@ struct ExecutionScreenFixture : TaskProgressFixture
     /** Stores the content as own task 5 of the list "my" and opens it as the task details page does. */
     void openOwnTask(const ReserveData &content = ExecutionScreenContent::twoChainsThreeQuestions())
     {
-        storage()->saveReserveData(content);
+        QVERIFY(storage()->saveReserveData(content));
         TaskItem task;
         task.executionId = content.execution->id;
         task.type = QStringLiteral("my");
-        tasks->saveTask(task);
+        QVERIFY(tasks->saveTask(task));
         stateManager.addTask(content.execution->id, 0);
         model.loadDataAndBuildChains(content.execution->id, QStringLiteral("my"));
     }

@@ -439,9 +439,9 @@ private slots:
     {
         GeoFixture fixture;
         fixture.openTask(QStringLiteral("my"), GeoFixture::places());
-        fixture.facade->database.taskDao()->insertTrackPoints(
+        QVERIFY(fixture.facade->database.taskDao()->insertTrackPoints(
             {TaskTrackDbItem(1, 55.5, 37.5, 5), TaskTrackDbItem(2, 55.5, 37.5, 5), TaskTrackDbItem(3, 55.6, 37.7, 5)},
-            true);
+            true));
         fixture.showChain(0);
         BaseComponentViewModel *track = fixture.shown(33);
         QVERIFY(track);

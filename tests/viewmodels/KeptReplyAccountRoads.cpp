@@ -195,8 +195,10 @@ public:
                 text << group + QLatin1String(": ")
                             + invoke(&f->violationModel, "attachmentDescription", {group, i}).toString();
         }
-        if (f->violationModel.violation()) {
-            for (const ServerViolationDocumentData &document : f->violationModel.violation()->documents)
+        // The model hands out a copy: it is kept here for as long as its documents are read.
+        const boost::optional<ServerViolationData> violation = f->violationModel.violation();
+        if (violation) {
+            for (const ServerViolationDocumentData &document : violation->documents)
                 text << document.id + QLatin1Char(' ') + document.status + QLatin1Char(' ') + document.description;
         }
         return text.join(QLatin1Char('\n'));
@@ -205,10 +207,11 @@ public:
     {
         // A document the server took is listed; a changed one shows its new text.
         int documents = 0;
-        if (f->violationModel.violation()) {
-            for (const ServerViolationDocumentData &document : f->violationModel.violation()->documents)
+        const boost::optional<ServerViolationData> violation = f->violationModel.violation();
+        if (violation) {
+            for (const ServerViolationDocumentData &document : violation->documents)
                 documents += document.id.isEmpty() || document.id == QLatin1String("d1") ? 0 : 1;
-            for (const ServerViolationDocumentData &document : f->violationModel.violation()->documents)
+            for (const ServerViolationDocumentData &document : violation->documents)
                 documents += document.description == QStringLiteral("Исправлено") ? 1 : 0;
         }
         return AccountScene::successes() + documents;

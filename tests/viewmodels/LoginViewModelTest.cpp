@@ -52,15 +52,15 @@ private:
     /** An execution marked ready to send this many seconds ago, cached as a task of that list type. */
     void storeReadyExecution(int executionId, qint64 secondsAgo, const QString &listType)
     {
-        f->storage.saveReserveData(ExecutionFixture::twoChains(executionId));
-        f->storage.setExecutionReadyToSend(executionId, true);
+        QVERIFY(f->storage.saveReserveData(ExecutionFixture::twoChains(executionId)));
+        QVERIFY(f->storage.setExecutionReadyToSend(executionId, true));
         QSqlQuery stamp;
         stamp.prepare(QStringLiteral("UPDATE executiondata SET isReadyToSendAt = :at WHERE id = :id"));
         stamp.bindValue(QStringLiteral(":at"), QDateTime::currentSecsSinceEpoch() - secondsAgo);
         stamp.bindValue(QStringLiteral(":id"), executionId);
         QVERIFY(stamp.exec());
         if (!listType.isEmpty())
-            f->tasks.saveTask(cachedTask(executionId, listType));
+            QVERIFY(f->tasks.saveTask(cachedTask(executionId, listType)));
     }
 
     QList<int> readyExecutions()
@@ -147,7 +147,7 @@ private slots:
         const int groupDefault = f->filtersInteractor.getNotificationGroupFilter();
         f->filtersInteractor.setNotificationGroupFilter(groupDefault + 1);
         const QStringList previousKeys = executionKeys();
-        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        QVERIFY(f->tasks.saveTask(cachedTask(31, QStringLiteral("my"))));
         const QString photo = writeFile(m_environment->data.filePath(QStringLiteral("media/5/photo.jpg")), "jpeg");
         f->build();
         f->taskListModel.update();
@@ -272,7 +272,7 @@ private slots:
     {
         f->storeSignIn(2, QStringLiteral("inspector"));
         f->settings()->execution()->setPriorityFilter({1, 2});
-        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        QVERIFY(f->tasks.saveTask(cachedTask(31, QStringLiteral("my"))));
         f->build();
         f->injunctionModel.setInjunction(shownInjunction());
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
@@ -303,9 +303,9 @@ private slots:
         f->storeSignIn(7, QStringLiteral("inspector"));
         ReserveData content = ExecutionFixture::twoChains(5);
         content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, 5));
-        f->storage.saveReserveData(content);
-        f->tasks.saveTask(
-            taskWith(5, QStringLiteral("my"), [](TaskItem &task) { task.taskSource = QStringLiteral("OUR_TASKS"); }));
+        QVERIFY(f->storage.saveReserveData(content));
+        QVERIFY(f->tasks.saveTask(
+            taskWith(5, QStringLiteral("my"), [](TaskItem &task) { task.taskSource = QStringLiteral("OUR_TASKS"); })));
         {
             // The answered rows the execution screen makes when the execution is first opened.
             TaskStateManager states(&f->tasks, nullptr, &f->storage, nullptr);
@@ -322,7 +322,7 @@ private slots:
         row.executionId = 5;
         row.componentId = 16;
         QVERIFY(f->storage.addFileAttachment(row) > 0);
-        f->storage.setExecutionReadyToSend(5, true);
+        QVERIFY(f->storage.setExecutionReadyToSend(5, true));
         f->build();
         QSignalSpy removed(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
 
@@ -390,7 +390,7 @@ private slots:
         stored.email = storedName;
         stored.accountType = QStringLiteral("inspector");
         f->settings()->setAgent(stored);
-        f->tasks.saveTask(cachedTask(31, QStringLiteral("my")));
+        QVERIFY(f->tasks.saveTask(cachedTask(31, QStringLiteral("my"))));
         f->build();
         QSignalSpy previousRemoved(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
         f->server().setReply(QStringLiteral("POST"), signInPath, 200, agent,

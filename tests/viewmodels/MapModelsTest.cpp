@@ -136,7 +136,7 @@ private slots:
                 t.coord = {55.75, 37.62};
             });
         }
-        fixture.tasks.saveTasks(tasks);
+        QVERIFY(fixture.tasks.saveTasks(tasks));
         MapScreens screens(fixture);
         QSignalSpy layout(&screens.markers, &QAbstractItemModel::layoutChanged);
         invoke(&screens.markers, "updateMy");
@@ -162,7 +162,7 @@ private slots:
                 t.coord = {55.0 + markerIds.at(i), 37.0};
             });
         }
-        fixture.tasks.saveTasks(tasks);
+        QVERIFY(fixture.tasks.saveTasks(tasks));
         MapScreens screens(fixture);
         invoke(&screens.markers, "updateMy");
         const QVariantList ids = screens.markerIds();
@@ -178,7 +178,7 @@ private slots:
     void markerLookupsOutsideTheList()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, "my", 7)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, "my", 7)}));
         MapScreens screens(fixture);
         invoke(&screens.markers, "updateMy");
         // A task without coordinates stands at 0, 0.
@@ -198,8 +198,8 @@ private slots:
     void executedSwitchChoosesTheKinds()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, "my", 1), cachedTask(2, "in_progress", 2), cachedTask(3, "executed", 3),
-                                 cachedTask(4, "new", 4)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, "my", 1), cachedTask(2, "in_progress", 2),
+                                         cachedTask(3, "executed", 3), cachedTask(4, "new", 4)}));
         MapScreens screens(fixture);
         invoke(&screens.markers, "updateMy");
         QCOMPARE(screens.markerIds(), (QVariantList{1, 2}));
@@ -219,10 +219,10 @@ private slots:
     {
         ListsFixture fixture(&m_database);
         const QDateTime now = testNow();
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [now](TaskItem &t) { t.markerId = 1; t.planTime = at(now.addSecs(-49 * 3600)); }),
             taskWith(2, "my", [now](TaskItem &t) { t.markerId = 2; t.planTime = at(now.addSecs(-47 * 3600)); }),
-        });
+        }));
         MapScreens screens(fixture);
         QVERIFY(screens.proxy.hideOverdue());
         invoke(&screens.markers, "updateMy");
@@ -236,7 +236,7 @@ private slots:
     {
         ListsFixture fixture(&m_database);
         const QDateTime now = testNow();
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [now](TaskItem &t) { t.markerId = 1; t.planTime = at(now); }),
             taskWith(2, "my", [now](TaskItem &t) { t.markerId = 2; t.planTime = at(now.addDays(10)); }),
             taskWith(3, "my", [now](TaskItem &t) {
@@ -244,7 +244,7 @@ private slots:
                 t.planTime = at(now);
                 t.dimensions = {DimensionItem(1, 2, "Район проверки", "list", 3, "Северный", 4)};
             }),
-        });
+        }));
         MapScreens screens(fixture);
         // "Выполнить до: Сегодня", chosen on the task list page.
         invoke(screens.filter(2), "setIsSelected", {0, true});
@@ -271,12 +271,12 @@ private slots:
                 t.completionTime = at(time);
             });
         };
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             completedAt(1, QDateTime(QDate(2024, 1, 31), QTime(23, 59))),
             completedAt(2, QDateTime(QDate(2024, 2, 1), QTime(0, 0))),
             completedAt(3, QDateTime(QDate(2024, 2, 10), QTime(23, 30))),
             completedAt(4, QDateTime(QDate(2024, 2, 11), QTime(0, 0))),
-        });
+        }));
         fixture.filtersInteractor.setShowExecuted(true);
         MapScreens screens(fixture);
         QObject *period = screens.filter(2);
@@ -289,7 +289,7 @@ private slots:
     void onFiltersAcceptedRebuildsByTheMarkerListType()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, "my", 1), cachedTask(4, "new", 4)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, "my", 1), cachedTask(4, "new", 4)}));
         MapScreens screens(fixture);
         screens.markerList.setActiveTaskType(BaseTaskListModel::Unallocated);
         invoke(&screens.markers, "onFiltersAccepted");
@@ -329,7 +329,7 @@ private slots:
     void resetActivitiesShowsEveryActivityRow()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, "my", 5), cachedTask(2, "my", 5)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, "my", 5), cachedTask(2, "my", 5)}));
         MapScreens screens(fixture);
         screens.showMarker(5);
         invoke(&screens.markerProxy, "setTaskFilter", {"task 2"});
@@ -359,14 +359,14 @@ private slots:
     {
         ListsFixture fixture(&m_database);
         const QDateTime now = testNow();
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [now](TaskItem &t) { t.markerId = 5; t.planTime = at(now); t.markerPriority = 1; }),
             taskWith(2, "my", [now](TaskItem &t) {
                 t.markerId = 5;
                 t.planTime = at(now.addDays(10));
                 t.markerPriority = 3;
             }),
-        });
+        }));
         MapScreens screens(fixture);
         screens.showMarker(5);
         QCOMPARE(screens.markerRows(), (QVariantList{1, 2}));
@@ -387,7 +387,7 @@ private slots:
     void markerProxyStoresNothing()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, "my", 5)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, "my", 5)}));
         MapScreens screens(fixture);
         screens.showMarker(5);
         const QByteArray before = userIni(fixture);

@@ -74,7 +74,7 @@ private slots:
         NotificationItem cached;
         cached.id = 7;
         cached.title = QStringLiteral("из кэша");
-        fixture.notifications.saveNotification(cached);
+        QVERIFY(fixture.notifications.saveNotification(cached));
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
 
         invoke(&model, "loadNotifications");
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(fixture.load(model));
         fixture.server().setReply(QStringLiteral("GET"), NotificationsFixture::historyPath, 500,
                                   R"({"message":"Сервер занят"})");
-        fixture.notifications.saveNotification(NotificationItem());
+        QVERIFY(fixture.notifications.saveNotification(NotificationItem()));
         QVERIFY(fixture.loadMore(model));
         QCOMPARE(fixture.errors, QStringList{"Сервер занят"});
         // The cache holds the first page and the entry saved by hand.

@@ -104,11 +104,11 @@ struct ProgressFixture : TaskProgressFixture
     /** Stores execution 5 (or the given content of it) as an own task of the list type, opens it and restores its answers. */
     void openTask(const QString &taskType = QStringLiteral("my"), const ReserveData &reserve = content())
     {
-        storage()->saveReserveData(reserve);
+        QVERIFY(storage()->saveReserveData(reserve));
         TaskItem task;
         task.executionId = 5;
         task.type = taskType;
-        tasks->saveTask(task);
+        QVERIFY(tasks->saveTask(task));
         progress.buildFirstAnsweredChains(5);
         AnsweredExecutionData stored = storage()->getExecutionAnswers(5);
         for (AnsweredComponentData &row : stored.components) {
@@ -117,7 +117,7 @@ struct ProgressFixture : TaskProgressFixture
             if (row.id == 15)
                 row.answerStatus = QStringLiteral("Correct");
         }
-        storage()->saveAnsweredComponents(stored.components);
+        QVERIFY(storage()->saveAnsweredComponents(stored.components));
         context.setTaskType(taskType);
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(5);

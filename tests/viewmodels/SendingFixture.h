@@ -4,6 +4,7 @@
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
+#include "RequireWritten.h"
 
 #include "model/account/AgentDataHeader.h"
 #include "model/convert/VaskReserveDataConversion.h"
@@ -12,6 +13,8 @@
 #include "storage/settings/SignInSession.h"
 
 #include <QJsonDocument>
+
+#include <algorithm>
 
 const QString kPost = QStringLiteral("POST");
 const QByteArray kAccepted = "{\"success\":true}";
@@ -38,21 +41,29 @@ struct SendingFixture : ExecutionScreenFixture
         settings()->session()->renew();
     }
 
-    /** A task of executionId answered "answer of <id>" in component 11 and left ready to send. */
+    /**
+     * A task of executionId answered "answer of <id>" in component 11 and left ready to send; content without
+     * component 11 has nothing to answer and is left ready to send unanswered.
+     */
     void storeReady(int executionId, const QString &source = QStringLiteral("OUR_TASKS"),
                     const ReserveData &content = ReserveData())
     {
-        storage()->saveReserveData(content.execution ? content : ExecutionFixture::twoChains(executionId));
+        const ReserveData stored = content.execution ? content : ExecutionFixture::twoChains(executionId);
+        QVERIFY(storage()->saveReserveData(stored));
         TaskItem task;
         task.executionId = executionId;
         task.taskSource = source;
         task.type = QStringLiteral("my");
-        tasks->saveTask(task);
+        QVERIFY(tasks->saveTask(task));
         stateManager.addTask(executionId, 0);
         model.loadDataAndBuildChains(executionId, QStringLiteral("my"));
-        storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, executionId),
-                              QSharedPointer<StringAnswer>::create(answerOf(executionId), ValidationItem()));
-        sender.updateExecutionState(executionId, true);
+        const bool answerable = std::any_of(stored.components.cbegin(), stored.components.cend(),
+                                            [](const ComponentData &component) { return component.id == 11; });
+        if (answerable) {
+            const auto answer = QSharedPointer<StringAnswer>::create(answerOf(executionId), ValidationItem());
+            QVERIFY(storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, executionId), answer));
+        }
+        QVERIFY(sender.updateExecutionState(executionId, true));
     }
 
     /**
@@ -75,7 +86,7 @@ struct SendingFixture : ExecutionScreenFixture
             ServerSubserviceProcessData(QStringLiteral("s"), QStringLiteral("sg"), QStringLiteral("p"),
                                         QStringLiteral("ap"), {}, {step}),
             ServerEventData());
-        facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps);
+        REQUIRE_WRITTEN(facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps));
         return reply;
     }
 
@@ -93,15 +104,15 @@ struct SendingFixture : ExecutionScreenFixture
         const ServerVaskReserveData &reply = *read;
         ServerVaskEventTasksData event;
         event.activeTaskId = QStringLiteral("t1");
-        storage()->saveEventTaskRows(event);
+        REQUIRE_WRITTEN(storage()->saveEventTaskRows(event));
 
         const int executionId = storage()->localExecutionId(reply.guid, reply.standardEntityId);
-        storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(reply, executionId)});
+        REQUIRE_WRITTEN(storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(reply, executionId)}));
         TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
         task.executionId = executionId;
-        tasks->saveTask(task);
+        REQUIRE_WRITTEN(tasks->saveTask(task));
         model.loadVaskDataAndBuildChains(executionId, reply.guid, QStringLiteral("my"), reply.standardEntityId);
-        sender.updateExecutionState(executionId, true);
+        REQUIRE_WRITTEN(sender.updateExecutionState(executionId, true));
         activityChains = withoutQuestionUuids(QJsonObject::fromVariantMap(progress.answeredChains().toVariantMap()))
                              .value(QStringLiteral("question_chains"));
         return executionId;
@@ -119,11 +130,11 @@ struct SendingFixture : ExecutionScreenFixture
         ServerVaskEventTasksData event;
         event.activeTaskId = QStringLiteral("t1");
         event.checkLists = {*reply};
-        storage()->saveEventTaskRows(event);
+        REQUIRE_WRITTEN(storage()->saveEventTaskRows(event));
         const int executionId = storage()->localExecutionId(reply->guid, reply->standardEntityId);
-        storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(*reply, executionId)});
+        REQUIRE_WRITTEN(storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(*reply, executionId)}));
         model.loadVaskDataAndBuildChains(executionId, reply->guid, QStringLiteral("my"), reply->standardEntityId);
-        sender.updateExecutionState(executionId, true);
+        REQUIRE_WRITTEN(sender.updateExecutionState(executionId, true));
         return executionId;
     }
 
@@ -236,7 +247,7 @@ struct SendingFixture : ExecutionScreenFixture
         row.type = ComponentType(ComponentType::Photo);
         row.executionId = 5;
         row.componentId = 110;
-        storage()->addFileAttachment(row);
+        REQUIRE_WRITTEN(storage()->addFileAttachment(row) > 0);
         return path;
     }
 
@@ -255,7 +266,7 @@ struct SendingFixture : ExecutionScreenFixture
         openOwnTask();
         const QString photo = addPhoto();
         accept(5);
-        sender.updateExecutionState(5, true);
+        REQUIRE_WRITTEN(sender.updateExecutionState(5, true));
         return photo;
     }
 };

@@ -113,6 +113,8 @@ struct Told
  */
 struct Roads
 {
+    explicit Roads(AccountFixture *fixture) : f(fixture) {}
+
     AccountFixture *f;
     Downloader downloader;
     PositionRepository positions{f->positions.get()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "SignedInInspector.h"
 #include "TaskCardFixture.h"
 
@@ -22,7 +23,7 @@ struct SignersFixture : TaskCardFixture
     SignersFixture()
     {
         signInInspector(settings());
-        storage()->saveReserveData(ExecutionFixture::twoChains(5));
+        REQUIRE_WRITTEN(storage()->saveReserveData(ExecutionFixture::twoChains(5)));
         DatabaseFixture::exec(CacheTableStatements::activitydbitem);
         DatabaseFixture::exec(QStringLiteral("INSERT INTO activitydbitem (vaskId) VALUES ('A-1')"));
     }

@@ -159,7 +159,7 @@ struct TaskCardFixture : TaskDetailsFixture
     }
 
     /** Stores the task row and waits for nothing: the card reads the cache directly. */
-    void store(const TaskItem &task) { tasks->saveTask(task); }
+    void store(const TaskItem &task) { QVERIFY(tasks->saveTask(task)); }
 
     static QJsonObject bodyOf(const TestHttpServer::Request &request)
     {

@@ -109,7 +109,7 @@ private slots:
     void aTaskOnTheDeviceOpensOffline()
     {
         TaskCardFixture fixture;
-        fixture.storage()->saveReserveData(ExecutionFixture::twoChains(5));
+        QVERIFY(fixture.storage()->saveReserveData(ExecutionFixture::twoChains(5)));
         QVERIFY(fixture.goOffline());
         showOnPage(fixture, storedTask(5, QStringLiteral("in_progress")));
         QSignalSpy loaded(&fixture.detailsModel, &TaskDetailsViewModel::dataLoaded);
@@ -201,7 +201,7 @@ private slots:
     void aMeetingTaskStartsTheConference()
     {
         TaskCardFixture fixture;
-        fixture.storage()->saveReserveData(ExecutionFixture::twoChains(5));
+        QVERIFY(fixture.storage()->saveReserveData(ExecutionFixture::twoChains(5)));
         QVERIFY(fixture.goOffline());
         TaskItem task = storedTask(5, QStringLiteral("in_progress"));
         task.mediaConnectionType = QStringLiteral("vc");

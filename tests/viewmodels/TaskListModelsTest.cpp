@@ -163,7 +163,7 @@ private slots:
     void statusComesFromTheTaskCounters()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTaskStates({{VertexKey(5, 0), VertexState(1, 4, 0, 0)}});
+        QVERIFY(fixture.tasks.saveTaskStates({{VertexKey(5, 0), VertexState(1, 4, 0, 0)}}));
         fixture.taskStates.initialise();
         ShownTasks model(&fixture.taskLists, &fixture.info, &fixture.networkState, &fixture.taskStateModel,
                          fixture.positions.get());
@@ -177,10 +177,10 @@ private slots:
     void listTypesReadTheirKindsFromTheCache()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("new")), cachedTask(2, QStringLiteral("my")),
-                                 cachedTask(3, QStringLiteral("executed")),
-                                 cachedTask(4, QStringLiteral("TYPE_TESTS_NEW")),
-                                 cachedTask(5, QStringLiteral("in_progress"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("new")), cachedTask(2, QStringLiteral("my")),
+                                         cachedTask(3, QStringLiteral("executed")),
+                                         cachedTask(4, QStringLiteral("TYPE_TESTS_NEW")),
+                                         cachedTask(5, QStringLiteral("in_progress"))}));
         auto model = taskListModel(fixture);
         invoke(model.get(), "update");
         QCOMPARE(column(model.get(), "executionId"), (QVariantList{2, 3, 5}));
@@ -199,7 +199,7 @@ private slots:
     void removingByTaskNumberDropsThatRow()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(41, QStringLiteral("my")), cachedTask(42, QStringLiteral("my"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(41, QStringLiteral("my")), cachedTask(42, QStringLiteral("my"))}));
         auto model = taskListModel(fixture);
         invoke(model.get(), "update");
         QSignalSpy removed(model.get(), &BaseTaskListModel::taskRemoved);
@@ -219,7 +219,7 @@ private slots:
         TaskItem task = cachedTask(7, QStringLiteral("my"));
         task.dimensions = {DimensionItem(1, 2, QStringLiteral("Район"), QStringLiteral("list"), 3,
                                          QStringLiteral("Северный"), 4)};
-        fixture.tasks.saveTasks({task});
+        QVERIFY(fixture.tasks.saveTasks({task}));
         auto model = taskListModel(fixture);
 
         // Before any lookup, and past the end, the getters warn and give empty values.
@@ -239,8 +239,8 @@ private slots:
     void markerListShowsItsMarkersTasksInCacheOrder()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("my"), 7), cachedTask(2, QStringLiteral("my"), 3),
-                                 cachedTask(3, QStringLiteral("my"), 7)});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, QStringLiteral("my"), 7), cachedTask(2, QStringLiteral("my"), 3),
+                                         cachedTask(3, QStringLiteral("my"), 7)}));
         TaskListByMarkerModel model(&fixture.taskLists, &fixture.info, &fixture.networkState,
                                     &fixture.taskStateModel, fixture.positions.get());
         invoke(&model, "update");
@@ -261,7 +261,7 @@ private slots:
         ListsFixture fixture(&m_database);
         fixture.replyFilters(filterSetReply());
         fixture.replyTasks(noTasks);
-        fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))}));
         auto model = taskListModel(fixture);
         invoke(model.get(), "setActiveTaskType", {int(BaseTaskListModel::CompletedTasks)});
         QSignalSpy reset(model.get(), &QAbstractItemModel::modelReset);
@@ -283,7 +283,7 @@ private slots:
         ListsFixture fixture(&m_database);
         connman.settle();
         QVERIFY(!fixture.networkState.isNetworkAvailable());
-        fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))}));
         auto model = taskListModel(fixture);
         invoke(model.get(), "update");
         QCOMPARE(model->rowCount(), 1);
@@ -299,7 +299,7 @@ private slots:
         ListsFixture fixture(&m_database);
         fixture.replyFilters(filterSetReply());
         fixture.replyTasks(R"({"message":"Сервер недоступен"})", 500);
-        fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(2, QStringLiteral("my"))}));
         auto model = taskListModel(fixture);
         invoke(model.get(), "update");
 

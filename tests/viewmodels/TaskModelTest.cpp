@@ -385,7 +385,7 @@ private slots:
         TaskCardFixture fixture;
         TaskItem task = storedTask(42);
         task.canCancel = true;
-        fixture.storage()->saveReserveData(ExecutionFixture::twoChains(42));
+        QVERIFY(fixture.storage()->saveReserveData(ExecutionFixture::twoChains(42)));
         show(fixture, task);
         fixture.taskStates.addTask(42, 0);
         fixture.progressModel.loadDataAndBuildChains(42, QStringLiteral("my"));
@@ -404,8 +404,8 @@ private slots:
         row.type = ComponentType(ComponentType::Photo);
         row.executionId = 42;
         row.componentId = 11;
-        fixture.storage()->addFileAttachment(row);
-        fixture.progressInteractor.updateExecutionState(42, true);
+        QVERIFY(fixture.storage()->addFileAttachment(row) > 0);
+        QVERIFY(fixture.progressInteractor.updateExecutionState(42, true));
 
         fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"success":true})");
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), 200,

@@ -56,7 +56,7 @@ struct WatchedScreen : ExecutionScreenFixture
         row.type = ComponentType(ComponentType::Photo);
         row.executionId = 5;
         row.componentId = 110;
-        storage()->addFileAttachment(row);
+        QVERIFY(storage()->addFileAttachment(row) > 0);
     }
 
     void replyTemplates(const QByteArray &body)

@@ -102,11 +102,11 @@ private slots:
     void sortsByTheChosenButton()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [](TaskItem &t) { t.name = "b"; t.markerPriority = 1; }),
             taskWith(2, "my", [](TaskItem &t) { t.name = "c"; t.markerPriority = 3; }),
             taskWith(3, "my", [](TaskItem &t) { t.name = "a"; t.markerPriority = 2; }),
-        });
+        }));
         FilteredList filtered(fixture);
         QCOMPARE(filtered.ids(), (QVariantList{3, 1, 2}));
 
@@ -123,12 +123,12 @@ private slots:
     void additionDateSortsByCreationThenStart()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [](TaskItem &t) { t.localCreatedAt = 200; t.startTime = 5; }),
             taskWith(2, "my", [](TaskItem &t) { t.localCreatedAt = 100; t.startTime = 9; }),
             taskWith(3, "my", [](TaskItem &t) { t.localCreatedAt = 100; t.startTime = 7; }),
             taskWith(4, "my", [](TaskItem &t) { t.startTime = 50; }),
-        });
+        }));
         FilteredList filtered(fixture);
         invoke(filtered.filter(0), "setButtonState", {0, int(SingleChoiceButtonsFilterViewModel::ASC)});
         invoke(filtered.proxy.get(), "acceptFilters");
@@ -144,13 +144,13 @@ private slots:
         const auto completedAt = [](int id, const QDateTime &time) {
             return taskWith(id, "executed", [time](TaskItem &t) { t.completionTime = at(time); });
         };
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             completedAt(1, QDateTime(QDate(2024, 1, 31), QTime(23, 59))),
             completedAt(2, QDateTime(QDate(2024, 2, 1), QTime(0, 0))),
             completedAt(3, QDateTime(QDate(2024, 2, 10), QTime(15, 0))),
             completedAt(4, QDateTime(QDate(2024, 2, 11), QTime(0, 0))),
             taskWith(5, "my", [](TaskItem &) {}),
-        });
+        }));
         fixture.filtersInteractor.setShowExecuted(true);
         FilteredList filtered(fixture);
         QCOMPARE(filtered.ids(), (QVariantList{1, 2, 3, 4}));
@@ -178,12 +178,12 @@ private slots:
     {
         ListsFixture fixture(&m_database);
         const QDateTime now = testNow();
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [now](TaskItem &t) { t.planTime = at(now.addSecs(-49 * 3600)); }),
             taskWith(2, "my", [now](TaskItem &t) { t.planTime = at(now.addSecs(-47 * 3600)); }),
             taskWith(3, "in_progress", [](TaskItem &) {}),
             taskWith(4, "executed", [](TaskItem &) {}),
-        });
+        }));
         FilteredList filtered(fixture);
         QCOMPARE(filtered.ids(), (QVariantList{2, 3}));
 
@@ -197,11 +197,11 @@ private slots:
     {
         ListsFixture fixture(&m_database);
         fixture.standAtOrigin();
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [](TaskItem &t) { t.coord = {latitudeAt(600), 0.0}; }),
             taskWith(2, "my", [](TaskItem &t) { t.coord = {latitudeAt(400), 0.0}; }),
             taskWith(3, "my", [](TaskItem &) {}),
-        });
+        }));
         FilteredList filtered(fixture);
         invoke(filtered.filter(1), "setCurrentPosition", {26});
         QCOMPARE(invoke(filtered.filter(1), "currentTitle").toString(), QStringLiteral("500 м"));
@@ -217,13 +217,13 @@ private slots:
     void searchFindsDimensionLabelsNamesAndNumbers()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTasks({
+        QVERIFY(fixture.tasks.saveTasks({
             taskWith(1, "my", [](TaskItem &t) {
                 t.dimensions = {DimensionItem(1, 2, "Район проверки", "list", 3, "Северный", 4)};
             }),
             taskWith(2, "my", [](TaskItem &t) { t.name = "Проверка склада"; }),
             taskWith(13, "my", [](TaskItem &) {}),
-        });
+        }));
         FilteredList filtered(fixture);
         QSignalSpy accepted(filtered.proxy.get(), &TasksFilterModel::filtersAccepted);
         invoke(filtered.proxy.get(), "setTaskFilter", {"РАЙОН"});
@@ -240,9 +240,9 @@ private slots:
     void stateFilterMatchesTheStatusText()
     {
         ListsFixture fixture(&m_database);
-        fixture.tasks.saveTaskStates({{VertexKey(1, 0), VertexState(1, 4, 0, 0)}});
+        QVERIFY(fixture.tasks.saveTaskStates({{VertexKey(1, 0), VertexState(1, 4, 0, 0)}}));
         fixture.taskStates.initialise();
-        fixture.tasks.saveTasks({cachedTask(1, "my"), cachedTask(2, "my")});
+        QVERIFY(fixture.tasks.saveTasks({cachedTask(1, "my"), cachedTask(2, "my")}));
         FilteredList filtered(fixture);
         invoke(filtered.filter(4), "setIsSelected", {1, true});
         invoke(filtered.proxy.get(), "acceptFilters");

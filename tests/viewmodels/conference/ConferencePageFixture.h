@@ -49,7 +49,7 @@ struct ConferencePage : ExecutionScreenFixture
         task.roomId = 57;
         task.roomName = QStringLiteral("Проверка");
         task.roomPin = 123;
-        tasks->saveTask(task);
+        QVERIFY(tasks->saveTask(task));
     }
 
     /** An activity's conference in room 57, as the task-progress side asks for it. */

@@ -254,8 +254,8 @@ private slots:
         QFETCH(QList<int>, sentIds);
         ConferencePage inspector(ConferenceFixture::inspector());
         inspector.cacheTask(5);
-        inspector.storage()->saveReserveData(ExecutionFixture::twoChains(5));
-        inspector.storage()->saveReserveData(ExecutionFixture::twoChains(6));
+        QVERIFY(inspector.storage()->saveReserveData(ExecutionFixture::twoChains(5)));
+        QVERIFY(inspector.storage()->saveReserveData(ExecutionFixture::twoChains(6)));
         TaskProgressInteractor operations{&inspector.stateManager, inspector.storage(), inspector.settings(),
                                           &inspector.paths, &inspector.recording, inspector.client.repository.get(),
                                           &inspector.progress, inspector.attachments.get(), inspector.tasks.get(),

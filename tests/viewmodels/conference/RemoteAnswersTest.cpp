@@ -75,14 +75,13 @@ struct RemoteAnswersFixture : ChoiceFixture
             ExecutionStateMessage(QStringLiteral("change-execution-state"), ExecutionState(true, 5, {}, QString())));
     }
 
-    /** Gives the stored answer row of the component a uuid; false when there is no row. */
+    /** Gives the stored answer row of the component a uuid; false when there is no row or it was not written. */
     bool setUuid(int componentId, const QString &uuid)
     {
         for (AnsweredComponentData row : storage()->getExecutionAnswers(5).components) {
             if (row.id == componentId) {
                 row.uuid = uuid;
-                storage()->saveAnsweredComponents({row});
-                return true;
+                return storage()->saveAnsweredComponents({row});
             }
         }
         return false;
@@ -155,7 +154,7 @@ struct RevealingFixture : ChoiceFixture
     {
         AnsweredComponentData row = stored(componentId);
         row.uuid = uuid;
-        storage()->saveAnsweredComponents({row});
+        QVERIFY(storage()->saveAnsweredComponents({row}));
     }
 
     /** The peer is in the room and the session connected to it. */
@@ -348,8 +347,8 @@ private slots:
         fixture.receive(QStringLiteral("V"), 3, 1000);
         QCOMPARE(notified.count(), 0);
 
-        ExecutionDao().saveEntityValues(
-            {EntityValueData(3, 40, 40, 5, QStringLiteral("Электричество"), QString(), 1, false)}, true);
+        QVERIFY(ExecutionDao().saveEntityValues(
+            {EntityValueData(3, 40, 40, 5, QStringLiteral("Электричество"), QString(), 1, false)}, true));
         fixture.receive(QStringLiteral("V"), 3, 2000);
         QCOMPARE(notified.count(), 1);
         QCOMPARE(notified.first().at(1).toString(), QStringLiteral("Электричество"));
