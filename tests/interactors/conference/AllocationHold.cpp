@@ -44,6 +44,8 @@ void AllocationHold::hold()
     m_changed.wait(lock, [this] { return m_released; });
 }
 
+// The replaced allocation takes its memory from malloc, so the matching releases give it back with free: a
+// build under AddressSanitizer then sees malloc paired with free.
 void *operator new(std::size_t size)
 {
     AllocationHold::atAllocation();
@@ -55,4 +57,14 @@ void *operator new(std::size_t size)
             throw std::bad_alloc();
         handler();
     }
+}
+
+void operator delete(void *block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void *block, std::size_t) noexcept
+{
+    std::free(block);
 }
