@@ -58,8 +58,8 @@ private slots:
     {
         DailyTrackRepository repository(m_database);
         const LocationData point(-1, 3, 55.75, 37.61, 1700000000, 1.5f, 4.25f);
-        repository.savePoints(point);
-        repository.savePoints(point);
+        QVERIFY(repository.savePoints(point));
+        QVERIFY(repository.savePoints(point));
 
         const QList<LocationData> points = repository.getPoints();
         QCOMPARE(points.size(), 2);
@@ -69,9 +69,9 @@ private slots:
         stored.id = points.at(0).id;
         QCOMPARE(points.at(0), stored);
 
-        repository.deletePoints({point});
+        QVERIFY(repository.deletePoints({point}));
         QCOMPARE(repository.getPoints().size(), 2);
-        repository.deletePoints({points.at(1)});
+        QVERIFY(repository.deletePoints({points.at(1)}));
         QCOMPARE(repository.getPoints(), QList<LocationData>{stored});
     }
 
@@ -88,7 +88,7 @@ private slots:
         const QList<LocationData> points = repository.getPoints();
         QCOMPARE(points.size(), 5000);
         MessageCatcher catcher;
-        repository.deletePoints(points);
+        QVERIFY(repository.deletePoints(points));
         QCOMPARE(catcher.count(QtWarningMsg), 0);
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("dailytracklocationdata")), 0);
     }
@@ -96,8 +96,8 @@ private slots:
     void profileWithoutCompanyAndSubject()
     {
         ProfileRepository repository(m_database);
-        repository.clearProfile();
-        repository.saveProfile(bareProfile());
+        QVERIFY(repository.clearProfile());
+        QVERIFY(repository.saveProfile(bareProfile()));
 
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT Company_id IS NULL AND Subject_id IS NULL FROM Profile")),
                  QVariantList{1});
@@ -120,7 +120,7 @@ private slots:
         ProfileData profile = bareProfile();
         profile.subject = Subject(77, QStringLiteral("Москва"), 1, QStringLiteral("г. Москва"), QStringLiteral("москва"));
         profile.company = Company(12, QStringLiteral("ООО"), 2, QStringLiteral("ооо"), 77);
-        repository.saveProfile(profile);
+        QVERIFY(repository.saveProfile(profile));
 
         const boost::optional<ProfileData> read = repository.getProfile();
         QVERIFY(read);
@@ -133,15 +133,15 @@ private slots:
     void clearedProfileIsGone()
     {
         ProfileRepository repository(m_database);
-        repository.saveProfile(bareProfile());
-        repository.clearProfile();
+        QVERIFY(repository.saveProfile(bareProfile()));
+        QVERIFY(repository.clearProfile());
         MessageCatcher catcher;
         QVERIFY(!repository.getProfile());
         QVERIFY(catcher.contains(QStringLiteral("Getting Profile")));
         QVERIFY(catcher.contains(QStringLiteral("SELECT ERROR:")));
 
-        repository.clearProfile(); // no tables left: only warnings
-        repository.saveProfile(bareProfile());
+        QVERIFY(repository.clearProfile()); // no tables left: nothing to drop, which is no error
+        QVERIFY(repository.saveProfile(bareProfile()));
         QVERIFY(repository.getProfile());
     }
 
@@ -152,22 +152,25 @@ private slots:
                                                        QStringLiteral("Почта"), QString(), true, QStringLiteral("true")),
                                     ProfileSchemaField(QStringLiteral("phone"), QStringLiteral("string"),
                                                        QStringLiteral("Телефон"), QStringLiteral("+7"), false, QString())});
-        repository.saveProfileSchema(schema);
-        repository.saveProfileSchema(schema);
+        QVERIFY(repository.saveProfileSchema(schema));
+        QVERIFY(repository.saveProfileSchema(schema));
         QCOMPARE(repository.getProfileSchema(), ProfileSchema(schema.fields + schema.fields));
 
-        repository.clearProfileSchema();
+        QVERIFY(repository.clearProfileSchema());
         QCOMPARE(repository.getProfileSchema(), ProfileSchema());
     }
 
     void screens()
     {
         ScreenDao *dao = m_database->screenDao();
-        dao->insertScreens({ScreenDbItem(1, QStringLiteral("tasks"), QStringLiteral("d"), QStringLiteral("Задачи"), QStringLiteral("mobile")),
-                            ScreenDbItem(2, QStringLiteral("map"), QString(), QStringLiteral("Карта"), QStringLiteral("mobile"))},
-                           true);
-        dao->insertScreens({ScreenDbItem(1, QStringLiteral("tasks"), QStringLiteral("new"), QStringLiteral("Задачи"), QStringLiteral("mobile"))},
-                           true);
+        QVERIFY(dao->insertScreens(
+            {ScreenDbItem(1, QStringLiteral("tasks"), QStringLiteral("d"), QStringLiteral("Задачи"),
+                          QStringLiteral("mobile")),
+             ScreenDbItem(2, QStringLiteral("map"), QString(), QStringLiteral("Карта"), QStringLiteral("mobile"))},
+            true));
+        QVERIFY(dao->insertScreens({ScreenDbItem(1, QStringLiteral("tasks"), QStringLiteral("new"),
+                                                 QStringLiteral("Задачи"), QStringLiteral("mobile"))},
+                                   true));
         const QList<ScreenDbItem> screens = dao->getScreens();
         QCOMPARE(screens.size(), 2);
         QCOMPARE(screens.at(0).description, QStringLiteral("new"));

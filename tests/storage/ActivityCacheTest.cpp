@@ -95,7 +95,7 @@ private slots:
         stored.erpId = QStringLiteral("erp");
         stored.createdAt = Q_INT64_C(5000000000);
         QList<ServerActivityData> page = {stored};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
 
         QList<ServerActivityData> loaded;
         QVERIFY(m_dao.loadActivities(loaded, 3, false));
@@ -121,13 +121,13 @@ private slots:
     {
         QList<ServerActivityData> page = {activity(QStringLiteral("v1"), QStringLiteral("process")),
                                           activity(QStringLiteral("v2"), QStringLiteral("process"))};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
         QVERIFY(!m_dao.isActivityDownloaded(QStringLiteral("v1")));
-        m_dao.setActivityDownloaded(QStringLiteral("v1"));
+        QVERIFY(m_dao.setActivityDownloaded(QStringLiteral("v1")));
 
         QList<ServerActivityData> again = {activity(QStringLiteral("v1"), QStringLiteral("process")),
                                            activity(QStringLiteral("v2"), QStringLiteral("process"))};
-        m_dao.saveActivities(3, again);
+        QVERIFY(m_dao.saveActivities(3, again));
         QVERIFY(again.at(0).isDownloadedActivity);
         QVERIFY(!again.at(1).isDownloadedActivity);
         QVERIFY(m_dao.isActivityDownloaded(QStringLiteral("v1")));
@@ -150,9 +150,9 @@ private slots:
                                           activity(QStringLiteral("open"), QStringLiteral("process")),
                                           activity(QStringLiteral("near"), QStringLiteral("Complete")),
                                           activity(QStringLiteral("other"), QStringLiteral("complete"))};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
         QList<ServerActivityData> otherType = {activity(QStringLiteral("elsewhere"), QStringLiteral("complete"))};
-        m_dao.saveActivities(4, otherType);
+        QVERIFY(m_dao.saveActivities(4, otherType));
         QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE activitydbitem SET statusCode = NULL WHERE vaskId = 'other'")));
 
         QCOMPARE(vaskIds(m_dao.activitiesByType(3, true)), QStringList({QStringLiteral("done")}));
@@ -160,7 +160,7 @@ private slots:
 
         // Completed on the server: the stored status follows.
         QList<ServerActivityData> completed = {activity(QStringLiteral("open"), QStringLiteral("complete"))};
-        m_dao.saveActivities(3, completed);
+        QVERIFY(m_dao.saveActivities(3, completed));
         QCOMPARE(vaskIds(m_dao.activitiesByType(3, true)), QStringList({QStringLiteral("done"), QStringLiteral("open")}));
         QCOMPARE(vaskIds(m_dao.activitiesByType(3, false)), QStringList({QStringLiteral("near")}));
     }
@@ -168,26 +168,26 @@ private slots:
     void shorterListsReplaceTheStoredOnes()
     {
         QList<ServerActivityData> page = {activity(QStringLiteral("v1"), QStringLiteral("process"))};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
 
         ServerActivityData shorter = activity(QStringLiteral("v1"), QStringLiteral("process"));
         shorter.subjects = {ServerSubjectData(QStringLiteral("n1"), boost::none, boost::none, boost::none),
                             ServerSubjectData(QStringLiteral("n2"), boost::none, boost::none, boost::none)};
         shorter.objects = {};
         page = {shorter};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
         QCOMPARE(m_dao.subjectsByVaskId(QStringLiteral("v1")).size(), 2);
         QCOMPARE(*m_dao.subjectsByVaskId(QStringLiteral("v1")).last().name, QStringLiteral("n2"));
         QVERIFY(m_dao.objectsByVaskId(QStringLiteral("v1")).isEmpty());
 
         // A card carries no objects of its own: it rewrites the other lists and leaves the objects.
         page = {activity(QStringLiteral("v1"), QStringLiteral("process"))};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
         ServerActivityData card = activity(QStringLiteral("v1"), QStringLiteral("process"));
         card.subjects = {ServerSubjectData(QStringLiteral("c1"), boost::none, boost::none, boost::none)};
         card.objects.clear();
         card.inspectors.clear();
-        m_dao.saveActivity(3, card);
+        QVERIFY(m_dao.saveActivity(3, card));
         QCOMPARE(m_dao.subjectsByVaskId(QStringLiteral("v1")),
                  QList<ServerSubjectData>({ServerSubjectData(QStringLiteral("c1"), QString(), QString(), QString())}));
         QCOMPARE(m_dao.objectsByVaskId(QStringLiteral("v1")).size(), 1);
@@ -203,7 +203,7 @@ private slots:
         stored.documents = {ServerActivityDocumentData(QStringLiteral("A"), {f1, f2}),
                             ServerActivityDocumentData(QStringLiteral("B"), {f3})};
         QList<ServerActivityData> page = {stored};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
 
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT id FROM documentsfiledbitem ORDER BY id")),
                  (QVariantList{1, 2, 3}));
@@ -244,7 +244,7 @@ private slots:
         ServerActivityData stored = activity(QStringLiteral("v1"), QStringLiteral("process"));
         stored.objects = {object};
         QList<ServerActivityData> page = {stored};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
         QCOMPARE(m_dao.objectsByVaskId(QStringLiteral("v1")), QList<ServerObjectData>({object}));
         QCOMPARE(m_dao.activityByVaskId(3, QStringLiteral("v1")).objects, QList<ServerObjectData>({object}));
     }
@@ -252,7 +252,7 @@ private slots:
     void activityByNumFindsTheFirstRow()
     {
         QList<ServerActivityData> page = {activity(QStringLiteral("v1"), QStringLiteral("process"))};
-        m_dao.saveActivities(3, page);
+        QVERIFY(m_dao.saveActivities(3, page));
         ServerActivityData found;
         QVERIFY(m_dao.activityByNum(found, 12));
         QCOMPARE(found.vaskId, QStringLiteral("v1"));
@@ -267,7 +267,7 @@ private slots:
         ServerActivityEventsData saved = steps(QStringLiteral("ap1"));
         saved.events.events.first().createdAt = Q_INT64_C(5000000000);
         saved.events.events.first().completedAt = Q_INT64_C(5000000001);
-        m_dao.saveActivityEvents(3, QStringLiteral("ap1"), saved);
+        QVERIFY(m_dao.saveActivityEvents(3, QStringLiteral("ap1"), saved));
 
         const ServerActivityEventsData loaded = m_dao.loadActivityEvents(3, QStringLiteral("ap1"));
         QCOMPARE(loaded.activeTasks.processId, QStringLiteral("p"));
@@ -290,11 +290,11 @@ private slots:
     void downloadedTaskKeepsItsFlagUnderAnotherAppeal()
     {
         ServerActivityEventsData first = steps(QStringLiteral("ap1"));
-        m_dao.saveActivityEvents(3, QStringLiteral("ap1"), first);
-        m_dao.setActivityTaskDownloaded(task(QStringLiteral("a1"), QStringLiteral("e2")));
+        QVERIFY(m_dao.saveActivityEvents(3, QStringLiteral("ap1"), first));
+        QVERIFY(m_dao.setActivityTaskDownloaded(task(QStringLiteral("a1"), QStringLiteral("e2"))));
 
         ServerActivityEventsData second = steps(QStringLiteral("ap2"));
-        m_dao.saveActivityEvents(3, QStringLiteral("ap2"), second);
+        QVERIFY(m_dao.saveActivityEvents(3, QStringLiteral("ap2"), second));
         QVERIFY(second.activeTasks.active.first().downloadedActivity);
         QVERIFY(!second.activeTasks.active.last().downloadedActivity);
 
@@ -307,10 +307,10 @@ private slots:
     void autocompleteIsSetOnEveryRowOfTheTask()
     {
         ServerActivityEventsData first = steps(QStringLiteral("ap1"));
-        m_dao.saveActivityEvents(3, QStringLiteral("ap1"), first);
+        QVERIFY(m_dao.saveActivityEvents(3, QStringLiteral("ap1"), first));
         ServerActivityEventsData second = steps(QStringLiteral("ap2"));
-        m_dao.saveActivityEvents(3, QStringLiteral("ap2"), second);
-        m_dao.setActivityTaskAutocomplete(QStringLiteral("v1"), true);
+        QVERIFY(m_dao.saveActivityEvents(3, QStringLiteral("ap2"), second));
+        QVERIFY(m_dao.setActivityTaskAutocomplete(QStringLiteral("v1"), true));
         for (const ServerEventTaskData &stored : m_dao.activityTasksById(QStringLiteral("v1")))
             QVERIFY(stored.autocomplete);
     }
@@ -319,20 +319,20 @@ private slots:
     {
         TaskRepository repository(&m_manager);
         QList<ServerActivityData> none;
-        repository.saveActivities(3, none);
+        QVERIFY(repository.saveActivities(3, none));
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("activitydbitem")), 0);
 
         QList<ServerActivityData> page = {activity(QStringLiteral("v1"), QStringLiteral("process"))};
-        repository.saveActivities(3, page);
-        repository.setActivityDownloaded(QStringLiteral("v1"));
+        QVERIFY(repository.saveActivities(3, page));
+        QVERIFY(repository.setActivityDownloaded(QStringLiteral("v1")));
         QVERIFY(repository.isActivityDownloaded(page.first()));
         QList<ServerActivityData> loaded;
         QVERIFY(repository.loadDownloadedActivities(loaded, 3, false));
         QCOMPARE(loaded.first().subjects.size(), 3);
 
         ServerActivityEventsData events = steps(QStringLiteral("ap1"));
-        repository.saveActivityEvents(3, QStringLiteral("ap1"), events);
-        repository.setActivityTaskDownloaded(events.events.events.first());
+        QVERIFY(repository.saveActivityEvents(3, QStringLiteral("ap1"), events));
+        QVERIFY(repository.setActivityTaskDownloaded(events.events.events.first()));
         QVERIFY(repository.loadActivityEvents(3, QStringLiteral("ap1")).events.events.first().downloadedActivity);
     }
 };

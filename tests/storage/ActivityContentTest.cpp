@@ -56,12 +56,12 @@ private:
     ExecutionDao m_executions;
     TaskDao m_tasks;
 
-    void saveTask(int executionId, const QString &sExecutionId, int standardEntityId)
+    [[nodiscard]] bool saveTask(int executionId, const QString &sExecutionId, int standardEntityId)
     {
         TaskItem task = taskWithChildren(executionId, QStringLiteral("my"));
         task.sExecutionId = sExecutionId;
         task.standardEntityId = standardEntityId;
-        m_tasks.saveTasks({toTaskDbItem(task)});
+        return m_tasks.saveTasks({toTaskDbItem(task)});
     }
 
 private slots:
@@ -78,7 +78,7 @@ private slots:
     {
         QFETCH(int, standardEntityId);
         MessageCatcher catcher;
-        m_executions.saveVaskReserveData(activity(4, QStringLiteral("a-1"), standardEntityId));
+        QVERIFY(m_executions.saveVaskReserveData(activity(4, QStringLiteral("a-1"), standardEntityId)));
         QVERIFY(catcher.contains(QStringLiteral("Saving VaskReserveData to DB with 1 chains")));
         const QList<ExecutionData> found =
             m_executions.getExecutionsBySIdAndStandardEntity(QStringLiteral("a-1"), standardEntityId);
@@ -90,17 +90,17 @@ private slots:
     {
         VaskReserveData reserve = activity(4, QStringLiteral("a-1"), 12);
         reserve.processVariables = QList<ServerVariableData>();
-        m_executions.saveVaskReserveData(reserve);
+        QVERIFY(m_executions.saveVaskReserveData(reserve));
         QVERIFY(tableNames().contains(QStringLiteral("processvariablesdata")));
         QCOMPARE(rowCount(QStringLiteral("processvariablesdata")), 0);
 
         const ServerVariableData first(QStringLiteral("sum"), QStringLiteral("int"), {});
         const ServerVariableData again(QStringLiteral("sum"), QStringLiteral("float"), {});
-        m_executions.saveTransferVariables(4, QStringLiteral("a-1"), {first, again}, true);
+        QVERIFY(m_executions.saveTransferVariables(4, QStringLiteral("a-1"), {first, again}, true));
         QCOMPARE(rowsOf(QStringLiteral("SELECT type FROM transfervariablesdata")), QVariantList{QStringLiteral("float")});
 
         MessageCatcher catcher;
-        m_executions.saveVariables(4, QStringLiteral("a-1"), {first}, QStringLiteral("executiondata"), true);
+        QVERIFY(!m_executions.saveVariables(4, QStringLiteral("a-1"), {first}, QStringLiteral("executiondata"), true));
         QVERIFY(catcher.contains(QStringLiteral("No variables table")));
     }
 
@@ -110,7 +110,7 @@ private slots:
         reserve.updatedFields = boost::none;
         reserve.processVariables = QList<ServerVariableData>{ServerVariableData(QStringLiteral("v"), QStringLiteral("t"), {})};
         MessageCatcher catcher;
-        m_executions.saveVaskReserveData(reserve);
+        QVERIFY(m_executions.saveVaskReserveData(reserve));
 
         QCOMPARE(catcher.count(QtWarningMsg), 1);
         QVERIFY(catcher.contains(QStringLiteral("has no updated fields")));
@@ -126,7 +126,7 @@ private slots:
         event.entities = {activity(2, QStringLiteral("e"), 20), activity(3, QStringLiteral("e2"), 21)};
         event.xsdTabs = {activity(4, QStringLiteral("x"), 30)};
         event.checkLists = {activity(5, QStringLiteral("c"), -1)};
-        m_executions.saveVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("77"), event);
+        QVERIFY(m_executions.saveVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("77"), event));
         QVERIFY(exec(QStringLiteral("INSERT INTO vaskReserveDataIds (vaskReserveDataType, vaskReserveDataId, eventId, "
                                     "executionId) VALUES ('vaskOther', 9, 'event', '77')")));
 
@@ -153,12 +153,12 @@ private slots:
         // Local numbers count down from -2; the server's numbers never move them.
         QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), -2);
         QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), -2);
-        m_executions.saveExecution(header(1, QString()), true);
-        saveTask(500123, QString(), 0);
+        QVERIFY(m_executions.saveExecution(header(1, QString()), true));
+        QVERIFY(saveTask(500123, QString(), 0));
         QCOMPARE(m_tasks.autoIdFor(QStringLiteral("a"), 7), -2);
-        m_executions.saveExecution(header(-2, QStringLiteral("a")), true);
+        QVERIFY(m_executions.saveExecution(header(-2, QStringLiteral("a")), true));
         QCOMPARE(m_tasks.autoIdFor(QStringLiteral("b"), 7), -3);
-        saveTask(0, QStringLiteral("b"), 7);
+        QVERIFY(saveTask(0, QStringLiteral("b"), 7));
         QCOMPARE(m_tasks.autoIdFor(QStringLiteral("b"), 7), -3);
         QCOMPARE(m_tasks.autoIdFor(QStringLiteral("c"), 7), -4);
     }
@@ -166,21 +166,21 @@ private slots:
     void noWriteJoinsAnotherExecutionsNumber()
     {
         // Pair ("a", 7) took number 1 for its task row and its content.
-        saveTask(1, QStringLiteral("a"), 7);
-        m_executions.saveVaskReserveData(activity(1, QStringLiteral("a"), 7));
+        QVERIFY(saveTask(1, QStringLiteral("a"), 7));
+        QVERIFY(m_executions.saveVaskReserveData(activity(1, QStringLiteral("a"), 7)));
         AnsweredComponentData answer;
         answer.id = 11;
         answer.chainId = 3;
         answer.executionId = 1;
         answer.sExecutionId = QStringLiteral("a");
         answer.uuid = QStringLiteral("u");
-        m_executions.saveAnsweredComponents({answer}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_executions.saveAnsweredComponents({answer}, QStringLiteral("INSERT OR REPLACE")));
 
         MessageCatcher catcher;
-        saveTask(1, QString(), 0);
+        QVERIFY(!saveTask(1, QString(), 0));
         VaskReserveData other = activity(1, QStringLiteral("b"), 8);
         other.chains.first().id = 99;
-        m_executions.saveVaskReserveData(other);
+        QVERIFY(!m_executions.saveVaskReserveData(other));
         QCOMPARE(catcher.count(QtWarningMsg), 2);
 
         QCOMPARE(rowsOf(QStringLiteral("SELECT sExecutionId FROM taskdbitem WHERE executionId = 1")),

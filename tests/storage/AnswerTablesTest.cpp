@@ -101,11 +101,11 @@ private slots:
     {
         QCOMPARE(m_dao.getMaxAnsweredPosition(5), boost::optional<int>(0));
 
-        m_dao.saveAnsweredChains({AnsweredChainData(1, 1, 0, 5, "a", {}, {}, 0, {}),
-                                  AnsweredChainData(2, 3, 1, 5, "b", {}, {}, 2, {}),
-                                  AnsweredChainData(1, 2, 2, 5, "c", {}, {}, 0, {}),
-                                  AnsweredChainData(1, 9, 0, boost::none, "no execution", {}, {}, 0, {})},
-                                 true);
+        QVERIFY(m_dao.saveAnsweredChains({AnsweredChainData(1, 1, 0, 5, "a", {}, {}, 0, {}),
+                                          AnsweredChainData(2, 3, 1, 5, "b", {}, {}, 2, {}),
+                                          AnsweredChainData(1, 2, 2, 5, "c", {}, {}, 0, {}),
+                                          AnsweredChainData(1, 9, 0, boost::none, "no execution", {}, {}, 0, {})},
+                                         true));
         QCOMPARE(m_dao.getMaxAnsweredPosition(5), boost::optional<int>(3));
         QCOMPARE(m_dao.getAnsweredChainsByExecution(0).value(0).executionId, boost::optional<int>(0));
         QCOMPARE(m_dao.getAnsweredChainsByExecutionAndId(5, 2).value(0).shuffleType, 2);
@@ -134,7 +134,7 @@ private slots:
         full.componentType = ComponentType(ComponentType::ListSingleChoice);
         AnsweredComponentData empty = answered(2);
         empty.checkInAnswer = CheckInAnswer(false, 1.0, 2.0, 3.0f);
-        m_dao.saveAnsweredComponents({full, empty}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({full, empty}, QStringLiteral("INSERT OR REPLACE")));
         QVERIFY(exec(QStringLiteral("UPDATE answeredcomponentdata SET radius = NULL WHERE id = 2")));
 
         QCOMPARE(column(QStringLiteral("SELECT listAnswer FROM answeredcomponentdata WHERE id = 2")),
@@ -162,19 +162,19 @@ private slots:
     {
         AnsweredComponentData stored = answered(1);
         stored.stringAnswer = QStringLiteral("given");
-        m_dao.saveAnsweredComponents({stored}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({stored}, QStringLiteral("INSERT OR REPLACE")));
 
         MessageCatcher catcher;
         AnsweredComponentData blank = answered(1);
         blank.header = QStringLiteral("rebuilt");
-        m_dao.saveNewAnsweredComponents({blank, answered(2)});
-        m_dao.mergeAnsweredComponents({blank}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveNewAnsweredComponents({blank, answered(2)}));
+        QVERIFY(m_dao.mergeAnsweredComponents({blank}, QStringLiteral("INSERT OR REPLACE")));
         QCOMPARE(catcher.count(QtWarningMsg), 0);
         QCOMPARE(m_dao.getAnsweredComponentsByExecution(5).size(), 2);
         QCOMPARE(m_dao.getAnsweredComponentsByExecutionAndId(5, 1).value(0).stringAnswer, QStringLiteral("given"));
 
         blank.listAnswer = {7};
-        m_dao.mergeAnsweredComponents({blank}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.mergeAnsweredComponents({blank}, QStringLiteral("INSERT OR REPLACE")));
         const AnsweredComponentData merged = m_dao.getAnsweredComponentsByExecutionAndId(5, 1).value(0);
         QCOMPARE(merged.header, QStringLiteral("rebuilt"));
         QVERIFY(merged.stringAnswer.isEmpty());
@@ -271,14 +271,14 @@ private slots:
     {
         AnsweredComponentData multiple = answered(2);
         multiple.listAnswer = {1, 2};
-        m_dao.saveAnsweredComponents({answered(1), multiple}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({answered(1), multiple}, QStringLiteral("INSERT OR REPLACE")));
 
         const QVector<SelectedComponentAnswerData> answers = {
             SelectedComponentAnswerData(1, ServerComponentType(ServerComponentType::List), 4, 2, 5, 3, 0, "new-1"),
             SelectedComponentAnswerData(2, ServerComponentType(ServerComponentType::CheckBox), QVariantList{3}, 2, 5,
                                         3, 0, "new-2"),
         };
-        m_dao.updateListAnswersBySId(answers, QString());
+        QVERIFY(m_dao.updateListAnswersBySId(answers, QString()));
 
         const AnsweredComponentData single = m_dao.getAnsweredComponentsByExecutionAndId(5, 1).value(0);
         QCOMPARE(single.listAnswer, (QVector<QVariant>{4.0}));
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(kept.listAnswer, (QVector<QVariant>{1.0, 2.0}));
         QCOMPARE(kept.uuid, QStringLiteral("uuid-2"));
 
-        m_dao.updateListAnswerByUuid(9, 1234, QByteArrayLiteral("new-1"));
+        QVERIFY(m_dao.updateListAnswerByUuid(9, 1234, QByteArrayLiteral("new-1")));
         const AnsweredComponentData byUuid = m_dao.getAnsweredComponentsByExecutionAndId(5, 1).value(0);
         QCOMPARE(byUuid.listAnswer, (QVector<QVariant>{9.0}));
         QCOMPARE(byUuid.endTime, qint64(1234));
@@ -295,12 +295,12 @@ private slots:
 
     void signersOfOneExecutionOnly()
     {
-        m_dao.saveExecution(header(5, QString()), true);
-        m_dao.saveExecution(header(6, QString()), true);
-        m_dao.saveDocumentSigner(DocumentSignerDbItem(12, 34, 0, "Signer", "simple", 1, 2, 5, QString(), {}, false),
-                                 true);
-        m_dao.saveDocumentSigner(DocumentSignerDbItem(12, 34, 0, "Signer", "simple", 1, 2, 6, QString(), {}, false),
-                                 true);
+        QVERIFY(m_dao.saveExecution(header(5, QString()), true));
+        QVERIFY(m_dao.saveExecution(header(6, QString()), true));
+        QVERIFY(m_dao.saveDocumentSigner(
+            DocumentSignerDbItem(12, 34, 0, "Signer", "simple", 1, 2, 5, QString(), {}, false), true));
+        QVERIFY(m_dao.saveDocumentSigner(
+            DocumentSignerDbItem(12, 34, 0, "Signer", "simple", 1, 2, 6, QString(), {}, false), true));
 
         const QList<DocumentSignerDbItem> ofFive = m_dao.getDocumentSignersByExecution(5, QString());
         QCOMPARE(ofFive.size(), 1);
@@ -310,8 +310,8 @@ private slots:
         DocumentSignerDbItem found = ofFive.first();
         found.appealId = QStringLiteral("");
         found.searchStatus = 0;
-        m_dao.updateDocumentSigner(found);
-        m_dao.deleteDocumentSigner(found);
+        QVERIFY(m_dao.updateDocumentSigner(found));
+        QVERIFY(m_dao.deleteDocumentSigner(found));
         QVERIFY(m_dao.getDocumentSignersByExecution(5, QString()).isEmpty());
         const QList<DocumentSignerDbItem> ofSix = m_dao.getDocumentSignersByExecution(6, QString());
         QCOMPARE(ofSix.size(), 1);
@@ -321,11 +321,11 @@ private slots:
     void appealSignersStandApart()
     {
         QVERIFY(exec(QStringLiteral("INSERT INTO activitydbitem (vaskId) VALUES ('appeal')")));
-        m_dao.saveExecution(header(5, QString()), true);
+        QVERIFY(m_dao.saveExecution(header(5, QString()), true));
         const DocumentSignerDbItem ofAppeal(12, 34, 0, "Signer", "simple", 1, 2, QStringLiteral("appeal"), {}, true);
-        m_dao.saveDocumentSigner(ofAppeal, true);
-        m_dao.saveDocumentSigner(DocumentSignerDbItem(12, 34, 0, "Signer", "simple", 1, 2, 5, QString(), {}, false),
-                                 true);
+        QVERIFY(m_dao.saveDocumentSigner(ofAppeal, true));
+        QVERIFY(m_dao.saveDocumentSigner(
+            DocumentSignerDbItem(12, 34, 0, "Signer", "simple", 1, 2, 5, QString(), {}, false), true));
         QCOMPARE(column(QStringLiteral("SELECT executionId IS NULL AND sExecutionId IS NULL FROM documentsigners "
                                        "WHERE appealId = 'appeal'")),
                  QVariantList{1});
@@ -335,19 +335,19 @@ private slots:
         QCOMPARE(read.first().executionId, -1);
         QVERIFY(read.first().sExecutionId.isNull());
 
-        m_dao.deleteDocumentSigner(read.first());
+        QVERIFY(m_dao.deleteDocumentSigner(read.first()));
         QVERIFY(m_dao.getDocumentSignersByAppeal(QStringLiteral("appeal")).isEmpty());
         QCOMPARE(m_dao.getDocumentSignersByExecution(5, QString()).size(), 1);
     }
 
     void signRequestsHoldTheirAnsweredComponent()
     {
-        m_dao.saveExecution(header(5, QStringLiteral("x")), true);
-        m_dao.saveAnsweredComponents({answered(1)}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("x")), true));
+        QVERIFY(m_dao.saveAnsweredComponents({answered(1)}, QStringLiteral("INSERT OR REPLACE")));
         const ComponentIdItem key(1, 2, 0, 3, 5, QStringLiteral("x"));
         QVERIFY(m_dao.saveAnsweredGeoPoints(key, {geoPoint(55.1, 37.1, 0, 100)}));
-        m_dao.saveSignRequest(SignRequestDbItem(5, "in_process", 5, 1, 2, 3, 0), true);
-        m_dao.saveSignRequest(SignRequestDbItem(9, "completed", 5, 1, 2, 3, 0), true);
+        QVERIFY(m_dao.saveSignRequest(SignRequestDbItem(5, "in_process", 5, 1, 2, 3, 0), true));
+        QVERIFY(m_dao.saveSignRequest(SignRequestDbItem(9, "completed", 5, 1, 2, 3, 0), true));
 
         const QList<SignRequestDbItem> requests = m_dao.getSignRequestsByComponent(5, 1, 2, 0, 3);
         QCOMPARE(requests.size(), 2);
@@ -365,13 +365,13 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("answeredcomponentdata")), 1);
         QCOMPARE(m_dao.getAnsweredGeoPoints(5, 2, 0, 1).size(), 1);
 
-        m_dao.updateSignRequestStatus(5, QStringLiteral("completed"));
+        QVERIFY(m_dao.updateSignRequestStatus(5, QStringLiteral("completed")));
         QCOMPARE(m_dao.getSignRequestsByComponent(5, 1, 2, 0, 3).at(1).status, QStringLiteral("completed"));
     }
 
     void journalRequestsOfAnAppeal()
     {
-        m_dao.saveSignRequest(SignRequestDbItem(7, "completed", QString(), 4), true);
+        QVERIFY(m_dao.saveSignRequest(SignRequestDbItem(7, "completed", QString(), 4), true));
         const QList<SignRequestDbItem> withoutAppeal = m_dao.getSignRequestsByJournal(4, QStringLiteral(""));
         QCOMPARE(withoutAppeal.size(), 1);
         QCOMPARE(withoutAppeal.first().executionId, -1);
@@ -381,7 +381,7 @@ private slots:
 
     void polygonPointsReplaceAndGoWithTheirComponents()
     {
-        m_dao.saveExecution(header(5, QStringLiteral("x")), true);
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("x")), true));
         const ComponentIdItem key(1, 2, 0, 3, 5, QStringLiteral("x"));
         QVERIFY(m_dao.saveAnsweredGeoPoints(key, {geoPoint(55.1, 37.1, 0, 100), geoPoint(55.2, 37.2, 1, 200)}));
 
@@ -401,12 +401,12 @@ private slots:
 
         // Deleting the chain copy's components takes its points.
         QVERIFY(m_dao.saveAnsweredGeoPoints(key, {geoPoint(1, 2, 0, 300)}));
-        m_dao.saveAnsweredComponents({answered(1)}, QStringLiteral("INSERT OR REPLACE"));
+        QVERIFY(m_dao.saveAnsweredComponents({answered(1)}, QStringLiteral("INSERT OR REPLACE")));
         QVERIFY(m_dao.deleteAnsweredComponents(5, QStringLiteral("x"), 2, 0));
         QVERIFY(m_dao.getAnsweredGeoPoints(5, 2, 0, 1).isEmpty());
 
         // And the execution's header takes those of its execution.
-        m_dao.saveExecution(header(5, QStringLiteral("y")), true);
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("y")), true));
         QVERIFY(m_dao.saveAnsweredGeoPoints(key, {geoPoint(1, 2, 0, 300)}));
         QVERIFY(m_dao.saveAnsweredGeoPoints(ComponentIdItem(1, 2, 1, 3, 5, QStringLiteral("y")), {geoPoint(1, 2, 0, 300)}));
         QVERIFY(exec(QStringLiteral("DELETE FROM executiondata WHERE id = 5 AND sId = 'x'")));
@@ -427,7 +427,7 @@ private slots:
         QCOMPARE(read.size(), 4);
         QCOMPARE(read.at(1).latitude, 55.2);
         QCOMPARE(read.at(3).id, 4);
-        m_dao.deleteAnsweredTrackPoints(5, 2, 0, 1);
+        QVERIFY(m_dao.deleteAnsweredTrackPoints(5, 2, 0, 1));
         QVERIFY(m_dao.getAnsweredTrackPoints(5, 2, 0, 1).isEmpty());
         QCOMPARE(catcher.count(QtWarningMsg), 0);
     }
@@ -439,8 +439,8 @@ private slots:
         FileAttachmentData placed(1, 10, "/photo.jpg", {}, ComponentType(ComponentType::InputString), 0, 5, false,
                                   false, {37.6, 55.7}, created, {});
         FileAttachmentData unplaced(2, 10, "/other.jpg", {}, ComponentType(), 0, 5, false, false, {37.6}, created, {});
-        m_dao.saveFileAttachment(placed, true);
-        m_dao.saveFileAttachment(unplaced, true);
+        QVERIFY(m_dao.saveFileAttachment(placed, true));
+        QVERIFY(m_dao.saveFileAttachment(unplaced, true));
 
         QCOMPARE(column(QStringLiteral("SELECT longitude FROM fileattachmentdata WHERE id = 1")), QVariantList{37.6});
         const QList<FileAttachmentData> read = m_dao.getFileAttachmentsByIds(5, {1, 2});
@@ -450,9 +450,10 @@ private slots:
         QVERIFY(!read.at(1).creationDateTime.isValid());
         QCOMPARE(m_dao.getLastFileAttachmentId(), 2);
 
-        m_dao.deleteFileAttachment(FileAttachmentData(1, 11, {}, {}, ComponentType(), 0, 5, false, false, {}, {}, {}));
+        QVERIFY(m_dao.deleteFileAttachment(
+            FileAttachmentData(1, 11, {}, {}, ComponentType(), 0, 5, false, false, {}, {}, {})));
         QCOMPARE(m_dao.getFileAttachmentsByExecution(5).size(), 2);
-        m_dao.deleteFileAttachment(placed);
+        QVERIFY(m_dao.deleteFileAttachment(placed));
         QCOMPARE(m_dao.getFileAttachmentsByExecution(5).size(), 1);
     }
 
@@ -472,17 +473,17 @@ private slots:
         QFETCH(QStringList, kept);
 
         const ComponentIdItem key(1, 2, 0, 3, 5);
-        m_dao.saveQuickInput(QStringLiteral("other"), key, QStringLiteral("elsewhere"), true);
-        m_dao.saveQuickInput(QStringLiteral("other"), key, QStringLiteral("elsewhere too"), true);
+        QVERIFY(m_dao.saveQuickInput(QStringLiteral("other"), key, QStringLiteral("elsewhere"), true));
+        QVERIFY(m_dao.saveQuickInput(QStringLiteral("other"), key, QStringLiteral("elsewhere too"), true));
         for (const QString &text : saved)
-            m_dao.saveQuickInput(QStringLiteral("appeal"), ComponentIdItem(1, 2, 0, 3, 5 + saved.indexOf(text)), text,
-                                 true);
+            QVERIFY(m_dao.saveQuickInput(QStringLiteral("appeal"), ComponentIdItem(1, 2, 0, 3, 5 + saved.indexOf(text)),
+                                         text, true));
 
         QCOMPARE(quickTexts(m_dao.getQuickInputs(QStringLiteral("appeal"), key)), kept);
         QCOMPARE(quickTexts(m_dao.getQuickInputs(QStringLiteral("other"), key)),
                  (QStringList{"elsewhere", "elsewhere too"}));
 
-        m_dao.deleteQuickInputsByAppeal(QStringLiteral("appeal"));
+        QVERIFY(m_dao.deleteQuickInputsByAppeal(QStringLiteral("appeal")));
         QVERIFY(m_dao.getQuickInputs(QStringLiteral("appeal"), key).isEmpty());
         QCOMPARE(m_dao.getQuickInputs(QStringLiteral("other"), key).size(), 2);
     }

@@ -101,13 +101,13 @@ private:
     void storeExecution(int executionId)
     {
         const ReserveData reserve = attachmentContent(executionId);
-        storage()->saveReserveData(reserve);
+        QVERIFY(storage()->saveReserveData(reserve));
         QList<AnsweredComponentData> rows;
         for (const ComponentData &component : reserve.components)
             rows.append(answeredRow(component));
-        storage()->saveAnsweredChain(
+        QVERIFY(storage()->saveAnsweredChain(
             {AnsweredChainData(1, 0, 1, executionId, QStringLiteral("chain 1"), QString(), QString(), 0, QString())},
-            {AnsweredQuestionData(101, 1, 0, executionId, QString(), QString(), false, 1, QString())}, rows);
+            {AnsweredQuestionData(101, 1, 0, executionId, QString(), QString(), false, 1, QString())}, rows));
     }
 
     QSharedPointer<Answer> storedAnswer(int componentId, int executionId = 5)

@@ -66,13 +66,13 @@ private slots:
         ExecutionData first = header(5, QStringLiteral("x"));
         first.isReadyToSend = true;
         first.isReadyToSendAt = 100;
-        m_dao.saveExecution(first, true);
-        m_dao.saveChains({chain(1)}, true);
+        QVERIFY(m_dao.saveExecution(first, true));
+        QVERIFY(m_dao.saveChains({chain(1)}, true));
 
         // Content received again: new values, but the header stays queued for sending.
         ExecutionData again = header(5, QStringLiteral("x"));
         again.status = QStringLiteral("in progress");
-        m_dao.saveExecution(again, true);
+        QVERIFY(m_dao.saveExecution(again, true));
 
         QList<ExecutionData> stored = m_dao.getExecutionsById(5);
         QCOMPARE(stored.size(), 1);
@@ -83,25 +83,25 @@ private slots:
         QCOMPARE(m_dao.getExecutionsReadyToSend().size(), 1);
 
         // Only the explicit update takes it out of the queue.
-        m_dao.updateExecutionReadyToSend(again);
+        QVERIFY(m_dao.updateExecutionReadyToSend(again));
         stored = m_dao.getExecutionsById(5);
         QVERIFY(!stored.first().isReadyToSend);
         QCOMPARE(stored.first().isReadyToSendAt, boost::optional<qint64>());
         QVERIFY(m_dao.getExecutionsReadyToSend().isEmpty());
 
         // A header without a server id is kept under "-".
-        m_dao.saveExecution(header(6, QString()), true);
+        QVERIFY(m_dao.saveExecution(header(6, QString()), true));
         QCOMPARE(m_dao.getExecutionsById(6).value(0).sId, QStringLiteral("-"));
         QCOMPARE(m_dao.getExecutionsBySIdAndStandardEntity(QStringLiteral("-"), 0).size(), 1);
     }
 
     void failedRowEndsTheListAndTakesBackTheRowsBefore()
     {
-        m_dao.saveExecution(header(5, QStringLiteral("x")), true);
-        m_dao.saveChains({chain(3)}, false);
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("x")), true));
+        QVERIFY(m_dao.saveChains({chain(3)}, false));
 
         MessageCatcher catcher;
-        m_dao.saveChains({chain(1), chain(2), chain(3), chain(4)}, false);
+        QVERIFY(!m_dao.saveChains({chain(1), chain(2), chain(3), chain(4)}, false));
 
         // A list is kept whole or not at all.
         QCOMPARE(column(QStringLiteral("SELECT id FROM chaindata ORDER BY id")), (QVariantList{3}));
@@ -111,7 +111,7 @@ private slots:
         QVERIFY2(warnings.at(1).startsWith(QLatin1String("INSERT INTO ERROR: UNIQUE constraint failed")),
                  qPrintable(warnings.at(1)));
         // The transaction was closed: the next writer works.
-        m_dao.saveChains({chain(4)}, true);
+        QVERIFY(m_dao.saveChains({chain(4)}, true));
         QCOMPARE(rowCount(QStringLiteral("chaindata")), 2);
     }
 
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(warnings.at(1).startsWith(QLatin1String("SELECT ERROR: no such table")));
         QCOMPARE(warnings.at(2), QStringLiteral("Reading groupby WHERE executionId= x from local DB"));
 
-        m_dao.saveGroupBy({GroupByData(5, 1, 2, "a", "b", {}), GroupByData(5, 1, 3, "c", "d", {})}, true);
+        QVERIFY(m_dao.saveGroupBy({GroupByData(5, 1, 2, "a", "b", {}), GroupByData(5, 1, 3, "c", "d", {})}, true));
         const QList<GroupByData> stored = m_dao.getGroupByByChain(5, 1);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().questionComponentId, 3);
@@ -160,30 +160,30 @@ private slots:
         ReadOnlyAnswerData readOnly(QJsonValue(1), {}, {}, 1, 5, empty, {});
         ChainToChainData link(1, 1, 2, {}, 0, 5, empty);
 
-        m_dao.saveChains({chainRow}, true);
-        m_dao.saveChainToChains({link}, true);
-        m_dao.saveQuestions({question}, true);
-        m_dao.saveComponents({componentRow}, true);
-        m_dao.saveComponentConditions({condition}, true);
-        m_dao.saveComponentParams(QList<VaskComponentParamsData>{parameters}, true);
-        m_dao.saveEntities(QList<VaskEntityData>{entity}, true);
-        m_dao.saveEntityValues(QList<VaskEntityValueData>{value}, true);
-        m_dao.saveAttachmentEntities({attachment}, true);
-        m_dao.saveLabels({label}, true);
-        m_dao.saveGroupBy({groupBy}, true);
-        m_dao.saveNotificationLabels({notificationLabel}, true);
-        m_dao.saveSelectedChains({selectedChain}, true);
-        m_dao.saveSelectedQuestions({selectedQuestion}, true);
-        m_dao.saveSelectedComponents({selectedComponent}, true);
-        m_dao.saveReadOnlyAnswers({readOnly}, true);
+        QVERIFY(m_dao.saveChains({chainRow}, true));
+        QVERIFY(m_dao.saveChainToChains({link}, true));
+        QVERIFY(m_dao.saveQuestions({question}, true));
+        QVERIFY(m_dao.saveComponents({componentRow}, true));
+        QVERIFY(m_dao.saveComponentConditions({condition}, true));
+        QVERIFY(m_dao.saveComponentParams(QList<VaskComponentParamsData>{parameters}, true));
+        QVERIFY(m_dao.saveEntities(QList<VaskEntityData>{entity}, true));
+        QVERIFY(m_dao.saveEntityValues(QList<VaskEntityValueData>{value}, true));
+        QVERIFY(m_dao.saveAttachmentEntities({attachment}, true));
+        QVERIFY(m_dao.saveLabels({label}, true));
+        QVERIFY(m_dao.saveGroupBy({groupBy}, true));
+        QVERIFY(m_dao.saveNotificationLabels({notificationLabel}, true));
+        QVERIFY(m_dao.saveSelectedChains({selectedChain}, true));
+        QVERIFY(m_dao.saveSelectedQuestions({selectedQuestion}, true));
+        QVERIFY(m_dao.saveSelectedComponents({selectedComponent}, true));
+        QVERIFY(m_dao.saveReadOnlyAnswers({readOnly}, true));
 
-        for (const QString &table :
+        for (const char *table :
              {"chaindata", "chaintochaindata", "questiondata", "componentdata", "componentconditiondata",
               "componentparamsdata", "entitydata", "entityvaluedata", "attachmententitydata", "labeldata",
               "groupbydata", "notificationLabeldata", "selectedchaindata", "selectedquestiondata",
               "selectedcomponentdata", "readonlyanswerdata"}) {
-            QVERIFY2(column(QStringLiteral("SELECT sExecutionId IS NULL FROM ") + table) == QVariantList{1},
-                     qPrintable(table));
+            const QString nullServerIds = QStringLiteral("SELECT sExecutionId IS NULL FROM ") + QLatin1String(table);
+            QVERIFY2(column(nullServerIds) == QVariantList{1}, table);
         }
         QCOMPARE(column(QStringLiteral("SELECT sActorId IS NULL AND sProjectId IS NULL FROM componentparamsdata")),
                  QVariantList{1});
@@ -191,7 +191,7 @@ private slots:
 
     void componentColumnsReadBack()
     {
-        m_dao.saveComponents({component(1, {1.0}, -1), component(2, {55.75, 37.61, 3.0}, 4)}, true);
+        QVERIFY(m_dao.saveComponents({component(1, {1.0}, -1), component(2, {55.75, 37.61, 3.0}, 4)}, true));
 
         const QList<ComponentData> stored = m_dao.getComponentsByExecution(5);
         QCOMPARE(stored.size(), 2);
@@ -229,7 +229,7 @@ private slots:
             components.append(component(id, {}, -1));
             ids.append(id);
         }
-        m_dao.saveComponents(components, true);
+        QVERIFY(m_dao.saveComponents(components, true));
 
         MessageCatcher catcher;
         QCOMPARE(m_dao.getComponentPermissions(5, 2, 3, ids).size(), 2000);
@@ -262,7 +262,7 @@ private slots:
         one.producedChainId = 0;
         ComponentParamsData two = params(2);
         two.printSettings = PrintFormsParams(QStringLiteral("pdf"), QStringLiteral("[]"), false);
-        m_dao.saveComponentParams(QList<ComponentParamsData>{one, two}, true);
+        QVERIFY(m_dao.saveComponentParams(QList<ComponentParamsData>{one, two}, true));
 
         QCOMPARE(column(QStringLiteral("SELECT validationValue FROM componentparamsdata WHERE componentId = 1"))
                      .value(0)
@@ -289,7 +289,7 @@ private slots:
 
     void parameterRowsWrittenElsewhereReadTolerantly()
     {
-        m_dao.saveComponentParams(QList<ComponentParamsData>{params(1), params(2)}, true);
+        QVERIFY(m_dao.saveComponentParams(QList<ComponentParamsData>{params(1), params(2)}, true));
         QVERIFY(exec(QStringLiteral("UPDATE componentparamsdata SET validationType = 'EQ', documentFormats = 'pdf' "
                                     "WHERE componentId = 1")));
         QVERIFY(exec(QStringLiteral("UPDATE componentparamsdata SET validationType = 'NONE', withPrintForm = 0, "
@@ -308,9 +308,9 @@ private slots:
 
     void storedParametersKeepTheirServerIds()
     {
-        m_dao.saveExecution(header(5, QStringLiteral("x")), true);
-        m_dao.saveComponentParams(
-            QList<VaskComponentParamsData>{VaskComponentParamsData(params(1), "x", "actor", "project")}, true);
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("x")), true));
+        QVERIFY(m_dao.saveComponentParams(
+                    QList<VaskComponentParamsData>{VaskComponentParamsData(params(1), "x", "actor", "project")}, true));
         const QList<VaskComponentParamsData> read = m_dao.getComponentParamsByExecutionAndSId(5, QStringLiteral("x"));
         QCOMPARE(read.size(), 1);
         QCOMPARE(read.first().sActorId, QStringLiteral("actor"));
@@ -319,10 +319,10 @@ private slots:
 
     void entitiesOfOneComponentGiveTheRowReadLast()
     {
-        m_dao.saveEntities(QList<VaskEntityData>{VaskEntityData(EntityData(1, 10, 5, "first"), {}),
-                                                 VaskEntityData(EntityData(2, 10, 5, "second"), {}),
-                                                 VaskEntityData(EntityData(3, 11, 5, "other"), {})},
-                           true);
+        QVERIFY(m_dao.saveEntities(QList<VaskEntityData>{VaskEntityData(EntityData(1, 10, 5, "first"), {}),
+                                                         VaskEntityData(EntityData(2, 10, 5, "second"), {}),
+                                                         VaskEntityData(EntityData(3, 11, 5, "other"), {})},
+                                   true));
 
         const QList<EntityData> list = m_dao.getEntitiesByExecution(5);
         QCOMPARE(list.size(), 2);
@@ -332,7 +332,7 @@ private slots:
 
     void entityValuesComeNewestFirstWithTheirWholeComplexValue()
     {
-        m_dao.saveExecution(header(5, QStringLiteral("x")), true);
+        QVERIFY(m_dao.saveExecution(header(5, QStringLiteral("x")), true));
         ServerComplexEntityValueData complex(QStringLiteral("guid"), QStringLiteral("name"),
                                              ServerComplexEntityValueXsdData::fromJson(QJsonObject{
                                                  {"objectKind", QJsonObject{{"code", "k"}}}}),
@@ -345,7 +345,7 @@ private slots:
                                 boost::none),
             VaskEntityValueData(EntityValueData(3, 1, 10, 5, "c", "e", 2, true), {}, {}, "x", boost::none),
         };
-        m_dao.saveEntityValues(values, true);
+        QVERIFY(m_dao.saveEntityValues(values, true));
 
         const QList<VaskEntityValueData> read = m_dao.getEntityValuesByExecutionAndSId(5, QStringLiteral("x"));
         QStringList names;
@@ -381,7 +381,7 @@ private slots:
                     {"id": 7, "visible_condition": {"c": 7}}]}]}
             ]})").object());
         const ReserveData data = makeReserveData(reply);
-        m_dao.saveComponentConditions(data.componentConditions, true);
+        QVERIFY(m_dao.saveComponentConditions(data.componentConditions, true));
 
         QMap<int, int> idByComponent;
         for (const ComponentConditionData &condition : m_dao.getComponentConditionsByExecution(5))
@@ -393,17 +393,17 @@ private slots:
 
     void selectionsAndReadOnlyAnswersReadBack()
     {
-        m_dao.saveSelectedChains({SelectedChainData(1, 8, 0, 5, "old", {})}, true);
-        m_dao.saveSelectedChains({SelectedChainData(1, 9, 0, 5, "new", {})}, true);
+        QVERIFY(m_dao.saveSelectedChains({SelectedChainData(1, 8, 0, 5, "old", {})}, true));
+        QVERIFY(m_dao.saveSelectedChains({SelectedChainData(1, 9, 0, 5, "new", {})}, true));
         const QList<SelectedChainData> chains = m_dao.getSelectedChainsByExecution(5);
         QCOMPARE(chains.size(), 1);
         QCOMPARE(chains.first().name, QStringLiteral("new"));
         QCOMPARE(chains.first().selectedChainId, 9);
 
-        m_dao.saveReadOnlyAnswers({ReadOnlyAnswerData(QJsonValue(true), {}, {3, 5}, 1, 5, {}, {}),
-                                   ReadOnlyAnswerData(QJsonValue(1234567), {}, {}, 2, 5, {}, {}),
-                                   ReadOnlyAnswerData(QJsonValue(QJsonObject{{"a", 1}}), {}, {}, 3, 5, {}, {})},
-                                  true);
+        QVERIFY(m_dao.saveReadOnlyAnswers({ReadOnlyAnswerData(QJsonValue(true), {}, {3, 5}, 1, 5, {}, {}),
+                                           ReadOnlyAnswerData(QJsonValue(1234567), {}, {}, 2, 5, {}, {}),
+                                           ReadOnlyAnswerData(QJsonValue(QJsonObject{{"a", 1}}), {}, {}, 3, 5, {}, {})},
+                                          true));
         QVERIFY(exec(QStringLiteral("UPDATE readonlyanswerdata SET galleryAnswer = 'photo' WHERE componentId = 2")));
         const QList<ReadOnlyAnswerData> answers = m_dao.getReadOnlyAnswersByExecution(5);
         QCOMPARE(answers.size(), 3);
@@ -415,7 +415,7 @@ private slots:
 
         SelectedComponentData selected(4, "v", ComponentType(ComponentType::InputString), 7, "shown", {1}, 1, 2, 5, 0,
                                        "ok", AnswerGeoData({55.5, 37.5}, 1700000000, 4.5f, 1.5f, GeoStatus(9)), {});
-        m_dao.saveSelectedComponents({selected}, true);
+        QVERIFY(m_dao.saveSelectedComponents({selected}, true));
         const SelectedComponentData read = m_dao.getSelectedComponentsByExecution(5).value(0);
         QCOMPARE(read.permission, 0);
         QCOMPARE(read.galleryAnswer, QList<int>{1});
@@ -428,7 +428,7 @@ private slots:
         fields.executionId = 5;
         fields.sExecutionId = QStringLiteral("x");
         fields.startTime = 1;
-        m_dao.saveUpdatedFields(fields, true);
+        QVERIFY(m_dao.saveUpdatedFields(fields, true));
         QCOMPARE(m_dao.getUpdatedFieldsByExecutionAndSId(5, QStringLiteral("x")).size(), 1);
         QVERIFY(m_dao.getUpdatedFieldsByExecutionAndSId(6, QStringLiteral("x")).isEmpty());
     }

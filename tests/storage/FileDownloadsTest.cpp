@@ -46,11 +46,13 @@ private:
             m_server.url(path), [&done](const QString &finalPath) { done.append(finalPath); });
         if (returned)
             *returned = started;
+        // Every case asks the server: without the request, no answer the caller compares would mean anything.
         if (!QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, 3000))
-            qWarning() << "the avatar request never reached the server";
-        // A download that calls nothing is the expected end of some cases: wait a little only.
-        (void)QTest::qWaitFor([&] { return !done.isEmpty(); }, 500);
-        QTest::qWait(50);
+            QTest::qFail("the avatar request never reached the server", __FILE__, __LINE__);
+        // A download that calls nothing is the expected end of some cases: wait a little only, the callers
+        // compare what came back. After a call, a moment more lets a second call show.
+        if (QTest::qWaitFor([&] { return !done.isEmpty(); }, 500))
+            QTest::qWait(50);
         return done;
     }
 

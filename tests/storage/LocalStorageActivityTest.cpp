@@ -60,7 +60,7 @@ private:
         TaskItem task = taskWithChildren(executionId, QStringLiteral("my"));
         task.sExecutionId = sExecutionId;
         task.standardEntityId = standardEntityId;
-        m_storage.saveTask(task);
+        QVERIFY(m_storage.saveTask(task));
     }
 
 private slots:
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -2);
         QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -2);
         // Content the server numbered leaves the local numbers where they are.
-        m_storage.saveReserveData(ExecutionFixture::twoChains(1));
+        QVERIFY(m_storage.saveReserveData(ExecutionFixture::twoChains(1)));
         QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -2);
 
         saveActivityTask(0, QStringLiteral("t"), 3);
@@ -79,25 +79,25 @@ private slots:
         QCOMPARE(taskNumber, -2);
         QCOMPARE(m_storage.localExecutionId(QStringLiteral("a"), 7), -3);
 
-        m_storage.saveVaskReserveDataList({activity(9, QStringLiteral("g"), 4)});
+        QVERIFY(m_storage.saveVaskReserveDataList({activity(9, QStringLiteral("g"), 4)}));
         QCOMPARE(m_storage.localExecutionId(QStringLiteral("g"), 4), 9);
     }
 
     void ordinaryRowsDoNotJoinAnActivitysNumber()
     {
         saveActivityTask(1, QStringLiteral("a"), 7);
-        m_storage.saveVaskReserveDataList({activity(1, QStringLiteral("a"), 7)});
+        QVERIFY(m_storage.saveVaskReserveDataList({activity(1, QStringLiteral("a"), 7)}));
         AnsweredComponentData answer;
         answer.id = 11;
         answer.chainId = 3;
         answer.executionId = 1;
         answer.sExecutionId = QStringLiteral("a");
         answer.uuid = QStringLiteral("u");
-        m_storage.saveAnsweredComponents({answer});
+        QVERIFY(m_storage.saveAnsweredComponents({answer}));
 
         MessageCatcher catcher;
-        m_storage.saveTask(taskWithChildren(1, QStringLiteral("my")));
-        m_storage.saveReserveData(ExecutionFixture::twoChains(1));
+        QVERIFY(!m_storage.saveTask(taskWithChildren(1, QStringLiteral("my"))));
+        QVERIFY(!m_storage.saveReserveData(ExecutionFixture::twoChains(1)));
         QCOMPARE(catcher.count(QtWarningMsg), 2);
 
         QCOMPARE(column(QStringLiteral("SELECT sExecutionId FROM taskdbitem WHERE executionId = 1")),
@@ -121,7 +121,7 @@ private slots:
         reserve.processVariables = QList<ServerVariableData>();
         reserve.transferVariables = QList<ServerVariableData>{
             ServerVariableData(QStringLiteral("region"), QStringLiteral("string"), {})};
-        m_storage.saveVaskReserveDataList({reserve});
+        QVERIFY(m_storage.saveVaskReserveDataList({reserve}));
         QVERIFY(tableNames().contains(QStringLiteral("processvariablesdata")));
         QCOMPARE(rowCount(QStringLiteral("processvariablesdata")), 0);
 
@@ -138,7 +138,7 @@ private slots:
     void contentStoredUnderStandardEntityZeroStillLoads()
     {
         // A header written before it took the record's standard entity id.
-        m_storage.saveVaskReserveDataList({activity(4, QStringLiteral("a-1"), 0)});
+        QVERIFY(m_storage.saveVaskReserveDataList({activity(4, QStringLiteral("a-1"), 0)}));
         const VaskReserveData loaded = m_storage.getVaskReserveData(4, QStringLiteral("a-1"), 12);
         QVERIFY(loaded.execution);
         QCOMPARE(loaded.chains.size(), 1);
@@ -150,7 +150,7 @@ private slots:
         VaskReserveData reserve = activity(4, QStringLiteral("a-1"), 12);
         reserve.updatedFields = boost::none;
         MessageCatcher catcher;
-        m_storage.saveVaskReserveDataList({reserve});
+        QVERIFY(m_storage.saveVaskReserveDataList({reserve}));
         QCOMPARE(catcher.count(QtWarningMsg), 1);
         const VaskReserveData loaded = m_storage.getVaskReserveData(4, QStringLiteral("a-1"), 12);
         QCOMPARE(loaded.prefilledComponents.size(), 1);
@@ -164,7 +164,7 @@ private slots:
         event.entities = {activity(2, QStringLiteral("e"), 20)};
         event.xsdTabs = {activity(3, QStringLiteral("x"), 30)};
         event.checkLists = {activity(4, QStringLiteral("c"), 40), activity(5, QStringLiteral("c2"), 41)};
-        m_storage.saveVaskEventTasksContent(event);
+        QVERIFY(m_storage.saveVaskEventTasksContent(event));
         QCOMPARE(rowCount(QStringLiteral("executiondata")), 5);
         QCOMPARE(rowCount(QStringLiteral("StateData")), 5);
         QCOMPARE(m_storage.getVaskReserveData(5, QStringLiteral("c2"), 41).chains.size(), 1);
@@ -176,7 +176,7 @@ private slots:
             ServerSubserviceProcessData(QStringLiteral("s"), QStringLiteral("g"), QStringLiteral("p"),
                                         QStringLiteral("ap"), {}, {activityTask(QStringLiteral("t1"))}),
             ServerEventData());
-        m_facade.database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps);
+        QVERIFY(m_facade.database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps));
 
         ServerVaskEventTasksData event;
         event.activeTaskId = QStringLiteral("t1");
@@ -185,7 +185,7 @@ private slots:
         event.entities = {reply(QStringLiteral("e"))};
         event.xsdTabs = {reply(QStringLiteral("x"))};
         event.checkLists = {reply(QStringLiteral("c"))};
-        m_storage.saveEventTaskRows(event);
+        QVERIFY(m_storage.saveEventTaskRows(event));
 
         QVERIFY(m_storage.getActivityTask(QStringLiteral("t1")).value(QStringLiteral("ap")).autocomplete);
         // Local numbers count down: the first step holds the highest.
@@ -196,7 +196,7 @@ private slots:
         first.checkLists = {reply(QStringLiteral("c")), reply(QStringLiteral("k1"))};
         ServerControlCheckListsObject second;
         second.checkLists = {reply(QStringLiteral("k2"))};
-        m_storage.saveActivityTaskRows({first, second});
+        QVERIFY(m_storage.saveActivityTaskRows({first, second}));
         QCOMPARE(rowCount(QStringLiteral("taskdbitem")), 6);
     }
 };

@@ -115,13 +115,13 @@ private:
 
     void storeAnsweredChains(const ReserveData &reserve, QList<AnsweredComponentData> rows = {})
     {
-        m_storage->saveReserveData(reserve);
+        QVERIFY(m_storage->saveReserveData(reserve));
         for (const ComponentData &component : reserve.components) {
             if (component.chainId == 1)
                 rows.append(answeredRow(component, 0));
         }
-        m_storage->saveAnsweredChain({answeredChain(1, 0), answeredChain(2, 3)},
-                                     {answeredQuestion(101, 1, 0), answeredQuestion(201, 2, 3)}, rows);
+        QVERIFY(m_storage->saveAnsweredChain({answeredChain(1, 0), answeredChain(2, 3)},
+                                             {answeredQuestion(101, 1, 0), answeredQuestion(201, 2, 3)}, rows));
     }
 
 private slots:
@@ -129,7 +129,7 @@ private slots:
 
     void unreadableRowKeepsItsPlaceWithoutAnswer()
     {
-        m_storage->saveReserveData(twoChains());
+        QVERIFY(m_storage->saveReserveData(twoChains()));
         QList<AnsweredComponentData> rows = {
             answeredRow(component(11, ComponentType::InputString, 1, 101, 1), 0),
             answeredRow(component(15, ComponentType::Unknown, 1, 101, 2), 0),
@@ -189,31 +189,34 @@ private slots:
         const ComponentIdItem number = keyOf(storedRow(12));
 
         // A date in the screen's form is stored as ISO; saving the stored form again keeps it.
-        m_storage->saveAnswer(text, QSharedPointer<Answer>(new DateAnswer(QStringLiteral("05.03.2024"), boost::none)));
+        QVERIFY(m_storage->saveAnswer(
+            text, QSharedPointer<Answer>(new DateAnswer(QStringLiteral("05.03.2024"), boost::none))));
         QCOMPARE(storedRow(11).stringAnswer, QStringLiteral("2024-03-05"));
-        m_storage->saveAnswer(text, QSharedPointer<Answer>(new DateAnswer(QStringLiteral("2024-03-05"), boost::none)));
+        QVERIFY(m_storage->saveAnswer(
+            text, QSharedPointer<Answer>(new DateAnswer(QStringLiteral("2024-03-05"), boost::none))));
         QCOMPARE(storedRow(11).stringAnswer, QStringLiteral("2024-03-05"));
-        m_storage->saveAnswer(text, QSharedPointer<Answer>(new DateAnswer(QStringLiteral("5 March"), boost::none)));
+        QVERIFY(m_storage->saveAnswer(text,
+                                      QSharedPointer<Answer>(new DateAnswer(QStringLiteral("5 March"), boost::none))));
         QCOMPARE(storedRow(11).stringAnswer, QString());
 
         const QString utc = QDateTime(QDate(2024, 3, 5), QTime(9, 7)).toUTC().toString(Qt::ISODate);
-        m_storage->saveAnswer(text,
-                              QSharedPointer<Answer>(new CalendarAnswer(QStringLiteral("05.03.2024 9:07"), boost::none)));
+        QVERIFY(m_storage->saveAnswer(
+            text, QSharedPointer<Answer>(new CalendarAnswer(QStringLiteral("05.03.2024 9:07"), boost::none))));
         QCOMPARE(storedRow(11).stringAnswer, utc);
-        m_storage->saveAnswer(text, QSharedPointer<Answer>(new CalendarAnswer(utc, boost::none)));
+        QVERIFY(m_storage->saveAnswer(text, QSharedPointer<Answer>(new CalendarAnswer(utc, boost::none))));
         QCOMPARE(storedRow(11).stringAnswer, utc);
 
         const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
-        m_storage->saveAnswer(number, QSharedPointer<Answer>(new IntAnswer(42, boost::none)));
+        QVERIFY(m_storage->saveAnswer(number, QSharedPointer<Answer>(new IntAnswer(42, boost::none))));
         QCOMPARE(storedRow(12).numericAnswer, boost::optional<double>(42));
         QVERIFY(storedRow(12).endTime >= before);
-        m_storage->saveAnswer(number, QSharedPointer<Answer>(new IntAnswer(boost::none, boost::none)));
+        QVERIFY(m_storage->saveAnswer(number, QSharedPointer<Answer>(new IntAnswer(boost::none, boost::none))));
         QCOMPARE(storedRow(12).numericAnswer, boost::optional<double>());
 
         // No row for the key: a warning, nothing written.
         MessageCatcher catcher;
-        m_storage->saveAnswer(ComponentIdItem(11, 1, 9, 101, 5),
-                              QSharedPointer<Answer>(new StringAnswer(QStringLiteral("x"), ValidationItem())));
+        QVERIFY(!m_storage->saveAnswer(ComponentIdItem(11, 1, 9, 101, 5),
+                                       QSharedPointer<Answer>(new StringAnswer(QStringLiteral("x"), ValidationItem()))));
         QCOMPARE(catcher.count(QtWarningMsg), 1);
         QVERIFY(m_storage->getAnsweredComponent(5, 1, 9, 11).isEmpty());
     }
@@ -222,8 +225,8 @@ private slots:
     {
         storeAnsweredChains(content());
         const ComponentIdItem key = keyOf(storedRow(14));
-        m_storage->saveAnswer(key, QSharedPointer<Answer>(new PolygonAnswer(
-                                       {point(55.1, 37.1), point(55.3, 37.3), point(55.2, 37.2)})));
+        QVERIFY(m_storage->saveAnswer(key, QSharedPointer<Answer>(new PolygonAnswer(
+                                               {point(55.1, 37.1), point(55.3, 37.3), point(55.2, 37.2)}))));
 
         LocalStorage reopened(m_database, m_states);
         const auto polygon = reopened.getComponentItem(5, 1, 0, 14)->answer.dynamicCast<PolygonAnswer>();
@@ -234,7 +237,7 @@ private slots:
         QCOMPARE(polygon->points.at(2).coordinate(), qMakePair(55.2, 37.2));
         QCOMPARE(polygon->points.at(2).key.componentId, 14);
 
-        reopened.saveAnswer(key, QSharedPointer<Answer>(new PolygonAnswer({point(1, 2)})));
+        QVERIFY(reopened.saveAnswer(key, QSharedPointer<Answer>(new PolygonAnswer({point(1, 2)}))));
         QCOMPARE(reopened.getAnsweredGeoPoints(key).size(), 1);
         QCOMPARE(reopened.getAnsweredGeoPoints(key).first().coordinate(), qMakePair(1.0, 2.0));
     }
@@ -272,7 +275,7 @@ private slots:
         QCOMPARE(m_storage->addProducedChain(key, 3), 5);
         const auto answer = m_storage->getComponentItem(5, 1, 0, 13)->answer.dynamicCast<ChainManagerAnswer>();
         QCOMPARE(answer->producedChains.size(), 2);
-        m_storage->removeProducedChain(key, answer->producedChains.first());
+        QVERIFY(m_storage->removeProducedChain(key, answer->producedChains.first()));
         QVERIFY(m_storage->getChainAnsweredComponents(5, 3, 4).isEmpty());
         QCOMPARE(m_storage->getChainAnsweredComponents(5, 3, 5).size(), 2);
         QCOMPARE(storedRow(13).listAnswer, (QVector<QVariant>{5}));
@@ -288,10 +291,10 @@ private slots:
     void firstProducedChainStandsAtOne()
     {
         const ReserveData reserve = content();
-        m_storage->saveReserveData(reserve);
+        QVERIFY(m_storage->saveReserveData(reserve));
         AnsweredComponentData manager = answeredRow(reserve.components.at(3), 0);
         // The manager row exists before any answered chain row does.
-        m_storage->saveAnsweredComponents({manager});
+        QVERIFY(m_storage->saveAnsweredComponents({manager}));
         QCOMPARE(m_storage->addProducedChain(keyOf(manager), 3), 1);
     }
 
@@ -315,8 +318,8 @@ private slots:
             text.isRequired = true;
             text.stringAnswer = texts.at(index);
             AnsweredComponentData nested = answeredRow(reserve.components.at(6), position);
-            m_storage->saveAnsweredChain({answeredChain(3, position)}, {answeredQuestion(301, 3, position)},
-                                         {text, nested});
+            QVERIFY(m_storage->saveAnsweredChain({answeredChain(3, position)}, {answeredQuestion(301, 3, position)},
+                                                 {text, nested}));
         }
 
         const auto answer = m_storage->getComponentItem(5, 1, 0, 13)->answer.dynamicCast<ChainManagerAnswer>();
@@ -351,7 +354,7 @@ private slots:
         loop.numericAnswer = 3;
         loop.listAnswer = {4};
         storeAnsweredChains(reserve);
-        m_storage->saveAnsweredChain({answeredChain(3, 4)}, {answeredQuestion(301, 3, 4)}, {text, loop});
+        QVERIFY(m_storage->saveAnsweredChain({answeredChain(3, 4)}, {answeredQuestion(301, 3, 4)}, {text, loop}));
 
         MessageCatcher catcher;
         const auto answer = m_storage->getComponentItem(5, 3, 4, 32)->answer.dynamicCast<ChainManagerAnswer>();
@@ -372,13 +375,13 @@ private slots:
         QCOMPARE(points.first().accuracy, 3.5f);
         QCOMPARE(points.first().speed, 1.5f);
         QCOMPARE(points.last().latitude, 55.77);
-        m_storage->deleteAnsweredTrackPoints(key);
+        QVERIFY(m_storage->deleteAnsweredTrackPoints(key));
         QVERIFY(m_storage->getAnsweredTrackPoints(key).isEmpty());
     }
 
     void attachmentsTakeTheNextFreeId()
     {
-        m_storage->saveReserveData(twoChains());
+        QVERIFY(m_storage->saveReserveData(twoChains()));
         AttachmentItem photo;
         photo.fileUrl = QStringLiteral("file:///photo.jpg");
         photo.type = ComponentType(ComponentType::Photo);
@@ -395,7 +398,7 @@ private slots:
         QVERIFY(stored.first().uploaded);
         QVERIFY(stored.first().fromServer);
 
-        m_storage->deleteFileAttachment(stored.first());
+        QVERIFY(m_storage->deleteFileAttachment(stored.first()));
         QCOMPARE(m_storage->getFileAttachments(5).size(), 1);
         // An id is given once: the next file never takes the deleted row's id, which an upload may still name.
         QCOMPARE(m_storage->getLastFileAttachmentId(), 2);
@@ -404,7 +407,7 @@ private slots:
 
     void anUploadIsRecordedOnlyInTheRowOfItsFile()
     {
-        m_storage->saveReserveData(twoChains());
+        QVERIFY(m_storage->saveReserveData(twoChains()));
         AttachmentItem photo = photoOf(QStringLiteral("file:///a.jpg"));
         photo.id = m_storage->addFileAttachment(photo);
         AttachmentItem uploaded = photo;
@@ -423,7 +426,7 @@ private slots:
         again.serverId = 901;
         QVERIFY(m_storage->recordUploadedFile(again));
         QCOMPARE(m_storage->getFileAttachmentsByIds(5, {photo.id}).value(0).serverId, 900);
-        m_storage->deleteFileAttachment(recorded);
+        QVERIFY(m_storage->deleteFileAttachment(recorded));
         QVERIFY(m_storage->recordUploadedFile(uploaded));
         QVERIFY(m_storage->getFileAttachments(5).isEmpty());
     }
@@ -434,7 +437,7 @@ private slots:
         AnsweredComponentData managerRow = answeredRow(reserve.components.at(3), 0);
         managerRow.numericAnswer = 3;
         storeAnsweredChains(reserve, {managerRow});
-        m_storage->saveReserveData(twoChains(6));
+        QVERIFY(m_storage->saveReserveData(twoChains(6)));
         const ComponentIdItem text(11, 1, 0, 101, 5);
         const ComponentIdItem manager(13, 1, 0, 101, 5);
         AttachmentItem photo = photoOf(QStringLiteral("file:///a.jpg"));
@@ -450,8 +453,7 @@ private slots:
                  const auto answer = item ? item->answer.dynamicCast<ChainManagerAnswer>() : nullptr;
                  if (!answer || answer->producedChains.isEmpty())
                      return false;
-                 m_storage->removeProducedChain(manager, answer->producedChains.first());
-                 return true;
+                 return m_storage->removeProducedChain(manager, answer->producedChains.first());
              }},
             {QStringLiteral("polygon points"),
              [&] {
@@ -462,10 +464,7 @@ private slots:
             {QStringLiteral("track points"),
              [&] { return m_storage->saveAnsweredTrackPoints(text, {{55.75, 37.61, 3.5}}, 1.5f); }},
             {QStringLiteral("track points deleted"),
-             [&] {
-                 m_storage->deleteAnsweredTrackPoints(text);
-                 return true;
-             }},
+             [&] { return m_storage->deleteAnsweredTrackPoints(text); }},
             {QStringLiteral("a file row"), [&] { return (photo.id = m_storage->addFileAttachment(photo)) > 0; }},
             {QStringLiteral("an upload recorded"),
              [&] {
@@ -475,10 +474,7 @@ private slots:
                  return m_storage->recordUploadedFile(uploaded);
              }},
             {QStringLiteral("a file row deleted"),
-             [&] {
-                 m_storage->deleteFileAttachment(photo);
-                 return true;
-             }},
+             [&] { return m_storage->deleteFileAttachment(photo); }},
         };
         for (const auto &write : writes) {
             const boost::optional<qint64> before = m_storage->executionRevision(5);

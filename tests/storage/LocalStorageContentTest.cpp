@@ -29,7 +29,7 @@ private slots:
     {
         const ReserveData saved = twoChains();
         MessageCatcher catcher;
-        m_storage->saveReserveData(saved);
+        QVERIFY(m_storage->saveReserveData(saved));
         QVERIFY(catcher.contains(QStringLiteral("Saving ReserveData to DB with 2 chains")));
         QCOMPARE(catcher.count(QtWarningMsg), 0);
 
@@ -49,7 +49,7 @@ private slots:
         ReserveData again = twoChains();
         again.chains[0].name = QStringLiteral("renamed");
         again.states[0].text = QStringLiteral("finished");
-        m_storage->saveReserveData(again);
+        QVERIFY(m_storage->saveReserveData(again));
         QCOMPARE(rowCount(QStringLiteral("chaindata")), 2);
         QCOMPARE(rowCount(QStringLiteral("componentdata")), 3);
         QCOMPARE(rowCount(QStringLiteral("StateData")), 2);
@@ -97,7 +97,7 @@ private slots:
         ReserveData reserve = twoChains();
         reserve.execution = boost::none;
         MessageCatcher catcher;
-        m_storage->saveReserveData(reserve);
+        QVERIFY(!m_storage->saveReserveData(reserve));
         QCOMPARE(catcher.count(QtWarningMsg), 1);
         for (const QString &table : {QStringLiteral("stagedata"), QStringLiteral("chaindata"),
                                      QStringLiteral("componentdata"), QStringLiteral("StateData")})
@@ -110,12 +110,12 @@ private slots:
 
     void readyToSendIsStampedEitherWay()
     {
-        m_storage->saveReserveData(twoChains());
+        QVERIFY(m_storage->saveReserveData(twoChains()));
         const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
-        m_storage->setExecutionReadyToSend(5, true);
+        QVERIFY(m_storage->setExecutionReadyToSend(5, true));
         QCOMPARE(m_storage->getExecutionsReadyToSend().size(), 1);
 
-        m_storage->setExecutionReadyToSend(5, false);
+        QVERIFY(m_storage->setExecutionReadyToSend(5, false));
         const ExecutionData stored = m_storage->getExecutions(5).value(0);
         QVERIFY(!stored.isReadyToSend);
         QVERIFY(stored.isReadyToSendAt);
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(m_storage->getExecutionsReadyToSend().isEmpty());
 
         // An execution without header is left alone.
-        m_storage->setExecutionReadyToSend(6, true);
+        QVERIFY(!m_storage->setExecutionReadyToSend(6, true));
         QVERIFY(m_storage->getExecutions(6).isEmpty());
     }
 
@@ -132,7 +132,7 @@ private slots:
         ExecutionData execution = header(7);
         execution.sId = QStringLiteral("g-1");
         execution.standardEntityId = 4;
-        m_database->executionDao()->saveExecution(execution, true);
+        QVERIFY(m_database->executionDao()->saveExecution(execution, true));
 
         // Without a task row the record keeps what the load gave.
         VaskReserveData loaded = m_storage->getVaskReserveData(7, QStringLiteral("g-1"), 4);
@@ -149,7 +149,7 @@ private slots:
         task.required = true;
         task.canPerform = true;
         task.docId = QStringLiteral("doc-3");
-        m_database->taskDao()->insertTaskRows({task}, true);
+        QVERIFY(m_database->taskDao()->insertTaskRows({task}, true));
 
         loaded = m_storage->getVaskReserveData(7, QStringLiteral("g-1"), 4);
         QCOMPARE(loaded.executionId, 70);
@@ -165,17 +165,18 @@ private slots:
     void statesKeepTheLastOfOneKey()
     {
         StateDao dao;
-        dao.saveStateData({StateData(1, 7, 1, QStringLiteral("first"), QStringLiteral("#000")),
-                           StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111")),
-                           StateData(2, 7, 2, QStringLiteral("other stage"), QString())},
-                          true);
+        QVERIFY(dao.saveStateData({StateData(1, 7, 1, QStringLiteral("first"), QStringLiteral("#000")),
+                                   StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111")),
+                                   StateData(2, 7, 2, QStringLiteral("other stage"), QString())},
+                                  true));
         QCOMPARE(dao.getStateData(7, 1, {1, 2}),
                  (QList<StateData>{StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111"))}));
         QVERIFY(dao.getStateData(7, 1, {}).isEmpty());
 
         // Without replace the duplicate refuses the whole list, after a warning.
         MessageCatcher catcher;
-        dao.saveStateData({StateData(3, 7, 1, QString(), QString()), StateData(1, 7, 1, QString(), QString())}, false);
+        QVERIFY(!dao.saveStateData({StateData(3, 7, 1, QString(), QString()), StateData(1, 7, 1, QString(), QString())},
+                                   false));
         QVERIFY(catcher.contains(QStringLiteral("Inserting items")));
         QCOMPARE(dao.getStateData(7, 1, {1, 3}),
                  (QList<StateData>{StateData(1, 7, 1, QStringLiteral("second"), QStringLiteral("#111"))}));

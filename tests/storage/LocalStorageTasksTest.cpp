@@ -44,7 +44,7 @@ private slots:
     void taskIsReadBackWithItsStoredChildren()
     {
         TaskItem task = taskWithChildren(5, QStringLiteral("my"));
-        m_storage.saveTask(task);
+        QVERIFY(m_storage.saveTask(task));
 
         const boost::optional<TaskItem> found = m_storage.findTaskItem(5);
         QVERIFY(found);
@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(found->acceptanceData.files.first().url, QStringLiteral("https://h/v.mp4"));
         QCOMPARE(m_storage.getTaskItem(5).name, found->name);
 
-        m_storage.saveTaskAs(*found, QStringLiteral("in_progress"));
+        QVERIFY(m_storage.saveTaskAs(*found, QStringLiteral("in_progress")));
         QCOMPARE(m_storage.getTaskItem(5).type, QStringLiteral("in_progress"));
     }
 
@@ -93,7 +93,7 @@ private slots:
         QFETCH(double, coordX);
         QFETCH(double, coordY);
         QFETCH(bool, found);
-        m_storage.saveTask(cachedTask(5, coordX, coordY));
+        QVERIFY(m_storage.saveTask(cachedTask(5, coordX, coordY)));
         double latitude = 0, longitude = 0;
         MessageCatcher catcher;
         QCOMPARE(m_storage.getTaskCoordinates(5, latitude, longitude), found);
@@ -106,7 +106,7 @@ private slots:
     {
         QList<ServerActivityData> activities = {activityWithSubject(QStringLiteral("123"), QStringLiteral("Subject")),
                                                 activityWithSubject(QStringLiteral("124"), QStringLiteral("Other"))};
-        m_facade.database.taskDao()->saveActivities(3, activities);
+        QVERIFY(m_facade.database.taskDao()->saveActivities(3, activities));
         TaskItem own = cachedTask(5, 1, 1);
         own.roomOrganization = QStringLiteral("Room organisation");
         own.sExecutionId = QStringLiteral("124_1");
@@ -115,7 +115,7 @@ private slots:
         TaskItem lone = cachedTask(7, 1, 1);
         lone.sExecutionId = QStringLiteral("999_1");
         for (const TaskItem &task : {own, step, lone})
-            m_storage.saveTask(task);
+            QVERIFY(m_storage.saveTask(task));
 
         QString name;
         QVERIFY(m_storage.getOrganizationName(5, name));
@@ -128,9 +128,9 @@ private slots:
 
     void tasksOfATypeAreTheCachedOnes()
     {
-        m_storage.saveTask(taskWithChildren(5, QStringLiteral("in_progress")));
-        m_storage.saveTask(taskWithChildren(6, QStringLiteral("my")));
-        m_storage.saveTask(taskWithChildren(7, QStringLiteral("in_progress")));
+        QVERIFY(m_storage.saveTask(taskWithChildren(5, QStringLiteral("in_progress"))));
+        QVERIFY(m_storage.saveTask(taskWithChildren(6, QStringLiteral("my"))));
+        QVERIFY(m_storage.saveTask(taskWithChildren(7, QStringLiteral("in_progress"))));
         QList<int> ids;
         for (const TaskItem &task : m_storage.getTasksOfType(QStringLiteral("in_progress")))
             ids.append(task.executionId);
@@ -141,8 +141,8 @@ private slots:
 
     void routeBecomesPointsOfTheExecution()
     {
-        m_storage.saveTask(taskWithChildren(5, QStringLiteral("my")));
-        m_storage.saveTask(taskWithChildren(6, QStringLiteral("my")));
+        QVERIFY(m_storage.saveTask(taskWithChildren(5, QStringLiteral("my"))));
+        QVERIFY(m_storage.saveTask(taskWithChildren(6, QStringLiteral("my"))));
         const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
         const QList<TrackPoint> points =
             m_storage.getTaskTrackPoints(ComponentIdItem(11, 2, 3, 4, 5, QStringLiteral("s")));
@@ -157,14 +157,14 @@ private slots:
     void signerAndSignRequestAreWrittenOnAFreshDatabase()
     {
         // Both rows refer to the execution and its answer; the activity tables are made on the way.
-        m_storage.saveReserveData(ExecutionFixture::twoChains(5));
+        QVERIFY(m_storage.saveReserveData(ExecutionFixture::twoChains(5)));
         AnsweredComponentData answer;
         answer.id = 11;
         answer.chainId = 1;
         answer.questionId = 101;
         answer.executionId = 5;
         answer.uuid = QStringLiteral("u");
-        m_storage.saveAnsweredComponents({answer});
+        QVERIFY(m_storage.saveAnsweredComponents({answer}));
         QVERIFY(exec(QStringLiteral("DROP TABLE IF EXISTS activitydbitem")));
         QVERIFY(exec(QStringLiteral("DROP TABLE IF EXISTS mediafiledbitem")));
 
@@ -173,7 +173,7 @@ private slots:
         signer.docNumber = 123456;
         signer.fullName = QStringLiteral("Signer");
         signer.executionId = 5;
-        m_storage.addDocumentSigner(signer);
+        QVERIFY(m_storage.addDocumentSigner(signer));
         QCOMPARE(m_storage.getDocumentSigners(5, QString()).size(), 1);
 
         SignRequestDbItem request;
@@ -193,7 +193,7 @@ private slots:
         const ScreenData tasks(2, QStringLiteral("tasks"), QStringLiteral("d"), QStringLiteral("Tasks"),
                                QStringLiteral("mobile"));
         const ScreenData map(1, QStringLiteral("map"), QString(), QStringLiteral("Map"), QStringLiteral("mobile"));
-        m_storage.saveScreens({tasks, map});
+        QVERIFY(m_storage.saveScreens({tasks, map}));
         QCOMPARE(m_storage.getScreens(), (QList<ScreenData>{map, tasks}));
     }
 };

@@ -41,9 +41,10 @@ private slots:
     void savedAgainKeepsOnlyTheNewDimensions()
     {
         NotificationRepository repository(m_database);
-        repository.saveNotifications({notification(1, {dimension(1, QStringLiteral("a")), dimension(2, QStringLiteral("b"))}),
-                                      notification(2, {dimension(1, QStringLiteral("c"))})});
-        repository.saveNotifications({notification(1, {dimension(2, QStringLiteral("b2"))})});
+        QVERIFY(repository.saveNotifications(
+            {notification(1, {dimension(1, QStringLiteral("a")), dimension(2, QStringLiteral("b"))}),
+             notification(2, {dimension(1, QStringLiteral("c"))})}));
+        QVERIFY(repository.saveNotifications({notification(1, {dimension(2, QStringLiteral("b2"))})}));
 
         const QList<NotificationItem> read = repository.getNotifications();
         QCOMPARE(read, (QList<NotificationItem>{notification(1, {dimension(2, QStringLiteral("b2"))}),
@@ -65,8 +66,8 @@ private slots:
             saved.append(notification(id, dimensions));
             (id % 3 == 0 ? secondBatch : firstBatch).append(saved.last());
         }
-        repository.saveNotifications(secondBatch);
-        repository.saveNotifications(firstBatch);
+        QVERIFY(repository.saveNotifications(secondBatch));
+        QVERIFY(repository.saveNotifications(firstBatch));
 
         QList<NotificationItem> read = repository.getNotifications();
         std::sort(read.begin(), read.end(),
@@ -84,7 +85,7 @@ private slots:
                 dimensions.append(dimension(index, QStringLiteral("value %1.%2").arg(id).arg(index)));
             saved.append(notification(id * 7 % 41, dimensions));
         }
-        repository.saveNotifications(saved);
+        QVERIFY(repository.saveNotifications(saved));
         NotificationDao *dao = m_database->notificationDao();
         QList<int> ids;
         for (const NotificationDbItem &row : dao->getAllNotificationRows())
@@ -99,21 +100,21 @@ private slots:
     void singleCoordinateReadsBackAsZeros()
     {
         NotificationRepository repository(m_database);
-        repository.saveNotifications({notification(1, {}, {55.7})});
+        QVERIFY(repository.saveNotifications({notification(1, {}, {55.7})}));
         QCOMPARE(repository.getNotifications().first().coord, (QList<double>{0, 0}));
     }
 
     void pushNotifications()
     {
         NotificationRepository repository(m_database);
-        repository.saveNotifications({notification(1, {})});
-        repository.savePushNotifications({notification(7, {dimension(1, QStringLiteral("a"))})});
+        QVERIFY(repository.saveNotifications({notification(1, {})}));
+        QVERIFY(repository.savePushNotifications({notification(7, {dimension(1, QStringLiteral("a"))})}));
 
         const QList<NotificationItem> pushed = repository.getNotificationsByIds({7});
         QCOMPARE(pushed, QList<NotificationItem>{notification(7, {})});
         QVERIFY(repository.getNotificationsByIds({1}).isEmpty());
 
-        repository.deleteNotifications({7});
+        QVERIFY(repository.deleteNotifications({7}));
         QVERIFY(repository.getNotificationsByIds({7}).isEmpty());
         QCOMPARE(repository.getNotifications().size(), 1);
     }
@@ -133,8 +134,8 @@ private slots:
             pushes.append(notification(100000 + id, {}));
             pushIds.append(100000 + id);
         }
-        repository.saveNotifications(history);
-        repository.savePushNotifications(pushes);
+        QVERIFY(repository.saveNotifications(history));
+        QVERIFY(repository.savePushNotifications(pushes));
 
         QCOMPARE(repository.getNotifications(), history);
         QList<NotificationItem> pushed = repository.getNotificationsByIds(pushIds);
@@ -143,7 +144,7 @@ private slots:
                   [](const NotificationItem &a, const NotificationItem &b) { return a.id > b.id; });
         QCOMPARE(pushed, pushes);
 
-        repository.deleteNotifications(pushIds.mid(0, count - 1));
+        QVERIFY(repository.deleteNotifications(pushIds.mid(0, count - 1)));
         QCOMPARE(repository.getNotificationsByIds(pushIds), QList<NotificationItem>{pushes.last()});
         QCOMPARE(repository.getNotifications().size(), count);
     }
@@ -152,9 +153,9 @@ private slots:
     {
         NotificationRepository repository(m_database);
         MessageCatcher catcher;
-        repository.saveNotifications({});
-        repository.savePushNotifications({});
-        repository.deleteNotifications({});
+        QVERIFY(repository.saveNotifications({}));
+        QVERIFY(repository.savePushNotifications({}));
+        QVERIFY(repository.deleteNotifications({}));
         QVERIFY(repository.getNotifications().isEmpty());
         QCOMPARE(catcher.count(QtWarningMsg), 0);
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("notificationdbitem")), 0);

@@ -37,7 +37,7 @@ private:
         QList<TaskDbItem> rows;
         for (const TaskItem &task : tasks)
             rows.append(toTaskDbItem(task));
-        m_dao.saveTasks(rows);
+        QVERIFY(m_dao.saveTasks(rows));
     }
 
 private slots:
@@ -169,7 +169,7 @@ private slots:
     void deletingByTypeKeepsOtherTasksChildren()
     {
         save({taskWithChildren(10, QStringLiteral("executed")), taskWithChildren(11, QStringLiteral("my"))});
-        m_dao.deleteTasksByTypes({QStringLiteral("executed")});
+        QVERIFY(m_dao.deleteTasksByTypes({QStringLiteral("executed")}));
 
         for (const QString &table : {QStringLiteral("taskmeasuredbitem"), QStringLiteral("taskdimensiondbitem"),
                                      QStringLiteral("tasktrackdbitem"), QStringLiteral("taskpolygondbitem")}) {
@@ -189,7 +189,7 @@ private slots:
         // The platform task holds the first local number.
         QCOMPARE(m_dao.taskByExecutionId(-2).first().type, QStringLiteral("new"));
 
-        m_dao.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")});
+        QVERIFY(m_dao.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")}));
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{-2});
         QCOMPARE(m_dao.measuresByTaskId(-2).size(), 2);
         QCOMPARE(m_dao.fileAttachmentsByExecutionId(-2).size(), 1);
@@ -209,7 +209,7 @@ private slots:
         }
         save(tasks);
         ids.removeOne(500);
-        m_dao.deleteTasksByIds(ids);
+        QVERIFY(m_dao.deleteTasksByIds(ids));
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{500});
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT taskId FROM tasktrackdbitem")), QVariantList{500});
     }
@@ -244,10 +244,12 @@ private slots:
 
     void filters()
     {
-        m_dao.insertFilter(FilterItem(1, QStringLiteral("Рядом"), QStringLiteral("distance"), 3,
-                                      {FilterItemValue(10, QStringLiteral("a"), 1), FilterItemValue(11, QStringLiteral("b"), 2)}));
-        m_dao.insertFilter(FilterItem(2, QStringLiteral("Пустой"), QStringLiteral("list"), 0, {}));
-        m_dao.insertFilter(FilterItem(3, QStringLiteral("Без вида"), QString(), 0, {FilterItemValue(12, QStringLiteral("c"), 1)}));
+        QVERIFY(m_dao.insertFilter(
+            FilterItem(1, QStringLiteral("Рядом"), QStringLiteral("distance"), 3,
+                       {FilterItemValue(10, QStringLiteral("a"), 1), FilterItemValue(11, QStringLiteral("b"), 2)})));
+        QVERIFY(m_dao.insertFilter(FilterItem(2, QStringLiteral("Пустой"), QStringLiteral("list"), 0, {})));
+        QVERIFY(m_dao.insertFilter(
+            FilterItem(3, QStringLiteral("Без вида"), QString(), 0, {FilterItemValue(12, QStringLiteral("c"), 1)})));
 
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT type FROM FilterItem ORDER BY id")),
                  (QVariantList{QStringLiteral("distance"), QStringLiteral("list"), QString(QLatin1String(""))}));
@@ -259,41 +261,43 @@ private slots:
         QCOMPARE(filters.at(1).type.value(), 0);
 
         MessageCatcher catcher;
-        m_dao.insertFilter(FilterItem(1, QStringLiteral("again"), QStringLiteral("list"), 0, {}));
+        QVERIFY(!m_dao.insertFilter(FilterItem(1, QStringLiteral("again"), QStringLiteral("list"), 0, {})));
         QVERIFY(catcher.contains(QStringLiteral("Inserting Filters")));
     }
 
     void refreshKeepsTheTwoNamedListFilters()
     {
         const FilterItemValue value(1, QStringLiteral("v"), 1);
-        m_dao.insertFilter(FilterItem(9, QStringLiteral("фильтр"), QStringLiteral("list"), 0, {FilterItemValue(99, QStringLiteral("old"), 1)}));
-        m_dao.refreshFilters(FiltersItem(
+        QVERIFY(m_dao.insertFilter(FilterItem(9, QStringLiteral("фильтр"), QStringLiteral("list"), 0,
+                                              {FilterItemValue(99, QStringLiteral("old"), 1)})));
+        QVERIFY(m_dao.refreshFilters(FiltersItem(
             {}, {},
             {FilterItem(1, QStringLiteral("Важность"), QStringLiteral("list"), 0, {value}),
              FilterItem(2, QStringLiteral("важности"), QStringLiteral("list"), 0, {FilterItemValue(2, {}, 0)}),
              FilterItem(3, QStringLiteral("ФИЛЬТР"), QStringLiteral("list"), 0, {FilterItemValue(3, {}, 0)}),
-             FilterItem(4, QStringLiteral("фильтр"), QStringLiteral("distance"), 0, {FilterItemValue(4, {}, 0)})}));
+             FilterItem(4, QStringLiteral("фильтр"), QStringLiteral("distance"), 0, {FilterItemValue(4, {}, 0)})})));
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT id FROM FilterItem ORDER BY id")), (QVariantList{1, 3}));
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT id FROM FilterItemValue ORDER BY id")), (QVariantList{1, 3}));
     }
 
     void taskStates()
     {
-        m_dao.saveTaskStates({{VertexKey(7), VertexState(2, 5, 5, 0)}});
+        QVERIFY(m_dao.saveTaskStates({{VertexKey(7), VertexState(2, 5, 5, 0)}}));
         QMap<VertexKey, VertexState> read = m_dao.getTaskStates();
         QCOMPARE(read.keys(), QList<VertexKey>{VertexKey(7, 0)});
         QCOMPARE(read.value(VertexKey(7)).doneCount, 2);
         QCOMPARE(read.value(VertexKey(7)).totalCount, 5);
         QCOMPARE(read.value(VertexKey(7)).answeredState, AnsweredState::InProgress);
 
-        m_dao.saveTaskStates({{VertexKey(7, 0), VertexState(1, 1, 1, 0)}, {VertexKey(7, 3), VertexState(4, 6, 6, 0)}});
+        QVERIFY(m_dao.saveTaskStates(
+            {{VertexKey(7, 0), VertexState(1, 1, 1, 0)}, {VertexKey(7, 3), VertexState(4, 6, 6, 0)}}));
         read = m_dao.getTaskStates();
         QCOMPARE(read.size(), 1);
         QCOMPARE(read.value(VertexKey(7)).doneCount, 4);
         QCOMPARE(read.value(VertexKey(7)).totalCount, 6);
 
         MessageCatcher catcher;
-        m_dao.saveTaskStates({});
+        QVERIFY(m_dao.saveTaskStates({}));
         QCOMPARE(catcher.messages().size(), 0);
     }
 
@@ -305,7 +309,7 @@ private slots:
             states.insert(VertexKey(id, 0), VertexState(0, 1, 1, 0));
             states.insert(VertexKey(id, 1), VertexState(id, 1000, 1000, 0));
         }
-        m_dao.saveTaskStates(states);
+        QVERIFY(m_dao.saveTaskStates(states));
         const QMap<VertexKey, VertexState> read = m_dao.getTaskStates();
         QCOMPARE(read.size(), 400);
         QCOMPARE(read.value(VertexKey(399)).doneCount, 399);

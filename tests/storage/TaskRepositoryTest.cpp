@@ -64,7 +64,7 @@ private slots:
             task.polygon.first() = {double(id), double(id)};
             saved.append(task);
         }
-        repository.saveTasks(saved);
+        QVERIFY(repository.saveTasks(saved));
 
         const QList<TaskItem> read = repository.getTasksByStatuses({QStringLiteral("my")});
         QCOMPARE(read.size(), count);
@@ -92,17 +92,17 @@ private slots:
     void unallocatedTasksStayInMemory()
     {
         TaskRepository repository(m_database);
-        repository.saveTask(taskWithChildren(5, QStringLiteral("new")));
+        QVERIFY(repository.saveTask(taskWithChildren(5, QStringLiteral("new"))));
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("taskdbitem")), 0);
         QCOMPARE(repository.getTasksByExecutionId(5), QList<TaskItem>{taskWithChildren(5, QStringLiteral("new"))});
 
-        repository.markTaskInProgress(5);
+        QVERIFY(repository.markTaskInProgress(5));
         QCOMPARE(repository.getTasksByExecutionId(5).first().type, QStringLiteral("in_progress"));
         QCOMPARE(repository.getUnallocatedTasks().first().type, QStringLiteral("new"));
         QCOMPARE(repository.getAllocatedTasks().size(), 1);
 
-        repository.deleteTasks({taskWithChildren(6, QStringLiteral("new"))});
-        repository.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")});
+        QVERIFY(repository.deleteTasks({taskWithChildren(6, QStringLiteral("new"))}));
+        QVERIFY(repository.deleteTasksByTypes({QStringLiteral("new"), QStringLiteral("TYPE_TESTS_NEW")}));
         QVERIFY(repository.getUnallocatedTasks().isEmpty());
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("taskdbitem")), 1);
     }
@@ -110,7 +110,8 @@ private slots:
     void unallocatedTasksInExecutionIdOrder()
     {
         TaskRepository repository(m_database);
-        repository.saveTasks({taskWithChildren(9, QStringLiteral("new")), taskWithChildren(3, QStringLiteral("TYPE_TESTS_NEW"))});
+        QVERIFY(repository.saveTasks(
+            {taskWithChildren(9, QStringLiteral("new")), taskWithChildren(3, QStringLiteral("TYPE_TESTS_NEW"))}));
         const QList<TaskItem> tasks = repository.getUnallocatedTasks();
         QCOMPARE(tasks.size(), 2);
         QCOMPARE(tasks.first().executionId, 3);
@@ -126,7 +127,7 @@ private slots:
         TaskItem platform = taskWithChildren(0, QStringLiteral("my"));
         platform.sExecutionId = QStringLiteral("s-9");
         platform.standardEntityId = 6;
-        repository.saveTask(platform);
+        QVERIFY(repository.saveTask(platform));
 
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT executionId FROM taskdbitem")), QVariantList{40});
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT DISTINCT taskId FROM taskmeasuredbitem")), QVariantList{40});
@@ -138,7 +139,7 @@ private slots:
     void taskStatesPassThrough()
     {
         TaskRepository repository(m_database);
-        repository.saveTaskStates({{VertexKey(7), VertexState(2, 5, 5, 0)}});
+        QVERIFY(repository.saveTaskStates({{VertexKey(7), VertexState(2, 5, 5, 0)}}));
         QCOMPARE(repository.getTaskStates().value(VertexKey(7)), VertexState(2, 5, 5, 0));
     }
 };

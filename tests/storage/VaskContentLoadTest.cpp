@@ -20,15 +20,16 @@ private:
         ExecutionData execution = header(7);
         execution.sId = QStringLiteral("g-1");
         execution.standardEntityId = 4;
-        m_dao.saveExecution(execution, true);
+        QVERIFY(m_dao.saveExecution(execution, true));
         ChainData first = chain(1, 7);
         first.sExecutionId = QStringLiteral("g-1");
         ChainData foreign = chain(2, 7);
         foreign.sExecutionId = QStringLiteral("g-2");
         // Each list is kept whole or not at all: the foreign chain, refused for want of its header, goes alone.
-        m_dao.saveChains({first}, true);
-        m_dao.saveChains({foreign}, true);
-        m_dao.saveUpdatedFields(UpdatedFieldsData(QStringLiteral("31"), 10, 20, QStringLiteral("g-1"), 7), true);
+        QVERIFY(m_dao.saveChains({first}, true));
+        QVERIFY(!m_dao.saveChains({foreign}, true));
+        QVERIFY(
+            m_dao.saveUpdatedFields(UpdatedFieldsData(QStringLiteral("31"), 10, 20, QStringLiteral("g-1"), 7), true));
         QVERIFY(exec(QStringLiteral("INSERT INTO processvariablesdata VALUES (7, 'g-1', 'region', 'string'), "
                                     "(7, 'g-1', 'count', 'int'), (7, 'g-2', 'other', 'int')")));
     }

@@ -70,9 +70,10 @@ private slots:
     void storedEntriesKeepZerosAndTheMissingDocument()
     {
         TaskDao dao;
-        dao.insertTaskRows({makeVaskTaskData(reply(step), VaskTaskEntryForm::EventStep),
-                            makeVaskTaskData(reply(R"({"execution": {"id": "s-10"}})"), VaskTaskEntryForm::Submission)},
-                           true);
+        QVERIFY(dao.insertTaskRows(
+            {makeVaskTaskData(reply(step), VaskTaskEntryForm::EventStep),
+             makeVaskTaskData(reply(R"({"execution": {"id": "s-10"}})"), VaskTaskEntryForm::Submission)},
+            true));
 
         QCOMPARE(DatabaseFixture::column(QStringLiteral(
                      "SELECT plannedStartTime IS NOT NULL AND plannedStartTime = 0 FROM taskdbitem ORDER BY sExecutionId")),
