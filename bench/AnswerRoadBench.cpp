@@ -5,6 +5,7 @@
 // 500, 2,500 and 5,000 components: the road's cost per answer must not grow with the execution.
 
 #include "BenchTiming.h"
+#include "BenchWrites.h"
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
@@ -138,11 +139,11 @@ struct Screen
     /** Stores and opens the execution and shows the first question of its first chain. */
     void open(const ReserveData &reserve)
     {
-        storage.saveReserveData(reserve);
+        BENCH_REQUIRE_WRITTEN(storage.saveReserveData(reserve));
         TaskItem task;
         task.executionId = executionId;
         task.type = QStringLiteral("my");
-        tasks.saveTask(task);
+        BENCH_REQUIRE_WRITTEN(tasks.saveTask(task));
         progress.buildFirstAnsweredChains(executionId);
         context.setTaskType(QStringLiteral("my"));
         context.setTaskSource(QStringLiteral("OUR_TASKS"));

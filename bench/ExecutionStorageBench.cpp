@@ -3,6 +3,7 @@
 // transaction on the same file; then one answer saved into a small and a large execution.
 
 #include "BenchTiming.h"
+#include "BenchWrites.h"
 #include "ExecutionReplyFixture.h"
 #include "engine/answers/text/StringAnswer.h"
 #include "model/convert/ReserveDataConversion.h"
@@ -76,8 +77,8 @@ Execution execution(int chains, int questions, int components)
 
 void save(LocalStorage &storage, const Execution &execution)
 {
-    storage.saveReserveData(execution.content);
-    storage.replaceAnsweredChain(execution.chains, execution.questions, execution.components);
+    BENCH_REQUIRE_WRITTEN(storage.saveReserveData(execution.content));
+    BENCH_REQUIRE_WRITTEN(storage.replaceAnsweredChain(execution.chains, execution.questions, execution.components));
 }
 
 Rows tableRows(const QString &table)
@@ -146,7 +147,7 @@ double oneAnswerMilliseconds(LocalStorage &storage, const Execution &execution)
                                    });
     const ComponentIdItem key(text->id, text->chainId, 0, text->questionId, text->executionId);
     const QSharedPointer<Answer> answer(new StringAnswer(QStringLiteral("changed"), ValidationItem()));
-    return milliseconds([&] { storage.saveAnswer(key, answer); }, 50);
+    return milliseconds([&] { BENCH_REQUIRE_WRITTEN(storage.saveAnswer(key, answer)); }, 50);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // rules. The ratio is the time per item at that size over the time per item at 1,000 in the same
 // run: a linear load stays near 1.
 
+#include "BenchWrites.h"
 #include "api/activities/ServerActivityData.h"
 #include "model/convert/ContentRowsBuilder.h"
 #include "storage/dao/NotificationDao.h"
@@ -66,7 +67,7 @@ void storeNotifications(DatabaseManager &database, int count)
         }
         rows.append(row);
     }
-    database.notificationDao()->saveNotifications(rows);
+    BENCH_REQUIRE_WRITTEN(database.notificationDao()->saveNotifications(rows));
 }
 
 void storeTasks(DatabaseManager &database, int count)
@@ -92,7 +93,7 @@ void storeTasks(DatabaseManager &database, int count)
                                                      1700000000);
         rows.append(row);
     }
-    database.taskDao()->saveTasks(rows);
+    BENCH_REQUIRE_WRITTEN(database.taskDao()->saveTasks(rows));
 }
 
 QList<ServerActivityData> activities(int count)
