@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 // One fuzz target per family of readers. Built with the fuzzing engine, a target is the program's
 // LLVMFuzzerTestOneInput; in the ordinary build every target joins one replay program that runs the
@@ -65,6 +67,18 @@ bool registerFuzzTarget(const char *name, FuzzBody body);
     static const bool name##FuzzRegistered = registerFuzzTarget(#name, &name##FuzzBody);           \
     static void name##FuzzBody(const QByteArray &input)
 #endif
+
+/**
+ * A write a target makes must take: one that sets the scene, or else every input is read from nothing, and
+ * one of an input's own text, which binding never refuses. A refusal stops the run as a finding.
+ */
+#define TELVARION_FUZZ_REQUIRE_WRITTEN(expression)                                                   \
+    do {                                                                                            \
+        if (!(expression)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: refused write: %s\n", __FILE__, __LINE__, #expression);   \
+            std::abort();                                                                           \
+        }                                                                                           \
+    } while (false)
 
 /** The input as a JSON document, null when it is not one. */
 inline QJsonDocument fuzzJson(const QByteArray &input)

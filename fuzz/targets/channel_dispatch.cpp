@@ -37,7 +37,7 @@ DataChannelMessageParser &openConference()
         row.uuid = QStringLiteral("a-%1").arg(index + 1);
         rows.append(row);
     }
-    root.localStorage()->saveAnsweredComponents(rows);
+    TELVARION_FUZZ_REQUIRE_WRITTEN(root.localStorage()->saveAnsweredComponents(rows));
     parser = root.vksInteractor()->parser();
     return *parser;
 }

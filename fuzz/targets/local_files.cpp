@@ -40,7 +40,7 @@ QString recordedTaskSubtitlesPath()
     task.acceptanceData = ServerAcceptanceData({ServerAcceptanceFileData(
         QStringLiteral("http://127.0.0.1:1/recording.mp4"), QStringLiteral("recording"),
         QStringLiteral("http://127.0.0.1:1/recording.srt"), 0, QStringLiteral("video"), boost::none)});
-    fuzzRoot().taskRepository()->saveTasks({task});
+    TELVARION_FUZZ_REQUIRE_WRITTEN(fuzzRoot().taskRepository()->saveTasks({task}));
     Models *models = fuzzRoot().models();
     models->taskModel()->selectTask(recordedTaskId);
     path = models->systemModel()->downloadedFilePath();

@@ -51,7 +51,7 @@ LocalStorage &storageWithAnswers()
     // The component whose validation operand is the input.
     AnsweredComponentData validated = row(40, ComponentType::InputString);
     validated.stringAnswer = QStringLiteral("abc");
-    storage->saveAnsweredComponents({number, text, choice, validated});
+    TELVARION_FUZZ_REQUIRE_WRITTEN(storage->saveAnsweredComponents({number, text, choice, validated}));
     return *storage;
 }
 
@@ -114,7 +114,7 @@ TELVARION_FUZZ_TARGET(stored_values)
     params.componentId = 40;
     params.validationType = ValidationType(ValidationType::Lt);
     params.validationComponentValue = QJsonValue(text);
-    ExecutionDao().saveComponentParams(QList<ComponentParamsData>{params}, true);
+    TELVARION_FUZZ_REQUIRE_WRITTEN(ExecutionDao().saveComponentParams(QList<ComponentParamsData>{params}, true));
     const boost::optional<ComponentItem> shown = storage.getComponentItem(executionId, 1, 0, 40);
     if (shown && shown->answer)
         (void)shown->answer->validate();

@@ -48,24 +48,24 @@ ExecutionDao &storedExecution()
     ExecutionData execution;
     execution.id = executionId;
     execution.sId = serverId;
-    dao->saveExecution(execution, true);
+    TELVARION_FUZZ_REQUIRE_WRITTEN(dao->saveExecution(execution, true));
     VaskComponentParamsData params;
     params.executionId = executionId;
     params.componentId = 10;
     params.sExecutionId = serverId;
-    dao->saveComponentParams(QList<VaskComponentParamsData>{params}, true);
+    TELVARION_FUZZ_REQUIRE_WRITTEN(dao->saveComponentParams(QList<VaskComponentParamsData>{params}, true));
     VaskEntityValueData value;
     value.id = 1;
     value.entityId = 8;
     value.componentId = 10;
     value.executionId = executionId;
     value.sExecutionId = serverId;
-    dao->saveEntityValues(QList<VaskEntityValueData>{value}, true);
+    TELVARION_FUZZ_REQUIRE_WRITTEN(dao->saveEntityValues(QList<VaskEntityValueData>{value}, true));
     SelectedComponentData selected;
     selected.id = 5;
     selected.executionId = executionId;
     selected.sExecutionId = serverId;
-    dao->saveSelectedComponents(QList<SelectedComponentData>{selected}, true);
+    TELVARION_FUZZ_REQUIRE_WRITTEN(dao->saveSelectedComponents(QList<SelectedComponentData>{selected}, true));
 
     // Without the rows every input would be read from nothing.
     if (dao->getComponentParamsByExecution(executionId).isEmpty()
