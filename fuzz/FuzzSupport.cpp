@@ -27,7 +27,9 @@ void dropMessage(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 void fuzzSetUp()
 {
-    qInstallMessageHandler(dropMessage);
+    // TELVARION_FUZZ_MESSAGES keeps the program's messages, to read why a kept input fails.
+    if (qEnvironmentVariableIsEmpty("TELVARION_FUZZ_MESSAGES"))
+        qInstallMessageHandler(dropMessage);
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -62,7 +64,9 @@ CompositionRoot &fuzzRoot()
     root = new CompositionRoot();
     // The root's logger writes every message to its file: the fuzzer keeps its own quiet handler.
     root->logger()->setWriteToFile(false);
-    qInstallMessageHandler(dropMessage);
+    // TELVARION_FUZZ_MESSAGES keeps the program's messages, to read why a kept input fails.
+    if (qEnvironmentVariableIsEmpty("TELVARION_FUZZ_MESSAGES"))
+        qInstallMessageHandler(dropMessage);
     return *root;
 }
 

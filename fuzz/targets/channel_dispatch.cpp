@@ -9,19 +9,25 @@
 #include "interactors/conference/DataChannelMessageParser.h"
 #include "interactors/conference/VKSInteractor.h"
 #include "model/content/answers/AnsweredComponentData.h"
+#include "storage/dao/ExecutionDao.h"
 #include "storage/facade/LocalStorage.h"
 
 namespace {
 
 constexpr int executionId = 5;
 
-/** Execution 5 open in the conference, with answer rows a peer's answers name by their uuids "a-1" .. "a-3". */
+/** Execution 5 open in the conference, its header stored, with answer rows a peer's answers name by their uuids "a-1" .. "a-3". */
 DataChannelMessageParser &openConference()
 {
     static DataChannelMessageParser *parser = nullptr;
     if (parser)
         return *parser;
     CompositionRoot &root = fuzzRoot();
+    // The answer rows belong to the execution's header row.
+    ExecutionData execution;
+    execution.id = executionId;
+    execution.sId = QStringLiteral("s-5");
+    TELVARION_FUZZ_REQUIRE_WRITTEN(ExecutionDao().saveExecution(execution, true));
     QList<AnsweredComponentData> rows;
     const int kinds[] = {ComponentType::ListSingleChoice, ComponentType::ListMultipleChoice, ComponentType::InputString};
     for (int index = 0; index < 3; ++index) {

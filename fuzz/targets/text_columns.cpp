@@ -40,9 +40,13 @@ ExecutionDao &storedExecution()
         return *dao;
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
     DatabaseManager::openDatabase();
-    QSqlQuery pragma;
-    pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
-    pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    {
+        // A pragma that answers with a row keeps its statement open until the query ends; a write's savepoint
+        // cannot open beside it.
+        QSqlQuery pragma;
+        pragma.exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        pragma.exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+    }
     dao = new ExecutionDao();
 
     ExecutionData execution;

@@ -141,7 +141,13 @@ private slots:
         reply.repeat = repeat;
         reply.chunked = chunked;
         server.setReply(reply);
+#if defined(__SANITIZE_ADDRESS__)
+        // Under AddressSanitizer freed blocks wait in its quarantine and every block has shadow beside it: the
+        // peak says nothing of what the program holds.
+        const bool measured = false;
+#else
         const bool measured = resetPeakResidentSize();
+#endif
         const qint64 residentBefore = statusKb("VmRSS");
 
         int successes = 0;
@@ -266,7 +272,13 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("big.bin"));
+#if defined(__SANITIZE_ADDRESS__)
+        // Under AddressSanitizer freed blocks wait in its quarantine and every block has shadow beside it: the
+        // peak says nothing of what the program holds.
+        const bool measured = false;
+#else
         const bool measured = resetPeakResidentSize();
+#endif
         const qint64 residentBefore = statusKb("VmRSS");
         int finished = 0;
         QStringList errors;

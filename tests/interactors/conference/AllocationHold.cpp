@@ -1,8 +1,11 @@
 #include "AllocationHold.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -44,27 +47,27 @@ void AllocationHold::hold()
     m_changed.wait(lock, [this] { return m_released; });
 }
 
-// The replaced allocation takes its memory from malloc, so the matching releases give it back with free: a
-// build under AddressSanitizer then sees malloc paired with free.
+namespace {
+
+using Allocation = void *(*)(std::size_t);
+
+/** The operator new this binary's one stands in front of: the C++ library's, or a sanitizer's. */
+Allocation nextAllocation()
+{
+    static const Allocation next = reinterpret_cast<Allocation>(dlsym(RTLD_NEXT, "_Znwm"));
+    if (!next) {
+        std::fputs("AllocationHold: no operator new after this binary's\n", stderr);
+        std::abort();
+    }
+    return next;
+}
+
+} // namespace
+
+// Only the allocation looks for a hold; the memory comes from the next operator new, so its releases stay as
+// they are (a build under AddressSanitizer pairs them as ever).
 void *operator new(std::size_t size)
 {
     AllocationHold::atAllocation();
-    for (;;) {
-        if (void *block = std::malloc(size ? size : 1))
-            return block;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler)
-            throw std::bad_alloc();
-        handler();
-    }
-}
-
-void operator delete(void *block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void *block, std::size_t) noexcept
-{
-    std::free(block);
+    return nextAllocation()(size);
 }

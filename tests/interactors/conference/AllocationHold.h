@@ -8,8 +8,8 @@
  * allocates the call it posts once it has chosen the object to post it to, so a library thread held there
  * stands between that choice and the post, the moment another thread may end the object.
  *
- * This test binary replaces the global operator new (and its delete) to look for a hold; a thread without
- * one allocates as usual.
+ * This test binary puts an operator new of its own in front of the usual one to look for a hold; a thread
+ * without one allocates as usual.
  */
 class AllocationHold
 {
