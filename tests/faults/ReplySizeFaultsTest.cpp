@@ -51,8 +51,9 @@ qint64 statusKb(const QByteArray &name)
     return 0;
 }
 
-/** Starts a new peak of the resident size at the current size; false where the system does not allow it. */
-bool resetPeakResidentSize()
+/** Starts a new peak of the resident size at the current size; false where the system does not allow it. Not read
+ * under AddressSanitizer. */
+[[maybe_unused]] bool resetPeakResidentSize()
 {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
@@ -273,11 +274,11 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("big.bin"));
 #if defined(__SANITIZE_ADDRESS__)
-        // Under AddressSanitizer freed blocks wait in its quarantine and every block has shadow beside it: the
-        // peak says nothing of what the program holds.
+        // What AddressSanitizer keeps beside every block says nothing of what the download holds.
         const bool measured = false;
 #else
         const bool measured = resetPeakResidentSize();
+        QVERIFY(measured);
 #endif
         const qint64 residentBefore = statusKb("VmRSS");
         int finished = 0;
@@ -288,11 +289,12 @@ private slots:
         QVERIFY(settlesOnce([&] { return finished + errors.size(); }, 120000));
         QCOMPARE(errors, QStringList());
         QCOMPARE(finished, 1);
-        QVERIFY(measured);
-        const qint64 growth = (statusKb("VmHWM") - residentBefore) * 1024;
-        std::printf("%s: %lld bytes downloaded, peak memory grew by %lld bytes\n", QTest::currentDataTag(),
-                    static_cast<long long>(reply.repeat * 16), static_cast<long long>(growth));
-        QVERIFY2(growth < ReplySizeLimit::maxJsonReplyBytes, qPrintable(QString::number(growth)));
+        if (measured) {
+            const qint64 growth = (statusKb("VmHWM") - residentBefore) * 1024;
+            std::printf("%s: %lld bytes downloaded, peak memory grew by %lld bytes\n", QTest::currentDataTag(),
+                        static_cast<long long>(reply.repeat * 16), static_cast<long long>(growth));
+            QVERIFY2(growth < ReplySizeLimit::maxJsonReplyBytes, qPrintable(QString::number(growth)));
+        }
         QCOMPARE(QFileInfo(path).size(), reply.repeat * 16);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
