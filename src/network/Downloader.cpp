@@ -54,12 +54,16 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
     auto target = std::make_shared<Target>(filePath);
     connect(reply, &QNetworkReply::downloadProgress, this, [progress](qint64 received, qint64 total) {
         qInfo() << "Download progress:" << received << "/" << total;
-        if (progress)
-            progress(received, total);
+        // Copies run: a caller may start its next download from inside, on this downloader.
+        const auto onProgress = progress;
+        if (onProgress)
+            onProgress(received, total);
     });
     connect(reply, &QNetworkReply::readyRead, this, [reply, target] { writeAvailable(reply, *target); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, target, finished, error] {
-        finish(reply, *target, finished, error);
+        const auto onFinished = finished;
+        const auto onError = error;
+        finish(reply, *target, onFinished, onError);
         reply->deleteLater();
         reply->close();
     });

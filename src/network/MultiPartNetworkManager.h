@@ -33,6 +33,11 @@ public:
      */
     void setRequiresJsonReply(bool required) { m_requiresJsonReply = required; }
 
+    /** What the program's uploads wait at most; uploadTimeoutMs unless set (tests wait less). */
+    int replyTimeoutMs() const { return m_replyTimeoutMs; }
+    void setReplyTimeoutMs(int milliseconds) { m_replyTimeoutMs = milliseconds; }
+
 private:
     bool m_requiresJsonReply = true;
+    int m_replyTimeoutMs = uploadTimeoutMs;
 };

@@ -299,7 +299,7 @@ void RestApi::sendUploadTo(const QString &base, const QString &path, Type type, 
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         allHeaders.insert(it.key(), it.value());
     m_multiPartManager->send(base, path, success, error, type, body, query, allHeaders,
-                             MultiPartNetworkManager::uploadTimeoutMs, use, session);
+                             m_multiPartManager->replyTimeoutMs(), use, session);
 }
 
 void RestApi::sendInjunctionsJson(const QString &path, Type type, const JsonSuccessCallback &success,

@@ -69,9 +69,9 @@ enum class Road { SendButton, Queue };
 } // namespace
 
 /** Own task 5 opened and waiting to be sent, with a reply time-out short enough for a test. */
-struct SendingFixture : SendAnswersFixture
+struct UploadSendingFixture : SendAnswersFixture
 {
-    SendingFixture()
+    UploadSendingFixture()
     {
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
         openOwnTask();
@@ -312,7 +312,7 @@ private slots:
         const quint32 seed = faultSeed();
         QRandomGenerator random(seed);
 
-        SendingFixture fixture;
+        UploadSendingFixture fixture;
         MessageCatcher quiet;
         QTemporaryDir files;
         const QString first = files.filePath(QStringLiteral("first.jpg"));

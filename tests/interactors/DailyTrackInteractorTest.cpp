@@ -162,6 +162,48 @@ private slots:
         QVERIFY(m_track->getStoredPoints().isEmpty());
     }
 
+    void aFailedSendKeepsItsPointsForTheNextOne_data()
+    {
+        QTest::addColumn<int>("status");
+        // 0: nothing listens at the server's address; -1: the server never answers. The track's reply is not
+        // read, so no reply is unusable.
+        QTest::newRow("500") << 500;
+        QTest::newRow("503") << 503;
+        QTest::newRow("404") << 404;
+        QTest::newRow("refused") << 0;
+        QTest::newRow("time-out") << -1;
+    }
+
+    void aFailedSendKeepsItsPointsForTheNextOne()
+    {
+        QFETCH(int, status);
+        m_client->transport.manager.setReplyTimeoutMs(300);
+        if (status == 0) {
+            // The local server takes connections on 127.0.0.1 only.
+            m_client->api->setServerHost(QStringLiteral("127.0.0.2"));
+        } else if (status < 0) {
+            TestHttpServer::Reply held;
+            held.held = true;
+            server().setReply(QStringLiteral("POST"), trackPath, held);
+        } else {
+            answer(status);
+        }
+        m_track->startTracking();
+        m_track->addTrackPoint(stamp(1, 55.1));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 5000));
+        QCOMPARE(m_track->getStoredPoints().size(), 1);
+
+        m_client->api->setServerHost(QStringLiteral("127.0.0.1"));
+        server().releaseHeld();
+        answer(200);
+        const int before = server().requests(QStringLiteral("POST"), trackPath).size();
+        addPosition(stamp(2, 55.2));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
+        const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath).mid(before);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sentTimes(sent.first()), (QList<qint64>{time(1), time(2)}));
+    }
+
     void aTrackThatIsOffRecordsNothing()
     {
         answer(200);

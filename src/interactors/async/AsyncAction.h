@@ -23,6 +23,28 @@ public:
     virtual void execute(const Callback &onFinished, const Callback &onStep, const ErrorCallback &onError) = 0;
 
 protected:
+    // A callback may start the next batch on this very action, whose execute replaces the stored callbacks:
+    // each report calls a copy, so that the closure running is never destroyed under it. An empty callback
+    // is not called.
+    void reportFinished() const
+    {
+        const Callback call = m_onFinished;
+        if (call)
+            call();
+    }
+    void reportStep() const
+    {
+        const Callback call = m_onStep;
+        if (call)
+            call();
+    }
+    void reportError(const QString &message) const
+    {
+        const ErrorCallback call = m_onError;
+        if (call)
+            call(message);
+    }
+
     Callback m_onFinished;
     Callback m_onStep;
     ErrorCallback m_onError;

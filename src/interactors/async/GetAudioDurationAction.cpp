@@ -25,8 +25,7 @@ void GetAudioDurationAction::execute(const Callback &onFinished, const Callback 
     QString moduleError;
     const AudioModule *module = audioModule(&moduleError);
     if (!module) {
-        if (m_onError)
-            m_onError(QStringLiteral("Audio player is unavailable: %1").arg(moduleError));
+        reportError(QStringLiteral("Audio player is unavailable: %1").arg(moduleError));
         return;
     }
     m_player = module->createPlayer(nullptr);
@@ -34,14 +33,12 @@ void GetAudioDurationAction::execute(const Callback &onFinished, const Callback 
         if (status != QMediaPlayer::InvalidMedia)
             return;
         releasePlayer();
-        if (m_onError)
-            m_onError(QStringLiteral("Invalid media status"));
+        reportError(QStringLiteral("Invalid media status"));
     });
     module->onPlayerDuration(m_player, m_player, [this](qint64 duration) {
         releasePlayer();
         m_durationMs = duration;
-        if (m_onFinished)
-            m_onFinished();
+        reportFinished();
     });
     module->setPlayerFile(m_player, m_filePath);
 }

@@ -65,17 +65,15 @@ void GroupAsyncAction::runNext()
         return;
     }
     m_running = false;
-    if (m_onFinished)
-        m_onFinished();
+    reportFinished();
 }
 
 void GroupAsyncAction::onChildFinished(quint64 generation)
 {
     if (generation != m_generation || !m_running || m_halted)
         return;
-    if (m_onStep)
-        m_onStep();
-    // The step callback runs the event loop: the group may have been cleared meanwhile.
+    reportStep();
+    // The step callback runs the event loop, or starts a new batch: the group may have been cleared meanwhile.
     if (generation != m_generation)
         return;
     ++m_index;
@@ -88,6 +86,6 @@ void GroupAsyncAction::onChildError(quint64 generation, const QString &message)
         return;
     m_halted = true;
     ++m_index;
-    if (m_onError)
-        m_onError(message);
+    // The callback may clear this group and start the next batch on it.
+    reportError(message);
 }

@@ -244,8 +244,10 @@ void VKSInteractor::completeConnectionCallBack(bool restarted)
     }
     m_networkCheckTimer.start();
     m_detector->onConnectionRestored();
-    if (m_onConnected)
-        m_onConnected(restarted);
+    // A copy runs: the page may start the conference again from inside, which replaces the stored callback.
+    const std::function<void(bool)> onConnected = m_onConnected;
+    if (onConnected)
+        onConnected(restarted);
     const auto join = DataChannelMessage::Join::make(fullName().toStdString(), m_pin, m_roomId.toStdString(),
                                                      accountType().toStdString(), actorId(), m_connectionQuality);
     sendVcsLogRequest(QString::fromStdString(join.toJson()));
@@ -309,8 +311,10 @@ void VKSInteractor::onPeerLeavedRoom(const QString &text)
 
 void VKSInteractor::onVksError(const QString &message)
 {
-    if (m_onError)
-        m_onError(message);
+    // A copy runs: the page may start the conference or a check again from inside, which replaces it.
+    const TextCallback onError = m_onError;
+    if (onError)
+        onError(message);
 }
 
 void VKSInteractor::checkVksConnection(const QString &url, std::function<void(bool)> onResult, TextCallback onError)

@@ -31,8 +31,7 @@ void SupportAttachmentUploaderAction::execute(const Callback &onFinished, const 
                 return;
             qInfo() << QStringLiteral("Support attachment %1 uploaded").arg(record.filePath);
             m_uploaded = record;
-            if (m_onFinished)
-                m_onFinished();
+            reportFinished();
         },
         [alive, failed](const QString &message) {
             if (!alive.expired() && failed)

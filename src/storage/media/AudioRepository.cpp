@@ -174,10 +174,13 @@ void AudioRepository::onDurationChanged(qint64 milliseconds)
                    << "Called with wrong status";
         callOnce(m_onError, QStringLiteral("Wrong QMediaRecorder::StartingStatus in durationChanged"));
         break;
-    case QMediaRecorder::RecordingStatus:
-        if (m_onDuration)
-            m_onDuration(milliseconds);
+    case QMediaRecorder::RecordingStatus: {
+        // A copy runs: the page may start another recording from inside, which replaces the stored one.
+        const std::function<void(qint64)> onDuration = m_onDuration;
+        if (onDuration)
+            onDuration(milliseconds);
         break;
+    }
     default:
         break;
     }

@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QPointer>
 
+#include <utility>
+
 bool ActivitiesListModel::s_isCompletedViewType = false;
 
 namespace {
@@ -103,8 +105,10 @@ void ActivitiesListModel::resetRows()
 {
     beginResetModel();
     if (m_pendingListFilter) {
-        m_pendingListFilter(m_activities);
-        m_pendingListFilter = nullptr;
+        // Taken out before it runs: a filter it sets for the next reset is kept, and this one is not destroyed
+        // while it runs.
+        const std::function<void(QList<ServerActivityData> &)> filter = std::exchange(m_pendingListFilter, nullptr);
+        filter(m_activities);
     }
     endResetModel();
 }

@@ -151,8 +151,10 @@ bool EDSViewModel::isCandidateIndex(int index, const char *operation) const
 
 void EDSViewModel::onSignButtonPressed()
 {
-    if (m_onSignersChoosed)
-        m_onSignersChoosed(selectedSigners());
+    // A copy runs: the chosen signers' road may set the model up again, which replaces the stored callback.
+    const SignersCallback onSignersChoosed = m_onSignersChoosed;
+    if (onSignersChoosed)
+        onSignersChoosed(selectedSigners());
 }
 
 void EDSViewModel::onSignerSelected(int index)
