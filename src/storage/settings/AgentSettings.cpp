@@ -146,18 +146,17 @@ bool AgentSettings::hasAuthHeaders() const
 
 bool AgentSettings::clearCredentials()
 {
+    auto settings = openGroup(agentGroup);
+    for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::filterType, Keys::filterParam,
+                               Keys::login, Keys::password})
+        settings->setValue(key, QString());
+    const bool written = settings.commit();
     // Cut to nothing, never rewritten: this needs no space, so that a full disk cannot keep the account
     // signed in for the next start.
     QFile file(m_signInFilePath);
     const bool emptied = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (!emptied)
         qWarning().noquote() << "The sign-in values could not be emptied:" << file.errorString();
-    file.close();
-    auto settings = openGroup(agentGroup);
-    for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::filterType, Keys::filterParam,
-                               Keys::login, Keys::password})
-        settings->setValue(key, QString());
-    const bool written = settings.commit();
     return emptied && written;
 }
 
