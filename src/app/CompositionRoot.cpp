@@ -1,5 +1,7 @@
 #include "app/CompositionRoot.h"
 
+#include "storage/settings/SettingsStore.h"
+
 #include "common/utils/DeviceUtils.h"
 #include "platform/AuroraApplication.h"
 
@@ -92,6 +94,9 @@ CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary)
   m_uploadNetworkManager.addInterceptor(&m_headersInterceptor);
   m_logUploadNetworkManager.addInterceptor(&m_logHeadersInterceptor);
   m_logUploadNetworkManager.setRequiresJsonReply(false);
+  // Downloads belong to the sign-in they are asked under, as every request does.
+  m_downloader.setSession(m_settingsStore.session());
+  m_downloadFilesRepository.setSession(m_settingsStore.session());
 
   // A refused sign-in on the platform's transports signs the user out; the log
   // server's refusal does not.
@@ -107,7 +112,7 @@ CompositionRoot::~CompositionRoot() = default;
 
 void CompositionRoot::storeUniqueDeviceId()
 {
-    m_settingsStore.setUniqueDeviceId(deviceUniqueId(m_deviceInfo));
+    keptForRetry(m_settingsStore.setUniqueDeviceId(deviceUniqueId(m_deviceInfo)), "setUniqueDeviceId");
 }
 
 void CompositionRoot::setupView(QQuickView *view)

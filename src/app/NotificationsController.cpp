@@ -1,5 +1,7 @@
 #include "app/NotificationsController.h"
 
+#include "storage/settings/SettingsStore.h"
+
 #include "api/notifications/NotificationData.h"
 #include "app/CompositionRoot.h"
 #include "app/ControlService.h"
@@ -112,7 +114,7 @@ void NotificationsController::setRegistrationId(const QString &id)
     // The registration id is the push token the server knows the device by: it never goes to the log.
     const bool changed = id != m_registrationId;
     qInfo() << "push system registrationId" << (changed ? "changed" : "unchanged");
-    m_root->settingsStore()->setPushToken(id.toUtf8());
+    keptForRetry(m_root->settingsStore()->setPushToken(id.toUtf8()), "setPushToken");
     if (!changed)
         return;
     m_registrationId = id;

@@ -51,19 +51,19 @@ void DailyTrackInteractor::startTracking()
     // Points the server has not accepted yet stay: the next upload sends them.
     m_geoManager->resetLastCoordinate();
     const int id = newTrackId();
-    m_settings->setDailyTrackEnabled(true);
-    m_settings->setDailyTrackIsStartPoint(true);
-    m_settings->setDailyTrackIsFinishPoint(false);
+    keptForRetry(m_settings->setDailyTrackEnabled(true), "setDailyTrackEnabled");
+    keptForRetry(m_settings->setDailyTrackIsStartPoint(true), "setDailyTrackIsStartPoint");
+    keptForRetry(m_settings->setDailyTrackIsFinishPoint(false), "setDailyTrackIsFinishPoint");
     m_trackId = id;
-    m_settings->setDailyTrackId(id);
+    keptForRetry(m_settings->setDailyTrackId(id), "setDailyTrackId");
 }
 
 void DailyTrackInteractor::stopTracking()
 {
-    m_settings->setDailyTrackIsFinishPoint(true);
+    keptForRetry(m_settings->setDailyTrackIsFinishPoint(true), "setDailyTrackIsFinishPoint");
     m_trackId = -1;
-    m_settings->setDailyTrackId(-1);
-    m_settings->setDailyTrackEnabled(false);
+    keptForRetry(m_settings->setDailyTrackId(-1), "setDailyTrackId");
+    keptForRetry(m_settings->setDailyTrackEnabled(false), "setDailyTrackEnabled");
     emit switchCheckGPStimer();
 }
 
@@ -182,12 +182,12 @@ bool DailyTrackInteractor::clearStoredPoints()
 
 void DailyTrackInteractor::setIsStartPoint(bool startPoint)
 {
-    m_settings->setDailyTrackIsStartPoint(startPoint);
+    keptForRetry(m_settings->setDailyTrackIsStartPoint(startPoint), "setDailyTrackIsStartPoint");
 }
 
 void DailyTrackInteractor::setIsFinishPoint(bool finishPoint)
 {
-    m_settings->setDailyTrackIsFinishPoint(finishPoint);
+    keptForRetry(m_settings->setDailyTrackIsFinishPoint(finishPoint), "setDailyTrackIsFinishPoint");
 }
 
 int DailyTrackInteractor::newTrackId()

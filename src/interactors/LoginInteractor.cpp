@@ -67,7 +67,7 @@ bool isAnotherAccount(const boost::optional<AgentData> &stored, const AgentData 
 void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agent)
 {
     if (isAnotherAccount(settings->agent(), agent))
-        settings->clearLastStartedVksTask();
+        keptForRetry(settings->clearLastStartedVksTask(), "clearLastStartedVksTask");
 }
 
 } // namespace
@@ -97,7 +97,11 @@ void LoginInteractor::login(const QString &email, const QString &password, const
                     error(translated("Некорректный ответ сервера авторизации."));
                 return;
             }
-            acceptSignIn(agent, headers);
+            if (!acceptSignIn(agent, headers)) {
+                if (error)
+                    error(signInNotStoredText());
+                return;
+            }
             if (success)
                 success();
         },
@@ -114,37 +118,33 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
 {
     const QJsonValue oid = esiaUserInfo.value(esiaOidKey);
     const int esiaOid = oid.isDouble() ? oid.toInt() : 0;
+    // Until the profile has decided, the stored sign-in is the previous one, and nothing sends stored work.
+    m_settings->session()->setSignInPending(true);
+    const auto decided = [settings = m_settings] { settings->session()->setSignInPending(false); };
     m_api->loginSier(
         serverClientKey(m_settings), userInfo, organizationInfo, esiaUserInfo, esiaRoles,
-        [this, esiaOid, success, error](const AgentDataHeader &headers) {
-            // The profile request goes out with the new values; they stay only if it succeeds.
-            const AgentDataHeader previous = m_settings->authHeaders();
-            m_settings->setAuthHeaders(headers);
+        [this, esiaOid, decided, success, error](const AgentDataHeader &headers) {
             m_api->launchProfileSierSignInRequest(
-                esiaOid,
-                [this, previous, headers, success](const AgentData &agent) {
-                    if (agent.requireSelfieAfterSignIn) {
-                        // Held like any sign-in that asks for a selfie: the stored values stay the previous ones.
-                        m_settings->setAuthHeaders(previous);
-                        acceptSignIn(agent, headers);
-                    } else {
-                        clearPendingSignIn();
-                        updateAnotherUser(agent);
-                        forgetAnotherUsersConference(m_settings, agent);
-                        m_settings->setAgent(agent);
-                        m_settings->session()->renew();
-                        offerScreens(m_storage, m_startScreen, agent.screens);
+                esiaOid, headers,
+                [this, headers, decided, success, error](const AgentData &agent) {
+                    decided();
+                    // Stored, or held for its selfie, as any sign-in is.
+                    if (!acceptSignIn(agent, headers)) {
+                        if (error)
+                            error(signInNotStoredText());
+                        return;
                     }
                     if (success)
                         success();
                 },
-                [this, previous, error](const QString &message) {
-                    m_settings->setAuthHeaders(previous);
+                [decided, error](const QString &message) {
+                    decided();
                     if (error)
                         error(message);
                 });
         },
-        [this, error](const QString &message) {
+        [this, decided, error](const QString &message) {
+            decided();
             m_isSelfieRequired = false;
             if (error)
                 error(message);
@@ -169,7 +169,11 @@ void LoginInteractor::loginEsia(const QString &json, const Success &success, con
             error(translated("Некорректный ответ сервера авторизации."));
         return;
     }
-    acceptSignIn(toAgentData(ServerAgentDataResponse::fromJson(reply)), headers);
+    if (!acceptSignIn(toAgentData(ServerAgentDataResponse::fromJson(reply)), headers)) {
+        if (error)
+            error(signInNotStoredText());
+        return;
+    }
     if (success)
         success();
 }
@@ -185,10 +189,15 @@ void LoginInteractor::sendSelfie(const Success &success, const Error &error)
     const AgentDataHeader headers = m_pendingHeaders ? *m_pendingHeaders : m_settings->authHeaders();
     m_api->uploadSelfie(
         selfiePath(), coordinates, headers,
-        [this, success] {
+        [this, success, error] {
             if (m_pendingAgent && m_pendingHeaders) {
                 qInfo() << "Going to save agent data";
-                saveSignIn(*m_pendingAgent, *m_pendingHeaders);
+                if (!saveSignIn(*m_pendingAgent, *m_pendingHeaders)) {
+                    // Still held: a later send may store it.
+                    if (error)
+                        error(signInNotStoredText());
+                    return;
+                }
                 m_pendingAgent.reset();
                 m_pendingHeaders.reset();
             }
@@ -227,9 +236,14 @@ QString LoginInteractor::selfiePath() const
     return m_paths->selfiePhotoPath();
 }
 
-void LoginInteractor::saveAuthHeaders(const AgentDataHeader &headers)
+bool LoginInteractor::saveAuthHeaders(const AgentDataHeader &headers)
 {
-    m_settings->setAuthHeaders(headers);
+    return m_settings->setAuthHeaders(headers);
+}
+
+QString LoginInteractor::signInNotStoredText()
+{
+    return translated("Вход не сохранён: на устройстве не хватает места.");
 }
 
 bool LoginInteractor::savePendingSignIn()
@@ -238,13 +252,14 @@ bool LoginInteractor::savePendingSignIn()
         qWarning() << "Unreachable reached. Agend data is empty";
         return false;
     }
-    saveSignIn(*m_pendingAgent, *m_pendingHeaders);
+    if (!saveSignIn(*m_pendingAgent, *m_pendingHeaders))
+        return false;
     m_pendingAgent.reset();
     m_pendingHeaders.reset();
     return true;
 }
 
-void LoginInteractor::acceptSignIn(const AgentData &agent, const AgentDataHeader &headers)
+bool LoginInteractor::acceptSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
     updateAnotherUser(agent);
     if (agent.requireSelfieAfterSignIn) {
@@ -252,10 +267,10 @@ void LoginInteractor::acceptSignIn(const AgentData &agent, const AgentDataHeader
         m_pendingAgent = agent;
         m_pendingHeaders = headers;
         m_isSelfieRequired = true;
-        return;
+        return true;
     }
     clearPendingSignIn();
-    saveSignIn(agent, headers);
+    return saveSignIn(agent, headers);
 }
 
 void LoginInteractor::clearPendingSignIn()
@@ -277,12 +292,16 @@ void LoginInteractor::updateAnotherUser(const AgentData &agent)
     m_isAnotherUser = isAnotherAccount(m_settings->agent(), agent);
 }
 
-void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
+bool LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
     forgetAnotherUsersConference(m_settings, agent);
-    m_settings->setAgent(agent);
-    m_settings->setAuthHeaders(headers);
+    // The sign-in values go last: without them no later start opens the account, whatever else was stored.
+    if (!m_settings->setAgent(agent) || !m_settings->setAuthHeaders(headers)) {
+        qWarning() << "The sign-in was not stored";
+        return false;
+    }
     // What was asked under the sign-in before this one is no longer this account's.
     m_settings->session()->renew();
     offerScreens(m_storage, m_startScreen, agent.screens);
+    return true;
 }

@@ -31,7 +31,10 @@ public:
                     StartScreenProvider *startScreen, GeoManager *geoManager);
 
     void login(const QString &email, const QString &password, const Success &success, const Error &error);
-    /** A failing profile request puts back the header values stored before the sign-in. */
+    /**
+     * The new sign-in values are stored only once the profile asked with them has come; a failing
+     * profile request leaves the stored sign-in as it was.
+     */
     void loginSier(const QJsonObject &userInfo, const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
                    const QJsonObject &esiaRoles, const Success &success, const Error &error);
     /** A reply that is no JSON object or lacks a sign-in value is refused, and nothing is stored. */
@@ -47,8 +50,12 @@ public:
     QString baseUrl() const;
     QString selfiePath() const;
 
-    void saveAuthHeaders(const AgentDataHeader &headers);
-    bool savePendingSignIn();
+    /** Whether the values were stored. */
+    [[nodiscard]] bool saveAuthHeaders(const AgentDataHeader &headers);
+    /** False when nothing is held, or when the settings refused it (it stays held then). */
+    [[nodiscard]] bool savePendingSignIn();
+    /** What a sign-in the settings file refused is told with. */
+    static QString signInNotStoredText();
     /** Forgets a sign-in held for its selfie; nothing of it was stored. */
     void discardPendingSignIn();
 
@@ -57,10 +64,11 @@ private:
      * Stores the sign-in, or holds it (nothing stored, isSelfieRequired true) when its agent data ask
      * for a selfie after signing in.
      */
-    void acceptSignIn(const AgentData &agent, const AgentDataHeader &headers);
+    [[nodiscard]] bool acceptSignIn(const AgentData &agent, const AgentDataHeader &headers);
     void clearPendingSignIn();
     void updateAnotherUser(const AgentData &agent);
-    void saveSignIn(const AgentData &agent, const AgentDataHeader &headers);
+    /** Stores the account and its sign-in values and begins its session; false, nothing begun, when refused. */
+    [[nodiscard]] bool saveSignIn(const AgentData &agent, const AgentDataHeader &headers);
 
     ApiRepository *m_api;
     SettingsStore *m_settings;

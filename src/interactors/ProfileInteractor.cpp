@@ -108,8 +108,8 @@ ProfileData ProfileInteractor::onProfileBecome(const ProfileData &profile, const
         const boost::optional<ProfileData> stored = m_profileRepository->getProfile();
         return stored ? *stored : copy;
     }
-    m_settingsStore->setHomeGeo(copy.homeGeo);
-    m_settingsStore->setWorkGeo(copy.workGeo);
+    keptForRetry(m_settingsStore->setHomeGeo(copy.homeGeo), "setHomeGeo");
+    keptForRetry(m_settingsStore->setWorkGeo(copy.workGeo), "setWorkGeo");
     m_downloadFilesRepository->removeUserAvatars();
     const AvatarCallback onDone = onAvatarLoaded ? onAvatarLoaded : [](const QString &) {};
     // The path is known at once; the file may get another suffix once its content is seen.
@@ -120,15 +120,30 @@ ProfileData ProfileInteractor::onProfileBecome(const ProfileData &profile, const
     return copy;
 }
 
-void ProfileInteractor::logout()
+void ProfileInteractor::beginSignOut()
+{
+    m_settingsStore->session()->beginEnding();
+}
+
+bool ProfileInteractor::logout()
 {
     qInfo() << "Logout";
-    m_settingsStore->clearCredentials();
-    m_settingsStore->clearLastStartedVksTask();
+    // The sign-in values are gone even when the settings file refuses the rest: nothing reopens the account.
+    const bool credentialsStored = m_settingsStore->clearCredentials();
+    const bool conferenceStored = m_settingsStore->clearLastStartedVksTask();
+    if (!credentialsStored || !conferenceStored)
+        qWarning() << "The sign-out was not stored whole";
     m_downloadFilesRepository->removeUserAvatars();
     if (!m_profileRepository->clearProfileSchema() || !m_profileRepository->clearProfile())
         qWarning() << "The profile of the account signed out stays stored until the next one replaces it";
     m_startScreenProvider->setOpenedTasksStart(false);
+    return credentialsStored && conferenceStored;
+}
+
+QString ProfileInteractor::signOutNotStoredText()
+{
+    return tr("Выход из учётной записи не удалось сохранить: на устройстве не хватает места. "
+              "Вход не восстановится при следующем запуске, но часть настроек может остаться прежней.");
 }
 
 bool ProfileInteractor::isAuthenticated() const
@@ -162,7 +177,7 @@ bool ProfileInteractor::getLightThemeOn() const
 
 void ProfileInteractor::setLightThemeOn(bool on)
 {
-    m_settingsStore->setLightThemeOn(on);
+    keptForRetry(m_settingsStore->setLightThemeOn(on), "setLightThemeOn");
 }
 
 bool ProfileInteractor::saveProfile(const ProfileData &profile)

@@ -49,7 +49,18 @@ public:
      * stored copy. Gives the profile as stored, its avatar the local path.
      */
     ProfileData onProfileBecome(const ProfileData &profile, const AvatarCallback &onAvatarLoaded = {});
-    void logout();
+    /**
+     * The sign-out begins: what is asked from now until logout is the account's last word and goes out
+     * whole under its sign-in.
+     */
+    void beginSignOut();
+    /**
+     * Ends the sign-in and forgets the account's profile. False when the settings file refused part of
+     * the sign-out; the sign-in values are gone even then (see AgentSettings::clearCredentials).
+     */
+    [[nodiscard]] bool logout();
+    /** What the page says when the sign-out could not be stored whole. */
+    static QString signOutNotStoredText();
 
     bool isAuthenticated() const;
     bool isVisInspectorAccount() const;

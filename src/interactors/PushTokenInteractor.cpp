@@ -25,5 +25,5 @@ PushTokenInteractor *PushTokenInteractor::instance()
 
 void PushTokenInteractor::setPushToken(const QByteArray &token)
 {
-    m_settings->setPushToken(token);
+    keptForRetry(m_settings->setPushToken(token), "setPushToken");
 }

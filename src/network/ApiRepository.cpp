@@ -180,10 +180,12 @@ void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userI
         });
 }
 
-void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const std::function<void(const AgentData &)> &success,
+void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataHeader &headers,
+                                                   const std::function<void(const AgentData &)> &success,
                                                    const ErrorCallback &error)
 {
     m_restApi->launchProfileSierSignInRequest(
+        headers,
         [esiaOid, success](const ServerAgentDataResponse &agent) {
             qInfo() << "Getting profile - succesfully.";
             AgentData data = toAgentData(agent);

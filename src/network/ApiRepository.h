@@ -110,8 +110,12 @@ public:
     void loginSier(const QString &clientKey, const QJsonObject &userInfo, const QJsonObject &organizationInfo,
                    const QJsonObject &esiaUserInfo, const QJsonObject &esiaRoles,
                    const std::function<void(const AgentDataHeader &)> &success, const ErrorCallback &error);
-    /** The user's id at the identity provider is kept here, not sent, and set on the agent data. */
-    void launchProfileSierSignInRequest(int esiaOid, const std::function<void(const AgentData &)> &success,
+    /**
+     * The user's id at the identity provider is kept here, not sent, and set on the agent data. The
+     * request carries the given sign-in values, which need not be stored.
+     */
+    void launchProfileSierSignInRequest(int esiaOid, const AgentDataHeader &headers,
+                                        const std::function<void(const AgentData &)> &success,
                                         const ErrorCallback &error);
 
     // Tasks, executions and planning.

@@ -12,6 +12,9 @@ class DownloadFilesRepository
 public:
     DownloadFilesRepository();
 
+    /** The sign-in every download is bound to (see Downloader); not owned. */
+    void setSession(const SignInSession *session) { m_downloader.setSession(session); }
+
     /** The file name is reduced to a plain name; the folder must exist. */
     void downloadFile(const QString &url, const QString &folderPath, const QString &fileName,
                       const std::function<void()> &onFinished,

@@ -1,6 +1,8 @@
 #include "Downloader.h"
 
 #include "network/NetworkText.h"
+#include "network/ReplyTimeout.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QMetaEnum>
 #include <QNetworkReply>
@@ -25,6 +27,8 @@ struct Downloader::Target
 
     QSaveFile file;
     qint64 written = 0;
+    /** The sign-in the download was asked under; 0 for none. */
+    quint64 session = 0;
     /** Why the file cannot be written; the reply is then aborted and read no further. */
     QString failure;
 };
@@ -32,6 +36,11 @@ struct Downloader::Target
 Downloader::Downloader(QObject *parent)
     : BaseNetworkManager(parent)
 {
+}
+
+void Downloader::setSession(const SignInSession *session)
+{
+    m_session = session;
 }
 
 void Downloader::download(const QString &urlText, const QString &filePath, const std::function<void()> &finished,
@@ -52,20 +61,33 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
     QNetworkReply *reply = manager().get(QNetworkRequest(url));
     reply->setReadBufferSize(readBufferBytes);
     auto target = std::make_shared<Target>(filePath);
+    if (m_session) {
+        target->session = m_session->number();
+        // Queued: the callbacks of what is aborted run after the sign-out or sign-in has done its work.
+        connect(m_session, &SignInSession::renewed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    ReplyTimeout::setStall(reply, m_stallTimeoutMs);
     connect(reply, &QNetworkReply::downloadProgress, this, [progress](qint64 received, qint64 total) {
         qInfo() << "Download progress:" << received << "/" << total;
-        // Copies run: a caller may start its next download from inside, on this downloader.
-        const auto onProgress = progress;
-        if (onProgress)
-            onProgress(received, total);
+        // A copy: the call may drop the download and, with it, this slot.
+        const auto report = progress;
+        if (report)
+            report(received, total);
     });
     connect(reply, &QNetworkReply::readyRead, this, [reply, target] { writeAvailable(reply, *target); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, target, finished, error] {
-        const auto onFinished = finished;
-        const auto onError = error;
-        finish(reply, *target, onFinished, onError);
-        reply->deleteLater();
+        const QString failure = finish(reply, *target);
         reply->close();
+        reply->deleteLater();
+        // Copies: a callback may destroy this downloader, and with it the slot that holds them.
+        const auto done = finished;
+        const auto failed = error;
+        if (!failure.isEmpty()) {
+            if (failed)
+                failed(failure);
+        } else if (done) {
+            done();
+        }
     });
 }
 
@@ -97,56 +119,51 @@ void Downloader::writeAvailable(QNetworkReply *reply, Target &target)
     target.written += bytes.size();
 }
 
-void Downloader::finish(QNetworkReply *reply, Target &target, const std::function<void()> &finished,
-                        const std::function<void(const QString &)> &error)
+QString Downloader::finish(QNetworkReply *reply, Target &target)
 {
     const auto fail = [&](const QString &message, const QString &detail = QString()) {
-        // The target is left as it was.
+        // The target is left as it was, and the part that came goes now.
         target.file.cancelWriting();
+        if (target.file.isOpen() && target.file.commit())
+            qWarning() << "A cancelled download was kept:" << target.file.fileName();
         if (detail.isEmpty())
             qWarning().noquote() << message;
         else
             qWarning().noquote() << message << detail;
-        if (error)
-            error(message);
+        return message;
     };
-    if (!target.failure.isEmpty()) {
-        fail(target.failure);
-        return;
+    if (m_session && target.session != 0 && target.session != m_session->number()) {
+        // The file is the account's that was signed in when it was asked: it never takes its place.
+        qWarning().noquote() << "A download asked under an ended sign-in is dropped:" << urlTextForLog(reply->url());
+        return fail(SignInSession::changedText());
     }
+    if (!target.failure.isEmpty())
+        return fail(target.failure);
     if (!isSuccess(reply)) {
         // A missing file too: nothing was downloaded, and the caller must not take the target for it.
-        fail(failedDownloadText(reply->error(), httpStatus(reply)));
-        return;
+        return fail(failedDownloadText(reply->error(), httpStatus(reply)));
     }
     writeAvailable(reply, target);
-    if (!target.failure.isEmpty()) {
-        fail(target.failure);
-        return;
-    }
+    if (!target.failure.isEmpty())
+        return fail(target.failure);
     if (bodyCutShort(reply, target.written)) {
         // Told as Qt tells a drop it noticed, so that callers see one text for both.
-        fail(failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply)),
-             QStringLiteral("after %1 of %2 bytes")
-                 .arg(target.written)
-                 .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()));
-        return;
+        return fail(failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply)),
+                    QStringLiteral("after %1 of %2 bytes")
+                        .arg(target.written)
+                        .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()));
     }
     if (target.written == 0) {
         // An empty document is no document.
-        fail(tr("Сервер вернул пустой файл"), target.file.fileName());
-        return;
+        return fail(tr("Сервер вернул пустой файл"), target.file.fileName());
     }
     qInfo() << "File is downloaded succesfully";
     qInfo().noquote() << QStringLiteral("%1 bytes is actually written").arg(target.written);
     if (!target.file.commit()) {
         const QString message = tr("Файл \"%1\" не сохранен").arg(target.file.fileName());
         qWarning() << message << target.file.errorString();
-        if (error)
-            error(message);
-        return;
+        return message;
     }
     qInfo().noquote() << QStringLiteral("File \"%1\" saved").arg(target.file.fileName());
-    if (finished)
-        finished();
+    return QString();
 }

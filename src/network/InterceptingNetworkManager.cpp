@@ -42,6 +42,9 @@ void InterceptingNetworkManager::bindToSession(QNetworkReply *reply, Session ses
     if (!m_session || session == Session::Unbound)
         return;
     reply->setProperty(sessionProperty, m_session->number());
+    // The account's last word is sent whole; its late reply is still dropped on arrival.
+    if (m_session->isEnding())
+        return;
     // Queued: the callbacks of what is aborted run after the sign-out or sign-in has done its work.
     connect(m_session, &SignInSession::renewed, reply, &QNetworkReply::abort, Qt::QueuedConnection);
 }

@@ -43,7 +43,8 @@ public:
         /**
          * Its reply is for the account signed in when it was asked: once that sign-in has ended (a
          * sign-out, another sign-in) the request is aborted, and whatever comes reaches neither its
-         * success callback nor storage; the error callback gets SignInSession::changedText once.
+         * success callback nor storage; the error callback gets SignInSession::changedText once. What is
+         * asked while the sign-out is under way (SignInSession::isEnding) is sent whole all the same.
          */
         Bound,
         /** The sign-in itself and what anyone may ask (the version check): it passes whatever the session. */

@@ -6,6 +6,7 @@
 ReplyTimeout::ReplyTimeout(QNetworkReply *reply, int milliseconds, HandleMethod method)
     : QObject(reply)
     , m_method(method)
+    , m_milliseconds(milliseconds)
 {
     if (!reply || !reply->isRunning())
         return;
@@ -17,6 +18,17 @@ void ReplyTimeout::set(QNetworkReply *reply, int milliseconds, HandleMethod meth
 {
     if (reply)
         new ReplyTimeout(reply, milliseconds, method);
+}
+
+void ReplyTimeout::setStall(QNetworkReply *reply, int milliseconds)
+{
+    if (!reply)
+        return;
+    auto *timeout = new ReplyTimeout(reply, milliseconds, Abort);
+    connect(reply, &QNetworkReply::downloadProgress, timeout, [timeout] {
+        if (timeout->m_timer.isActive())
+            timeout->m_timer.start(timeout->m_milliseconds, timeout);
+    });
 }
 
 void ReplyTimeout::timerEvent(QTimerEvent *event)

@@ -23,6 +23,11 @@ public:
 
     /** Arms a time-out owned by the reply; a null reply gets none. */
     static void set(QNetworkReply *reply, int milliseconds, HandleMethod method);
+    /**
+     * Arms a time-out that starts again at every byte received, so that a long download that keeps
+     * coming is never cut; a stalled one is aborted.
+     */
+    static void setStall(QNetworkReply *reply, int milliseconds);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -30,4 +35,5 @@ protected:
 private:
     QBasicTimer m_timer;
     HandleMethod m_method;
+    int m_milliseconds = 0;
 };

@@ -75,6 +75,19 @@
 
 namespace {
 
+/** The sign-in values as request headers, over whatever the interceptors put from the stored ones. */
+QVariantMap signInHeaderMap(const AgentDataHeader &headers)
+{
+    QVariantMap map;
+    const QPair<QByteArray, QString> values[] = {{HeaderNames::accessToken, headers.accessToken},
+                                                 {HeaderNames::client, headers.client},
+                                                 {HeaderNames::uid, headers.uid}};
+    for (const auto &value : values)
+        if (!value.second.isEmpty())
+            map.insert(QString::fromLatin1(value.first), value.second.toUtf8());
+    return map;
+}
+
 using Type = InterceptingNetworkManager::Type;
 using ReplyUse = InterceptingNetworkManager::ReplyUse;
 using Session = InterceptingNetworkManager::Session;
@@ -276,14 +289,6 @@ void RestApi::sendJson(const QString &path, Type type, const JsonSuccessCallback
                         use, JsonNetworkManager::BodyLog::Masked, session);
 }
 
-void RestApi::sendJsonPlain(const QString &path, Type type, const JsonSuccessCallback &success,
-                            const ErrorCallback &error, const QVariantMap &body, const QVariantMap &query,
-                            Session session)
-{
-    m_jsonManager->send(baseUrl(), path, success, error, type, body, query, {}, ReplyUse::Read,
-                        JsonNetworkManager::BodyLog::Masked, session);
-}
-
 void RestApi::sendUpload(const QString &path, Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
                          const ErrorCallback &error, const QVariantMap &query, const QVariantMap &headers,
                          ReplyUse use, Session session)
@@ -348,11 +353,13 @@ void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJson
         JsonNetworkManager::BodyLog::Never, Session::Unbound);
 }
 
-void RestApi::launchProfileSierSignInRequest(const Success<ServerAgentDataResponse> &success,
+void RestApi::launchProfileSierSignInRequest(const AgentDataHeader &headers,
+                                             const Success<ServerAgentDataResponse> &success,
                                              const ErrorCallback &error)
 {
     JsonNetworkManager *manager = m_jsonManager;
-    sendJsonPlain(QStringLiteral("/api/v1/actor/profile"), Type::GET,
+    // The sign-in values are not stored before the profile has decided: the request carries them.
+    m_jsonManager->send(baseUrl(), QStringLiteral("/api/v1/actor/profile"),
                   [manager, success](const QJsonObject &reply, const RawHeaderPairs &) {
                       manager->setSierAuthorized(false);
                       if (success)
@@ -364,7 +371,8 @@ void RestApi::launchProfileSierSignInRequest(const Success<ServerAgentDataRespon
                           error(message);
                       manager->setSierAuthorized(false);
                   },
-                  {}, {}, Session::Unbound);
+                  Type::GET, {}, {}, signInHeaderMap(headers), ReplyUse::Read, JsonNetworkManager::BodyLog::Masked,
+                  Session::Unbound);
 }
 
 void RestApi::launchProfileRequest(const Success<ServerProfileResponse> &success, const ErrorCallback &error)
@@ -393,16 +401,9 @@ void RestApi::getProfileSchema(const Success<ProfileSchemaResponse> &success, co
 void RestApi::uploadSelfie(QHttpMultiPart *body, const AgentDataHeader &headers,
                            const std::function<void()> &success, const ErrorCallback &error)
 {
-    QVariantMap userHeaders;
-    const QPair<QByteArray, QString> values[] = {{HeaderNames::accessToken, headers.accessToken},
-                                                 {HeaderNames::client, headers.client},
-                                                 {HeaderNames::uid, headers.uid}};
-    for (const auto &value : values)
-        if (!value.second.isEmpty())
-            userHeaders.insert(QString::fromLatin1(value.first), value.second.toUtf8());
     // Part of a sign-in held for its selfie: no session is stored yet.
     sendUpload(QStringLiteral("/api/v1/authorization_track"), Type::POST, body, ignoringReply(success), error, {},
-               userHeaders, ReplyUse::Ignored, Session::Unbound);
+               signInHeaderMap(headers), ReplyUse::Ignored, Session::Unbound);
 }
 
 // Execution content and answers.

@@ -112,8 +112,12 @@ public:
     /** Starts the external sign-in: clears the transport's sign-in flag, and sets it on success. */
     void launchSierAuthRequest(const QString &clientKey, const SierAuthJsons &jsons, const QJsonObject &esiaUserInfo,
                                const Success<ServerAgentDataHeaderResponse> &success, const ErrorCallback &error);
-    /** Ends the external sign-in: the transport's sign-in flag is cleared whatever the outcome. */
-    void launchProfileSierSignInRequest(const Success<ServerAgentDataResponse> &success, const ErrorCallback &error);
+    /**
+     * Ends the external sign-in: asks the profile with the sign-in's own values, not the stored ones; the
+     * transport's sign-in flag is cleared whatever the outcome.
+     */
+    void launchProfileSierSignInRequest(const AgentDataHeader &headers, const Success<ServerAgentDataResponse> &success,
+                                        const ErrorCallback &error);
     void launchProfileRequest(const Success<ServerProfileResponse> &success, const ErrorCallback &error);
     void getProfileSchema(const Success<ProfileSchemaResponse> &success, const ErrorCallback &error);
     /** The profile fields go as the query, the avatar in the body. */
@@ -310,10 +314,6 @@ private:
                   const QVariantMap &body = {}, const QVariantMap &query = {},
                   InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
                   InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
-    /** The same without the interceptor headers as header map (the interceptors still apply). */
-    void sendJsonPlain(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success,
-                       const ErrorCallback &error, const QVariantMap &body = {}, const QVariantMap &query = {},
-                       InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
     /** One JSON request to the injunction server with the interceptor headers as its header map. */
     void sendInjunctionsJson(const QString &path, InterceptingNetworkManager::Type type,
                              const JsonSuccessCallback &success, const ErrorCallback &error,

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "app/CompositionRoot.h"
@@ -73,7 +74,7 @@ private slots:
         {
             CompositionRoot root;
             root.storeUniqueDeviceId();
-            root.settingsStore()->execution()->setSorting(sortingIndex, sortingState);
+            REQUIRE_WRITTEN(root.settingsStore()->execution()->setSorting(sortingIndex, sortingState));
         }
         {
             CompositionRoot root;

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
 
@@ -47,9 +48,9 @@ private slots:
 
         RootFixture fixture;
         SettingsStore *settings = fixture.root->settingsStore();
-        settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
-        settings->setPushToken("push-1");
-        settings->setUniqueDeviceId("device-1");
+        REQUIRE_WRITTEN(settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
+        REQUIRE_WRITTEN(settings->setPushToken("push-1"));
+        REQUIRE_WRITTEN(settings->setUniqueDeviceId("device-1"));
         QVERIFY(settings->setAgentInfo(3, QStringLiteral("agent@example.org"), QStringLiteral("Имя"),
                                        QStringLiteral("Фамилия")));
         const QString path = QStringLiteral("/headers");

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "MessageCatcher.h"
@@ -102,15 +103,15 @@ private slots:
 
         RootFixture fixture;
         SettingsStore *settings = fixture.root->settingsStore();
-        settings->clearCredentials();
+        REQUIRE_WRITTEN(settings->clearCredentials());
         if (signedIn)
-            settings->setAuthHeaders(
-                AgentDataHeader(QStringLiteral("client"), QStringLiteral("token"), QStringLiteral("uid")));
+            REQUIRE_WRITTEN(settings->setAuthHeaders(
+                AgentDataHeader(QStringLiteral("client"), QStringLiteral("token"), QStringLiteral("uid"))));
         QQuickView view;
         fixture.root->setupView(&view);
         const int depth = pageStack(view)->property("depth").toInt();
         const QString page = currentPage(view);
-        settings->clearCredentials();
+        REQUIRE_WRITTEN(settings->clearCredentials());
 
         QCOMPARE(view.status(), QQuickView::Ready);
         QCOMPARE(depth, 1);

@@ -270,9 +270,9 @@ private slots:
             library = made.get();
             return made;
         });
-        fixture.root->settingsStore()->setAgent(inspector());
-        fixture.root->settingsStore()->setAuthHeaders(
-            AgentDataHeader(QStringLiteral("C7"), QStringLiteral("T7"), QStringLiteral("u7")));
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAgent(inspector()));
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C7"), QStringLiteral("T7"), QStringLiteral("u7"))));
         MessageCatcher catcher;
 
         QStringList values;

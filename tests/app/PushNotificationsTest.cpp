@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeNotificationService.h"
 #include "MessageCatcher.h"
 #include "RootFixture.h"
@@ -209,7 +210,7 @@ private slots:
 
         callPushClient(QStringLiteral("deliverRegistrationId"), {QStringLiteral("abc")});
         QCOMPARE(fixture.root->settingsStore()->pushToken(), QByteArray("abc"));
-        fixture.root->settingsStore()->setPushToken("other");
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setPushToken("other"));
         callPushClient(QStringLiteral("deliverRegistrationId"), {QStringLiteral("abc")});
         QCOMPARE(fixture.root->settingsStore()->pushToken(), QByteArray("abc"));
 
@@ -224,7 +225,7 @@ private slots:
     {
         FakeNotificationService service;
         RootFixture fixture;
-        fixture.root->settingsStore()->setUniqueDeviceId(QByteArray());
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setUniqueDeviceId(QByteArray()));
         NotificationsController controller(nullptr, {QStringLiteral("/no-gui")}, fixture.root.get(), nullptr,
                                            missingFile());
         QVERIFY(!controller.view());

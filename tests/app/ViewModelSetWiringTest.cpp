@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
@@ -224,9 +225,9 @@ private slots:
         AgentData agent;
         agent.id = 1;
         agent.accountType = QStringLiteral("inspector");
-        fixture.root->settingsStore()->setAgent(agent);
-        fixture.root->settingsStore()->setAuthHeaders(
-            AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAgent(agent));
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
 
         fixture.root.reset();

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "CellFiles.h"
@@ -193,8 +194,8 @@ private slots:
     {
         const QDateTime gpsTime = QDateTime::currentDateTime().addSecs(-200);
         const QDateTime cellTime = QDateTime::currentDateTime().addSecs(-100);
-        m_settings->setLastGpsSystemTimestamp(gpsTime);
-        m_settings->setLastCellSystemTimestamp(cellTime);
+        REQUIRE_WRITTEN(m_settings->setLastGpsSystemTimestamp(gpsTime));
+        REQUIRE_WRITTEN(m_settings->setLastCellSystemTimestamp(cellTime));
         { GeoManager manager(m_settings.get(), nullptr, options()); }
         QCOMPARE(m_settings->lastGpsSystemTimestamp(), gpsTime);
         QCOMPARE(m_settings->lastCellSystemTimestamp(), cellTime);

@@ -107,7 +107,7 @@ struct ScreenSendingFixture : ExecutionScreenFixture
     ScreenSendingFixture()
     {
         // An inspector is signed in, for whom the queue runs.
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u")));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u"))));
         client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
         REQUIRE_WRITTEN(storage()->saveReserveData(ExecutionFixture::twoChains(6)));
         TaskItem queued;

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
 #include "TaskProgressFixture.h"
@@ -252,16 +253,16 @@ private slots:
     {
         UploadFixture fixture;
         fixture.openOwnTask();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"),
-                                                           QStringLiteral("u")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"),
+                                                           QStringLiteral("u"))));
         Uploaded outcome;
         upload(fixture.sender, 5, QString(), outcome);
         QCOMPARE(outcome.finished, 1);
 
         // Another user signs in between the upload and the answers: the answers stay for the queue.
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
-                                                           QStringLiteral("v")));
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
+                                                           QStringLiteral("v"))));
         QStringList errors;
         fixture.sender.sendAnswers(5, [](bool) {}, [&errors](const QString &message) { errors.append(message); });
         QCOMPARE(errors.size(), 1);

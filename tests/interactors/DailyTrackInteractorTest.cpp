@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
 #include "TestPositionSource.h"
@@ -296,7 +297,7 @@ private slots:
         QCOMPARE(told.count(), 1);
 
         // The inspector signs out and another one signs in.
-        settings()->clearCredentials();
+        REQUIRE_WRITTEN(settings()->clearCredentials());
         settings()->session()->renew();
         QVERIFY(m_track->keptPoints().isEmpty());
         QVERIFY(m_points->deletePoints(m_points->getPoints()));

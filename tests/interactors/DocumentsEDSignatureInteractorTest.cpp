@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
@@ -131,7 +132,7 @@ private slots:
         QFETCH(QStringList, officialTypes);
         QFETCH(QString, officialDefault);
 
-        settings()->setAgent(agentOf(accountType));
+        REQUIRE_WRITTEN(settings()->setAgent(agentOf(accountType)));
         QCOMPARE(m_interactor->currentUserSigner(),
                  DocumentSignerItem(0, 0, 777, QStringLiteral("Петров Пётр Петрович"), signType, true, 0, QString(),
                                     -1, false));
@@ -147,12 +148,12 @@ private slots:
 
     void noStoredUserGivesAnEmptySigner()
     {
-        settings()->setAgent(agentOf(QStringLiteral("inspector")));
+        REQUIRE_WRITTEN(settings()->setAgent(agentOf(QStringLiteral("inspector"))));
         m_interactor->currentUserSigner();
         // The stored user is gone: an id of -1 reads as no user.
         AgentData gone;
         gone.id = -1;
-        settings()->setAgent(gone);
+        REQUIRE_WRITTEN(settings()->setAgent(gone));
 
         MessageCatcher catcher;
         QCOMPARE(m_interactor->currentUserSigner(), DocumentSignerItem());

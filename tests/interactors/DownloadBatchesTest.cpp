@@ -72,7 +72,7 @@ private:
         m_group.clear();
         for (const QString &name : names)
             m_group.add(std::make_unique<DownloadFileAction>(fixture.url(QLatin1Char('/') + name),
-                                                             fixture.dataFolder.filePath(name)));
+                                                             fixture.dataFolder.filePath(name), nullptr));
     }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
 
@@ -72,7 +73,7 @@ private slots:
         filters.setShowExecuted(true);
         filters.setHideOverdue(false);
         filters.setNotificationIsVksFilter(1);
-        settings.store->setTrackRecordingRunning(true);
+        REQUIRE_WRITTEN(settings.store->setTrackRecordingRunning(true));
 
         filters.clearFilters();
 

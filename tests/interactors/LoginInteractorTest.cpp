@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "FakeDBusService.h"
 #include "TemporaryDataFolder.h"
@@ -79,8 +80,8 @@ private:
         AgentData previous;
         previous.id = 42;
         previous.email = QStringLiteral("old@example.org");
-        settings()->setAgent(previous);
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        REQUIRE_WRITTEN(settings()->setAgent(previous));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
     }
 
 private slots:
@@ -233,7 +234,7 @@ private slots:
         QFETCH(bool, signedOut);
         storePreviousSignIn();
         if (signedOut)
-            settings()->clearCredentials();
+            REQUIRE_WRITTEN(settings()->clearCredentials());
         const AgentDataHeader before = settings()->authHeaders();
         server().setReply(QStringLiteral("POST"), sierPath, 200, "{}", signInHeaders);
         server().setReply(QStringLiteral("GET"), profilePath, 500, "{}");

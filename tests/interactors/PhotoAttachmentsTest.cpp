@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
 #include "TaskProgressFixture.h"
@@ -33,7 +34,7 @@ private slots:
     void stampSealsThePhotoWithItsDigestTimeAndDevice()
     {
         TaskProgressFixture fixture;
-        fixture.settings()->setUniqueDeviceId("device-7f3a");
+        REQUIRE_WRITTEN(fixture.settings()->setUniqueDeviceId("device-7f3a"));
         const QString photo =
             writeFile(fixture.dataFolder.filePath(QStringLiteral("media/5/photo.jpg")), MediaFiles::jpegWithExif());
         // A seal from an earlier take is replaced, and the digest never covers a seal.

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "../storage/DatabaseFixture.h"
 #include "FakeConnman.h"
@@ -171,7 +172,7 @@ private slots:
     {
         QFETCH(bool, anotherSignIn);
         build(false);
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
         TestHttpServer::Reply slow;
         slow.body = QByteArray(R"({"id":42,"email":"ivanov@example.org","first_name":"Иван","last_name":"Иванов"})");
         slow.delayMs = 400;
@@ -183,14 +184,14 @@ private slots:
                                  {});
         QTRY_COMPARE(server().requestCount(), 1);
         QCOMPARE(server().lastRequest().header("access-token"), QByteArray("T0"));
-        m_interactor->logout();
+        QVERIFY(m_interactor->logout());
         if (anotherSignIn) {
             AgentData next;
             next.id = 7;
             next.email = QStringLiteral("stored@example.org");
-            settings()->setAgent(next);
-            settings()->setAuthHeaders(
-                AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
+            REQUIRE_WRITTEN(settings()->setAgent(next));
+            REQUIRE_WRITTEN(settings()->setAuthHeaders(
+                AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
             QVERIFY(m_interactor->saveProfile(storedSample()));
         }
         QTRY_VERIFY(!message.isEmpty());
@@ -319,17 +320,17 @@ private slots:
     void logoutForgetsTheSession()
     {
         build(true);
-        settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QStringLiteral("a@b.c"), QStringLiteral("Анна"),
+        REQUIRE_WRITTEN(settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QStringLiteral("a@b.c"), QStringLiteral("Анна"),
                                        QStringLiteral("Петрова"), QString(), {}, false,
-                                       QStringLiteral("inspector"), 0));
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("U")));
+                                       QStringLiteral("inspector"), 0)));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("U"))));
         QVERIFY(m_profiles->saveProfile(storedSample()));
         QVERIFY(m_profiles->saveProfileSchema(ProfileSchema({ProfileSchemaField()})));
         m_startScreen.setOpenedTasksStart(true);
         writeFile(mediaFolder().filePath(QStringLiteral("userAvatar.png")), "old");
         QVERIFY(m_interactor->isAuthenticated());
 
-        m_interactor->logout();
+        QVERIFY(m_interactor->logout());
         QVERIFY(!m_interactor->isAuthenticated());
         QVERIFY(settings()->agent());
         QCOMPARE(settings()->agent()->id, 5);
@@ -363,8 +364,8 @@ private slots:
         QFETCH(bool, visInspector);
         build(true);
         if (hasAgent) {
-            settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QString(), QStringLiteral("Анна"),
-                                           QStringLiteral("Петрова"), middleName, {}, false, accountType, 0));
+            REQUIRE_WRITTEN(settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QString(), QStringLiteral("Анна"),
+                                           QStringLiteral("Петрова"), middleName, {}, false, accountType, 0)));
         }
         QCOMPARE(m_interactor->fullName(), fullName);
         QCOMPARE(m_interactor->isVisInspectorAccount(), visInspector);

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "SendAnswersFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -120,12 +121,12 @@ private slots:
     {
         SendAnswersFixture fixture;
         fixture.openOwnTask();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"),
-                                                           QStringLiteral("u")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"),
+                                                           QStringLiteral("u"))));
         fixture.sender.beginRun();
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
-                                                           QStringLiteral("v")));
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"),
+                                                           QStringLiteral("v"))));
         Sent outcome;
         send(fixture.sender, 5, outcome);
         QCOMPARE(outcome.errors.size(), 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
 #include "TestsSourceFolder.h"
@@ -64,7 +65,7 @@ struct TaskDetailsFixture
         DatabaseFixture::freshDatabase();
         facade = std::make_unique<ExecutionFixture::Facade>();
         tasks = std::make_unique<TaskRepository>(&facade->database);
-        settings()->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), deviceLatitude, deviceLongitude, 5, 0));
+        REQUIRE_WRITTEN(settings()->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), deviceLatitude, deviceLongitude, 5, 0)));
         GeoManagerOptions options;
         options.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
         options.cellDataDir = cellFolder.path();

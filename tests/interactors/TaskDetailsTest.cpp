@@ -1,3 +1,4 @@
+#include "TaskCardReply.h"
 #include "TaskDetailsFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -14,24 +15,7 @@ const QString executionPath = QStringLiteral("/api/v1/executions/4/questions");
 const QString assignPath = QStringLiteral("/api/v1/actor/executions/4/assign");
 const QString serverErrorText = QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500");
 
-/**
- * Execution 4: one chain whose question holds a gallery (component 100) answered with one photo,
- * and one entity attachment of the component's entity value 17. %1 is the server's base URL.
- */
-const char executionReply[] = R"({
-  "execution": {"id": 4, "stage_id": 1, "firstChainId": 40},
-  "stages": [{"id": 1, "name": "stage"}],
-  "attachments": [{"id": 31, "url": "%1/files/31/plan.pdf"}],
-  "project_component_params": [{"id": 2, "question_component_id": 100, "execution_id": 4, "question_id": 7,
-    "params": {}, "attachments": [{"entity_value_id": 17, "attachment_ids": [31]}]}],
-  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
-    "executionId": 4, "questions": [{"id": 7, "title": "question", "position": 1, "question_components": [
-      {"id": 100, "type": "gallery", "position": 1, "header": "photos", "executionId": 4, "questionId": 7,
-       "chainId": 40, "stageId": 1}]}]}],
-  "selected_chains": [{"id": 40, "selected_chain_id": 40, "position": 1, "execution_id": 4, "name": "chain",
-    "questions": [{"id": 7, "question_components": [
-      {"id": 100, "type": "gallery", "answer": [{"id": 51, "url": "%1/files/a.jpg"}]}]}]}]
-})";
+const char *const executionReply = taskCardExecutionReply;
 
 TaskItem task(int executionId, const QString &type)
 {

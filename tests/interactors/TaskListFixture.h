@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "../storage/DatabaseFixture.h"
 
@@ -34,7 +35,7 @@ struct TaskListFixture
         : tasks(database), filters(client.repository.get(), database)
     {
         DatabaseFixture::freshDatabase();
-        settings()->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), deviceLatitude, deviceLongitude, 5, 0));
+        REQUIRE_WRITTEN(settings()->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), deviceLatitude, deviceLongitude, 5, 0)));
         GeoManagerOptions options;
         options.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
         options.cellDataDir = cellFolder.path();

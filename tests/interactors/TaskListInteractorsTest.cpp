@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "TaskListFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -131,7 +132,7 @@ private slots:
         QFETCH(int, filterStatus);
         QFETCH(int, taskStatus);
         TaskListFixture fixture(&m_database);
-        fixture.settings()->setLocation(1, 2, 3);
+        REQUIRE_WRITTEN(fixture.settings()->setLocation(1, 2, 3));
         QVERIFY(fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"),
                                                   QStringLiteral("offer"), QStringLiteral("drop"))));
         QVERIFY(fixture.tasks.saveTask(storedTask(21, QStringLiteral("my"),
@@ -163,7 +164,7 @@ private slots:
     {
         QFETCH(bool, accountChanged);
         TaskListFixture fixture(&m_database);
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
         QVERIFY(fixture.tasks.saveTask(storedTask(1, QStringLiteral("new"),
                                                   QStringLiteral("offer"), QStringLiteral("drop"))));
         fixture.replyFilters(filterSetReply());
@@ -179,8 +180,8 @@ private slots:
                                               [&](const QString &text) { message = text; });
         if (accountChanged) {
             // The reply is on its way when the inspector signs out and another one signs in.
-            fixture.settings()->clearCredentials();
-            fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+            REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+            REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         }
         QVERIFY(QTest::qWaitFor([&] { return successes > 0 || !message.isEmpty(); }, 20000));
         if (!accountChanged)

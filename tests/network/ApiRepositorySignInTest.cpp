@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -151,13 +152,17 @@ private slots:
         AgentData agent;
         QVERIFY(settles([&](auto done, auto error) {
             m_repository->launchProfileSierSignInRequest(
-                77,
+                77, AgentDataHeader(QStringLiteral("C9"), QStringLiteral("T9"), QStringLiteral("u9")),
                 [&, done](const AgentData &user) {
                     agent = user;
                     done();
                 },
                 error);
         }));
+        // The sign-in's own values, which nothing has stored.
+        QCOMPARE(m_server->lastRequest().header("access-token"), QByteArray("T9"));
+        QCOMPARE(m_server->lastRequest().header("client"), QByteArray("C9"));
+        QCOMPARE(m_server->lastRequest().header("uid"), QByteArray("u9"));
         QCOMPARE(agent.esiaOid, 77);
         QCOMPARE(agent.id, 5);
         QVERIFY(!m_client->transport.manager.isSierAuthorized());
@@ -179,7 +184,8 @@ private slots:
         QString message;
         QVERIFY(settles(
             [&](auto done, auto error) {
-                m_repository->launchProfileSierSignInRequest(1, [done](const AgentData &) { done(); }, error);
+                m_repository->launchProfileSierSignInRequest(1, AgentDataHeader(), [done](const AgentData &) { done(); },
+                                                            error);
             },
             &message));
         QCOMPARE(message, QStringLiteral("401. Неверный логин или пароль."));
@@ -220,11 +226,11 @@ private slots:
         };
 
         // Asked by the user signed in first; refused after another sign-in.
-        settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        REQUIRE_WRITTEN(settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
         int early = 0;
         request(&early);
         QTRY_VERIFY(m_server->requestCount() == 1);
-        settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
+        REQUIRE_WRITTEN(settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
         QVERIFY(settlesOnce([&] { return early; }));
         QCOMPARE(m_server->lastRequest().header("access-token"), QByteArray("T0"));
         QCOMPARE(spy.count(), 0);

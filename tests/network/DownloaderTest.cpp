@@ -4,7 +4,9 @@
 #include "TestRegistry.h"
 
 #include "network/Downloader.h"
+#include "storage/settings/SignInSession.h"
 
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -24,6 +26,13 @@ struct DownloadOutcome
 
     int calls() const { return finished + errors; }
 };
+
+/** A file that is there before the download. */
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
 
 QByteArray fileContent(const QString &path)
 {
@@ -61,10 +70,7 @@ private slots:
     void writesTheFileReplacingAnOldOne()
     {
         const QString path = m_dir.filePath(QStringLiteral("avatar.jpg"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("an older and longer content");
-        old.close();
+        QVERIFY(writeFile(path, "an older and longer content"));
         m_server.setReply(QStringLiteral("GET"), QStringLiteral("/files/a.jpg"), 200, "new image");
 
         const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/files/a.jpg")), path);
@@ -109,6 +115,62 @@ private slots:
         QCOMPARE(outcome.message, message.endsWith(u' ') ? message + path : message);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(catcher.count(QtWarningMsg), 1);
+    }
+
+    void aStalledDownloadIsAbortedAndTheOldFileStays()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("stalled.pdf"));
+        QVERIFY(writeFile(path, "old"));
+        TestHttpServer::Reply held;
+        held.body = "never comes";
+        held.held = true;
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/stalled"), held);
+        m_downloader.setStallTimeoutMs(200);
+        MessageCatcher catcher;
+        const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/stalled")), path);
+        m_downloader.setStallTimeoutMs(Downloader::stallTimeoutMs);
+        m_server.releaseHeld();
+
+        QCOMPARE(outcome.finished, 0);
+        QCOMPARE(outcome.errors, 1);
+        QCOMPARE(outcome.message, QStringLiteral("Ошибка загрузки файла (OperationCanceledError). HTTP ошибка: 0"));
+        QCOMPARE(fileContent(path), QByteArray("old"));
+    }
+
+    /**
+     * The sign-in a download was asked under ends while the server holds the file: the caller hears of it
+     * at once, and nothing the server sends afterwards takes the path or stays beside it.
+     */
+    void aDownloadOfAnEndedSignInNeverTakesItsPlace()
+    {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("act.pdf"));
+        QVERIFY(writeFile(path, "the next account's own"));
+        SignInSession session;
+        Downloader downloader;
+        downloader.setSession(&session);
+        TestHttpServer::Reply held;
+        held.body = "the ended account's";
+        held.held = true;
+        m_server.setReply(QStringLiteral("GET"), QStringLiteral("/held"), held);
+        DownloadOutcome outcome;
+        MessageCatcher catcher;
+        downloader.download(
+            m_server.url(QStringLiteral("/held")), path, [&] { ++outcome.finished; }, {},
+            [&](const QString &message) {
+                ++outcome.errors;
+                outcome.message = message;
+            });
+        QTRY_COMPARE(m_server.requests(QStringLiteral("GET"), QStringLiteral("/held")).size(), 1);
+
+        session.renew();
+        QTRY_COMPARE(outcome.errors, 1);
+        QCOMPARE(outcome.message, SignInSession::changedText());
+        m_server.releaseHeld();
+        QTest::qWait(200);
+        QCOMPARE(outcome.calls(), 1);
+        QCOMPARE(fileContent(path), QByteArray("the next account's own"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("act.pdf")});
     }
 
     void chunkedReplyReportsUnknownTotal()

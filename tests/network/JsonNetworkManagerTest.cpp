@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -32,8 +33,8 @@ private:
 
     void storeSignIn()
     {
-        m_settings->store->setAuthHeaders(AgentDataHeader(QStringLiteral("cl-1"), QStringLiteral("tok-1"),
-                                                          QStringLiteral("uid-1")));
+        REQUIRE_WRITTEN(m_settings->store->setAuthHeaders(AgentDataHeader(QStringLiteral("cl-1"), QStringLiteral("tok-1"),
+                                                          QStringLiteral("uid-1"))));
     }
 
 private slots:
@@ -161,7 +162,7 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(before.body).object(), QJsonObject());
 
         storeSignIn();
-        m_settings->store->setPushToken("push-9");
+        REQUIRE_WRITTEN(m_settings->store->setPushToken("push-9"));
         send(QStringLiteral("/h"), JsonNetworkManager::POST, {}, {},
              {{QStringLiteral("X-PLATFORM"), QStringLiteral("Другая")}});
         const TestHttpServer::Request after = m_server->lastRequest();

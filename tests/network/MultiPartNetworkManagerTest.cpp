@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
 
@@ -59,8 +60,8 @@ private slots:
         QVERIFY(m_server->isListening());
         m_settings = &m_transport->settings;
         m_manager = &m_transport->manager;
-        m_settings->store->setAuthHeaders(AgentDataHeader(QStringLiteral("cl"), QStringLiteral("tok"),
-                                                          QStringLiteral("u")));
+        REQUIRE_WRITTEN(m_settings->store->setAuthHeaders(AgentDataHeader(QStringLiteral("cl"), QStringLiteral("tok"),
+                                                          QStringLiteral("u"))));
     }
 
     void cleanup()

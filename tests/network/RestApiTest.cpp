@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -281,8 +282,8 @@ private slots:
 
     void selfieGoesWithTheGivenUser()
     {
-        m_transport->settings.store->setAuthHeaders(
-            AgentDataHeader(QStringLiteral("C-old"), QStringLiteral("T-old"), QStringLiteral("u-old")));
+        REQUIRE_WRITTEN(m_transport->settings.store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C-old"), QStringLiteral("T-old"), QStringLiteral("u-old"))));
         m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/authorization_track"), 201,
                            R"({"ignored":true})");
         auto *body = new QHttpMultiPart(QHttpMultiPart::FormDataType);

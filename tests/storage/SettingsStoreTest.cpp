@@ -1,10 +1,13 @@
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 #include "MessageCatcher.h"
+#include "SmallDisk.h"
 
 #include "storage/settings/SettingsGroup.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -125,22 +128,22 @@ private slots:
     void valuesSurviveANewStoreOnTheSameFiles()
     {
         const QDateTime fix(QDate(2024, 3, 5), QTime(9, 7, 1, 500));
-        m_store->setAgent(AgentData("a@b.ru", 42, "uid-1", "Иван", "Петров", "Сергеевич", {ScreenData(1, "MAIN", "", "", "")},
-                                    true, "inspector", 777));
-        m_store->setAuthHeaders(AgentDataHeader("client-1", "token-1", "uid-1"));
-        m_store->setLocation(55.1, 37.2, 12.5);
-        m_store->setLastGeoStamp(GeoStamp(fix, 55.123456789, 37.987654321, 4.5, 1.25));
-        m_store->setLastCellSystemTimestamp(fix);
-        m_store->execution()->setSorting(2, 1);
-        m_store->execution()->setPriorityFilter({3});
-        m_store->execution()->setStateFilter({1, 2, 3});
-        m_store->execution()->setHideOverdue(false);
-        m_store->setLastPosition(qMakePair(QStringLiteral("chain"), 4));
-        m_store->setMaxLogDirSize(3000000000LL);
-        m_store->setDailyTrackId(9);
-        m_store->setPushToken("push");
-        m_store->setUniqueDeviceId("device");
-        m_store->setLightThemeOn(false);
+        REQUIRE_WRITTEN(m_store->setAgent(AgentData("a@b.ru", 42, "uid-1", "Иван", "Петров", "Сергеевич", {ScreenData(1, "MAIN", "", "", "")},
+                                    true, "inspector", 777)));
+        REQUIRE_WRITTEN(m_store->setAuthHeaders(AgentDataHeader("client-1", "token-1", "uid-1")));
+        REQUIRE_WRITTEN(m_store->setLocation(55.1, 37.2, 12.5));
+        REQUIRE_WRITTEN(m_store->setLastGeoStamp(GeoStamp(fix, 55.123456789, 37.987654321, 4.5, 1.25)));
+        REQUIRE_WRITTEN(m_store->setLastCellSystemTimestamp(fix));
+        REQUIRE_WRITTEN(m_store->execution()->setSorting(2, 1));
+        REQUIRE_WRITTEN(m_store->execution()->setPriorityFilter({3}));
+        REQUIRE_WRITTEN(m_store->execution()->setStateFilter({1, 2, 3}));
+        REQUIRE_WRITTEN(m_store->execution()->setHideOverdue(false));
+        REQUIRE_WRITTEN(m_store->setLastPosition(qMakePair(QStringLiteral("chain"), 4)));
+        REQUIRE_WRITTEN(m_store->setMaxLogDirSize(3000000000LL));
+        REQUIRE_WRITTEN(m_store->setDailyTrackId(9));
+        REQUIRE_WRITTEN(m_store->setPushToken("push"));
+        REQUIRE_WRITTEN(m_store->setUniqueDeviceId("device"));
+        REQUIRE_WRITTEN(m_store->setLightThemeOn(false));
 
         for (const auto &store : {newStore(), storeOnCopy()}) {
             const AgentData agent = *store->agent();
@@ -168,18 +171,18 @@ private slots:
     // as it is (a rewrite would drop the hand-written note), a new id is written.
     void theDeviceIdIsWrittenOnlyWhenNew()
     {
-        m_store->setUniqueDeviceId("device");
+        REQUIRE_WRITTEN(m_store->setUniqueDeviceId("device"));
         QFile file(userFile());
         QVERIFY(file.open(QIODevice::Append));
         file.write("; kept by hand\n");
         file.close();
         const QByteArray noted = fileBytes(userFile());
 
-        m_store->setUniqueDeviceId("device");
+        REQUIRE_WRITTEN(m_store->setUniqueDeviceId("device"));
         QCOMPARE(fileBytes(userFile()), noted);
         QCOMPARE(newStore()->uniqueDeviceId(), QByteArray("device"));
 
-        m_store->setUniqueDeviceId("another");
+        REQUIRE_WRITTEN(m_store->setUniqueDeviceId("another"));
         QVERIFY(!fileBytes(userFile()).contains("kept by hand"));
         QCOMPARE(storeOnCopy()->uniqueDeviceId(), QByteArray("another"));
     }
@@ -251,17 +254,17 @@ private slots:
         QVERIFY(!store->useAppealOffline());
         QCOMPARE(serverClientKey(store.get()), QStringLiteral("0c1b9e2f0a3d5c6b1f0e2a9d3c8b0f1e "));
 
-        store->setAgent(AgentData());
-        store->setLocation(1, 2, 3);
-        store->execution()->clearFilters();
-        store->setUniqueDeviceId("x");
+        REQUIRE_WRITTEN(store->setAgent(AgentData()));
+        REQUIRE_WRITTEN(store->setLocation(1, 2, 3));
+        REQUIRE_WRITTEN(store->execution()->clearFilters());
+        REQUIRE_WRITTEN(store->setUniqueDeviceId("x"));
         QCOMPARE(fileBytes(deploymentFile()), before);
     }
 
     void missingDeploymentFileIsNeverCreated()
     {
-        m_store->setAgent(AgentData());
-        m_store->setPushToken("x");
+        REQUIRE_WRITTEN(m_store->setAgent(AgentData()));
+        REQUIRE_WRITTEN(m_store->setPushToken("x"));
         m_store->isDebugButtonsEnabled();
         QVERIFY(QFile::exists(userFile()));
         QVERIFY(!QFile::exists(deploymentFile()));
@@ -291,7 +294,7 @@ private slots:
         AgentData agent;
         agent.id = -1;
         agent.email = QStringLiteral("a@b.ru");
-        m_store->setAgent(agent);
+        REQUIRE_WRITTEN(m_store->setAgent(agent));
         QVERIFY(!m_store->agent());
 
         QVERIFY(m_store->setAgentInfo(5, "c@d.ru", "Анна", "Смирнова"));
@@ -309,7 +312,7 @@ private slots:
     void agentInfoWithoutAUsableIdIsRefused()
     {
         QFETCH(int, id);
-        m_store->setAgent(AgentData("a@b.ru", 42, "", "Анна", "Смирнова", "", {}, false, "inspector", 0));
+        REQUIRE_WRITTEN(m_store->setAgent(AgentData("a@b.ru", 42, "", "Анна", "Смирнова", "", {}, false, "inspector", 0)));
         QFile before(userFile());
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray written = before.readAll();
@@ -324,10 +327,10 @@ private slots:
 
     void clearingCredentialsKeepsTheUser()
     {
-        m_store->setAgent(AgentData("a@b.ru", 42, "", "", "", "", {}, false, "", 0));
-        m_store->setAuthHeaders(AgentDataHeader("client", "token", "uid"));
-        m_store->setAgentFilter(qMakePair(QStringLiteral("type"), QStringLiteral("param")));
-        m_store->clearCredentials();
+        REQUIRE_WRITTEN(m_store->setAgent(AgentData("a@b.ru", 42, "", "", "", "", {}, false, "", 0)));
+        REQUIRE_WRITTEN(m_store->setAuthHeaders(AgentDataHeader("client", "token", "uid")));
+        REQUIRE_WRITTEN(m_store->setAgentFilter(qMakePair(QStringLiteral("type"), QStringLiteral("param"))));
+        REQUIRE_WRITTEN(m_store->clearCredentials());
 
         QVERIFY(!m_store->hasAuthHeaders());
         QCOMPARE(m_store->authHeaders(), AgentDataHeader());
@@ -351,16 +354,16 @@ private slots:
     void emptyListFiltersRemoveTheirKey()
     {
         ExecutionSettings *execution = m_store->execution();
-        execution->setPlannedFilter({1, 2});
-        execution->setPlannedFilter({});
+        REQUIRE_WRITTEN(execution->setPlannedFilter({1, 2}));
+        REQUIRE_WRITTEN(execution->setPlannedFilter({}));
         QVERIFY(!QSettings(userFile(), QSettings::IniFormat).contains("execution/FILTER_PLANNED"));
         QVERIFY(execution->plannedFilter().isEmpty());
 
-        execution->setCompletedAtFilter({1});
-        execution->setCompletedAtDates("01.01.2024", "31.01.2024");
-        execution->setCompletedAtFilter({2});
+        REQUIRE_WRITTEN(execution->setCompletedAtFilter({1}));
+        REQUIRE_WRITTEN(execution->setCompletedAtDates("01.01.2024", "31.01.2024"));
+        REQUIRE_WRITTEN(execution->setCompletedAtFilter({2}));
         QCOMPARE(execution->completedAtDates(), qMakePair(QStringLiteral("01.01.2024"), QStringLiteral("31.01.2024")));
-        execution->setCompletedAtFilter({});
+        REQUIRE_WRITTEN(execution->setCompletedAtFilter({}));
         QCOMPARE(execution->completedAtDates(), qMakePair(QString(), QString()));
         QVERIFY(execution->completedAtFilter().isEmpty());
     }
@@ -368,14 +371,14 @@ private slots:
     void clearingFiltersLeavesPositionAndRecording()
     {
         ExecutionSettings *execution = m_store->execution();
-        execution->setSorting(1, 1);
-        execution->setDistanceFilter(500);
-        execution->setHideOverdue(false);
-        execution->setNotificationIsVksFilter(1);
-        m_store->setLastPosition(qMakePair(QStringLiteral("question"), 2));
-        m_store->setTrackRecordingRunning(true);
+        REQUIRE_WRITTEN(execution->setSorting(1, 1));
+        REQUIRE_WRITTEN(execution->setDistanceFilter(500));
+        REQUIRE_WRITTEN(execution->setHideOverdue(false));
+        REQUIRE_WRITTEN(execution->setNotificationIsVksFilter(1));
+        REQUIRE_WRITTEN(m_store->setLastPosition(qMakePair(QStringLiteral("question"), 2)));
+        REQUIRE_WRITTEN(m_store->setTrackRecordingRunning(true));
 
-        execution->clearFilters();
+        REQUIRE_WRITTEN(execution->clearFilters());
         const QSettings file(userFile(), QSettings::IniFormat);
         QCOMPARE(file.allKeys().size(), 3);
         QCOMPARE(execution->sorting(), qMakePair(-1, 0));
@@ -384,7 +387,7 @@ private slots:
         QCOMPARE(m_store->lastPosition()->second, 2);
         QVERIFY(m_store->isTrackRecordingRunning());
 
-        m_store->setLastPosition(boost::none);
+        REQUIRE_WRITTEN(m_store->setLastPosition(boost::none));
         QVERIFY(!m_store->lastPosition());
     }
 
@@ -411,8 +414,8 @@ private slots:
 
     void homeAndWorkPositionsAreWrittenExactly()
     {
-        m_store->setHomeGeo({55.123456, 37.654321});
-        m_store->setWorkGeo({55.123456789012, 37.6});
+        REQUIRE_WRITTEN(m_store->setHomeGeo({55.123456, 37.654321}));
+        REQUIRE_WRITTEN(m_store->setWorkGeo({55.123456789012, 37.6}));
         QCOMPARE(storedValue("agent/home_geo").toString(), QStringLiteral("55.123456 37.654321"));
         QCOMPARE(storedValue("agent/work_geo").toString(), QStringLiteral("55.123456789012 37.6 "));
 
@@ -433,15 +436,15 @@ private slots:
 
     void positionNeedsAllFiveKeys()
     {
-        m_store->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), 1, 2, 3, 4));
+        REQUIRE_WRITTEN(m_store->setLastGeoStamp(GeoStamp(QDateTime::currentDateTime(), 1, 2, 3, 4)));
         QSettings(userFile(), QSettings::IniFormat).remove("geo/groundSpeed");
         QCOMPARE(storeOnCopy()->lastGeoStamp(), GeoStamp::defaultPosition());
     }
 
     void readIdsGrowByOne()
     {
-        m_store->addReadedId(5);
-        m_store->addReadedId(7);
+        REQUIRE_WRITTEN(m_store->addReadedId(5));
+        REQUIRE_WRITTEN(m_store->addReadedId(7));
         QCOMPARE(storeOnCopy()->readedIds(), (QList<int>{5, 7}));
         QCOMPARE(storedValue("readedIds/size").toInt(), 2);
         // QSettings numbers array entries from 1 in the file.
@@ -450,10 +453,10 @@ private slots:
 
     void conferenceHintsAreClearedByANewStore()
     {
-        m_store->setShowingFirstTip(true);
-        m_store->setShowingSecondTip(true);
-        m_store->setLastStartedVksTaskId("task-1");
-        m_store->setControlPersonAccepted(true);
+        REQUIRE_WRITTEN(m_store->setShowingFirstTip(true));
+        REQUIRE_WRITTEN(m_store->setShowingSecondTip(true));
+        REQUIRE_WRITTEN(m_store->setLastStartedVksTaskId("task-1"));
+        REQUIRE_WRITTEN(m_store->setControlPersonAccepted(true));
         QVERIFY(m_store->isShowingFirstTip());
 
         const auto restarted = newStore();
@@ -461,7 +464,7 @@ private slots:
         QVERIFY(!restarted->isShowingSecondTip());
         QCOMPARE(restarted->lastStartedVksTaskId(), QStringLiteral("task-1"));
 
-        restarted->clearLastStartedVksTask();
+        REQUIRE_WRITTEN(restarted->clearLastStartedVksTask());
         QVERIFY(restarted->lastStartedVksTaskId().isEmpty());
         QVERIFY(!restarted->isControlPersonAccepted());
     }
@@ -477,6 +480,43 @@ private slots:
         m_store->setRecordingTrackComponentId(4);
         QCOMPARE(m_store->recordingTrackComponentId(), 4);
         QVERIFY(newStore()->recordingTracks().isEmpty());
+    }
+
+    /**
+     * On a full disk every kind of setting answers that the file did not take it; the refused value is
+     * written with the first write after space came back. A sign-out still empties the sign-in values.
+     */
+    void aFullDiskRefusesEveryWriteAndTheNextWriteCatchesUp()
+    {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("this machine cannot mount a small file system");
+        const QString user = QDir(disk.path()).filePath(QStringLiteral("usersettings.ini"));
+        MessageCatcher quiet;
+        {
+            SettingsStore store(user, deploymentFile());
+            REQUIRE_WRITTEN(store.setAgent(AgentData("a@b.ru", 42, "", "", "", "", {}, false, "inspector", 0)));
+            REQUIRE_WRITTEN(store.setAuthHeaders(AgentDataHeader("client", "token-on-disk", "uid")));
+            QVERIFY(disk.fill());
+
+            QVERIFY(!store.setLightThemeOn(false));
+            QVERIFY(!store.execution()->setStateFilter({1, 2}));
+            QVERIFY(!store.setDailyTrackId(9));
+            QVERIFY(!store.setAuthHeaders(AgentDataHeader("client", "another-token", "uid")));
+            QVERIFY(!store.clearCredentials());
+            QVERIFY(!store.hasAuthHeaders());
+
+            disk.free();
+            QVERIFY(store.setGuideState(3));
+        }
+        // A copy shows what the file itself holds: QSettings shares parsed files within a process.
+        QVERIFY(QFile::copy(user, user + QStringLiteral(".copy")));
+        QSettings copy(user + QStringLiteral(".copy"), QSettings::IniFormat);
+        QCOMPARE(copy.value(QStringLiteral("agent/light_theme_on")).toString(), QStringLiteral("false"));
+        QCOMPARE(copy.value(QStringLiteral("dailyTrack/dailyTrackId")).toInt(), 9);
+        QCOMPARE(copy.value(QStringLiteral("help/GUIDE_STATE")).toInt(), 3);
+        for (const QString &name : QDir(disk.path()).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY2(!fileBytes(QDir(disk.path()).filePath(name)).contains("token-on-disk"), qPrintable(name));
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "ListsFixture.h"
 #include "LoopbackVksApi.h"
@@ -149,6 +150,7 @@ struct AccountFixture : ListsFixture
         , injunctionsListModel(&info, &networkState, &router, &injunctionsInteractor, &injunctionModel, settings())
         , supportInteractor(&supportStore, &paths, settings(), client.repository.get())
     {
+        downloads.setSession(settings()->session());
         VksSessionOptions options;
         options.apiFactory = [this] {
             auto made = std::make_shared<LoopbackVksApi>();
@@ -196,8 +198,8 @@ struct AccountFixture : ListsFixture
         agent.id = id;
         agent.accountType = accountType;
         agent.lastName = QStringLiteral("Сидоров");
-        settings()->setAgent(agent);
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
+        REQUIRE_WRITTEN(settings()->setAgent(agent));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
     }
 
     void replySignIn(int id, const QString &accountType)

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "ActivityFixture.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
@@ -421,13 +422,13 @@ private slots:
         prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
                               43, 400);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
 
         invoke(&fixture.eds, "onSignButtonPressed");
         QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         // The reply is on its way when the inspector signs out and another one signs in.
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         QTRY_VERIFY_WITH_TIMEOUT(signedJournal.count() > 0 || fixture.events.size() >= 3, 20000);
 
         QCOMPARE(fixture.events.size(), 3);

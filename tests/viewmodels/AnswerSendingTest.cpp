@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "SendingFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
@@ -9,6 +10,7 @@
 
 #include "common/pages/StartScreenProvider.h"
 #include "interactors/DailyTrackInteractor.h"
+#include "interactors/LoginInteractor.h"
 #include "interactors/ProfileInteractor.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/convert/VaskReserveDataConversion.h"
@@ -80,6 +82,51 @@ struct AccountPage
 
     void signOut() { MetaCall::invoke(&currentUser, "logout"); }
 };
+
+/** Another inspector's sign-in through the identity provider, on the fixture's settings and database. */
+struct ExternalSignIn
+{
+    static constexpr const char *token = "TOKEN-OF-B-93d0";
+
+    StartScreenProvider startScreen;
+    LoginInteractor login;
+    int signedIn = 0;
+    QStringList failures;
+
+    explicit ExternalSignIn(SendingFixture &screen)
+        : login(screen.client.repository.get(), screen.settings(), screen.storage(), &screen.paths, &startScreen,
+                screen.geoManager.get())
+    {
+    }
+
+    /** Starts it; the server gives the sign-in values at once and holds the profile until released. */
+    void beginWithTheProfileHeld(SendingFixture &screen)
+    {
+        screen.server().setReply(kPost, QStringLiteral("/omniauth/sier/callback"), 200, "{}",
+                                 {{"access-token", token}, {"client", "CB"}, {"uid", "uB"}});
+        TestHttpServer::Reply held;
+        held.body = R"({"id":2,"email":"b@example.org","account_type":"inspector","screens":[]})";
+        held.held = true;
+        screen.server().setReply(QStringLiteral("GET"), profilePath(), held);
+        login.loginSier({}, {}, QJsonObject{{"esia_oid", 5}}, {}, [this] { ++signedIn; },
+                        [this](const QString &message) { failures << message; });
+    }
+
+    static QString profilePath() { return QStringLiteral("/api/v1/actor/profile"); }
+};
+
+/** The files of the settings folder that hold the given bytes, as a program started now reads them. */
+QStringList settingsFilesHolding(SettingsStore *settings, const QByteArray &bytes)
+{
+    QStringList holding;
+    const QDir folder = QFileInfo(settings->userFilePath()).absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(bytes))
+            holding << name;
+    }
+    return holding;
+}
 
 /** Refuses, as a full disk does, to record the server's id 900 of an uploaded file while it lives. */
 class RefusedUploadRecords
@@ -770,7 +817,7 @@ private slots:
     void aStepInFlightEndsWithoutWritingOnceItsAccountSignedOut()
     {
         SendingFixture fixture;
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         fixture.takePhoto(6);
         fixture.takePhoto(6);
@@ -784,8 +831,8 @@ private slots:
         QTRY_COMPARE(fixture.server().requests(kPost, images).size(), 1);
         // Sign-out, then another inspector signs in on a storage with nothing of the first one's to send.
         emit fixture.model.stopBackgroundSending();
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         QVERIFY(fixture.sender.updateExecutionState(6, false));
         emit fixture.model.restartBackgroundSending();
         QTRY_VERIFY_WITH_TIMEOUT(hidden.count() >= 1, 5000);
@@ -1261,6 +1308,92 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), sentLater ? 1 : 0);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    /** Reported to one account, an execution without its task is reported to the next one too. */
+    void aQueuedExecutionWithoutItsTaskIsReportedToTheNextAccountToo()
+    {
+        SendingFixture fixture;
+        fixture.signIn(QStringLiteral("first"));
+        fixture.storeReady(6);
+        fixture.accept(6);
+        fixture.openOwnTask();
+        QVERIFY(fixture.tasks->deleteTasks(fixture.tasks->getTasksByExecutionId(6)));
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(fixture.errors().size(), 1);
+
+        AccountPage account(fixture);
+        account.signOut();
+        fixture.signIn(QStringLiteral("second"));
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QCOMPARE(fixture.errors().size(), 2);
+        QVERIFY2(fixture.errors().last().contains(QStringLiteral("№6")), qPrintable(fixture.errors().last()));
+        QCOMPARE(fixture.server().requestCount(), 0);
+    }
+
+    /**
+     * Inspector A leaves work ready to send; inspector B signs in through the identity provider, whose
+     * profile is on its way while the queue is started: nothing goes out, under anybody's token, and A's
+     * sign-in stays the stored one until B's profile has come.
+     */
+    void theQueueWaitsWhileAnExternalSignInIsDecided()
+    {
+        SendingFixture fixture;
+        REQUIRE_WRITTEN(fixture.settings()->setAgent(AgentData(QStringLiteral("a@example.org"), 1, QString(),
+                                                               QString(), QString(), QString(), {}, false,
+                                                               QStringLiteral("inspector"), 0)));
+        fixture.signIn(QStringLiteral("TOKEN-OF-A-51aa"));
+        fixture.storeReady(6);
+        fixture.accept(6);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        QSignalSpy announced(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
+
+        ExternalSignIn external(fixture);
+        external.beginWithTheProfileHeld(fixture);
+        QTRY_COMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).size(), 1);
+        // The profile is asked with B's values, which are not stored yet.
+        QCOMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).first()
+                     .header("access-token"),
+                 QByteArray(ExternalSignIn::token));
+        QCOMPARE(fixture.settings()->accessToken(), QByteArray("TOKEN-OF-A-51aa"));
+
+        emit fixture.model.restartBackgroundSending();
+        QTest::qWait(500);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
+        QCOMPARE(announced.count(), 0);
+        QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 6 успешно отправлено")), 0);
+
+        fixture.server().releaseHeld();
+        QTRY_COMPARE(external.signedIn, 1);
+        QCOMPARE(external.failures, QStringList());
+        QCOMPARE(fixture.settings()->accessToken(), QByteArray(ExternalSignIn::token));
+        // The account is another one: the sign-in page empties A's data, as after any sign-in of another user.
+        QVERIFY(external.login.isAnotherUser());
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
+    }
+
+    /** The program ends while B's profile is on its way: the next start finds nobody signed in. */
+    void aProgramEndedDuringAnExternalSignInStartsSignedOut()
+    {
+        SendingFixture fixture;
+        fixture.signIn(QStringLiteral("TOKEN-OF-A-51aa"));
+        fixture.storeReady(6);
+        AccountPage account(fixture);
+        account.signOut();
+
+        ExternalSignIn external(fixture);
+        external.beginWithTheProfileHeld(fixture);
+        QTRY_COMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).size(), 1);
+
+        // What a program started now reads: the files on the disk.
+        QCOMPARE(settingsFilesHolding(fixture.settings(), ExternalSignIn::token), QStringList());
+        QCOMPARE(settingsFilesHolding(fixture.settings(), "TOKEN-OF-A-51aa"), QStringList());
+        SettingsStore restarted(fixture.settings()->userFilePath(), fixture.settings()->deploymentFilePath());
+        QVERIFY(!restarted.hasAuthHeaders());
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
     }
 
     void aReadyTaskIsSentAfterARestart()

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "AccountFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
@@ -221,8 +222,8 @@ private slots:
     {
         start(false, [this] { f->storeSignIn(3, QStringLiteral("inspector")); });
         QVERIFY(f->profileInteractor.saveProfile(ProfileData()));
-        f->settings()->setLastStartedVksTaskId(QStringLiteral("57"));
-        f->settings()->setControlPersonAccepted(true);
+        REQUIRE_WRITTEN(f->settings()->setLastStartedVksTaskId(QStringLiteral("57")));
+        REQUIRE_WRITTEN(f->settings()->setControlPersonAccepted(true));
         QVERIFY(f->dailyTrackInteractor.isEnabled());
         QVERIFY(f->dailyTrackModel->isCheckTimerActive());
         QStringList order;

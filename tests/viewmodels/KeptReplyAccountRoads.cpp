@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "AccountFixture.h"
 #include "KeptReplyRoads.h"
 #include "MetaCall.h"
@@ -117,7 +118,7 @@ public:
         step(QTest::qWaitFor([this] { return m_pushes > 0 && !f->info.isBlockInput(); }, 5000));
 
         // A report carries the device's token: made once here, not by the press.
-        f->settings()->setUniqueDeviceId("device-1");
+        REQUIRE_WRITTEN(f->settings()->setUniqueDeviceId("device-1"));
         m_create = std::make_unique<SupportCreateIssueViewModel>(
             &f->supportInteractor, nullptr, f->settings(), &f->router, &m_deviceInfo, &f->supportListModel,
             [this](const std::function<void(const QStringList &)> &done) { done(m_picked); }, &f->info);

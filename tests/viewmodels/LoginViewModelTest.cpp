@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "AccountFixture.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
@@ -143,7 +144,7 @@ private slots:
     void anotherUserFindsNothingOfThePreviousOne()
     {
         f->storeSignIn(1, QStringLiteral("inspector"));
-        f->settings()->execution()->setPriorityFilter({1, 2});
+        REQUIRE_WRITTEN(f->settings()->execution()->setPriorityFilter({1, 2}));
         const int groupDefault = f->filtersInteractor.getNotificationGroupFilter();
         f->filtersInteractor.setNotificationGroupFilter(groupDefault + 1);
         const QStringList previousKeys = executionKeys();
@@ -256,8 +257,8 @@ private slots:
         QFETCH(int, nextUser);
         QFETCH(bool, kept);
         f->storeSignIn(1, QStringLiteral("inspector"));
-        f->settings()->setLastStartedVksTaskId(QStringLiteral("57"));
-        f->settings()->setControlPersonAccepted(true);
+        REQUIRE_WRITTEN(f->settings()->setLastStartedVksTaskId(QStringLiteral("57")));
+        REQUIRE_WRITTEN(f->settings()->setControlPersonAccepted(true));
         f->build();
         f->replySignIn(nextUser, QStringLiteral("inspector"));
         f->replyProfile();
@@ -271,7 +272,7 @@ private slots:
     void theSameUserKeepsEverything()
     {
         f->storeSignIn(2, QStringLiteral("inspector"));
-        f->settings()->execution()->setPriorityFilter({1, 2});
+        REQUIRE_WRITTEN(f->settings()->execution()->setPriorityFilter({1, 2}));
         QVERIFY(f->tasks.saveTask(cachedTask(31, QStringLiteral("my"))));
         f->build();
         f->injunctionModel.setInjunction(shownInjunction());
@@ -389,7 +390,7 @@ private slots:
         stored.id = storedId;
         stored.email = storedName;
         stored.accountType = QStringLiteral("inspector");
-        f->settings()->setAgent(stored);
+        REQUIRE_WRITTEN(f->settings()->setAgent(stored));
         QVERIFY(f->tasks.saveTask(cachedTask(31, QStringLiteral("my"))));
         f->build();
         QSignalSpy previousRemoved(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);

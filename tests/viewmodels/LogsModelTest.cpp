@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -115,7 +116,7 @@ private slots:
         writeLog(QStringLiteral("log_2020.01.01.txt"), 1000);
         writeLog(QStringLiteral("log_2020.01.02.txt"), 1000);
         writeLog(QStringLiteral("log_2020.01.03.txt"), 1000);
-        settings()->setMaxLogDirSize(100000);
+        REQUIRE_WRITTEN(settings()->setMaxLogDirSize(100000));
         build(false);
         QCOMPARE(oldLogs().size(), 3);
 
@@ -132,7 +133,7 @@ private slots:
     {
         writeLog(QStringLiteral("log_2020.01.01.txt"), 1000);
         writeLog(QStringLiteral("log_2020.01.02.txt"), 1000);
-        settings()->setMaxLogDirSize(1500);
+        REQUIRE_WRITTEN(settings()->setMaxLogDirSize(1500));
         build(false);
         QCOMPARE(oldLogs(), QStringList{QStringLiteral("log_2020.01.02.txt")});
     }

@@ -37,7 +37,7 @@ struct SendingFixture : ExecutionScreenFixture
     /** The sign-in values of an inspector, whose access token is the one given, accepted as a sign-in is. */
     void signIn(const QString &accessToken)
     {
-        settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), accessToken, QStringLiteral("u1")));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), accessToken, QStringLiteral("u1"))));
         settings()->session()->renew();
     }
 

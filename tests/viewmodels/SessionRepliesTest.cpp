@@ -1,6 +1,8 @@
 #include "AccountFixture.h"
+#include "../interactors/TaskCardReply.h"
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
+#include "SmallDisk.h"
 #include "TestRegistry.h"
 #include "TestsSourceFolder.h"
 
@@ -77,9 +79,12 @@
 #include "storage/repositories/PositionRepository.h"
 #include "network/filters/OutgoingTaskFilters.h"
 #include "storage/settings/SignInSession.h"
+#include "common/pages/PageNames.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -245,7 +250,10 @@ QVector<Endpoint> endpoints()
          },
          true},
         {"launchProfileSierSignInRequest", GET, "/api/v1/actor/profile",
-         [](Roads &r, Told *t) { api(r)->launchProfileSierSignInRequest(t->ok(), t->failed()); }, true},
+         [](Roads &r, Told *t) {
+             api(r)->launchProfileSierSignInRequest(AgentDataHeader(), t->ok(), t->failed());
+         },
+         true},
         {"uploadSelfie", POST, "/api/v1/authorization_track",
          [](Roads &r, Told *t) { api(r)->uploadSelfie(form(), AgentDataHeader(), t->ok(), t->failed()); },
          true},
@@ -574,6 +582,142 @@ QStringList databaseRows()
     return rows;
 }
 
+/** What A's held files hold: no file of the folders the program writes may hold it afterwards. */
+const QByteArray fileOfA = "file of inspector A";
+// A picture by its first bytes, so that the avatar keeps its suffix.
+const QByteArray avatarOfB = QByteArray("\x89PNG\r\n\x1a\n", 8) + "face of inspector B";
+
+QByteArray fileContentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/** One road of the program that downloads a file, asked as its page asks it. */
+struct DownloadRow
+{
+    /** The function of the program that starts the download; every one has a row. */
+    QString caller;
+    QString name;
+    /** The file whose reply the server holds. */
+    QString heldPath;
+    /** Asks the download; what comes before the held file is served at once. */
+    std::function<void(Roads &r, Told *t)> ask;
+    /** The road hands the caller an error handler, which hears of the change of account. */
+    bool toldChange = true;
+};
+
+const QString assignPath = QStringLiteral("/api/v1/actor/executions/4/assign");
+
+QByteArray taskCardReply(AccountFixture *f)
+{
+    return QString::fromUtf8(taskCardExecutionReply).arg(f->server().baseUrl()).toUtf8();
+}
+
+/** The task card's take of task 4: its content, then its entity files, then its answer files. */
+void takeTaskFour(Roads &r, Told *t)
+{
+    TaskItem task;
+    task.executionId = 4;
+    task.type = QStringLiteral("new");
+    task.name = QStringLiteral("task 4");
+    r.f->server().setReply(PUT, assignPath, 200, taskCardReply(r.f));
+    r.taskDetails.assignTask(task, true, QStringLiteral("my"), t->ok(), t->failed(), t->failed());
+}
+
+QByteArray profileWithAvatar(int id, const QString &avatarUrl)
+{
+    return QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров","avatar":"%2"})")
+        .arg(id)
+        .arg(avatarUrl)
+        .toUtf8();
+}
+
+QVector<DownloadRow> downloadRows()
+{
+    return {
+        {"ProfileInteractor::onProfileBecome", "avatar", "/files/avatarA.png",
+         [](Roads &r, Told *t) {
+             TestHttpServer::Reply profile;
+             profile.body = profileWithAvatar(1, r.f->server().url("/files/avatarA.png"));
+             r.f->server().setNextReply(GET, profilePath, profile);
+             // Only the avatar's end is the download's: the profile itself arrives while A is signed in.
+             r.f->profileInteractor.getProfile([](const ProfileData &) {}, [](const QString &) {}, t->ok());
+         },
+         false},
+        {"TaskDetailsInteractor::runDownloads", "task card's entity files", "/files/31/plan.pdf", takeTaskFour},
+        {"TaskDetailsInteractor::runDownloads", "task card's answer files", "/files/a.jpg",
+         [](Roads &r, Told *t) {
+             r.f->server().setReply(GET, QStringLiteral("/files/31/plan.pdf"), 200, "plan");
+             takeTaskFour(r, t);
+         }},
+        {"SystemModel::downloadFile", "documents", "/files/act.pdf",
+         [](Roads &r, Told *t) {
+             r.f->systemModel.downloadFile(r.f->server().url("/files/act.pdf"), t->ok(), t->failed(), false);
+         }},
+        {"SystemModel::downloadAndOpenFile", "templates", "/files/template.pdf",
+         [](Roads &r, Told *) { r.f->systemModel.downloadAndOpenFile(r.f->server().url("/files/template.pdf")); },
+         false},
+        {"SupportInteractor::downloadAttachments", "support attachments", "/files/screen.png",
+         [](Roads &r, Told *t) {
+             r.f->supportInteractor.downloadAttachments(
+                 5, {SupportAttachmentItem(9, QString(), r.f->server().url("/files/screen.png"))}, t->ok(),
+                 t->failed());
+         }},
+    };
+}
+
+/**
+ * The functions of the program that start a download: those that call the downloader, the download
+ * repository or the download action, outside the three themselves. A definition starts at the first column.
+ */
+QSet<QString> downloadCallers()
+{
+    static const QRegularExpression call(
+        QStringLiteral(R"((->|\.)(downloadFile|downloadUserAvatar|download)\(|DownloadFileAction>\()"));
+    static const QRegularExpression definition(QStringLiteral(R"(^[\w:<>,*& ]*?\b(\w+::\w+)\()"),
+                                               QRegularExpression::MultilineOption);
+    static const QStringList own{QStringLiteral("Downloader.cpp"), QStringLiteral("DownloadFilesRepository.cpp"),
+                                 QStringLiteral("DownloadFileAction.cpp")};
+    QSet<QString> callers;
+    QDirIterator files(QStringLiteral(TELVARION_SOURCE_ROOT "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (own.contains(QFileInfo(path).fileName()))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        auto calls = call.globalMatch(text);
+        while (calls.hasNext()) {
+            const int at = calls.next().capturedStart();
+            QString owner;
+            auto definitions = definition.globalMatch(text.left(at));
+            while (definitions.hasNext())
+                owner = definitions.next().captured(1);
+            // A page that asks SystemModel to download goes through SystemModel's own road.
+            if (!owner.isEmpty() && !text.mid(at - 16, 16).contains(QLatin1String("m_systemModel")))
+                callers.insert(owner);
+        }
+    }
+    return callers;
+}
+
+/** The files under the folder that hold what A's held files hold. */
+QStringList filesOfA(const QString &folder)
+{
+    QStringList found;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(fileOfA))
+            found << file.fileName();
+    }
+    return found;
+}
+
 } // namespace
 
 /**
@@ -612,6 +756,17 @@ private:
         const int before = f->server().requests(endpoint.method, endpoint.path).size();
         endpoint.ask(roads, told);
         QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+    }
+
+    /** Asks the row's download; the server holds the file, which holds what A's files hold. */
+    void askDownloadHeld(const DownloadRow &download, Roads &roads, Told *told)
+    {
+        TestHttpServer::Reply held;
+        held.body = fileOfA;
+        held.held = true;
+        f->server().setReply(GET, download.heldPath, held);
+        download.ask(roads, told);
+        QTRY_COMPARE(f->server().requests(GET, download.heldPath).size(), 1);
     }
 
     void prepare()
@@ -657,6 +812,10 @@ private slots:
             return;
 
         signOut();
+        if (!endpoint.unbound) {
+            // The sign-out ends the request: its caller hears of it now, not when the reply would have come.
+            QTRY_COMPARE(told.errors, QStringList{SignInSession::changedText()});
+        }
         signIn(2, "TB");
         storeTheSameIds(f);
         const QStringList stored = databaseRows();
@@ -710,6 +869,204 @@ private slots:
         QVERIFY(databaseRows() != stored);
     }
 
+    void everyDownloadRoadHasARow()
+    {
+        QSet<QString> rows;
+        for (const DownloadRow &row : downloadRows())
+            rows.insert(row.caller);
+        const QSet<QString> callers = downloadCallers();
+        QVERIFY(callers.size() >= 4);
+        QCOMPARE(QSet<QString>(callers).subtract(rows), QSet<QString>());
+        QCOMPARE(QSet<QString>(rows).subtract(callers), QSet<QString>());
+    }
+
+    void aDownloadOfAnEndedSignInLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("row");
+        const QVector<DownloadRow> all = downloadRows();
+        for (int row = 0; row < all.size(); ++row)
+            QTest::newRow(qPrintable(all.at(row).name)) << row;
+    }
+
+    /**
+     * A asks; the server holds the file; A signs out, which ends the download at once, and B signs in with
+     * an avatar of B's own; then the held file comes.
+     */
+    void aDownloadOfAnEndedSignInLeavesNoFile()
+    {
+        QFETCH(int, row);
+        const DownloadRow download = downloadRows().at(row);
+        prepare();
+        signIn(1, "TA");
+        Roads roads{f};
+        Told told;
+        QSignalSpy opened(&f->systemModel, &SystemModel::openFile);
+        askDownloadHeld(download, roads, &told);
+        if (QTest::currentTestFailed())
+            return;
+
+        signOut();
+        const QStringList expected =
+            download.toldChange ? QStringList{SignInSession::changedText()} : QStringList();
+        // The sign-out ends the download: its caller hears of it now, not when the file would have come.
+        QTRY_COMPARE(told.errors, expected);
+
+        f->server().setReply(GET, profilePath, 200, profileWithAvatar(2, f->server().url("/files/avatarB.png")));
+        f->server().setReply(GET, QStringLiteral("/files/avatarB.png"), 200, avatarOfB);
+        signIn(2, "TB");
+        const QString avatarOfBPath =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                .filePath(QStringLiteral("media/userAvatar.png"));
+        QTRY_COMPARE(fileContentOf(avatarOfBPath), avatarOfB);
+        const QStringList stored = databaseRows();
+
+        f->server().releaseHeld();
+        QTest::qWait(200);
+        QCOMPARE(told.successes, 0);
+        QCOMPARE(told.errors, expected);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(fileContentOf(avatarOfBPath), avatarOfB);
+        QCOMPARE(filesOfA(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)), QStringList());
+        QCOMPARE(filesOfA(SystemModel::viewingFolder()), QStringList());
+        QCOMPARE(databaseRows(), stored);
+    }
+
+    /**
+     * The same download with nobody's sign-in ended takes its place: the row's "no file" can fail. A
+     * template that arrives is opened in another program, which a test does not start.
+     */
+    void aDownloadOfTheSignInOfNowTakesItsPlace_data()
+    {
+        QTest::addColumn<int>("row");
+        const QVector<DownloadRow> all = downloadRows();
+        for (int row = 0; row < all.size(); ++row) {
+            if (all.at(row).caller != QLatin1String("SystemModel::downloadAndOpenFile"))
+                QTest::newRow(qPrintable(all.at(row).name)) << row;
+        }
+    }
+
+    void aDownloadOfTheSignInOfNowTakesItsPlace()
+    {
+        QFETCH(int, row);
+        const DownloadRow download = downloadRows().at(row);
+        prepare();
+        signIn(1, "TA");
+        Roads roads{f};
+        Told told;
+        // The answer files follow the entity files in the same take.
+        f->server().setReply(GET, QStringLiteral("/files/a.jpg"), 200, fileOfA);
+        askDownloadHeld(download, roads, &told);
+        if (QTest::currentTestFailed())
+            return;
+
+        f->server().releaseHeld();
+        QTRY_VERIFY(!filesOfA(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).isEmpty()
+                    || !filesOfA(SystemModel::viewingFolder()).isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(told.errors, QStringList());
+    }
+
+    /** Asked while nobody is signed in, a reply belongs to nobody: the next sign-in drops it. */
+    void aReplyAskedWhileSignedOutReachesNothingAfterTheNextSignIn()
+    {
+        prepare();
+        signIn(1, "TA");
+        signOut();
+        Told told;
+        TestHttpServer::Reply held;
+        held.body = R"({"id":1,"first_name":"Анна","last_name":"Первая"})";
+        held.held = true;
+        f->server().setNextReply(GET, profilePath, held);
+        const int before = f->server().requests(GET, profilePath).size();
+        f->profileInteractor.getProfile(told.ok(), told.failed(), {});
+        QTRY_VERIFY(f->server().requests(GET, profilePath).size() > before);
+
+        signIn(2, "TB");
+        const QStringList stored = databaseRows();
+        f->server().releaseHeld();
+        QTRY_VERIFY(told.calls() > 0);
+        QTest::qWait(100);
+        QCOMPARE(told.successes, 0);
+        QCOMPARE(told.errors, QStringList{SignInSession::changedText()});
+        QCOMPARE(databaseRows(), stored);
+    }
+
+    /** The page a reply redirects to is asked under the first request's sign-in. */
+    void aRedirectedPageOfAnEndedSignInReachesNothing()
+    {
+        prepare();
+        signIn(1, "TA");
+        const QString page = QStringLiteral("/redirected/profile");
+        TestHttpServer::Reply redirect;
+        redirect.status = 302;
+        redirect.headers = {{"Location", page.toUtf8()}};
+        f->server().setNextReply(GET, profilePath, redirect);
+        TestHttpServer::Reply held;
+        held.body = R"({"id":1,"first_name":"Анна","last_name":"Первая"})";
+        held.held = true;
+        f->server().setReply(GET, page, held);
+        Told told;
+        f->profileInteractor.getProfile(told.ok(), told.failed(), {});
+        QTRY_COMPARE(f->server().requests(GET, page).size(), 1);
+
+        signOut();
+        // The sign-out ends the page's request too: its caller hears of it now.
+        QTRY_COMPARE(told.errors, QStringList{SignInSession::changedText()});
+        signIn(2, "TB");
+        const QStringList stored = databaseRows();
+        f->server().releaseHeld();
+        QTest::qWait(200);
+        QCOMPARE(told.successes, 0);
+        QCOMPARE(told.errors, QStringList{SignInSession::changedText()});
+        QCOMPARE(databaseRows(), stored);
+    }
+
+    /**
+     * The disk is full when the inspector signs out: the page says that the sign-out was not stored, and a
+     * program started afterwards finds nobody signed in.
+     */
+    void aSignOutOnAFullDiskLeavesTheNextStartSignedOut()
+    {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("this machine cannot mount a small file system");
+        {
+            // The settings, the data folder and the database of the run live on the small disk.
+            const QByteArray previous = qgetenv("TMPDIR");
+            qputenv("TMPDIR", disk.path().toUtf8());
+            renew(false);
+            qputenv("TMPDIR", previous);
+        }
+        const QByteArray token = "TOKEN-OF-A-7c1e";
+        prepare();
+        signIn(1, token);
+        const QString userFile = f->settings()->userFilePath();
+        QVERIFY2(userFile.startsWith(disk.path()), qPrintable(userFile));
+        QVERIFY(f->settings()->hasAuthHeaders());
+        QVERIFY(disk.fill());
+
+        signOut();
+        QVERIFY(f->shown.contains(QStringLiteral("error: ") + ProfileInteractor::signOutNotStoredText()));
+        QCOMPARE(f->pages.last(), QStringLiteral("push ") + PageNames::Login);
+
+        // What a program started now reads: the files on the disk, byte for byte.
+        QStringList holdingTheToken;
+        QDirIterator files(QFileInfo(userFile).absolutePath(), QDir::Files | QDir::Hidden);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(token))
+                holdingTheToken << file.fileName();
+        }
+        QCOMPARE(holdingTheToken, QStringList());
+        SettingsStore restarted(userFile, f->settings()->deploymentFilePath());
+        QVERIFY(!restarted.hasAuthHeaders());
+
+        disk.free();
+        // The run's files go before the small disk does.
+        f = nullptr;
+        m_environment.reset();
+    }
+
     void theDailyTrackOfTheNextInspectorIsKeptAndSentWhole()
     {
         prepare();
@@ -754,7 +1111,7 @@ private slots:
         const quint64 first = session->number();
         QVERIFY(first != start);
         // A new token of the same sign-in is no new session.
-        f->loginInteractor.saveAuthHeaders(AgentDataHeader(QStringLiteral("C"), QStringLiteral("TA2"), QStringLiteral("u")));
+        QVERIFY(f->loginInteractor.saveAuthHeaders(AgentDataHeader(QStringLiteral("C"), QStringLiteral("TA2"), QStringLiteral("u"))));
         QCOMPARE(session->number(), first);
         signOut();
         const quint64 signedOut = session->number();

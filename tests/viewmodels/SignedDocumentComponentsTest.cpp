@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "AttachmentFixture.h"
 #include "FakeDBusService.h"
 #include "SignedInInspector.h"
@@ -366,14 +367,14 @@ private slots:
         DocumentsFixture fixture;
         fixture.show(DocumentsFixture::documents(printForms(true)));
         QObject *document = fixture.document();
-        fixture.settings()->setOnlyWifiDownload(true);
+        REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(true));
         call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
         QCOMPARE(fixture.parts.events,
                  QStringList{"error: Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"});
         QCOMPARE(fixture.requestsTo(printFormPath), 0);
 
         fixture.parts.events.clear();
-        fixture.settings()->setOnlyWifiDownload(false);
+        REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(false));
         fixture.server().setReply(QStringLiteral("GET"), printFormPath, 500, R"({"message":"Форма не найдена"})");
         call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
         QTRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Форма не найдена"}));
@@ -536,7 +537,7 @@ private slots:
         QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
 
         // The inspector signs out: the request held for them is nobody's now.
-        fixture.settings()->clearCredentials();
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
         refused.lift();
         QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, -1);
         // The state of that request read under the next sign-in records nothing in the next one's storage.
@@ -776,7 +777,7 @@ private slots:
         fixture.renderBoth(papers);
         fixture.parts.events.clear();
 
-        fixture.settings()->setOnlyWifiDownload(true);
+        REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(true));
         call(papers, "getPaperTemplates");
         QCOMPARE(fixture.parts.events,
                  QStringList{"error: Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"});
@@ -786,7 +787,7 @@ private slots:
         QCOMPARE(fixture.requestsTo(renderPath(7)), 2);
 
         fixture.parts.events.clear();
-        fixture.settings()->setOnlyWifiDownload(false);
+        REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(false));
         fixture.server().setReply(QStringLiteral("GET"), templatesPath, 500, R"({"message":"Шаблоны недоступны"})");
         call(papers, "getPaperTemplates");
         QTRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Шаблоны недоступны"}));

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -233,7 +234,7 @@ private slots:
     void reportCarriesItsFactsAndPictures()
     {
         untilIdle([&] { m_list->loadIssues(); });
-        m_client->transport.settings.store->setUniqueDeviceId("device-1");
+        REQUIRE_WRITTEN(m_client->transport.settings.store->setUniqueDeviceId("device-1"));
         m_create->updateData();
         m_create->setIssueProjectType(0);
         m_create->setIssueType(0);

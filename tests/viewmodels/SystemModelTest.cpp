@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
@@ -303,7 +304,7 @@ private slots:
         QVERIFY(!invoke(&model, "isControlPersonAccount").toBool());
         AgentData agent;
         agent.accountType = QStringLiteral("control_person");
-        fixture.settings()->setAgent(agent);
+        REQUIRE_WRITTEN(fixture.settings()->setAgent(agent));
         QVERIFY(invoke(&model, "isControlPersonAccount").toBool());
         QCOMPARE(invoke(&model, "getPipelineIID").toInt(), 2763);
         QCOMPARE(invoke(&model, "getVersion").toString(), VersionInteractor::versionText());

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
@@ -86,7 +87,7 @@ private slots:
     {
         TaskCardFixture fixture;
         QVERIFY(!fixture.networkState.isWifiConnected());
-        fixture.settings()->setOnlyWifiDownload(true);
+        REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(true));
         showOnPage(fixture, storedTask(42, QStringLiteral("new")), R"({"execution_id":42})");
         invoke(&fixture.detailsModel, "onClickedExecuteButton", {false});
         QTest::qWait(50);
@@ -273,7 +274,7 @@ private slots:
         QFETCH(bool, fromNotification);
         TaskCardFixture fixture;
         MessageCatcher quiet;
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
         fixture.settings()->session()->renew();
         if (!fromNotification)
             showOnPage(fixture, storedTask(42, QStringLiteral("my")), R"({"execution_id":42,"name":"Первого"})");
@@ -291,8 +292,8 @@ private slots:
         QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), taskPath).size(), asked + 1);
 
         // The inspector signs out and another one signs in, who has a task of the same execution id.
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         fixture.settings()->session()->renew();
         QSqlQuery clear;
         QVERIFY(clear.exec(QStringLiteral("DELETE FROM taskdbitem")));
@@ -432,7 +433,7 @@ private slots:
         QFETCH(QString, path);
         TaskCardFixture fixture;
         MessageCatcher quiet;
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
         showOnPage(fixture, storedTask(42, type), R"({"execution_id":42})");
         TestHttpServer::Reply held;
         held.body = executionReply;
@@ -443,8 +444,8 @@ private slots:
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
         QTRY_COMPARE(fixture.requests(method, path).size(), 1);
         // The reply is on its way when the inspector signs out and another one signs in.
-        fixture.settings()->clearCredentials();
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2")));
+        REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         fixture.server().releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
 

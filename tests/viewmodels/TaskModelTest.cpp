@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MediaFiles.h"
@@ -425,7 +426,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(photo));
 
         // The next queue run, which runs for a signed-in inspector, has nothing of the task to send or to tell about.
-        fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u")));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u"))));
         QSignalSpy hidden(&fixture.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.progressModel.restartBackgroundSending();
         QTRY_COMPARE(hidden.count(), 1);

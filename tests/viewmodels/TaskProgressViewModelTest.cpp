@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "ExecutionScreenFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
@@ -319,7 +320,7 @@ private slots:
         screen.openOwnTask();
         screen.parts.events.clear();
         QVERIFY(!screen.parts.networkState.isWifiConnected());
-        screen.settings()->setOnlyWifiDownload(true);
+        REQUIRE_WRITTEN(screen.settings()->setOnlyWifiDownload(true));
         invoke(&screen.model, "getPaperTemplates");
         QCOMPARE(screen.errors(),
                  QStringList{messageOf(2, "Проверьте интернет соединение или разрешите загрузку по мобильной сети "
@@ -410,7 +411,7 @@ private slots:
         WatchedScreen screen;
         AgentData inspector;
         inspector.accountType = QStringLiteral("inspector");
-        screen.settings()->setAgent(inspector);
+        REQUIRE_WRITTEN(screen.settings()->setAgent(inspector));
         VKSInteractor conference(nullptr, screen.settings(), screen.geoManager.get(), screen.storage(),
                                  &screen.parts.networkState, VksTaskProgressHooks(), screen.client.repository.get());
         TaskProgressInteractor bridge(&screen.stateManager, screen.storage(), screen.settings(), &screen.paths, nullptr,

@@ -46,9 +46,9 @@ GeoManager::GeoManager(SettingsStore *settings, QObject *parent, const GeoManage
 
 GeoManager::~GeoManager()
 {
-    m_settings->setLastGeoStamp(m_geoStamp);
-    m_settings->setLastGpsSystemTimestamp(m_lastGpsSystemTimestamp);
-    m_settings->setLastCellSystemTimestamp(m_lastCellSystemTimestamp);
+    keptForRetry(m_settings->setLastGeoStamp(m_geoStamp), "setLastGeoStamp");
+    keptForRetry(m_settings->setLastGpsSystemTimestamp(m_lastGpsSystemTimestamp), "setLastGpsSystemTimestamp");
+    keptForRetry(m_settings->setLastCellSystemTimestamp(m_lastCellSystemTimestamp), "setLastCellSystemTimestamp");
 }
 
 void GeoManager::loadOfflineCells(const QString &folder)

@@ -1,9 +1,10 @@
 #include "DownloadFileAction.h"
 
-DownloadFileAction::DownloadFileAction(const QString &url, const QString &filePath)
+DownloadFileAction::DownloadFileAction(const QString &url, const QString &filePath, const SignInSession *session)
     : m_url(url)
     , m_filePath(filePath)
 {
+    m_downloader.setSession(session);
 }
 
 DownloadFileAction::~DownloadFileAction()

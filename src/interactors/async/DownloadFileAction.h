@@ -7,11 +7,16 @@
 
 #include <memory>
 
-/** Downloads one URL to one file through a downloader of its own; deleting the action aborts the transfer. */
+class SignInSession;
+
+/**
+ * Downloads one URL to one file through a downloader of its own, bound to the given sign-in (none for
+ * null); deleting the action aborts the transfer.
+ */
 class DownloadFileAction : public AsyncAction
 {
 public:
-    DownloadFileAction(const QString &url, const QString &filePath);
+    DownloadFileAction(const QString &url, const QString &filePath, const SignInSession *session);
     ~DownloadFileAction() override;
 
     void execute(const Callback &onFinished, const Callback &onStep, const ErrorCallback &onError) override;

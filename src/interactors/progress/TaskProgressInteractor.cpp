@@ -92,6 +92,11 @@ bool TaskProgressInteractor::isSignedIn() const
     return m_settings->hasAuthHeaders();
 }
 
+bool TaskProgressInteractor::isSignInPending() const
+{
+    return m_settings->session()->isSignInPending();
+}
+
 AnsweredExecutionData TaskProgressInteractor::storedAnswers(int executionId) const
 {
     return m_storage->getExecutionAnswers(executionId);

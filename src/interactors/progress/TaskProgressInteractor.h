@@ -99,6 +99,8 @@ public:
     quint64 currentAccount() const;
     /** Somebody is signed in: the stored sign-in values are all there. */
     bool isSignedIn() const;
+    /** A sign-in is under way that may put another account in place of the stored one. */
+    bool isSignInPending() const;
     /** The execution's answers as stored now. */
     AnsweredExecutionData storedAnswers(int executionId) const;
     /** The execution has attachments that are not yet on the server. */

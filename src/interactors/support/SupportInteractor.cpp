@@ -241,7 +241,8 @@ void SupportInteractor::downloadAttachments(int issueId, const QList<SupportAtta
 
     m_group.clear();
     for (int position = 0; position < items.size(); ++position)
-        m_group.add(std::make_unique<DownloadFileAction>(items.at(position).url, paths.at(position)));
+        m_group.add(std::make_unique<DownloadFileAction>(items.at(position).url, paths.at(position),
+                                                         m_settingsStore->session()));
     m_group.execute(
         [items, paths, completion] {
             QList<SupportAttachmentItem> downloaded = items;

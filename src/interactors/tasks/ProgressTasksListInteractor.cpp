@@ -97,7 +97,7 @@ bool ProgressTasksListInteractor::storeMarkers(MarkersDataItem markers, double l
 {
     // Distances are the device's, whatever map position was asked for.
     markers.updateDistances(m_geoManager->latitude(), m_geoManager->longitude());
-    m_settings->setLocation(latitude, longitude, zoom);
+    keptForRetry(m_settings->setLocation(latitude, longitude, zoom), "setLocation");
     // Both run: a list that could not take its new tasks still takes the inspector's own.
     const bool replaced = replaceNewTasks(markers);
     const bool merged = mergeAssignedTasks(markers);

@@ -161,8 +161,8 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
     m_api->getExecution(
         task.executionId,
         [this, task, listType, success, error](const ReserveData &content) {
-            // The attachments downloaded next do not pass the transport's check: the task is saved only
-            // if the account it was asked for is still signed in then.
+            // The downloads that follow fail once the account has changed; the task is saved only if the
+            // account it was asked for is still signed in then.
             const SignedInAccount asked(m_settings);
             if (!isContentStored(content, task, error))
                 return;
@@ -399,11 +399,9 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
         }
         pairs.append(qMakePair(record.url, path));
     }
-    const SignedInAccount asked(m_settings);
+    // A download of an account that has signed out fails: what follows runs for the account signed in.
     runDownloads(m_entityDownloads, pairs,
-                 [this, asked, records, pairs, onFinished, onError] {
-                     if (!isStillSignedIn(asked, QStringLiteral("Entity files"), onError))
-                         return;
+                 [this, records, pairs, onFinished, onError] {
                      QList<AttachmentEntityData> saved;
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          AttachmentEntityData record = records.at(i);
@@ -464,11 +462,8 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
         takenPaths.insert(path);
         pairs.append(qMakePair(url, path));
     }
-    const SignedInAccount asked(m_settings);
     runDownloads(m_answerDownloads, pairs,
-                 [this, asked, records, pairs, onFinished, onError] {
-                     if (!isStillSignedIn(asked, QStringLiteral("Answer files"), onError))
-                         return;
+                 [this, records, pairs, onFinished, onError] {
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          const ComponentFileItem &record = records.at(i);
                          m_attachments->addServerAttachment(record.key, record.file.first, record.file.second,
@@ -485,7 +480,7 @@ void TaskDetailsInteractor::runDownloads(GroupAsyncAction &group, const QList<Do
 {
     group.clear();
     for (const DownloadPair &pair : pairs)
-        group.add(std::make_unique<DownloadFileAction>(pair.first, pair.second));
+        group.add(std::make_unique<DownloadFileAction>(pair.first, pair.second, m_settings->session()));
     group.execute(onFinished, processPendingEvents, onError);
 }
 

@@ -22,7 +22,7 @@ void TasksProgressListInteractor::proceedCurrentLocation()
 
 void TasksProgressListInteractor::setLastLocation(const Location &location)
 {
-    m_settings->setLocation(std::get<0>(location), std::get<1>(location), std::get<2>(location));
+    keptForRetry(m_settings->setLocation(std::get<0>(location), std::get<1>(location), std::get<2>(location)), "setLocation");
 }
 
 ITasksProgressListInteractor::Location TasksProgressListInteractor::lastLocation() const

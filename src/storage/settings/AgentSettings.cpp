@@ -5,6 +5,12 @@
 #include "common/utils/NumberUtils.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 namespace Keys = SettingsKeys::Agent;
 using SettingsKeys::agentGroup;
@@ -21,9 +27,17 @@ QStringList geoTexts(const QVector<double> &position)
     return texts;
 }
 
+const QString signInFileName = QStringLiteral("signin.json");
+
 } // namespace
 
-void AgentSettings::setAgent(const AgentData &agent)
+AgentSettings::AgentSettings(const QString &filePath)
+    : SettingsGroup(filePath)
+    , m_signInFilePath(QFileInfo(filePath).dir().filePath(signInFileName))
+{
+}
+
+bool AgentSettings::setAgent(const AgentData &agent)
 {
     auto settings = openGroup(agentGroup);
     settings->setValue(Keys::id, agent.id);
@@ -34,6 +48,7 @@ void AgentSettings::setAgent(const AgentData &agent)
     settings->setValue(Keys::isSelfieRequired, agent.requireSelfieAfterSignIn);
     settings->setValue(Keys::accountType, agent.accountType);
     settings->setValue(Keys::esiaOid, agent.esiaOid);
+    return settings.commit();
 }
 
 boost::optional<AgentData> AgentSettings::agent() const
@@ -61,19 +76,47 @@ bool AgentSettings::setAgentInfo(int id, const QString &email, const QString &fi
     settings->setValue(Keys::email, email);
     settings->setValue(Keys::firstName, firstName);
     settings->setValue(Keys::lastName, lastName);
-    return true;
+    return settings.commit();
 }
 
-void AgentSettings::setAuthHeaders(const AgentDataHeader &headers)
+bool AgentSettings::setAuthHeaders(const AgentDataHeader &headers)
 {
+    const QJsonObject values{{Keys::accessToken, headers.accessToken},
+                             {Keys::client, headers.client},
+                             {Keys::uid, headers.uid}};
+    QSaveFile file(m_signInFilePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(values).toJson(QJsonDocument::Compact)) < 0
+        || !file.commit()) {
+        qWarning().noquote() << "The sign-in values were not stored:" << file.errorString();
+        return false;
+    }
+    // The group's values of an earlier version are read no more once the file is there.
     auto settings = openGroup(agentGroup);
-    settings->setValue(Keys::accessToken, headers.accessToken.toUtf8());
-    settings->setValue(Keys::client, headers.client.toUtf8());
-    settings->setValue(Keys::uid, headers.uid.toUtf8());
+    bool earlier = false;
+    for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid}) {
+        if (settings->contains(key)) {
+            settings->remove(key);
+            earlier = true;
+        }
+    }
+    if (earlier && !settings.commit())
+        qInfo() << "The sign-in values of an earlier version stay in the settings file, unread";
+    return true;
 }
 
 AgentDataHeader AgentSettings::authHeaders() const
 {
+    QFile file(m_signInFilePath);
+    if (file.open(QIODevice::ReadOnly)) {
+        // An empty file is a sign-out.
+        const QJsonObject values = QJsonDocument::fromJson(file.readAll()).object();
+        return AgentDataHeader(values.value(Keys::client).toString(), values.value(Keys::accessToken).toString(),
+                               values.value(Keys::uid).toString());
+    }
+    if (file.exists()) {
+        qWarning() << "The sign-in values cannot be read:" << file.errorString();
+        return AgentDataHeader();
+    }
     auto settings = openGroup(agentGroup);
     return AgentDataHeader(QString::fromUtf8(settings->value(Keys::client).toByteArray()),
                            QString::fromUtf8(settings->value(Keys::accessToken).toByteArray()),
@@ -101,12 +144,20 @@ bool AgentSettings::hasAuthHeaders() const
     return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
 }
 
-void AgentSettings::clearCredentials()
+bool AgentSettings::clearCredentials()
 {
     auto settings = openGroup(agentGroup);
     for (const QString &key : {Keys::accessToken, Keys::client, Keys::uid, Keys::filterType, Keys::filterParam,
                                Keys::login, Keys::password})
         settings->setValue(key, QString());
+    const bool written = settings.commit();
+    // Cut to nothing, never rewritten: this needs no space, so that a full disk cannot keep the account
+    // signed in for the next start.
+    QFile file(m_signInFilePath);
+    const bool emptied = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!emptied)
+        qWarning().noquote() << "The sign-in values could not be emptied:" << file.errorString();
+    return emptied && written;
 }
 
 LogHeaders AgentSettings::logHeaders() const
@@ -116,16 +167,16 @@ LogHeaders AgentSettings::logHeaders() const
                       email.toUtf8());
 }
 
-void AgentSettings::setLocation(double latitude, double longitude, double zoom)
+bool AgentSettings::setLocation(double latitude, double longitude, double zoom)
 {
     qInfo() << "Save location.";
-    {
-        auto settings = openGroup(agentGroup);
-        settings->setValue(Keys::latitude, latitude);
-        settings->setValue(Keys::longitude, longitude);
-        settings->setValue(Keys::zoom, zoom);
-    }
+    auto settings = openGroup(agentGroup);
+    settings->setValue(Keys::latitude, latitude);
+    settings->setValue(Keys::longitude, longitude);
+    settings->setValue(Keys::zoom, zoom);
+    const bool written = settings.commit();
     qInfo() << "Save location - done.";
+    return written;
 }
 
 std::tuple<double, double, double> AgentSettings::location() const
@@ -135,21 +186,22 @@ std::tuple<double, double, double> AgentSettings::location() const
             settings->value(Keys::zoom, 1.0).toDouble()};
 }
 
-void AgentSettings::setHomeGeo(const QVector<double> &position)
+bool AgentSettings::setHomeGeo(const QVector<double> &position)
 {
     qInfo() << "Save home geo.";
-    setValue(agentGroup, Keys::homeGeo, geoTexts(position).join(QLatin1Char(' ')));
+    return setValue(agentGroup, Keys::homeGeo, geoTexts(position).join(QLatin1Char(' ')));
 }
 
-void AgentSettings::setWorkGeo(const QVector<double> &position)
+bool AgentSettings::setWorkGeo(const QVector<double> &position)
 {
     qInfo() << "Save work geo.";
     // Each number is followed by a blank, as work_geo has always been stored.
     QString text;
     for (const QString &number : geoTexts(position))
         text += number + QLatin1Char(' ');
-    setValue(agentGroup, Keys::workGeo, text);
+    const bool written = setValue(agentGroup, Keys::workGeo, text);
     qInfo() << "Save work geo - done.";
+    return written;
 }
 
 QVector<double> AgentSettings::homeGeo() const
@@ -177,11 +229,12 @@ QVector<double> AgentSettings::readGeo(const QString &key) const
     return position;
 }
 
-void AgentSettings::setAgentFilter(const QPair<QString, QString> &filter)
+bool AgentSettings::setAgentFilter(const QPair<QString, QString> &filter)
 {
     auto settings = openGroup(agentGroup);
     settings->setValue(Keys::filterType, filter.first);
     settings->setValue(Keys::filterParam, filter.second);
+    return settings.commit();
 }
 
 QPair<QString, QString> AgentSettings::agentFilter() const
@@ -195,7 +248,7 @@ bool AgentSettings::isLightThemeOn() const
     return openFile()->value(Keys::lightThemeOnPath, true).toBool();
 }
 
-void AgentSettings::setLightThemeOn(bool on)
+bool AgentSettings::setLightThemeOn(bool on)
 {
-    setValue(agentGroup, Keys::lightThemeOn, on);
+    return setValue(agentGroup, Keys::lightThemeOn, on);
 }

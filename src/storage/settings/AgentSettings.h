@@ -13,45 +13,60 @@
 
 #include <tuple>
 
-/** The signed-in user, the authentication values, the map position and the theme (group "agent"). */
+/**
+ * The signed-in user, the authentication values, the map position and the theme (group "agent"). The
+ * authentication values live in a small file of their own beside the settings file, so that a sign-out
+ * empties them even on a full disk: cutting a file to nothing needs no space. Where that file is absent
+ * (settings of an earlier version), the values stored in the group are read.
+ */
 class AgentSettings : public SettingsGroup
 {
 public:
-    using SettingsGroup::SettingsGroup;
+    explicit AgentSettings(const QString &filePath);
 
-    void setAgent(const AgentData &agent);
+    /** The file of the authentication values. */
+    QString signInFilePath() const { return m_signInFilePath; }
+
+    [[nodiscard]] bool setAgent(const AgentData &agent);
     /** Empty when no user is stored (id -1). The uid and screens are not kept. */
     boost::optional<AgentData> agent() const;
     /** False, and nothing written, for an id that is not positive. */
     [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName);
 
-    void setAuthHeaders(const AgentDataHeader &headers);
+    /** Whether the values were stored whole; the values stored before stay otherwise. */
+    [[nodiscard]] bool setAuthHeaders(const AgentDataHeader &headers);
     AgentDataHeader authHeaders() const;
     QByteArray accessToken() const;
     QByteArray client() const;
     QByteArray uid() const;
     bool hasAuthHeaders() const;
-    /** Empties the authentication values, the filter and the sign-in texts; the user stays. */
-    void clearCredentials();
+    /**
+     * Empties the authentication values, the filter and the sign-in texts; the user stays. False when any
+     * of it was not stored; the authentication values are gone even then, unless the file of the values
+     * cannot be opened at all.
+     */
+    [[nodiscard]] bool clearCredentials();
 
     LogHeaders logHeaders() const;
 
-    void setLocation(double latitude, double longitude, double zoom);
+    [[nodiscard]] bool setLocation(double latitude, double longitude, double zoom);
     /** Latitude, longitude and zoom of the map. */
     std::tuple<double, double, double> location() const;
 
-    void setHomeGeo(const QVector<double> &position);
-    void setWorkGeo(const QVector<double> &position);
+    [[nodiscard]] bool setHomeGeo(const QVector<double> &position);
+    [[nodiscard]] bool setWorkGeo(const QVector<double> &position);
     QVector<double> homeGeo() const;
     QVector<double> workGeo() const;
 
     /** Type, then parameter. */
-    void setAgentFilter(const QPair<QString, QString> &filter);
+    [[nodiscard]] bool setAgentFilter(const QPair<QString, QString> &filter);
     QPair<QString, QString> agentFilter() const;
 
     bool isLightThemeOn() const;
-    void setLightThemeOn(bool on);
+    [[nodiscard]] bool setLightThemeOn(bool on);
 
 private:
     QVector<double> readGeo(const QString &key) const;
+
+    QString m_signInFilePath;
 };

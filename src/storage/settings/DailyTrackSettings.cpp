@@ -10,9 +10,9 @@ bool DailyTrackSettings::isDailyTrackEnabled() const
     return value(dailyTrackGroup, Keys::enabled, false).toBool();
 }
 
-void DailyTrackSettings::setDailyTrackEnabled(bool enabled)
+bool DailyTrackSettings::setDailyTrackEnabled(bool enabled)
 {
-    setValue(dailyTrackGroup, Keys::enabled, enabled);
+    return setValue(dailyTrackGroup, Keys::enabled, enabled);
 }
 
 bool DailyTrackSettings::isDailyTrackStartPoint() const
@@ -20,9 +20,9 @@ bool DailyTrackSettings::isDailyTrackStartPoint() const
     return value(dailyTrackGroup, Keys::isStartPoint, false).toBool();
 }
 
-void DailyTrackSettings::setDailyTrackIsStartPoint(bool startPoint)
+bool DailyTrackSettings::setDailyTrackIsStartPoint(bool startPoint)
 {
-    setValue(dailyTrackGroup, Keys::isStartPoint, startPoint);
+    return setValue(dailyTrackGroup, Keys::isStartPoint, startPoint);
 }
 
 bool DailyTrackSettings::isDailyTrackFinishPoint() const
@@ -30,9 +30,9 @@ bool DailyTrackSettings::isDailyTrackFinishPoint() const
     return value(dailyTrackGroup, Keys::isFinishPoint, false).toBool();
 }
 
-void DailyTrackSettings::setDailyTrackIsFinishPoint(bool finishPoint)
+bool DailyTrackSettings::setDailyTrackIsFinishPoint(bool finishPoint)
 {
-    setValue(dailyTrackGroup, Keys::isFinishPoint, finishPoint);
+    return setValue(dailyTrackGroup, Keys::isFinishPoint, finishPoint);
 }
 
 int DailyTrackSettings::dailyTrackId() const
@@ -40,7 +40,7 @@ int DailyTrackSettings::dailyTrackId() const
     return value(dailyTrackGroup, Keys::id, -1).toInt();
 }
 
-void DailyTrackSettings::setDailyTrackId(int id)
+bool DailyTrackSettings::setDailyTrackId(int id)
 {
-    setValue(dailyTrackGroup, Keys::id, id);
+    return setValue(dailyTrackGroup, Keys::id, id);
 }

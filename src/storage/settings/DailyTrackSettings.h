@@ -9,12 +9,12 @@ public:
     using SettingsGroup::SettingsGroup;
 
     bool isDailyTrackEnabled() const;
-    void setDailyTrackEnabled(bool enabled);
+    [[nodiscard]] bool setDailyTrackEnabled(bool enabled);
     bool isDailyTrackStartPoint() const;
-    void setDailyTrackIsStartPoint(bool startPoint);
+    [[nodiscard]] bool setDailyTrackIsStartPoint(bool startPoint);
     bool isDailyTrackFinishPoint() const;
-    void setDailyTrackIsFinishPoint(bool finishPoint);
+    [[nodiscard]] bool setDailyTrackIsFinishPoint(bool finishPoint);
     /** -1 when no track is stored. */
     int dailyTrackId() const;
-    void setDailyTrackId(int id);
+    [[nodiscard]] bool setDailyTrackId(int id);
 };

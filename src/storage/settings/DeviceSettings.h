@@ -9,5 +9,5 @@ public:
     using SettingsGroup::SettingsGroup;
 
     QByteArray uniqueDeviceId() const;
-    void setUniqueDeviceId(const QByteArray &id);
+    [[nodiscard]] bool setUniqueDeviceId(const QByteArray &id);
 };

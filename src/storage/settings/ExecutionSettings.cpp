@@ -5,7 +5,7 @@
 namespace Keys = SettingsKeys::Execution;
 using SettingsKeys::executionGroup;
 
-void ExecutionSettings::setLastPosition(const boost::optional<QPair<QString, int>> &position)
+bool ExecutionSettings::setLastPosition(const boost::optional<QPair<QString, int>> &position)
 {
     auto settings = openGroup(executionGroup);
     if (position) {
@@ -15,6 +15,7 @@ void ExecutionSettings::setLastPosition(const boost::optional<QPair<QString, int
         settings->remove(Keys::lastPosition);
         settings->remove(Keys::lastPositionType);
     }
+    return settings.commit();
 }
 
 boost::optional<QPair<QString, int>> ExecutionSettings::lastPosition() const
@@ -32,14 +33,14 @@ bool ExecutionSettings::isTrackRecordingRunning() const
     return value(executionGroup, Keys::isRunning, false).toBool();
 }
 
-void ExecutionSettings::setTrackRecordingRunning(bool running)
+bool ExecutionSettings::setTrackRecordingRunning(bool running)
 {
-    setValue(executionGroup, Keys::isRunning, running);
+    return setValue(executionGroup, Keys::isRunning, running);
 }
 
-void ExecutionSettings::setSorting(int first, int second)
+bool ExecutionSettings::setSorting(int first, int second)
 {
-    setListValue(Keys::filterSorting, {first, second});
+    return setListValue(Keys::filterSorting, {first, second});
 }
 
 QPair<int, int> ExecutionSettings::sorting() const
@@ -50,9 +51,9 @@ QPair<int, int> ExecutionSettings::sorting() const
     return {values.first(), values.last()};
 }
 
-void ExecutionSettings::setPriorityFilter(const QList<int> &values)
+bool ExecutionSettings::setPriorityFilter(const QList<int> &values)
 {
-    setIntList(Keys::filterPriority, values);
+    return setIntList(Keys::filterPriority, values);
 }
 
 QList<int> ExecutionSettings::priorityFilter() const
@@ -60,9 +61,9 @@ QList<int> ExecutionSettings::priorityFilter() const
     return intListValue(Keys::filterPriority);
 }
 
-void ExecutionSettings::setExecBeforeFilter(const QList<int> &values)
+bool ExecutionSettings::setExecBeforeFilter(const QList<int> &values)
 {
-    setIntList(Keys::filterExecBefore, values);
+    return setIntList(Keys::filterExecBefore, values);
 }
 
 QList<int> ExecutionSettings::execBeforeFilter() const
@@ -70,9 +71,9 @@ QList<int> ExecutionSettings::execBeforeFilter() const
     return intListValue(Keys::filterExecBefore);
 }
 
-void ExecutionSettings::setPlannedFilter(const QList<int> &values)
+bool ExecutionSettings::setPlannedFilter(const QList<int> &values)
 {
-    setIntList(Keys::filterPlanned, values);
+    return setIntList(Keys::filterPlanned, values);
 }
 
 QList<int> ExecutionSettings::plannedFilter() const
@@ -80,9 +81,9 @@ QList<int> ExecutionSettings::plannedFilter() const
     return intListValue(Keys::filterPlanned);
 }
 
-void ExecutionSettings::setStateFilter(const QList<int> &values)
+bool ExecutionSettings::setStateFilter(const QList<int> &values)
 {
-    setIntList(Keys::filterState, values);
+    return setIntList(Keys::filterState, values);
 }
 
 QList<int> ExecutionSettings::stateFilter() const
@@ -90,9 +91,9 @@ QList<int> ExecutionSettings::stateFilter() const
     return intListValue(Keys::filterState);
 }
 
-void ExecutionSettings::setStageFilter(const QList<int> &values)
+bool ExecutionSettings::setStageFilter(const QList<int> &values)
 {
-    setIntList(Keys::filterStage, values);
+    return setIntList(Keys::filterStage, values);
 }
 
 QList<int> ExecutionSettings::stageFilter() const
@@ -100,16 +101,15 @@ QList<int> ExecutionSettings::stageFilter() const
     return intListValue(Keys::filterStage);
 }
 
-void ExecutionSettings::setCompletedAtFilter(const QList<int> &values)
+bool ExecutionSettings::setCompletedAtFilter(const QList<int> &values)
 {
-    if (!values.isEmpty()) {
-        setListValue(Keys::filterCompletedAt, values);
-        return;
-    }
+    if (!values.isEmpty())
+        return setListValue(Keys::filterCompletedAt, values);
     auto settings = openGroup(executionGroup);
     settings->remove(Keys::filterCompletedAt);
     settings->remove(Keys::filterCompletedAtFromDate);
     settings->remove(Keys::filterCompletedAtToDate);
+    return settings.commit();
 }
 
 QList<int> ExecutionSettings::completedAtFilter() const
@@ -117,9 +117,9 @@ QList<int> ExecutionSettings::completedAtFilter() const
     return intListValue(Keys::filterCompletedAt);
 }
 
-void ExecutionSettings::setDistanceFilter(int metres)
+bool ExecutionSettings::setDistanceFilter(int metres)
 {
-    setValue(executionGroup, Keys::filterDistance, metres);
+    return setValue(executionGroup, Keys::filterDistance, metres);
 }
 
 int ExecutionSettings::distanceFilter() const
@@ -127,9 +127,9 @@ int ExecutionSettings::distanceFilter() const
     return value(executionGroup, Keys::filterDistance, 0).toInt();
 }
 
-void ExecutionSettings::setShowExecuted(bool show)
+bool ExecutionSettings::setShowExecuted(bool show)
 {
-    setValue(executionGroup, Keys::isExecutedFilter, show);
+    return setValue(executionGroup, Keys::isExecutedFilter, show);
 }
 
 bool ExecutionSettings::showExecuted() const
@@ -137,9 +137,9 @@ bool ExecutionSettings::showExecuted() const
     return value(executionGroup, Keys::isExecutedFilter, false).toBool();
 }
 
-void ExecutionSettings::setHideOverdue(bool hide)
+bool ExecutionSettings::setHideOverdue(bool hide)
 {
-    setValue(executionGroup, Keys::isOverdueFilter, hide);
+    return setValue(executionGroup, Keys::isOverdueFilter, hide);
 }
 
 bool ExecutionSettings::hideOverdue() const
@@ -147,11 +147,12 @@ bool ExecutionSettings::hideOverdue() const
     return value(executionGroup, Keys::isOverdueFilter, true).toBool();
 }
 
-void ExecutionSettings::setCompletedAtDates(const QString &from, const QString &to)
+bool ExecutionSettings::setCompletedAtDates(const QString &from, const QString &to)
 {
     auto settings = openGroup(executionGroup);
     settings->setValue(Keys::filterCompletedAtFromDate, from);
     settings->setValue(Keys::filterCompletedAtToDate, to);
+    return settings.commit();
 }
 
 QPair<QString, QString> ExecutionSettings::completedAtDates() const
@@ -161,9 +162,9 @@ QPair<QString, QString> ExecutionSettings::completedAtDates() const
             settings->value(Keys::filterCompletedAtToDate).toString()};
 }
 
-void ExecutionSettings::setNotificationGroupFilter(int value)
+bool ExecutionSettings::setNotificationGroupFilter(int value)
 {
-    setValue(executionGroup, Keys::filterNotificationGroup, value);
+    return setValue(executionGroup, Keys::filterNotificationGroup, value);
 }
 
 int ExecutionSettings::notificationGroupFilter() const
@@ -171,9 +172,9 @@ int ExecutionSettings::notificationGroupFilter() const
     return value(executionGroup, Keys::filterNotificationGroup, 0).toInt();
 }
 
-void ExecutionSettings::setNotificationUpdatedAtFilter(int value)
+bool ExecutionSettings::setNotificationUpdatedAtFilter(int value)
 {
-    setValue(executionGroup, Keys::filterNotificationUpdatedAt, value);
+    return setValue(executionGroup, Keys::filterNotificationUpdatedAt, value);
 }
 
 int ExecutionSettings::notificationUpdatedAtFilter() const
@@ -181,9 +182,9 @@ int ExecutionSettings::notificationUpdatedAtFilter() const
     return value(executionGroup, Keys::filterNotificationUpdatedAt, 0).toInt();
 }
 
-void ExecutionSettings::setNotificationUnseenFilter(int value)
+bool ExecutionSettings::setNotificationUnseenFilter(int value)
 {
-    setValue(executionGroup, Keys::filterNotificationUnseen, value);
+    return setValue(executionGroup, Keys::filterNotificationUnseen, value);
 }
 
 int ExecutionSettings::notificationUnseenFilter() const
@@ -191,9 +192,9 @@ int ExecutionSettings::notificationUnseenFilter() const
     return value(executionGroup, Keys::filterNotificationUnseen, 0).toInt();
 }
 
-void ExecutionSettings::setNotificationTypeFilter(int value)
+bool ExecutionSettings::setNotificationTypeFilter(int value)
 {
-    setValue(executionGroup, Keys::filterNotificationType, value);
+    return setValue(executionGroup, Keys::filterNotificationType, value);
 }
 
 int ExecutionSettings::notificationTypeFilter() const
@@ -201,9 +202,9 @@ int ExecutionSettings::notificationTypeFilter() const
     return value(executionGroup, Keys::filterNotificationType, 0).toInt();
 }
 
-void ExecutionSettings::setNotificationIsVksFilter(int value)
+bool ExecutionSettings::setNotificationIsVksFilter(int value)
 {
-    setValue(executionGroup, Keys::filterNotificationIsVks, value);
+    return setValue(executionGroup, Keys::filterNotificationIsVks, value);
 }
 
 int ExecutionSettings::notificationIsVksFilter() const
@@ -211,11 +212,12 @@ int ExecutionSettings::notificationIsVksFilter() const
     return value(executionGroup, Keys::filterNotificationIsVks, 0).toInt();
 }
 
-void ExecutionSettings::clearFilters()
+bool ExecutionSettings::clearFilters()
 {
     auto settings = openGroup(executionGroup);
     for (const QString &key : Keys::filterSet)
         settings->remove(key);
+    return settings.commit();
 }
 
 void ExecutionSettings::addRecordingTrack(const ComponentIdItem &key)
@@ -238,22 +240,21 @@ QList<ComponentIdItem> ExecutionSettings::recordingTracks() const
     return m_recordingTracks;
 }
 
-void ExecutionSettings::setIntList(const QString &key, const QList<int> &values)
+bool ExecutionSettings::setIntList(const QString &key, const QList<int> &values)
 {
     if (values.isEmpty())
-        remove(executionGroup, key);
-    else
-        setListValue(key, values);
+        return remove(executionGroup, key);
+    return setListValue(key, values);
 }
 
 // Every start saves the filters it has just restored: a list the file already holds, read back as the
 // same numbers, is not written again, which would rewrite and sync the whole file.
-void ExecutionSettings::setListValue(const QString &key, const QList<int> &values)
+bool ExecutionSettings::setListValue(const QString &key, const QList<int> &values)
 {
     const QVariant stored = value(executionGroup, key);
     if (stored.isValid() && intList(stored) == values)
-        return;
-    setValue(executionGroup, key, variantList(values));
+        return true;
+    return setValue(executionGroup, key, variantList(values));
 }
 
 QList<int> ExecutionSettings::intListValue(const QString &key) const

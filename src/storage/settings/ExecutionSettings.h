@@ -19,55 +19,55 @@ public:
     using SettingsGroup::SettingsGroup;
 
     /** The last position pair (type text, position); empty when none is stored. */
-    void setLastPosition(const boost::optional<QPair<QString, int>> &position);
+    [[nodiscard]] bool setLastPosition(const boost::optional<QPair<QString, int>> &position);
     boost::optional<QPair<QString, int>> lastPosition() const;
 
     bool isTrackRecordingRunning() const;
-    void setTrackRecordingRunning(bool running);
+    [[nodiscard]] bool setTrackRecordingRunning(bool running);
 
     /** The two sorting values; (-1, 0) when none are stored. */
-    void setSorting(int first, int second);
+    [[nodiscard]] bool setSorting(int first, int second);
     QPair<int, int> sorting() const;
 
     // An empty list removes the key.
-    void setPriorityFilter(const QList<int> &values);
+    [[nodiscard]] bool setPriorityFilter(const QList<int> &values);
     QList<int> priorityFilter() const;
-    void setExecBeforeFilter(const QList<int> &values);
+    [[nodiscard]] bool setExecBeforeFilter(const QList<int> &values);
     QList<int> execBeforeFilter() const;
-    void setPlannedFilter(const QList<int> &values);
+    [[nodiscard]] bool setPlannedFilter(const QList<int> &values);
     QList<int> plannedFilter() const;
-    void setStateFilter(const QList<int> &values);
+    [[nodiscard]] bool setStateFilter(const QList<int> &values);
     QList<int> stateFilter() const;
-    void setStageFilter(const QList<int> &values);
+    [[nodiscard]] bool setStageFilter(const QList<int> &values);
     QList<int> stageFilter() const;
     /** An empty list removes the two completion dates as well. */
-    void setCompletedAtFilter(const QList<int> &values);
+    [[nodiscard]] bool setCompletedAtFilter(const QList<int> &values);
     QList<int> completedAtFilter() const;
 
-    void setDistanceFilter(int metres);
+    [[nodiscard]] bool setDistanceFilter(int metres);
     int distanceFilter() const;
-    void setShowExecuted(bool show);
+    [[nodiscard]] bool setShowExecuted(bool show);
     bool showExecuted() const;
-    void setHideOverdue(bool hide);
+    [[nodiscard]] bool setHideOverdue(bool hide);
     bool hideOverdue() const;
 
     /** From, then to. */
-    void setCompletedAtDates(const QString &from, const QString &to);
+    [[nodiscard]] bool setCompletedAtDates(const QString &from, const QString &to);
     QPair<QString, QString> completedAtDates() const;
 
-    void setNotificationGroupFilter(int value);
+    [[nodiscard]] bool setNotificationGroupFilter(int value);
     int notificationGroupFilter() const;
-    void setNotificationUpdatedAtFilter(int value);
+    [[nodiscard]] bool setNotificationUpdatedAtFilter(int value);
     int notificationUpdatedAtFilter() const;
-    void setNotificationUnseenFilter(int value);
+    [[nodiscard]] bool setNotificationUnseenFilter(int value);
     int notificationUnseenFilter() const;
-    void setNotificationTypeFilter(int value);
+    [[nodiscard]] bool setNotificationTypeFilter(int value);
     int notificationTypeFilter() const;
-    void setNotificationIsVksFilter(int value);
+    [[nodiscard]] bool setNotificationIsVksFilter(int value);
     int notificationIsVksFilter() const;
 
     /** Removes the whole filter set; the last position and the running flag stay. */
-    void clearFilters();
+    [[nodiscard]] bool clearFilters();
 
     /** A key already present is added again. */
     void addRecordingTrack(const ComponentIdItem &key);
@@ -77,10 +77,10 @@ public:
     QList<ComponentIdItem> recordingTracks() const;
 
 private:
-    void setIntList(const QString &key, const QList<int> &values);
+    [[nodiscard]] bool setIntList(const QString &key, const QList<int> &values);
     QList<int> intListValue(const QString &key) const;
     /** Writes a non-empty list unless the file holds the same numbers. */
-    void setListValue(const QString &key, const QList<int> &values);
+    [[nodiscard]] bool setListValue(const QString &key, const QList<int> &values);
 
     QList<ComponentIdItem> m_recordingTracks;
 };

@@ -5,7 +5,7 @@
 namespace Keys = SettingsKeys::Geo;
 using SettingsKeys::geoGroup;
 
-void GeoSettings::setLastGeoStamp(const GeoStamp &stamp)
+bool GeoSettings::setLastGeoStamp(const GeoStamp &stamp)
 {
     auto settings = openGroup(geoGroup);
     settings->setValue(Keys::latitude, stamp.latitude);
@@ -13,6 +13,7 @@ void GeoSettings::setLastGeoStamp(const GeoStamp &stamp)
     settings->setValue(Keys::horizontalAccuracy, stamp.horizontalAccuracy);
     settings->setValue(Keys::groundSpeed, stamp.groundSpeed);
     settings->setValue(Keys::gpsTimestamp, stamp.gpsTimestamp);
+    return settings.commit();
 }
 
 GeoStamp GeoSettings::lastGeoStamp() const
@@ -34,9 +35,9 @@ QDateTime GeoSettings::lastGpsSystemTimestamp() const
     return value(geoGroup, Keys::lastGpsSystemTimestamp).toDateTime();
 }
 
-void GeoSettings::setLastGpsSystemTimestamp(const QDateTime &time)
+bool GeoSettings::setLastGpsSystemTimestamp(const QDateTime &time)
 {
-    setValue(geoGroup, Keys::lastGpsSystemTimestamp, time);
+    return setValue(geoGroup, Keys::lastGpsSystemTimestamp, time);
 }
 
 QDateTime GeoSettings::lastCellSystemTimestamp() const
@@ -44,7 +45,7 @@ QDateTime GeoSettings::lastCellSystemTimestamp() const
     return value(geoGroup, Keys::lastCellSystemTimestamp).toDateTime();
 }
 
-void GeoSettings::setLastCellSystemTimestamp(const QDateTime &time)
+bool GeoSettings::setLastCellSystemTimestamp(const QDateTime &time)
 {
-    setValue(geoGroup, Keys::lastCellSystemTimestamp, time);
+    return setValue(geoGroup, Keys::lastCellSystemTimestamp, time);
 }

@@ -12,12 +12,12 @@ class GeoSettings : public SettingsGroup
 public:
     using SettingsGroup::SettingsGroup;
 
-    void setLastGeoStamp(const GeoStamp &stamp);
+    [[nodiscard]] bool setLastGeoStamp(const GeoStamp &stamp);
     /** The stored position when all five of its keys are present, else the default position. */
     GeoStamp lastGeoStamp() const;
 
     QDateTime lastGpsSystemTimestamp() const;
-    void setLastGpsSystemTimestamp(const QDateTime &time);
+    [[nodiscard]] bool setLastGpsSystemTimestamp(const QDateTime &time);
     QDateTime lastCellSystemTimestamp() const;
-    void setLastCellSystemTimestamp(const QDateTime &time);
+    [[nodiscard]] bool setLastCellSystemTimestamp(const QDateTime &time);
 };

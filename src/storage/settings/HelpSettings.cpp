@@ -10,9 +10,9 @@ qint64 HelpSettings::maxLogDirSize() const
     return value(helpGroup, Keys::logsFolderMaxSize, qint64(15000000)).toLongLong();
 }
 
-void HelpSettings::setMaxLogDirSize(qint64 bytes)
+bool HelpSettings::setMaxLogDirSize(qint64 bytes)
 {
-    setValue(helpGroup, Keys::logsFolderMaxSize, bytes);
+    return setValue(helpGroup, Keys::logsFolderMaxSize, bytes);
 }
 
 int HelpSettings::guideState() const
@@ -20,9 +20,9 @@ int HelpSettings::guideState() const
     return value(helpGroup, Keys::guideState, 0).toInt();
 }
 
-void HelpSettings::setGuideState(int state)
+bool HelpSettings::setGuideState(int state)
 {
-    setValue(helpGroup, Keys::guideState, state);
+    return setValue(helpGroup, Keys::guideState, state);
 }
 
 bool HelpSettings::isOnlyWifiDownload() const
@@ -30,7 +30,7 @@ bool HelpSettings::isOnlyWifiDownload() const
     return value(helpGroup, Keys::wifiOnlyState, false).toBool();
 }
 
-void HelpSettings::setOnlyWifiDownload(bool only)
+bool HelpSettings::setOnlyWifiDownload(bool only)
 {
-    setValue(helpGroup, Keys::wifiOnlyState, only);
+    return setValue(helpGroup, Keys::wifiOnlyState, only);
 }

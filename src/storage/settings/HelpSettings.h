@@ -10,11 +10,11 @@ public:
 
     /** Bytes; 15000000 when not set. */
     qint64 maxLogDirSize() const;
-    void setMaxLogDirSize(qint64 bytes);
+    [[nodiscard]] bool setMaxLogDirSize(qint64 bytes);
 
     int guideState() const;
-    void setGuideState(int state);
+    [[nodiscard]] bool setGuideState(int state);
 
     bool isOnlyWifiDownload() const;
-    void setOnlyWifiDownload(bool only);
+    [[nodiscard]] bool setOnlyWifiDownload(bool only);
 };

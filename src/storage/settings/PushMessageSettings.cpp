@@ -7,7 +7,7 @@ QByteArray PushMessageSettings::pushToken() const
     return value(SettingsKeys::pushMessageGroup, SettingsKeys::PushMessage::pushToken).toByteArray();
 }
 
-void PushMessageSettings::setPushToken(const QByteArray &token)
+bool PushMessageSettings::setPushToken(const QByteArray &token)
 {
-    setValue(SettingsKeys::pushMessageGroup, SettingsKeys::PushMessage::pushToken, token);
+    return setValue(SettingsKeys::pushMessageGroup, SettingsKeys::PushMessage::pushToken, token);
 }

@@ -9,5 +9,5 @@ public:
     using SettingsGroup::SettingsGroup;
 
     QByteArray pushToken() const;
-    void setPushToken(const QByteArray &token);
+    [[nodiscard]] bool setPushToken(const QByteArray &token);
 };

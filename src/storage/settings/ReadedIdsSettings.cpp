@@ -2,7 +2,7 @@
 
 #include "common/constants/SettingsKeys.h"
 
-void ReadedIdsSettings::addReadedId(int id)
+bool ReadedIdsSettings::addReadedId(int id)
 {
     auto settings = openFile();
     const int size = settings->beginReadArray(SettingsKeys::readedIdsArray);
@@ -11,6 +11,7 @@ void ReadedIdsSettings::addReadedId(int id)
     settings->setArrayIndex(size);
     settings->setValue(SettingsKeys::ReadedIds::id, id);
     settings->endArray();
+    return settings.commit();
 }
 
 QList<int> ReadedIdsSettings::readedIds() const

@@ -10,6 +10,6 @@ class ReadedIdsSettings : public SettingsGroup
 public:
     using SettingsGroup::SettingsGroup;
 
-    void addReadedId(int id);
+    [[nodiscard]] bool addReadedId(int id);
     QList<int> readedIds() const;
 };

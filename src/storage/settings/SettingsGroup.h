@@ -11,6 +11,10 @@
  * the file is the state. Every group of one file shares one QSettings, which looks at the file
  * again at each access (re-reading it only when it changed from outside) and writes a change
  * before the access ends.
+ *
+ * A write answers whether the file took it. A refused change stays pending for the file (Qt keeps
+ * it for every QSettings of the file in this process) and goes out with the next write that
+ * succeeds; until then the program reads it back, but a program started meanwhile does not.
  */
 class SettingsGroup
 {
@@ -28,20 +32,25 @@ protected:
     class Access
     {
     public:
-        Access(const std::shared_ptr<QSettings> &settings, const QString &group);
+        Access(const std::shared_ptr<struct SharedFile> &file, const QString &group);
         Access(Access &&other) noexcept;
         Access(const Access &) = delete;
         Access &operator=(const Access &) = delete;
         Access &operator=(Access &&) = delete;
-        /** Writes what changed, then returns the file to the group the outer access had. */
+        /** Writes what changed (unless commit did), then returns the file to the group the outer access had. */
         ~Access();
+
+        /** Writes what changed now; whether the file took it. */
+        [[nodiscard]] bool commit();
 
         QSettings *operator->() const { return m_settings.get(); }
         QSettings &operator*() const { return *m_settings; }
 
     private:
+        std::shared_ptr<struct SharedFile> m_file;
         std::shared_ptr<QSettings> m_settings;
         QString m_outerGroup;
+        bool m_committed = false;
     };
 
     /** The file opened inside the given group; changes are written when the access goes. */
@@ -50,8 +59,9 @@ protected:
     Access openFile() const;
 
     QVariant value(const QString &group, const QString &key, const QVariant &defaultValue = QVariant()) const;
-    void setValue(const QString &group, const QString &key, const QVariant &value);
-    void remove(const QString &group, const QString &key);
+    /** Whether the file took the value (true when it held it already). */
+    [[nodiscard]] bool setValue(const QString &group, const QString &key, const QVariant &value);
+    [[nodiscard]] bool remove(const QString &group, const QString &key);
 
     /** A list of ints as the INI file gives it back: a list, a list of texts, or one value. */
     static QList<int> intList(const QVariant &value);
@@ -59,5 +69,5 @@ protected:
 
 private:
     QString m_filePath;
-    std::shared_ptr<QSettings> m_settings;
+    std::shared_ptr<struct SharedFile> m_file;
 };

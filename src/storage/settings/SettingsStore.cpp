@@ -2,7 +2,11 @@
 
 #include "platform/AuroraApplication.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -38,10 +42,11 @@ SettingsStore::SettingsStore(const QString &userFilePath, const QString &deploym
 {
 }
 
-void SettingsStore::clearCredentials()
+bool SettingsStore::clearCredentials()
 {
-    m_agent->clearCredentials();
+    const bool stored = m_agent->clearCredentials();
     m_session->renew();
+    return stored;
 }
 
 SettingsStore::~SettingsStore() = default;
@@ -74,4 +79,19 @@ QString serverClientKey(const SettingsStore *store)
     if (serverUrl == governmentHost || serverUrl == governmentDemoHost)
         return governmentClientKey;
     return QStringLiteral(" ");
+}
+
+bool keptForRetry(bool written, const char *what)
+{
+    if (written)
+        return true;
+    static QMutex mutex;
+    static QSet<QByteArray> told;
+    QMutexLocker locker(&mutex);
+    if (!told.contains(what)) {
+        told.insert(what);
+        qWarning() << "The settings file refused" << what << "- it holds for this run and is written with the next"
+                   << "setting that the file takes";
+    }
+    return false;
 }

@@ -40,73 +40,78 @@ public:
     ExecutionSettings *execution() const { return m_execution.get(); }
 
     // Group "agent".
-    void setAgent(const AgentData &agent) { m_agent->setAgent(agent); }
+    [[nodiscard]] bool setAgent(const AgentData &agent) { return m_agent->setAgent(agent); }
     boost::optional<AgentData> agent() const { return m_agent->agent(); }
     /** Refuses, writing nothing, an id that is not positive: no user has one. */
     [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
     {
         return m_agent->setAgentInfo(id, email, firstName, lastName);
     }
-    void setAuthHeaders(const AgentDataHeader &headers) { m_agent->setAuthHeaders(headers); }
+    [[nodiscard]] bool setAuthHeaders(const AgentDataHeader &headers) { return m_agent->setAuthHeaders(headers); }
     AgentDataHeader authHeaders() const { return m_agent->authHeaders(); }
     QByteArray accessToken() const { return m_agent->accessToken(); }
     QByteArray client() const { return m_agent->client(); }
     QByteArray uid() const { return m_agent->uid(); }
     bool hasAuthHeaders() const { return m_agent->hasAuthHeaders(); }
-    /** The sign-out: the stored sign-in values are emptied and the sign-in session ends. */
-    void clearCredentials();
+    /**
+     * The sign-out: the stored sign-in values are emptied and the sign-in session ends. False when some
+     * of it was not stored (see AgentSettings::clearCredentials).
+     */
+    [[nodiscard]] bool clearCredentials();
+    /** The file that holds the sign-in values. */
+    QString signInFilePath() const { return m_agent->signInFilePath(); }
 
     /** The session of the sign-in stored now; an accepted sign-in renews it, as clearCredentials does. */
     SignInSession *session() const { return m_session.get(); }
     LogHeaders logHeaders() const { return m_agent->logHeaders(); }
-    void setLocation(double latitude, double longitude, double zoom) { m_agent->setLocation(latitude, longitude, zoom); }
+    [[nodiscard]] bool setLocation(double latitude, double longitude, double zoom) { return m_agent->setLocation(latitude, longitude, zoom); }
     std::tuple<double, double, double> location() const { return m_agent->location(); }
-    void setHomeGeo(const QVector<double> &position) { m_agent->setHomeGeo(position); }
-    void setWorkGeo(const QVector<double> &position) { m_agent->setWorkGeo(position); }
+    [[nodiscard]] bool setHomeGeo(const QVector<double> &position) { return m_agent->setHomeGeo(position); }
+    [[nodiscard]] bool setWorkGeo(const QVector<double> &position) { return m_agent->setWorkGeo(position); }
     QVector<double> homeGeo() const { return m_agent->homeGeo(); }
     QVector<double> workGeo() const { return m_agent->workGeo(); }
-    void setAgentFilter(const QPair<QString, QString> &filter) { m_agent->setAgentFilter(filter); }
+    [[nodiscard]] bool setAgentFilter(const QPair<QString, QString> &filter) { return m_agent->setAgentFilter(filter); }
     QPair<QString, QString> agentFilter() const { return m_agent->agentFilter(); }
     bool isLightThemeOn() const { return m_agent->isLightThemeOn(); }
-    void setLightThemeOn(bool on) { m_agent->setLightThemeOn(on); }
+    [[nodiscard]] bool setLightThemeOn(bool on) { return m_agent->setLightThemeOn(on); }
 
     // Group "execution".
     bool isTrackRecordingRunning() const { return m_execution->isTrackRecordingRunning(); }
-    void setTrackRecordingRunning(bool running) { m_execution->setTrackRecordingRunning(running); }
-    void setLastPosition(const boost::optional<QPair<QString, int>> &position) { m_execution->setLastPosition(position); }
+    [[nodiscard]] bool setTrackRecordingRunning(bool running) { return m_execution->setTrackRecordingRunning(running); }
+    [[nodiscard]] bool setLastPosition(const boost::optional<QPair<QString, int>> &position) { return m_execution->setLastPosition(position); }
     boost::optional<QPair<QString, int>> lastPosition() const { return m_execution->lastPosition(); }
 
     // Group "help".
     qint64 maxLogDirSize() const { return m_help->maxLogDirSize(); }
-    void setMaxLogDirSize(qint64 bytes) { m_help->setMaxLogDirSize(bytes); }
+    [[nodiscard]] bool setMaxLogDirSize(qint64 bytes) { return m_help->setMaxLogDirSize(bytes); }
     int guideState() const { return m_help->guideState(); }
-    void setGuideState(int state) { m_help->setGuideState(state); }
+    [[nodiscard]] bool setGuideState(int state) { return m_help->setGuideState(state); }
     bool isOnlyWifiDownload() const { return m_help->isOnlyWifiDownload(); }
-    void setOnlyWifiDownload(bool only) { m_help->setOnlyWifiDownload(only); }
+    [[nodiscard]] bool setOnlyWifiDownload(bool only) { return m_help->setOnlyWifiDownload(only); }
 
     // Group "geo".
-    void setLastGeoStamp(const GeoStamp &stamp) { m_geo->setLastGeoStamp(stamp); }
+    [[nodiscard]] bool setLastGeoStamp(const GeoStamp &stamp) { return m_geo->setLastGeoStamp(stamp); }
     GeoStamp lastGeoStamp() const { return m_geo->lastGeoStamp(); }
     QDateTime lastGpsSystemTimestamp() const { return m_geo->lastGpsSystemTimestamp(); }
-    void setLastGpsSystemTimestamp(const QDateTime &time) { m_geo->setLastGpsSystemTimestamp(time); }
+    [[nodiscard]] bool setLastGpsSystemTimestamp(const QDateTime &time) { return m_geo->setLastGpsSystemTimestamp(time); }
     QDateTime lastCellSystemTimestamp() const { return m_geo->lastCellSystemTimestamp(); }
-    void setLastCellSystemTimestamp(const QDateTime &time) { m_geo->setLastCellSystemTimestamp(time); }
+    [[nodiscard]] bool setLastCellSystemTimestamp(const QDateTime &time) { return m_geo->setLastCellSystemTimestamp(time); }
 
     // Group "dailyTrack".
     bool isDailyTrackEnabled() const { return m_dailyTrack->isDailyTrackEnabled(); }
-    void setDailyTrackEnabled(bool enabled) { m_dailyTrack->setDailyTrackEnabled(enabled); }
+    [[nodiscard]] bool setDailyTrackEnabled(bool enabled) { return m_dailyTrack->setDailyTrackEnabled(enabled); }
     bool isDailyTrackStartPoint() const { return m_dailyTrack->isDailyTrackStartPoint(); }
-    void setDailyTrackIsStartPoint(bool startPoint) { m_dailyTrack->setDailyTrackIsStartPoint(startPoint); }
+    [[nodiscard]] bool setDailyTrackIsStartPoint(bool startPoint) { return m_dailyTrack->setDailyTrackIsStartPoint(startPoint); }
     bool isDailyTrackFinishPoint() const { return m_dailyTrack->isDailyTrackFinishPoint(); }
-    void setDailyTrackIsFinishPoint(bool finishPoint) { m_dailyTrack->setDailyTrackIsFinishPoint(finishPoint); }
+    [[nodiscard]] bool setDailyTrackIsFinishPoint(bool finishPoint) { return m_dailyTrack->setDailyTrackIsFinishPoint(finishPoint); }
     int dailyTrackId() const { return m_dailyTrack->dailyTrackId(); }
-    void setDailyTrackId(int id) { m_dailyTrack->setDailyTrackId(id); }
+    [[nodiscard]] bool setDailyTrackId(int id) { return m_dailyTrack->setDailyTrackId(id); }
 
     // Groups "pushMessage" and "device".
     QByteArray pushToken() const { return m_pushMessage->pushToken(); }
-    void setPushToken(const QByteArray &token) { m_pushMessage->setPushToken(token); }
+    [[nodiscard]] bool setPushToken(const QByteArray &token) { return m_pushMessage->setPushToken(token); }
     QByteArray uniqueDeviceId() const { return m_device->uniqueDeviceId(); }
-    void setUniqueDeviceId(const QByteArray &id) { m_device->setUniqueDeviceId(id); }
+    [[nodiscard]] bool setUniqueDeviceId(const QByteArray &id) { return m_device->setUniqueDeviceId(id); }
 
     // Deployment file.
     bool isDebugButtonsEnabled() const { return m_config->isDebugButtonsEnabled(); }
@@ -119,19 +124,19 @@ public:
     bool useAppealOffline() const { return m_config->useAppealOffline(); }
 
     // Array "readedIds".
-    void addReadedId(int id) { m_readedIds->addReadedId(id); }
+    [[nodiscard]] bool addReadedId(int id) { return m_readedIds->addReadedId(id); }
     QList<int> readedIds() const { return m_readedIds->readedIds(); }
 
     // Group "lastStartedVksTaskId".
     QString lastStartedVksTaskId() const { return m_vks->lastStartedVksTaskId(); }
-    void setLastStartedVksTaskId(const QString &id) { m_vks->setLastStartedVksTaskId(id); }
+    [[nodiscard]] bool setLastStartedVksTaskId(const QString &id) { return m_vks->setLastStartedVksTaskId(id); }
     bool isControlPersonAccepted() const { return m_vks->isControlPersonAccepted(); }
-    void setControlPersonAccepted(bool accepted) { m_vks->setControlPersonAccepted(accepted); }
-    void clearLastStartedVksTask() { m_vks->clearLastStartedVksTask(); }
+    [[nodiscard]] bool setControlPersonAccepted(bool accepted) { return m_vks->setControlPersonAccepted(accepted); }
+    [[nodiscard]] bool clearLastStartedVksTask() { return m_vks->clearLastStartedVksTask(); }
     bool isShowingFirstTip() const { return m_vks->isShowingFirstTip(); }
-    void setShowingFirstTip(bool showing) { m_vks->setShowingFirstTip(showing); }
+    [[nodiscard]] bool setShowingFirstTip(bool showing) { return m_vks->setShowingFirstTip(showing); }
     bool isShowingSecondTip() const { return m_vks->isShowingSecondTip(); }
-    void setShowingSecondTip(bool showing) { m_vks->setShowingSecondTip(showing); }
+    [[nodiscard]] bool setShowingSecondTip(bool showing) { return m_vks->setShowingSecondTip(showing); }
 
     // Track recording, in memory only.
     void addRecordingTrack(const ComponentIdItem &key) { m_execution->addRecordingTrack(key); }
@@ -156,6 +161,13 @@ private:
     std::unique_ptr<SignInSession> m_session;
     int m_recordingId = -1;
 };
+
+/**
+ * For a setting the program reads back at once (a preference, a filter, a flag): the file keeps a refused
+ * value pending and writes it with the next write that succeeds. A refusal is logged once per kind of
+ * setting for the run; gives written.
+ */
+bool keptForRetry(bool written, const char *what);
 
 /**
  * The client key the sign-in through the state identity provider sends for the configured server:

@@ -11,6 +11,7 @@ SignInSession::SignInSession(QObject *parent)
 void SignInSession::renew()
 {
     ++m_number;
+    m_ending = false;
     qInfo() << "Sign-in session" << m_number << "begins";
     emit renewed(m_number);
 }

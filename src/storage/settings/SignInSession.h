@@ -20,6 +20,20 @@ public:
     /** Ends the session and begins the next one: an accepted sign-in or a sign-out. */
     void renew();
 
+    /**
+     * The sign-out has begun: what is asked from now until the renewal is the account's last word
+     * (a leave record, a room close). It goes out whole, under this session; its reply is not awaited.
+     */
+    void beginEnding() { m_ending = true; }
+    bool isEnding() const { return m_ending; }
+
+    /**
+     * A sign-in is under way whose account is not decided yet (the external sign-in waits for its
+     * profile): nothing that sends stored work starts meanwhile.
+     */
+    void setSignInPending(bool pending) { m_signInPending = pending; }
+    bool isSignInPending() const { return m_signInPending; }
+
     /** What the caller of a request whose session ended is told. */
     static QString changedText();
 
@@ -29,4 +43,6 @@ signals:
 
 private:
     quint64 m_number = 1;
+    bool m_ending = false;
+    bool m_signInPending = false;
 };

@@ -18,9 +18,9 @@ QString VksSettings::lastStartedVksTaskId() const
     return value(vksGroup, Keys::id).toString();
 }
 
-void VksSettings::setLastStartedVksTaskId(const QString &id)
+bool VksSettings::setLastStartedVksTaskId(const QString &id)
 {
-    setValue(vksGroup, Keys::id, id);
+    return setValue(vksGroup, Keys::id, id);
 }
 
 bool VksSettings::isControlPersonAccepted() const
@@ -28,16 +28,17 @@ bool VksSettings::isControlPersonAccepted() const
     return value(vksGroup, Keys::controlPersonAccepted, false).toBool();
 }
 
-void VksSettings::setControlPersonAccepted(bool accepted)
+bool VksSettings::setControlPersonAccepted(bool accepted)
 {
-    setValue(vksGroup, Keys::controlPersonAccepted, accepted);
+    return setValue(vksGroup, Keys::controlPersonAccepted, accepted);
 }
 
-void VksSettings::clearLastStartedVksTask()
+bool VksSettings::clearLastStartedVksTask()
 {
     auto settings = openGroup(vksGroup);
     settings->remove(Keys::id);
     settings->remove(Keys::controlPersonAccepted);
+    return settings.commit();
 }
 
 bool VksSettings::isShowingFirstTip() const
@@ -45,9 +46,9 @@ bool VksSettings::isShowingFirstTip() const
     return value(vksGroup, Keys::showingFirstTip, false).toBool();
 }
 
-void VksSettings::setShowingFirstTip(bool showing)
+bool VksSettings::setShowingFirstTip(bool showing)
 {
-    setValue(vksGroup, Keys::showingFirstTip, showing);
+    return setValue(vksGroup, Keys::showingFirstTip, showing);
 }
 
 bool VksSettings::isShowingSecondTip() const
@@ -55,7 +56,7 @@ bool VksSettings::isShowingSecondTip() const
     return value(vksGroup, Keys::showingSecondTip, false).toBool();
 }
 
-void VksSettings::setShowingSecondTip(bool showing)
+bool VksSettings::setShowingSecondTip(bool showing)
 {
-    setValue(vksGroup, Keys::showingSecondTip, showing);
+    return setValue(vksGroup, Keys::showingSecondTip, showing);
 }

@@ -12,14 +12,14 @@ public:
     explicit VksSettings(const QString &filePath);
 
     QString lastStartedVksTaskId() const;
-    void setLastStartedVksTaskId(const QString &id);
+    [[nodiscard]] bool setLastStartedVksTaskId(const QString &id);
     bool isControlPersonAccepted() const;
-    void setControlPersonAccepted(bool accepted);
+    [[nodiscard]] bool setControlPersonAccepted(bool accepted);
     /** Removes the task id and the acceptance flag. */
-    void clearLastStartedVksTask();
+    [[nodiscard]] bool clearLastStartedVksTask();
 
     bool isShowingFirstTip() const;
-    void setShowingFirstTip(bool showing);
+    [[nodiscard]] bool setShowingFirstTip(bool showing);
     bool isShowingSecondTip() const;
-    void setShowingSecondTip(bool showing);
+    [[nodiscard]] bool setShowingSecondTip(bool showing);
 };

@@ -153,12 +153,12 @@ bool VKSModel::isShowingSecondVksTip() const
 
 void VKSModel::setIsShowingFirstVksTip()
 {
-    m_settings->setShowingFirstTip(true);
+    keptForRetry(m_settings->setShowingFirstTip(true), "setShowingFirstTip");
 }
 
 void VKSModel::setIsShowingSecondVksTip()
 {
-    m_settings->setShowingSecondTip(true);
+    keptForRetry(m_settings->setShowingSecondTip(true), "setShowingSecondTip");
 }
 
 void VKSModel::setVideoTrackEnabled(bool enable)
@@ -181,8 +181,8 @@ void VKSModel::storeControlPersonAccepted()
     const QString key = conferenceKey();
     if (key.isEmpty())
         return;
-    m_settings->setLastStartedVksTaskId(key);
-    m_settings->setControlPersonAccepted(true);
+    keptForRetry(m_settings->setLastStartedVksTaskId(key), "setLastStartedVksTaskId");
+    keptForRetry(m_settings->setControlPersonAccepted(true), "setControlPersonAccepted");
 }
 
 void VKSModel::startVKS(int executionId, QString mediaServerUrl, QString sExecutionId, QString roomId,
@@ -206,7 +206,7 @@ void VKSModel::startVKS(int executionId, QString mediaServerUrl, QString sExecut
     const QString storedKey = m_settings->lastStartedVksTaskId();
     m_reconnecting = m_settings->isControlPersonAccepted() && !storedKey.isEmpty() && storedKey == conferenceKey();
     if (!m_reconnecting)
-        m_settings->setControlPersonAccepted(false);
+        keptForRetry(m_settings->setControlPersonAccepted(false), "setControlPersonAccepted");
 
     QPointer<VKSModel> self(this);
     auto onConnected = [self](bool restarted) {
@@ -221,7 +221,7 @@ void VKSModel::startVKS(int executionId, QString mediaServerUrl, QString sExecut
     const unsigned height = unsigned(qMax(0, m_frameHeight));
 
     if (!sExecutionId.isEmpty()) {
-        m_settings->setLastStartedVksTaskId(sExecutionId);
+        keptForRetry(m_settings->setLastStartedVksTaskId(sExecutionId), "setLastStartedVksTaskId");
         m_interactor->startVKS(mediaServerUrl, roomId, roomName, roomPin, onConnected, onError, width, height);
         return;
     }

@@ -43,7 +43,7 @@ void LogsModel::setMaxLogDirSize(qlonglong bytes)
 {
     if (bytes == m_settings->maxLogDirSize())
         return;
-    m_settings->setMaxLogDirSize(bytes);
+    keptForRetry(m_settings->setMaxLogDirSize(bytes), "setMaxLogDirSize");
     emit maxLogDirSizeChanged();
     m_logger->removeOldLogs(bytes);
 }

@@ -608,6 +608,12 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
     // Nothing goes out under nobody's sign-in, and the stop a sign-out set stays until the sign-in's own start.
     if (!m_progressInteractor->isSignedIn())
         return;
+    // The account the work would go under is not decided yet; a later start (the retry tick, the sign-in's
+    // own start of the lists) sends it.
+    if (m_progressInteractor->isSignInPending()) {
+        qInfo() << "The queue waits for the sign-in under way";
+        return;
+    }
     if (m_isQueueRunning && m_runAccount == m_progressInteractor->currentAccount()) {
         // The running queue goes on with its list; it only must not stop at its next step.
         m_stopBackgroundSending = false;
@@ -808,6 +814,10 @@ void TaskProgressViewModel::forgetSendsUnderWay()
     m_sendingFromScreen.clear();
     m_queueStepExecution = 0;
     m_queueStepRun = 0;
+    // What was kept for the account's executions: the next account's may carry the same ids.
+    m_withoutTask.clear();
+    m_sentByQueueWhileShown.clear();
+    m_paperTemplates.clear();
 }
 
 void TaskProgressViewModel::cleanUpAfterQueueSend(int executionId)

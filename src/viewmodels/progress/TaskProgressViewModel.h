@@ -102,7 +102,8 @@ public:
     Q_INVOKABLE void leaveExecution();
     /**
      * The account signs out: the sends under way are its own and end on their own roads; none of them
-     * holds back what is sent after the next sign-in.
+     * holds back what is sent after the next sign-in, and nothing the page kept for the account's
+     * executions (those reported without a task, those sent while shown, the paper templates) stays.
      */
     void forgetSendsUnderWay();
 

@@ -313,7 +313,7 @@ bool SystemModel::isOnlyWifiDownload() const
 
 void SystemModel::setIsOnlyWifiDownload(bool isOnlyWiFiDownload)
 {
-    m_settingsStore->setOnlyWifiDownload(isOnlyWiFiDownload);
+    keptForRetry(m_settingsStore->setOnlyWifiDownload(isOnlyWiFiDownload), "setOnlyWifiDownload");
     emit isOnlyWifiDownloadChanged(isOnlyWiFiDownload);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "LoopbackVksApi.h"
 #include "NetworkTestSupport.h"
@@ -135,9 +136,9 @@ struct Side
     Side(Environment &environment, const AgentData &agent, VksTaskProgressHooks hooks = {},
          VksSessionOptions options = fastOptions(), const GeoStamp &storedPosition = GeoStamp())
     {
-        settings.store->setAgent(agent);
+        REQUIRE_WRITTEN(settings.store->setAgent(agent));
         if (storedPosition.gpsTimestamp.isValid())
-            settings.store->setLastGeoStamp(storedPosition);
+            REQUIRE_WRITTEN(settings.store->setLastGeoStamp(storedPosition));
         GeoManagerOptions geoOptions;
         geoOptions.sourceFactory = [this](QObject *parent) {
             source = new TestPositionSource(parent);

@@ -1,9 +1,15 @@
+#include "RequireWritten.h"
 #include "AllocationHold.h"
 #include "ConferenceFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
+#include "common/pages/StartScreenProvider.h"
+#include "interactors/ProfileInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "network/DownloadFilesRepository.h"
+#include "storage/media/FilePathsRepository.h"
+#include "storage/repositories/ProfileRepository.h"
 #include "platform/VksApi.h"
 
 #include <QDateTime>
@@ -145,6 +151,35 @@ private slots:
         QVERIFY(!data.contains(QLatin1String("actorId")));
     }
 
+    /**
+     * The account page's sign-out during a call: the call ends first, and its leave record goes out under
+     * the account that leaves, although the sign-out ends that account's requests right after.
+     */
+    void theLeaveRecordOfASignOutReachesTheServer()
+    {
+        Environment environment;
+        Side inspector(environment, ConferenceFixture::inspector());
+        REQUIRE_WRITTEN(environment.rest.transport.settings.store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("c"), QStringLiteral("leaving"), QStringLiteral("u"))));
+        inspector.startNumeric();
+        QTRY_COMPARE(inspector.connected, 1);
+        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("join")).size(), 1);
+        ProfileRepository profiles(&environment.database);
+        DownloadFilesRepository downloads;
+        FilePathsRepository paths;
+        StartScreenProvider startScreen;
+        ProfileInteractor account(environment.rest.repository.get(), environment.rest.transport.settings.store.get(),
+                                  &profiles, &downloads, &paths, &startScreen, &environment.networkState);
+
+        account.beginSignOut();
+        inspector.session->stopVKS();
+        QVERIFY(account.logout());
+        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
+        const QList<TestHttpServer::Request> posts =
+            environment.rest.transport.server.requests(QStringLiteral("POST"), LogPathOf57);
+        QCOMPARE(posts.last().header("access-token"), QByteArray("leaving"));
+    }
+
     void quittingWithoutAConferenceLogsNothing()
     {
         Environment environment;
@@ -255,7 +290,7 @@ private slots:
         QFETCH(bool, sessionEnds);
         Environment environment;
         TemporarySettings settings;
-        settings.store->setAgent(ConferenceFixture::inspector());
+        REQUIRE_WRITTEN(settings.store->setAgent(ConferenceFixture::inspector()));
         auto library = std::make_shared<LoopbackVksApi>();
         VksSessionOptions options = fastOptions();
         options.apiFactory = [library] { return library; };
@@ -306,7 +341,7 @@ private slots:
     {
         Environment environment;
         TemporarySettings settings;
-        settings.store->setAgent(ConferenceFixture::inspector());
+        REQUIRE_WRITTEN(settings.store->setAgent(ConferenceFixture::inspector()));
         VksSessionOptions options = fastOptions();
         options.apiFactory = [] { return std::make_shared<VksApi>(); };
         VKSInteractor session(nullptr, settings.store.get(), nullptr, &environment.storage, &environment.networkState,

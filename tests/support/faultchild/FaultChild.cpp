@@ -3,6 +3,7 @@
 // and each it has committed. It also sends an execution from the execution screen, or runs the sending
 // queue, against a server at a given port on 127.0.0.1.
 
+#include "RequireWritten.h"
 #include "FaultExecution.h"
 #include "NetworkTestSupport.h"
 #include "../../storage/ExecutionFixture.h"
@@ -149,7 +150,7 @@ int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseMa
     deployment.write(backendSection(port, "false"));
     deployment.close();
     SettingsStore settings(settingsFolder.filePath(QStringLiteral("user.ini")), deployment.fileName());
-    settings.setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1")));
+    REQUIRE_WRITTEN(settings.setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
     JsonNetworkManager manager;
     MultiPartNetworkManager uploads;
     AuthRequestInterceptor auth(&settings);

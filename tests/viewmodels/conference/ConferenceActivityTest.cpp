@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "../../interactors/conference/ConferenceFixture.h"
 #include "../ActivityFixture.h"
 #include "FakeDBusService.h"
@@ -94,7 +95,7 @@ private slots:
             "properties":{"accuracy":3,"mocked":false}}}})");
         QVERIFY2(qAbs(distance - 100) <= 2, qPrintable(QString::number(distance)));
 
-        fixture.settings()->setLastStartedVksTaskId(QStringLiteral("A1"));
+        REQUIRE_WRITTEN(fixture.settings()->setLastStartedVksTaskId(QStringLiteral("A1")));
         fixture.server().setReply(QStringLiteral("DELETE"), RoomPath, 200, R"({"success":true})");
         QVERIFY(startConference(fixture));
         fixture.vks->stopVKS();
@@ -181,9 +182,9 @@ private slots:
         QVERIFY(fixture.vks->isRoomRequested());
         QVERIFY(QMetaObject::invokeMethod(&user, "logout"));
         // The next user signs in before the reply comes.
-        fixture.settings()->setAgent(AgentData(QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"),
+        REQUIRE_WRITTEN(fixture.settings()->setAgent(AgentData(QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"),
                                                QStringLiteral("Пётр"), QStringLiteral("Петров"), QString(), {},
-                                               false, QStringLiteral("inspector"), 101));
+                                               false, QStringLiteral("inspector"), 101)));
         fixture.vks->updateAgentData();
 
         QTRY_VERIFY(log.contains(QStringLiteral("came after the sign-out")) || fixture.vksApi->callCount("start") > 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "../../interactors/conference/ConferenceFixture.h"
 #include "../ExecutionScreenFixture.h"
 
@@ -25,7 +26,7 @@ struct ConferencePage : ExecutionScreenFixture
     explicit ConferencePage(const AgentData &agent, int outdatedIntervalMs = VKSModel::DefaultOutdatedIntervalMs,
                             VksSessionOptions options = ConferenceFixture::fastOptions())
     {
-        settings()->setAgent(agent);
+        REQUIRE_WRITTEN(settings()->setAgent(agent));
         options.apiFactory = [this] {
             auto made = std::make_shared<LoopbackVksApi>();
             api = made.get();

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "ConferencePageFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -214,8 +215,8 @@ private slots:
         // Only a task not yet assigned can have the execution id 0.
         inspector.cacheTask(executionId, executionId == 0 ? TaskListKinds::newTask : QStringLiteral("my"));
         if (!storedId.isEmpty())
-            inspector.settings()->setLastStartedVksTaskId(storedId);
-        inspector.settings()->setControlPersonAccepted(storedAccepted);
+            REQUIRE_WRITTEN(inspector.settings()->setLastStartedVksTaskId(storedId));
+        REQUIRE_WRITTEN(inspector.settings()->setControlPersonAccepted(storedAccepted));
         QSignalSpy streaming(inspector.page.get(), &VKSModel::allowVideoStreaming);
 
         if (sExecutionId.isEmpty())
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(inspector.settings()->isControlPersonAccepted(), reconnecting);
         QTRY_COMPARE(inspector.pushes.size(), 1);
         // Cleared here so that only the peer's track can have written it again.
-        inspector.settings()->setControlPersonAccepted(false);
+        REQUIRE_WRITTEN(inspector.settings()->setControlPersonAccepted(false));
         inspector.api->reportTrackAdded();
 
         QCOMPARE(streaming.count(), reconnecting ? 1 : 0);
@@ -286,7 +287,7 @@ private slots:
     {
         ConferencePage inspector(ConferenceFixture::inspector());
         inspector.cacheTask();
-        inspector.settings()->setLastStartedVksTaskId(QStringLiteral("old"));
+        REQUIRE_WRITTEN(inspector.settings()->setLastStartedVksTaskId(QStringLiteral("old")));
         emit inspector.session->processStartVks(7);
         QTRY_COMPARE(inspector.pushes.size(), 1);
         QSignalSpy form(inspector.page.get(), &VKSModel::displayAccessSessionForm);

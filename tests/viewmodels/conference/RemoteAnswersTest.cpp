@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "../../interactors/conference/ConferenceFixture.h"
 #include "../ChoiceFixture.h"
 #include "../SystemModelParts.h"
@@ -134,7 +135,7 @@ struct RevealingFixture : ChoiceFixture
         show(reserve);
         setUuid(30, QStringLiteral("W"));
 
-        settings()->setAgent(ConferenceFixture::inspector());
+        REQUIRE_WRITTEN(settings()->setAgent(ConferenceFixture::inspector()));
         VksSessionOptions options = ConferenceFixture::fastOptions();
         options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
         // Without a components list the execution's use case follows the answers stored, as the root wires it.

@@ -32,7 +32,7 @@ void TrackRecordingState::finishRecording(const ComponentIdItem &key)
         executionStillRecording = executionStillRecording || recording.executionId == key.executionId;
     // Another track of the same execution keeps recording: the execution stays the recording one.
     if (!executionStillRecording) {
-        m_settings->setTrackRecordingRunning(false);
+        keptForRetry(m_settings->setTrackRecordingRunning(false), "setTrackRecordingRunning");
         m_settings->setRecordingTrackComponentId(-1);
     }
     // The points stay stored; only the answer that ends the recording is missing.
@@ -42,7 +42,7 @@ void TrackRecordingState::finishRecording(const ComponentIdItem &key)
 
 void TrackRecordingState::stopAllRecordings()
 {
-    m_settings->setTrackRecordingRunning(false);
+    keptForRetry(m_settings->setTrackRecordingRunning(false), "setTrackRecordingRunning");
     m_settings->clearRecordingTracks();
     m_settings->setRecordingTrackComponentId(-1);
 }
@@ -63,6 +63,6 @@ void TrackRecordingState::markRecording(const ComponentIdItem &key)
     // Listed once however often it is resumed: one finish must end the track.
     if (!hasRecording(key))
         m_settings->addRecordingTrack(key);
-    m_settings->setTrackRecordingRunning(true);
+    keptForRetry(m_settings->setTrackRecordingRunning(true), "setTrackRecordingRunning");
     m_settings->setRecordingTrackComponentId(key.executionId);
 }

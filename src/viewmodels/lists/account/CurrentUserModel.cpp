@@ -225,6 +225,9 @@ void CurrentUserModel::setDefaultData(bool reset)
 
 void CurrentUserModel::logout()
 {
+    // What the account still says on its way out (the call's leave record, the room's close) goes out
+    // whole under its own sign-in, before the sign-out ends it.
+    m_profileInteractor->beginSignOut();
     // The signed-out user's call and data channel end with the sign-out; first, since ending a call
     // lets the sending queue go on, and the sign-out stops it.
     if (m_conference)
@@ -233,8 +236,15 @@ void CurrentUserModel::logout()
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();
     m_taskProgressViewModel->forgetSendsUnderWay();
-    m_profileInteractor->logout();
+    const bool stored = m_profileInteractor->logout();
+    // The page shows nothing of the account signed out.
+    m_profile = ProfileData();
+    m_schema = ProfileSchema();
+    m_organizationUpdateInProgress = false;
+    setDefaultData(true);
     m_router->clearAndPush(PageNames::Login);
+    if (!stored)
+        m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
 }
 
 QString CurrentUserModel::photoPath() const

@@ -240,7 +240,7 @@ void ActivityConference::closeRoomVaskVKS()
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
             qInfo().noquote() << QStringLiteral("Комната закрыта %1").arg(cardId);
-            self->m_settingsStore->clearLastStartedVksTask();
+            keptForRetry(self->m_settingsStore->clearLastStartedVksTask(), "clearLastStartedVksTask");
         },
         [self](const QString &message) {
             if (!self)
