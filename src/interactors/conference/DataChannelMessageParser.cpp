@@ -2,6 +2,7 @@
 
 #include "api/activities/ServerCheckListObjectData.h"
 #include "common/utils/NumberUtils.h"
+#include "engine/answers/choice/SingleChoiceValue.h"
 #include "device/position/GeoManager.h"
 #include "interactors/conference/ChannelDetector.h"
 #include "interactors/conference/VKSInteractor.h"
@@ -26,6 +27,8 @@
 #include <QGeoCoordinate>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QHash>
+#include <QSet>
 #include <QtMath>
 
 #include <algorithm>
@@ -128,7 +131,6 @@ DataChannelMessageParser::~DataChannelMessageParser() = default;
 
 const std::vector<std::string> &DataChannelMessageParser::typeWords()
 {
-    // "change-execution-state" before "change-execution": the longer word must win the search.
     static const std::vector<std::string> words = {
         RequestEnter,     ServicePing,   AllowEnter,      ChangeExecutionState,        CompleteExecution,
         CompletedExecution, DenyEnter,   ParticipantInfo, LeaveWord,                   ServiceReconnectionRequired,
@@ -145,6 +147,36 @@ void DataChannelMessageParser::setComponentsHooks(const VksComponentsHooks &comp
 void DataChannelMessageParser::setExecutionState(const ExecutionStateMessage &state)
 {
     m_executionState = state;
+    // Another execution became the conference's: what the peer said of the last one counts no more.
+    if (state.state.id != m_publishedExecutionId)
+        m_conferenceStateReceived = false;
+    m_publishedExecutionId = state.state.id;
+    m_publishedExecutionUuid = state.state.id != 0 ? state.state.uuid : QString();
+}
+
+int DataChannelMessageParser::conferenceExecutionId() const
+{
+    if (m_publishedExecutionId != 0)
+        return m_publishedExecutionId;
+    return m_interactor->conferenceExecutionId().value_or(0);
+}
+
+bool DataChannelMessageParser::isConferenceState(const ExecutionStateMessage &state) const
+{
+    const int own = conferenceExecutionId();
+    if (own == 0 || state.state.id == 0)
+        return false;
+    // The other side may number an execution the server has not numbered otherwise; its uuid is the same.
+    return state.state.id == own
+        || (!m_publishedExecutionUuid.isEmpty() && state.state.uuid == m_publishedExecutionUuid);
+}
+
+std::vector<std::string> DataChannelMessageParser::handledKinds() const
+{
+    std::vector<std::string> kinds;
+    for (const auto &handler : m_handlers)
+        kinds.push_back(handler.first);
+    return kinds;
 }
 
 void DataChannelMessageParser::setActorId(int actorId)
@@ -168,6 +200,9 @@ void DataChannelMessageParser::startConference()
     m_entityValues.clear();
     // The last conference's execution may be another task's, or another user's: it is never this one's peer's.
     m_executionState = ExecutionStateMessage();
+    m_publishedExecutionId = 0;
+    m_publishedExecutionUuid.clear();
+    m_conferenceStateReceived = false;
     m_isLastChecked = false;
 }
 
@@ -188,29 +223,23 @@ void DataChannelMessageParser::sendFrame(const QByteArray &frame)
 
 std::string DataChannelMessageParser::typeWordOf(const std::string &text) const
 {
-    const auto &words = typeWords();
-    // The declared type decides, so that a name or an answer holding a type word cannot act as that type.
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        const std::string declared = utf8(document.object().value(QLatin1String("type")).toString());
-        if (std::find(words.begin(), words.end(), declared) != words.end())
-            return declared;
-    }
-    for (const std::string &word : words) {
-        if (text.find(word) != std::string::npos)
-            return word;
-    }
-    return {};
+    // The declared type alone decides: a name, an answer or a newer peer's message holding a type word
+    // must not act as that type.
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+    return document.object().value(QLatin1String("type")).toString().toStdString();
 }
 
 void DataChannelMessageParser::dispatch(const std::string &text)
 {
     const std::string word = typeWordOf(text);
-    if (word.empty())
+    const auto handler = m_handlers.find(word);
+    if (handler == m_handlers.end()) {
+        qInfo().noquote() << "DataChannelMessageParser: a message of an unknown kind is ignored:"
+                          << (word.empty() ? QStringLiteral("(none)") : QString::fromStdString(word));
         return;
+    }
     try {
-        m_handlers.at(word)(text);
+        handler->second(text);
     } catch (const std::exception &error) {
         qWarning() << "DataChannelMessageParser::dispatch:" << error.what();
     }
@@ -528,7 +557,18 @@ void DataChannelMessageParser::onRequestEnter(const std::string &text)
 void DataChannelMessageParser::onChangeExecutionState(const std::string &text)
 {
     const QJsonObject json = readObject(text, "Некорректный JSON...\n", "Документ не обьект");
-    m_executionState = ExecutionStateMessage::fromJson(json);
+    const ExecutionStateMessage received = ExecutionStateMessage::fromJson(json);
+    // Another task's state, or one of no execution, must neither change its answers nor stand for the
+    // conference's state a later complete-execution acts on.
+    if (!isConferenceState(received)) {
+        qInfo().noquote() << QStringLiteral("DataChannelMessageParser: a state of execution %1 is not the "
+                                            "conference's (%2): dropped")
+                                 .arg(received.state.id)
+                                 .arg(conferenceExecutionId());
+        return;
+    }
+    m_executionState = received;
+    m_conferenceStateReceived = true;
     emit m_interactor->changeExecutionState();
     storeStateAnswers();
     calculateChainSize();
@@ -536,7 +576,16 @@ void DataChannelMessageParser::onChangeExecutionState(const std::string &text)
 
 void DataChannelMessageParser::onCompleteExecution()
 {
-    m_interactor->onExecutionCompleted(m_executionState.state.id);
+    // Only the conference's own execution, once the peer has shown a state of it: never a task this
+    // inspector was not given, nor one the peer has said nothing about.
+    const int own = conferenceExecutionId();
+    if (own == 0 || !m_conferenceStateReceived || m_executionState.state.id != own) {
+        qInfo().noquote() << QStringLiteral("DataChannelMessageParser: complete-execution without a state of the "
+                                            "conference's execution (%1) is ignored")
+                                 .arg(own);
+        return;
+    }
+    m_interactor->onExecutionCompleted(own);
     m_interactor->sendVcsLogRequest(QString::fromStdString(CompletedMessage().toJson()));
 }
 
@@ -579,13 +628,23 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
                            << QString::fromUtf8(uuid);
         return;
     }
-    // A value the component does not offer is another component's: it must not become this one's answer.
-    const QList<VaskEntityValueData> &offered = entityValuesOf(own->executionId, own->id);
-    const bool isOffered = std::any_of(offered.cbegin(), offered.cend(), [&action](const VaskEntityValueData &value) {
-        return value.id.toLongLong() == *action.answer;
-    });
-    if (!isOffered) {
-        qWarning().noquote() << "DataChannelMessageParser: a value the component does not offer is dropped:"
+    if (own->executionId != conferenceExecutionId()) {
+        qInfo().noquote() << "DataChannelMessageParser: an answer of another execution than the conference's is dropped:"
+                          << QString::fromUtf8(uuid) << own->executionId;
+        return;
+    }
+    // A chosen value is an answer only of a component whose answer is chosen values.
+    static const QSet<int> choiceKinds{ComponentType::ListSingleChoice, ComponentType::ListMultipleChoice,
+                                       ComponentType::SingleChoicePhoto, ComponentType::MultiChoicePhoto};
+    if (!choiceKinds.contains(own->componentType.value())) {
+        qWarning().noquote() << "DataChannelMessageParser: an answer for a component that is no choice is dropped:"
+                             << QString::fromUtf8(uuid);
+        return;
+    }
+    // The checks of a choice made here: a value the component does not offer is another component's.
+    const SingleChoiceValue value = SingleChoiceValue::of(*action.answer, offeredIds(own->executionId, own->id));
+    if (value.isRefused()) {
+        qWarning().noquote() << "DataChannelMessageParser: the answer is dropped," << value.reason() << ":"
                              << QString::fromUtf8(uuid) << *action.answer;
         return;
     }
@@ -602,10 +661,14 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
                            << QString::fromStdString(*action.uuid) << stamp;
         return;
     }
-    if (!m_storage->updateListAnswerByUuid(*action.answer, *action.endTime, uuid)) {
+    if (!m_storage->updateListAnswerByUuid(value.value(), *action.endTime, uuid)) {
+        // Not applied: the same answer sent again is taken then.
         qWarning().noquote() << "DataChannelMessageParser: the answer" << QString::fromUtf8(uuid) << "was not stored";
+        reportNotStored();
         return;
     }
+    if (stamp > 0)
+        m_appliedAnswerStamps[*action.uuid] = stamp;
     const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
     if (!stored)
         return;
@@ -625,16 +688,35 @@ bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &
     return false;
 }
 
-bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp)
+bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp) const
 {
     // An unstamped answer cannot be ordered: it is applied as it comes.
     if (stamp <= 0)
         return true;
     const auto applied = m_appliedAnswerStamps.find(uuid);
-    if (applied != m_appliedAnswerStamps.end() && stamp <= applied->second)
-        return false;
-    m_appliedAnswerStamps[uuid] = stamp;
-    return true;
+    return applied == m_appliedAnswerStamps.end() || stamp > applied->second;
+}
+
+QVector<qint64> DataChannelMessageParser::offeredIds(int executionId, int componentId)
+{
+    QVector<qint64> ids;
+    for (const VaskEntityValueData &value : entityValuesOf(executionId, componentId)) {
+        bool isNumber = false;
+        const qint64 id = value.id.toLongLong(&isNumber);
+        if (isNumber)
+            ids.append(id);
+    }
+    return ids;
+}
+
+void DataChannelMessageParser::reportNotStored()
+{
+    const QString text = tr("Ответ из конференции не сохранён: не удалось записать данные на устройство. "
+                            "Проверьте свободное место.");
+    if (m_components.showError)
+        m_components.showError(text);
+    else
+        emit m_interactor->messageProviderSignal(text);
 }
 
 void DataChannelMessageParser::notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer)
@@ -695,6 +777,22 @@ const QList<VaskEntityValueData> &DataChannelMessageParser::entityValuesOf(int e
     return cached->second;
 }
 
+void DataChannelMessageParser::cacheEntityValues(int executionId, const QList<int> &componentIds)
+{
+    QSet<int> missing;
+    for (int componentId : componentIds) {
+        if (m_entityValues.find({executionId, componentId}) == m_entityValues.end())
+            missing.insert(componentId);
+    }
+    if (missing.isEmpty())
+        return;
+    const QMultiMap<int, VaskEntityValueData> stored =
+        m_storage->getEntityValuesForComponents(executionId, missing.values());
+    // The map gives a key's values newest first; the notifications follow the stored order.
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        m_entityValues[{executionId, it.key()}].prepend(it.value());
+}
+
 QString DataChannelMessageParser::answerColor(const AnsweredComponentData &stored, std::int64_t answer) const
 {
     const QList<ComponentParamsData> params = m_storage->getComponentParams(stored.executionId, stored.id);
@@ -717,63 +815,118 @@ void DataChannelMessageParser::storeStateAnswers()
     const QJsonValue holder = selected.first().questions.first().components.last().rawAnswer;
     if (!holder.isObject())
         return;
-    QVector<SelectedComponentAnswerData> answers;
-    for (const ServerSelectedChainData &chain : questionChainsFromJson(holder.toObject())) {
+    const int own = conferenceExecutionId();
+    if (own == 0 || !isConferenceState(m_executionState))
+        return;
+    const QVector<ServerSelectedChainData> chains = questionChainsFromJson(holder.toObject());
+
+    // The execution's rows are read once and looked up in memory: a state costs in its size, not its size
+    // times the execution's.
+    QList<AnsweredComponentData> rows = m_storage->getExecutionAnswers(own).components;
+    int entryCount = 0;
+    for (const ServerSelectedChainData &chain : chains) {
+        for (const ServerSelectedQuestionData &question : chain.questions)
+            entryCount += question.components.size();
+    }
+    // Each entry names one answer row: a state holding more than the execution has rows is no state of it.
+    if (entryCount > rows.size()) {
+        qWarning().noquote() << QStringLiteral("DataChannelMessageParser: the answers of a state of %1 entries for an execution of "
+                                               "%2 rows are dropped")
+                                    .arg(entryCount)
+                                    .arg(rows.size());
+        return;
+    }
+    QHash<QString, int> byUuid;
+    QHash<ComponentIdItem, int> byPlace;
+    for (int index = 0; index < rows.size(); ++index) {
+        const AnsweredComponentData &row = rows.at(index);
+        if (!row.uuid.isEmpty())
+            byUuid.insert(row.uuid, index);
+        byPlace.insert(ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, own), index);
+    }
+    const QList<AnsweredComponentData> stored = rows;
+    QSet<int> changed;
+    QList<int> offeredFor;
+    struct Entry
+    {
+        int row;
+        const ServerSelectedComponentData *component;
+    };
+    std::vector<Entry> entries;
+    for (const ServerSelectedChainData &chain : chains) {
+        // An entry of another execution is not the conference's to change.
+        if (chain.executionId.value_or(0) != 0 && *chain.executionId != own
+            && *chain.executionId != m_executionState.state.id) {
+            qInfo() << "DataChannelMessageParser: state entries of execution" << *chain.executionId << "are dropped";
+            continue;
+        }
         for (const ServerSelectedQuestionData &question : chain.questions) {
             for (const ServerSelectedComponentData &component : question.components) {
-                // A single choice may come as its value or as a list holding it.
-                QVariant value = component.answer;
-                if (value.type() == QVariant::List)
-                    value = value.toList().value(0);
-                // The chain's own id names the stored answer rows; an execution id left out is the state's.
-                const int executionId = chain.executionId.value_or(0) != 0 ? *chain.executionId
-                                                                            : m_executionState.state.id;
-                answers.append(SelectedComponentAnswerData(component.id, component.type, value, chain.id, executionId,
-                                                           question.id, chain.position, component.uuid));
+                if (component.type.toComponentType().value() != ComponentType::ListSingleChoice)
+                    continue;
+                // The row an entry names: its uuid names it once a state wrote it; the engine's own form of the
+                // entries carries none, and the first state finds it by its place.
+                int found = component.uuid.isEmpty() ? -1 : byUuid.value(component.uuid, -1);
+                if (found < 0)
+                    found = byPlace.value(ComponentIdItem(component.id, chain.id, chain.position, question.id, own), -1);
+                if (found < 0)
+                    continue;
+                entries.push_back({found, &component});
+                offeredFor.append(rows.at(found).id);
             }
         }
     }
-    if (answers.isEmpty())
-        return;
-    // The row an answer names: its uuid names it once a state wrote it; the engine's own form of the entries
-    // carries none, and the first state finds it by its place.
-    const auto rowOf = [this](const SelectedComponentAnswerData &answer) -> boost::optional<AnsweredComponentData> {
-        if (!answer.uuid.isEmpty()) {
-            if (const boost::optional<AnsweredComponentData> named = m_storage->getAnsweredComponentByUuid(answer.uuid))
-                return named;
-        }
-        const QList<AnsweredComponentData> placed = m_storage->getAnsweredComponent(
-            answer.executionId, answer.selectedChainId, answer.selectedPosition, answer.id);
-        for (auto row = placed.crbegin(); row != placed.crend(); ++row) {
-            if (row->questionId == answer.selectedQuestionId)
-                return *row;
-        }
-        return boost::none;
-    };
-    // The rows as they were, to tell which answers the state changes.
-    QList<AnsweredComponentData> before;
-    for (SelectedComponentAnswerData &answer : answers) {
-        const boost::optional<AnsweredComponentData> row = rowOf(answer);
-        if (!row)
+    cacheEntityValues(own, offeredFor);
+    for (const Entry &entry : entries) {
+        AnsweredComponentData &row = rows[entry.row];
+        const ServerSelectedComponentData &component = *entry.component;
+        if (row.componentType.value() != ComponentType::ListSingleChoice) {
+            qWarning() << "DataChannelMessageParser: a single choice entry for component" << row.id
+                       << "of another type is dropped";
             continue;
-        before.append(*row);
+        }
+        // An edit made here after the peer made its state wins, as it does over a received answer.
+        if (row.endTime > component.endTime) {
+            qInfo() << "DataChannelMessageParser: a state entry older than the stored answer is dropped:" << row.id
+                    << component.endTime << row.endTime;
+            continue;
+        }
+        const SingleChoiceValue value = SingleChoiceValue::read(component.rawAnswer, offeredIds(own, row.id));
+        if (value.isRefused()) {
+            qWarning().noquote() << "DataChannelMessageParser: a state entry is dropped," << value.reason() << ":"
+                                 << row.id << QJsonDocument(QJsonArray{component.rawAnswer}).toJson(QJsonDocument::Compact);
+            continue;
+        }
+        row.listAnswer = value.kind() == SingleChoiceValue::Chosen ? QVector<QVariant>{value.value()} : QVector<QVariant>();
         // An entry without a uuid keeps the row's: the next answer of the peer names the row by it.
-        if (answer.uuid.isEmpty())
-            answer.uuid = row->uuid;
+        if (!component.uuid.isEmpty())
+            row.uuid = component.uuid;
+        row.endTime = std::max(row.endTime, component.endTime);
+        changed.insert(entry.row);
     }
-    if (!m_storage->updateListAnswersBySId(answers, m_executionState.state.uuid)) {
+    QList<AnsweredComponentData> written;
+    QList<ComponentIdItem> keys;
+    QList<AnsweredComponentData> before;
+    for (int index = 0; index < rows.size(); ++index) {
+        if (!changed.contains(index))
+            continue;
+        const AnsweredComponentData &was = stored.at(index);
+        const AnsweredComponentData &now = rows.at(index);
+        if (now.listAnswer == was.listAnswer && now.uuid == was.uuid && now.endTime == was.endTime)
+            continue;
+        written.append(now);
+        if (now.listAnswer != was.listAnswer) {
+            keys.append(answerKey(now));
+            before.append(was);
+        }
+    }
+    if (written.isEmpty())
+        return;
+    if (!m_storage->saveAnsweredComponents(written)) {
         // Nothing of the message was kept: the answers shown stay those storage holds.
         qWarning() << "The answers of the execution-state message were not stored";
+        reportNotStored();
         return;
-    }
-    // Every single choice written, with or without a uuid, takes the road of a save made here; this side may
-    // number the execution otherwise, so the key is the stored row's.
-    QList<ComponentIdItem> keys;
-    for (const SelectedComponentAnswerData &answer : qAsConst(answers)) {
-        if (answer.componentType.toComponentType().value() != ComponentType::ListSingleChoice)
-            continue;
-        if (const boost::optional<AnsweredComponentData> stored = rowOf(answer))
-            keys.append(answerKey(*stored));
     }
     if (!keys.isEmpty())
         applyStoredAnswers(keys, before);

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <map>
@@ -42,8 +43,10 @@ public:
                              ChannelDetector *detector, const ChannelSettingsData &channel = ChannelSettingsData());
     ~DataChannelMessageParser() override;
 
-    /** The type words in the order in which a text is searched for them. */
+    /** The message kinds this side knows, each by the word its "type" declares. */
     static const std::vector<std::string> &typeWords();
+    /** The kinds a handler acts on: a kind outside them is ignored. */
+    std::vector<std::string> handledKinds() const;
 
     /** The components list of the open execution, where received answers are shown; empty hooks for none. */
     void setComponentsHooks(const VksComponentsHooks &components);
@@ -92,6 +95,11 @@ public:
     void resetGeoDisplay();
     /** Writes the single-choice answers of a received execution state into storage. */
     void storeStateAnswers();
+    /**
+     * The execution whose answers a peer's message may change: the one this device last published for the
+     * conference, else the task's whose conference was asked for; 0 for none.
+     */
+    int conferenceExecutionId() const;
 
 signals:
     void accessSession(QString fio, QString &organizationName);
@@ -115,8 +123,10 @@ private:
     /** Sends a written message and hands a copy to the room's server log. */
     QByteArray send(const std::string &text, const char *what);
     void sendEntryAnswer(const std::string &text, const char *what);
-    /** The word of a JSON object's "type" when it is a known one; else the first word found anywhere. */
+    /** The word a JSON object's "type" declares; empty for any other text. */
     std::string typeWordOf(const std::string &text) const;
+    /** Whether a received state names the conference's execution (by its id, or its uuid once published). */
+    bool isConferenceState(const ExecutionStateMessage &state) const;
     void readParticipantMessage(const std::string &text);
     GeoStamp currentPosition() const;
 
@@ -136,10 +146,16 @@ private:
      */
     bool applyStoredAnswers(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before);
     /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
-    bool isNewestAnswer(const std::string &uuid, qint64 stamp);
+    bool isNewestAnswer(const std::string &uuid, qint64 stamp) const;
+    /** The values the component offers, by their ids. */
+    QVector<qint64> offeredIds(int executionId, int componentId);
+    /** A received answer storage refused: told where the inspector's own refused saves are told. */
+    void reportNotStored();
     void notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer);
     QString notificationTitle(const AnsweredComponentData &stored, int labelPosition) const;
     const QList<VaskEntityValueData> &entityValuesOf(int executionId, int componentId);
+    /** Reads the values of the components not cached yet, in one query. */
+    void cacheEntityValues(int executionId, const QList<int> &componentIds);
     QString answerColor(const AnsweredComponentData &stored, std::int64_t answer) const;
     void countChains(bool onlyWithExecution);
 
@@ -155,6 +171,11 @@ private:
     std::string m_peerId;
     bool m_isControlPerson = false;
     ExecutionStateMessage m_executionState;
+    /** The execution this device published for the conference, with its uuid; 0 while none. */
+    int m_publishedExecutionId = 0;
+    QString m_publishedExecutionUuid;
+    /** Whether a state of the conference's execution came from the peer since it became the conference's. */
+    bool m_conferenceStateReceived = false;
     bool m_isLastChecked = false;
     /** Selectable values by execution and component: each component has values of its own. */
     std::map<std::pair<int, int>, QList<VaskEntityValueData>> m_entityValues;

@@ -28,4 +28,6 @@ struct VksComponentsHooks
      */
     std::function<bool(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before)>
         showStoredAnswers;
+    /** Tells the user a received answer was not stored, where the list tells its own refused saves. */
+    std::function<void(const QString &text)> showError;
 };

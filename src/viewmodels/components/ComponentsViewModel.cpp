@@ -499,6 +499,10 @@ VksComponentsHooks ComponentsViewModel::conferenceHooks()
                                      const QList<AnsweredComponentData> &before) {
         return self && self->showAnswersStoredElsewhere(written, before);
     };
+    hooks.showError = [self](const QString &text) {
+        if (self)
+            self->showErrorMessage(text);
+    };
     return hooks;
 }
 

@@ -57,8 +57,8 @@ private slots:
 
         QTest::newRow("a name holding a type word stays participant info") << NameHoldingAWord << 0 << 0 << 0 << 0 << 0;
         QTest::newRow("request-enter") << RequestEnter << 1 << 0 << 0 << 1 << 0;
-        QTest::newRow("plain text keeps the word search") << "deny-enter" << 0 << 0 << 1 << 0 << 0;
-        QTest::newRow("unknown declared type keeps the word search") << UnknownTypeWithAWord << 0 << 1 << 0 << 0 << 0;
+        QTest::newRow("plain text holding a type word is no message") << "deny-enter" << 0 << 0 << 0 << 0 << 0;
+        QTest::newRow("an unknown declared type holding a word does nothing") << UnknownTypeWithAWord << 0 << 0 << 0 << 0 << 0;
         QTest::newRow("state change is not an execution change") << StateChange << 0 << 0 << 0 << 1 << 0;
         QTest::newRow("execution change") << ExecutionChange << 0 << 0 << 0 << 0 << 1;
         QTest::newRow("no type word") << "{\"type\": \"hello\"}" << 0 << 0 << 0 << 0 << 0;
@@ -76,6 +76,7 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         DataChannelMessageParser *parser = inspector.session->parser();
+        inspector.session->setExecutionState(stateOf(5));
         int accessed = 0;
         connect(parser, &DataChannelMessageParser::accessSession, this,
                 [&accessed](const QString &, QString &) { ++accessed; });
@@ -96,7 +97,7 @@ private slots:
     {
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
-        inspector.session->setExecutionState(stateOf(9));
+        inspector.session->setExecutionState(stateOf(5));
         inspector.session->parser()->dispatch(StateChange);
         QCOMPARE(inspector.session->executionState()->state.id, 5);
         QCOMPARE(inspector.session->executionState()->state.uuid, QStringLiteral("s-5"));
@@ -115,6 +116,7 @@ private slots:
         QVERIFY(startBeside(control, peer));
         control.session->setExecutionState(stateOf(77));
 
+        peer.send(QStringLiteral("{\"type\": \"change-execution-state\", \"state\": {\"id\": 77}}"));
         peer.send(QStringLiteral("{\"type\": \"complete-execution\"}"));
         QTRY_COMPARE(completing.count(), 1);
         QCOMPARE(marked, QList<int>{77});
