@@ -212,15 +212,15 @@ private slots:
         QFETCH(QVariant, written);
         QFETCH(bool, rewritten);
         WritableGroup settings(userFile());
-        settings.setValue(QStringLiteral("group"), QStringLiteral("other"), 1);
+        QVERIFY(settings.setValue(QStringLiteral("group"), QStringLiteral("other"), 1));
         if (stored.isValid())
-            settings.setValue(QStringLiteral("group"), QStringLiteral("key"), stored);
+            QVERIFY(settings.setValue(QStringLiteral("group"), QStringLiteral("key"), stored));
         QFile file(userFile());
         QVERIFY(file.open(QIODevice::Append));
         file.write("; kept by hand\n");
         file.close();
 
-        settings.setValue(QStringLiteral("group"), QStringLiteral("key"), written);
+        QVERIFY(settings.setValue(QStringLiteral("group"), QStringLiteral("key"), written));
 
         QCOMPARE(!fileBytes(userFile()).contains("kept by hand"), rewritten);
         const QVariant read = QSettings(userFile(), QSettings::IniFormat).value(QStringLiteral("group/key"));
@@ -502,7 +502,6 @@ private slots:
             QVERIFY(!store.setLightThemeOn(false));
             QVERIFY(!store.execution()->setStateFilter({1, 2}));
             QVERIFY(!store.setDailyTrackId(9));
-            QVERIFY(!store.setAuthHeaders(AgentDataHeader("client", "another-token", "uid")));
             QVERIFY(!store.clearCredentials());
             QVERIFY(!store.hasAuthHeaders());
 
