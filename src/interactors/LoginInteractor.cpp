@@ -44,12 +44,13 @@ bool isComplete(const AgentDataHeader &headers)
 
 /**
  * Whether the account signing in is another than the one whose data the device holds. Two known ids
- * decide; where one of them is unknown (0 or less), the sign-in names stored with the data and given
- * now decide. Where neither tells the accounts apart, the data stays: nothing is deleted on an id
- * nobody knows.
+ * decide; where one of them is unknown (0 or less, stored or given now), the sign-in names stored with
+ * the data and given now decide. Where neither tells the accounts apart, the data stays: nothing is
+ * deleted on an id nobody knows.
  */
-bool isAnotherAccount(const boost::optional<AgentData> &stored, const AgentData &agent)
+bool isAnotherAccount(SettingsStore *settings, const AgentData &agent)
 {
+    const boost::optional<AgentData> stored = settings->storedAccount();
     if (!stored)
         return true;
     if (stored->id > 0 && agent.id > 0)
@@ -66,8 +67,15 @@ bool isAnotherAccount(const boost::optional<AgentData> &stored, const AgentData 
 // starting the same room is no reconnection.
 void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agent)
 {
-    if (isAnotherAccount(settings->agent(), agent))
+    if (isAnotherAccount(settings, agent))
         settings->clearLastStartedVksTask();
+}
+
+/** An agent without a usable id is not stored: the stored one, and the data it decides about, stay. */
+void keepAgent(SettingsStore *settings, const AgentData &agent)
+{
+    if (!settings->setAgent(agent))
+        qWarning() << "The signed-in agent has no usable id: the stored account stays";
 }
 
 } // namespace
@@ -131,7 +139,7 @@ void LoginInteractor::loginSier(const QJsonObject &userInfo, const QJsonObject &
                         clearPendingSignIn();
                         updateAnotherUser(agent);
                         forgetAnotherUsersConference(m_settings, agent);
-                        m_settings->setAgent(agent);
+                        keepAgent(m_settings, agent);
                         m_settings->session()->renew();
                         offerScreens(m_storage, m_startScreen, agent.screens);
                     }
@@ -274,13 +282,13 @@ void LoginInteractor::discardPendingSignIn()
 
 void LoginInteractor::updateAnotherUser(const AgentData &agent)
 {
-    m_isAnotherUser = isAnotherAccount(m_settings->agent(), agent);
+    m_isAnotherUser = isAnotherAccount(m_settings, agent);
 }
 
 void LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
     forgetAnotherUsersConference(m_settings, agent);
-    m_settings->setAgent(agent);
+    keepAgent(m_settings, agent);
     m_settings->setAuthHeaders(headers);
     // What was asked under the sign-in before this one is no longer this account's.
     m_settings->session()->renew();

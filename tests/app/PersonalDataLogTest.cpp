@@ -270,7 +270,7 @@ private slots:
             library = made.get();
             return made;
         });
-        fixture.root->settingsStore()->setAgent(inspector());
+        QVERIFY(fixture.root->settingsStore()->setAgent(inspector()));
         fixture.root->settingsStore()->setAuthHeaders(
             AgentDataHeader(QStringLiteral("C7"), QStringLiteral("T7"), QStringLiteral("u7")));
         MessageCatcher catcher;

@@ -224,7 +224,7 @@ private slots:
         AgentData agent;
         agent.id = 1;
         agent.accountType = QStringLiteral("inspector");
-        fixture.root->settingsStore()->setAgent(agent);
+        QVERIFY(fixture.root->settingsStore()->setAgent(agent));
         fixture.root->settingsStore()->setAuthHeaders(
             AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
         fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");

@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -131,7 +132,7 @@ private slots:
         QFETCH(QStringList, officialTypes);
         QFETCH(QString, officialDefault);
 
-        settings()->setAgent(agentOf(accountType));
+        QVERIFY(settings()->setAgent(agentOf(accountType)));
         QCOMPARE(m_interactor->currentUserSigner(),
                  DocumentSignerItem(0, 0, 777, QStringLiteral("Петров Пётр Петрович"), signType, true, 0, QString(),
                                     -1, false));
@@ -147,12 +148,16 @@ private slots:
 
     void noStoredUserGivesAnEmptySigner()
     {
-        settings()->setAgent(agentOf(QStringLiteral("inspector")));
+        QVERIFY(settings()->setAgent(agentOf(QStringLiteral("inspector"))));
         m_interactor->currentUserSigner();
-        // The stored user is gone: an id of -1 reads as no user.
-        AgentData gone;
-        gone.id = -1;
-        settings()->setAgent(gone);
+        // The stored user is gone: an id of -1 in the file reads as no user.
+        {
+            QSettings file(settings()->userFilePath(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("agent/id"), -1);
+            file.sync();
+            QCOMPARE(file.status(), QSettings::NoError);
+        }
+        QVERIFY(!settings()->agent());
 
         MessageCatcher catcher;
         QCOMPARE(m_interactor->currentUserSigner(), DocumentSignerItem());

@@ -1,4 +1,5 @@
 #include "NetworkTestSupport.h"
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "TemporaryDataFolder.h"
 #include "TestPositionSource.h"
@@ -79,7 +80,7 @@ private:
         AgentData previous;
         previous.id = 42;
         previous.email = QStringLiteral("old@example.org");
-        settings()->setAgent(previous);
+        REQUIRE_WRITTEN(settings()->setAgent(previous));
         settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0")));
     }
 

@@ -188,7 +188,7 @@ private slots:
             AgentData next;
             next.id = 7;
             next.email = QStringLiteral("stored@example.org");
-            settings()->setAgent(next);
+            QVERIFY(settings()->setAgent(next));
             settings()->setAuthHeaders(
                 AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1")));
             QVERIFY(m_interactor->saveProfile(storedSample()));
@@ -319,9 +319,9 @@ private slots:
     void logoutForgetsTheSession()
     {
         build(true);
-        settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QStringLiteral("a@b.c"), QStringLiteral("Анна"),
+        QVERIFY(settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QStringLiteral("a@b.c"), QStringLiteral("Анна"),
                                        QStringLiteral("Петрова"), QString(), {}, false,
-                                       QStringLiteral("inspector"), 0));
+                                       QStringLiteral("inspector"), 0)));
         settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("U")));
         QVERIFY(m_profiles->saveProfile(storedSample()));
         QVERIFY(m_profiles->saveProfileSchema(ProfileSchema({ProfileSchemaField()})));
@@ -363,8 +363,8 @@ private slots:
         QFETCH(bool, visInspector);
         build(true);
         if (hasAgent) {
-            settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QString(), QStringLiteral("Анна"),
-                                           QStringLiteral("Петрова"), middleName, {}, false, accountType, 0));
+            QVERIFY(settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QString(), QStringLiteral("Анна"),
+                                           QStringLiteral("Петрова"), middleName, {}, false, accountType, 0)));
         }
         QCOMPARE(m_interactor->fullName(), fullName);
         QCOMPARE(m_interactor->isVisInspectorAccount(), visInspector);

@@ -1,4 +1,5 @@
 #include "FakeDBusService.h"
+#include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "NotificationsFixture.h"
@@ -46,8 +47,8 @@ struct Panel
         , proxy(&list, fixture.progress.get(), &fixture.filtersInteractor, fixture.positions.get())
     {
         if (!accountType.isEmpty()) {
-            fixture.settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QString(), QStringLiteral("Анна"),
-                                                   QStringLiteral("Петрова"), QString(), {}, false, accountType, 0));
+            REQUIRE_WRITTEN(fixture.settings()->setAgent(AgentData(QStringLiteral("a@b.c"), 5, QString(), QStringLiteral("Анна"),
+                                                   QStringLiteral("Петрова"), QString(), {}, false, accountType, 0)));
         }
         list.update();
         proxy.updateSourceModel(&list, false);

@@ -302,8 +302,9 @@ private slots:
 
         QVERIFY(!invoke(&model, "isControlPersonAccount").toBool());
         AgentData agent;
+        agent.id = 5;
         agent.accountType = QStringLiteral("control_person");
-        fixture.settings()->setAgent(agent);
+        QVERIFY(fixture.settings()->setAgent(agent));
         QVERIFY(invoke(&model, "isControlPersonAccount").toBool());
         QCOMPARE(invoke(&model, "getPipelineIID").toInt(), 2763);
         QCOMPARE(invoke(&model, "getVersion").toString(), VersionInteractor::versionText());

@@ -409,8 +409,9 @@ private slots:
     {
         WatchedScreen screen;
         AgentData inspector;
+        inspector.id = 7;
         inspector.accountType = QStringLiteral("inspector");
-        screen.settings()->setAgent(inspector);
+        QVERIFY(screen.settings()->setAgent(inspector));
         VKSInteractor conference(nullptr, screen.settings(), screen.geoManager.get(), screen.storage(),
                                  &screen.parts.networkState, VksTaskProgressHooks(), screen.client.repository.get());
         TaskProgressInteractor bridge(&screen.stateManager, screen.storage(), screen.settings(), &screen.paths, nullptr,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeConnman.h"
+#include "RequireWritten.h"
 #include "LoopbackVksApi.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -135,7 +136,7 @@ struct Side
     Side(Environment &environment, const AgentData &agent, VksTaskProgressHooks hooks = {},
          VksSessionOptions options = fastOptions(), const GeoStamp &storedPosition = GeoStamp())
     {
-        settings.store->setAgent(agent);
+        REQUIRE_WRITTEN(settings.store->setAgent(agent));
         if (storedPosition.gpsTimestamp.isValid())
             settings.store->setLastGeoStamp(storedPosition);
         GeoManagerOptions geoOptions;

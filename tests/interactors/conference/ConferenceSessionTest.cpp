@@ -255,7 +255,7 @@ private slots:
         QFETCH(bool, sessionEnds);
         Environment environment;
         TemporarySettings settings;
-        settings.store->setAgent(ConferenceFixture::inspector());
+        QVERIFY(settings.store->setAgent(ConferenceFixture::inspector()));
         auto library = std::make_shared<LoopbackVksApi>();
         VksSessionOptions options = fastOptions();
         options.apiFactory = [library] { return library; };
@@ -306,7 +306,7 @@ private slots:
     {
         Environment environment;
         TemporarySettings settings;
-        settings.store->setAgent(ConferenceFixture::inspector());
+        QVERIFY(settings.store->setAgent(ConferenceFixture::inspector()));
         VksSessionOptions options = fastOptions();
         options.apiFactory = [] { return std::make_shared<VksApi>(); };
         VKSInteractor session(nullptr, settings.store.get(), nullptr, &environment.storage, &environment.networkState,

@@ -181,9 +181,9 @@ private slots:
         QVERIFY(fixture.vks->isRoomRequested());
         QVERIFY(QMetaObject::invokeMethod(&user, "logout"));
         // The next user signs in before the reply comes.
-        fixture.settings()->setAgent(AgentData(QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"),
+        QVERIFY(fixture.settings()->setAgent(AgentData(QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"),
                                                QStringLiteral("Пётр"), QStringLiteral("Петров"), QString(), {},
-                                               false, QStringLiteral("inspector"), 101));
+                                               false, QStringLiteral("inspector"), 101)));
         fixture.vks->updateAgentData();
 
         QTRY_VERIFY(log.contains(QStringLiteral("came after the sign-out")) || fixture.vksApi->callCount("start") > 0);

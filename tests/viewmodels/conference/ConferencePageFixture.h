@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../interactors/conference/ConferenceFixture.h"
+#include "RequireWritten.h"
 #include "../ExecutionScreenFixture.h"
 
 #include "interactors/tasks/TaskListInteractor.h"
@@ -25,7 +26,7 @@ struct ConferencePage : ExecutionScreenFixture
     explicit ConferencePage(const AgentData &agent, int outdatedIntervalMs = VKSModel::DefaultOutdatedIntervalMs,
                             VksSessionOptions options = ConferenceFixture::fastOptions())
     {
-        settings()->setAgent(agent);
+        REQUIRE_WRITTEN(settings()->setAgent(agent));
         options.apiFactory = [this] {
             auto made = std::make_shared<LoopbackVksApi>();
             api = made.get();

@@ -134,7 +134,7 @@ struct RevealingFixture : ChoiceFixture
         show(reserve);
         setUuid(30, QStringLiteral("W"));
 
-        settings()->setAgent(ConferenceFixture::inspector());
+        QVERIFY(settings()->setAgent(ConferenceFixture::inspector()));
         VksSessionOptions options = ConferenceFixture::fastOptions();
         options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
         // Without a components list the execution's use case follows the answers stored, as the root wires it.
