@@ -72,8 +72,10 @@ QStringList keptRecordRequestsDeclaredIn(const QString &relativePath, const QSet
         const QRegularExpressionMatch match = found.next();
         const QString parameters = match.captured(2);
         bool named = false;
-        for (auto id = identity.globalMatch(parameters); id.hasNext();)
-            named = named || !id.next().captured(1).endsWith(QLatin1String("TypeId"));
+        for (auto id = identity.globalMatch(parameters); id.hasNext();) {
+            const bool aKind = id.next().captured(1).endsWith(QLatin1String("TypeId"));
+            named = named || !aKind;
+        }
         const int success = parameters.indexOf(successParameter);
         if (success < 0)
             continue;
