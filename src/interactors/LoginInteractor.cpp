@@ -44,12 +44,13 @@ bool isComplete(const AgentDataHeader &headers)
 
 /**
  * Whether the account signing in is another than the one whose data the device holds. Two known ids
- * decide; where one of them is unknown (0 or less), the sign-in names stored with the data and given
- * now decide. Where neither tells the accounts apart, the data stays: nothing is deleted on an id
- * nobody knows.
+ * decide; where one of them is unknown (0 or less, stored or given now), the sign-in names stored with
+ * the data and given now decide. Where neither tells the accounts apart, the data stays: nothing is
+ * deleted on an id nobody knows.
  */
-bool isAnotherAccount(const boost::optional<AgentData> &stored, const AgentData &agent)
+bool isAnotherAccount(SettingsStore *settings, const AgentData &agent)
 {
+    const boost::optional<AgentData> stored = settings->storedAccount();
     if (!stored)
         return true;
     if (stored->id > 0 && agent.id > 0)
@@ -66,8 +67,21 @@ bool isAnotherAccount(const boost::optional<AgentData> &stored, const AgentData 
 // starting the same room is no reconnection.
 void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agent)
 {
-    if (isAnotherAccount(settings->agent(), agent))
+    if (isAnotherAccount(settings, agent))
         keptForRetry(settings->clearLastStartedVksTask(), "clearLastStartedVksTask");
+}
+
+/**
+ * An agent without a usable id is not stored: the stored one, and the data it decides about, stay. False only
+ * when the settings file refused a usable agent.
+ */
+bool keepAgent(SettingsStore *settings, const AgentData &agent)
+{
+    if (agent.id <= 0) {
+        qWarning() << "The signed-in agent has no usable id: the stored account stays";
+        return true;
+    }
+    return settings->setAgent(agent);
 }
 
 } // namespace
@@ -289,14 +303,14 @@ void LoginInteractor::discardPendingSignIn()
 
 void LoginInteractor::updateAnotherUser(const AgentData &agent)
 {
-    m_isAnotherUser = isAnotherAccount(m_settings->agent(), agent);
+    m_isAnotherUser = isAnotherAccount(m_settings, agent);
 }
 
 bool LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
     forgetAnotherUsersConference(m_settings, agent);
     // The sign-in values go last: without them no later start opens the account, whatever else was stored.
-    if (!m_settings->setAgent(agent) || !m_settings->setAuthHeaders(headers)) {
+    if (!keepAgent(m_settings, agent) || !m_settings->setAuthHeaders(headers)) {
         qWarning() << "The sign-in was not stored";
         return false;
     }

@@ -233,8 +233,9 @@ std::function<void(const Reply &)> converting(const char *successLine, Convert c
 
 /**
  * A reply that the client keeps or acts on counts only when it names what it answers: a 2xx reply
- * without that identity ("{}", an empty body, a list, an id 0) proves nothing was done. The caller
- * then gets `failure` as its error, so it stores nothing and changes nothing on the screen.
+ * without that identity ("{}", an empty body, a list, an id 0 or -1, another record) proves nothing
+ * was done. The caller then gets `failure` as its error, so it stores nothing and changes nothing on
+ * the screen. Every kept record passes here, through the reader of its type below.
  */
 template <typename Reply>
 std::function<void(const Reply &)> identifiedReply(const std::function<bool(const Reply &)> &answers,
@@ -254,6 +255,106 @@ std::function<void(const Reply &)> identifiedReply(const std::function<bool(cons
     };
 }
 
+/** The same for a large record handed over by value, which the success may drop once it has read it. */
+template <typename Reply>
+std::function<void(Reply)> identifiedHandedOver(const std::function<bool(const Reply &)> &answers,
+                                                const QString &failure, const std::function<void(Reply)> &success,
+                                                const ErrorCallback &error)
+{
+    return [answers, failure, success, error](Reply reply) {
+        if (!answers(reply)) {
+            qWarning().noquote() << "A reply without the identity of what it answers:" << failure;
+            if (error)
+                error(failure);
+            return;
+        }
+        if (success)
+            success(std::move(reply));
+    };
+}
+
+QString taskNotReturnedText()
+{
+    return ApiRepository::tr("Сервер не вернул задание: данные не изменены");
+}
+
+/** An execution's content is the asked execution's when its header carries that execution's id. */
+std::function<void(ServerReserveData)> executionReply(int askedId, const std::function<void(ServerReserveData)> &success,
+                                                      const ErrorCallback &error)
+{
+    return identifiedHandedOver<ServerReserveData>(
+        [askedId](const ServerReserveData &content) { return askedId > 0 && content.execution.id == askedId; },
+        taskNotReturnedText(), success, error);
+}
+
+/** A task asked for by its id comes back with that id. */
+std::function<void(const TaskData &)> taskReply(int askedId, const std::function<void(const TaskData &)> &success,
+                                                const ErrorCallback &error)
+{
+    return identifiedReply<TaskData>(
+        [askedId](const TaskData &task) { return askedId > 0 && task.executionId == askedId; },
+        taskNotReturnedText(), success, error);
+}
+
+/** An activity card comes back with the appeal id it was asked under. */
+std::function<void(const ServerActivityData &)>
+activityCardReply(const QString &appealId, const std::function<void(const ServerActivityData &)> &success,
+                  const ErrorCallback &error)
+{
+    return identifiedReply<ServerActivityData>(
+        [appealId](const ServerActivityData &card) { return !appealId.isEmpty() && card.id == appealId; },
+        ApiRepository::tr("Сервер не вернул мероприятие: данные не изменены"), success, error);
+}
+
+/** The steps of an event name the appeal and the event (its active task) they were asked for. */
+std::function<void(const ServerVaskEventTasksData &)>
+eventStepsReply(const QString &appealId, const QString &eventId,
+                const std::function<void(const ServerVaskEventTasksData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerVaskEventTasksData>(
+        [appealId, eventId](const ServerVaskEventTasksData &steps) {
+            return !appealId.isEmpty() && !eventId.isEmpty() && steps.appealId == appealId
+                && steps.activeTaskId == eventId;
+        },
+        ApiRepository::tr("Сервер не вернул шаги события: данные не изменены"), success, error);
+}
+
+/** An activity's events name the appeal they were asked for. */
+std::function<void(const ServerActivityEventsData &)>
+activityEventsReply(const QString &appealId, const std::function<void(const ServerActivityEventsData &)> &success,
+                    const ErrorCallback &error)
+{
+    return identifiedReply<ServerActivityEventsData>(
+        [appealId](const ServerActivityEventsData &events) {
+            return !appealId.isEmpty() && events.events.appealId == appealId;
+        },
+        ApiRepository::tr("Сервер не вернул события мероприятия: данные не изменены"), success, error);
+}
+
+/** A meeting request has a positive id and names the execution it plans. */
+std::function<void(const VksMeetingRequest &)>
+meetingReply(int executionId, const std::function<void(const VksMeetingRequest &)> &success,
+             const ErrorCallback &error)
+{
+    return identifiedReply<VksMeetingRequest>(
+        [executionId](const VksMeetingRequest &meeting) {
+            return meeting.id > 0 && executionId > 0 && meeting.executionId == executionId;
+        },
+        ApiRepository::tr("Сервер не вернул встречу: данные не изменены"), success, error);
+}
+
+/**
+ * A notice submission is stored under its execution id and opened by it. The id differs from the
+ * submission's own, so it cannot be compared with what was asked.
+ */
+std::function<void(const ServerVaskReserveData &)>
+submissionReply(const std::function<void(const ServerVaskReserveData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerVaskReserveData>(
+        [](const ServerVaskReserveData &submission) { return !submission.execution.sId.trimmed().isEmpty(); },
+        ApiRepository::tr("Сервер не передал идентификатор выполнения"), success, error);
+}
+
 /** An event record answers the step of the appeal the answers went to. */
 std::function<void(const ServerEventData &)> eventReply(const QString &appealId,
                                                         const std::function<void(const ServerEventData &)> &success,
@@ -264,13 +365,20 @@ std::function<void(const ServerEventData &)> eventReply(const QString &appealId,
         ApiRepository::tr("Сервер не подтвердил приём ответов: данные не изменены"), success, error);
 }
 
-/** A profile names its user by a positive id: without it the stored account would become nobody's. */
+/**
+ * A profile names its user by a positive id, the signed-in agent's when one is stored: stored, a
+ * profile of nobody or of another user would make the next sign-in of this one look like another
+ * account's.
+ */
 std::function<void(const ServerProfileResponse &)>
-profileReply(const std::function<void(const ServerProfileResponse &)> &success, const ErrorCallback &error)
+profileReply(int agentId, const std::function<void(const ServerProfileResponse &)> &success,
+             const ErrorCallback &error)
 {
-    return identifiedReply<ServerProfileResponse>([](const ServerProfileResponse &profile) { return profile.id > 0; },
-                                                  ApiRepository::tr("Сервер не вернул профиль: данные не изменены"),
-                                                  success, error);
+    return identifiedReply<ServerProfileResponse>(
+        [agentId](const ServerProfileResponse &profile) {
+            return profile.id > 0 && (agentId <= 0 || profile.id == agentId);
+        },
+        ApiRepository::tr("Сервер не вернул профиль: данные не изменены"), success, error);
 }
 
 /** A new issue has a positive id; an issue asked for by its id comes back with that id. */
@@ -294,7 +402,7 @@ signRequestReply(int askedId, const std::function<void(const ServerSignDocuments
         ApiRepository::tr("Сервер не вернул запрос на подпись: данные не изменены"), success, error);
 }
 
-/** A violation's document has an id (a text; "0" is a number zero, no id); a changed one keeps its own. */
+/** A violation's document has an id (a text; "0" or "-1" is a number, no id); a changed one keeps its own. */
 std::function<void(const ServerViolationDocumentData &)>
 violationDocumentReply(const QString &askedId, const std::function<void(const ServerViolationDocumentData &)> &success,
                        const ErrorCallback &error)
@@ -302,7 +410,9 @@ violationDocumentReply(const QString &askedId, const std::function<void(const Se
     return identifiedReply<ServerViolationDocumentData>(
         [askedId](const ServerViolationDocumentData &document) {
             const QString id = document.id.trimmed();
-            return !id.isEmpty() && id != QLatin1String("0") && (askedId.isEmpty() || id == askedId);
+            bool isNumber = false;
+            const qlonglong number = id.toLongLong(&isNumber);
+            return !id.isEmpty() && !(isNumber && number <= 0) && (askedId.isEmpty() || id == askedId);
         },
         ApiRepository::tr("Сервер не вернул документ: данные не изменены"), success, error);
 }
@@ -330,9 +440,12 @@ void ApiRepository::getTasks(const OutgoingTaskFilters &filters,
 void ApiRepository::getTaskShort(int taskId, const std::function<void(const TaskItem &)> &success,
                                  const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Getting task short error: %1"), error);
     m_restApi->launchTaskRequest(
-        taskId, converting<TaskItem, TaskData>("Getting task short - succesfully.", toTaskItem, success),
-        loggingError(QStringLiteral("Getting task short error: %1"), error));
+        taskId,
+        taskReply(taskId, converting<TaskItem, TaskData>("Getting task short - succesfully.", toTaskItem, success),
+                  failed),
+        failed);
 }
 
 void ApiRepository::getFilters(const std::function<void(const FiltersItem &)> &success, const ErrorCallback &error)
@@ -348,31 +461,38 @@ void ApiRepository::getExecution(int executionId, const std::function<void(const
 {
     // The reply's record goes before the content is stored: the two are never held together longer
     // than the conversion takes.
-    m_restApi->getExecution(
-        executionId,
-        [success](ServerReserveData reply) {
-            const ReserveData reserve = makeReserveData(reply);
-            reply = ServerReserveData();
-            if (success)
-                success(reserve);
-        },
-        error);
+    m_restApi->getExecution(executionId,
+                            executionReply(
+                                executionId,
+                                [success](ServerReserveData reply) {
+                                    const ReserveData reserve = makeReserveData(reply);
+                                    reply = ServerReserveData();
+                                    if (success)
+                                        success(reserve);
+                                },
+                                error),
+                            error);
 }
 
 void ApiRepository::assignTask(int executionId, bool backup, const std::function<void(const ReserveData &)> &success,
                                const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Assign task error: %1"), error);
     m_restApi->assignTask(
         executionId, backup,
-        [success](ServerReserveData reply) {
-            qInfo() << "Assign task - succesfully.";
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-            const ReserveData reserve = makeReserveData(reply);
-            reply = ServerReserveData();
-            if (success)
-                success(reserve);
-        },
-        loggingError(QStringLiteral("Assign task error: %1"), error));
+        executionReply(
+            executionId,
+            [success](ServerReserveData reply) {
+                qInfo() << "Assign task - succesfully.";
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                                | QEventLoop::ExcludeSocketNotifiers);
+                const ReserveData reserve = makeReserveData(reply);
+                reply = ServerReserveData();
+                if (success)
+                    success(reserve);
+            },
+            failed),
+        failed);
 }
 
 void ApiRepository::cancelAssignedTask(int executionId, const QString &comment, int rejectionReasonId,
@@ -524,28 +644,32 @@ void ApiRepository::vaskGetPaperTemplate(int activityTypeId, const QString &appe
 
 namespace {
 
-/** The error of an upload whose reply names no stored file: nothing may count as uploaded then. */
-bool unusableUploadReply(const ServerAttachmentData &reply, const ErrorCallback &error)
+/**
+ * An upload counts when the reply names the stored file by a positive id and gives the address the
+ * answers send with it: a row without either would be sent naming no file, or uploaded again and again.
+ */
+std::function<void(const ServerAttachmentData &)>
+uploadReply(const std::function<void(const ServerAttachmentData &)> &success, const ErrorCallback &error)
 {
-    if (reply.isValid())
-        return false;
-    const QString message = ApiRepository::tr("Сервер не вернул номер загруженного файла");
-    qWarning().noquote() << "Upload reply without a usable id:" << message;
-    if (error)
-        error(message);
-    return true;
+    return identifiedReply<ServerAttachmentData>(
+        [](const ServerAttachmentData &reply) { return reply.id > 0; },
+        ApiRepository::tr("Сервер не вернул номер загруженного файла"),
+        identifiedReply<ServerAttachmentData>(
+            [](const ServerAttachmentData &reply) { return !reply.url.trimmed().isEmpty(); },
+            ApiRepository::tr("Сервер не вернул адрес загруженного файла"), success, error),
+        error);
 }
 
 /** The attachment the reply describes; the caller merges it into its own. */
 std::function<void(const ServerAttachmentData &)>
 attachmentReply(const std::function<void(const AttachmentItem &)> &success, const ErrorCallback &error)
 {
-    return [success, error](const ServerAttachmentData &reply) {
-        if (unusableUploadReply(reply, error))
-            return;
-        if (success)
-            success(makeAttachmentItem(reply));
-    };
+    return uploadReply(
+        [success](const ServerAttachmentData &reply) {
+            if (success)
+                success(makeAttachmentItem(reply));
+        },
+        error);
 }
 
 /** A body that could not be made ends the use case at once, with its text and nothing sent. */
@@ -634,15 +758,14 @@ void ApiRepository::sendSupportPhoto(const SupportAttachmentItem &attachment,
     if (!bodyMade(body, failure, error))
         return;
     const QString path = attachment.filePath;
-    m_restApi->uploadPhoto(
-        body,
-        [path, success, error](const ServerAttachmentData &reply) {
-            if (unusableUploadReply(reply, error))
-                return;
-            if (success)
-                success(SupportAttachmentItem(reply.id, path, reply.url));
-        },
-        error);
+    m_restApi->uploadPhoto(body,
+                           uploadReply(
+                               [path, success](const ServerAttachmentData &reply) {
+                                   if (success)
+                                       success(SupportAttachmentItem(reply.id, path, reply.url));
+                               },
+                               error),
+                           error);
 }
 
 void ApiRepository::addViolationComment(const QString &violationId, const QString &comment,
@@ -684,7 +807,8 @@ void ApiRepository::getProfile(const std::function<void(const ProfileData &)> &s
 {
     const ErrorCallback failed = loggingError(QStringLiteral("Getting profile error: %1"), error);
     m_restApi->launchProfileRequest(
-        profileReply(converting<ProfileData, ServerProfileResponse>("Getting profile - succesfully.", toProfileData,
+        profileReply(m_restApi->signedInAgentId(),
+                     converting<ProfileData, ServerProfileResponse>("Getting profile - succesfully.", toProfileData,
                                                                     success),
                      failed),
         failed);
@@ -697,7 +821,8 @@ void ApiRepository::updateProfile(const ProfileData &profile, const std::functio
     QHttpMultiPart *body = avatarBody(profile, &failure);
     if (bodyMade(body, failure, error))
         m_restApi->updateProfile(UpdateProfileRequest(profile), body,
-                                 profileReply(converting<ProfileData, ServerProfileResponse>(profileUpdatedLine,
+                                 profileReply(m_restApi->signedInAgentId(),
+                                              converting<ProfileData, ServerProfileResponse>(profileUpdatedLine,
                                                                                              toProfileData, success),
                                               error),
                                  error);
@@ -709,7 +834,8 @@ void ApiRepository::changePassword(const QString &currentPassword, const QString
 {
     m_restApi->changePassword(
         UpdatePasswordRequest(currentPassword, newPassword, confirmation),
-        profileReply(converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData, success), error),
+        profileReply(m_restApi->signedInAgentId(),
+                     converting<ProfileData, ServerProfileResponse>(profileUpdatedLine, toProfileData, success), error),
         error);
 }
 
@@ -823,17 +949,18 @@ void ApiRepository::getActivitiesList(int activityTypeId, int page, const QStrin
 
 void ApiRepository::getActivityCard(int activityTypeId, const QString &appealId, const Success<ServerActivityData> &success, const ErrorCallback &error)
 {
-    m_restApi->getActivityCard(activityTypeId, appealId, success, error);
+    m_restApi->getActivityCard(activityTypeId, appealId, activityCardReply(appealId, success, error), error);
 }
 
 void ApiRepository::getActivityEvents(int activityTypeId, const QString &appealId, const Success<ServerActivityEventsData> &success, const ErrorCallback &error)
 {
-    m_restApi->getActivityEvents(activityTypeId, appealId, success, error);
+    m_restApi->getActivityEvents(activityTypeId, appealId, activityEventsReply(appealId, success, error), error);
 }
 
 void ApiRepository::getEventTasks(int activityTypeId, const QString &appealId, const QString &eventId, const QString &subserviceGuid, const QString &subserviceId, bool offline, const Success<ServerVaskEventTasksData> &success, const ErrorCallback &error)
 {
-    m_restApi->getEventTasks(activityTypeId, appealId, eventId, subserviceGuid, subserviceId, offline, success, error);
+    m_restApi->getEventTasks(activityTypeId, appealId, eventId, subserviceGuid, subserviceId, offline,
+                             eventStepsReply(appealId, eventId, success, error), error);
 }
 
 void ApiRepository::getActivityDocument(const QString &documentId, const Success<QByteArray> &success, const ErrorCallback &error)
@@ -886,12 +1013,12 @@ void ApiRepository::closeRoomVaskVKS(int activityTypeId, const QString &appealId
 
 void ApiRepository::meetingPlan(int executionId, int meetingTime, const Success<VksMeetingRequest> &success, const ErrorCallback &error)
 {
-    m_restApi->meetingPlan(executionId, meetingTime, success, error);
+    m_restApi->meetingPlan(executionId, meetingTime, meetingReply(executionId, success, error), error);
 }
 
 void ApiRepository::meetingPlanUpdate(int executionId, const QString &status, const Success<VksMeetingRequest> &success, const ErrorCallback &error)
 {
-    m_restApi->meetingPlanUpdate(executionId, status, success, error);
+    m_restApi->meetingPlanUpdate(executionId, status, meetingReply(executionId, success, error), error);
 }
 
 void ApiRepository::sendVksLogRequest(const QString &roomId, const QJsonObject &log, const Success<QString> &success, const ErrorCallback &error)
@@ -991,12 +1118,12 @@ void ApiRepository::getNoticeSubmissions(const QString &noticeKey, int page, int
 
 void ApiRepository::createNewSubmission(const QString &noticeKey, const QString &formId, const Success<ServerVaskReserveData> &success, const ErrorCallback &error)
 {
-    m_restApi->createNewSubmission(noticeKey, formId, success, error);
+    m_restApi->createNewSubmission(noticeKey, formId, submissionReply(success, error), error);
 }
 
 void ApiRepository::getSubmissionAnswers(const QString &noticeKey, const QString &submissionId, const Success<ServerVaskReserveData> &success, const ErrorCallback &error)
 {
-    m_restApi->getSubmissionAnswers(noticeKey, submissionId, success, error);
+    m_restApi->getSubmissionAnswers(noticeKey, submissionId, submissionReply(success, error), error);
 }
 
 

@@ -210,9 +210,9 @@ public:
     void latestVersion(const QString &platform, const QString &channel, const Success<LatestVersionInfo> &success,
                        const ErrorCallback &error);
 
-    // Forwarded to the endpoint of the same name: no conversion, no log line. A reply the client keeps
-    // (a sign request, a violation or its document) counts only when it names what it answers; any
-    // other reply is the error "Сервер не вернул ...", as for the profile and the support issues.
+    // Forwarded to the endpoint of the same name: no conversion, no log line. As above, a reply the client
+    // keeps or acts on (a card, event steps, a meeting, a sign request, a violation or its document)
+    // counts only when it names what it answers; any other reply is the error "Сервер не вернул ...".
     // Activities.
     void getActivitiesList(int activityTypeId, int page, const QString &search, const QString &viewType, const Success<QList<ServerActivityData>> &success, const ErrorCallback &error);
     void getActivityCard(int activityTypeId, const QString &appealId, const Success<ServerActivityData> &success, const ErrorCallback &error);

@@ -221,6 +221,7 @@ RestApi::RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multi
                  SettingsStore *settings)
     : m_jsonManager(jsonManager)
     , m_multiPartManager(multiPartManager)
+    , m_settings(settings)
     , m_serverHost(settings->serverUrl())
     , m_injunctionsHost(injunctionsHost)
     , m_port(settings->port())
@@ -231,6 +232,12 @@ RestApi::RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multi
     // Every request is the signed-in account's unless it says otherwise (Session::Unbound).
     m_jsonManager->setSession(settings->session());
     m_multiPartManager->setSession(settings->session());
+}
+
+int RestApi::signedInAgentId() const
+{
+    const boost::optional<AgentData> agent = m_settings->agent();
+    return agent && agent->id > 0 ? agent->id : 0;
 }
 
 QString RestApi::baseUrl() const

@@ -98,6 +98,8 @@ public:
     QString injunctionsBaseUrl() const;
     /** Scheme and host, for web links. */
     QString baseUrlWithoutPort() const;
+    /** The id of the agent whose data the device holds, or 0 while none with a usable id is stored. */
+    int signedInAgentId() const;
 
     void setServerHost(const QString &host);
     void setInjunctionsHost(const QString &host);
@@ -331,6 +333,7 @@ private:
 
     JsonNetworkManager *m_jsonManager;
     MultiPartNetworkManager *m_multiPartManager;
+    SettingsStore *m_settings;
     QTcpSocket m_socket;
     QString m_serverHost;
     QString m_injunctionsHost;

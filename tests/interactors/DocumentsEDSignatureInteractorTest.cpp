@@ -16,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -148,12 +149,16 @@ private slots:
 
     void noStoredUserGivesAnEmptySigner()
     {
-        REQUIRE_WRITTEN(settings()->setAgent(agentOf(QStringLiteral("inspector"))));
+        QVERIFY(settings()->setAgent(agentOf(QStringLiteral("inspector"))));
         m_interactor->currentUserSigner();
-        // The stored user is gone: an id of -1 reads as no user.
-        AgentData gone;
-        gone.id = -1;
-        REQUIRE_WRITTEN(settings()->setAgent(gone));
+        // The stored user is gone: an id of -1 in the file reads as no user.
+        {
+            QSettings file(settings()->userFilePath(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("agent/id"), -1);
+            file.sync();
+            QCOMPARE(file.status(), QSettings::NoError);
+        }
+        QVERIFY(!settings()->agent());
 
         MessageCatcher catcher;
         QCOMPARE(m_interactor->currentUserSigner(), DocumentSignerItem());

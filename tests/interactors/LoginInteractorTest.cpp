@@ -1,5 +1,6 @@
 #include "RequireWritten.h"
 #include "NetworkTestSupport.h"
+#include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "TemporaryDataFolder.h"
 #include "TestPositionSource.h"

@@ -107,7 +107,7 @@ private slots:
         QFETCH(QList<double>, coordinates);
         QFETCH(QString, parts);
 
-        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/12/images"), 201, R"({"id":1})");
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/12/images"), 201, R"({"id":1,"url":"/files/1.jpg"})");
         AttachmentItem photo = attachment(file(QStringLiteral("p.jpg")), ComponentType::Photo);
         photo.location = AttachmentLocation(coordinates, QDateTime::fromString(QStringLiteral("2024-05-01T08:30:00+03:00"),
                                                                                Qt::ISODate));
@@ -119,7 +119,7 @@ private slots:
 
     void documentOfAnActivityExecution()
     {
-        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/document_files"), 201, R"({"id":4})");
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/document_files"), 201, R"({"id":4,"url":"/files/4.pdf"})");
         AttachmentItem uploaded;
         QVERIFY(settles([&](auto done, auto error) {
             m_repository->sendDocument(attachment(file(QStringLiteral("d.pdf")), ComponentType::Document,

@@ -254,7 +254,7 @@ private slots:
         QVERIFY(!store->useAppealOffline());
         QCOMPARE(serverClientKey(store.get()), QStringLiteral("0c1b9e2f0a3d5c6b1f0e2a9d3c8b0f1e "));
 
-        REQUIRE_WRITTEN(store->setAgent(AgentData()));
+        REQUIRE_WRITTEN(store->setAgent(AgentData("a@b.ru", 42, "", "", "", "", {}, false, "", 0)));
         REQUIRE_WRITTEN(store->setLocation(1, 2, 3));
         REQUIRE_WRITTEN(store->execution()->clearFilters());
         REQUIRE_WRITTEN(store->setUniqueDeviceId("x"));
@@ -263,7 +263,7 @@ private slots:
 
     void missingDeploymentFileIsNeverCreated()
     {
-        REQUIRE_WRITTEN(m_store->setAgent(AgentData()));
+        REQUIRE_WRITTEN(m_store->setAgent(AgentData("a@b.ru", 42, "", "", "", "", {}, false, "", 0)));
         REQUIRE_WRITTEN(m_store->setPushToken("x"));
         m_store->isDebugButtonsEnabled();
         QVERIFY(QFile::exists(userFile()));
@@ -289,40 +289,62 @@ private slots:
         QCOMPARE(serverClientKey(newStore().get()), key);
     }
 
-    void agentWithoutIdIsNoAgent()
-    {
-        AgentData agent;
-        agent.id = -1;
-        agent.email = QStringLiteral("a@b.ru");
-        REQUIRE_WRITTEN(m_store->setAgent(agent));
-        QVERIFY(!m_store->agent());
-
-        QVERIFY(m_store->setAgentInfo(5, "c@d.ru", "Анна", "Смирнова"));
-        QCOMPARE(m_store->agent()->id, 5);
-        QCOMPARE(m_store->agent()->firstName, QStringLiteral("Анна"));
-    }
-
-    void agentInfoWithoutAUsableIdIsRefused_data()
+    void anAgentWithoutAUsableIdIsRefused_data()
     {
         QTest::addColumn<int>("id");
-        QTest::newRow("0") << 0;
-        QTest::newRow("-1") << -1;
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("agent 0") << 0 << true;
+        QTest::newRow("agent -1") << -1 << true;
+        QTest::newRow("agent info 0") << 0 << false;
+        QTest::newRow("agent info -1") << -1 << false;
     }
 
-    void agentInfoWithoutAUsableIdIsRefused()
+    void anAgentWithoutAUsableIdIsRefused()
     {
         QFETCH(int, id);
-        REQUIRE_WRITTEN(m_store->setAgent(AgentData("a@b.ru", 42, "", "Анна", "Смирнова", "", {}, false, "inspector", 0)));
-        QFile before(userFile());
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray written = before.readAll();
+        QFETCH(bool, whole);
+        QVERIFY(m_store->setAgent(AgentData("a@b.ru", 42, "", "Анна", "Смирнова", "", {}, false, "inspector", 0)));
+        const QByteArray written = fileBytes(userFile());
 
-        QVERIFY(!m_store->setAgentInfo(id, QString(), QString(), QString()));
-        QFile after(userFile());
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), written);
+        const bool taken = whole ? m_store->setAgent(AgentData("c@d.ru", id, "", "Пётр", "", "", {}, false, "", 0))
+                                 : m_store->setAgentInfo(id, QStringLiteral("c@d.ru"), QString(), QString());
+        QVERIFY(!taken);
+        QCOMPARE(fileBytes(userFile()), written);
         QCOMPARE(m_store->agent()->id, 42);
         QCOMPARE(m_store->agent()->email, QStringLiteral("a@b.ru"));
+    }
+
+    /** A file an older program wrote may hold an unusable id: its sign-in name still tells the account. */
+    void aStoredUnusableIdLeavesTheSignInName_data()
+    {
+        QTest::addColumn<QByteArray>("agentGroup");
+        QTest::addColumn<bool>("account");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("id -1 with a name") << QByteArray("id=-1\nemail=a@b.ru\n") << true << "a@b.ru";
+        QTest::newRow("id 0 with a name") << QByteArray("id=0\nemail=a@b.ru\n") << true << "a@b.ru";
+        QTest::newRow("no id with a name") << QByteArray("email=a@b.ru\n") << true << "a@b.ru";
+        QTest::newRow("id -1 without a name") << QByteArray("id=-1\n") << false << QString();
+        QTest::newRow("nothing") << QByteArray() << false << QString();
+    }
+
+    void aStoredUnusableIdLeavesTheSignInName()
+    {
+        QFETCH(QByteArray, agentGroup);
+        QFETCH(bool, account);
+        QFETCH(QString, name);
+        QFile file(userFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write("[agent]\n" + agentGroup) >= 0);
+        file.close();
+
+        const auto store = newStore();
+        const boost::optional<AgentData> stored = store->storedAccount();
+        QCOMPARE(bool(stored), account);
+        if (stored) {
+            QCOMPARE(stored->id, 0);
+            QCOMPARE(stored->email, name);
+        }
+        QVERIFY(!store->agent() || store->agent()->id <= 0);
     }
 
     void clearingCredentialsKeepsTheUser()

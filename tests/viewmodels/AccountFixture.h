@@ -2,6 +2,7 @@
 
 #include "RequireWritten.h"
 #include "FakeConnman.h"
+#include "RequireWritten.h"
 #include "ListsFixture.h"
 #include "LoopbackVksApi.h"
 #include "TemporaryDataFolder.h"
@@ -206,11 +207,22 @@ struct AccountFixture : ListsFixture
     {
         server().setReply(QStringLiteral("POST"), signInPath, 200, agentJson(id, accountType),
                           {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+        signingInId = id;
     }
 
-    void replyProfile(const QByteArray &body = R"({"id":7,"first_name":"Иван","last_name":"Петров"})")
+    /** The agent of the last sign-in reply given, 0 before one. */
+    int signingInId = 0;
+
+    /** By default the profile of the agent signing in, else of the one stored, else of 7. */
+    void replyProfile(const QByteArray &body = QByteArray())
     {
-        server().setReply(QStringLiteral("GET"), profilePath, 200, body);
+        const boost::optional<AgentData> agent = settings()->agent();
+        const int id = signingInId > 0 ? signingInId : agent && agent->id > 0 ? agent->id : 7;
+        server().setReply(QStringLiteral("GET"), profilePath, 200,
+                          body.isEmpty() ? QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})")
+                                               .arg(id)
+                                               .toUtf8()
+                                         : body);
         server().setReply(QStringLiteral("GET"), schemaPath, 200, R"({"fields":[]})");
     }
 

@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!invoke(&fixture.model, "isDownloadAvailable", {0}).toBool());
 
         fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")), 200,
-                                  R"({"appeal_id":"A1"})");
+                                  R"({"appeal_id":"A1","active_task_id":"e2"})");
         QSignalSpy listChanged(&fixture.model, &ActivityModel::activityEventListChanged);
         invoke(&fixture.model, "saveEventTasks", {0});
         QVERIFY(listChanged.wait());
@@ -180,13 +180,14 @@ private slots:
 
         // Out of date: nothing opened, the held tasks stay.
         fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e1")), 200,
-                                  R"({"autocomplete":true})");
+                                  R"({"appeal_id":"A1","active_task_id":"e1","autocomplete":true})");
         invoke(&fixture.model, "openEventTasks", {0});
         QTRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: Событие неактуально")));
         QCOMPARE(pushed.count(), 0);
 
         TestHttpServer::Reply slow;
-        slow.body = R"({"appeal_id":"A1","vask_documents":[{"guid":"d1","name":"Акт","can_perform":true}]})";
+        slow.body = R"({"appeal_id":"A1","active_task_id":"e2",
+                        "vask_documents":[{"guid":"d1","name":"Акт","can_perform":true}]})";
         slow.delayMs = 300;
         fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")), slow);
         invoke(&fixture.model, "openEventTasks", {1});

@@ -1,5 +1,6 @@
 #include "RequireWritten.h"
 #include "FakeDBusService.h"
+#include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "NotificationsFixture.h"

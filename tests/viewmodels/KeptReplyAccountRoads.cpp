@@ -248,54 +248,61 @@ QList<ReplyRoad> accountReplyRoads()
     const QByteArray issue9 = R"({"id":9,"ticket":"T-9","support_project_id":1,"support_topic_id":10})";
     const QByteArray issue6 = R"({"id":6,"ticket":"T-6","state_name":"Отменена","support_project_id":1})";
     const QByteArray issue5 = R"({"id":5,"ticket":"T-5","description":"Другое","support_project_id":1})";
-    const QList<QPair<QByteArray, QByteArray>> negativeProfile{{"negative identity", profileJson(QStringLiteral("-7"))}};
+    const QList<QPair<QByteArray, QByteArray>> anotherProfile{{"another user's profile", profileJson(QStringLiteral("8"))},
+                                                              {"negative identity", profileJson(QStringLiteral("-7"))}};
     return {
         {QStringLiteral("getProfile"), QStringLiteral("GET"), profilePath, profileNamed(QStringLiteral("Пётр")),
-         profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileFailure,
+         profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileJson(QStringLiteral("-1")),
+         profileFailure,
          made<ProfileScene>(ProfilePress(
              [](CurrentUserModel *page) { invoke(page, "userProfileFromServer"); })),
-         negativeProfile},
+         anotherProfile},
         {QStringLiteral("updateProfile"), QStringLiteral("PUT"), profilePath, profileNamed(QStringLiteral("Пётр")),
-         profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileFailure,
+         profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileJson(QStringLiteral("-1")),
+         profileFailure,
          made<ProfileScene>(ProfilePress(
              [](CurrentUserModel *page) { invoke(page, "updateProfile"); })),
-         negativeProfile},
+         anotherProfile},
         {QStringLiteral("changePassword"), QStringLiteral("PUT"), profilePath, profileNamed(QStringLiteral("Пётр")),
-         profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileFailure,
+         profileJson(QStringLiteral("\"7\"")), profileJson(QStringLiteral("0")), profileJson(QStringLiteral("-1")),
+         profileFailure,
          made<ProfileScene>(ProfilePress([](CurrentUserModel *page) {
              invoke(page, "updatePassword", {QStringLiteral("старый"), QStringLiteral("новый"),
                                              QStringLiteral("новый")});
          })),
-         negativeProfile},
+         anotherProfile},
         {QStringLiteral("sendReport"), QStringLiteral("POST"), issuesPath, issue9,
          R"({"id":"9","ticket":"T-9","support_project_id":1})", R"({"id":0,"ticket":"T-9","support_project_id":1})",
-         issueFailure, made<ReportScene>()},
+         R"({"id":-1,"ticket":"T-9","support_project_id":1})", issueFailure, made<ReportScene>()},
         {QStringLiteral("cancelIssue"), QStringLiteral("PUT"), issuesPath + QStringLiteral("/6/cancel"), issue6,
          R"({"id":"6","ticket":"T-6","state_name":"Отменена"})", R"({"id":0,"ticket":"T-6","state_name":"Отменена"})",
-         issueFailure, made<CancelScene>(),
+         R"({"id":-1,"ticket":"T-6","state_name":"Отменена"})", issueFailure, made<CancelScene>(),
          {{"another issue", R"({"id":7,"ticket":"T-7","state_name":"Отменена","support_project_id":1})"}}},
         {QStringLiteral("getSupportIssue"), QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), issue5,
          R"({"id":"5","ticket":"T-5","description":"Другое"})", R"({"id":0,"ticket":"T-5","description":"Другое"})",
-         issueFailure, made<IssueScene>(),
+         R"({"id":-1,"ticket":"T-5","description":"Другое"})", issueFailure, made<IssueScene>(),
          {{"another issue", R"({"id":6,"ticket":"T-6","description":"Другое","support_project_id":1})"}}},
         {QStringLiteral("addViolationComment"), QStringLiteral("POST"), violationDocumentsPath,
          documentJson(QStringLiteral("\"d9\""), QStringLiteral("Исправлено")),
          documentJson(QStringLiteral(R"({"value":"d9"})"), QStringLiteral("Исправлено")),
-         documentJson(QStringLiteral("0"), QStringLiteral("Исправлено")), documentFailure,
+         documentJson(QStringLiteral("0"), QStringLiteral("Исправлено")),
+         documentJson(QStringLiteral("-1"), QStringLiteral("Исправлено")), documentFailure,
          made<ViolationScene>(ViolationPress([](ViolationModel *page, const QString &) {
              invoke(page, "onCommentAdded", {QStringLiteral("Исправлено")});
          }))},
         {QStringLiteral("addViolationAttachmentFile"), QStringLiteral("POST"), violationDocumentsPath,
          documentJson(QStringLiteral("\"d9\""), QStringLiteral("act.pdf")),
          documentJson(QStringLiteral(R"({"value":"d9"})"), QStringLiteral("act.pdf")),
-         documentJson(QStringLiteral("0"), QStringLiteral("act.pdf")), documentFailure,
+         documentJson(QStringLiteral("0"), QStringLiteral("act.pdf")),
+         documentJson(QStringLiteral("-1"), QStringLiteral("act.pdf")), documentFailure,
          made<ViolationScene>(ViolationPress(
              [](ViolationModel *page, const QString &file) { invoke(page, "onAttachmentAdded", {file}); }))},
         {QStringLiteral("updateViolationAttachmentFile"), QStringLiteral("PATCH"),
          QStringLiteral("/api/v1/documents/d1"),
          documentJson(QStringLiteral("\"d1\""), QStringLiteral("Исправлено")),
          documentJson(QStringLiteral("1"), QStringLiteral("Исправлено")),
-         documentJson(QStringLiteral("0"), QStringLiteral("Исправлено")), documentFailure,
+         documentJson(QStringLiteral("0"), QStringLiteral("Исправлено")),
+         documentJson(QStringLiteral("-1"), QStringLiteral("Исправлено")), documentFailure,
          made<ViolationScene>(ViolationPress([](ViolationModel *page, const QString &) {
              const QString group = invoke(page, "attachmentsGroupNames").toStringList().value(0);
              invoke(page, "onCommentEdited", {group, 0, QStringLiteral("Исправлено")});
@@ -306,6 +313,7 @@ QList<ReplyRoad> accountReplyRoads()
          R"({"id":"v1","injunction_id":"i1","index_number":1,"status":"on_evaluation","documents":[]})",
          R"({"id":1,"injunction_id":"i1","index_number":1,"status":"on_evaluation","documents":[]})",
          R"({"id":0,"injunction_id":"i1","index_number":1,"status":"on_evaluation","documents":[]})",
+         R"({"id":-1,"injunction_id":"i1","index_number":1,"status":"on_evaluation","documents":[]})",
          QStringLiteral("Сервер не вернул нарушение: данные не изменены"),
          made<ViolationScene>(ViolationPress(
              [](ViolationModel *page, const QString &) { invoke(page, "confirmViolationFix"); })),

@@ -87,12 +87,12 @@ QList<ReplyRoad> journalReplyRoads()
     return {
         {QStringLiteral("sendSignDocumentsRequest"), QStringLiteral("POST"), signRequestsPath,
          R"({"id":41,"status":"in_process"})", R"({"id":"41","status":"in_process"})",
-         R"({"id":0,"status":"in_process"})", failure,
+         R"({"id":0,"status":"in_process"})", R"({"id":-1,"status":"in_process"})", failure,
          [] { return std::unique_ptr<ReplyRoadScene>(new SignJournalScene); },
          {{"without status", R"({"id":41})"}}},
         {QStringLiteral("getSignRequestState"), QStringLiteral("GET"), signRequestsPath + QStringLiteral("/40"),
          R"({"id":40,"status":"completed"})", R"({"id":"40","status":"completed"})", R"({"id":0,"status":"completed"})",
-         failure, [] { return std::unique_ptr<ReplyRoadScene>(new JournalStateScene); },
+         R"({"id":-1,"status":"completed"})", failure, [] { return std::unique_ptr<ReplyRoadScene>(new JournalStateScene); },
          {{"another request", R"({"id":41,"status":"completed"})"}, {"without status", R"({"id":40})"}}},
     };
 }

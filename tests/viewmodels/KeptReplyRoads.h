@@ -74,6 +74,8 @@ struct ReplyRoad
     QByteArray identityOfTheWrongType;
     /** The usable reply with its identity 0. */
     QByteArray identityZero;
+    /** The usable reply with its identity -1. */
+    QByteArray identityNegative;
     /** What the page's error shows of the refused reply. */
     QString failure;
     std::function<std::unique_ptr<ReplyRoadScene>()> scene;
@@ -82,6 +84,16 @@ struct ReplyRoad
      * for, or naming it only in part.
      */
     QList<QPair<QByteArray, QByteArray>> alsoRefused = {};
+    /** Which of several pages sending the same request this road presses. */
+    QString variant = {};
+    /** The page tells every failure with its own text, an unreadable reply too. */
+    bool ownText = false;
+
+    /** The name of the road's rows. */
+    QByteArray name() const
+    {
+        return (variant.isEmpty() ? operation : QStringLiteral("%1 (%2)").arg(operation, variant)).toUtf8();
+    }
 };
 
 /** Roads of the account, support and violation pages. */
@@ -90,6 +102,20 @@ QList<ReplyRoad> accountReplyRoads();
 QList<ReplyRoad> journalReplyRoads();
 /** The road of an activity step's answers. */
 QList<ReplyRoad> stepAnswersReplyRoads();
+/** Roads of the task card, the activity card and its events, and a photo's upload. */
+QList<ReplyRoad> taskReplyRoads();
+/** Roads of a notice's submissions. */
+QList<ReplyRoad> noticeReplyRoads();
+
+/** The table's roads, in the order of their rows. */
+inline QList<ReplyRoad> accountSideRoads()
+{
+    return accountReplyRoads() + journalReplyRoads() + stepAnswersReplyRoads();
+}
+inline QList<ReplyRoad> taskSideRoads()
+{
+    return taskReplyRoads() + noticeReplyRoads();
+}
 
 namespace ReplyRoadSnapshots {
 

@@ -289,17 +289,34 @@ private slots:
         QCOMPARE(f->tasks.getTasksByExecutionId(31).size(), 1);
     }
 
-    void aProfileWithoutAnIdKeepsTheSameInspectorsQueue_data()
+    void aSignInThatNamesNobodyKeepsTheSameInspectorsQueue_data()
     {
+        QTest::addColumn<QByteArray>("agent");
+        QTest::addColumn<int>("profileStatus");
         QTest::addColumn<QByteArray>("profile");
-        QTest::newRow("{}") << QByteArray("{}");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("id 0") << QByteArray(R"({"id":0,"first_name":"Иван","last_name":"Петров"})");
+        QTest::addColumn<QString>("error");
+        const QByteArray seven = agentJson(7, QStringLiteral("inspector"));
+        const QString noProfile = QStringLiteral("error: Сервер не вернул профиль: данные не изменены");
+        QTest::newRow("a profile {}") << seven << 200 << QByteArray("{}") << noProfile;
+        QTest::newRow("an empty profile") << seven << 200 << QByteArray() << noProfile;
+        QTest::newRow("a profile of id 0")
+            << seven << 200 << QByteArray(R"({"id":0,"first_name":"Иван","last_name":"Петров"})") << noProfile;
+        QTest::newRow("another inspector's profile")
+            << seven << 200 << QByteArray(R"({"id":8,"first_name":"Пётр","last_name":"Петров"})") << noProfile;
+        QTest::newRow("a sign-in of id -1, the profile refused")
+            << agentJson(-1, QStringLiteral("inspector")) << 422 << QByteArray(R"({"message":"Профиль недоступен"})")
+            << QStringLiteral("error: Профиль недоступен");
+        QTest::newRow("a sign-in of id 0, the profile failing")
+            << agentJson(0, QStringLiteral("inspector")) << 500 << QByteArray(R"({"message":"Сбой"})")
+            << QStringLiteral("error: Сбой");
     }
 
-    void aProfileWithoutAnIdKeepsTheSameInspectorsQueue()
+    void aSignInThatNamesNobodyKeepsTheSameInspectorsQueue()
     {
+        QFETCH(QByteArray, agent);
+        QFETCH(int, profileStatus);
         QFETCH(QByteArray, profile);
+        QFETCH(QString, error);
         // Inspector 7 left execution 5 answered, with a photo not yet uploaded, ready to send.
         f->storeSignIn(7, QStringLiteral("inspector"));
         ReserveData content = ExecutionFixture::twoChains(5);
@@ -327,15 +344,17 @@ private slots:
         f->build();
         QSignalSpy removed(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
 
-        // The profile asked at the sign-in comes without an id.
-        f->replySignIn(7, QStringLiteral("inspector"));
-        f->replyProfile(profile);
+        // The sign-in, or the profile asked at it, names no usable agent, or another one.
+        f->server().setReply(QStringLiteral("POST"), signInPath, 200, agent,
+                             {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+        f->server().setReply(QStringLiteral("GET"), profilePath, profileStatus, profile);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_VERIFY(f->shown.contains("error: Сервер не вернул профиль: данные не изменены"));
+        QTRY_VERIFY(f->shown.contains(error));
         QCOMPARE(f->settings()->agent()->id, 7);
 
         // The same inspector signs out and in again.
         invoke(f->currentUser.get(), "logout");
+        f->replySignIn(7, QStringLiteral("inspector"));
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
@@ -378,6 +397,8 @@ private slots:
             << 0 << "" << QByteArray(R"({"account_type":"inspector","screens":[]})") << false;
         QTest::newRow("two known ids decide, not the names") << 8 << "user7@example.org" << seven << true;
         QTest::newRow("two known ids, the same, the names differ") << 7 << "user8@example.org" << seven << false;
+        QTest::newRow("stored id -1, the same name") << -1 << "user7@example.org" << seven << false;
+        QTest::newRow("stored id -1, another name") << -1 << "user8@example.org" << seven << true;
     }
 
     void twoKnownIdsDecideElseTheSignInName()
@@ -386,16 +407,22 @@ private slots:
         QFETCH(QString, storedName);
         QFETCH(QByteArray, agent);
         QFETCH(bool, removed);
-        AgentData stored;
-        stored.id = storedId;
-        stored.email = storedName;
-        stored.accountType = QStringLiteral("inspector");
-        REQUIRE_WRITTEN(f->settings()->setAgent(stored));
+        // An unusable id is never stored now: such a file is an older program's.
+        {
+            QSettings user(f->settings()->userFilePath(), QSettings::IniFormat);
+            user.setValue(QStringLiteral("agent/id"), storedId);
+            user.setValue(QStringLiteral("agent/email"), storedName);
+            user.setValue(QStringLiteral("agent/account_type"), QStringLiteral("inspector"));
+            user.sync();
+            QCOMPARE(user.status(), QSettings::NoError);
+        }
         QVERIFY(f->tasks.saveTask(cachedTask(31, QStringLiteral("my"))));
         f->build();
         QSignalSpy previousRemoved(f->loginModel.get(), &LoginViewModel::previousUserDataRemoved);
         f->server().setReply(QStringLiteral("POST"), signInPath, 200, agent,
                              {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+        // The profile of inspector 7, whom every row's sign-in names or whose data the device keeps.
+        f->signingInId = 7;
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});

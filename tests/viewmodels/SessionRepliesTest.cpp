@@ -205,7 +205,7 @@ QByteArray submissionReply()
 /** The steps of event e1 of appeal a1. */
 QByteArray eventStepsReply()
 {
-    return R"({"appeal_id":"a1","active_task_id":"t1","vask_checkLists":[)"
+    return R"({"appeal_id":"a1","active_task_id":"e1","vask_checkLists":[)"
            R"({"guid":"g1","standard_entity_id":8,"name":"Шаг","execution":{"sId":"g1","stage_id":1}}]})";
 }
 
@@ -734,6 +734,8 @@ private:
     {
         f->server().setReply(POST, signInPath, 200, agentJson(id, QStringLiteral("inspector")),
                              {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}});
+        f->signingInId = id;
+        f->replyProfile();
         const int notifications = f->server().requests(GET, QStringLiteral("/api/v1/actor/notifications")).size();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});

@@ -2,6 +2,7 @@
 
 #include "RequireWritten.h"
 #include "model/account/AgentData.h"
+#include "RequireWritten.h"
 #include "storage/settings/SettingsStore.h"
 
 /** Signs in the inspector "Иванов Иван Иванович" (settings group "agent", identity 100). */

@@ -303,6 +303,7 @@ private slots:
 
         QVERIFY(!invoke(&model, "isControlPersonAccount").toBool());
         AgentData agent;
+        agent.id = 5;
         agent.accountType = QStringLiteral("control_person");
         REQUIRE_WRITTEN(fixture.settings()->setAgent(agent));
         QVERIFY(invoke(&model, "isControlPersonAccount").toBool());

@@ -410,6 +410,7 @@ private slots:
     {
         WatchedScreen screen;
         AgentData inspector;
+        inspector.id = 7;
         inspector.accountType = QStringLiteral("inspector");
         REQUIRE_WRITTEN(screen.settings()->setAgent(inspector));
         VKSInteractor conference(nullptr, screen.settings(), screen.geoManager.get(), screen.storage(),

@@ -18,8 +18,6 @@ struct ServerAttachmentData
     /** "size" is a whole JSON number, so that files of 2 GiB and more keep their size. */
     static ServerAttachmentData fromJson(const QJsonObject &json);
 
-    bool isValid() const { return id != 0; }
-
     bool operator==(const ServerAttachmentData &other) const
     {
         return id == other.id && url == other.url && size == other.size;

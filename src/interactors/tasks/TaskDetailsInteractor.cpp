@@ -505,12 +505,6 @@ void TaskDetailsInteractor::createNewSubmission(const QString &noticeId, const Q
 void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply, bool executed,
                                               const TextCallback &success, const ErrorCallback &error)
 {
-    // Without its execution id a submission can be neither stored under its key nor opened.
-    if (reply.execution.sId.isEmpty()) {
-        qWarning() << "Submission reply without an execution id";
-        error(QCoreApplication::translate("TaskDetailsInteractor", "Сервер не передал идентификатор выполнения"));
-        return;
-    }
     const int executionId = m_storage->localExecutionId(reply.execution.sId, -1);
     // A submission is found again, selected and opened by its string id with standard entity -1, so its
     // content and task row are kept under -1 whatever standard entity id the reply carries.

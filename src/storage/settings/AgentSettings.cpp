@@ -27,6 +27,15 @@ QStringList geoTexts(const QVector<double> &position)
     return texts;
 }
 
+// Stored, an id that is not positive would make the next sign-in of the same user look like another user's.
+bool isUsableId(int id)
+{
+    if (id > 0)
+        return true;
+    qWarning() << "An agent without a usable id is not stored:" << id;
+    return false;
+}
+
 const QString signInFileName = QStringLiteral("signin.json");
 
 } // namespace
@@ -39,6 +48,8 @@ AgentSettings::AgentSettings(const QString &filePath)
 
 bool AgentSettings::setAgent(const AgentData &agent)
 {
+    if (!isUsableId(agent.id))
+        return false;
     auto settings = openGroup(agentGroup);
     settings->setValue(Keys::id, agent.id);
     settings->setValue(Keys::email, agent.email);
@@ -64,13 +75,25 @@ boost::optional<AgentData> AgentSettings::agent() const
                      settings->value(Keys::accountType).toString(), settings->value(Keys::esiaOid, 0).toInt());
 }
 
+boost::optional<AgentData> AgentSettings::storedAccount() const
+{
+    const boost::optional<AgentData> stored = agent();
+    if (stored && stored->id > 0)
+        return stored;
+    auto settings = openGroup(agentGroup);
+    const QString email = settings->value(Keys::email).toString();
+    if (email.trimmed().isEmpty())
+        return stored;
+    AgentData named;
+    named.email = email;
+    named.id = 0;
+    return named;
+}
+
 bool AgentSettings::setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
 {
-    // Stored, such an id would make the next sign-in of the same user look like another user's.
-    if (id <= 0) {
-        qWarning() << "An agent without a usable id is not stored:" << id;
+    if (!isUsableId(id))
         return false;
-    }
     auto settings = openGroup(agentGroup);
     settings->setValue(Keys::id, id);
     settings->setValue(Keys::email, email);

@@ -27,9 +27,15 @@ public:
     /** The file of the authentication values. */
     QString signInFilePath() const { return m_signInFilePath; }
 
+    /** False, and nothing written, for an id that is not positive. The uid and screens are not kept. */
     [[nodiscard]] bool setAgent(const AgentData &agent);
-    /** Empty when no user is stored (id -1). The uid and screens are not kept. */
+    /** Empty when no user is stored (id -1). */
     boost::optional<AgentData> agent() const;
+    /**
+     * The stored user as far as the account decision can tell it: an agent with a usable id, else
+     * one with id 0 and the stored sign-in name when there is one, else what `agent` gives.
+     */
+    boost::optional<AgentData> storedAccount() const;
     /** False, and nothing written, for an id that is not positive. */
     [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName);
 

@@ -40,8 +40,10 @@ public:
     ExecutionSettings *execution() const { return m_execution.get(); }
 
     // Group "agent".
+    /** Refuses, writing nothing, an id that is not positive: no user has one. */
     [[nodiscard]] bool setAgent(const AgentData &agent) { return m_agent->setAgent(agent); }
     boost::optional<AgentData> agent() const { return m_agent->agent(); }
+    boost::optional<AgentData> storedAccount() const { return m_agent->storedAccount(); }
     /** Refuses, writing nothing, an id that is not positive: no user has one. */
     [[nodiscard]] bool setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
     {

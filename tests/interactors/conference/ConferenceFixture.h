@@ -2,6 +2,7 @@
 
 #include "RequireWritten.h"
 #include "FakeConnman.h"
+#include "RequireWritten.h"
 #include "LoopbackVksApi.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"

@@ -2,6 +2,7 @@
 
 #include "RequireWritten.h"
 #include "../../interactors/conference/ConferenceFixture.h"
+#include "RequireWritten.h"
 #include "../ExecutionScreenFixture.h"
 
 #include "interactors/tasks/TaskListInteractor.h"
