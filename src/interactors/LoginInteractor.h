@@ -48,7 +48,7 @@ public:
     QString selfiePath() const;
 
     void saveAuthHeaders(const AgentDataHeader &headers);
-    bool savePendingSignIn();
+    [[nodiscard]] bool savePendingSignIn();
     /** Forgets a sign-in held for its selfie; nothing of it was stored. */
     void discardPendingSignIn();
 
