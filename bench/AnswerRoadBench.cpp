@@ -149,7 +149,7 @@ struct Screen
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(executionId);
         stateManager.addTask(executionId, 0);
-        interactor.restoreAnswers(executionId);
+        BENCH_REQUIRE_WRITTEN(interactor.restoreAnswers(executionId));
         context.setPosition(0, 0);
         components.reloadAll();
     }
@@ -182,7 +182,7 @@ int main(int argc, char **argv)
         << " conditions that read that answer\n"
            "components\tconditions\troad ms\tevaluator us\troad us/component\tratio road/evaluator\n";
     for (const int chains : {5, 25, 50}) {
-        DatabaseManager::removeDatabase();
+        BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
         Screen screen;
         const ReserveData reserve = content(chains);
         screen.open(reserve);
@@ -227,6 +227,6 @@ int main(int argc, char **argv)
             << evaluator / 1e3 << '\t' << road / 1e3 / components << '\t' << road / evaluator << '\n';
         out.flush();
     }
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     return 0;
 }

@@ -134,7 +134,7 @@ double milliseconds(const std::function<void()> &work, int runs)
 
 void freshDatabase()
 {
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     DatabaseManager::openDatabase();
 }
 
@@ -226,6 +226,6 @@ int main(int argc, char **argv)
         out << data.components.size() << '\t' << ms << '\t' << ms / smallest << '\n';
         out.flush();
     }
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     return 0;
 }

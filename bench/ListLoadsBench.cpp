@@ -46,7 +46,7 @@ double bestMilliseconds(const std::function<void()> &work)
 
 void freshDatabase()
 {
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     DatabaseManager::openDatabase();
 }
 
@@ -199,6 +199,6 @@ int main(int argc, char **argv)
             out.flush();
         }
     }
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     return 0;
 }

@@ -10,6 +10,7 @@
 // program pays for these once, at its first request, whatever the size of the reply. Measured before
 // they exist, they counted as if they grew with the reply and swamped the small size's figure.
 
+#include "BenchWrites.h"
 #include "ExecutionReplyFixture.h"
 #include "network/ApiRepository.h"
 #include "network/JsonNetworkManager.h"
@@ -129,7 +130,7 @@ int measure(int chains)
     MultiPartNetworkManager uploads;
     RestApi api(&json, &uploads, &settings);
     ApiRepository repository(&api);
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     DatabaseManager database;
     StateDataRepository states(&database);
     LocalStorage storage(&database, &states);
@@ -178,7 +179,7 @@ int measure(int chains)
     const qint64 peak = statusKilobytes("VmHWM:");
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    DatabaseManager::removeDatabase();
+    BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());
     QTextStream(stdout) << components << ' ' << bytes << ' ' << baseline << ' ' << peak << '\n';
     return failed ? 1 : 0;
 }

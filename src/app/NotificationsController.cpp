@@ -7,6 +7,7 @@
 #include "app/ControlService.h"
 #include "common/pages/PageNames.h"
 #include "common/utils/JsonUtils.h"
+#include "network/NetworkText.h"
 #include "platform/AuroraApplication.h"
 #include "platform/nemo/Notification.h"
 #include "platform/push/Client.h"
@@ -129,7 +130,9 @@ void NotificationsController::onPushNotifications(const PushList &pushes)
 
 void NotificationsController::showPush(const Push &push)
 {
-    qInfo().noquote() << "field data in push notification:\n" + push.data;
+    // Pushes name people and places: only their shape reaches the log, which leaves the device.
+    qInfo().noquote() << "field data in push notification:" << messageTextForLog(push.data.toUtf8()) << "title size"
+                      << push.title.size() << "message size" << push.message.size();
     const QJsonObject json = jsonObjectFromString(push.data);
     if (json.value(QStringLiteral("mtype")).toString() == kActionMtype)
         return;
@@ -238,9 +241,7 @@ void NotificationsController::openPushTarget(int pushId)
         return;
 
     const NotificationItem &item = found.constFirst();
-    qInfo() << "push id" << item.id;
-    qInfo() << item.body;
-    qInfo() << item.title;
+    qInfo() << "push id" << item.id << "title size" << item.title.size() << "body size" << item.body.size();
     qInfo() << "activityTypeId" << item.activityTypeId;
     qInfo() << "appealId" << item.appealId;
     qInfo() << "executionId" << item.executionId;

@@ -1,13 +1,24 @@
+#include "FakeNotificationService.h"
 #include "LoopbackVksApi.h"
+#include "MediaFiles.h"
 #include "MessageCatcher.h"
 #include "RequireWritten.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
 #include "../storage/ExecutionFixture.h"
 
+#include "app/ControlService.h"
+#include "app/NotificationsController.h"
+#include "interactors/async/AttachmentUploaderAction.h"
 #include "model/account/AgentDataHeader.h"
+#include "platform/push/Client.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFile>
 #include <QJsonDocument>
+#include <QQuickView>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -181,6 +192,72 @@ void readAppealCard(RootFixture &fixture, const MessageCatcher &catcher, QString
                          QStringLiteral("Ступицына")};
 }
 
+void showAndTapPush(RootFixture &fixture, const MessageCatcher &, QStringList &values)
+{
+    FakeNotificationService service;
+    QVERIFY(service.isServing());
+    QQuickView view;
+    fixture.root->setupView(&view);
+    NotificationsController controller(nullptr, {}, fixture.root.get(), &view,
+                                       QStringLiteral("/nonexistent/applicationid"));
+    // The tap wakes the program through its own service, as on the phone.
+    QObject application;
+    auto *control = new ControlService(&application);
+    QObject::connect(control, &ControlService::showGui, &controller, &NotificationsController::showGui);
+
+    // What the platform puts into a push: who to call, where, about which task.
+    const QString data = QStringLiteral(R"({"execution_id":"42","contact":"Феофилакт Загорулько",)"
+                                        R"("phone":"+79265550177","address":"Пречистенка, 12"})");
+    QDBusMessage push = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
+                                                       Aurora::PushNotifications::Client::objectPath(),
+                                                       Aurora::PushNotifications::Client::interfaceName(),
+                                                       QStringLiteral("deliverPush"));
+    push.setArguments({data, QStringLiteral("Загорулько ждёт"), QStringLiteral("Позвоните +79265550177")});
+    QCOMPARE(QDBusConnection::sessionBus().call(push).type(), QDBusMessage::ReplyMessage);
+    QTRY_COMPARE(service.calls().size(), 1);
+    const uint id = 100;
+    QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({int(id)}).size(), 1);
+
+    service.invokeAction(id, QStringLiteral("default"));
+    QTRY_VERIFY(fixture.root->notificationRepository()->getNotificationsByIds({int(id)}).isEmpty());
+    values = QStringList{QStringLiteral("Феофилакт"), QStringLiteral("Загорулько"), QStringLiteral("79265550177"),
+                         QStringLiteral("Пречистенка")};
+}
+
+void uploadToASignedAddress(RootFixture &fixture, const MessageCatcher &, QStringList &values)
+{
+    const int executionId = 8901;
+    // The storage's address of the file, signed for a while: its query is a credential.
+    const QString signedUrl = QStringLiteral("https://files.example/900.jpg?X-Amz-Credential=AKIAQ7XR3&"
+                                             "X-Amz-Signature=5f2b9c0e7d41");
+    fixture.server.setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/%1/images").arg(executionId),
+                            200, QStringLiteral(R"({"id":900,"url":"%1","size":12})").arg(signedUrl).toUtf8());
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("photo.jpg")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(MediaFiles::jpegWithExif()) > 0);
+    file.close();
+    AttachmentItem photo;
+    photo.id = 1;
+    photo.fileUrl = file.fileName();
+    photo.type = ComponentType(ComponentType::Photo);
+    photo.executionId = executionId;
+    photo.componentId = 16;
+
+    AttachmentUploaderAction upload(photo, fixture.root->apiRepository());
+    bool finished = false;
+    QString error;
+    upload.execute([&finished] { finished = true; }, {},
+                   [&finished, &error](const QString &message) {
+                       error = message;
+                       finished = true;
+                   });
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QCOMPARE(error, QString());
+    // The address is kept whole for the answers; only the log leaves out its query.
+    QCOMPARE(upload.uploadedAttachment().serverUrl, signedUrl);
+    values = QStringList{QStringLiteral("AKIAQ7XR3"), QStringLiteral("5f2b9c0e7d41")};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -259,6 +336,8 @@ private slots:
         QTest::newRow("conference joined with a PIN") << Road(&joinConference);
         QTest::newRow("address searched") << Road(&searchAddress);
         QTest::newRow("appeal card read") << Road(&readAppealCard);
+        QTest::newRow("push shown and tapped") << Road(&showAndTapPush);
+        QTest::newRow("upload to a signed address") << Road(&uploadToASignedAddress);
     }
 
     void whatAnInspectorTypesOrIsToldStaysOutOfTheLog()

@@ -146,7 +146,7 @@ private:
 private slots:
     void init()
     {
-        DatabaseManager::removeDatabase();
+        QVERIFY(DatabaseManager::removeDatabase());
         DatabaseManager::openDatabase();
         m_state.reset(new TaskProgressState);
         m_builder.reset(new AnsweredChainsBuilder(&m_storage, nullptr, m_state));
@@ -372,7 +372,8 @@ private slots:
         QTest::newRow("external list") << int(ComponentType::ExternalList) << QJsonValue("[\"a\",2]")
                                        << list({"a", 2});
         QTest::newRow("geo") << int(ComponentType::Geo) << QJsonValue("[[55.75,37.61]]") << QVariant(55.75);
-        QTest::newRow("polygon is not applied") << int(ComponentType::Polygon) << QJsonValue("[[1,2]]") << QVariant();
+        QTest::newRow("polygon is not applied") << int(ComponentType::Polygon)
+                                                << QJsonValue("[[55.7558261,37.6173289]]") << QVariant();
     }
 
     void serverValuesByKind()
@@ -400,6 +401,8 @@ private slots:
             break;
         case ComponentType::Polygon:
             QVERIFY(catcher.contains(QStringLiteral("Polygon not implemented now.")));
+            // A place the inspector marked stays out of the log.
+            QVERIFY(!catcher.contains(QStringLiteral("55.755")));
             QVERIFY(!TaskProgressState::hasAnswer(answer));
             break;
         default:

@@ -68,7 +68,7 @@ private:
 private slots:
     void init()
     {
-        DatabaseManager::removeDatabase();
+        QVERIFY(DatabaseManager::removeDatabase());
         DatabaseManager::openDatabase();
         m_state.reset(new TaskProgressState);
     }

@@ -185,7 +185,7 @@ private:
 private slots:
     void init()
     {
-        DatabaseManager::removeDatabase();
+        QVERIFY(DatabaseManager::removeDatabase());
         DatabaseManager::openDatabase();
         m_progress.reset(new TaskProgress(&m_storage, nullptr));
     }

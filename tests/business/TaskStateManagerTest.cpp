@@ -144,7 +144,7 @@ private:
 private slots:
     void init()
     {
-        DatabaseManager::removeDatabase();
+        QVERIFY(DatabaseManager::removeDatabase());
         DatabaseManager::openDatabase();
         ExecutionData header;
         header.id = executionId;

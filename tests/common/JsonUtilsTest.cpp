@@ -22,6 +22,9 @@ private slots:
 
         QTest::newRow("empty text as object") << QString() << true << "Wrong JSON";
         QTest::newRow("broken text as array") << "[1," << false << "Wrong JSON";
+        // A check-in's place or a list's names, cut short: only the size of the text is logged.
+        QTest::newRow("broken text with a place") << "{\"coord\":[55.7558261,37.6173289],\"name\":\"Ефросинья" << true
+                                                  << "Wrong JSON of 50 characters";
         QTest::newRow("array read as object") << "[1,2]" << true << "Document is not an QJsonObject";
         QTest::newRow("object read as array") << "{}" << false << "Document is not an QJsonArray";
     }
@@ -39,6 +42,7 @@ private slots:
             QVERIFY(jsonArrayFromString(text).isEmpty());
         QCOMPARE(catcher.count(QtWarningMsg), 1);
         QVERIFY(catcher.contains(warning));
+        QVERIFY(!catcher.contains(QStringLiteral("55.755")) && !catcher.contains(QStringLiteral("Ефросинья")));
     }
 
     void goodTextIsRead()

@@ -1,4 +1,5 @@
 #include "../interactors/TaskListFixture.h"
+#include "../viewmodels/ComponentFixture.h"
 #include "FakeDBusService.h"
 #include "FaultExecution.h"
 #include "MessageCatcher.h"
@@ -35,28 +36,30 @@
 #include <functional>
 #include <memory>
 
-// Every road that writes, against the three ways a device refuses a write: a real full disk (a small
-// file system of its own, filled up), a database that may not grow by a page, and a trigger that
-// refuses one row. The caller must be told, and what was stored before must stay as it was: nothing
+// Every road that writes, against the four ways a device refuses a write: a real full disk (a small
+// file system of its own, filled up), a database that may not grow by a page, a trigger that refuses
+// one row, and a COMMIT refused after every statement of the unit went through (a deferred key that
+// one row breaks). The caller must be told, and what was stored before must stay as it was: nothing
 // reported saved, nothing half kept.
 
 namespace {
 
-enum class Fault { FullDisk, PageCap, RefusedRow };
+enum class Fault { FullDisk, PageCap, RefusedRow, CommitRefused };
 
-/** Points the application's data location at a folder while it lives. */
-class DataFolderAt
+/** Points an environment variable (a data or temporary files location) at a folder while it lives. */
+class FolderAt
 {
 public:
-    explicit DataFolderAt(const QString &path) : m_previous(qgetenv("XDG_DATA_HOME"))
+    FolderAt(const char *variable, const QString &path) : m_variable(variable), m_previous(qgetenv(variable))
     {
-        qputenv("XDG_DATA_HOME", path.toUtf8());
+        qputenv(variable, path.toUtf8());
     }
-    ~DataFolderAt() { qputenv("XDG_DATA_HOME", m_previous); }
-    DataFolderAt(const DataFolderAt &) = delete;
-    DataFolderAt &operator=(const DataFolderAt &) = delete;
+    ~FolderAt() { qputenv(m_variable, m_previous); }
+    FolderAt(const FolderAt &) = delete;
+    FolderAt &operator=(const FolderAt &) = delete;
 
 private:
+    const char *m_variable;
     QByteArray m_previous;
 };
 
@@ -82,13 +85,36 @@ struct Roads
     TestHttpServer &server() { return lists.server(); }
 };
 
+/** The execution screen as a page drives it: execution 5 shown, with the recording track 13. */
+struct Screen : ComponentFixture
+{
+    Screen() { show(); }
+
+    BaseComponentViewModel *track() { return shown(13); }
+    /** A position as the device reports it. */
+    void move(double latitude, double longitude) { progressInteractor.onCoordinateChanged({latitude, longitude}, 4.5); }
+
+    /** Latitudes of the stored points of the track, in the order stored, with their times. */
+    static QList<QPair<double, qint64>> storedTrack()
+    {
+        QSqlQuery query(QStringLiteral("SELECT latitude, time FROM answeredtrackpointdata WHERE componentId = 13 "
+                                       "ORDER BY id"));
+        QList<QPair<double, qint64>> points;
+        while (query.next())
+            points.append({query.value(0).toDouble(), query.value(1).toLongLong()});
+        return points;
+    }
+    int pointsShown() { return track()->property("pointsCount").toInt(); }
+};
+
 /** One write road: what is stored before it, the road itself, and the row a trigger refuses. */
-struct Road
+template <typename Stage>
+struct RoadOn
 {
     QStringList tables;
-    std::function<void(Roads &)> before;
+    std::function<void(Stage &)> before;
     /** Runs the road; true when its caller was told that the write was not kept. */
-    std::function<bool(Roads &)> toldNotKept;
+    std::function<bool(Stage &)> toldNotKept;
     QString refusedTable;
     QString refusedWhen;
     QString refusedEvent = QStringLiteral("INSERT");
@@ -96,7 +122,11 @@ struct Road
     bool growsTheFile = true;
     /** Tables that the road drops and makes anew take their triggers with them. */
     bool keepsItsTables = true;
+    /** Once the fault is gone, what the road kept in memory or left to do goes through. */
+    std::function<void(Stage &)> afterwards = {};
 };
+using Road = RoadOn<Roads>;
+using ScreenRoad = RoadOn<Screen>;
 
 const QString plenty = QString(2000, QLatin1Char('x'));
 
@@ -185,6 +215,8 @@ AttachmentItem storedPhoto()
 }
 
 const QString eventStepsPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/events/e1/steps");
+
+void addFileRoads(QMap<QString, Road> &roads);
 
 QMap<QString, Road> writeRoads()
 {
@@ -353,6 +385,159 @@ QMap<QString, Road> writeRoads()
     upload.growsTheFile = false;
     roads.insert(QStringLiteral("recorded upload"), upload);
 
+    addFileRoads(roads);
+    return roads;
+}
+
+/** The answer key of the fault execution's component of this kind, as its file rows name it. */
+const ComponentIdItem photoKey = FaultExecution::keyOf(3);
+
+/** The fault execution with every answer row stored, as an open task has them. */
+void storeAnswerRows(Roads &r)
+{
+    using namespace FaultExecution;
+    QVERIFY(r.storage.saveReserveData(content(4)));
+    QVERIFY(r.storage.saveAnsweredChain({answeredChain()}, {answeredQuestion()}, answeredRows(4)));
+}
+
+/** The repository's write roads of answer files. */
+void addFileRoads(QMap<QString, Road> &roads)
+{
+    const QStringList tables{QStringLiteral("fileattachmentdata"), QStringLiteral("answeredcomponentdata")};
+    // A file row and an id in the answer fit in the pages of the rows before them.
+    Road attach{
+        tables, storeAnswerRows,
+        [](Roads &r) {
+            return r.attachments.addPhotoToAnswer(photoKey, QStringLiteral("/media/photo-1.jpg"), {}, QDateTime(), -1)
+                .isEmpty();
+        },
+        QStringLiteral("answeredcomponentdata"), QStringLiteral("NEW.id = 1003")};
+    attach.growsTheFile = false;
+    roads.insert(QStringLiteral("photo attached through the repository"), attach);
+
+    // Rows of a file from the server are small: they fit in the page of the rows before them.
+    Road serverFile{
+        tables, storeAnswerRows,
+        [](Roads &r) {
+            return r.attachments
+                .addServerAttachment(photoKey, 900, QStringLiteral("https://files.example/900"),
+                                     ComponentType(ComponentType::Photo), QStringLiteral("/media/photo-900.jpg"), {},
+                                     QDateTime(), 0)
+                .fileUrl.isEmpty();
+        },
+        QStringLiteral("fileattachmentdata"), QStringLiteral("NEW.serverId = 900")};
+    serverFile.growsTheFile = false;
+    roads.insert(QStringLiteral("server file recorded through the repository"), serverFile);
+
+    Road detach{
+        tables,
+        [](Roads &r) {
+            storeAnswerRows(r);
+            QVERIFY(!r.attachments.addPhotoToAnswer(photoKey, QStringLiteral("/media/photo-1.jpg"), {}, QDateTime(), -1)
+                         .isEmpty());
+        },
+        [](Roads &r) {
+            const QList<AttachmentItem> attached = r.attachments.getAttachments(photoKey);
+            return attached.size() == 1 && !r.attachments.removeAttachment(photoKey, attached.first());
+        },
+        QStringLiteral("fileattachmentdata"), QStringLiteral("OLD.componentId = 1003"), QStringLiteral("DELETE")};
+    detach.growsTheFile = false;
+    roads.insert(QStringLiteral("photo removed through the repository"), detach);
+}
+
+/** The message the page shows when track points cannot be stored, as the list hands it on. */
+int toldPointsNotStored(const Screen &s)
+{
+    int told = 0;
+    for (const QString &message : s.messages)
+        told += message.contains(QStringLiteral("Точки трека не удаётся сохранить")) ? 1 : 0;
+    return told;
+}
+
+int toldAnswerNotStored(const Screen &s)
+{
+    int told = 0;
+    for (const QString &message : s.messages)
+        told += message.contains(QStringLiteral("Ответ не сохранён")) ? 1 : 0;
+    return told;
+}
+
+/** Two points recorded, and the recording stopped or going on. */
+void recordTwoPoints(Screen &s, bool stop)
+{
+    QVERIFY(s.track());
+    QVERIFY(QMetaObject::invokeMethod(s.track(), "onResumeTrack"));
+    s.move(55.1, 37.1);
+    s.move(55.2, 37.2);
+    QCOMPARE(Screen::storedTrack().size(), 2);
+    if (stop)
+        QVERIFY(QMetaObject::invokeMethod(s.track(), "onStopTrack"));
+}
+
+/** A clear of the track answer, recording or not: refused, the page is told and keeps the points. */
+ScreenRoad clearingATrack(bool stopped)
+{
+    // Stopping a recording stores its answer on its own: only the points tell what the clear kept.
+    QStringList tables{QStringLiteral("answeredtrackpointdata")};
+    if (stopped)
+        tables.append(QStringLiteral("answeredcomponentdata"));
+    ScreenRoad road{
+        tables,
+        [stopped](Screen &s) { recordTwoPoints(s, stopped); },
+        [](Screen &s) {
+            const bool cleared = s.track()->clearComponentItem();
+            return !cleared && toldAnswerNotStored(s) == 1 && s.pointsShown() == 2;
+        },
+        QStringLiteral("answeredtrackpointdata"), QStringLiteral("OLD.componentId = 13"), QStringLiteral("DELETE")};
+    road.afterwards = [](Screen &s) {
+        QVERIFY(s.track()->clearComponentItem());
+        QCOMPARE(s.pointsShown(), 0);
+        // What is sent reads the stored points: none of the cleared track is left.
+        QCOMPARE(s.storage()->getAnsweredTrackPoints(ProgressFixture::key(13)), QList<TrackPoint>());
+        QCOMPARE(s.track()->property("isTrackRecording").toBool(), false);
+    };
+    // Deleting rows needs no new page.
+    road.growsTheFile = false;
+    return road;
+}
+
+QMap<QString, ScreenRoad> screenRoads()
+{
+    QMap<QString, ScreenRoad> roads;
+
+    // Each fix refused is kept in memory and stored before the next one, in the order taken.
+    ScreenRoad recorded{
+        {QStringLiteral("answeredtrackpointdata")},
+        [](Screen &s) {
+            QVERIFY(s.track());
+            QVERIFY(QMetaObject::invokeMethod(s.track(), "onResumeTrack"));
+            s.move(55.1, 37.1);
+            QCOMPARE(Screen::storedTrack().size(), 1);
+        },
+        [](Screen &s) {
+            s.move(55.2, 37.2);
+            s.move(55.3, 37.3);
+            return toldPointsNotStored(s) == 1 && s.pointsShown() == 3;
+        },
+        QStringLiteral("answeredtrackpointdata"), QStringLiteral("NEW.latitude > 55.15")};
+    recorded.afterwards = [](Screen &s) {
+        s.move(55.4, 37.4);
+        const QList<QPair<double, qint64>> stored = Screen::storedTrack();
+        QCOMPARE(stored.size(), 4);
+        for (int i = 0; i < stored.size(); ++i) {
+            QCOMPARE(stored.at(i).first, 55.1 + 0.1 * i);
+            if (i > 0)
+                QVERIFY(stored.at(i).second >= stored.at(i - 1).second);
+        }
+        QCOMPARE(s.pointsShown(), 4);
+        QCOMPARE(toldPointsNotStored(s), 1);
+    };
+    // One point fits in the page of the one before.
+    recorded.growsTheFile = false;
+    roads.insert(QStringLiteral("recorded track"), recorded);
+
+    roads.insert(QStringLiteral("clearing a stopped track"), clearingATrack(true));
+    roads.insert(QStringLiteral("clearing a recording track"), clearingATrack(false));
     return roads;
 }
 
@@ -379,6 +564,76 @@ QStringList snapshot(const QStringList &tables)
     return rows;
 }
 
+/** Makes the fault happen on the next write of the road. */
+template <typename Stage>
+void startFault(const RoadOn<Stage> &write, Fault fault, SmallDisk &disk, std::unique_ptr<PageCap> &cap)
+{
+    QSqlQuery trigger;
+    switch (fault) {
+    case Fault::FullDisk:
+        QVERIFY(disk.fill());
+        break;
+    case Fault::PageCap:
+        cap = std::make_unique<PageCap>();
+        QVERIFY(cap->isCapped());
+        break;
+    case Fault::RefusedRow:
+        QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_one BEFORE %1 ON %2 WHEN %3 "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                  .arg(write.refusedEvent, write.refusedTable, write.refusedWhen)),
+                 qPrintable(trigger.lastError().text()));
+        break;
+    case Fault::CommitRefused:
+        // The row goes in, and so does a row whose deferred key names nothing: only the COMMIT refuses.
+        QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TABLE refused_parent (id INTEGER PRIMARY KEY)")),
+                 qPrintable(trigger.lastError().text()));
+        QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TABLE refused_at_commit (parent INTEGER REFERENCES "
+                                             "refused_parent(id) DEFERRABLE INITIALLY DEFERRED)")),
+                 qPrintable(trigger.lastError().text()));
+        QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_at_commit AFTER %1 ON %2 WHEN %3 "
+                                             "BEGIN INSERT INTO refused_at_commit VALUES (1); END")
+                                  .arg(write.refusedEvent, write.refusedTable, write.refusedWhen)),
+                 qPrintable(trigger.lastError().text()));
+        break;
+    }
+}
+
+/** The fault gone: space again, the page cap lifted, the refusing triggers dropped. */
+void endFault(SmallDisk &disk, std::unique_ptr<PageCap> &cap)
+{
+    cap.reset();
+    disk.free();
+    QSqlQuery drop;
+    drop.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_one"));
+    drop.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.refuse_at_commit"));
+}
+
+template <typename Stage>
+void runRoad(const RoadOn<Stage> &write, Fault fault, SmallDisk &disk)
+{
+    Stage stage;
+    write.before(stage);
+    if (QTest::currentTestFailed())
+        return;
+    const QStringList before = snapshot(write.tables);
+
+    std::unique_ptr<PageCap> cap;
+    startFault(write, fault, disk, cap);
+    if (QTest::currentTestFailed())
+        return;
+
+    const bool told = write.toldNotKept(stage);
+    endFault(disk, cap);
+    QVERIFY2(told, "the caller was not told that nothing was kept");
+    QCOMPARE(snapshot(write.tables), before);
+    // No unit is left open to swallow the next write.
+    QSqlDatabase connection = QSqlDatabase::database();
+    QVERIFY(connection.transaction());
+    QVERIFY(connection.rollback());
+    if (write.afterwards)
+        write.afterwards(stage);
+}
+
 } // namespace
 
 class WriteRoadsFaultsTest : public QObject
@@ -393,64 +648,41 @@ private slots:
         QTest::addColumn<QString>("road");
         QTest::addColumn<int>("fault");
 
-        const QMap<QString, Road> roads = writeRoads();
-        for (auto road = roads.cbegin(); road != roads.cend(); ++road) {
-            const QByteArray name = road.key().toUtf8();
-            QTest::newRow(name + ", full disk") << road.key() << int(Fault::FullDisk);
-            if (road->growsTheFile)
-                QTest::newRow(name + ", page cap") << road.key() << int(Fault::PageCap);
-            if (road->keepsItsTables)
-                QTest::newRow(name + ", refused row") << road.key() << int(Fault::RefusedRow);
-        }
+        const auto addRows = [](const auto &roads) {
+            for (auto road = roads.cbegin(); road != roads.cend(); ++road) {
+                const QByteArray name = road.key().toUtf8();
+                QTest::newRow(name + ", full disk") << road.key() << int(Fault::FullDisk);
+                if (road->growsTheFile)
+                    QTest::newRow(name + ", page cap") << road.key() << int(Fault::PageCap);
+                if (road->keepsItsTables) {
+                    QTest::newRow(name + ", refused row") << road.key() << int(Fault::RefusedRow);
+                    QTest::newRow(name + ", COMMIT refused") << road.key() << int(Fault::CommitRefused);
+                }
+            }
+        };
+        addRows(writeRoads());
+        addRows(screenRoads());
     }
 
     void aRefusedWriteIsReportedAndKeepsWhatWasStored()
     {
         QFETCH(QString, road);
         QFETCH(int, fault);
-        const Road write = writeRoads().value(road);
         MessageCatcher quiet;
 
         SmallDisk disk;
         QTemporaryDir folder;
         if (Fault(fault) == Fault::FullDisk && !disk.isMounted())
             QSKIP("this machine cannot mount a small file system");
-        DataFolderAt data(Fault(fault) == Fault::FullDisk ? disk.path() : folder.path());
-        {
-            Roads roads;
-            write.before(roads);
-            if (QTest::currentTestFailed())
-                return;
-            const QStringList before = snapshot(write.tables);
-
-            std::unique_ptr<PageCap> cap;
-            QSqlQuery trigger;
-            switch (Fault(fault)) {
-            case Fault::FullDisk:
-                QVERIFY(disk.fill());
-                break;
-            case Fault::PageCap:
-                cap = std::make_unique<PageCap>();
-                QVERIFY(cap->isCapped());
-                break;
-            case Fault::RefusedRow:
-                QVERIFY2(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_one BEFORE %1 ON %2 WHEN %3 "
-                                                     "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                                          .arg(write.refusedEvent, write.refusedTable, write.refusedWhen)),
-                         qPrintable(trigger.lastError().text()));
-                break;
-            }
-
-            QVERIFY2(write.toldNotKept(roads), "the caller was not told that nothing was kept");
-
-            cap.reset();
-            disk.free();
-            QCOMPARE(snapshot(write.tables), before);
-            // No unit is left open to swallow the next write.
-            QSqlDatabase connection = QSqlDatabase::database();
-            QVERIFY(connection.transaction());
-            QVERIFY(connection.rollback());
-        }
+        const QString place = Fault(fault) == Fault::FullDisk ? disk.path() : folder.path();
+        FolderAt data("XDG_DATA_HOME", place);
+        // The screen's fixture makes its data folder among the temporary files.
+        FolderAt temporary("TMPDIR", place);
+        const QMap<QString, ScreenRoad> screen = screenRoads();
+        if (screen.contains(road))
+            runRoad(screen.value(road), Fault(fault), disk);
+        else
+            runRoad(writeRoads().value(road), Fault(fault), disk);
     }
 };
 

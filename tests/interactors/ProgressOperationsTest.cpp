@@ -103,7 +103,7 @@ struct ProgressOperationsFixture : TaskDetailsFixture
     {
         QVERIFY(storage()->saveReserveData(content(components)));
         stateManager.addTask(5, 0);
-        operations.buildFirstAnsweredChains(5);
+        QVERIFY(operations.buildFirstAnsweredChains(5));
     }
 
     /** Changes the stored answer row of a component of chain 1. */
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(fixture.tasks->saveTask(task));
         const ComponentIdItem key(100, 1, 0, 10, 5);
 
-        QVERIFY(fixture.operations.saveAnsweredTrackPoint(key, {55.1, 37.2, 4}, 1.5f));
+        QVERIFY(fixture.operations.saveAnsweredTrackPoint(key, TrackPoint(0, key, 55.1, 37.2, 1700000000, 1.5f, 4, false)));
         QCOMPARE(fixture.operations.getAnsweredTrackPoints(key).size(), 1);
         // A new recording starts without the old points.
         fixture.operations.startTrack(key);

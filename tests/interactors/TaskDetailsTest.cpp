@@ -244,14 +244,14 @@ private slots:
     void clearTaskPutsTheTaskBackUnplanned()
     {
         TaskDetailsFixture fixture;
-        fixture.interactor->clearTask(9);
+        QVERIFY(fixture.interactor->clearTask(9));
         QVERIFY(fixture.tasks->getTasksByExecutionId(9).isEmpty());
 
         TaskItem planned = task(9, QStringLiteral("in_progress"));
         planned.plannedStartTime = 100;
         planned.plannedFinishTime = 200;
         QVERIFY(fixture.tasks->saveTask(planned));
-        fixture.interactor->clearTask(9);
+        QVERIFY(fixture.interactor->clearTask(9));
         const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(9);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().type, QStringLiteral("my"));

@@ -225,8 +225,8 @@ private slots:
     {
         AttachmentItem first = addPhoto();
         AttachmentItem second = addPhoto();
-        m_attachments->attachToAnswer(keyOf(galleryId), first);
-        m_attachments->attachToAnswer(keyOf(galleryId), second);
+        QVERIFY(!m_attachments->attachToAnswer(keyOf(galleryId), first).isEmpty());
+        QVERIFY(!m_attachments->attachToAnswer(keyOf(galleryId), second).isEmpty());
 
         const boost::optional<QList<AttachmentItem>> left = m_attachments->removeAttachment(keyOf(galleryId), first);
         QVERIFY(left);

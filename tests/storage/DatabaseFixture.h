@@ -15,7 +15,7 @@ namespace DatabaseFixture {
 /** Deletes the database file and opens a freshly migrated one. */
 inline void freshDatabase()
 {
-    DatabaseManager::removeDatabase();
+    QVERIFY(DatabaseManager::removeDatabase());
     DatabaseManager::openDatabase();
 }
 

@@ -32,7 +32,7 @@ private slots:
     {
         QVERIFY(exec(QStringLiteral("INSERT INTO screendata VALUES (1, 'tasks', '', '', '')")));
 
-        DatabaseManager::removeDatabase();
+        QVERIFY(DatabaseManager::removeDatabase());
         QVERIFY(!QFileInfo::exists(DatabaseManager::databasePath()));
         // The open connection still answers from the deleted file.
         QCOMPARE(rowCount(QStringLiteral("screendata")), 1);

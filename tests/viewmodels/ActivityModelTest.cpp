@@ -7,12 +7,15 @@
 
 #include "common/utils/FormatUtils.h"
 #include "interactors/SignedInAccount.h"
+#include "interactors/tasks/TaskDetailsInteractor.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
+#include "storage/database/ExecutionTableStatements.h"
 
 #include <QJsonArray>
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 using MetaCall::invoke;
@@ -168,6 +171,28 @@ private slots:
                  (QStringList{"Первое", "Второе"}));
         QVERIFY(fixture.activities.isActivityDownloaded(ServerActivityData::fromJson(
             QJsonObject{{"id", "A1"}, {"vask_id", "A1"}}, 4)));
+        QVERIFY(fixture.busyBalanced());
+    }
+
+    void anEventWhoseStepIdsAreNotStoredIsNotListedAsSaved()
+    {
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(twoEvents));
+        fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")), 200,
+                                  R"({"appeal_id":"A1","vask_documents":[{"guid":"d1","name":"Акт","can_perform":true}]})");
+        // The steps are stored; the ids that let the event open them offline are refused.
+        QSqlQuery table;
+        QVERIFY(table.exec(ExecutionTableStatements::vaskReserveDataIds));
+        RefusedInserts refused(QStringLiteral("vaskReserveDataIds"));
+        QVERIFY(refused.isActive());
+
+        invoke(&fixture.model, "saveEventTasks", {1});
+        QTRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: ") + TaskDetailsInteractor::eventNotStoredText()));
+        refused.lift();
+        QVERIFY(fixture.loadEvents(twoEvents));
+        QCOMPARE(names(&fixture.model, "downloadedEventsCount", "downloadedEventName"), QStringList());
+        QCOMPARE(names(&fixture.model, "availableEventsCount", "availableEventName"), (QStringList{"Первое", "Второе"}));
         QVERIFY(fixture.busyBalanced());
     }
 

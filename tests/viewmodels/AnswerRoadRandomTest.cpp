@@ -162,7 +162,8 @@ private:
         const ComponentIdItem key = viewModel->componentItem().key;
         *what = QStringLiteral("%1 cleared").arg(key.componentId);
         // As the list's clearing of the answers does it, for a text as for a choice.
-        viewModel->clearComponentItem();
+        if (!viewModel->clearComponentItem())
+            what->append(QStringLiteral(", not stored"));
         return key;
     }
 

@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 3);
 
         QSignalSpy counts(gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
-        gallery->clearComponentItem();
+        QVERIFY(gallery->clearComponentItem());
         QCOMPARE(countsOf(counts), QList<int>{0});
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 0);
         QCOMPARE(fixture.storedIds(31), QList<int>());
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(gallery->attachmentsCount(), 1);
 
         QSignalSpy missing(gallery, &BaseAttachmentComponentViewModel::missingAttachmentsRemoved);
-        gallery->clearComponentItem();
+        QVERIFY(gallery->clearComponentItem());
         QCOMPARE(missing.count(), uploaded ? 0 : 1);
         if (!uploaded)
             QCOMPARE(missing.first().at(0).toInt(), 1);
@@ -393,7 +393,7 @@ private slots:
 
         call(&video, "onCameraButtonClick");
         QVERIFY(call(&video, "videoPath").toString().endsWith(".mp4"));
-        video.clearComponentItem();
+        QVERIFY(video.clearComponentItem());
         QCOMPARE(call(&video, "videoPath").toString(), QString());
         QVERIFY(!video.isValid());
         errors.clear();

@@ -114,7 +114,8 @@ struct AttachmentFixture : ComponentFixture
         attachment.executionId = 5;
         attachment.componentId = componentId;
         attachment.id = storage()->addFileAttachment(attachment);
-        progressInteractor.addAttachment(key(componentId), attachment);
+        if (progressInteractor.addAttachment(key(componentId), attachment).isEmpty())
+            return -1;
         return attachment.id;
     }
 

@@ -14,6 +14,7 @@
 #include "viewmodels/components/AudioComponentViewModel.h"
 #include "viewmodels/lists/AudioPlayerModel.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,7 +116,7 @@ private slots:
         call(audio.get(), "deleteAttachment", {0});
         QCOMPARE(audio->attachmentsCount(), 1);
         QCOMPARE(fixture.storedLimits(), qMakePair(qint64(30), qint64(30)));
-        audio->clearComponentItem();
+        QVERIFY(audio->clearComponentItem());
         QCOMPARE(fixture.storedLimits(), qMakePair(qint64(0), qint64(0)));
     }
 
@@ -216,6 +217,47 @@ private slots:
         QCOMPARE(audio->showErrorLiveData(), QString());
         QCOMPARE(saved.count(), 1);
         QCOMPARE(fixture.storedIds(33), QList<int>());
+    }
+
+    void aRecordingCutShortIsToldAndNeverAttached_data()
+    {
+        QTest::addColumn<bool>("stopAskedFirst");
+        QTest::addColumn<int>("error");
+        QTest::newRow("no space left while recording") << false << int(QMediaRecorder::OutOfSpaceError);
+        QTest::newRow("no space left while stopping") << true << int(QMediaRecorder::OutOfSpaceError);
+        QTest::newRow("input lost while recording") << false << int(QMediaRecorder::ResourceError);
+    }
+
+    void aRecordingCutShortIsToldAndNeverAttached()
+    {
+        QFETCH(bool, stopAskedFirst);
+        QFETCH(int, error);
+        AudioFixture fixture;
+        std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
+        MessageCatcher quiet;
+        call(audio.get(), "startRecordingAudio");
+        FakeAudioRecorder *recorder = fixture.recorders.last();
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        emit recorder->durationChanged(20000);
+        // What the recorder wrote before it failed: a file as long as the page counted.
+        const QString file = recorder->location.toLocalFile();
+        QVERIFY(MediaFiles::writeWav(file, 20000));
+        if (stopAskedFirst)
+            call(audio.get(), "stopRecordingAudioAndSave");
+        emit recorder->error(QMediaRecorder::Error(error));
+        recorder->currentState = QMediaRecorder::StoppedState;
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+        if (!stopAskedFirst)
+            call(audio.get(), "stopRecordingAudioAndSave");
+        QTest::qWait(200);
+
+        QVERIFY2(audio->showErrorLiveData().startsWith(QStringLiteral("Аудиозапись прервана")),
+                 qPrintable(audio->showErrorLiveData()));
+        QVERIFY(fixture.statuses.last() != QStringLiteral("Остановка устройства"));
+        QCOMPARE(audio->property("isRecording").toBool(), false);
+        QCOMPARE(audio->attachmentsCount(), 0);
+        QCOMPARE(fixture.storedIds(33), QList<int>());
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     void recorderReportsAfterTheViewModelIsGoneChangeNothing()

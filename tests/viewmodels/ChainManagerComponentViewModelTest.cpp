@@ -136,15 +136,15 @@ private slots:
         const QList<int> positions = fixture.addChains(2);
         for (int position : positions) {
             for (int id : {700, 701})
-                fixture.progress.saveAnswer(ComponentIdItem(id, 7, position, 70, 5),
-                                            QSharedPointer<Answer>(new StringAnswer("x", ValidationItem())));
+                QVERIFY(fixture.progress.saveAnswer(ComponentIdItem(id, 7, position, 70, 5),
+                                                QSharedPointer<Answer>(new StringAnswer("x", ValidationItem()))));
             fixture.progressInteractor.updateAnsweredChainColor(7, position, 5, QStringLiteral("#ff0000"));
         }
         fixture.showChain(0);
         auto *manager = fixture.manager();
         call(manager, "updateChainAnswers");
         QCOMPARE(call(manager, "chainLabel", {0, 0}).toString().count(QLatin1Char('x')), 2);
-        manager->clearComponentItem();
+        QVERIFY(manager->clearComponentItem());
 
         QCOMPARE(manager->chainSize(), 2);
         // Only the "subtitle" label loses its text.
@@ -180,8 +180,8 @@ private slots:
         loop.bindValue(QStringLiteral(":position"), inner);
         QVERIFY(loop.exec());
         for (int position : {outer, inner})
-            fixture.progress.saveAnswer(ComponentIdItem(700, 7, position, 70, 5),
-                                        QSharedPointer<Answer>(new StringAnswer("x", ValidationItem())));
+            QVERIFY(fixture.progress.saveAnswer(ComponentIdItem(700, 7, position, 70, 5),
+                                            QSharedPointer<Answer>(new StringAnswer("x", ValidationItem()))));
 
         MessageCatcher catcher;
         fixture.manager()->clearComponentItem();
@@ -195,8 +195,8 @@ private slots:
         ChainManagerFixture fixture;
         const QList<int> positions = fixture.addChains(2);
         // The first chain has both labels, the last filled; the second only the first one.
-        fixture.progress.saveAnswer(ComponentIdItem(701, 7, positions.at(0), 70, 5),
-                                    QSharedPointer<Answer>(new StringAnswer("x", ValidationItem())));
+        QVERIFY(fixture.progress.saveAnswer(ComponentIdItem(701, 7, positions.at(0), 70, 5),
+                                        QSharedPointer<Answer>(new StringAnswer("x", ValidationItem()))));
         fixture.showChain(0);
         ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("готово"));
         QCOMPARE(fixture.shown(11)->state(), QStringLiteral("Выполнено"));

@@ -201,9 +201,9 @@ private slots:
         fixture.showChain(0);
         QCOMPARE(fixture.shownIds(), (QList<int>{11, 13, 15}));
 
-        fixture.progressInteractor.saveGeneratedValue(
-            ProgressFixture::key(11), QSharedPointer<Answer>(new StringAnswer(QStringLiteral("yes"), ValidationItem())));
-        fixture.components.onComponentSaved(ProgressFixture::key(11));
+        QVERIFY(fixture.progressInteractor.saveGeneratedValue(
+            ProgressFixture::key(11), QSharedPointer<Answer>(new StringAnswer(QStringLiteral("yes"), ValidationItem()))));
+        QVERIFY(fixture.components.onComponentSaved(ProgressFixture::key(11)));
         QCOMPARE(fixture.shownIds(), (QList<int>{11, 12, 13, 15}));
         QVERIFY(fixture.storage()->getAnsweredComponent(5, 1, 0, 12).value(0).isVisible);
     }

@@ -241,8 +241,8 @@ private slots:
         MessageCatcher quiet;
         const QList<int> positions = fixture.addChains(2);
         for (int position : positions)
-            fixture.progress.saveAnswer(ComponentIdItem(700, 7, position, 70, 5),
-                                        QSharedPointer<Answer>(new StringAnswer("x", ValidationItem())));
+            QVERIFY(fixture.progress.saveAnswer(ComponentIdItem(700, 7, position, 70, 5),
+                                            QSharedPointer<Answer>(new StringAnswer("x", ValidationItem()))));
         fixture.showChain(0);
         ChainManagerComponentViewModel *manager = fixture.manager();
         call(manager, "updateChainAnswers");

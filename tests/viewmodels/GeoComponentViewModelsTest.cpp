@@ -381,24 +381,37 @@ private slots:
         QCOMPARE(fixture.notified(QStringLiteral("Запись трека")), 1);
     }
 
-    void clearingATrackStopsItsRecordingOnly()
+    void clearingATrackClearsItsStoredPointsRecordingOrNot()
     {
         GeoFixture fixture;
         fixture.showPlaces();
         BaseComponentViewModel *track = fixture.shown(13);
         QSignalSpy saved(track, &BaseComponentViewModel::saved);
         QSignalSpy live(track, SIGNAL(answerLiveDataChanged()));
-        track->clearComponentItem();
-        QCOMPARE(saved.count(), 0);
-        QCOMPARE(live.count(), 1);
-        QCOMPARE(fixture.bodies(), QStringList());
-
         call(track, "onResumeTrack");
         fixture.move(55.1f, 37.1f);
-        track->clearComponentItem();
-        QCOMPARE(saved.count(), 1);
-        QTRY_COMPARE(fixture.bodies().size(), 2);
-        QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
+        fixture.move(55.2f, 37.2f);
+        call(track, "onStopTrack");
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 2);
+        const int savedBefore = saved.count();
+
+        // Stopped: what is stored goes, and with it what would be sent.
+        live.clear();
+        QVERIFY(track->clearComponentItem());
+        QCOMPARE(saved.count(), savedBefore + 1);
+        QVERIFY(live.count() >= 1);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 0);
+        QCOMPARE(track->property("pointsCount").toInt(), 0);
+        QTRY_COMPARE(fixture.bodies().count(QStringLiteral("Запись трека завершена")), 1);
+
+        // Recording: the recording ends as well.
+        call(track, "onResumeTrack");
+        fixture.move(55.3f, 37.3f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+        QVERIFY(track->clearComponentItem());
+        QCOMPARE(saved.count(), savedBefore + 2);
+        QTRY_COMPARE(fixture.bodies().count(QStringLiteral("Запись трека завершена")), 2);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 0);
         QCOMPARE(track->property("pointsCount").toInt(), 0);
         QCOMPARE(track->property("isTrackRecording").toBool(), false);
         QVERIFY(!fixture.progressInteractor.hasActiveTrack(GeoFixture::key(13)));
@@ -468,8 +481,8 @@ private slots:
     {
         GeoFixture fixture;
         fixture.openTask(QStringLiteral("my"), GeoFixture::places());
-        fixture.progress.saveAnswer(GeoFixture::key(31),
-                                    QSharedPointer<Answer>(new GeoAnswer(CheckInAnswer(true, 55.0, 37.0, 25))));
+        QVERIFY(fixture.progress.saveAnswer(GeoFixture::key(31),
+                                        QSharedPointer<Answer>(new GeoAnswer(CheckInAnswer(true, 55.0, 37.0, 25)))));
         fixture.showChain(0);
         BaseComponentViewModel *checkIn = fixture.shown(31);
         QCOMPARE(checkIn->objectName(), QStringLiteral("CheckInComponentViewModel"));
@@ -532,7 +545,7 @@ private slots:
         fixture.openTask(QStringLiteral("my"), reserve);
         if (points > 0) {
             const AnsweredGeoPointItem point(0, GeoFixture::key(32), 55.0, 37.0, 0, 0, 0);
-            fixture.progress.saveAnswer(GeoFixture::key(32), QSharedPointer<Answer>(new PolygonAnswer({point})));
+            QVERIFY(fixture.progress.saveAnswer(GeoFixture::key(32), QSharedPointer<Answer>(new PolygonAnswer({point}))));
         }
         fixture.showChain(0);
         BaseComponentViewModel *area = fixture.shown(32);
@@ -560,11 +573,11 @@ private slots:
         GeoFixture fixture;
         fixture.openTask(QStringLiteral("my"), GeoFixture::places());
         const AnsweredGeoPointItem point(0, GeoFixture::key(32), 55.0, 37.0, 0, 0, 0);
-        fixture.progress.saveAnswer(GeoFixture::key(32), QSharedPointer<Answer>(new PolygonAnswer({point})));
+        QVERIFY(fixture.progress.saveAnswer(GeoFixture::key(32), QSharedPointer<Answer>(new PolygonAnswer({point}))));
         fixture.showChain(0);
         BaseComponentViewModel *area = fixture.shown(32);
         QVERIFY(area->isValid());
-        area->clearComponentItem();
+        QVERIFY(area->clearComponentItem());
         QVERIFY(!area->isValid());
         QCOMPARE(fixture.storage()->getAnsweredGeoPoints(GeoFixture::key(32)).size(), 1);
         const QSharedPointer<PolygonAnswer> held = area->componentItem().answer.dynamicCast<PolygonAnswer>();

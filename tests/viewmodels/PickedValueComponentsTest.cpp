@@ -268,7 +268,7 @@ private slots:
 
         QSignalSpy text(viewModel, SIGNAL(answerLiveDataChanged()));
         QSignalSpy saved(viewModel, &BaseComponentViewModel::saved);
-        viewModel->clearComponentItem();
+        QVERIFY(viewModel->clearComponentItem());
         QCOMPARE(text.count(), textSignals);
         QCOMPARE(saved.count(), 1);
         QVERIFY(viewModel->componentItem().answer->isEmpty());

@@ -123,7 +123,7 @@ struct ProgressFixture : TaskProgressFixture
         context.setExecutionId(5);
         // The task's own vertex, which the graph holds for every task with stored states.
         stateManager.addTask(5, 0);
-        progressInteractor.restoreAnswers(5);
+        QVERIFY(progressInteractor.restoreAnswers(5));
     }
 
     /** Shows the first question of the chain at this index. */
@@ -136,9 +136,9 @@ struct ProgressFixture : TaskProgressFixture
     /** Stores A's answer and rebuilds the answered chains, as a component's save does. */
     void answerA(const QString &text)
     {
-        progress.saveAnswer(key(11), QSharedPointer<Answer>(new StringAnswer(text, ValidationItem())));
+        QVERIFY(progress.saveAnswer(key(11), QSharedPointer<Answer>(new StringAnswer(text, ValidationItem()))));
         progress.rebuildAnsweredChains();
-        components.onComponentSaved(key(11));
+        QVERIFY(components.onComponentSaved(key(11)));
     }
 
     BaseComponentViewModel *at(int pos) { return components.getComponentModel(pos); }

@@ -216,7 +216,9 @@ struct SendingFixture : ExecutionScreenFixture
         const ComponentIdItem key(16, 1, 0, 101, executionId);
         const QString path = writeFile(sender.newPhotoFilePath(key), MediaFiles::jpegWithExif());
         const AttachmentItem row = sender.addPhotoAttachment(key, path, {}, QDateTime::currentDateTime());
-        sender.addAttachment(key, row);
+        // No file in the answer: the caller's check finds none to send.
+        if (sender.addAttachment(key, row).isEmpty())
+            return QString();
         return path;
     }
 

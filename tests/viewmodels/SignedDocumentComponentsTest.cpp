@@ -837,7 +837,7 @@ private slots:
         QCOMPARE(fixture.storedTemplates().size(), 1);
 
         QSignalSpy counts(papers, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
-        papers->clearComponentItem();
+        QVERIFY(papers->clearComponentItem());
         QCOMPARE(papers->attachmentsCount(), 0);
         QCOMPARE(counts.count(), 1);
         QVERIFY(papers->renderedTemplates().isEmpty());

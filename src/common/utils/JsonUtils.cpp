@@ -15,7 +15,8 @@ QJsonDocument parseDocument(const QString &text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     if (document.isNull())
-        qWarning() << "Wrong JSON\n" << text;
+        // Nothing tells what a text that is not JSON holds: only its size reaches the log.
+        qWarning() << "Wrong JSON of" << text.size() << "characters";
     return document;
 }
 

@@ -17,7 +17,7 @@ public:
     /** True when a table was read; an empty table counts. */
     bool readBinFile(const std::string &path);
     std::optional<CellCoords> getOneCellCoords(const UniqueCellId &id);
-    bool saveCsvFile(const std::string &path);
+    [[nodiscard]] bool saveCsvFile(const std::string &path);
 
 private:
     std::unique_ptr<Reader> m_reader;

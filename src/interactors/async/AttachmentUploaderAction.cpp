@@ -1,6 +1,7 @@
 #include "AttachmentUploaderAction.h"
 
 #include "network/ApiRepository.h"
+#include "network/NetworkText.h"
 
 #include <QDebug>
 
@@ -59,7 +60,8 @@ void AttachmentUploaderAction::uploaded(const AttachmentItem &reply, const Callb
 {
     // The upload reply carries the server's address in the file field of the item.
     const QString serverUrl = reply.serverUrl.isEmpty() ? reply.fileUrl : reply.serverUrl;
-    qInfo().noquote() << QStringLiteral("Attachment %1 uploaded").arg(serverUrl);
+    // A signed address carries its credential in the query.
+    qInfo().noquote() << QStringLiteral("Attachment %1 uploaded").arg(urlTextForLog(QUrl(serverUrl)));
     m_uploaded = AttachmentItem(m_attachment.id, m_attachment.fileUrl, serverUrl, m_attachment.type,
                                 reply.serverId, m_attachment.executionId, m_attachment.isFresh, true, false,
                                 reply.componentId != 0 ? reply.componentId : m_attachment.componentId,

@@ -20,7 +20,7 @@ public:
     AnswersReplay(TaskStateManager *taskStateManager, TaskProgress *taskProgress, ExecutionContext *context);
 
     /** What TaskProgressInteractor::restoreAnswers promises. */
-    bool restoreAnswers(int executionId);
+    [[nodiscard]] bool restoreAnswers(int executionId);
     /**
      * What restoreAnswers does; with leaveLastQuestionLoaded false no question's components are read, for a
      * caller that loads its own question right after.
@@ -30,7 +30,7 @@ public:
      * Builds the loaded execution's answered chains and task graph again unless nothing was stored since
      * this last did it; false when they could not be stored.
      */
-    bool settleBuild(int executionId);
+    [[nodiscard]] bool settleBuild(int executionId);
     /** What TaskProgressInteractor::reloadLoadedQuestion promises. */
     void reloadLoadedQuestion(const ComponentIdItem &key);
     /**

@@ -69,7 +69,7 @@ private:
      * revision is still the one its body was built from are its tasks marked executed and its mark
      * cleared; otherwise it stays marked. Whether it was settled.
      */
-    bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision);
+    [[nodiscard]] bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision);
 
     SendingRun *m_run;
     AnswersReplay *m_replay;

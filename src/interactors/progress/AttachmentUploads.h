@@ -35,7 +35,7 @@ public:
 private:
     void releaseUploadWaiters();
     /** False when the server's id of some file could not be recorded. */
-    bool saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
+    [[nodiscard]] bool saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
 
     SendingRun *m_run;
     LocalStorage *m_storage;

@@ -497,6 +497,8 @@ bool TaskProgressInteractor::isTrackRecording(int executionId) const
 
 void TaskProgressInteractor::startTrack(const ComponentIdItem &key)
 {
+    // A new track never carries fixes of the one before.
+    m_keptTrackPoints.remove(key);
     m_trackRecordingState->startRecording(key);
     if (!markTaskInProgress(key.executionId))
         qWarning() << "Task" << key.executionId << "records a track but is not stored as in progress";
@@ -539,7 +541,10 @@ QList<TrackPoint> TaskProgressInteractor::getAnsweredTrackPoints(const Component
 
 bool TaskProgressInteractor::deleteAnsweredTrackPoints(const ComponentIdItem &key)
 {
-    return m_storage->deleteAnsweredTrackPoints(key);
+    if (!m_storage->deleteAnsweredTrackPoints(key))
+        return false;
+    m_keptTrackPoints.remove(key);
+    return true;
 }
 
 QList<TrackPoint> TaskProgressInteractor::getTrackPoints(const ComponentIdItem &key) const
@@ -547,10 +552,33 @@ QList<TrackPoint> TaskProgressInteractor::getTrackPoints(const ComponentIdItem &
     return m_storage->getTaskTrackPoints(key);
 }
 
-bool TaskProgressInteractor::saveAnsweredTrackPoint(const ComponentIdItem &key, const QList<double> &point,
-                                                    float speed)
+bool TaskProgressInteractor::saveAnsweredTrackPoint(const ComponentIdItem &key, const TrackPoint &point)
 {
-    return m_storage->saveAnsweredTrackPoints(key, {point}, speed);
+    // Behind the kept ones, so that the stored track stays in the order the fixes were taken.
+    m_keptTrackPoints[key].append(point);
+    return storeKeptTrackPoints(key);
+}
+
+bool TaskProgressInteractor::storeKeptTrackPoints(const ComponentIdItem &key)
+{
+    const auto kept = m_keptTrackPoints.constFind(key);
+    if (kept == m_keptTrackPoints.constEnd())
+        return true;
+    if (!m_storage->saveRecordedTrackPoints(key, kept.value())) {
+        qWarning() << kept->size() << "track points of" << key << "not stored: kept in memory until stored";
+        return false;
+    }
+    m_keptTrackPoints.remove(key);
+    return true;
+}
+
+bool TaskProgressInteractor::clearTrackAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &emptyAnswer)
+{
+    SqlTransaction transaction;
+    if (!m_storage->deleteAnsweredTrackPoints(key) || !saveAnswerAndRebuild(key, emptyAnswer) || !transaction.commit())
+        return false;
+    m_keptTrackPoints.remove(key);
+    return true;
 }
 
 bool TaskProgressInteractor::saveQuickInputData(const QString &appealId, const ComponentIdItem &key,

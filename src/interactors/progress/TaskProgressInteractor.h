@@ -133,7 +133,7 @@ public:
     /** What the page shows when the engine's own writes (chains, conditions' results) were not stored. */
     static QString notStoredText();
     /** False when the answered chains were not stored; the execution is open either way. */
-    bool buildFirstAnsweredChains(int executionId);
+    [[nodiscard]] bool buildFirstAnsweredChains(int executionId);
     /** False as buildFirstAnsweredChains. */
     bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
     /**
@@ -141,12 +141,12 @@ public:
      * without a visible stored component leave the context's chain list, each chain gets its valid flag.
      * False, with nothing changed, when another execution or none is loaded.
      */
-    bool restoreAnswers(int executionId);
+    [[nodiscard]] bool restoreAnswers(int executionId);
     /**
      * Rebuilds and stores the answered chains from the stored answers; false without a loaded execution
      * or when they were not stored.
      */
-    bool goBack();
+    [[nodiscard]] bool goBack();
     QList<ExecutionData> getStoredExecutions() const;
     /**
      * Marking the open notice submission ready also stores its notice key and submission id. False when
@@ -164,7 +164,7 @@ public:
     bool isAcceptedByServer(int executionId);
     bool isOnlyWifiDownload() const;
     /** False when the task row was not stored. */
-    bool saveTask(const TaskItem &task);
+    [[nodiscard]] bool saveTask(const TaskItem &task);
     /** False when the task was not stored as in progress. */
     [[nodiscard]] bool markTaskInProgress(int executionId);
     /** The part of the activity check list's guid before "@@"; empty without activity content. */
@@ -225,12 +225,12 @@ public:
      * changed, the answers of the external lists whose filter takes its value from it are emptied, for
      * they were chosen from what the old value offered.
      */
-    bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    [[nodiscard]] bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /**
      * Stores the answer and the answered chains rebuilt after it as one write: both are kept, or neither,
      * so that a page told the answer was not saved holds what storage holds.
      */
-    bool saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    [[nodiscard]] bool saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     /** Whether storage still holds the answer's row: the execution's rows may be deleted under an open page. */
     bool isAnswerStored(const ComponentIdItem &key) const;
     /**
@@ -277,11 +277,24 @@ public:
     void stopRecordingAllTracks();
     void onCoordinateChanged(const std::pair<double, double> &position, double accuracy);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
+    /** The stored points and those kept in memory; false, with both kept, when the stored ones stay. */
     [[nodiscard]] bool deleteAnsweredTrackPoints(const ComponentIdItem &key);
     /** The stored route of the key's task. */
     QList<TrackPoint> getTrackPoints(const ComponentIdItem &key) const;
-    /** Latitude, longitude and accuracy; false when the point was not stored. */
-    bool saveAnsweredTrackPoint(const ComponentIdItem &key, const QList<double> &point, float speed);
+    /**
+     * A recorded fix, stored after the fixes of the key that memory keeps, each with its own time. False
+     * when the storage refuses: the fix is kept in memory with them, in the order taken, for the next try.
+     */
+    [[nodiscard]] bool saveAnsweredTrackPoint(const ComponentIdItem &key, const TrackPoint &point);
+    /** Stores the fixes memory keeps for the key; false when they are still kept. */
+    [[nodiscard]] bool storeKeptTrackPoints(const ComponentIdItem &key);
+    /** The fixes of the key the storage refused, oldest first. */
+    QList<TrackPoint> keptTrackPoints(const ComponentIdItem &key) const { return m_keptTrackPoints.value(key); }
+    /**
+     * The emptied track answer stored, and the key's stored and kept points gone, in one unit: what is
+     * sent afterwards has no point of the cleared track. False, with everything as it was, when refused.
+     */
+    [[nodiscard]] bool clearTrackAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &emptyAnswer);
 
     // Quick input and activities
     /** False when the text was not kept for quick input. */
@@ -344,29 +357,29 @@ public:
     // Attachment files and rows of one answer.
     QString newPhotoFilePath(const ComponentIdItem &key) const;
     QString newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const;
-    AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
+    [[nodiscard]] AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
                                       const QList<double> &coordinates, const QDateTime &creationTime);
     /**
      * A new document or recording stored and added to the answer in one write, as a photo is; the answer's
      * attachments, empty when not stored. A document's last attachment carries the size given.
      */
-    QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &filePath,
+    [[nodiscard]] QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &filePath,
                                               const QString &serverUrl, qint64 size = 0);
-    QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &filePath);
+    [[nodiscard]] QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &filePath);
     /** A new photo stored and added to the answer in one write; the answer's attachments, empty when not stored. */
-    QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &filePath,
+    [[nodiscard]] QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &filePath,
                                            const QList<double> &coordinates, const QDateTime &creationTime,
                                            int distance);
     /** The answer's attachments after the attachment was added to it. */
-    QList<AttachmentItem> addAttachment(const ComponentIdItem &key, const AttachmentItem &attachment);
-    AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,
+    [[nodiscard]] QList<AttachmentItem> addAttachment(const ComponentIdItem &key, const AttachmentItem &attachment);
+    [[nodiscard]] AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,
                                        const ComponentType &type, const QString &filePath,
                                        const QList<double> &coordinates, const QDateTime &creationTime,
                                        int localId);
     QList<AttachmentItem> getComponentAttachments(const ComponentIdItem &key, const QList<int> &ids) const;
     QList<AttachmentItem> getExecutionAttachments(const ComponentIdItem &key) const;
     /** The attachments left; none, with nothing changed, when the answer could not be stored. */
-    boost::optional<QList<AttachmentItem>> removeAttachment(const ComponentIdItem &key,
+    [[nodiscard]] boost::optional<QList<AttachmentItem>> removeAttachment(const ComponentIdItem &key,
                                                             const AttachmentItem &attachment);
     DevicePosition currentPosition() const;
     void removeExecutionMediaFolder(int executionId);
@@ -376,9 +389,9 @@ public:
      * the local time and the device id. False, with the reason logged, when the photo is not sealed
      * (no EXIF block to hold the tag, or no EXIF module on this device).
      */
-    bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
+    [[nodiscard]] bool stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName, const QByteArray &tagName);
     /** Scales a photo wider than 1500 pixels down and saves it over itself; false when nothing was saved. */
-    bool compressPhoto(const QString &filePath);
+    [[nodiscard]] bool compressPhoto(const QString &filePath);
 
     // Paper templates and backups. The two that send answers send the loaded execution's, and nothing
     // when the progress state holds another execution or none.
@@ -441,6 +454,8 @@ private:
     std::unique_ptr<CollectionQueries> m_collections;
     std::unique_ptr<ConferenceExecutionPublisher> m_conference;
     int m_chainNavigationCount = 0;
+    /** Recorded fixes the storage refused, per track, until stored. */
+    QMap<ComponentIdItem, QList<TrackPoint>> m_keptTrackPoints;
     /** A save emptied answers besides its own (what its old value filtered) since the last graph rebuild. */
     bool m_storedBesidesSave = false;
 };

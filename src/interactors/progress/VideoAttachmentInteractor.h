@@ -19,7 +19,7 @@ public:
     QString newVideoFilePath(const ComponentIdItem &key) const;
     AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &filePath);
     /** A new video stored and added to the answer in one write; the answer's attachments, empty when not stored. */
-    QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &filePath);
+    [[nodiscard]] QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &filePath);
 
 private:
     FilePathsRepository *m_paths;

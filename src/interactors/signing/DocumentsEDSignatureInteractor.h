@@ -128,7 +128,7 @@ private:
      * Records the request held unrecorded, if this reply reads its state, and ends the hold; false when
      * storage refuses the row again.
      */
-    bool recordHeld(const SignRequestItem &request, const ServerSignDocumentsResponse &reply);
+    [[nodiscard]] bool recordHeld(const SignRequestItem &request, const ServerSignDocumentsResponse &reply);
     QList<SignRequestDocumentEntry> signerEntries(const QList<DocumentSignerItem> &signers) const;
     /**
      * Starts the attempt under the key unless one runs under it (false, nothing started). The key is held

@@ -44,9 +44,9 @@ public:
 
 private:
     /** False when the tasks of the reply were not stored. */
-    bool storeMarkers(MarkersDataItem markers, double latitude, double longitude, double zoom);
-    bool replaceNewTasks(const MarkersDataItem &markers);
-    bool mergeAssignedTasks(const MarkersDataItem &markers);
+    [[nodiscard]] bool storeMarkers(MarkersDataItem markers, double latitude, double longitude, double zoom);
+    [[nodiscard]] bool replaceNewTasks(const MarkersDataItem &markers);
+    [[nodiscard]] bool mergeAssignedTasks(const MarkersDataItem &markers);
 
     ApiRepository *m_apiRepository;
     FilterRepository *m_filterRepository;

@@ -464,11 +464,20 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
     }
     runDownloads(m_answerDownloads, pairs,
                  [this, records, pairs, onFinished, onError] {
+                     bool stored = true;
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          const ComponentFileItem &record = records.at(i);
-                         m_attachments->addServerAttachment(record.key, record.file.first, record.file.second,
-                                                            record.componentType, pairs.at(i).second, {},
-                                                            QDateTime(), 0);
+                         const AttachmentItem row = m_attachments->addServerAttachment(
+                             record.key, record.file.first, record.file.second, record.componentType,
+                             pairs.at(i).second, {}, QDateTime(), 0);
+                         stored = !row.fileUrl.isEmpty() && stored;
+                     }
+                     // A file without its row is on the phone, but no answer finds it.
+                     if (!stored) {
+                         onError(QCoreApplication::translate("TaskDetailsInteractor",
+                                                             "Файлы ответов не сохранены на устройстве. Проверьте "
+                                                             "свободное место и повторите."));
+                         return;
                      }
                      onFinished();
                  },

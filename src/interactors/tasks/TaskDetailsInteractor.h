@@ -95,8 +95,8 @@ public:
     void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
 
     /** False when the task row was not stored; nothing to store is no failure. */
-    bool clearTask(int executionId);
-    bool saveTask(const TaskItem &task);
+    [[nodiscard]] bool clearTask(int executionId);
+    [[nodiscard]] bool saveTask(const TaskItem &task);
     void removeTaskFromCache(const TaskItem &task);
     bool isOnlyWifiDownload() const;
 

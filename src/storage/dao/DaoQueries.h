@@ -84,7 +84,7 @@ void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &
  * Prepares statement on query, binds the named values and executes it, inside whatever transaction
  * the caller holds; a failure is logged.
  */
-bool exec(QSqlQuery &query, const QString &statement, const QVariantMap &binds, const QString &warning,
+[[nodiscard]] bool exec(QSqlQuery &query, const QString &statement, const QVariantMap &binds, const QString &warning,
           const QString &errorPrefix);
 
 /**
@@ -104,7 +104,7 @@ bool selectIn(const QString &head, const QVariantList &fixed, const QVariantList
  * head + one "?" per value + tail, as selectIn, for any statement (a DELETE with a sub-select, say);
  * onRow, when given, sees every row. Stops at the first failed chunk.
  */
-bool execIn(const QString &head, const QString &tail, const QVariantList &fixed, const QVariantList &values,
+[[nodiscard]] bool execIn(const QString &head, const QString &tail, const QVariantList &fixed, const QVariantList &values,
             const QString &warning, const QString &errorPrefix, const RowReader &onRow = {});
 
 template<typename Record, typename FromRow>

@@ -146,9 +146,9 @@ QList<NotificationDbItem> NotificationDao::getAllNotificationRows()
 QList<DimensionDbItem> NotificationDao::getDimensionRows(const QList<int> &notificationIds)
 {
     QList<DimensionDbItem> rows;
-    DaoQueries::execIn(QStringLiteral("SELECT * FROM notificationdimensiondbitem WHERE notificationId IN ("),
-                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(notificationIds),
-                           QStringLiteral("Reading notification dimensions from local DB"), selectError,
+    DaoQueries::selectIn(QStringLiteral("SELECT * FROM notificationdimensiondbitem WHERE notificationId IN ("), {},
+                         DaoQueries::intsToVariants(notificationIds),
+                         QStringLiteral("Reading notification dimensions from local DB"),
                            [&rows](const QSqlQuery &query) {
                                rows.append(TaskDao::readDimensionRow(query, ownerColumn));
                            });
@@ -169,11 +169,10 @@ QList<DimensionDbItem> NotificationDao::getDimensionRowsOfStoredNotifications()
 QList<NotificationDbItem> NotificationDao::getPushNotificationsByIds(const QList<int> &ids)
 {
     QList<NotificationDbItem> rows;
-    DaoQueries::execIn(QStringLiteral("SELECT * FROM ") + DatabaseNames::pushNotificationTable
-                               + QStringLiteral(" WHERE notificationId IN ("),
-                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids),
-                           QStringLiteral("Select all from ") + DatabaseNames::pushNotificationTable,
-                           selectError,
+    DaoQueries::selectIn(QStringLiteral("SELECT * FROM ") + DatabaseNames::pushNotificationTable
+                             + QStringLiteral(" WHERE notificationId IN ("),
+                         {}, DaoQueries::intsToVariants(ids),
+                         QStringLiteral("Select all from ") + DatabaseNames::pushNotificationTable,
                            [&rows](const QSqlQuery &query) { rows.append(readNotificationRow(query)); });
     return rows;
 }

@@ -22,9 +22,9 @@ QList<Row> readByIds(const QString &table, const QString &ownerColumn, const QLi
                      const QString &context, const std::function<Row(const QSqlQuery &)> &read)
 {
     QList<Row> rows;
-    DaoQueries::execIn(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ")
-                               + ownerColumn + QStringLiteral(" IN ("),
-                           QStringLiteral(")"), {}, DaoQueries::intsToVariants(ids), context, selectError,
+    DaoQueries::selectIn(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + ownerColumn
+                             + QStringLiteral(" IN ("),
+                         {}, DaoQueries::intsToVariants(ids), context,
                            [&rows, &read](const QSqlQuery &query) { rows.append(read(query)); });
     return rows;
 }

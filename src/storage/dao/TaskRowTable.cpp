@@ -329,9 +329,8 @@ QList<TaskDbItem> TaskRowTable::tasksByTypes(const QStringList &types)
         words.append(QString(QLatin1String("")));
 
     QList<TaskDbItem> rows;
-    DaoQueries::execIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE task.type IN ("),
-                           QStringLiteral(")"), {}, words, QStringLiteral("Reading tasks from local DB"),
-                           selectError,
+    DaoQueries::selectIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE task.type IN ("), {}, words,
+                         QStringLiteral("Reading tasks from local DB"),
                            [&rows](const QSqlQuery &query) { rows.append(readTaskRow(query)); });
     return rows;
 }

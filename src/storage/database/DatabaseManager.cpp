@@ -124,9 +124,13 @@ void storedRowsRolledBack()
     countRollback(nullptr);
 }
 
-void DatabaseManager::removeDatabase()
+bool DatabaseManager::removeDatabase()
 {
-    QFile::remove(databasePath());
+    const QString path = databasePath();
+    if (QFile::remove(path) || !QFile::exists(path))
+        return true;
+    qWarning() << "The database file could not be deleted";
+    return false;
 }
 
 bool DatabaseManager::executeQuery(const QString &statement)

@@ -37,8 +37,11 @@ public:
     /** Registers the default connection on the file, opens it and brings its schema up to date. */
     static void openDatabase();
 
-    /** Deletes the file; the open connection keeps answering from it until the next openDatabase. */
-    static void removeDatabase();
+    /**
+     * Deletes the file; the open connection keeps answering from it until the next openDatabase. False
+     * when the file is still there.
+     */
+    [[nodiscard]] static bool removeDatabase();
 
     /** Developer console: runs one statement, prints a SELECT's rows and tells whether it ran. */
     static bool executeQuery(const QString &statement);

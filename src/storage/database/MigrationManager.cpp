@@ -206,8 +206,8 @@ bool MigrationManager::unrollTo(QString *error, int target)
             break;
         }
     }
-    insertVersion(error, reached);
-    return ok;
+    // A version not recorded leaves the next start to find the schema as it is, and fails the roll back too.
+    return insertVersion(error, reached) && ok;
 }
 
 int MigrationManager::latestVersion()

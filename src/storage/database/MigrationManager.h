@@ -22,9 +22,9 @@ public:
     /** The version recorded last; 0 when none is recorded, -1 when DbVersion cannot be created. */
     static int currentVersion();
 
-    static bool insertVersion(QString *error, int version);
+    [[nodiscard]] static bool insertVersion(QString *error, int version);
     /** insertVersion without its log line. */
-    static bool recordVersion(QString *error, int version);
+    [[nodiscard]] static bool recordVersion(QString *error, int version);
 
     static bool up(QString *error, const MigrationInterface &migration);
     /** Applies the migration and records its version in one transaction; nothing of it stays on failure. */

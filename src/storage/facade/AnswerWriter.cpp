@@ -190,3 +190,13 @@ bool AnswerWriter::saveAnsweredTrackPoints(const ComponentIdItem &key, const QLi
     }
     return executionDao()->saveAnsweredTrackPoints(points, false);
 }
+
+bool AnswerWriter::saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points)
+{
+    QList<AnsweredTrackPointData> rows;
+    for (const TrackPoint &point : points)
+        rows.append(AnsweredTrackPointData(0, key.executionId, key.chainId, key.answeredPosition, key.questionId,
+                                           key.componentId, point.latitude, point.longitude, point.time, point.speed,
+                                           point.accuracy, false, key.sExecutionId));
+    return executionDao()->saveAnsweredTrackPoints(rows, false);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/answers/Answer.h"
+#include "model/content/answers/TrackPoint.h"
 #include "model/content/produced/ProducedChainItem.h"
 #include "storage/dao/ExecutionDao.h"
 
@@ -39,6 +40,8 @@ public:
     [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
     /** Points of fewer than three numbers are skipped; false when the writer failed. */
     [[nodiscard]] bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
+    /** Recorded fixes of the key, each with its own time, in the given order; all or none. */
+    [[nodiscard]] bool saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points);
 
 private:
     ExecutionDao *executionDao() const;

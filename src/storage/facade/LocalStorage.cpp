@@ -455,6 +455,11 @@ bool LocalStorage::saveAnsweredTrackPoints(const ComponentIdItem &key, const QLi
     return m_writer.saveAnsweredTrackPoints(key, coordinates, speed);
 }
 
+bool LocalStorage::saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points)
+{
+    return m_writer.saveRecordedTrackPoints(key, points);
+}
+
 QList<TrackPoint> LocalStorage::getAnsweredTrackPoints(const ComponentIdItem &key) const
 {
     return m_answers.getAnsweredTrackPoints(key);

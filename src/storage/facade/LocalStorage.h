@@ -213,6 +213,8 @@ public:
     // Track and polygon points
     /** Points of fewer than three numbers are skipped; false when the writer failed. */
     [[nodiscard]] bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
+    /** Recorded fixes of the key, each with its own time, in the given order; all or none. */
+    [[nodiscard]] bool saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
     [[nodiscard]] bool deleteAnsweredTrackPoints(const ComponentIdItem &key);
     /** In the order they were saved. */

@@ -5,6 +5,7 @@
 #include "storage/media/QtAudioRecorder.h"
 
 #include <QDebug>
+#include <QFile>
 
 namespace {
 
@@ -95,9 +96,7 @@ void AudioRepository::createRecorder()
     connect(m_recorder.get(), &IAudioRecorder::durationChanged, this, &AudioRepository::onDurationChanged);
     connect(m_recorder.get(), &IAudioRecorder::audioInputChanged, this,
             [](const QString &name) { qInfo() << "Audio input changed to" << name; });
-    connect(m_recorder.get(), &IAudioRecorder::error, this, [](QMediaRecorder::Error code) {
-        qWarning() << "Audio recorder error:" << QStringLiteral("QMediaRecorder::") + recorderErrorName(code);
-    });
+    connect(m_recorder.get(), &IAudioRecorder::error, this, &AudioRepository::onRecorderError);
 }
 
 QString AudioRepository::startRecording(const ComponentIdItem &key, const std::function<void()> &onStarted,
@@ -107,6 +106,7 @@ QString AudioRepository::startRecording(const ComponentIdItem &key, const std::f
     m_onStarted = onStarted;
     m_onDuration = onDuration;
     m_onError = onError;
+    m_failure.clear();
     createRecorder();
     if (!m_recorder) {
         m_onStarted = nullptr;
@@ -138,6 +138,12 @@ void AudioRepository::stopRecording(const std::function<void(const QString &)> &
         qWarning() << "No audio recording to stop";
         return;
     }
+    // The recorder ended the recording itself: no stop will come, and its file is gone.
+    if (!m_failure.isEmpty()) {
+        m_onStopped = nullptr;
+        callOnce(m_onStopError, m_failure);
+        return;
+    }
     if (m_recorder->status() == QMediaRecorder::StartingStatus)
         callOnce(m_onStopError, QStringLiteral("Wrong state QMediaRecorder::StartingStatus on stop"));
     m_recorder->stop();
@@ -164,6 +170,41 @@ void AudioRepository::onStatusChanged(QMediaRecorder::Status status)
         callOnce(m_onStopped, m_filePath);
     else if (status == QMediaRecorder::RecordingStatus)
         callOnce(m_onStarted);
+}
+
+void AudioRepository::onRecorderError(QMediaRecorder::Error code)
+{
+    qWarning() << "Audio recorder error:" << QStringLiteral("QMediaRecorder::") + recorderErrorName(code);
+    if (code == QMediaRecorder::NoError)
+        return;
+    // The file holds less than the length counted so far, or nothing readable: it is never attached.
+    m_failure = recorderErrorText(code);
+    m_onStarted = nullptr;
+    m_onDuration = nullptr;
+    m_onStopped = nullptr;
+    if (!m_filePath.isEmpty() && QFile::exists(m_filePath) && !QFile::remove(m_filePath))
+        qWarning() << "The cut recording" << m_filePath << "could not be deleted";
+    if (m_onError) {
+        m_onStopError = nullptr;
+        callOnce(m_onError, m_failure);
+    } else {
+        callOnce(m_onStopError, m_failure);
+    }
+}
+
+QString AudioRepository::recorderErrorText(QMediaRecorder::Error code)
+{
+    switch (code) {
+    case QMediaRecorder::OutOfSpaceError:
+        return tr("Аудиозапись прервана: на устройстве закончилось место. Запись не сохранена.");
+    case QMediaRecorder::ResourceError:
+        return tr("Аудиозапись прервана: устройство записи недоступно. Запись не сохранена.");
+    case QMediaRecorder::FormatError:
+        return tr("Аудиозапись прервана: формат записи не поддерживается. Запись не сохранена.");
+    case QMediaRecorder::NoError:
+        break;
+    }
+    return tr("Аудиозапись прервана. Запись не сохранена.");
 }
 
 void AudioRepository::onDurationChanged(qint64 milliseconds)

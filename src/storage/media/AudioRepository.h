@@ -31,6 +31,11 @@ public:
     QString startRecording(const ComponentIdItem &key, const std::function<void()> &onStarted,
                            const std::function<void(qint64 milliseconds)> &onDuration,
                            const std::function<void(const QString &message)> &onError);
+    /**
+     * When the recorder fails (no space left, say) the recording is cut short: its file is deleted and
+     * never reaches onStopped; onError gets the page's text, or onStopError when onError has been called.
+     * A stop after such a failure gets the same text through onStopError.
+     */
     void stopRecording(const std::function<void(const QString &filePath)> &onStopped,
                        const std::function<void(const QString &message)> &onStopError);
     bool isRecording() const;
@@ -43,11 +48,15 @@ public:
 private:
     void onStatusChanged(QMediaRecorder::Status status);
     void onDurationChanged(qint64 milliseconds);
+    void onRecorderError(QMediaRecorder::Error code);
+    static QString recorderErrorText(QMediaRecorder::Error code);
 
     FilePathsRepository *m_paths;
     RecorderFactory m_recorderFactory;
     std::unique_ptr<IAudioRecorder> m_recorder;
     QString m_filePath;
+    /** What ended the current recording before its stop; empty while it goes on. */
+    QString m_failure;
     std::function<void()> m_onStarted;
     std::function<void(qint64)> m_onDuration;
     std::function<void(const QString &)> m_onError;

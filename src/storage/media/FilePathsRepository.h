@@ -55,7 +55,7 @@ public:
     QByteArray fileMd5(const QString &path) const;
 
     /** Both rewrite the file in place; false, with the reason logged, when it was left as it was. */
-    bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+    [[nodiscard]] bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
                           const QByteArray &value) const;
-    bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+    [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
 };

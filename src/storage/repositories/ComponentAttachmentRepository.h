@@ -32,18 +32,18 @@ public:
                                   PositionRepository *positions);
 
     /** The coordinates and the time are kept only together: both given, or neither. */
-    AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &localPath,
+    [[nodiscard]] AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &localPath,
                                       const QList<double> &coordinates, const QDateTime &creationTime);
-    AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &localPath);
-    AttachmentItem addAudioAttachment(const ComponentIdItem &key, const QString &localPath);
-    AttachmentItem addDocumentAttachment(const ComponentIdItem &key, const QString &localPath,
+    [[nodiscard]] AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &localPath);
+    [[nodiscard]] AttachmentItem addAudioAttachment(const ComponentIdItem &key, const QString &localPath);
+    [[nodiscard]] AttachmentItem addDocumentAttachment(const ComponentIdItem &key, const QString &localPath,
                                          const QString &serverUrl);
 
     /**
      * Records a file fetched from the server. A stored row named by localId only gets the new path.
      * Otherwise the row takes the server id when no other row can hold it, else the next free id.
      */
-    AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,
+    [[nodiscard]] AttachmentItem addServerAttachment(const ComponentIdItem &key, int serverId, const QString &serverUrl,
                                        const ComponentType &type, const QString &localPath,
                                        const QList<double> &coordinates, const QDateTime &creationTime,
                                        int localId);
@@ -54,28 +54,28 @@ public:
      * the task, -1 when not checked. The answer's attachments after the change; empty when nothing was
      * stored.
      */
-    QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &localPath,
+    [[nodiscard]] QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &localPath,
                                            const QList<double> &coordinates, const QDateTime &creationTime,
                                            int distance);
     /** A new video's row and its id in the answer, kept together as a photo's are. */
-    QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &localPath);
+    [[nodiscard]] QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &localPath);
     /** A new recording's row and its id in the answer, kept together as a photo's are. */
-    QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &localPath);
+    [[nodiscard]] QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &localPath);
     /**
      * A new document's row and its id in the answer, kept together as a photo's are; the last attachment
      * of the result carries the size given.
      */
-    QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &localPath,
+    [[nodiscard]] QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &localPath,
                                               const QString &serverUrl, qint64 size = 0);
     /** The answer's attachments after the change; the last one carries the size of the one passed in. */
-    QList<AttachmentItem> attachToAnswer(const ComponentIdItem &key, const AttachmentItem &attachment);
+    [[nodiscard]] QList<AttachmentItem> attachToAnswer(const ComponentIdItem &key, const AttachmentItem &attachment);
     /** The answer's attachment ids after the change; empty when nothing was saved. */
-    QList<int> addAttachmentId(const ComponentIdItem &key, int attachmentId, const AnswerGeoData &geo, int distance);
+    [[nodiscard]] QList<int> addAttachmentId(const ComponentIdItem &key, int attachmentId, const AnswerGeoData &geo, int distance);
     /**
      * Deletes the row (not the file) and takes the id out of the answer, in one write: the attachments left
      * after it, or none, with the row and the answer as they were, when the answer could not be stored.
      */
-    boost::optional<QList<AttachmentItem>> removeAttachment(const ComponentIdItem &key,
+    [[nodiscard]] boost::optional<QList<AttachmentItem>> removeAttachment(const ComponentIdItem &key,
                                                             const AttachmentItem &attachment);
 
     QList<AttachmentItem> getAttachments(const ComponentIdItem &key) const;
@@ -83,9 +83,9 @@ public:
 
     DevicePosition currentPosition() const;
 
-    bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
+    [[nodiscard]] bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
                           const QByteArray &value) const;
-    bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+    [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
     QByteArray fileMd5(const QString &path) const;
 
 private:

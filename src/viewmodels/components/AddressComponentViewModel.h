@@ -59,7 +59,7 @@ public slots:
     ServerAddressResponse answerLiveData() const { return m_answerLiveData; }
     QString answerLiveDataFullAddress() const { return m_answerLiveDataFullAddress; }
     void save() override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
 
 signals:
     void answerLiveDataChanged();
@@ -67,7 +67,7 @@ signals:
     void filterResultUpdated();
 
 protected:
-    Q_INVOKABLE bool clearComponentItem() override;
+    Q_INVOKABLE [[nodiscard]] bool clearComponentItem() override;
 
 private:
     bool hasField(const char *key) const;

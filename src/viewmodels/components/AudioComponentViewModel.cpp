@@ -55,6 +55,7 @@ void AudioComponentViewModel::startRecordingAudio()
     setRecordingAudioTrackStatus(tr("Инициализация устройства"));
     // The recorder outlives the page: what it reports after this view model is gone reaches nothing.
     const QPointer<AudioComponentViewModel> self(this);
+    m_starting = true;
     m_audioInteractor->startRecording(
         m_componentItem.key,
         [self] {
@@ -72,29 +73,36 @@ void AudioComponentViewModel::startRecordingAudio()
             if (!self)
                 return;
             qWarning().noquote() << "Audio recording error" << message;
+            // A start that fails says so by its status; a recording cut short also says what it lost.
+            if (!self->m_starting)
+                self->setShowErrorLiveData(message);
             self->setRecordingAudioTrackStatus(tr("Ошибка записи"));
             emit self->isRecordingChanged();
             self->setRecordingState(0);
         });
-    if (self)
-        emit isRecordingChanged();
+    if (!self)
+        return;
+    m_starting = false;
+    emit isRecordingChanged();
 }
 
 void AudioComponentViewModel::stopRecordingAudioAndSave()
 {
     if (!m_audioInteractor)
         return;
+    // Shown first: a stop that fails at once reports its error over it.
+    setRecordingAudioTrackStatus(tr("Остановка устройства"));
     const QPointer<AudioComponentViewModel> self(this);
     m_audioInteractor->stopRecording(
         guarded(this, &AudioComponentViewModel::onRecordingSaved),
-        [self](const QString &) {
+        [self](const QString &message) {
             if (!self)
                 return;
+            qWarning().noquote() << "Audio recording stop error" << message;
             self->setRecordingAudioTrackStatus(tr("Ошибка остановки записи"));
             emit self->isRecordingChanged();
             self->setRecordingState(0);
         });
-    setRecordingAudioTrackStatus(tr("Остановка устройства"));
 }
 
 void AudioComponentViewModel::onRecordingSaved(const QString &path)
@@ -136,7 +144,9 @@ void AudioComponentViewModel::addAudioAttachment(const QString &path)
     if (!takeAttached(m_interactor->addAudioToAnswer(m_componentItem.key, path), path) || !self)
         return;
     applyDurationLimits();
-    onlySaveToDb();
+    // The recording is attached; a refused save of its limits has told the page.
+    if (!onlySaveToDb())
+        qWarning() << "The length limits of" << m_componentItem.key << "were not saved";
 }
 
 void AudioComponentViewModel::setRecordingState(int state)
@@ -229,7 +239,8 @@ void AudioComponentViewModel::loadAttachments()
             self->m_audioDurations = durations;
             emit self->attachmentsCountChanged(self->attachmentsCount());
             self->applyDurationLimits();
-            self->onlySaveToDb();
+            if (!self->onlySaveToDb())
+                qWarning() << "The length limits of" << self->m_componentItem.key << "were not saved";
         },
         [self](const QString &message) {
             if (!self)

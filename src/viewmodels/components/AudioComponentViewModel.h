@@ -41,7 +41,7 @@ public:
     /** Emits also when the text is unchanged. */
     void setRecordingAudioTrackStatus(const QString &status);
 
-    bool deleteAllAttachments() override;
+    [[nodiscard]] bool deleteAllAttachments() override;
     void loadAttachments() override;
     void save() override;
 
@@ -67,4 +67,6 @@ private:
     QMap<QString, qint64> m_audioDurations;
     AudioFilesDuration m_audioFilesDuration;
     int m_recordingState = 0;
+    /** Set while a start is asked: its failures are not a recording cut short. */
+    bool m_starting = false;
 };

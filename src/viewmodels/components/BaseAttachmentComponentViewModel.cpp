@@ -84,8 +84,8 @@ bool BaseAttachmentComponentViewModel::takeAttached(const QList<AttachmentItem> 
         reportNotSaved();
         return false;
     }
-    setAttachments(attached);
-    return true;
+    // The rows are stored; what fails now is the answer's state, and the save has told the page.
+    return setAttachments(attached);
 }
 
 bool BaseAttachmentComponentViewModel::isOwnMediaFile(const QString &path)
@@ -117,7 +117,8 @@ void BaseAttachmentComponentViewModel::deleteAttachment(int index)
         if (!QFile::remove(attachment.fileUrl))
             qWarning() << "Can not remove attachment file" << attachment.fileUrl;
     }
-    setAttachments(*remaining);
+    if (!setAttachments(*remaining))
+        qWarning() << "The answer of" << m_componentItem.key << "was not saved after a file was removed";
 }
 
 bool BaseAttachmentComponentViewModel::deleteAllAttachments()

@@ -35,13 +35,13 @@ public:
     Q_INVOKABLE virtual void addAttachment(const AttachmentItem &attachment);
     Q_INVOKABLE virtual void deleteAttachment(int index);
     /** Takes every file out of the answer; false, with the page told, when an answer was not stored. */
-    virtual bool deleteAllAttachments();
+    [[nodiscard]] virtual bool deleteAllAttachments();
     virtual void loadAttachments();
 
     /** Valid when read-only, holding a file, or not required: the rule of the file kinds. */
     bool isValid() const override;
     void updateErrorMessage() override { flashFillMessage(); }
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     int unloadedAttachmentsCount() const { return m_unloadedAttachmentsCount; }
     void setUnloadedAttachmentsCount(int count);
@@ -64,7 +64,7 @@ protected:
      * Takes the list the storage returned after a change, mirrors it into the answer and saves; false, with
      * the page told, when the answer was not stored.
      */
-    bool setAttachments(const QList<AttachmentItem> &attachments);
+    [[nodiscard]] bool setAttachments(const QList<AttachmentItem> &attachments);
     /**
      * Shows the list an addition to the answer gave; an empty one means nothing was stored, and the page is
      * told. False then.

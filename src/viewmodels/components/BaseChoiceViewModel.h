@@ -63,7 +63,7 @@ signals:
     void setAnswerColor(const QVariant &answer, const QString &color);
 
 protected:
-    Q_INVOKABLE bool clearComponentItem() override;
+    Q_INVOKABLE [[nodiscard]] bool clearComponentItem() override;
 
     /** Copies the live answer into the record's answer when it is of the subclass's kind. */
     virtual void applyAnswerLiveData() = 0;

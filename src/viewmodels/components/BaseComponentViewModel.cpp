@@ -70,7 +70,9 @@ bool BaseComponentViewModel::clearComponentItem()
 
 void BaseComponentViewModel::save()
 {
-    saveAndNotifyList();
+    // A refused save has told the page; the answer stays in the record for the next one.
+    if (!saveAndNotifyList())
+        qWarning() << "The answer of" << m_componentItem.key << "was not saved";
 }
 
 bool BaseComponentViewModel::onlySaveToDb()
@@ -119,7 +121,7 @@ bool BaseComponentViewModel::saveAnswer()
                               static_cast<float>(position.horizontalAccuracy),
                               static_cast<float>(position.groundSpeed), status);
         }
-        if (!m_interactor->saveAnswerAndRebuild(m_componentItem.key, m_componentItem.answer)) {
+        if (!storeAnswer()) {
             // The answer stays in the component, so that the next save tries it again.
             qWarning() << "Component" << m_componentItem.key << "answer not saved";
             reportNotSaved();
@@ -131,6 +133,11 @@ bool BaseComponentViewModel::saveAnswer()
         return false;
     }
     return true;
+}
+
+bool BaseComponentViewModel::storeAnswer()
+{
+    return m_interactor->saveAnswerAndRebuild(m_componentItem.key, m_componentItem.answer);
 }
 
 void BaseComponentViewModel::reportNotSaved()

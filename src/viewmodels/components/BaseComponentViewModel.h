@@ -42,11 +42,11 @@ public:
      * Empties the answer and stores it; false, with the page told and nothing announced, when the empty
      * answer was not stored.
      */
-    virtual bool clearComponentItem();
+    [[nodiscard]] virtual bool clearComponentItem();
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
     /** Stores the answer and the graph's states without telling the components list; false when not stored. */
-    Q_INVOKABLE virtual bool onlySaveToDb();
+    Q_INVOKABLE [[nodiscard]] virtual bool onlySaveToDb();
     bool isRequired() const override;
 
     QString showErrorLiveData() const { return m_showErrorLiveData; }
@@ -80,16 +80,18 @@ protected:
      * The steps every save shares: the answer (stamped with the position when the component needs one)
      * is stored and the answered chains are rebuilt. False when nothing was stored.
      */
-    bool saveAnswer();
+    [[nodiscard]] bool saveAnswer();
+    /** The write of saveAnswer: the record's answer stored, the answered chains rebuilt. */
+    [[nodiscard]] virtual bool storeAnswer();
     /** Tells the page, through the list's message service, that the answer was not stored. */
     void reportNotSaved();
     /**
      * The base save; false when nothing was stored, or what the conditions then decided was not, so that
      * no one announces a save.
      */
-    bool saveAndNotifyList();
+    [[nodiscard]] bool saveAndNotifyList();
     /** The base storage-only save; the graph is rebuilt here unless the caller does it after the list's patch. */
-    bool saveWithStates();
+    [[nodiscard]] bool saveWithStates();
     /**
      * Rebuilds the execution's task graph from the stored answers, then loads again the question the
      * progress state had loaded, the way it was loaded (the rebuild loads every question in turn): a

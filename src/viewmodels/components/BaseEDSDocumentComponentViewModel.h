@@ -39,7 +39,7 @@ public:
     bool isValid() const override;
     /** The signature plays no part: an empty answer, or one that may stand. */
     bool isSavedValid() const override;
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     const SignRequestItem &signRequest() const { return m_signRequest; }
 

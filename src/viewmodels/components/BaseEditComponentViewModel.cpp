@@ -55,7 +55,9 @@ bool BaseEditComponentViewModel::clearComponentItem()
 
 void BaseEditComponentViewModel::save()
 {
-    saveAndAnnounce();
+    // A refused save has told the page; the answer stays in the record for the next one.
+    if (!saveAndAnnounce())
+        qWarning() << "The answer of" << m_componentItem.key << "was not saved";
 }
 
 bool BaseEditComponentViewModel::saveAndAnnounce()

@@ -23,9 +23,9 @@ public:
      * Stores the emptied answer the subclass put into the record, then announces it like a save. When it
      * was not stored nothing is announced: the page is told, and the stored answer and the state stay.
      */
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
     void save() override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
 
     /** False when read-only or done; a component without state is ready to edit. */
     Q_INVOKABLE virtual bool isNeedShowAsReadyToEdit();
@@ -46,7 +46,7 @@ protected:
      */
     bool passesSaveCheck(const QString &text, int ownTypeId);
     /** The base save announced with saved; false, with nothing announced, when nothing was stored. */
-    bool saveAndAnnounce();
+    [[nodiscard]] bool saveAndAnnounce();
 
     bool m_isEditing = false;
 };

@@ -51,7 +51,7 @@ public:
     Q_INVOKABLE virtual void onSaveButtonClicked();
 
     void setComponentItem(const ComponentItem &item) override;
-    bool clearComponentItem() override { return onClearChoice(); }
+    [[nodiscard]] bool clearComponentItem() override { return onClearChoice(); }
 
 public slots:
     virtual void setAnswerLiveData(int index) = 0;

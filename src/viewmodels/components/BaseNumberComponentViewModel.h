@@ -18,14 +18,14 @@ public:
 
     /** Emits on every write, also of the same text. */
     virtual void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
 public slots:
     QString answerLiveData() const { return m_answerLiveData; }
     /** Applies and checks the text; saves nothing. */
     bool validate(const QString &answer);
     void save() override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
     QString placeholder() const;
     QString hintText() const;
     bool hasInputDimension() const { return m_componentItem.hasInputDimension; }

@@ -24,7 +24,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     /** Saves the joined halves once they check out. */
     Q_INVOKABLE void onDateAndTimePick(const QString &date, const QString &time);

@@ -78,7 +78,7 @@ public:
     void setComponentItem(const ComponentItem &item) override;
     bool isSavedValid() const override { return true; }
     /** Empties the editable answers of every produced chain; the chains stay. */
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     /**
      * Adds this manager's chains to total and its done chains to done, for the execution (or the
@@ -109,7 +109,7 @@ private:
     int doneChainsCount(bool *lastChainDone) const;
     void openChain(const ProducedChainItem &item);
     /** Empties every editable component of the chain instance; false once one of them was not stored. */
-    bool clearProducedChain(const ProducedChainItem &item);
+    [[nodiscard]] bool clearProducedChain(const ProducedChainItem &item);
 
     TaskProgressInteractor *m_progressInteractor;
     TaskStateManager *m_stateManager;

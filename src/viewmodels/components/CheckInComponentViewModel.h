@@ -25,7 +25,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     /** Stores the emptied answer without telling the components list. */
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
 public slots:
     /**

@@ -456,7 +456,8 @@ QList<ComponentIdItem> ComponentsViewModel::onAnswersStoredElsewhere(const QList
             continue;
         patched.insert(position);
         // A result that was not stored is told to the page by the call itself; the other positions go on.
-        onComponentSaved(key);
+        if (!onComponentSaved(key))
+            qWarning() << "What the answers stored elsewhere decide at" << key << "was not stored";
     }
     // Each patch loaded the loaded question again.
     rebuildTaskGraphAfterPatch(own.first());

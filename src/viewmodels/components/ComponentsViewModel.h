@@ -99,7 +99,7 @@ public:
      * After a component stored (or cleared) its answer: shows and hides what its conditions now say. False,
      * with the page told, when what they decided was not stored.
      */
-    bool onComponentSaved(const ComponentIdItem &key);
+    [[nodiscard]] bool onComponentSaved(const ComponentIdItem &key);
     /**
      * Right after the list's patch (onComponentSaved): replays the task graph; when the replay stored answers
      * (a condition reading a chain checked after the patched one), the list shows what they changed too.

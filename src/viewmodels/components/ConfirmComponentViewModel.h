@@ -18,14 +18,14 @@ public:
     static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
                                           const ComponentViewModelServices &services);
 
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
 public slots:
     /** Only keeps the flag; the answer is built from it by save(). */
     void setAnswerLiveData(bool answer) { m_answerLiveData = answer; }
     bool answerLiveData() const { return m_answerLiveData; }
     void save() override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
 
 signals:
     void answerLiveDataChanged();

@@ -19,7 +19,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     /** Saves the picked date; a reset saves it unchecked. */
     Q_INVOKABLE void onDatePick(const QString &value, bool isReset = false);
@@ -31,7 +31,7 @@ public:
 public slots:
     QString answerLiveData() const { return m_answerLiveData; }
     bool validate(const QString &answer);
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
 
 signals:
     void answerLiveDataChanged();

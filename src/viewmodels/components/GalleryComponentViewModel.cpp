@@ -83,7 +83,8 @@ void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
     }
     if (!located)
         m_warnings.append({QString(), kNeutralColor});
-    setAttachments(attached);
+    if (!setAttachments(attached))
+        qWarning() << "The answer of" << m_componentItem.key << "was not saved with the new photo";
 }
 
 bool GalleryComponentViewModel::checkPhotoLocation(AttachmentItem &attachment)

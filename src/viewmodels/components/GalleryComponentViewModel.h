@@ -37,7 +37,7 @@ public:
     Q_INVOKABLE QString warningColor(int index) const;
     Q_INVOKABLE void deleteAttachment(int index) override;
 
-    bool deleteAllAttachments() override;
+    [[nodiscard]] bool deleteAllAttachments() override;
 
 signals:
     void warningTextChanged();

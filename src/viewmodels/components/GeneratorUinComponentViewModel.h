@@ -22,7 +22,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     /** Builds a fresh number, stores it and the graph's states at once. */
     Q_INVOKABLE bool generateNewUin();
@@ -36,7 +36,7 @@ public slots:
     QString answerLiveData() const { return m_answerLiveData; }
     bool validate(const QString &answer);
     void save() override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
 
 signals:
     void answerLiveDataChanged();

@@ -42,7 +42,9 @@ BaseComponentViewModel *PaperTemplatesComponentViewModel::create(const Component
 
 void PaperTemplatesComponentViewModel::save()
 {
-    storeTemplates();
+    // A refused store has told the page; the templates stay in the record for the next save.
+    if (!storeTemplates())
+        qWarning() << "The paper templates of" << m_componentItem.key << "were not saved";
 }
 
 bool PaperTemplatesComponentViewModel::storeTemplates()

@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE void onClickedDocument(int index);
 
     /** Empties the documents and stores the empty answer; never takes another answer's files. */
-    bool deleteAllAttachments() override;
+    [[nodiscard]] bool deleteAllAttachments() override;
     /** Rebuilds the attachments from the rendered documents, replacing the ones built before. */
     void loadAttachments() override;
 
@@ -67,7 +67,7 @@ protected:
 
 private:
     /** The rendered templates as the answer, stored with the base save; false when not stored. */
-    bool storeTemplates();
+    [[nodiscard]] bool storeTemplates();
     /** The open execution's id; shows an error and gives -1 when none is open. */
     int openExecutionId();
     bool checkTemplateIndex(int index, const char *caller) const;

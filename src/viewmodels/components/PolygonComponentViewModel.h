@@ -26,7 +26,7 @@ public:
     /** A missing area flashes "fill" and leaves the text empty; a valid one leaves the text as it is. */
     void updateErrorMessage() override;
     /** Forgets the points only; the stored answer keeps them. */
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
 private:
     QList<AnsweredGeoPointItem> m_points;

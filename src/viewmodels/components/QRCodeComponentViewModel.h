@@ -19,7 +19,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
 public slots:
     QString answerLiveData() const { return m_answerLiveData; }

@@ -29,10 +29,10 @@ public:
 
 public slots:
     void setAnswerLiveData(int index) override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
 
 protected:
     /** Also removes the answered chain's colour. */
-    Q_INVOKABLE bool clearComponentItem() override;
+    Q_INVOKABLE [[nodiscard]] bool clearComponentItem() override;
     void applyAnswerLiveData() override;
 };

@@ -26,7 +26,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     Q_INVOKABLE bool quickInputAvailable() const;
     /** The texts saved for this appeal and component, oldest first; empty without quick input. */
@@ -36,7 +36,7 @@ public slots:
     QString answerLiveData() const { return m_answerLiveData; }
     bool validate(const QString &answer);
     void save() override;
-    bool onlySaveToDb() override;
+    [[nodiscard]] bool onlySaveToDb() override;
     QString placeholder() const;
     QString hintText() const;
 

@@ -19,7 +19,7 @@ public:
                                           const ComponentViewModelServices &services);
 
     void setAnswerLiveData(const QString &text);
-    bool clearComponentItem() override;
+    [[nodiscard]] bool clearComponentItem() override;
 
     Q_INVOKABLE void onTimePick(const QString &time);
     Q_INVOKABLE void clearTime();

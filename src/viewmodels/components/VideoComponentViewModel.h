@@ -26,7 +26,7 @@ public:
     Q_INVOKABLE void onCameraButtonClick();
     Q_INVOKABLE bool isSourceGallery() const { return m_componentItem.isSourceGallery; }
 
-    bool deleteAllAttachments() override;
+    [[nodiscard]] bool deleteAllAttachments() override;
 
 private:
     QString m_videoPath;

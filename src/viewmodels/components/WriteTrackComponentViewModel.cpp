@@ -4,6 +4,7 @@
 #include "device/position/GeoManager.h"
 #include "engine/answers/geo/TrackAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -82,10 +83,16 @@ void WriteTrackComponentViewModel::addPoint(const TrackPoint &point)
                              .arg(key.chainId)
                              .arg(key.questionId)
                              .arg(key.componentId);
-    m_interactor->saveAnsweredTrackPoint(key, {point.latitude, point.longitude, double(point.accuracy)},
-                                         point.speed);
+    if (!m_interactor->saveAnsweredTrackPoint(key, point)) {
+        // Nothing new is stored: the page draws the kept fix, and the answer is saved with the next one.
+        reportPointsNotStored();
+        reloadPoints();
+        return;
+    }
+    m_toldPointsNotStored = false;
     reloadPoints();
-    onlySaveToDb();
+    if (!onlySaveToDb())
+        qWarning() << "The track answer of" << key << "was not stored with its new point";
 }
 
 void WriteTrackComponentViewModel::onReplyTrack()
@@ -141,26 +148,73 @@ bool WriteTrackComponentViewModel::onlySaveToDb()
     WriteTrackAnswer *answer = trackAnswer();
     if (!answer)
         return false;
+    // A clear drops the kept fixes with the stored ones.
+    if (!m_clearing)
+        storeKeptPoints();
     answer->points = m_points;
     return BaseEditComponentViewModel::onlySaveToDb();
 }
 
 bool WriteTrackComponentViewModel::clearComponentItem()
 {
-    m_points.clear();
-    emit answerLiveDataChanged();
+    const QSharedPointer<Answer> answer = m_componentItem.answer;
+    const QList<TrackPoint> points = m_points;
     // A display track stays one: its kind decides which view model the list builds for it.
     if (componentType() == Answer::Track)
         m_componentItem.answer = QSharedPointer<Answer>(new TrackAnswer(QList<TrackPoint>()));
     else
         m_componentItem.answer = QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>()));
-    if (!m_interactor->hasActiveTrack(m_componentItem.key)) {
+    if (m_interactor->hasActiveTrack(m_componentItem.key)) {
+        endRecording();
+        setIsTrackRecording(false);
+    } else {
         qInfo() << "Track is stopped already";
-        return true;
     }
-    endRecording();
-    setIsTrackRecording(false);
-    return BaseEditComponentViewModel::clearComponentItem();
+    m_points.clear();
+    // The stored points go with the stored answer: what is sent afterwards has no point of this track.
+    m_clearing = true;
+    m_clearStored = false;
+    QPointer<WriteTrackComponentViewModel> self(this);
+    const bool cleared = BaseEditComponentViewModel::clearComponentItem();
+    if (!self)
+        return cleared;
+    m_clearing = false;
+    if (!m_clearStored) {
+        // The storage kept the track: so does the page, and a later clear tries again.
+        m_componentItem.answer = answer;
+        m_points = points;
+    } else {
+        m_toldPointsNotStored = false;
+    }
+    emit pointsCountChanged();
+    emit answerLiveDataChanged();
+    return cleared;
+}
+
+bool WriteTrackComponentViewModel::storeAnswer()
+{
+    if (!m_clearing)
+        return BaseEditComponentViewModel::storeAnswer();
+    m_clearStored = m_interactor->clearTrackAnswer(m_componentItem.key, m_componentItem.answer);
+    return m_clearStored;
+}
+
+void WriteTrackComponentViewModel::storeKeptPoints()
+{
+    if (m_interactor->storeKeptTrackPoints(m_componentItem.key))
+        m_toldPointsNotStored = false;
+    else
+        reportPointsNotStored();
+}
+
+void WriteTrackComponentViewModel::reportPointsNotStored()
+{
+    if (m_toldPointsNotStored || !m_componentsViewModel)
+        return;
+    m_toldPointsNotStored = true;
+    m_componentsViewModel->showErrorMessage(
+        tr("Точки трека не удаётся сохранить на устройстве: новые точки хранятся в памяти до сохранения. "
+           "Проверьте свободное место."));
 }
 
 void WriteTrackComponentViewModel::endRecording()
@@ -185,7 +239,9 @@ void WriteTrackComponentViewModel::setIsTrackRecording(bool value)
 
 void WriteTrackComponentViewModel::reloadPoints()
 {
-    m_points = m_interactor->getAnsweredTrackPoints(m_componentItem.key);
+    // The fixes the storage refused come after the stored ones: they were taken after them.
+    m_points = m_interactor->getAnsweredTrackPoints(m_componentItem.key)
+        + m_interactor->keptTrackPoints(m_componentItem.key);
     if (!m_points.isEmpty())
         m_lastTrackPoint = m_points.last();
     emit pointsCountChanged();
@@ -198,10 +254,13 @@ bool WriteTrackComponentViewModel::saveTrack()
     WriteTrackAnswer *answer = trackAnswer();
     if (!answer)
         return true;
+    storeKeptPoints();
     answer->points = m_points;
     // The list's patch after the save may delete this object.
     QPointer<WriteTrackComponentViewModel> self(this);
-    saveAndNotifyList();
+    // A refused save has told the page; the points stay stored or kept for the next save.
+    if (!saveAndNotifyList())
+        qWarning() << "The track answer of" << m_componentItem.key << "was not saved";
     return !self.isNull();
 }
 

@@ -35,8 +35,12 @@ public:
     static BaseComponentViewModel *create(const ComponentItem &item, const QuestionPath &path,
                                           const ComponentViewModelServices &services);
 
-    bool clearComponentItem() override;
-    Q_INVOKABLE bool onlySaveToDb() override;
+    /**
+     * The stored and kept points go with the stored answer, recording or not; when the storage refuses,
+     * the page is told and keeps the points.
+     */
+    [[nodiscard]] bool clearComponentItem() override;
+    Q_INVOKABLE [[nodiscard]] bool onlySaveToDb() override;
 
     Q_INVOKABLE bool pointsEmpty() const override { return m_points.isEmpty(); }
     /** 0 outside the list. */
@@ -47,7 +51,10 @@ public:
     Q_INVOKABLE double lastLongitude() const override;
     bool isTrackRecording() const override { return m_isTrackRecording; }
     int pointsCount() const override { return m_points.size(); }
-    /** A new position: stored as a point with its own accuracy and speed, whatever the recording flag says. */
+    /**
+     * A new position: stored as a point with its own time, accuracy and speed, whatever the recording flag
+     * says. A fix the storage refuses is kept in memory and stored before the next one; the page is told once.
+     */
     void addPoint(const TrackPoint &point) override;
 
 public slots:
@@ -64,6 +71,7 @@ signals:
     void pointsCountChanged();
 
 protected:
+    bool storeAnswer() override;
     /** The maker of a track kind: the points of the stored track answer go to its constructor. */
     template <typename Kind>
     static BaseComponentViewModel *createTrack(const ComponentItem &item, const QuestionPath &path,
@@ -83,13 +91,21 @@ private:
     void setIsTrackRecording(bool value);
     void reloadPoints();
     /** Puts the points into the track answer and runs the plain save; false when this object is gone. */
-    bool saveTrack();
+    [[nodiscard]] bool saveTrack();
     /** The record's track answer (a display track's too); null for any other answer. */
     WriteTrackAnswer *trackAnswer() const;
+    /** Tries again the fixes memory keeps; the page is told when they stay there. */
+    void storeKeptPoints();
+    /** Once, until the kept fixes are stored. */
+    void reportPointsNotStored();
 
     InfoConnectionsModel *m_infoConnectionsModel;
     GeoManager *m_geoManager;
     boost::optional<TrackPoint> m_lastTrackPoint;
     QList<TrackPoint> m_points;
     bool m_isTrackRecording = false;
+    bool m_toldPointsNotStored = false;
+    /** Set while a clear stores its empty answer: the points go in the same unit. */
+    bool m_clearing = false;
+    bool m_clearStored = false;
 };

@@ -426,8 +426,9 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
     m_context->setTaskSource(kVaskActivities);
-    reportNotStored(m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId));
-    m_progressInteractor->restoreAnswers(executionId);
+    const bool opened = m_progressInteractor->openExecution(executionId, sExecutionId, standardEntityId);
+    // One word to the page for either refusal.
+    reportNotStored(m_progressInteractor->restoreAnswers(executionId) && opened);
     emitChainsUpdated();
 
     const boost::optional<int> execution = m_context->executionId();

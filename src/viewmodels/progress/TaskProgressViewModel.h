@@ -125,7 +125,7 @@ public:
     QString currentCheckListKey() const;
     void deleteQuickInputData(const QString &appealId);
     /** False when the task row was not stored. */
-    bool saveTask(const TaskItem &task);
+    [[nodiscard]] bool saveTask(const TaskItem &task);
     void sendVksVideoRecordEmail(const QString &roomId, const QString &email,
                                  const std::function<void(const QString &)> &onSuccess,
                                  const std::function<void(const QString &)> &onError);

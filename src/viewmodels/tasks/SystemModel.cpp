@@ -263,7 +263,11 @@ QString SystemModel::mediaSize() const
 
 void SystemModel::removeDb()
 {
-    DatabaseManager::removeDatabase();
+    if (!DatabaseManager::removeDatabase()) {
+        if (m_infoConnectionsModel)
+            m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось удалить базу данных"));
+        return;
+    }
     emit dataRemoved();
 }
 

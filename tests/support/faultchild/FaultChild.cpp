@@ -221,8 +221,9 @@ int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseMa
         return 2;
     file.write("a photo");
     file.close();
-    interactor.addAttachment(photoKey,
-                             interactor.addPhotoAttachment(photoKey, photo, {}, QDateTime::currentDateTime()));
+    if (interactor.addAttachment(photoKey, interactor.addPhotoAttachment(photoKey, photo, {}, QDateTime::currentDateTime()))
+            .isEmpty())
+        return 2;
     say(QStringLiteral("sending"));
     QMetaObject::invokeMethod(&model, "sendAnswers");
     return application.exec();

@@ -525,7 +525,8 @@ void AnsweredChainsBuilder::applyServerValue(AnsweredComponentData &answer, cons
         break;
     }
     case ComponentType::Polygon:
-        qInfo() << "Polygon not implemented now." << value;
+        // The value is a place the inspector marked: it stays out of the log.
+        qInfo() << "Polygon not implemented now.";
         break;
     case ComponentType::ChainManager:
         applyChainManagerValue(answer, value);

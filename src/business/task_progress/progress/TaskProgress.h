@@ -100,7 +100,7 @@ public:
     /** The question of the last load; none before the first one. */
     const boost::optional<LoadedQuestion> &loadedQuestion() const { return m_loadedQuestion; }
     /** False without an open execution or when the answer was not stored. */
-    bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    [[nodiscard]] bool saveAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
     QList<AnsweredComponentData> storedChainAnswers(int chainId, int answeredPosition);
     /**
      * The stored rows of one question instance ordered by position, as storage reads them; those of the
@@ -132,7 +132,7 @@ private:
     bool hasExecution() const;
     void open(int executionId, const QString &sExecutionId);
     /** The built chains, questions and components in one write; false, with a warning, when not kept. */
-    bool storeBuilt(const AnsweredExecutionData &built);
+    [[nodiscard]] bool storeBuilt(const AnsweredExecutionData &built);
     void refreshStoredAnswers();
     /** Whether the state's copy of the stored answers is that of the execution and matches storage now. */
     bool holdsCurrentAnswers(int executionId);
