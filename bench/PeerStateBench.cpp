@@ -138,7 +138,10 @@ int main(int argc, char **argv)
            "prepared INSERT OR REPLACE of the same rows in one transaction\n"
            "entries\tstate bytes\tstate ms\tplain insert ms\tstate us/entry\tratio (state / plain)\n";
     for (const int size : {1000, 5000, 20000}) {
-        DatabaseManager::removeDatabase();
+        if (!DatabaseManager::removeDatabase()) {
+            std::fprintf(stderr, "the previous database could not be removed\n");
+            return 2;
+        }
         DatabaseManager::openDatabase();
         storeExecution(storage, size);
         session.parser()->startConference();
@@ -160,6 +163,5 @@ int main(int argc, char **argv)
             << stateMs * 1000 / size << '\t' << stateMs / plainMs << '\n';
         out.flush();
     }
-    DatabaseManager::removeDatabase();
-    return 0;
+    return DatabaseManager::removeDatabase() ? 0 : 2;
 }

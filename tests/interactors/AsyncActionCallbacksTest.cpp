@@ -123,7 +123,8 @@ QMap<QString, Road> roads()
                   [](TaskDetailsFixture &fixture, const QString &files) -> std::unique_ptr<AsyncAction> {
                       fixture.serveFile(QStringLiteral("/files/a.pdf"), "<html>down</html>", 500);
                       return std::make_unique<DownloadFileAction>(fixture.url(QStringLiteral("/files/a.pdf")),
-                                                                  files + QStringLiteral("/a.pdf"));
+                                                                  files + QStringLiteral("/a.pdf"),
+                                                                  fixture.settings()->session());
                   }});
     table.insert(QStringLiteral("a failed answer file upload starts again"),
                  {QStringLiteral("AttachmentUploaderAction"), Report::Error,
