@@ -199,7 +199,7 @@ QByteArray eventStepsReply()
     for (const char *guid : {"g1", "g2", "g3"})
         steps.append(QJsonObject{{"guid", guid}, {"standard_entity_id", 8}, {"name", QStringLiteral("Шаг ") + plenty},
                                  {"execution", QJsonObject{{"sId", guid}, {"stage_id", 1}}}});
-    return QJsonDocument(QJsonObject{{"appeal_id", "ap"}, {"active_task_id", "t1"}, {"vask_checkLists", steps}})
+    return QJsonDocument(QJsonObject{{"appeal_id", "ap"}, {"active_task_id", "e1"}, {"vask_checkLists", steps}})
         .toJson(QJsonDocument::Compact);
 }
 

@@ -122,11 +122,16 @@ private slots:
         QFETCH(QString, failureFormat);
 
         const QString refusal = QStringLiteral("Нельзя");
+        // A reply the client keeps names the record asked for; the others may be empty.
+        const QHash<QString, QByteArray> namingReplies{{QStringLiteral("task short"), R"({"execution_id":4})"},
+                                                       {QStringLiteral("assign"), R"({"execution":{"id":4}})"},
+                                                       {QStringLiteral("execution"), R"({"execution":{"id":4}})"}};
+        const QByteArray usable = namingReplies.value(QString::fromLatin1(QTest::currentDataTag()), "{}");
         for (bool fails : {false, true}) {
             if (fails)
                 m_client->transport.server.setReply(method, path, 422, QStringLiteral(R"({"message":"%1"})").arg(refusal).toUtf8());
             else
-                m_client->transport.server.setReply(method, path, 200, "{}");
+                m_client->transport.server.setReply(method, path, 200, usable);
             MessageCatcher catcher;
             const Outcome outcome = run(useCase, catcher);
             QCOMPARE(outcome.successes, fails ? 0 : 1);

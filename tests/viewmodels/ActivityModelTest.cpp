@@ -180,7 +180,7 @@ private slots:
         fixture.select("{}");
         QVERIFY(fixture.loadEvents(twoEvents));
         fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e2")), 200,
-                                  R"({"appeal_id":"A1","vask_documents":[{"guid":"d1","name":"Акт","can_perform":true}]})");
+                                  R"({"appeal_id":"A1","active_task_id":"e2","vask_documents":[{"guid":"d1","name":"Акт","can_perform":true}]})");
         // The steps are stored; the ids that let the event open them offline are refused.
         QSqlQuery table;
         QVERIFY(table.exec(ExecutionTableStatements::vaskReserveDataIds));
