@@ -730,12 +730,13 @@ class SessionRepliesTest : public AccountTestCase
 
 private:
     /** Signs in through the sign-in page as the inspector with this id and token, and waits until all is loaded. */
-    void signIn(int id, const QByteArray &token)
+    /** By default the profile answered is the plain one of the agent signing in. */
+    void signIn(int id, const QByteArray &token, const QByteArray &profile = QByteArray())
     {
         f->server().setReply(POST, signInPath, 200, agentJson(id, QStringLiteral("inspector")),
                              {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}});
         f->signingInId = id;
-        f->replyProfile();
+        f->replyProfile(profile);
         const int notifications = f->server().requests(GET, QStringLiteral("/api/v1/actor/notifications")).size();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
@@ -913,9 +914,8 @@ private slots:
         // The sign-out ends the download: its caller hears of it now, not when the file would have come.
         QTRY_COMPARE(told.errors, expected);
 
-        f->server().setReply(GET, profilePath, 200, profileWithAvatar(2, f->server().url("/files/avatarB.png")));
         f->server().setReply(GET, QStringLiteral("/files/avatarB.png"), 200, avatarOfB);
-        signIn(2, "TB");
+        signIn(2, "TB", profileWithAvatar(2, f->server().url("/files/avatarB.png")));
         const QString avatarOfBPath =
             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                 .filePath(QStringLiteral("media/userAvatar.png"));
