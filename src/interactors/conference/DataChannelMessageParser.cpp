@@ -567,10 +567,20 @@ void DataChannelMessageParser::onChangeExecutionState(const std::string &text)
                                  .arg(conferenceExecutionId());
         return;
     }
+    StateAnswers answers = stateAnswersOf(received);
+    // Each entry names one answer row: a state holding more than the execution has rows is no state of it,
+    // and must not stand for the one a later complete-execution acts on either.
+    if (answers.entryCount > answers.rows.size()) {
+        qWarning().noquote() << QStringLiteral("DataChannelMessageParser: a state of %1 entries for an execution of "
+                                               "%2 rows is dropped")
+                                    .arg(answers.entryCount)
+                                    .arg(answers.rows.size());
+        return;
+    }
     m_executionState = received;
     m_conferenceStateReceived = true;
     emit m_interactor->changeExecutionState();
-    storeStateAnswers();
+    storeStateAnswers(std::move(answers));
     calculateChainSize();
 }
 
@@ -806,36 +816,35 @@ QString DataChannelMessageParser::answerColor(const AnsweredComponentData &store
     return color.isEmpty() ? NoColor : color;
 }
 
-void DataChannelMessageParser::storeStateAnswers()
+DataChannelMessageParser::StateAnswers DataChannelMessageParser::stateAnswersOf(const ExecutionStateMessage &state) const
 {
-    const QVector<ServerSelectedChainData> &selected = m_executionState.state.selectedChains;
+    StateAnswers answers;
+    const QVector<ServerSelectedChainData> &selected = state.state.selectedChains;
     if (selected.isEmpty() || selected.first().questions.isEmpty()
         || selected.first().questions.first().components.isEmpty())
-        return;
+        return answers;
     const QJsonValue holder = selected.first().questions.first().components.last().rawAnswer;
-    if (!holder.isObject())
-        return;
     const int own = conferenceExecutionId();
-    if (own == 0 || !isConferenceState(m_executionState))
-        return;
-    const QVector<ServerSelectedChainData> chains = questionChainsFromJson(holder.toObject());
-
+    if (!holder.isObject() || own == 0)
+        return answers;
+    answers.chains = questionChainsFromJson(holder.toObject());
     // The execution's rows are read once and looked up in memory: a state costs in its size, not its size
     // times the execution's.
-    QList<AnsweredComponentData> rows = m_storage->getExecutionAnswers(own).components;
-    int entryCount = 0;
-    for (const ServerSelectedChainData &chain : chains) {
+    answers.rows = m_storage->getExecutionAnswers(own).components;
+    for (const ServerSelectedChainData &chain : qAsConst(answers.chains)) {
         for (const ServerSelectedQuestionData &question : chain.questions)
-            entryCount += question.components.size();
+            answers.entryCount += question.components.size();
     }
-    // Each entry names one answer row: a state holding more than the execution has rows is no state of it.
-    if (entryCount > rows.size()) {
-        qWarning().noquote() << QStringLiteral("DataChannelMessageParser: the answers of a state of %1 entries for an execution of "
-                                               "%2 rows are dropped")
-                                    .arg(entryCount)
-                                    .arg(rows.size());
+    return answers;
+}
+
+void DataChannelMessageParser::storeStateAnswers(StateAnswers answers)
+{
+    const int own = conferenceExecutionId();
+    if (own == 0 || answers.chains.isEmpty())
         return;
-    }
+    const QVector<ServerSelectedChainData> &chains = answers.chains;
+    QList<AnsweredComponentData> &rows = answers.rows;
     QHash<QString, int> byUuid;
     QHash<ComponentIdItem, int> byPlace;
     for (int index = 0; index < rows.size(); ++index) {

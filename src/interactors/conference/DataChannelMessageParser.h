@@ -2,6 +2,7 @@
 
 #include "interactors/conference/VksComponentsHooks.h"
 #include "model/common/GeoStamp.h"
+#include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/attachments/ComponentIdItem.h"
 #include "model/content/entities/VaskEntityValueData.h"
 #include "vks/channel/ChannelSettingsData.h"
@@ -26,7 +27,6 @@ class ChannelTransport;
 class GeoManager;
 class LocalStorage;
 class VKSInteractor;
-struct AnsweredComponentData;
 struct ServerCheckListObjectData;
 
 /**
@@ -93,8 +93,6 @@ public:
     void checkGeoStatus(const DataChannelMessage::Participant &participant);
     void checkDistance(bool mocked, bool hasPosition, double latitude, double longitude, double accuracy);
     void resetGeoDisplay();
-    /** Writes the single-choice answers of a received execution state into storage. */
-    void storeStateAnswers();
     /**
      * The execution whose answers a peer's message may change: the one this device last published for the
      * conference, else the task's whose conference was asked for; 0 for none.
@@ -158,6 +156,17 @@ private:
     void cacheEntityValues(int executionId, const QList<int> &componentIds);
     QString answerColor(const AnsweredComponentData &stored, std::int64_t answer) const;
     void countChains(bool onlyWithExecution);
+
+    /** The answers a received state carries, with the conference execution's rows they may change. */
+    struct StateAnswers
+    {
+        QVector<ServerSelectedChainData> chains;
+        QList<AnsweredComponentData> rows;
+        int entryCount = 0;
+    };
+    StateAnswers stateAnswersOf(const ExecutionStateMessage &state) const;
+    /** Writes the single-choice answers of a received execution state into storage. */
+    void storeStateAnswers(StateAnswers answers);
 
     std::map<std::string, Handler> m_handlers;
     VKSInteractor *m_interactor;

@@ -163,6 +163,8 @@ QList<GateRow> gateRows()
         {completeKind, "no state held", Before::Nothing, {completeText}, false},
         {completeKind, "after a state of another execution", Before::Nothing, {stateText(6, {}), completeText}, false},
         {completeKind, "after the conference stopped", Before::StoppedAfterAState, {completeText}, false},
+        {completeKind, "after a state of more entries than the execution holds", Before::Nothing,
+         {stateText(5, tooMany), completeText}, false},
         {completeKind, "unknown kind", Before::Nothing, {stateText(5, {}), unknownKind(completeKind, {})}, false},
     };
     // Every other kind writes nothing, whatever answers or state it carries.
@@ -417,6 +419,32 @@ private slots:
         fixture.dispatch(stateText(5, {entry(cleared, RevealingFixture::EndTime + 1)}));
         QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>());
         QCOMPARE(fixture.shown(19), nullptr);
+    }
+
+    void aRefusedStateLeavesTheHeldOne_data()
+    {
+        QTest::addColumn<QString>("refused");
+        QJsonArray tooMany;
+        for (int count = 0; count < 200; ++count)
+            tooMany.append(entry(QJsonArray{1}));
+        QTest::newRow("more entries than the execution holds") << stateText(5, tooMany);
+        QTest::newRow("another execution") << stateText(6, {entry(QJsonArray{1}, RevealingFixture::EndTime, "W6")});
+    }
+
+    void aRefusedStateLeavesTheHeldOne()
+    {
+        QFETCH(QString, refused);
+        GateFixture fixture;
+        fixture.dispatch(stateText(5, gas));
+        const QVariantMap held = fixture.session->parser()->executionState()->toVariantMap();
+
+        fixture.dispatch(refused);
+        QCOMPARE(fixture.session->parser()->executionState()->toVariantMap(), held);
+        QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>{3});
+        // What a later complete-execution acts on is still the conference's own state.
+        fixture.dispatch(QStringLiteral(R"({"type":"complete-execution"})"));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).value(0).type, QStringLiteral("executed"));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).value(0).type, QStringLiteral("my"));
     }
 
     void completeExecutionMarksOnlyTheConferencesTaskAfterItsState()
