@@ -258,8 +258,15 @@ inline bool sameSnapshots(const PageSnapshot &left, const PageSnapshot &right, c
     differences(QStringLiteral("loaded"), left.loaded, right.loaded);
     differences(QStringLiteral("stored"), left.stored, right.stored);
     differences(QStringLiteral("state"), left.states, right.states);
-    if (left.tables != right.tables)
-        qWarning().noquote() << step << "the chains, questions or counters differ";
+    const auto tableTexts = [](const QList<QVariantList> &rows) {
+        QStringList texts;
+        for (const QVariantList &row : rows)
+            texts << QVariant(row).toStringList().join(QLatin1Char('|'));
+        return texts;
+    };
+    for (int table = 0; table < std::max(left.tables.size(), right.tables.size()); ++table)
+        differences(QStringLiteral("table %1").arg(table), tableTexts(left.tables.value(table)),
+                    tableTexts(right.tables.value(table)));
     return false;
 }
 

@@ -43,6 +43,11 @@ public:
      * answer was not stored.
      */
     [[nodiscard]] virtual bool clearComponentItem();
+    /**
+     * Whether the view model stored an answer of its own making when it was made, which the list has still to
+     * follow as it follows a save; asking answers it once.
+     */
+    virtual bool takeAnswerMadeOnCreation() { return false; }
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
     /** Stores the answer and the graph's states without telling the components list; false when not stored. */

@@ -231,6 +231,7 @@ void ComponentsViewModel::reloadComponents()
     m_componentModels->clear();
     emit componentModelsCountChanged(0);
 
+    QList<ComponentIdItem> madeOnCreation;
     for (const ComponentItem &item : items) {
         if (!isListed(item))
             continue;
@@ -246,6 +247,8 @@ void ComponentsViewModel::reloadComponents()
             holder->erase(holder->begin() + index);
         } else if (BaseComponentViewModel *created = createViewModel(item)) {
             m_componentModels->emplace_back(created);
+            if (created->takeAnswerMadeOnCreation())
+                madeOnCreation.append(item.key);
         }
     }
     for (std::unique_ptr<IComponentViewModel> &entry : old) {
@@ -257,6 +260,21 @@ void ComponentsViewModel::reloadComponents()
 
     emit componentModelsCountChanged(m_componentModels->size());
     recomputeVisibleComponents();
+    followAnswersMadeOnCreation(madeOnCreation);
+}
+
+void ComponentsViewModel::followAnswersMadeOnCreation(const QList<ComponentIdItem> &keys)
+{
+    // Such an answer was stored when its view model was made, with the list half built: what it shows, hides,
+    // requires or filters follows it now, by the steps of a save after it stored.
+    for (const ComponentIdItem &key : keys) {
+        if (!m_taskProgressInteractor->goBack())
+            qWarning() << "The answered chains after the answer made for" << key << "were not stored";
+        // A result that was not stored is told to the page by the call itself.
+        if (!onComponentSaved(key))
+            qWarning() << "What the answer made for" << key << "decides was not stored";
+        rebuildTaskGraphAfterPatch(key);
+    }
 }
 
 void ComponentsViewModel::setSearchString(const QString &searchText)
@@ -350,8 +368,9 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
         }
     }
 
-    showChangedItems(changed);
+    const QList<ComponentIdItem> madeOnCreation = showChangedItems(changed);
     listChanged();
+    followAnswersMadeOnCreation(madeOnCreation);
     if (!stored) {
         // What shows follows the saved answer; storage will hold it once a later check can write it.
         qWarning() << "The conditions after component" << key << "were applied but not stored";
@@ -360,7 +379,7 @@ bool ComponentsViewModel::onComponentSaved(const ComponentIdItem &key)
     return stored;
 }
 
-void ComponentsViewModel::showChangedItems(const QList<ComponentItem> &changed)
+QList<ComponentIdItem> ComponentsViewModel::showChangedItems(const QList<ComponentItem> &changed)
 {
     // A view model lives as long as its component is shown (or its track records parked): one already
     // there only takes the new record. Building another would run its constructor's side effects again
@@ -388,8 +407,13 @@ void ComponentsViewModel::showChangedItems(const QList<ComponentItem> &changed)
         }
         appeared.append(item);
     }
-    for (std::unique_ptr<BaseComponentViewModel> &viewModel : createComponentViewModels(appeared))
+    QList<ComponentIdItem> madeOnCreation;
+    for (std::unique_ptr<BaseComponentViewModel> &viewModel : createComponentViewModels(appeared)) {
+        if (viewModel->takeAnswerMadeOnCreation())
+            madeOnCreation.append(viewModel->componentItem().key);
         m_componentModels->push_back(std::move(viewModel));
+    }
+    return madeOnCreation;
 }
 
 void ComponentsViewModel::listChanged()
@@ -427,8 +451,9 @@ void ComponentsViewModel::rebuildTaskGraphAfterPatch(const ComponentIdItem &key)
     }
     if (changed.isEmpty())
         return;
-    showChangedItems(changed);
+    const QList<ComponentIdItem> madeOnCreation = showChangedItems(changed);
     listChanged();
+    followAnswersMadeOnCreation(madeOnCreation);
 }
 
 QList<ComponentIdItem> ComponentsViewModel::onAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,

@@ -151,9 +151,12 @@ private:
     void recomputeVisibleComponents();
     /**
      * Puts the changed records on the list: a hidden one leaves it, a shown (or parked) view model takes its
-     * record, a new one appears at the end (the caller sorts).
+     * record, a new one appears at the end (the caller sorts). The keys of the new ones that stored an answer
+     * of their own making.
      */
-    void showChangedItems(const QList<ComponentItem> &changed);
+    QList<ComponentIdItem> showChangedItems(const QList<ComponentItem> &changed);
+    /** Runs a save's steps after storing for each of the answers the list's new view models made. */
+    void followAnswersMadeOnCreation(const QList<ComponentIdItem> &keys);
     /** The list in key order, told to the page. */
     void listChanged();
     /** Shows the broken-task message and leaves the task page. */

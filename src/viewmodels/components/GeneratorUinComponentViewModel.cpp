@@ -8,6 +8,7 @@
 #include <QDebug>
 
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -36,7 +37,7 @@ GeneratorUinComponentViewModel::GeneratorUinComponentViewModel(const ComponentIt
 {
     setObjectName(QStringLiteral("GeneratorUinComponentViewModel"));
     if (m_answerLiveData.isEmpty())
-        generateNewUin();
+        m_storedOnCreation = generateNewUin();
 }
 
 BaseComponentViewModel *GeneratorUinComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
@@ -113,6 +114,11 @@ bool GeneratorUinComponentViewModel::generateNewUin()
     setState(m_answerLiveData.isEmpty() ? AnsweredState::ToDo : AnsweredState::Done);
     m_taskStateManager->saveStates();
     return true;
+}
+
+bool GeneratorUinComponentViewModel::takeAnswerMadeOnCreation()
+{
+    return std::exchange(m_storedOnCreation, false);
 }
 
 bool GeneratorUinComponentViewModel::clearComponentItem()

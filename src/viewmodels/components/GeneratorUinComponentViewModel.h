@@ -23,6 +23,7 @@ public:
 
     void setAnswerLiveData(const QString &text);
     [[nodiscard]] bool clearComponentItem() override;
+    bool takeAnswerMadeOnCreation() override;
 
     /** Builds a fresh number, stores it and the graph's states at once. */
     Q_INVOKABLE bool generateNewUin();
@@ -47,4 +48,5 @@ private:
     static int randomNumber(int lowest, int highest);
 
     QString m_answerLiveData;
+    bool m_storedOnCreation = false;
 };

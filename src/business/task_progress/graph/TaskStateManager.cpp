@@ -199,17 +199,21 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
     for (const AnsweredComponentData &component : components) {
         const VertexKey key(component.id, component.answeredPosition);
         listed.insert(key);
-        if (!component.isVisible) {
+        const bool isManager = component.componentType.value() == ComponentType::ChainManager;
+        AnsweredComponentData checked = component;
+        // The vertex follows what the conditions say now, not the row as it was read: a condition of another
+        // chain may have shown, hidden or required the component since (a produced chain's rows are checked
+        // only here). A change that was not stored is logged, and the chain's next load checks and stores it
+        // again.
+        if (!isManager && m_progress
+            && !m_progress->checkComponentConditions(checked, m_progress->componentConditions()).stored)
+            qWarning() << "The state of component" << component.id << "rests on conditions not stored";
+        if (!checked.isVisible) {
             m_graph.removeComponent(path, key);
             continue;
         }
-        if (component.componentType.value() != ComponentType::ChainManager) {
+        if (!isManager) {
             const bool readOnly = isReadOnly(component.id);
-            AnsweredComponentData checked = component;
-            // Only the state is read here: a change that was not stored is logged, and the chain's next
-            // load checks and stores it again.
-            if (m_progress && !m_progress->checkComponentConditions(checked, m_progress->componentConditions()).stored)
-                qWarning() << "The state of component" << component.id << "rests on conditions not stored";
             // A vertex that stands already takes what its row says now: a condition checked since may have
             // dropped its value or changed whether it is required, with no page to tell. Work under way on
             // it (a recording, an upload, a text being typed) keeps it in progress until that work ends.
@@ -218,7 +222,7 @@ void TaskStateManager::buildComponents(const QuestionPath &path, const QList<Ans
                     && standing->second.answeredState == AnsweredState::InProgress
                 ? standing->second
                 : componentAnswerState(checked);
-            vertices[key] = std::make_unique<ComponentVertex>(state, component.isRequired, readOnly);
+            vertices[key] = std::make_unique<ComponentVertex>(state, checked.isRequired, readOnly);
             continue;
         }
         const boost::optional<int> chainId = producedChainId(component);

@@ -1,0 +1,457 @@
+#pragma once
+
+#include "../interactors/conference/ConferenceFixture.h"
+#include "AnswerRoadFixture.h"
+#include "RequireWritten.h"
+#include "SystemModelParts.h"
+
+#include "interactors/conference/DataChannelMessageParser.h"
+#include "interactors/conference/VKSInteractor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+
+/**
+ * Random sequences of a page's steps and a conference peer's over the replay fixture's chains, with conditions
+ * drawn for each sequence, each step compared with the full rebuild.
+ */
+namespace AnswerRoadRandom {
+
+using namespace AnswerRoad;
+
+constexpr int StepsPerSequence = 12;
+constexpr int MinConditions = 3;
+constexpr int MaxConditions = 10;
+
+/**
+ * The components conditions are drawn over, in the order a condition may point: a condition reads only a
+ * component before the one it decides, so that no drawn set of conditions loops. The produced chain's
+ * text 700 stands early, so that the chains 1 and 2 may follow it.
+ */
+inline const QList<int> &conditionOrder()
+{
+    static const QList<int> order{11, 12, 23, 700, 43, 42, 41, 40, 53, 52, 51, 50, 22, 21, 701, 14};
+    return order;
+}
+
+inline QStringList valuesOf(int componentId)
+{
+    static const QList<int> choices{41, 42, 43, 51, 52, 53};
+    if (choices.contains(componentId))
+        return {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("null")};
+    return {QStringLiteral("\"yes\""), QStringLiteral("\"red\""), QStringLiteral("\"b\""), QStringLiteral("null")};
+}
+
+inline bool isChoice(int componentId)
+{
+    return QList<int>{41, 42, 43, 51, 52, 53}.contains(componentId);
+}
+
+/**
+ * The replay fixture's execution, where also D (14), whose answer the server marked correct and which the
+ * list leaves out, is shown only while B (12) is "b", and question 202 holds a payment identifier (23), made
+ * when it is first shown; with count conditions drawn on top (shown, required,
+ * or a filter of a single choice to one of its values), across chains and the produced chain.
+ */
+inline ReserveData randomContent(std::mt19937 &random, int count, QStringList *drawn)
+{
+    const auto pick = [&random](int size) { return int(random() % unsigned(size)); };
+    ReserveData reserve = replayContent();
+    reserve.components << ExecutionFixture::component(23, ComponentType::Uin, 2, 202, 5);
+    ComponentParamsData payment;
+    payment.executionId = 5;
+    payment.componentId = 23;
+    payment.urn = QStringLiteral("5F5E100");
+    reserve.componentParams << payment;
+    reserve.componentConditions << condition(13, 14, QStringLiteral("visible"), answerIs(12, QStringLiteral("\"b\"")));
+    const QList<int> &order = conditionOrder();
+    for (int id = 100; id < 100 + count; ++id) {
+        const QString kind = QStringList{QStringLiteral("visible"), QStringLiteral("required"),
+                                         QStringLiteral("filter")}.at(pick(3));
+        QList<int> targets;
+        for (int index = 1; index < order.size(); ++index) {
+            if (kind != QLatin1String("filter") || isChoice(order.at(index)))
+                targets << index;
+        }
+        const int target = targets.at(pick(targets.size()));
+        const int source = order.at(pick(target));
+        const QStringList values = valuesOf(source);
+        const QString value = values.at(pick(values.size()));
+        const QString settings = kind == QLatin1String("filter")
+                                     ? QStringLiteral(R"({"filter":{"entity_value_ids":[%1]}})").arg(pick(2) == 0 ? 1 : 3)
+                                     : QString();
+        reserve.componentConditions << condition(id, order.at(target), kind, answerIs(source, value), settings);
+        *drawn << QStringLiteral("%1 %2 while %3 == %4%5")
+                      .arg(order.at(target))
+                      .arg(kind)
+                      .arg(source)
+                      .arg(value)
+                      .arg(settings.isEmpty() ? QString() : QLatin1Char(' ') + settings);
+    }
+    return reserve;
+}
+
+/**
+ * The chain manager's page over the drawn content in its task's conference, bound as the composition root
+ * binds it: a peer's message reaches the page through the data channel's parser. The single choices of
+ * chains 1 and 2 have the uuid "u<id>".
+ */
+struct ConferencePageFixture : ChainManagerFixture
+{
+    SystemModelParts parts{client.repository.get(), settings(), &paths, geoManager.get()};
+    std::unique_ptr<VKSInteractor> session;
+
+    explicit ConferencePageFixture(const ReserveData &reserve)
+        : ChainManagerFixture(reserve)
+    {
+        for (int componentId : {41, 42, 43, 51, 52, 53}) {
+            QSqlQuery query;
+            query.prepare(QStringLiteral("UPDATE answeredcomponentdata SET uuid = :uuid WHERE executionId = 5 AND id = :id"));
+            query.bindValue(QStringLiteral(":uuid"), QStringLiteral("u%1").arg(componentId));
+            query.bindValue(QStringLiteral(":id"), componentId);
+            QVERIFY(query.exec());
+        }
+        REQUIRE_WRITTEN(settings()->setAgent(ConferenceFixture::inspector()));
+        VksSessionOptions options = ConferenceFixture::fastOptions();
+        options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        VksTaskProgressHooks hooks;
+        hooks.followStoredAnswers = [this](const QList<ComponentIdItem> &written,
+                                           const QList<AnsweredComponentData> &before) {
+            progressInteractor.followAnswersStoredElsewhere(written, before);
+        };
+        hooks.markTasksExecuted = [this](int executionId) { progressInteractor.markTasksExecuted(executionId); };
+        session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(),
+                                                  &parts.networkState, hooks, client.repository.get(), options);
+        session->setComponentsHooks(components.conferenceHooks());
+        // The task's conference: execution 5 is the one the peer may answer in.
+        emit session->processStartVks(5);
+    }
+
+    void dispatch(const QJsonObject &message)
+    {
+        session->parser()->dispatch(QJsonDocument(message).toJson(QJsonDocument::Compact).toStdString());
+    }
+};
+
+/** One random sequence of a page's steps over the fixture's execution, each as a page takes it. */
+class RandomPage
+{
+public:
+    RandomPage(ConferencePageFixture &fixture, std::mt19937 &random)
+        : m_fixture(fixture)
+        , m_random(random)
+    {
+    }
+
+    /** Takes one step; the component it acted on, and what it did, or none when it found nothing to do. */
+    boost::optional<ComponentIdItem> step(QString *what)
+    {
+        switch (pick(10)) {
+        case 0:
+            return typeText(1, 101, {11, 12, 40}, {"yes", "narrow", "b", "red", "x"}, what);
+        case 1:
+            return choose(1, 102, {41, 42, 43}, what);
+        case 2:
+            return choose(2, 202, {51, 52, 53}, what);
+        case 3:
+            return addChain(what);
+        case 4:
+            return typeInProducedChain(what);
+        case 5:
+            return deleteChain(what);
+        case 6:
+            return peerAnswers(what);
+        case 7:
+            return peerState(what);
+        case 8:
+            return look(what);
+        default:
+            return clear(what);
+        }
+    }
+
+private:
+    int pick(int count) { return int(m_random() % unsigned(count)); }
+
+    static const ComponentIdItem &managerKey()
+    {
+        static const ComponentIdItem key = ProgressFixture::key(30);
+        return key;
+    }
+
+    bool show(int chainId, int questionId) { return showQuestion(m_fixture, chainId, questionId); }
+
+    BaseComponentViewModel *shownOf(const QList<int> &componentIds)
+    {
+        QList<BaseComponentViewModel *> shown;
+        for (int componentId : componentIds) {
+            if (BaseComponentViewModel *viewModel = m_fixture.shown(componentId))
+                shown << viewModel;
+        }
+        return shown.isEmpty() ? nullptr : shown.at(pick(shown.size()));
+    }
+
+    boost::optional<ComponentIdItem> typeText(int chainId, int questionId, const QList<int> &componentIds,
+                                              const QStringList &texts, QString *what)
+    {
+        if (!show(chainId, questionId))
+            return boost::none;
+        BaseComponentViewModel *viewModel = shownOf(componentIds);
+        if (!viewModel)
+            return boost::none;
+        const ComponentIdItem key = viewModel->componentItem().key;
+        const QString text = texts.at(pick(texts.size()));
+        *what = QStringLiteral("%1 typed \"%2\"").arg(key.componentId).arg(text);
+        ComponentFixture::typeAndSave(viewModel, text);
+        return key;
+    }
+
+    boost::optional<ComponentIdItem> choose(int chainId, int questionId, const QList<int> &componentIds,
+                                            QString *what)
+    {
+        if (!show(chainId, questionId))
+            return boost::none;
+        BaseComponentViewModel *viewModel = shownOf(componentIds);
+        if (!viewModel)
+            return boost::none;
+        const int offered = call(viewModel, "screenValuesSize").toInt();
+        if (offered == 0)
+            return boost::none;
+        const int index = pick(offered);
+        const ComponentIdItem key = viewModel->componentItem().key;
+        *what = QStringLiteral("%1 chose \"%2\"")
+                    .arg(key.componentId)
+                    .arg(call(viewModel, "screenValuesName", {index}).toString());
+        call(viewModel, "setAnswerLiveData", {index});
+        call(viewModel, "onSaveButtonClicked");
+        return key;
+    }
+
+    boost::optional<ComponentIdItem> addChain(QString *what)
+    {
+        if (!show(1, 101) || !m_fixture.manager())
+            return boost::none;
+        *what = QStringLiteral("a produced chain added");
+        call(m_fixture.manager(), "onClickedAdd");
+        return managerKey();
+    }
+
+    boost::optional<ComponentIdItem> typeInProducedChain(QString *what)
+    {
+        const QList<ProducedChainItem> chains = m_fixture.progressInteractor.getProducedChains(managerKey());
+        if (chains.isEmpty() || !show(1, 101))
+            return boost::none;
+        const int position = chains.at(pick(chains.size())).answeredPosition;
+        m_fixture.components.goToChain(5, 7, position, 7);
+        BaseComponentViewModel *viewModel = m_fixture.shown(700);
+        if (!viewModel)
+            return boost::none;
+        const QStringList texts{"red", "go", "blue"};
+        const QString text = texts.at(pick(texts.size()));
+        *what = QStringLiteral("700 of the produced chain at %1 typed \"%2\"").arg(position).arg(text);
+        ComponentFixture::typeAndSave(viewModel, text);
+        return viewModel->componentItem().key;
+    }
+
+    boost::optional<ComponentIdItem> deleteChain(QString *what)
+    {
+        const int count = m_fixture.progressInteractor.getProducedChains(managerKey()).size();
+        if (count == 0 || !show(1, 101) || !m_fixture.manager())
+            return boost::none;
+        const int index = pick(count);
+        *what = QStringLiteral("produced chain %1 deleted").arg(index);
+        call(m_fixture.manager(), "onClickedDelete", {-1, index});
+        return managerKey();
+    }
+
+    /** The inspector only opens a question. */
+    boost::optional<ComponentIdItem> look(QString *what)
+    {
+        static const QList<QPair<int, int>> questions{{1, 101}, {1, 102}, {2, 201}, {2, 202}};
+        const QPair<int, int> question = questions.at(pick(questions.size()));
+        if (!show(question.first, question.second))
+            return boost::none;
+        *what = QStringLiteral("question %1 opened").arg(question.second);
+        return ProgressFixture::key(11);
+    }
+
+    boost::optional<ComponentIdItem> clear(QString *what)
+    {
+        static const QList<QPair<int, int>> questions{{1, 101}, {1, 102}, {2, 202}};
+        const QPair<int, int> question = questions.at(pick(questions.size()));
+        if (!show(question.first, question.second))
+            return boost::none;
+        BaseComponentViewModel *viewModel = shownOf({11, 12, 40, 41, 42, 43, 22, 50, 51, 52, 53});
+        if (!viewModel)
+            return boost::none;
+        const ComponentIdItem key = viewModel->componentItem().key;
+        *what = QStringLiteral("%1 cleared").arg(key.componentId);
+        // As the list's clearing of the answers does it, for a text as for a choice.
+        if (!viewModel->clearComponentItem())
+            what->append(QStringLiteral(", not stored"));
+        return key;
+    }
+
+    /** The single choices of chains 1 and 2, with their chain and question. */
+    struct Choice
+    {
+        int componentId;
+        int chainId;
+        int questionId;
+    };
+
+    Choice anyChoice()
+    {
+        static const QList<Choice> choices{{41, 1, 102}, {42, 1, 102}, {43, 1, 102},
+                                           {51, 2, 202}, {52, 2, 202}, {53, 2, 202}};
+        return choices.at(pick(choices.size()));
+    }
+
+    /** Later than any edit made here, and later with every message, as a peer's clock runs. */
+    qint64 peerTime() { return 4000000000LL + ++m_peerMessages; }
+
+    /** The peer chooses 1 or 3 in a single choice, as its answer names the row by uuid. */
+    boost::optional<ComponentIdItem> peerAnswers(QString *what)
+    {
+        const Choice choice = anyChoice();
+        const int value = pick(2) == 0 ? 1 : 3;
+        *what = QStringLiteral("the peer answered %1 in %2").arg(value).arg(choice.componentId);
+        m_fixture.dispatch(QJsonObject{{"type", "execution-set-answer"},
+                                       {"action", QJsonObject{{"title", "Выбор"},
+                                                              {"answer", value},
+                                                              {"uuid", QStringLiteral("u%1").arg(choice.componentId)},
+                                                              {"end_time", double(peerTime())}}},
+                                       {"participant", QJsonObject()},
+                                       {"t", double(m_peerMessages)}});
+        return ProgressFixture::key(choice.componentId, choice.chainId, choice.questionId);
+    }
+
+    /**
+     * The peer's state holds one to three single choices of chains 1 and 2 (1, 3 or cleared), each named by its
+     * uuid or, in the engine's own form, by its place.
+     */
+    boost::optional<ComponentIdItem> peerState(QString *what)
+    {
+        const qint64 endTime = peerTime();
+        QMap<QPair<int, int>, QJsonArray> entries;
+        QStringList said;
+        Choice last{};
+        for (int count = 1 + pick(3); count > 0; --count) {
+            last = anyChoice();
+            const int drawn = pick(3);
+            const QJsonValue value = drawn == 2 ? QJsonValue(QJsonValue::Null) : QJsonValue(QJsonArray{drawn == 0 ? 1 : 3});
+            QJsonObject entry{{"id", last.componentId}, {"type", "list"}, {"answer", value}, {"end_time", double(endTime)}};
+            if (pick(2) == 0)
+                entry.insert(QStringLiteral("uuid"), QStringLiteral("u%1").arg(last.componentId));
+            entries[qMakePair(last.chainId, last.questionId)].append(entry);
+            said << QStringLiteral("%1=%2").arg(last.componentId).arg(drawn == 2 ? QStringLiteral("null")
+                                                                              : QString::number(drawn == 0 ? 1 : 3));
+        }
+        QMap<int, QJsonArray> questions;
+        for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry)
+            questions[entry.key().first].append(
+                QJsonObject{{"id", entry.key().second}, {"question_components", entry.value()}});
+        QJsonArray chains;
+        for (auto chain = questions.cbegin(); chain != questions.cend(); ++chain)
+            chains.append(QJsonObject{{"id", chain.key()}, {"position", 0}, {"execution_id", 5},
+                                      {"questions", chain.value()}});
+        const QJsonObject holder{
+            {"id", 1},
+            {"position", 0},
+            {"execution_id", 5},
+            {"questions", QJsonArray{QJsonObject{
+                              {"id", 101},
+                              {"question_components", QJsonArray{QJsonObject{{"id", 30},
+                                                                             {"type", "chain_manager"},
+                                                                             {"answer", QJsonObject{{"question_chains", chains}}}}}}}}}};
+        *what = QStringLiteral("the peer's state %1").arg(said.join(QLatin1Char(',')));
+        m_fixture.dispatch(QJsonObject{{"type", "change-execution-state"},
+                                       {"state", QJsonObject{{"id", 5}, {"uuid", "s-5"},
+                                                             {"selected_chains", QJsonArray{holder}}}}});
+        return ProgressFixture::key(last.componentId, last.chainId, last.questionId);
+    }
+
+    ConferencePageFixture &m_fixture;
+    std::mt19937 &m_random;
+    qint64 m_peerMessages = 0;
+};
+
+/**
+ * Runs the sequences of the seeds [from, to): after every step what the page sees is what the full rebuild
+ * gives (the task graph built afresh from storage), and a second rebuild on top of it changes nothing. One
+ * line per sequence that went wrong, naming its seed, the steps taken and the conditions.
+ */
+inline QStringList mismatchesOfSeeds(unsigned from, unsigned to)
+{
+    QStringList mismatches;
+    for (unsigned seed = from; seed < to; ++seed) {
+        std::mt19937 random(seed);
+        QStringList conditions;
+        const ReserveData content = randomContent(
+            random, MinConditions + int(random() % unsigned(MaxConditions - MinConditions + 1)), &conditions);
+        ConferencePageFixture fixture(content);
+        // What a sequence writes need not outlive a power cut: thousands of syncs would make up its time.
+        if (!DatabaseFixture::exec(QStringLiteral("PRAGMA synchronous = OFF")))
+            return {QStringLiteral("seed %1: the database was not opened").arg(seed)};
+        RandomPage page(fixture, random);
+        QStringList taken;
+        for (int step = 0; step < StepsPerSequence; ++step) {
+            QString what;
+            const boost::optional<ComponentIdItem> acted = page.step(&what);
+            if (!acted)
+                continue;
+            taken << what;
+            const QString name = QStringLiteral("seed %1 step %2 (%3):").arg(seed).arg(step).arg(what);
+            const PageSnapshot shown = snapshot(fixture);
+            const PageSnapshot full = fullRebuild(fixture, *acted);
+            const PageSnapshot again = fullRebuild(fixture, *acted, false);
+            const bool pageSettled =
+                sameSnapshots(shown, full, name, QStringLiteral("the page"), QStringLiteral("full rebuild"));
+            const bool rebuildSettled = sameSnapshots(full, again, name, QStringLiteral("full rebuild"),
+                                                      QStringLiteral("second rebuild"));
+            if (!pageSettled || !rebuildSettled) {
+                mismatches << name + (pageSettled ? QString() : QStringLiteral(" the page is not the rebuild"))
+                                  + (rebuildSettled ? QString() : QStringLiteral(" the rebuild is not settled"))
+                                  + QStringLiteral(" after: ") + taken.join(QLatin1String(", "))
+                                  + QStringLiteral("; conditions: ") + conditions.join(QLatin1String("; "));
+                break;
+            }
+        }
+        if (!fixture.messages.isEmpty())
+            mismatches << QStringLiteral("seed %1: %2").arg(seed).arg(fixture.messages.join(QLatin1String("; ")));
+    }
+    return mismatches;
+}
+
+/**
+ * The seeds of a class's rows: batches of a few sequences each, so that a row stays well within a test
+ * function's time limit. TELVARION_RANDOM_SEED runs that sequence alone instead (TELVARION_RANDOM_SEQUENCES:
+ * as many from there).
+ */
+inline void addSeedRows(unsigned first, int sequences, int perRow)
+{
+    QTest::addColumn<unsigned>("from");
+    QTest::addColumn<unsigned>("to");
+    bool chosen = false;
+    const unsigned seed = unsigned(qEnvironmentVariableIntValue("TELVARION_RANDOM_SEED", &chosen));
+    if (chosen) {
+        const int count = qEnvironmentVariableIsSet("TELVARION_RANDOM_SEQUENCES")
+                              ? qEnvironmentVariableIntValue("TELVARION_RANDOM_SEQUENCES")
+                              : 1;
+        QTest::newRow("chosen seeds") << seed << seed + unsigned(count);
+        return;
+    }
+    for (unsigned from = first; from < first + unsigned(sequences); from += unsigned(perRow)) {
+        const unsigned to = std::min(from + unsigned(perRow), first + unsigned(sequences));
+        QTest::newRow(qPrintable(QStringLiteral("seeds %1-%2").arg(from).arg(to - 1))) << from << to;
+    }
+}
+
+} // namespace AnswerRoadRandom
