@@ -144,7 +144,7 @@ struct Screen
         task.executionId = executionId;
         task.type = QStringLiteral("my");
         BENCH_REQUIRE_WRITTEN(tasks.saveTask(task));
-        progress.buildFirstAnsweredChains(executionId);
+        BENCH_REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(executionId));
         context.setTaskType(QStringLiteral("my"));
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(executionId);

@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 #include "../storage/ExecutionFixture.h"
 
@@ -31,7 +32,7 @@ private slots:
         QVERIFY(!conference->organizationName(organization));
 
         QVERIFY(root.localStorage()->saveReserveData(ExecutionFixture::twoChains()));
-        root.taskProgress()->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(root.taskProgress()->buildFirstAnsweredChains(5));
         QVERIFY(conference->executionCoordinate(latitude, longitude));
         QCOMPARE(latitude, 55.75);
         QCOMPARE(longitude, 37.61);
@@ -54,7 +55,7 @@ private slots:
             QVERIFY(root.taskRepository()->saveTask(task));
         }
         QVERIFY(root.localStorage()->saveReserveData(ExecutionFixture::twoChains()));
-        root.taskProgress()->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(root.taskProgress()->buildFirstAnsweredChains(5));
         VKSInteractor *conference = root.vksInteractor();
         emit conference->processStartVks(6);
 

@@ -217,7 +217,7 @@ private slots:
         task.type = QStringLiteral("my");
         QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
         // Opened once on the execution screen, which records its answered chains, then answered.
-        fixture.root->taskProgress()->buildFirstAnsweredChains(executionId);
+        REQUIRE_WRITTEN(fixture.root->taskProgress()->buildFirstAnsweredChains(executionId));
         QVERIFY(fixture.root->localStorage()->saveAnswer(
             ComponentIdItem(11, 1, 0, 101, executionId),
             QSharedPointer<StringAnswer>::create(QStringLiteral("ответ до перезапуска"), ValidationItem())));

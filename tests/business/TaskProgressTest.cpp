@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
@@ -92,6 +93,12 @@ QList<int> positionsOf(const QList<ProducedChainItem> &chains)
     for (const ProducedChainItem &chain : chains)
         positions.append(chain.answeredPosition);
     return positions;
+}
+
+/** The positions of the chains a write gave; {-1} when the write was refused. */
+QList<int> positionsOf(const boost::optional<QList<ProducedChainItem>> &chains)
+{
+    return chains ? positionsOf(*chains) : QList<int>{-1};
 }
 
 const ComponentIdItem managerKey(101, 1, 0, 10, 5);
@@ -197,11 +204,11 @@ private slots:
         QVERIFY(!m_progress->currentExecutionId(executionId));
         QCOMPARE(executionId, -1);
         QVERIFY(catcher.contains(QStringLiteral("Empty m_currentExecutionId value")));
-        QVERIFY(m_progress->addProducedChain(managerKey, 7).isEmpty());
+        QVERIFY(!m_progress->addProducedChain(managerKey, 7));
         QVERIFY(m_progress->storedChainAnswers(1, 0).isEmpty());
         m_progress->loadQuestionComponents(5, 1, 10, 0, true);
         QVERIFY(m_progress->componentItems().isEmpty());
-        m_progress->rebuildAnsweredChains();
+        QVERIFY(!m_progress->rebuildAnsweredChains());
         VaskReserveData vask;
         QVERIFY(!m_progress->vaskReserveData(vask));
         QVERIFY(catcher.contains(QStringLiteral("Empty vaskReserveData value")));
@@ -214,7 +221,7 @@ private slots:
     {
         saveContent(5, QStringLiteral("five"));
         saveContent(6, QStringLiteral("six"));
-        m_progress->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
         int executionId = 0;
         QVERIFY(m_progress->currentExecutionId(executionId));
         QCOMPARE(executionId, 5);
@@ -223,7 +230,7 @@ private slots:
         QVERIFY(m_progress->state()->findConditionAnswer(100));
 
         const QSharedPointer<TaskProgressState> first = m_progress->state();
-        m_progress->buildFirstAnsweredChains(6);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(6));
         QVERIFY(m_progress->state() != first);
         m_progress->setCurrentPosition(1, 0, 5);
         QVERIFY(!m_progress->state()->findConditionAnswer(100));
@@ -237,7 +244,7 @@ private slots:
         QVERIFY(m_progress->answeredChains().questionChains.isEmpty());
 
         saveContent(5, QStringLiteral("five"));
-        m_progress->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
         const ServerAnswersRequest request = m_progress->answeredChains();
         QCOMPARE(request.questionChains.size(), 1);
         QCOMPARE(request.questionChains.first().id, 1);
@@ -273,7 +280,7 @@ private slots:
     void loadsAWholeChainOrOneBuiltQuestion()
     {
         saveContent(5, QStringLiteral("five"));
-        m_progress->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
 
         m_progress->loadQuestionComponents(5, 1, 0, 0, true);
         QVERIFY(m_progress->isLoadedFromStoredAnswers());
@@ -296,17 +303,15 @@ private slots:
     {
         saveContent(5, QStringLiteral("five"));
         saveContent(6, QStringLiteral("six"));
-        m_progress->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
 
-        QList<ProducedChainItem> chains = m_progress->addProducedChain(managerKey, 7);
-        QCOMPARE(positionsOf(chains), QList<int>{1});
+        QCOMPARE(positionsOf(m_progress->addProducedChain(managerKey, 7)), QList<int>{1});
         QCOMPARE(storedText(5, 7, 1, 700), QStringLiteral("five"));
         QCOMPARE(storedText(5, 7, 1, 701), QStringLiteral("read only"));
 
         // Another execution of the same check list is open: the values still come from execution 5.
-        m_progress->buildFirstAnsweredChains(6);
-        chains = m_progress->addProducedChain(managerKey, 7);
-        QCOMPARE(positionsOf(chains), (QList<int>{1, 2}));
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(6));
+        QCOMPARE(positionsOf(m_progress->addProducedChain(managerKey, 7)), (QList<int>{1, 2}));
         QCOMPARE(storedText(5, 7, 2, 700), QStringLiteral("five"));
     }
 
@@ -322,8 +327,8 @@ private slots:
             addTiedTexts(reserve, executionId);
             QVERIFY(m_storage.saveReserveData(reserve));
         }
-        m_progress->buildFirstAnsweredChains(6);
-        m_progress->buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(6));
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
         QCOMPARE(mismatchWithStorage(), QString());
 
         // A produced chain is stored by its own write, at answered position 1.
@@ -366,9 +371,9 @@ private slots:
     void producedChainsAreSortedAndStoredInOrder()
     {
         saveContent(5, QStringLiteral("five"));
-        m_progress->buildFirstAnsweredChains(5);
-        m_progress->addProducedChain(managerKey, 7);
-        m_progress->addProducedChain(managerKey, 7);
+        REQUIRE_WRITTEN(m_progress->buildFirstAnsweredChains(5));
+        QVERIFY(m_progress->addProducedChain(managerKey, 7));
+        QVERIFY(m_progress->addProducedChain(managerKey, 7));
 
         const QSharedPointer<ChainManagerAnswer> answer = m_storage.getComponentItem(5, 1, 0, 101)
                                                               ->answer.dynamicCast<ChainManagerAnswer>();
@@ -378,9 +383,8 @@ private slots:
         QCOMPARE(positionsOf(m_progress->producedChains(managerKey)), (QList<int>{1, 2}));
         QCOMPARE(m_storage.getAnsweredComponent(5, 1, 0, 101).first().listAnswer, (QVector<QVariant>{1, 2}));
 
-        const QList<ProducedChainItem> left =
-            m_progress->removeProducedChain(managerKey, m_progress->producedChains(managerKey).first());
-        QCOMPARE(positionsOf(left), QList<int>{2});
+        QCOMPARE(positionsOf(m_progress->removeProducedChain(managerKey, m_progress->producedChains(managerKey).first())),
+                 QList<int>{2});
         QCOMPARE(storedText(5, 7, 1, 700), QStringLiteral("<none>"));
     }
 };

@@ -1,4 +1,6 @@
 #include "../interactors/TaskListFixture.h"
+#include "../viewmodels/AccountFixture.h"
+#include "../viewmodels/ChainManagerFixture.h"
 #include "../viewmodels/ComponentFixture.h"
 #include "FakeDBusService.h"
 #include "FaultExecution.h"
@@ -21,7 +23,9 @@
 #include "storage/repositories/StateDataRepository.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
@@ -30,6 +34,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,11 +45,12 @@
 // file system of its own, filled up), a database that may not grow by a page, a trigger that refuses
 // one row, and a COMMIT refused after every statement of the unit went through (a deferred key that
 // one row breaks). The caller must be told, and what was stored before must stay as it was: nothing
-// reported saved, nothing half kept.
+// reported saved, nothing half kept. The roads that write the settings file meet a full disk and a
+// folder that cannot be written.
 
 namespace {
 
-enum class Fault { FullDisk, PageCap, RefusedRow, CommitRefused };
+enum class Fault { FullDisk, PageCap, RefusedRow, CommitRefused, ReadOnlySettings };
 
 /** Points an environment variable (a data or temporary files location) at a folder while it lives. */
 class FolderAt
@@ -61,6 +67,34 @@ public:
 private:
     const char *m_variable;
     QByteArray m_previous;
+};
+
+/** A folder that cannot be written while it lives, as storage remounted read-only: root is refused too. */
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &path) : m_path(path)
+    {
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}) == 0;
+        m_readOnly = m_mounted
+                     && QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"),
+                                                                    path})
+                            == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted && QProcess::execute(QStringLiteral("umount"), {m_path}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool isReadOnly() const { return m_readOnly; }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+    bool m_readOnly = false;
 };
 
 /** The use cases and storage of one run, as the composition root wires them, on a fresh database. */
@@ -127,6 +161,7 @@ struct RoadOn
 };
 using Road = RoadOn<Roads>;
 using ScreenRoad = RoadOn<Screen>;
+using ManagerRoad = RoadOn<ChainManagerFixture>;
 
 const QString plenty = QString(2000, QLatin1Char('x'));
 
@@ -454,7 +489,7 @@ int toldPointsNotStored(const Screen &s)
     return told;
 }
 
-int toldAnswerNotStored(const Screen &s)
+int toldAnswerNotStored(const ProgressFixture &s)
 {
     int told = 0;
     for (const QString &message : s.messages)
@@ -541,6 +576,192 @@ QMap<QString, ScreenRoad> screenRoads()
     return roads;
 }
 
+/** A produced chain's rows, its question and the manager's answer that lists it. */
+const QStringList producedChainTables{QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
+                                      QStringLiteral("answeredcomponentdata")};
+
+int chainsShown(ChainManagerFixture &s)
+{
+    return s.manager() ? s.manager()->property("chainSize").toInt() : -1;
+}
+
+/** The chain manager's buttons with two chains produced: a refused write is told once and the page stays. */
+QMap<QString, ManagerRoad> managerRoads()
+{
+    QMap<QString, ManagerRoad> roads;
+
+    // A produced chain's few small rows fit in the pages of the chains before it.
+    ManagerRoad add{
+        producedChainTables,
+        [](ChainManagerFixture &s) { QCOMPARE(s.addChains(2).size(), 2); },
+        [](ChainManagerFixture &s) {
+            call(s.manager(), "onClickedAdd");
+            // Still on the manager's question: no chain was opened.
+            return toldAnswerNotStored(s) == 1 && chainsShown(s) == 2 && s.openChain().first == 1;
+        },
+        QStringLiteral("answeredcomponentdata"), QStringLiteral("NEW.id = 700 AND NEW.answeredPosition > 2")};
+    add.growsTheFile = false;
+    add.afterwards = [](ChainManagerFixture &s) {
+        call(s.manager(), "onClickedAdd");
+        QCOMPARE(s.openChain().first, 7);
+        QCOMPARE(toldAnswerNotStored(s), 1);
+    };
+    roads.insert(QStringLiteral("chain manager add"), add);
+
+    // Deleting rows needs no new page.
+    ManagerRoad remove{
+        producedChainTables,
+        [](ChainManagerFixture &s) { QCOMPARE(s.addChains(2).size(), 2); },
+        [](ChainManagerFixture &s) {
+            call(s.manager(), "onClickedDelete", {0, 0});
+            return toldAnswerNotStored(s) == 1 && chainsShown(s) == 2;
+        },
+        QStringLiteral("answeredcomponentdata"), QStringLiteral("OLD.id = 700"), QStringLiteral("DELETE")};
+    remove.growsTheFile = false;
+    remove.afterwards = [](ChainManagerFixture &s) {
+        call(s.manager(), "onClickedDelete", {0, 0});
+        QCOMPARE(chainsShown(s), 1);
+        QCOMPARE(toldAnswerNotStored(s), 1);
+    };
+    roads.insert(QStringLiteral("chain manager delete"), remove);
+    return roads;
+}
+
+/** The account pages as the view-model set wires them, over a database and a settings file of their own. */
+struct AccountPages
+{
+    DatabaseManager database;
+    AccountFixture f{&database};
+
+    AccountPages() { f.build(); }
+
+    QString settingsFolder() { return QFileInfo(f.settings()->userFilePath()).absolutePath(); }
+
+    /** The settings as a program started now reads them: QSettings shares parsed files within a process. */
+    std::unique_ptr<SettingsStore> startedNow()
+    {
+        static int copies = 0;
+        const QString copy = QDir(m_copies.path()).filePath(QStringLiteral("copy%1.ini").arg(++copies));
+        if (!QFile::copy(f.settings()->userFilePath(), copy))
+            return nullptr;
+        return std::make_unique<SettingsStore>(copy, f.settings()->deploymentFilePath());
+    }
+
+private:
+    QTemporaryDir m_copies;
+};
+
+/** A road that writes the settings file the way a page does. */
+struct SettingsRoad
+{
+    /**
+     * Runs the road; true when the refusal went as the rule of that setting says (told once, or kept for
+     * the run to be written with the next write the file takes) and nothing claimed success.
+     */
+    std::function<bool(AccountPages &)> keptToItsRule;
+    /** Once the file takes writes again, what the road kept or left to do goes through. */
+    std::function<void(AccountPages &)> afterwards;
+};
+
+/** Signs in as inspector 7 through the login page; whether the page said it was signed in. */
+bool signInThroughThePage(AccountPages &p)
+{
+    p.f.replySignIn(7, QStringLiteral("inspector"));
+    p.f.replyProfile();
+    QSignalSpy successful(p.f.loginModel.get(), &LoginViewModel::loggedInSuccessful);
+    const int shownBefore = p.f.shown.size();
+    call(p.f.loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+    // The page ends either way by letting the busy indicator go.
+    if (!QTest::qWaitFor([&] { return p.f.shown.mid(shownBefore).contains(QStringLiteral("idle")); }, 5000))
+        return false;
+    QTest::qWait(50);
+    return successful.count() == 1;
+}
+
+QMap<QString, SettingsRoad> settingsRoads()
+{
+    QMap<QString, SettingsRoad> roads;
+
+    // The sign-in values are what the next start opens the account with: a sign-in not stored fails.
+    roads.insert(QStringLiteral("sign-in"), SettingsRoad{
+        [](AccountPages &p) {
+            const bool signedIn = signInThroughThePage(p);
+            return !signedIn && p.f.shown.filter(LoginInteractor::signInNotStoredText()).size() == 1
+                   && p.f.shown.filter(QStringLiteral("error: ")).size() == 1
+                   && !p.f.pages.contains(QStringLiteral("push MAIN"))
+                   && !p.f.settings()->hasAuthHeaders();
+        },
+        [](AccountPages &p) {
+            QVERIFY(signInThroughThePage(p));
+            const std::unique_ptr<SettingsStore> started = p.startedNow();
+            QVERIFY(started);
+            QCOMPARE(started->agent().value_or(AgentData()).id, 7);
+        }});
+
+    // A preference holds for the run and is written with the next write the file takes.
+    roads.insert(QStringLiteral("Wi-Fi only toggle"), SettingsRoad{
+        [](AccountPages &p) {
+            p.f.systemModel.setProperty("isOnlyWifiDownload", true);
+            return p.f.systemModel.isOnlyWifiDownload() && p.f.shown.filter(QStringLiteral("error: ")).isEmpty();
+        },
+        [](AccountPages &p) {
+            p.f.tasksFilterModel.setHideOverdue(false);
+            const std::unique_ptr<SettingsStore> started = p.startedNow();
+            QVERIFY(started);
+            QVERIFY(started->isOnlyWifiDownload());
+        }});
+
+    roads.insert(QStringLiteral("task list filter"), SettingsRoad{
+        [](AccountPages &p) {
+            call(&p.f.tasksFilterModel, "setHideOverdue", {false});
+            return !p.f.filtersInteractor.hideOverdue() && p.f.shown.filter(QStringLiteral("error: ")).isEmpty();
+        },
+        [](AccountPages &p) {
+            p.f.systemModel.setProperty("isOnlyWifiDownload", true);
+            const std::unique_ptr<SettingsStore> started = p.startedNow();
+            QVERIFY(started);
+            QVERIFY(!started->execution()->hideOverdue());
+        }});
+    return roads;
+}
+
+/** Every file of the folder with its bytes; the lock files of a write come and go. */
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (path.endsWith(QLatin1String(".lock")))
+            continue;
+        QFile file(path);
+        files.insert(entries.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+void runSettingsRoad(const SettingsRoad &write, Fault fault, SmallDisk &disk)
+{
+    AccountPages stage;
+    const QString folder = stage.settingsFolder();
+    const QMap<QString, QByteArray> before = filesIn(folder);
+    QVERIFY(!before.isEmpty());
+
+    std::unique_ptr<ReadOnlyFolder> readOnly;
+    if (fault == Fault::FullDisk) {
+        QVERIFY(disk.fill());
+    } else {
+        readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        QVERIFY(readOnly->isReadOnly());
+    }
+    const bool kept = write.keptToItsRule(stage);
+    readOnly.reset();
+    disk.free();
+    QVERIFY2(kept, "the refusal did not go as the setting's rule says");
+    QCOMPARE(filesIn(folder), before);
+    write.afterwards(stage);
+}
+
 /** Every row of the tables, each as one text, in a stable order; a table not there is named so. */
 QStringList snapshot(const QStringList &tables)
 {
@@ -582,6 +803,8 @@ void startFault(const RoadOn<Stage> &write, Fault fault, SmallDisk &disk, std::u
                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                   .arg(write.refusedEvent, write.refusedTable, write.refusedWhen)),
                  qPrintable(trigger.lastError().text()));
+        break;
+    case Fault::ReadOnlySettings:
         break;
     case Fault::CommitRefused:
         // The row goes in, and so does a row whose deferred key names nothing: only the COMMIT refuses.
@@ -662,6 +885,12 @@ private slots:
         };
         addRows(writeRoads());
         addRows(screenRoads());
+        addRows(managerRoads());
+        for (const QString &road : settingsRoads().keys()) {
+            const QByteArray name = road.toUtf8();
+            QTest::newRow(name + ", full disk") << road << int(Fault::FullDisk);
+            QTest::newRow(name + ", settings folder read-only") << road << int(Fault::ReadOnlySettings);
+        }
     }
 
     void aRefusedWriteIsReportedAndKeepsWhatWasStored()
@@ -679,8 +908,14 @@ private slots:
         // The screen's fixture makes its data folder among the temporary files.
         FolderAt temporary("TMPDIR", place);
         const QMap<QString, ScreenRoad> screen = screenRoads();
-        if (screen.contains(road))
+        const QMap<QString, ManagerRoad> managers = managerRoads();
+        const QMap<QString, SettingsRoad> settings = settingsRoads();
+        if (settings.contains(road))
+            runSettingsRoad(settings.value(road), Fault(fault), disk);
+        else if (screen.contains(road))
             runRoad(screen.value(road), Fault(fault), disk);
+        else if (managers.contains(road))
+            runRoad(managers.value(road), Fault(fault), disk);
         else
             runRoad(writeRoads().value(road), Fault(fault), disk);
     }

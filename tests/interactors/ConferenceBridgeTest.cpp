@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "ProgressContentFixture.h"
 #include "TestRegistry.h"
 #include "conference/ConferenceFixture.h"
@@ -50,7 +51,7 @@ struct BridgeFixture
     void open()
     {
         QVERIFY(environment.storage.saveReserveData(content()));
-        progress.buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(5));
         for (const auto &text : {qMakePair(2, QStringLiteral("first")), qMakePair(4, QStringLiteral("second"))}) {
             QList<AnsweredComponentData> rows = environment.storage.getAnsweredComponent(5, 1, 0, text.first);
             rows.first().stringAnswer = text.second;

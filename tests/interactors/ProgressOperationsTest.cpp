@@ -258,7 +258,8 @@ private slots:
         const QuestionPath path(VertexKey(5), VertexKey(1, 0), VertexKey(10, 0));
         const ComponentIdItem manager(101, 1, 0, 10, 5);
 
-        const QList<ProducedChainItem> chains = fixture.operations.addChainManagerChain(path, manager, 7);
+        const QList<ProducedChainItem> chains = fixture.operations.addChainManagerChain(path, manager, 7).value_or(
+            QList<ProducedChainItem>());
         QCOMPARE(chains.size(), 1);
         const int position = chains.first().answeredPosition;
         const QuestionPath produced(VertexKey(5), VertexKey(7, position), VertexKey(70, position));
@@ -279,7 +280,7 @@ private slots:
 
         MessageCatcher catcher;
         // A text component produces no chain.
-        QVERIFY(fixture.operations.addChainManagerChain(path, ComponentIdItem(100, 1, 0, 10, 5), 7).isEmpty());
+        QVERIFY(!fixture.operations.addChainManagerChain(path, ComponentIdItem(100, 1, 0, 10, 5), 7));
         QVERIFY(catcher.contains(QStringLiteral("chainManager's chain isn't created")));
         QCOMPARE(fixture.stateManager.taskState(5, 0), before);
 
@@ -287,7 +288,8 @@ private slots:
         catcher.clear();
         const QuestionPath elsewhere(VertexKey(5), VertexKey(1, 0), VertexKey(11, 0));
         const QList<ProducedChainItem> chains =
-            fixture.operations.addChainManagerChain(elsewhere, ComponentIdItem(101, 1, 0, 10, 5), 7);
+            fixture.operations.addChainManagerChain(elsewhere, ComponentIdItem(101, 1, 0, 10, 5), 7)
+                .value_or(QList<ProducedChainItem>());
         QCOMPARE(chains.size(), 1);
         QVERIFY(catcher.contains(QStringLiteral("can not find chain manager")));
         QCOMPARE(fixture.stateManager.taskState(5, 0), before);
@@ -348,13 +350,13 @@ private slots:
         QVERIFY(fixture.operations.saveAnsweredTrackPoint(key, TrackPoint(0, key, 55.1, 37.2, 1700000000, 1.5f, 4, false)));
         QCOMPARE(fixture.operations.getAnsweredTrackPoints(key).size(), 1);
         // A new recording starts without the old points.
-        fixture.operations.startTrack(key);
+        QVERIFY(fixture.operations.startTrack(key));
         QVERIFY(fixture.operations.getAnsweredTrackPoints(key).isEmpty());
         QVERIFY(fixture.operations.hasActiveTrack(key));
         QVERIFY(fixture.operations.isTrackRecording(5));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("in_progress"));
 
-        fixture.operations.stopTrack(key);
+        QVERIFY(fixture.operations.stopTrack(key));
         QVERIFY(!fixture.operations.hasActiveTrack(key));
         QVERIFY(!fixture.operations.isTrackRecording(5));
 
@@ -542,13 +544,14 @@ private slots:
         QList<QPair<int, int>> regionAndDistrict;
         for (int i = 0; i < 2; ++i) {
             const int region =
-                fixture.operations.addChainManagerChain(main, ComponentIdItem(30, 1, 0, 10, 5), 7).last().answeredPosition;
+                fixture.operations.addChainManagerChain(main, ComponentIdItem(30, 1, 0, 10, 5), 7).value().last().answeredPosition;
             fixture.answerAt(7, region, 32, [region](AnsweredComponentData &row) {
                 row.listAnswer = {QVariantMap{{"code", QStringLiteral("r%1").arg(region)}}};
             });
             const QuestionPath regionPath(VertexKey(5, 0), VertexKey(7, region), VertexKey(70, region));
             const int district = fixture.operations
                                      .addChainManagerChain(regionPath, ComponentIdItem(31, 7, region, 70, 5), 8)
+                                     .value()
                                      .last()
                                      .answeredPosition;
             regionAndDistrict << qMakePair(region, district);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "AnswersBodyJson.h"
 #include "TaskProgressFixture.h"
 
@@ -42,7 +43,7 @@ struct SendAnswersFixture : TaskProgressFixture
             return -1;
         // As the notice pages open it: by its string id with standard entity -1.
         const int executionId = storage()->localExecutionId(sId, -1);
-        progress.openExecution(executionId, sId, -1);
+        REQUIRE_WRITTEN(progress.openExecution(executionId, sId, -1));
         if (progress.answeredChainItems().isEmpty())
             return -1;
         context.setTaskSource(QStringLiteral("NOTICES"));

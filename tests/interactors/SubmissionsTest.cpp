@@ -1,3 +1,4 @@
+#include "RequireWritten.h"
 #include "TaskProgressFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -98,7 +99,7 @@ private slots:
         const QList<TaskItem> selected = fixture.tasks->getTaskBySExecutionId(sId, -1);
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().type, QStringLiteral("executed"));
-        fixture.progress.openExecution(selected.first().executionId, sId, -1);
+        REQUIRE_WRITTEN(fixture.progress.openExecution(selected.first().executionId, sId, -1));
         VaskReserveData opened;
         QVERIFY(fixture.progress.vaskReserveData(opened));
         QCOMPARE(opened.executionId, executionId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "TaskDetailsFixture.h"
 
 #include "business/task_progress/context/ExecutionContext.h"
@@ -40,7 +41,7 @@ struct TaskProgressFixture : TaskDetailsFixture
         task.executionId = 5;
         task.type = QStringLiteral("my");
         QVERIFY(tasks->saveTask(task));
-        progress.buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(5));
         context.setTaskSource(QStringLiteral("OUR_TASKS"));
         context.setExecutionId(5);
     }

@@ -6,6 +6,7 @@
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
+#include "RefusedInserts.h"
 #include "TestRegistry.h"
 
 #include "common/pages/StartScreenProvider.h"
@@ -21,6 +22,8 @@
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/ProfileRepository.h"
 #include "storage/settings/SignInSession.h"
+#include "viewmodels/components/ComponentViewModelMakers.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
 
 #include <QJsonArray>
@@ -151,6 +154,46 @@ public:
 
 private:
     bool m_active = false;
+};
+
+/** The execution screen with its components list of the program's own kinds beside its Send button. */
+struct RecordingScreen : SendingFixture
+{
+    ComponentsViewModel components{&sender,      &stateManager, nullptr, nullptr, &contextInteractor, nullptr,
+                                   &parts.info, nullptr,       &router, geoManager.get()};
+
+    RecordingScreen() { addComponentViewModelMakers(components.factory()); }
+
+    /** Own task 5 with a track, 13, beside text component 11, answered and open on its first chain. */
+    BaseComponentViewModel *openWithTrack()
+    {
+        ReserveData content = ExecutionFixture::twoChains(5);
+        content.components.append(ExecutionFixture::component(13, ComponentType::WriteTrack, 1, 101, 3));
+        openOwnTask(content);
+        if (!storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                   QSharedPointer<StringAnswer>::create(answerOf(5), ValidationItem())))
+            return nullptr;
+        context.setPosition(0, 0);
+        components.reloadAll();
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            if (components.getComponentModel(i)->componentItem().key.componentId == 13)
+                return components.getComponentModel(i);
+        }
+        return nullptr;
+    }
+
+    /** A position as the device reports it. */
+    void move(double latitude, double longitude) { sender.onCoordinateChanged({latitude, longitude}, 4.5); }
+
+    /** The latitudes of the track as a body sends it. */
+    static QList<double> sentLatitudes(const QByteArray &body)
+    {
+        QList<double> latitudes;
+        const QJsonArray location = sentAnswer(body, 13).toObject().value(QStringLiteral("location")).toArray();
+        for (const QJsonValue &point : location)
+            latitudes.append(point.toArray().at(0).toDouble());
+        return latitudes;
+    }
 };
 
 class AnswerSendingTest : public QObject
@@ -1394,6 +1437,59 @@ private slots:
         SettingsStore restarted(fixture.settings()->userFilePath(), fixture.settings()->deploymentFilePath());
         QVERIFY(!restarted.hasAuthHeaders());
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
+    }
+
+    // The body reads the track from storage: fixes the storage refused and memory keeps must be stored
+    // first, or they would be missing from what the server takes as the whole track.
+    void aSendWaitsForTheTrackFixesKeptInMemory_data()
+    {
+        QTest::addColumn<bool>("byQueue");
+        QTest::newRow("Send pressed") << false;
+        QTest::newRow("the queue") << true;
+    }
+
+    void aSendWaitsForTheTrackFixesKeptInMemory()
+    {
+        QFETCH(bool, byQueue);
+        RecordingScreen fixture;
+        BaseComponentViewModel *track = fixture.openWithTrack();
+        QVERIFY(track);
+        fixture.accept(5);
+        MetaCall::invoke(track, "onResumeTrack");
+        auto refused = std::make_unique<RefusedInserts>(QStringLiteral("answeredtrackpointdata"));
+        QVERIFY(refused->isActive());
+        fixture.move(55.1, 37.1);
+        fixture.move(55.2, 37.2);
+        QCOMPARE(track->property("pointsCount").toInt(), 2);
+
+        const QString notSent = TaskProgressInteractor::trackPointsNotStoredText();
+        if (byQueue) {
+            REQUIRE_WRITTEN(fixture.sender.updateExecutionState(5, true));
+            QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+            emit fixture.model.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
+            // The queue's own rule: given up after its attempts, the inspector is asked to send from the screen.
+            QCOMPARE(fixture.shown(kQueueError), 1);
+        } else {
+            MetaCall::invoke(&fixture.model, "sendAnswers");
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(notSent), 1, 5000);
+            QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+        }
+        QTest::qWait(100);
+        QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 0);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("in_progress"));
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+        QCOMPARE(track->property("pointsCount").toInt(), 2);
+
+        // Space again: the next send stores the kept fixes first, and they go out in the order taken.
+        refused.reset();
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
+        const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(5));
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(RecordingScreen::sentLatitudes(bodies.first()), (QList<double>{55.1, 55.2}));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
     }
 
     void aReadyTaskIsSentAfterARestart()

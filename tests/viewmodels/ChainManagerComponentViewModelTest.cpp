@@ -172,7 +172,7 @@ private slots:
         const ComponentIdItem nestedKey(702, 7, outer, 70, 5);
         const QuestionPath nestedPath(VertexKey(5, 0), VertexKey(7, outer), VertexKey(70, outer));
         const int inner =
-            fixture.progressInteractor.addChainManagerChain(nestedPath, nestedKey, 7).last().answeredPosition;
+            fixture.progressInteractor.addChainManagerChain(nestedPath, nestedKey, 7).value().last().answeredPosition;
         QSqlQuery loop;
         loop.prepare(QStringLiteral("UPDATE answeredcomponentdata SET listAnswer=:positions "
                                     "WHERE id=702 AND answeredPosition=:position AND executionId=5"));

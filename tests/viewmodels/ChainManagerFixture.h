@@ -56,7 +56,7 @@ struct ChainManagerFixture : ComponentFixture
         const QuestionPath path(VertexKey(5, 0), VertexKey(1, 0), VertexKey(101, 0));
         QList<int> positions;
         for (int i = 0; i < count; ++i)
-            positions << progressInteractor.addChainManagerChain(path, managerKey, 7).last().answeredPosition;
+            positions << progressInteractor.addChainManagerChain(path, managerKey, 7).value().last().answeredPosition;
         showChain(0);
         call(manager(), "updateChainAnswers");
         return positions;

@@ -114,7 +114,7 @@ private slots:
         ProgressFixture fixture;
         fixture.openTask();
         fixture.showChain(0);
-        fixture.recording.startRecording(ProgressFixture::key(13));
+        QVERIFY(fixture.recording.startRecording(ProgressFixture::key(13)));
         QCOMPARE(call(&fixture.components, "isRecordingTrackComponentInView").toBool(), true);
         QCOMPARE(call(&fixture.components, "isTrackRecording").toBool(), true);
         QPointer<BaseComponentViewModel> track = fixture.at(1);

@@ -328,7 +328,7 @@ private slots:
             // The answered rows the execution screen makes when the execution is first opened.
             TaskStateManager states(&f->tasks, nullptr, &f->storage, nullptr);
             TaskProgress progress(&f->storage, &states);
-            progress.buildFirstAnsweredChains(5);
+            REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(5));
         }
         const auto answer = QSharedPointer<StringAnswer>::create(QStringLiteral("ответ 5"), ValidationItem());
         QVERIFY(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5), answer));

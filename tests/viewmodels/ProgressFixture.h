@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RequireWritten.h"
 #include "../interactors/TaskProgressFixture.h"
 
 #include "business/task_progress/context/ExecutionContextInteractor.h"
@@ -109,7 +110,7 @@ struct ProgressFixture : TaskProgressFixture
         task.executionId = 5;
         task.type = taskType;
         QVERIFY(tasks->saveTask(task));
-        progress.buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(5));
         AnsweredExecutionData stored = storage()->getExecutionAnswers(5);
         for (AnsweredComponentData &row : stored.components) {
             if (row.id == 14)
@@ -137,7 +138,7 @@ struct ProgressFixture : TaskProgressFixture
     void answerA(const QString &text)
     {
         QVERIFY(progress.saveAnswer(key(11), QSharedPointer<Answer>(new StringAnswer(text, ValidationItem()))));
-        progress.rebuildAnsweredChains();
+        REQUIRE_WRITTEN(progress.rebuildAnsweredChains());
         QVERIFY(components.onComponentSaved(key(11)));
     }
 

@@ -6,8 +6,9 @@
 // both give false on any failure, with the reason in the log, and leave the file as it was.
 
 /** Sets the tag (a libexif tag name) of the IFD ("0", "1", "EXIF", "GPS", "Interoperability"). */
-bool writeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const char *value,
-                  const QString &outputPath);
+[[nodiscard]] bool writeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const char *value,
+                                const QString &outputPath);
 
 /** Removes the tag when present; the file is saved again either way. */
-bool removeExifTag(const QString &inputPath, const char *ifdName, const char *tagName, const QString &outputPath);
+[[nodiscard]] bool removeExifTag(const QString &inputPath, const char *ifdName, const char *tagName,
+                                 const QString &outputPath);

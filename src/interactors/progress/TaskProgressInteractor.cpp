@@ -109,7 +109,31 @@ bool TaskProgressInteractor::hasPendingUploads(int executionId) const
 
 void TaskProgressInteractor::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
 {
+    if (!storeKeptTrackPointsOf(executionId, onError))
+        return;
     m_sender->sendAnswers(executionId, onSuccess, onError);
+}
+
+QString TaskProgressInteractor::trackPointsNotStoredText()
+{
+    return text("Точки трека не удалось сохранить на устройстве: ответы не отправлены. Проверьте свободное место "
+                "и отправьте задание ещё раз.");
+}
+
+bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const ErrorCallback &onError)
+{
+    // The body reads the track from storage: a fix kept only in memory would be missing from what is sent.
+    bool stored = true;
+    for (const ComponentIdItem &key : m_keptTrackPoints.keys()) {
+        if (key.executionId == executionId && !storeKeptTrackPoints(key))
+            stored = false;
+    }
+    if (stored)
+        return true;
+    m_run->end();
+    qWarning() << "Execution" << executionId << "not sent: track points kept in memory could not be stored";
+    onError(trackPointsNotStoredText());
+    return false;
 }
 
 QString TaskProgressInteractor::notStoredText()
@@ -450,13 +474,14 @@ void TaskProgressInteractor::updateAnsweredChainColor(int chainId, int answeredP
         qWarning() << "The colour of chain" << chainId << "was not stored";
 }
 
-QList<ProducedChainItem> TaskProgressInteractor::addChainManagerChain(const QuestionPath &path,
-                                                                      const ComponentIdItem &key, int chainId)
+boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::addChainManagerChain(const QuestionPath &path,
+                                                                                       const ComponentIdItem &key,
+                                                                                       int chainId)
 {
-    const QList<ProducedChainItem> chains = m_taskProgress->addProducedChain(key, chainId);
-    if (chains.isEmpty()) {
+    const boost::optional<QList<ProducedChainItem>> chains = m_taskProgress->addProducedChain(key, chainId);
+    if (!chains || chains->isEmpty()) {
         qCritical() << "chainManager's chain isn't created";
-        return chains;
+        return boost::none;
     }
     const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
         path.task.first, path.chain.first, path.chain.second, path.question.first);
@@ -469,7 +494,7 @@ QList<ProducedChainItem> TaskProgressInteractor::addChainManagerChain(const Ques
         return chains;
     }
     // The new chain is the one with the highest answered position, whatever order the answer keeps.
-    const ProducedChainItem newest = *std::max_element(chains.cbegin(), chains.cend());
+    const ProducedChainItem newest = *std::max_element(chains->cbegin(), chains->cend());
     m_taskStateManager->buildChainManagerChains(path, *manager, chainId, {newest.answeredPosition});
     return chains;
 }
@@ -479,8 +504,8 @@ QList<ProducedChainItem> TaskProgressInteractor::getProducedChains(const Compone
     return m_taskProgress->producedChains(key);
 }
 
-QList<ProducedChainItem> TaskProgressInteractor::removeProducedChain(const ComponentIdItem &key,
-                                                                     const ProducedChainItem &chain)
+boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::removeProducedChain(const ComponentIdItem &key,
+                                                                                      const ProducedChainItem &chain)
 {
     return m_taskProgress->removeProducedChain(key, chain);
 }
@@ -495,13 +520,15 @@ bool TaskProgressInteractor::isTrackRecording(int executionId) const
     return m_trackRecordingState->isRecording(executionId);
 }
 
-void TaskProgressInteractor::startTrack(const ComponentIdItem &key)
+bool TaskProgressInteractor::startTrack(const ComponentIdItem &key)
 {
+    if (!m_trackRecordingState->startRecording(key))
+        return false;
     // A new track never carries fixes of the one before.
     m_keptTrackPoints.remove(key);
-    m_trackRecordingState->startRecording(key);
     if (!markTaskInProgress(key.executionId))
         qWarning() << "Task" << key.executionId << "records a track but is not stored as in progress";
+    return true;
 }
 
 void TaskProgressInteractor::resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel)
@@ -512,10 +539,11 @@ void TaskProgressInteractor::resumeTrack(const ComponentIdItem &key, IGeoTrackMo
     m_trackManager->subscribeComponent(key, trackModel);
 }
 
-void TaskProgressInteractor::stopTrack(const ComponentIdItem &key)
+bool TaskProgressInteractor::stopTrack(const ComponentIdItem &key)
 {
-    m_trackRecordingState->finishRecording(key);
+    const bool closed = m_trackRecordingState->finishRecording(key);
     m_trackManager->unsubscribeComponent(key);
+    return closed;
 }
 
 void TaskProgressInteractor::unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel)
@@ -681,6 +709,8 @@ bool TaskProgressInteractor::isControlPerson() const
 void TaskProgressInteractor::sendStoredExecution(int executionId, const SentCallback &onSuccess,
                                                  const ErrorCallback &onError)
 {
+    if (!storeKeptTrackPointsOf(executionId, onError))
+        return;
     m_sender->sendStoredExecution(executionId, onSuccess, onError);
 }
 

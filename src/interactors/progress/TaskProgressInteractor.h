@@ -114,9 +114,12 @@ public:
      * Posts the answers of the execution. On acceptance of a body built from what the execution still
      * holds, its cached tasks move to the executed list and its ready-to-send mark is cleared; when it was
      * written to meanwhile it stays marked (onSuccess gets false). Nothing is sent, and onError runs, when the progress state holds another execution or none, when a
-     * notice's key or submission is not the opened one's, or when the account changed during the run.
+     * notice's key or submission is not the opened one's, when track fixes kept in memory cannot be stored
+     * first (trackPointsNotStoredText), or when the account changed during the run.
      */
     void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
+    /** What a send says when the track fixes kept in memory could not be stored before its body. */
+    static QString trackPointsNotStoredText();
 
     /**
      * Sends an execution stored as ready to send, as the background queue does: it is opened in a progress
@@ -125,7 +128,7 @@ public:
      * context stay as they are. The address comes from the execution's own stored task, never from the
      * context; a notice submission goes where it was stored to go when it was marked ready. Nothing is
      * sent, and onError runs, for an execution without stored task, of a source it cannot address (a
-     * notice marked without its key) or whose answers come out empty.
+     * notice marked without its key), whose kept track fixes cannot be stored or whose answers come out empty.
      */
     void sendStoredExecution(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
 
@@ -135,7 +138,7 @@ public:
     /** False when the answered chains were not stored; the execution is open either way. */
     [[nodiscard]] bool buildFirstAnsweredChains(int executionId);
     /** False as buildFirstAnsweredChains. */
-    bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
+    [[nodiscard]] bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
     /**
      * Replays the stored answers of the loaded execution into the task state graph: question entries
      * without a visible stored component leave the context's chain list, each chain gets its valid flag.
@@ -255,11 +258,16 @@ public:
     // Chain managers
     /**
      * Adds a produced chain of the template chain to the chain manager and registers it in the task state
-     * graph; an empty list, or a chain manager not stored in the question, registers nothing.
+     * graph, and gives the manager's chains; none, with nothing stored, when the storage refused it. A chain
+     * manager not stored in the question registers nothing.
      */
-    QList<ProducedChainItem> addChainManagerChain(const QuestionPath &path, const ComponentIdItem &key, int chainId);
+    [[nodiscard]] boost::optional<QList<ProducedChainItem>> addChainManagerChain(const QuestionPath &path,
+                                                                                 const ComponentIdItem &key,
+                                                                                 int chainId);
     QList<ProducedChainItem> getProducedChains(const ComponentIdItem &key);
-    QList<ProducedChainItem> removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+    /** The manager's chains left; none, with everything as it was, when the storage refused the removal. */
+    [[nodiscard]] boost::optional<QList<ProducedChainItem>> removeProducedChain(const ComponentIdItem &key,
+                                                                                const ProducedChainItem &chain);
 
     // Steps between chains since the last reset
     void incrementNavigationCounter() { ++m_chainNavigationCount; }
@@ -269,9 +277,11 @@ public:
     // Tracks
     bool hasActiveTrack(const ComponentIdItem &key) const;
     bool isTrackRecording(int executionId) const;
-    void startTrack(const ComponentIdItem &key);
+    /** A new track of the key, without the points of the one before; false, with nothing started, when they stay. */
+    [[nodiscard]] bool startTrack(const ComponentIdItem &key);
     void resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel);
-    void stopTrack(const ComponentIdItem &key);
+    /** Stops the key's track; false when its closed answer was not stored (the points stay stored). */
+    [[nodiscard]] bool stopTrack(const ComponentIdItem &key);
     /** For a track model that goes away: the key's recording state stays, only its subscription ends. */
     void unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel);
     void stopRecordingAllTracks();
@@ -434,6 +444,8 @@ private:
     storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
     /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
     QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
+    /** Stores the kept track fixes of the execution; false, after onError, when some are still kept. */
+    [[nodiscard]] bool storeKeptTrackPointsOf(int executionId, const ErrorCallback &onError);
 
     TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;

@@ -17,7 +17,8 @@ public:
 
     /** A path in the answer's upload folder that no earlier video of the answer holds. */
     QString newVideoFilePath(const ComponentIdItem &key) const;
-    AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &filePath);
+    /** The video's stored row; empty (no file URL) when the row was not stored. */
+    [[nodiscard]] AttachmentItem addVideoAttachment(const ComponentIdItem &key, const QString &filePath);
     /** A new video stored and added to the answer in one write; the answer's attachments, empty when not stored. */
     [[nodiscard]] QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &filePath);
 

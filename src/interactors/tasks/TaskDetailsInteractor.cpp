@@ -170,7 +170,9 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
                 content,
                 [this, asked, task, listType, success, error] {
                     qInfo() << "downloadAndSaveAttachments done successfully";
-                    finishTask(task, listType, asked, success, error);
+                    // A task not stored has told the error callback.
+                    if (!finishTask(task, listType, asked, success, error))
+                        qWarning() << "Task" << task.executionId << "was downloaded but not stored";
                 },
                 [error](const QString &message) {
                     qWarning() << "Error while downloading and save attachments";
@@ -226,7 +228,9 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
                 prepared,
                 [this, asked, task, listType, success, error] {
                     qInfo() << "downloadAndSaveAttachments done successfully";
-                    finishTask(task, listType, asked, success, error);
+                    // A task not stored has told the error callback.
+                    if (!finishTask(task, listType, asked, success, error))
+                        qWarning() << "Task" << task.executionId << "was downloaded but not stored";
                 },
                 failed);
         },

@@ -113,8 +113,8 @@ private:
      * Stores the task under its list type; false, with the error reported, when it could not be stored or
      * the account it was asked under is no longer signed in.
      */
-    bool finishTask(const TaskItem &task, const QString &listType, const SignedInAccount &asked,
-                    const TaskCallback &success, const ErrorCallback &error);
+    [[nodiscard]] bool finishTask(const TaskItem &task, const QString &listType, const SignedInAccount &asked,
+                                  const TaskCallback &success, const ErrorCallback &error);
     /** False, with the error reported, when another account signed in since the request was asked. */
     static bool isStillSignedIn(const SignedInAccount &asked, const QString &what, const ErrorCallback &error);
     static bool isStillSignedIn(const SignedInAccount &asked, const TaskItem &task, const ErrorCallback &error);

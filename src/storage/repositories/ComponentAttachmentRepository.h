@@ -89,9 +89,9 @@ public:
     QByteArray fileMd5(const QString &path) const;
 
 private:
-    AttachmentItem addLocalAttachment(const ComponentIdItem &key, AttachmentItem item);
+    [[nodiscard]] AttachmentItem addLocalAttachment(const ComponentIdItem &key, AttachmentItem item);
     /** Runs store, which adds a row, and attaches what it gave in one write; empty when either failed. */
-    QList<AttachmentItem> storeAndAttach(const ComponentIdItem &key, const std::function<AttachmentItem()> &store);
+    [[nodiscard]] QList<AttachmentItem> storeAndAttach(const ComponentIdItem &key, const std::function<AttachmentItem()> &store);
     /** The position an answer is stamped with; not valid while the device has no fix of this run. */
     AnswerGeoData positionStamp() const;
     /** The id asked for when no other file holds it, else the next free one. */

@@ -361,13 +361,15 @@ void ChainManagerComponentViewModel::onClickedAdd()
     const ComponentIdItem &key = m_componentItem.key;
     const QuestionPath path(VertexKey(key.executionId, 0), VertexKey(key.chainId, key.answeredPosition),
                             VertexKey(key.questionId, key.answeredPosition));
-    const QList<ProducedChainItem> list = m_progressInteractor->addChainManagerChain(path, key, m_producedChainId);
-    if (list.isEmpty()) {
+    const boost::optional<QList<ProducedChainItem>> added =
+        m_progressInteractor->addChainManagerChain(path, key, m_producedChainId);
+    if (!added) {
         // Nothing was stored: the chains shown stay, and the page is told.
         qWarning() << "No produced chain was added: nothing to open";
         reportNotSaved();
         return;
     }
+    const QList<ProducedChainItem> &list = *added;
     setProducedChains(list);
     m_chains = list;
     sortByPosition(m_chains);
@@ -403,7 +405,14 @@ void ChainManagerComponentViewModel::onClickedDelete(int groupIndex, int chainIn
     ProducedChainItem item;
     if (!chainAt(groupIndex, chainIndex, &item))
         return;
-    setProducedChains(m_progressInteractor->removeProducedChain(m_componentItem.key, item));
+    const boost::optional<QList<ProducedChainItem>> left =
+        m_progressInteractor->removeProducedChain(m_componentItem.key, item);
+    if (!left) {
+        // The chain and its answers are still stored: the page keeps showing them, and is told.
+        reportNotSaved();
+        return;
+    }
+    setProducedChains(*left);
 }
 
 void ChainManagerComponentViewModel::updateChainAnswers()

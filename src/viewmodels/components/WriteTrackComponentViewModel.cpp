@@ -221,7 +221,15 @@ void WriteTrackComponentViewModel::endRecording()
 {
     if (m_infoConnectionsModel)
         m_infoConnectionsModel->showSystemNotification(tr("Запись трека завершена"));
-    m_interactor->stopTrack(m_componentItem.key);
+    stopRecording();
+}
+
+void WriteTrackComponentViewModel::stopRecording()
+{
+    // The points are stored apart from the answer; the answer stays in the component, and every road that
+    // stops a track saves it next (and tells the page when that save is refused).
+    if (!m_interactor->stopTrack(m_componentItem.key))
+        qWarning() << "The closed answer of the track" << m_componentItem.key << "waits for its next save";
 }
 
 void WriteTrackComponentViewModel::setIsTrackRecording(bool value)
@@ -232,7 +240,7 @@ void WriteTrackComponentViewModel::setIsTrackRecording(bool value)
             m_infoConnectionsModel->showSystemNotification(tr("Запись трека"));
         m_interactor->resumeTrack(m_componentItem.key, this);
     } else {
-        m_interactor->stopTrack(m_componentItem.key);
+        stopRecording();
     }
     emit isTrackRecordingChanged(value);
 }

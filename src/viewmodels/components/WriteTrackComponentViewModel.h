@@ -87,6 +87,8 @@ private:
     static QList<TrackPoint> storedPoints(const ComponentItem &item);
     /** Announces the end and stops the key's track. */
     void endRecording();
+    /** Stops the key's track; a closed answer the storage refused goes with the track's next save. */
+    void stopRecording();
     /** Calls the interactor every time, also with the flag unchanged. */
     void setIsTrackRecording(bool value);
     void reloadPoints();

@@ -5,6 +5,7 @@
 #include "storage/settings/SettingsStore.h"
 
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,7 +65,7 @@ private slots:
         QVERIFY(state.isRecording(5));
         QVERIFY(state.hasRecording(key));
 
-        state.startRecording(key);
+        QVERIFY(state.startRecording(key));
         QVERIFY(m_storage->getAnsweredTrackPoints(key).isEmpty());
         QVERIFY(storedRunningFlag());
     }
@@ -72,18 +73,18 @@ private slots:
     void executionRecordsUntilItsLastTrackIsFinished()
     {
         TrackRecordingState state(m_storage, m_settings.get());
-        state.startRecording(keyOf(m_first));
-        state.startRecording(keyOf(m_second));
+        QVERIFY(state.startRecording(keyOf(m_first)));
+        QVERIFY(state.startRecording(keyOf(m_second)));
         QVERIFY(!state.isRecording(-1));
         QVERIFY(!state.isRecording(6));
 
-        state.finishRecording(keyOf(m_first));
+        QVERIFY(state.finishRecording(keyOf(m_first)));
         QVERIFY(state.isRecording(5));
         QVERIFY(!state.hasRecording(keyOf(m_first)));
         QVERIFY(state.hasRecording(keyOf(m_second)));
         QVERIFY(m_settings->execution()->isTrackRecordingRunning());
 
-        state.finishRecording(keyOf(m_second));
+        QVERIFY(state.finishRecording(keyOf(m_second)));
         QVERIFY(!state.isRecording(5));
         QVERIFY(!state.hasRecording(keyOf(m_second)));
         QVERIFY(!storedRunningFlag());
@@ -96,13 +97,48 @@ private slots:
     void stopAllClearsEveryTrack()
     {
         TrackRecordingState state(m_storage, m_settings.get());
-        state.startRecording(keyOf(m_first));
+        QVERIFY(state.startRecording(keyOf(m_first)));
         state.resumeRecording(keyOf(m_second));
         state.stopAllRecordings();
         QVERIFY(!state.isRecording(5));
         QVERIFY(!state.hasRecording(keyOf(m_first)));
         QVERIFY(!state.hasRecording(keyOf(m_second)));
         QVERIFY(!m_settings->execution()->isTrackRecordingRunning());
+    }
+
+    // A refused start would lay the new track over the old one; a refused close still stops the recording.
+    void aRefusedWriteIsAnsweredAndTheTrackStaysWhole_data()
+    {
+        QTest::addColumn<bool>("starting");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("start, old points not deleted")
+            << true << QStringLiteral("BEFORE DELETE ON answeredtrackpointdata");
+        QTest::newRow("finish, closed answer not stored")
+            << false << QStringLiteral("BEFORE INSERT ON answeredcomponentdata");
+    }
+
+    void aRefusedWriteIsAnsweredAndTheTrackStaysWhole()
+    {
+        QFETCH(bool, starting);
+        QFETCH(QString, refusal);
+        TrackRecordingState state(m_storage, m_settings.get());
+        const ComponentIdItem key = keyOf(m_first);
+        QVERIFY(m_storage->saveAnsweredTrackPoints(key, {{55.1, 37.2, 3.0}}, 1.0f));
+        if (!starting)
+            state.resumeRecording(key);
+        QSqlQuery trigger;
+        QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'database or "
+                                            "disk is full'); END")
+                                 .arg(refusal)));
+
+        if (starting)
+            QVERIFY(!state.startRecording(key));
+        else
+            QVERIFY(!state.finishRecording(key));
+        QVERIFY(trigger.exec(QStringLiteral("DROP TRIGGER refuse")));
+        QCOMPARE(m_storage->getAnsweredTrackPoints(key).size(), 1);
+        QVERIFY(!state.hasRecording(key));
+        QVERIFY(!state.isRecording(5));
     }
 };
 

@@ -213,7 +213,7 @@ private slots:
         QObject::connect(fixture.vks.get(), &VKSInteractor::changeExecutionState, &fixture.model,
                          &ActivityModel::changedExecutionState);
         fixture.select(CardWithActions);
-        fixture.progress.buildFirstAnsweredChains(5);
+        REQUIRE_WRITTEN(fixture.progress.buildFirstAnsweredChains(5));
         if (pickedLoaded) {
             fixture.progress.state()->vaskReserveData = VaskReserveData();
             fixture.progress.state()->vaskReserveData->guid = QStringLiteral("g1@@list");

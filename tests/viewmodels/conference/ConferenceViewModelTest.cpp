@@ -268,11 +268,11 @@ private slots:
         QVERIFY(peer.join());
 
         // The conference of task 5 is asked for from its card, with that task or another one loaded.
-        inspector.progress.buildFirstAnsweredChains(ownPublishedFirst ? 5 : 6);
+        REQUIRE_WRITTEN(inspector.progress.buildFirstAnsweredChains(ownPublishedFirst ? 5 : 6));
         emit inspector.session->processStartVks(5);
         operations.changedExecutionState();
         QTRY_COMPARE(inspector.pushes.size(), 1);
-        inspector.progress.buildFirstAnsweredChains(6);
+        REQUIRE_WRITTEN(inspector.progress.buildFirstAnsweredChains(6));
 
         peer.send(QStringLiteral(R"({"type":"request-enter","from":"42","fio":"Смирнова Анна Олеговна",)"
                                  R"("participant":{"id":42,"type":"control_person"}})"));

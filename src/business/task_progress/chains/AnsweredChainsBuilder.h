@@ -80,8 +80,8 @@ public:
                               QList<ChainData> &chains);
 
     /** One attachment per (server id, url): the stored one of that server id, else a new one inserted. */
-    QList<AttachmentItem> addServerAttachments(const ComponentIdItem &key, const ComponentType &kind,
-                                               const QList<QPair<int, QString>> &serverFiles);
+    [[nodiscard]] QList<AttachmentItem> addServerAttachments(const ComponentIdItem &key, const ComponentType &kind,
+                                                             const QList<QPair<int, QString>> &serverFiles);
 
     TaskStateManager *taskStateManager() const { return m_taskStateManager; }
 

@@ -408,25 +408,25 @@ void TaskProgress::prefillFromContent(const ComponentIdItem &key, QList<Answered
     }
 }
 
-QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &key, int chainId)
+boost::optional<QList<ProducedChainItem>> TaskProgress::addProducedChain(const ComponentIdItem &key, int chainId)
 {
     if (!hasExecution())
-        return {};
+        return boost::none;
     // The new chain, its started values and the manager's answer: all of it or nothing.
     SqlTransaction transaction;
     const int answeredPosition = m_storage->addProducedChain(key, chainId);
     if (answeredPosition < 0)
-        return {};
+        return boost::none;
     const boost::optional<ComponentItem> item =
         m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     if (!item) {
         qWarning() << "Empty component.";
-        return {};
+        return boost::none;
     }
     const QSharedPointer<ChainManagerAnswer> answer = item->answer.dynamicCast<ChainManagerAnswer>();
     if (!answer) {
         qWarning() << "Can not get answer.";
-        return {};
+        return boost::none;
     }
     QList<AnsweredComponentData> components =
         m_storage->getChainAnsweredComponents(key.executionId, chainId, answeredPosition);
@@ -435,7 +435,7 @@ QList<ProducedChainItem> TaskProgress::addProducedChain(const ComponentIdItem &k
     if (!m_builder->writesStored() || !m_storage->saveAnsweredComponents(components)
         || !m_storage->saveAnswer(key, answer) || !transaction.commit()) {
         qWarning() << "The produced chain" << chainId << "of" << key << "was not stored with its values";
-        return {};
+        return boost::none;
     }
     return answer->producedChains;
 }
@@ -462,13 +462,15 @@ QList<ProducedChainItem> TaskProgress::sortedProducedChains(const ComponentIdIte
     return answer->producedChains;
 }
 
-QList<ProducedChainItem> TaskProgress::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &item)
+boost::optional<QList<ProducedChainItem>> TaskProgress::removeProducedChain(const ComponentIdItem &key,
+                                                                           const ProducedChainItem &item)
 {
     if (!hasExecution())
-        return {};
-    // The chains are read back from storage: one not removed stays on the page.
-    if (!m_storage->removeProducedChain(key, item))
+        return boost::none;
+    if (!m_storage->removeProducedChain(key, item)) {
         qWarning() << "Produced chain" << item.chainId << "was not removed";
+        return boost::none;
+    }
     return sortedProducedChains(key, false);
 }
 

@@ -40,14 +40,14 @@ public:
      * Opens an execution of the inspector's own tasks and stores its answered chains; false when they, or the
      * chains its chain managers produced, were not stored. The execution is open either way.
      */
-    bool buildFirstAnsweredChains(int executionId);
+    [[nodiscard]] bool buildFirstAnsweredChains(int executionId);
     /**
      * Opens a platform activity (its standard entity id) or a notice (-1) and stores its answered chains;
      * false as buildFirstAnsweredChains.
      */
-    bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
+    [[nodiscard]] bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
     /** Rebuilds and stores the answered chains; false without an open execution or when nothing was stored. */
-    bool rebuildAnsweredChains();
+    [[nodiscard]] bool rebuildAnsweredChains();
 
     bool currentExecutionId(int &executionId) const;
     /** The built answered chains as the answers body; empty without an open execution. */
@@ -117,10 +117,12 @@ public:
 
     /**
      * Adds a produced chain, its components started from their execution's prefilled and read-only values,
-     * in one write; an empty list, with nothing stored, when it could not be stored.
+     * in one write, and gives the manager's chains; none, with nothing stored, when it could not be stored.
      */
-    QList<ProducedChainItem> addProducedChain(const ComponentIdItem &key, int chainId);
-    QList<ProducedChainItem> removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &item);
+    [[nodiscard]] boost::optional<QList<ProducedChainItem>> addProducedChain(const ComponentIdItem &key, int chainId);
+    /** The manager's chains left; none, with the chain and its rows kept, when the removal was not stored. */
+    [[nodiscard]] boost::optional<QList<ProducedChainItem>> removeProducedChain(const ComponentIdItem &key,
+                                                                                const ProducedChainItem &item);
     /** Sorted by answered position, and stored in that order. */
     QList<ProducedChainItem> producedChains(const ComponentIdItem &key);
 

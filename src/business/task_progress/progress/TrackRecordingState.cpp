@@ -12,11 +12,14 @@ TrackRecordingState::TrackRecordingState(LocalStorage *storage, SettingsStore *s
 {
 }
 
-void TrackRecordingState::startRecording(const ComponentIdItem &key)
+bool TrackRecordingState::startRecording(const ComponentIdItem &key)
 {
-    if (!m_storage->deleteAnsweredTrackPoints(key))
-        qWarning() << "The earlier track of component" << key.componentId << "stays under the new one";
+    if (!m_storage->deleteAnsweredTrackPoints(key)) {
+        qWarning() << "The earlier track of component" << key.componentId << "stays: no new one is started";
+        return false;
+    }
     markRecording(key);
+    return true;
 }
 
 void TrackRecordingState::resumeRecording(const ComponentIdItem &key)
@@ -24,7 +27,7 @@ void TrackRecordingState::resumeRecording(const ComponentIdItem &key)
     markRecording(key);
 }
 
-void TrackRecordingState::finishRecording(const ComponentIdItem &key)
+bool TrackRecordingState::finishRecording(const ComponentIdItem &key)
 {
     m_settings->removeRecordingTrack(key);
     bool executionStillRecording = false;
@@ -36,8 +39,11 @@ void TrackRecordingState::finishRecording(const ComponentIdItem &key)
         m_settings->setRecordingTrackComponentId(-1);
     }
     // The points stay stored; only the answer that ends the recording is missing.
-    if (!m_storage->saveAnswer(key, QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>()))))
+    if (!m_storage->saveAnswer(key, QSharedPointer<Answer>(new WriteTrackAnswer(QList<TrackPoint>())))) {
         qWarning() << "The end of the track of component" << key.componentId << "was not stored";
+        return false;
+    }
+    return true;
 }
 
 void TrackRecordingState::stopAllRecordings()

@@ -18,15 +18,19 @@ public:
     /** Set once the view models exist; nothing here uses it. */
     void setMapModel(MapModel *mapModel) { m_mapModel = mapModel; }
 
-    /** Drops the points stored for the key before recording anew. */
-    void startRecording(const ComponentIdItem &key);
+    /**
+     * Drops the points stored for the key before recording anew; false, with nothing started, when they stay:
+     * a new track never starts on top of the old one.
+     */
+    [[nodiscard]] bool startRecording(const ComponentIdItem &key);
     /** Goes on with the points already stored; a key already recording stays listed once. */
     void resumeRecording(const ComponentIdItem &key);
     /**
      * Stops the key's track and stores its answer closed; recording of the execution stops only when
-     * none of its tracks is left recording.
+     * none of its tracks is left recording. The track is stopped either way; false when the closed answer
+     * was not stored (the points stay stored).
      */
-    void finishRecording(const ComponentIdItem &key);
+    [[nodiscard]] bool finishRecording(const ComponentIdItem &key);
     void stopAllRecordings();
 
     bool isRecording(int executionId) const;
