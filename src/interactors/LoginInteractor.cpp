@@ -75,7 +75,7 @@ void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agen
  * An agent without a usable id is not stored: the stored one, and the data it decides about, stay. False only
  * when the settings file refused a usable agent.
  */
-bool keepAgent(SettingsStore *settings, const AgentData &agent)
+[[nodiscard]] bool keepAgent(SettingsStore *settings, const AgentData &agent)
 {
     if (agent.id <= 0) {
         qWarning() << "The signed-in agent has no usable id: the stored account stays";

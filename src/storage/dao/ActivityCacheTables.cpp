@@ -16,7 +16,7 @@ namespace {
 
 const QString completeStatus = QStringLiteral("'complete'");
 
-bool deleteActivityChildren(const QString &table, const QString &vaskId)
+[[nodiscard]] bool deleteActivityChildren(const QString &table, const QString &vaskId)
 {
     QSqlQuery query;
     return DaoQueries::exec(query, QStringLiteral("DELETE FROM %1 WHERE vaskId=:vaskId").arg(table),

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] static bool removeDatabase();
 
     /** Developer console: runs one statement, prints a SELECT's rows and tells whether it ran. */
-    static bool executeQuery(const QString &statement);
+    [[nodiscard]] static bool executeQuery(const QString &statement);
     static void printQueryResult(QSqlQuery &query);
 
 private:

@@ -17,7 +17,7 @@ public:
     static const QList<QSharedPointer<MigrationInterface>> migrations;
 
     /** Applies every migration newer than the stored version; on failure fills error and stops. */
-    static bool migrate(QString *error);
+    [[nodiscard]] static bool migrate(QString *error);
 
     /** The version recorded last; 0 when none is recorded, -1 when DbVersion cannot be created. */
     static int currentVersion();
@@ -26,19 +26,19 @@ public:
     /** insertVersion without its log line. */
     [[nodiscard]] static bool recordVersion(QString *error, int version);
 
-    static bool up(QString *error, const MigrationInterface &migration);
+    [[nodiscard]] static bool up(QString *error, const MigrationInterface &migration);
     /** Applies the migration and records its version in one transaction; nothing of it stays on failure. */
-    static bool upAndRecord(QString *error, const MigrationInterface &migration);
-    static bool unroll(QString *error, const MigrationInterface &migration);
+    [[nodiscard]] static bool upAndRecord(QString *error, const MigrationInterface &migration);
+    [[nodiscard]] static bool unroll(QString *error, const MigrationInterface &migration);
 
     /**
      * Runs the up list, or the down list when down is set, and stops at the first failing statement.
      * A transaction that the list opened and has not closed is rolled back before returning false.
      */
-    static bool runStatements(QString *error, const MigrationStatements &statements, bool down);
+    [[nodiscard]] static bool runStatements(QString *error, const MigrationStatements &statements, bool down);
 
     /** Takes the schema back, newest first, until the migration of version target. */
-    static bool unrollTo(QString *error, int target);
+    [[nodiscard]] static bool unrollTo(QString *error, int target);
 
     /** The greatest listed version, -1 for an empty list. */
     static int latestVersion();

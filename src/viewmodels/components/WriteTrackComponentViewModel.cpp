@@ -226,8 +226,8 @@ void WriteTrackComponentViewModel::endRecording()
 
 void WriteTrackComponentViewModel::stopRecording()
 {
-    // The points are stored apart from the answer; the answer stays in the component, and every road that
-    // stops a track saves it next (and tells the page when that save is refused).
+    // The points are stored apart from the answer, which stays in the component: the track's next save stores
+    // it closed (a stop and a clear save it right after, and tell the page when that save is refused).
     if (!m_interactor->stopTrack(m_componentItem.key))
         qWarning() << "The closed answer of the track" << m_componentItem.key << "waits for its next save";
 }

@@ -75,7 +75,7 @@ void exifLogCallback(ExifLog *, ExifLogCode code, const char *domain, const char
     }
 }
 
-bool runExifAction(ExifParams params, bool removeTag, const char *outputFile)
+[[nodiscard]] bool runExifAction(ExifParams params, bool removeTag, const char *outputFile)
 {
     ExifLogFlags flags;
     ExifLog *log = exif_log_new();
@@ -141,8 +141,8 @@ bool paramsFor(const char *ifdName, const char *tagName, ExifParams *params)
     return true;
 }
 
-bool runOnFile(const char *inputFile, const char *outputFile, const char *ifdName, const char *tagName,
-               const char *value, bool removeTag)
+[[nodiscard]] bool runOnFile(const char *inputFile, const char *outputFile, const char *ifdName, const char *tagName,
+                             const char *value, bool removeTag)
 {
     ExifParams params;
     if (!paramsFor(ifdName, tagName, &params))
