@@ -348,7 +348,10 @@ private slots:
 
         QCOMPARE(manager->chainState(ChainPath(task7, VertexKey(5, 1))).requiredCount, 1);
         QCOMPARE(manager->chainState(ChainPath(task7, VertexKey(5, 2))).requiredCount, 0);
-        VertexState expected(2, 2, 1, 1);
+        // The optional chain has no state of its own, as when its checked row is read back: one of two chains
+        // done, and the only required one.
+        QCOMPARE(manager->chainState(ChainPath(task7, VertexKey(5, 2))).answeredState, AnsweredState::None);
+        VertexState expected(1, 2, 1, 1);
         expected.answeredState = AnsweredState::Done;
         QCOMPARE(manager->componentState(question10, 100, 0), expected);
         // The produced chains do not count for the task, the manager does.

@@ -2,6 +2,7 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
+#include <QJsonObject>
 #include <QTest>
 
 /**
@@ -17,6 +18,33 @@ class AnswerRoadRandomTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    /**
+     * Question 202, the second of chain 2 on screen, when the peer's choice hides question 201 before it: the page
+     * shows the question it showed, with the peer's value, as the full rebuild does.
+     */
+    void aPeersAnswerThatHidesAnEarlierQuestionShowsOnThePage()
+    {
+        using namespace AnswerRoad;
+        ReserveData reserve = replayContent();
+        reserve.componentConditions << condition(100, 21, QStringLiteral("visible"), answerIs(51, QStringLiteral("null")));
+        AnswerRoadRandom::ConferencePageFixture fixture(reserve);
+        QVERIFY(showQuestion(fixture, 2, 202));
+        QVERIFY(fixture.shown(51));
+        QCOMPARE(fixture.context.questionIndex(), 1);
+
+        fixture.dispatch(QJsonObject{{"type", "execution-set-answer"},
+                                     {"action", QJsonObject{{"title", "Один"}, {"answer", 1}, {"uuid", "u51"},
+                                                            {"end_time", 4000000000.0}}},
+                                     {"participant", QJsonObject()},
+                                     {"t", 1.0}});
+        QCOMPARE(storedRow(fixture, 2, 51).listAnswer, QVector<QVariant>{1});
+        QVERIFY(!storedRow(fixture, 2, 21).isVisible);
+        QVERIFY(fixture.shown(51));
+        // The list's record of the choice holds the peer's value, as the list the rebuild makes does.
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(51, 2, 202), "the peer chose 1"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
 
     void everyStepOfARandomPageIsWhatTheFullRebuildGives_data() { AnswerRoadRandom::addSeedRows(1000, 75, 15); }
 

@@ -299,6 +299,64 @@ private slots:
         QVERIFY(fixture.messages.isEmpty());
     }
 
+    void whatAnotherChainDecidesOfAProducedChainIsWhatTheFullRebuildGives_data()
+    {
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("typedFirst");
+        QTest::newRow("required by chain 1") << 700 << "required" << 11 << "\"red\"" << "red" << false;
+        QTest::newRow("required by chain 2") << 701 << "required" << 21 << "\"b\"" << "b" << false;
+        QTest::newRow("shown by chain 1") << 701 << "visible" << 11 << "\"yes\"" << "yes" << false;
+        QTest::newRow("hidden by chain 2") << 700 << "visible" << 21 << "null" << "b" << false;
+        QTest::newRow("required by chain 1, chains added after") << 700 << "required" << 11 << "\"red\"" << "red" << true;
+        QTest::newRow("shown by chain 1, chains added after") << 701 << "visible" << 11 << "\"yes\"" << "yes" << true;
+        QTest::newRow("hidden by chain 2, chains added after") << 700 << "visible" << 21 << "null" << "b" << true;
+    }
+
+    /**
+     * A condition of chain 1 or 2 over a component of a produced chain: the produced chain's rows are checked
+     * only when the task graph builds the manager's chains, after the manager's question was built, and what
+     * they decide shows in the manager's state and the task's counters as the full rebuild gives them.
+     */
+    void whatAnotherChainDecidesOfAProducedChainIsWhatTheFullRebuildGives()
+    {
+        QFETCH(int, target);
+        QFETCH(QString, kind);
+        QFETCH(int, source);
+        QFETCH(QString, when);
+        QFETCH(QString, typed);
+        QFETCH(bool, typedFirst);
+        ReserveData reserve = ChainManagerFixture::managerContent();
+        reserve.componentConditions << condition(20, target, kind, answerIs(source, when));
+        ChainManagerFixture fixture(reserve);
+        const int chainId = source == 21 ? 2 : 1;
+        const ComponentIdItem sourceKey = ProgressFixture::key(source, chainId, chainId == 2 ? 201 : 101);
+        const auto type = [&] {
+            QVERIFY(showQuestion(fixture, chainId, sourceKey.questionId));
+            QVERIFY(fixture.shown(source));
+            ComponentFixture::typeAndSave(fixture.shown(source), typed);
+            QVERIFY(matchesFullRoad(fixture, sourceKey, "typed"));
+        };
+        if (typedFirst)
+            type();
+        // Two produced chains, each added from the manager's question, as the page does it.
+        for (int added = 0; added < 2; ++added) {
+            QVERIFY(showQuestion(fixture, 1, 101));
+            QVERIFY(fixture.manager());
+            call(fixture.manager(), "onClickedAdd");
+            QCOMPARE(fixture.openChain().first, 7);
+            QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "a chain added"));
+        }
+        if (!typedFirst)
+            type();
+        QVERIFY(showQuestion(fixture, 1, 101));
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "the manager shown"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
     void aValueTheGraphBuildChangesIsReadByTheChainsNextQuestion()
     {
         ChainManagerFixture fixture(producedCascadeContent());

@@ -492,9 +492,15 @@ QList<ComponentIdItem> ComponentsViewModel::onAnswersStoredElsewhere(const QList
 bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                      const QList<AnsweredComponentData> &before)
 {
+    // The question on screen, by its ids: the answers may show or hide a question before it, and the
+    // context's indexes would then name another question, or none.
+    const bool inProducedChain = !m_executionContext->chainManagerStack().isEmpty();
+    const QuestionPath shownQuestion = inProducedChain ? QuestionPath() : m_executionContext->currentQuestionPath();
     // As after a save made here: what the answers show, hide, require, link or filter follows them before
     // anything is shown, counted or sent.
     const QList<ComponentIdItem> stored = onAnswersStoredElsewhere(keys, before);
+    if (!inProducedChain)
+        keepQuestionShown(shownQuestion);
     for (int i = 0; i < componentModelsCount(); ++i) {
         BaseComponentViewModel *viewModel = getComponentModel(i);
         if (!viewModel)
@@ -511,6 +517,25 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
         }
     }
     return false;
+}
+
+void ComponentsViewModel::keepQuestionShown(const QuestionPath &question)
+{
+    const QList<ChainProgressItem> &chains = m_executionContext->chains();
+    for (int chainIndex = 0; chainIndex < chains.size(); ++chainIndex) {
+        const ChainProgressItem &chain = chains.at(chainIndex);
+        if (chain.id != question.chain.first || chain.answeredPosition != question.chain.second)
+            continue;
+        for (int questionIndex = 0; questionIndex < chain.questions.size(); ++questionIndex) {
+            const QuestionProgressItem &item = chain.questions.at(questionIndex);
+            if (item.questionId == question.question.first && item.answeredPosition == question.question.second) {
+                m_executionContext->setPosition(chainIndex, questionIndex);
+                return;
+            }
+        }
+    }
+    // Hidden now: the position stays where it was, as after a save made here.
+    qInfo() << "The question on screen" << question.question.first << "is no longer in its chain";
 }
 
 VksComponentsHooks ComponentsViewModel::conferenceHooks()
