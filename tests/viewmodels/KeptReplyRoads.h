@@ -106,6 +106,11 @@ QList<ReplyRoad> stepAnswersReplyRoads();
 QList<ReplyRoad> taskReplyRoads();
 /** Roads of a notice's submissions. */
 QList<ReplyRoad> noticeReplyRoads();
+QList<ReplyRoad> otherListReplyRoads();
+/** Roads of the uploads of an execution's files and of its answers, backups and submission answers. */
+QList<ReplyRoad> sendingReplyRoads();
+/** Roads of the sign-ins, the profile form, support, notifications, version, addresses, dimensions and rooms. */
+QList<ReplyRoad> otherRecordReplyRoads();
 
 /** The table's roads, in the order of their rows. */
 inline QList<ReplyRoad> accountSideRoads()
