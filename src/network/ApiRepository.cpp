@@ -71,6 +71,8 @@
 #include <QHttpMultiPart>
 #include <QNetworkConfigurationManager>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void(const ServerAnswerResponseData &)> answerFlag(const std::function<void(bool)> &success)
@@ -143,65 +145,6 @@ bool ApiRepository::isWifiConnected() const
     return false;
 }
 
-void ApiRepository::login(const QString &email, const QString &password,
-                          const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
-                          const ErrorCallback &error)
-{
-    m_restApi->launchAuthRequest(
-        ServerCredentialsRequest(email, password),
-        [success](const ServerAgentDataResponse &agent, const ServerAgentDataHeaderResponse &headers) {
-            qInfo() << "Authorized.";
-            if (success)
-                success(toAgentData(agent), toAgentDataHeader(headers));
-        },
-        [error](const QString &message) {
-            qWarning() << "Login error:" << message;
-            if (error)
-                error(message);
-        });
-}
-
-void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userInfo,
-                              const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
-                              const QJsonObject &esiaRoles, const std::function<void(const AgentDataHeader &)> &success,
-                              const ErrorCallback &error)
-{
-    m_restApi->launchSierAuthRequest(
-        clientKey, SierAuthJsons(clientKey, userInfo, organizationInfo, esiaUserInfo, esiaRoles), esiaUserInfo,
-        [success](const ServerAgentDataHeaderResponse &headers) {
-            qInfo() << "Authorized.";
-            if (success)
-                success(toAgentDataHeader(headers));
-        },
-        [error](const QString &message) {
-            qWarning() << "Login SIER error:" << message;
-            if (error)
-                error(message);
-        });
-}
-
-void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataHeader &headers,
-                                                   const std::function<void(const AgentData &)> &success,
-                                                   const ErrorCallback &error)
-{
-    m_restApi->launchProfileSierSignInRequest(
-        headers,
-        [esiaOid, success](const ServerAgentDataResponse &agent) {
-            qInfo() << "Getting profile - succesfully.";
-            AgentData data = toAgentData(agent);
-            data.esiaOid = esiaOid;
-            if (success)
-                success(data);
-        },
-        [error](const QString &message) {
-            qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message);
-            if (error)
-                error(message);
-        });
-}
-
-// Tasks, executions and planning.
-
 namespace {
 
 /** Writes the failure line, formatted with the message, then hands the message on unchanged. */
@@ -272,6 +215,102 @@ std::function<void(Reply)> identifiedHandedOver(const std::function<bool(const R
             success(std::move(reply));
     };
 }
+
+} // namespace
+
+namespace {
+
+/** Every later request carries the three sign-in values: a sign-in without one of them is no sign-in. */
+bool hasSignInValues(const ServerAgentDataHeaderResponse &headers)
+{
+    return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
+}
+
+QString signInValuesMissingText()
+{
+    return ApiRepository::tr("Некорректный ответ сервера авторизации.");
+}
+
+} // namespace
+
+void ApiRepository::login(const QString &email, const QString &password,
+                          const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
+                          const ErrorCallback &error)
+{
+    const auto failed = [error](const QString &message) {
+        qWarning() << "Login error:" << message;
+        if (error)
+            error(message);
+    };
+    m_restApi->launchAuthRequest(
+        ServerCredentialsRequest(email, password),
+        [success, failed](const ServerAgentDataResponse &agent, const ServerAgentDataHeaderResponse &headers) {
+            // Stored, such a reply would leave every later request unauthenticated. The agent it names
+            // need not be usable: the profile asked next decides who signed in.
+            if (!hasSignInValues(headers)) {
+                failed(signInValuesMissingText());
+                return;
+            }
+            qInfo() << "Authorized.";
+            if (success)
+                success(toAgentData(agent), toAgentDataHeader(headers));
+        },
+        failed);
+}
+
+void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userInfo,
+                              const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
+                              const QJsonObject &esiaRoles, const std::function<void(const AgentDataHeader &)> &success,
+                              const ErrorCallback &error)
+{
+    const ErrorCallback failed = [error](const QString &message) {
+        qWarning() << "Login SIER error:" << message;
+        if (error)
+            error(message);
+    };
+    // Without its sign-in values the profile would be asked with the values stored, another account's.
+    m_restApi->launchSierAuthRequest(
+        clientKey, SierAuthJsons(clientKey, userInfo, organizationInfo, esiaUserInfo, esiaRoles), esiaUserInfo,
+        identifiedReply<ServerAgentDataHeaderResponse>(
+            hasSignInValues, signInValuesMissingText(),
+            [success](const ServerAgentDataHeaderResponse &headers) {
+                qInfo() << "Authorized.";
+                if (success)
+                    success(toAgentDataHeader(headers));
+            },
+            failed),
+        failed);
+}
+
+void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataHeader &headers,
+                                                   const std::function<void(const AgentData &)> &success,
+                                                   const ErrorCallback &error)
+{
+    const ErrorCallback failed = [error](const QString &message) {
+        qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message);
+        if (error)
+            error(message);
+    };
+    // The profile decides who signs in: one of nobody would be stored as the account.
+    m_restApi->launchProfileSierSignInRequest(
+        headers,
+        identifiedReply<ServerAgentDataResponse>(
+            [](const ServerAgentDataResponse &agent) { return agent.id > 0; },
+            tr("Сервер не вернул профиль: данные не изменены"),
+            [esiaOid, success](const ServerAgentDataResponse &agent) {
+                qInfo() << "Getting profile - succesfully.";
+                AgentData data = toAgentData(agent);
+                data.esiaOid = esiaOid;
+                if (success)
+                    success(data);
+            },
+            failed),
+        failed);
+}
+
+// Tasks, executions and planning.
+
+namespace {
 
 QString taskNotReturnedText()
 {
@@ -425,6 +464,52 @@ violationReply(const QString &askedId, const std::function<void(const ServerViol
     return identifiedReply<ServerViolationData>(
         [askedId](const ServerViolationData &violation) { return !askedId.isEmpty() && violation.id == askedId; },
         ApiRepository::tr("Сервер не вернул нарушение: данные не изменены"), success, error);
+}
+
+/** A profile form lists its fields, each named; an empty list is a form of no fields. */
+std::function<void(const ProfileSchemaResponse &)>
+profileSchemaReply(const std::function<void(const ProfileSchemaResponse &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ProfileSchemaResponse>(
+        [](const ProfileSchemaResponse &schema) {
+            return schema.fieldsListed
+                && std::all_of(schema.fields.cbegin(), schema.fields.cend(),
+                               [](const ProfileSchemaResponse::FieldResponse &field) {
+                                   return !field.name.trimmed().isEmpty();
+                               });
+        },
+        ApiRepository::tr("Сервер не вернул форму профиля: данные не изменены"), success, error);
+}
+
+/** The store's newest build is named by its version. */
+std::function<void(const LatestVersionInfo &)>
+latestVersionReply(const std::function<void(const LatestVersionInfo &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<LatestVersionInfo>(
+        [](const LatestVersionInfo &info) { return !info.latestVersionName.trimmed().isEmpty(); },
+        ApiRepository::tr("Сервер не вернул версию приложения: данные не изменены"), success, error);
+}
+
+/** A new room names the activity it was opened for, and has an id to enter it by. */
+std::function<void(const ServerCreateRoomVaskVKSData &)>
+createdRoomReply(int activityTypeId, const QString &appealId,
+                 const std::function<void(const ServerCreateRoomVaskVKSData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerCreateRoomVaskVKSData>(
+        [activityTypeId, appealId](const ServerCreateRoomVaskVKSData &room) {
+            return activityTypeId > 0 && !appealId.isEmpty() && room.activityTypeId == activityTypeId
+                && room.appealId == appealId && !room.roomId.trimmed().isEmpty();
+        },
+        ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
+}
+
+/** A room to join has an id to enter it by. */
+std::function<void(const ServerGetRoomVaskVKSData &)>
+roomInfoReply(const std::function<void(const ServerGetRoomVaskVKSData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerGetRoomVaskVKSData>(
+        [](const ServerGetRoomVaskVKSData &room) { return !room.mediaInfo.roomId.trimmed().isEmpty(); },
+        ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
 }
 
 } // namespace
@@ -842,8 +927,9 @@ void ApiRepository::changePassword(const QString &currentPassword, const QString
 void ApiRepository::getProfileSchema(const std::function<void(const ProfileSchema &)> &success,
                                      const ErrorCallback &error)
 {
-    m_restApi->getProfileSchema(converting<ProfileSchema, ProfileSchemaResponse>(nullptr, toProfileSchema, success),
-                                error);
+    m_restApi->getProfileSchema(
+        profileSchemaReply(converting<ProfileSchema, ProfileSchemaResponse>(nullptr, toProfileSchema, success), error),
+        error);
 }
 
 void ApiRepository::getSupportIssues(const std::function<void(const QList<IssueItem> &)> &success,
@@ -935,7 +1021,7 @@ void ApiRepository::latestVersion(const QString &platform, const QString &channe
                                   const std::function<void(const LatestVersionInfo &)> &success,
                                   const ErrorCallback &error)
 {
-    m_restApi->latestVersion(platform, channel, success, error);
+    m_restApi->latestVersion(platform, channel, latestVersionReply(success, error), error);
 }
 
 // Forwarded to the endpoint of the same name; kept records pass their identity check first.
@@ -998,12 +1084,13 @@ void ApiRepository::getVaskDimensionsWithFilter(const DimensionsRequest &request
 
 void ApiRepository::createRoomVaskVKS(int activityTypeId, const QString &appealId, const Success<ServerCreateRoomVaskVKSData> &success, const ErrorCallback &error)
 {
-    m_restApi->createRoomVaskVKS(activityTypeId, appealId, success, error);
+    m_restApi->createRoomVaskVKS(activityTypeId, appealId, createdRoomReply(activityTypeId, appealId, success, error),
+                                 error);
 }
 
 void ApiRepository::getRoomVaskVKSInfo(int activityTypeId, const QString &appealId, const Success<ServerGetRoomVaskVKSData> &success, const ErrorCallback &error)
 {
-    m_restApi->getRoomVaskVKSInfo(activityTypeId, appealId, success, error);
+    m_restApi->getRoomVaskVKSInfo(activityTypeId, appealId, roomInfoReply(success, error), error);
 }
 
 void ApiRepository::closeRoomVaskVKS(int activityTypeId, const QString &appealId, const std::function<void()> &success, const ErrorCallback &error)

@@ -127,6 +127,8 @@ namespace ReplyRoadSnapshots {
 /**
  * Every table of the open database, row by row, in a stable order. The executions' revisions are left
  * out: they count writes, and a send writes its answers once more, unchanged, before anything goes out.
+ * So is the profile's time of receipt: the profile page stores its profile, received again, before it
+ * asks for its form.
  */
 inline QString database()
 {
@@ -146,8 +148,11 @@ inline QString database()
         QStringList rows;
         while (query.next()) {
             QStringList values;
-            for (int column = 0; column < query.record().count(); ++column)
-                values << query.record().fieldName(column) + QLatin1Char('=') + query.value(column).toString();
+            for (int column = 0; column < query.record().count(); ++column) {
+                const QString field = query.record().fieldName(column);
+                if (field != QLatin1String("timeOfReceipt"))
+                    values << field + QLatin1Char('=') + query.value(column).toString();
+            }
             rows << values.join(QLatin1Char('|'));
         }
         rows.sort();
