@@ -111,6 +111,8 @@ QList<ReplyRoad> otherListReplyRoads();
 QList<ReplyRoad> sendingReplyRoads();
 /** Roads of the sign-ins, the profile form, support, notifications, version, addresses, dimensions and rooms. */
 QList<ReplyRoad> otherRecordReplyRoads();
+/** Roads of the support lists, the notification history, the address search and a collection's pages. */
+QList<ReplyRoad> searchAndSupportListReplyRoads();
 
 /** The table's roads, in the order of their rows. */
 inline QList<ReplyRoad> accountSideRoads()

@@ -1,44 +1,18 @@
-#include "KeptReplyRoads.h"
+#include "KeptReplyScenes.h"
+#include "KeptReplySendingScene.h"
 #include "MetaCall.h"
-#include "RequireWritten.h"
-#include "SendingFixture.h"
 
 #include "interactors/progress/VideoAttachmentInteractor.h"
-
-#include <QSignalSpy>
 
 using MetaCall::invoke;
 
 namespace {
 
-/** Where a scene's answers go once its files are on the server. */
-enum class Destination { OwnTask, Notice };
-
-/** The execution screen of a task ready to send, with whatever the road's scene puts into its answers. */
-class SendingScene : public ReplyRoadScene
+/** The execution screen with own task 5 open, answered and ready to send. */
+class OwnTaskScene : public ExecutionSendingScene
 {
-public:
-    SendingScene()
-        : m_fixture(std::make_unique<SendingFixture>())
-    {
-        watch(&m_fixture->parts.info);
-        QObject::connect(&m_fixture->model, &TaskProgressViewModel::sendAnswersIsSuccess, [this] { ++m_sent; });
-    }
-
-    TestHttpServer &server() override { return m_fixture->server(); }
-    QString settingsFile() const override { return m_fixture->settings()->userFilePath(); }
-    void press() override { invoke(&m_fixture->model, "sendAnswers"); }
-    int successes() const override { return m_sent; }
-    QString page() const override
-    {
-        QStringList text{ReplyRoadSnapshots::object(&m_fixture->model)};
-        text << QStringLiteral("execution %1").arg(m_fixture->model.executionId());
-        text.append(m_fixture->pops);
-        return text.join(QLatin1Char('\n'));
-    }
-
 protected:
-    /** Own task 5 opened on its screen with the given components in question 10, answered and ready to send. */
+    /** Opens task 5 with the given components in question 10 beside its text answers. */
     void openReadyOwnTask(const QList<ComponentData> &extra = {})
     {
         m_fixture->openOwnTask(ExecutionScreenContent::twoChainsThreeQuestions(extra));
@@ -46,13 +20,10 @@ protected:
         m_fixture->accept(5);
         step(m_fixture->sender.updateExecutionState(5, true));
     }
-
-    std::unique_ptr<SendingFixture> m_fixture;
-    int m_sent = 0;
 };
 
 /** Own task 5 with one file of the kind recorded in component 112 and not yet uploaded. */
-class FileUploadScene : public SendingScene
+class FileUploadScene : public OwnTaskScene
 {
 public:
     explicit FileUploadScene(ComponentType::Kind kind)
@@ -82,7 +53,7 @@ public:
 };
 
 /** The form of an activity's event step ready to send, with a document of it not yet uploaded. */
-class StepDocumentScene : public SendingScene
+class StepDocumentScene : public ExecutionSendingScene
 {
 public:
     StepDocumentScene()
@@ -103,14 +74,14 @@ public:
     }
 };
 
-class AnswersScene : public SendingScene
+class AnswersScene : public OwnTaskScene
 {
 public:
     AnswersScene() { openReadyOwnTask(); }
 };
 
 /** Own task 5 on its screen; the page's backup button sends its answers as a backup. */
-class BackupScene : public SendingScene
+class BackupScene : public OwnTaskScene
 {
 public:
     BackupScene()
@@ -129,7 +100,7 @@ private:
 };
 
 /** Submission "exec-7f3a" of notice "K" received, opened on the execution screen and ready to send. */
-class SubmissionAnswersScene : public SendingScene
+class SubmissionAnswersScene : public ExecutionSendingScene
 {
 public:
     SubmissionAnswersScene()
@@ -144,12 +115,6 @@ public:
         step(m_fixture->sender.updateExecutionState(executionId, true));
     }
 };
-
-template <typename Scene, typename... Arguments>
-std::function<std::unique_ptr<ReplyRoadScene>()> made(Arguments... arguments)
-{
-    return [arguments...] { return std::unique_ptr<ReplyRoadScene>(new Scene(arguments...)); };
-}
 
 QByteArray uploadWithId(const QByteArray &id)
 {
