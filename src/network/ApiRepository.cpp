@@ -490,15 +490,16 @@ latestVersionReply(const std::function<void(const LatestVersionInfo &)> &success
         ApiRepository::tr("Сервер не вернул версию приложения: данные не изменены"), success, error);
 }
 
-/** A new room names the activity it was opened for, and has an id to enter it by. */
+/** A new room has an id to enter it by; the activity it names, when it names one, is the one it was opened for. */
 std::function<void(const ServerCreateRoomVaskVKSData &)>
 createdRoomReply(int activityTypeId, const QString &appealId,
                  const std::function<void(const ServerCreateRoomVaskVKSData &)> &success, const ErrorCallback &error)
 {
     return identifiedReply<ServerCreateRoomVaskVKSData>(
         [activityTypeId, appealId](const ServerCreateRoomVaskVKSData &room) {
-            return activityTypeId > 0 && !appealId.isEmpty() && room.activityTypeId == activityTypeId
-                && room.appealId == appealId && !room.roomId.trimmed().isEmpty();
+            return !room.roomId.trimmed().isEmpty()
+                && (room.activityTypeId == 0 || room.activityTypeId == activityTypeId)
+                && (room.appealId.isEmpty() || room.appealId == appealId);
         },
         ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
 }
@@ -886,6 +887,96 @@ const char profileUpdatedLine[] = "Profile updated - succesfully.";
 const char supportIssuesLine[] = "Getting support issues - succesfully.";
 const QString supportIssuesFailure = QStringLiteral("Getting support issues error: %1");
 
+/**
+ * Whether every item of a list names itself. A list is shown or kept whole: one item without its
+ * identity refuses the whole reply, and the caller's list stays as it was.
+ */
+template <typename List, typename Named>
+bool everyItemNamed(const List &items, Named named)
+{
+    return std::all_of(items.cbegin(), items.cend(), named);
+}
+
+/** The error of a list reply with an item that names nothing, for replies handed on with more than the list. */
+void refuseUnnamedItem(const QString &failure, const ErrorCallback &error)
+{
+    qWarning().noquote() << "A list reply with an item that names nothing:" << failure;
+    if (error)
+        error(failure);
+}
+
+std::function<void(const QList<IssueItem> &)>
+supportIssuesReply(const std::function<void(const QList<IssueItem> &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<QList<IssueItem>>(
+        [](const QList<IssueItem> &issues) {
+            return everyItemNamed(issues, [](const IssueItem &issue) { return issue.id > 0; });
+        },
+        ApiRepository::tr("Сервер не вернул список заявок: данные не изменены"), success, error);
+}
+
+/** Each support project, and each topic it offers, is named by a positive id. */
+std::function<void(const QList<SupportProject> &)>
+supportProjectsReply(const std::function<void(const QList<SupportProject> &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<QList<SupportProject>>(
+        [](const QList<SupportProject> &projects) {
+            return everyItemNamed(projects, [](const SupportProject &project) {
+                return project.id > 0
+                    && everyItemNamed(project.topics, [](const SupportTopic &topic) { return topic.id > 0; });
+            });
+        },
+        ApiRepository::tr("Сервер не вернул список тематик поддержки: данные не изменены"), success, error);
+}
+
+using NotificationsSuccess = std::function<void(const QList<NotificationData> &, const PagingResponse &, int)>;
+
+NotificationsSuccess notificationsReply(const NotificationsSuccess &success, const ErrorCallback &error)
+{
+    return [success, error](const QList<NotificationData> &notifications, const PagingResponse &paging, int unread) {
+        if (!everyItemNamed(notifications, [](const NotificationData &notification) { return notification.id > 0; })) {
+            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список уведомлений: данные не изменены"), error);
+            return;
+        }
+        if (success)
+            success(notifications, paging, unread);
+    };
+}
+
+/** Each value of a collection's page is named by its key, which an answer keeps. */
+std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)>
+collectionReply(const std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)> &success,
+                const ErrorCallback &error)
+{
+    return [success, error](const QList<VaskDimensionData> &values, const PagingResponse &paging) {
+        const auto named = [](const VaskDimensionData &value) {
+            const QString key = value.vaskId.trimmed();
+            bool isNumber = false;
+            const qlonglong number = key.toLongLong(&isNumber);
+            return !key.isEmpty() && !(isNumber && number <= 0);
+        };
+        if (!everyItemNamed(values, named)) {
+            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул значения справочника: данные не изменены"), error);
+            return;
+        }
+        if (success)
+            success(values, paging);
+    };
+}
+
+/** Each suggested address has the text the page offers and an answer keeps. */
+std::function<void(const QVector<ServerAddressResponse> &)>
+addressesReply(const std::function<void(const QVector<ServerAddressResponse> &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<QVector<ServerAddressResponse>>(
+        [](const QVector<ServerAddressResponse> &addresses) {
+            return everyItemNamed(addresses, [](const ServerAddressResponse &address) {
+                return !address.fullAddress.trimmed().isEmpty();
+            });
+        },
+        ApiRepository::tr("Сервер не вернул список адресов: данные не изменены"), success, error);
+}
+
 } // namespace
 
 void ApiRepository::getProfile(const std::function<void(const ProfileData &)> &success, const ErrorCallback &error)
@@ -935,13 +1026,16 @@ void ApiRepository::getProfileSchema(const std::function<void(const ProfileSchem
 void ApiRepository::getSupportIssues(const std::function<void(const QList<IssueItem> &)> &success,
                                      const ErrorCallback &error)
 {
+    const ErrorCallback failed = [error](const QString &message) {
+        qWarning() << "Getting support issues error: " << message;
+        if (error)
+            error(message);
+    };
     m_restApi->launchSupportIssuesRequest(
-        converting<QList<IssueItem>, QList<IssueItem>>(supportIssuesLine, unchanged<QList<IssueItem>>, success),
-        [error](const QString &message) {
-            qWarning() << "Getting support issues error: " << message;
-            if (error)
-                error(message);
-        });
+        supportIssuesReply(
+            converting<QList<IssueItem>, QList<IssueItem>>(supportIssuesLine, unchanged<QList<IssueItem>>, success),
+            failed),
+        failed);
 }
 
 void ApiRepository::getSupportIssue(int issueId, const std::function<void(const IssueItem &)> &success,
@@ -981,10 +1075,12 @@ void ApiRepository::sendReport(const ReportRequest &request, const SupportSystem
 void ApiRepository::getDimensions(const std::function<void(const QList<SupportProject> &)> &success,
                                   const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(supportIssuesFailure, error);
     m_restApi->launchSupportDimensionsRequest(
-        converting<QList<SupportProject>, QList<SupportProject>>(supportIssuesLine, unchanged<QList<SupportProject>>,
-                                                                 success),
-        loggingError(supportIssuesFailure, error));
+        supportProjectsReply(converting<QList<SupportProject>, QList<SupportProject>>(
+                                 supportIssuesLine, unchanged<QList<SupportProject>>, success),
+                             failed),
+        failed);
 }
 
 void ApiRepository::getNotificationHistory(
@@ -992,18 +1088,21 @@ void ApiRepository::getNotificationHistory(
     const std::function<void(const QList<NotificationItem> &, const PagingResponse &, int)> &success,
     const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Getting notifications error: %1"), error);
     m_restApi->getNotificationHistory(
         page, updatedFrom,
-        [success](const QList<NotificationData> &notifications, const PagingResponse &paging, int unreadCount) {
-            qInfo() << "Getting notifications - succesfully.";
-            QList<NotificationItem> items;
-            items.reserve(notifications.size());
-            for (const NotificationData &notification : notifications)
-                items.append(notificationDataToItem(notification));
-            if (success)
-                success(items, paging, unreadCount);
-        },
-        loggingError(QStringLiteral("Getting notifications error: %1"), error));
+        notificationsReply(
+            [success](const QList<NotificationData> &notifications, const PagingResponse &paging, int unreadCount) {
+                qInfo() << "Getting notifications - succesfully.";
+                QList<NotificationItem> items;
+                items.reserve(notifications.size());
+                for (const NotificationData &notification : notifications)
+                    items.append(notificationDataToItem(notification));
+                if (success)
+                    success(items, paging, unreadCount);
+            },
+            failed),
+        failed);
 }
 
 void ApiRepository::markNotificationAsReaded(int notificationId, const std::function<void(int)> &success,
@@ -1071,12 +1170,12 @@ void ApiRepository::updateActivityPlanTime(int activityTypeId, const QString &ap
 
 void ApiRepository::getVaskDimensions(const DimensionsRequest &request, const Success<QList<VaskDimensionData>, PagingResponse> &success, const ErrorCallback &error)
 {
-    m_restApi->getVaskDimensions(request, success, error);
+    m_restApi->getVaskDimensions(request, collectionReply(success, error), error);
 }
 
 void ApiRepository::getVaskDimensionsWithFilter(const DimensionsRequest &request, const Success<QList<VaskDimensionData>, PagingResponse> &success, const ErrorCallback &error)
 {
-    m_restApi->getVaskDimensionsWithFilter(request, success, error);
+    m_restApi->getVaskDimensionsWithFilter(request, collectionReply(success, error), error);
 }
 
 
@@ -1218,10 +1317,10 @@ void ApiRepository::getSubmissionAnswers(const QString &noticeKey, const QString
 
 void ApiRepository::getAddresses(const QString &search, const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error)
 {
-    m_restApi->getAddresses(search, success, error);
+    m_restApi->getAddresses(search, addressesReply(success, error), error);
 }
 
 void ApiRepository::getAddressesByComponent(const QString &search, const QString &part, const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error)
 {
-    m_restApi->getAddressesByComponent(search, part, success, error);
+    m_restApi->getAddressesByComponent(search, part, addressesReply(success, error), error);
 }

@@ -96,7 +96,7 @@ private:
     int m_checked = 0;
 };
 
-QByteArray createdRoom(const QByteArray &typeId, const QByteArray &appealId, const QByteArray &roomId = "\"77\"")
+QByteArray createdRoom(const QByteArray &roomId, const QByteArray &typeId = "4", const QByteArray &appealId = "\"A1\"")
 {
     return R"({"activity_type_id":)" + typeId + R"(,"appeal_id":)" + appealId + R"(,"room_id":)" + roomId
         + R"(,"name":"Комната","pin":"1234","start_time":"2025-03-05T09:30:00+03:00"})";
@@ -133,17 +133,17 @@ QList<ReplyRoad> otherRecordReplyRoads()
          signingInAgent("\"7\""), signingInAgent("0"), signingInAgent("-1"),
          QStringLiteral("Сервер не вернул профиль: данные не изменены"), made<ProviderSignInScene>(),
          {{"another record", R"({"ticket":"T-9","support_project_id":1,"require_selfie_after_sign_in":true})"}}},
-        {QStringLiteral("createRoomVaskVKS"), QStringLiteral("POST"), roomPath, createdRoom("4", "\"A1\""),
-         createdRoom("\"4\"", R"({"id":"A1"})"), createdRoom("0", "0"), createdRoom("-1", "-1"), createFailure,
+        {QStringLiteral("createRoomVaskVKS"), QStringLiteral("POST"), roomPath, createdRoom("\"77\""),
+         createdRoom("77"), createdRoom("0"), createdRoom("-1"), createFailure,
          made<RoomScene>(QStringLiteral("inspector")),
-         {{"another appeal's room", createdRoom("4", "\"A2\"")},
-          {"another activity type's room", createdRoom("5", "\"A1\"")},
-          {"a room without its id", createdRoom("4", "\"A1\"", "\"\"")},
-          {"a room id of the wrong type", createdRoom("4", "\"A1\"", "77")}},
+         {{"another appeal's room", createdRoom("\"77\"", "4", "\"A2\"")},
+          {"another activity type's room", createdRoom("\"77\"", "5")},
+          {"a room without its id", createdRoom("\"\"")},
+          {"a room id of blanks", createdRoom("\" \"")}},
          {}, true},
         {QStringLiteral("getRoomVaskVKSInfo"), QStringLiteral("GET"), roomPath, roomInfo("\"77\""), roomInfo("77"),
          roomInfo("0"), roomInfo("-1"), joinFailure, made<RoomScene>(QStringLiteral("control_person")),
-         {{"another record", createdRoom("4", "\"A1\"")},
+         {{"another record", createdRoom("\"77\"")},
           {"a room without its id", roomInfo("\"\"")},
           {"without the room", R"({"allowed_channels":[],"media_info":{"media_connection_type":"vc"}})"}},
          {}, true},
