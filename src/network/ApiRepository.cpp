@@ -956,7 +956,7 @@ collectionReply(const std::function<void(const QList<VaskDimensionData> &, const
             return !key.isEmpty() && !(isNumber && number <= 0);
         };
         if (!everyItemNamed(values, named)) {
-            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул значения справочника: данные не изменены"), error);
+            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список значений справочника: данные не изменены"), error);
             return;
         }
         if (success)

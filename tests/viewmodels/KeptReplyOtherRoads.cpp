@@ -158,5 +158,5 @@ QList<ReplyRoad> otherRecordReplyRoads()
 
 QList<ReplyRoad> otherListReplyRoads()
 {
-    return otherRecordReplyRoads() + sendingReplyRoads();
+    return otherRecordReplyRoads() + searchAndSupportListReplyRoads() + sendingReplyRoads();
 }
