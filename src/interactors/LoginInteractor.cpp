@@ -102,15 +102,8 @@ void LoginInteractor::login(const QString &email, const QString &password, const
 {
     m_api->login(
         email, password,
+        // The repository refuses a reply without its sign-in values.
         [this, success, error](const AgentData &agent, const AgentDataHeader &headers) {
-            if (!isComplete(headers)) {
-                // Stored, such a reply would leave every later request unauthenticated.
-                qWarning() << "Sign-in reply without its sign-in headers";
-                m_isSelfieRequired = false;
-                if (error)
-                    error(translated("Некорректный ответ сервера авторизации."));
-                return;
-            }
             if (!acceptSignIn(agent, headers)) {
                 if (error)
                     error(signInNotStoredText());

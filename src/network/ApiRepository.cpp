@@ -71,6 +71,8 @@
 #include <QHttpMultiPart>
 #include <QNetworkConfigurationManager>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void(const ServerAnswerResponseData &)> answerFlag(const std::function<void(bool)> &success)
@@ -143,65 +145,6 @@ bool ApiRepository::isWifiConnected() const
     return false;
 }
 
-void ApiRepository::login(const QString &email, const QString &password,
-                          const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
-                          const ErrorCallback &error)
-{
-    m_restApi->launchAuthRequest(
-        ServerCredentialsRequest(email, password),
-        [success](const ServerAgentDataResponse &agent, const ServerAgentDataHeaderResponse &headers) {
-            qInfo() << "Authorized.";
-            if (success)
-                success(toAgentData(agent), toAgentDataHeader(headers));
-        },
-        [error](const QString &message) {
-            qWarning() << "Login error:" << message;
-            if (error)
-                error(message);
-        });
-}
-
-void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userInfo,
-                              const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
-                              const QJsonObject &esiaRoles, const std::function<void(const AgentDataHeader &)> &success,
-                              const ErrorCallback &error)
-{
-    m_restApi->launchSierAuthRequest(
-        clientKey, SierAuthJsons(clientKey, userInfo, organizationInfo, esiaUserInfo, esiaRoles), esiaUserInfo,
-        [success](const ServerAgentDataHeaderResponse &headers) {
-            qInfo() << "Authorized.";
-            if (success)
-                success(toAgentDataHeader(headers));
-        },
-        [error](const QString &message) {
-            qWarning() << "Login SIER error:" << message;
-            if (error)
-                error(message);
-        });
-}
-
-void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataHeader &headers,
-                                                   const std::function<void(const AgentData &)> &success,
-                                                   const ErrorCallback &error)
-{
-    m_restApi->launchProfileSierSignInRequest(
-        headers,
-        [esiaOid, success](const ServerAgentDataResponse &agent) {
-            qInfo() << "Getting profile - succesfully.";
-            AgentData data = toAgentData(agent);
-            data.esiaOid = esiaOid;
-            if (success)
-                success(data);
-        },
-        [error](const QString &message) {
-            qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message);
-            if (error)
-                error(message);
-        });
-}
-
-// Tasks, executions and planning.
-
 namespace {
 
 /** Writes the failure line, formatted with the message, then hands the message on unchanged. */
@@ -272,6 +215,102 @@ std::function<void(Reply)> identifiedHandedOver(const std::function<bool(const R
             success(std::move(reply));
     };
 }
+
+} // namespace
+
+namespace {
+
+/** Every later request carries the three sign-in values: a sign-in without one of them is no sign-in. */
+bool hasSignInValues(const ServerAgentDataHeaderResponse &headers)
+{
+    return !headers.accessToken.isEmpty() && !headers.client.isEmpty() && !headers.uid.isEmpty();
+}
+
+QString signInValuesMissingText()
+{
+    return ApiRepository::tr("Некорректный ответ сервера авторизации.");
+}
+
+} // namespace
+
+void ApiRepository::login(const QString &email, const QString &password,
+                          const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
+                          const ErrorCallback &error)
+{
+    const auto failed = [error](const QString &message) {
+        qWarning() << "Login error:" << message;
+        if (error)
+            error(message);
+    };
+    m_restApi->launchAuthRequest(
+        ServerCredentialsRequest(email, password),
+        [success, failed](const ServerAgentDataResponse &agent, const ServerAgentDataHeaderResponse &headers) {
+            // Stored, such a reply would leave every later request unauthenticated. The agent it names
+            // need not be usable: the profile asked next decides who signed in.
+            if (!hasSignInValues(headers)) {
+                failed(signInValuesMissingText());
+                return;
+            }
+            qInfo() << "Authorized.";
+            if (success)
+                success(toAgentData(agent), toAgentDataHeader(headers));
+        },
+        failed);
+}
+
+void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userInfo,
+                              const QJsonObject &organizationInfo, const QJsonObject &esiaUserInfo,
+                              const QJsonObject &esiaRoles, const std::function<void(const AgentDataHeader &)> &success,
+                              const ErrorCallback &error)
+{
+    const ErrorCallback failed = [error](const QString &message) {
+        qWarning() << "Login SIER error:" << message;
+        if (error)
+            error(message);
+    };
+    // Without its sign-in values the profile would be asked with the values stored, another account's.
+    m_restApi->launchSierAuthRequest(
+        clientKey, SierAuthJsons(clientKey, userInfo, organizationInfo, esiaUserInfo, esiaRoles), esiaUserInfo,
+        identifiedReply<ServerAgentDataHeaderResponse>(
+            hasSignInValues, signInValuesMissingText(),
+            [success](const ServerAgentDataHeaderResponse &headers) {
+                qInfo() << "Authorized.";
+                if (success)
+                    success(toAgentDataHeader(headers));
+            },
+            failed),
+        failed);
+}
+
+void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataHeader &headers,
+                                                   const std::function<void(const AgentData &)> &success,
+                                                   const ErrorCallback &error)
+{
+    const ErrorCallback failed = [error](const QString &message) {
+        qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message);
+        if (error)
+            error(message);
+    };
+    // The profile decides who signs in: one of nobody would be stored as the account.
+    m_restApi->launchProfileSierSignInRequest(
+        headers,
+        identifiedReply<ServerAgentDataResponse>(
+            [](const ServerAgentDataResponse &agent) { return agent.id > 0; },
+            tr("Сервер не вернул профиль: данные не изменены"),
+            [esiaOid, success](const ServerAgentDataResponse &agent) {
+                qInfo() << "Getting profile - succesfully.";
+                AgentData data = toAgentData(agent);
+                data.esiaOid = esiaOid;
+                if (success)
+                    success(data);
+            },
+            failed),
+        failed);
+}
+
+// Tasks, executions and planning.
+
+namespace {
 
 QString taskNotReturnedText()
 {
@@ -425,6 +464,53 @@ violationReply(const QString &askedId, const std::function<void(const ServerViol
     return identifiedReply<ServerViolationData>(
         [askedId](const ServerViolationData &violation) { return !askedId.isEmpty() && violation.id == askedId; },
         ApiRepository::tr("Сервер не вернул нарушение: данные не изменены"), success, error);
+}
+
+/** A profile form lists its fields, each named; an empty list is a form of no fields. */
+std::function<void(const ProfileSchemaResponse &)>
+profileSchemaReply(const std::function<void(const ProfileSchemaResponse &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ProfileSchemaResponse>(
+        [](const ProfileSchemaResponse &schema) {
+            return schema.fieldsListed
+                && std::all_of(schema.fields.cbegin(), schema.fields.cend(),
+                               [](const ProfileSchemaResponse::FieldResponse &field) {
+                                   return !field.name.trimmed().isEmpty();
+                               });
+        },
+        ApiRepository::tr("Сервер не вернул форму профиля: данные не изменены"), success, error);
+}
+
+/** The store's newest build is named by its version. */
+std::function<void(const LatestVersionInfo &)>
+latestVersionReply(const std::function<void(const LatestVersionInfo &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<LatestVersionInfo>(
+        [](const LatestVersionInfo &info) { return !info.latestVersionName.trimmed().isEmpty(); },
+        ApiRepository::tr("Сервер не вернул версию приложения: данные не изменены"), success, error);
+}
+
+/** A new room has an id to enter it by; the activity it names, when it names one, is the one it was opened for. */
+std::function<void(const ServerCreateRoomVaskVKSData &)>
+createdRoomReply(int activityTypeId, const QString &appealId,
+                 const std::function<void(const ServerCreateRoomVaskVKSData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerCreateRoomVaskVKSData>(
+        [activityTypeId, appealId](const ServerCreateRoomVaskVKSData &room) {
+            return !room.roomId.trimmed().isEmpty()
+                && (room.activityTypeId == 0 || room.activityTypeId == activityTypeId)
+                && (room.appealId.isEmpty() || room.appealId == appealId);
+        },
+        ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
+}
+
+/** A room to join has an id to enter it by. */
+std::function<void(const ServerGetRoomVaskVKSData &)>
+roomInfoReply(const std::function<void(const ServerGetRoomVaskVKSData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ServerGetRoomVaskVKSData>(
+        [](const ServerGetRoomVaskVKSData &room) { return !room.mediaInfo.roomId.trimmed().isEmpty(); },
+        ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
 }
 
 } // namespace
@@ -801,6 +887,96 @@ const char profileUpdatedLine[] = "Profile updated - succesfully.";
 const char supportIssuesLine[] = "Getting support issues - succesfully.";
 const QString supportIssuesFailure = QStringLiteral("Getting support issues error: %1");
 
+/**
+ * Whether every item of a list names itself. A list is shown or kept whole: one item without its
+ * identity refuses the whole reply, and the caller's list stays as it was.
+ */
+template <typename List, typename Named>
+bool everyItemNamed(const List &items, Named named)
+{
+    return std::all_of(items.cbegin(), items.cend(), named);
+}
+
+/** The error of a list reply with an item that names nothing, for replies handed on with more than the list. */
+void refuseUnnamedItem(const QString &failure, const ErrorCallback &error)
+{
+    qWarning().noquote() << "A list reply with an item that names nothing:" << failure;
+    if (error)
+        error(failure);
+}
+
+std::function<void(const QList<IssueItem> &)>
+supportIssuesReply(const std::function<void(const QList<IssueItem> &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<QList<IssueItem>>(
+        [](const QList<IssueItem> &issues) {
+            return everyItemNamed(issues, [](const IssueItem &issue) { return issue.id > 0; });
+        },
+        ApiRepository::tr("Сервер не вернул список заявок: данные не изменены"), success, error);
+}
+
+/** Each support project, and each topic it offers, is named by a positive id. */
+std::function<void(const QList<SupportProject> &)>
+supportProjectsReply(const std::function<void(const QList<SupportProject> &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<QList<SupportProject>>(
+        [](const QList<SupportProject> &projects) {
+            return everyItemNamed(projects, [](const SupportProject &project) {
+                return project.id > 0
+                    && everyItemNamed(project.topics, [](const SupportTopic &topic) { return topic.id > 0; });
+            });
+        },
+        ApiRepository::tr("Сервер не вернул список тематик поддержки: данные не изменены"), success, error);
+}
+
+using NotificationsSuccess = std::function<void(const QList<NotificationData> &, const PagingResponse &, int)>;
+
+NotificationsSuccess notificationsReply(const NotificationsSuccess &success, const ErrorCallback &error)
+{
+    return [success, error](const QList<NotificationData> &notifications, const PagingResponse &paging, int unread) {
+        if (!everyItemNamed(notifications, [](const NotificationData &notification) { return notification.id > 0; })) {
+            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список уведомлений: данные не изменены"), error);
+            return;
+        }
+        if (success)
+            success(notifications, paging, unread);
+    };
+}
+
+/** Each value of a collection's page is named by its key, which an answer keeps. */
+std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)>
+collectionReply(const std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)> &success,
+                const ErrorCallback &error)
+{
+    return [success, error](const QList<VaskDimensionData> &values, const PagingResponse &paging) {
+        const auto named = [](const VaskDimensionData &value) {
+            const QString key = value.vaskId.trimmed();
+            bool isNumber = false;
+            const qlonglong number = key.toLongLong(&isNumber);
+            return !key.isEmpty() && !(isNumber && number <= 0);
+        };
+        if (!everyItemNamed(values, named)) {
+            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список значений справочника: данные не изменены"), error);
+            return;
+        }
+        if (success)
+            success(values, paging);
+    };
+}
+
+/** Each suggested address has the text the page offers and an answer keeps. */
+std::function<void(const QVector<ServerAddressResponse> &)>
+addressesReply(const std::function<void(const QVector<ServerAddressResponse> &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<QVector<ServerAddressResponse>>(
+        [](const QVector<ServerAddressResponse> &addresses) {
+            return everyItemNamed(addresses, [](const ServerAddressResponse &address) {
+                return !address.fullAddress.trimmed().isEmpty();
+            });
+        },
+        ApiRepository::tr("Сервер не вернул список адресов: данные не изменены"), success, error);
+}
+
 } // namespace
 
 void ApiRepository::getProfile(const std::function<void(const ProfileData &)> &success, const ErrorCallback &error)
@@ -842,20 +1018,24 @@ void ApiRepository::changePassword(const QString &currentPassword, const QString
 void ApiRepository::getProfileSchema(const std::function<void(const ProfileSchema &)> &success,
                                      const ErrorCallback &error)
 {
-    m_restApi->getProfileSchema(converting<ProfileSchema, ProfileSchemaResponse>(nullptr, toProfileSchema, success),
-                                error);
+    m_restApi->getProfileSchema(
+        profileSchemaReply(converting<ProfileSchema, ProfileSchemaResponse>(nullptr, toProfileSchema, success), error),
+        error);
 }
 
 void ApiRepository::getSupportIssues(const std::function<void(const QList<IssueItem> &)> &success,
                                      const ErrorCallback &error)
 {
+    const ErrorCallback failed = [error](const QString &message) {
+        qWarning() << "Getting support issues error: " << message;
+        if (error)
+            error(message);
+    };
     m_restApi->launchSupportIssuesRequest(
-        converting<QList<IssueItem>, QList<IssueItem>>(supportIssuesLine, unchanged<QList<IssueItem>>, success),
-        [error](const QString &message) {
-            qWarning() << "Getting support issues error: " << message;
-            if (error)
-                error(message);
-        });
+        supportIssuesReply(
+            converting<QList<IssueItem>, QList<IssueItem>>(supportIssuesLine, unchanged<QList<IssueItem>>, success),
+            failed),
+        failed);
 }
 
 void ApiRepository::getSupportIssue(int issueId, const std::function<void(const IssueItem &)> &success,
@@ -895,10 +1075,12 @@ void ApiRepository::sendReport(const ReportRequest &request, const SupportSystem
 void ApiRepository::getDimensions(const std::function<void(const QList<SupportProject> &)> &success,
                                   const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(supportIssuesFailure, error);
     m_restApi->launchSupportDimensionsRequest(
-        converting<QList<SupportProject>, QList<SupportProject>>(supportIssuesLine, unchanged<QList<SupportProject>>,
-                                                                 success),
-        loggingError(supportIssuesFailure, error));
+        supportProjectsReply(converting<QList<SupportProject>, QList<SupportProject>>(
+                                 supportIssuesLine, unchanged<QList<SupportProject>>, success),
+                             failed),
+        failed);
 }
 
 void ApiRepository::getNotificationHistory(
@@ -906,18 +1088,21 @@ void ApiRepository::getNotificationHistory(
     const std::function<void(const QList<NotificationItem> &, const PagingResponse &, int)> &success,
     const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Getting notifications error: %1"), error);
     m_restApi->getNotificationHistory(
         page, updatedFrom,
-        [success](const QList<NotificationData> &notifications, const PagingResponse &paging, int unreadCount) {
-            qInfo() << "Getting notifications - succesfully.";
-            QList<NotificationItem> items;
-            items.reserve(notifications.size());
-            for (const NotificationData &notification : notifications)
-                items.append(notificationDataToItem(notification));
-            if (success)
-                success(items, paging, unreadCount);
-        },
-        loggingError(QStringLiteral("Getting notifications error: %1"), error));
+        notificationsReply(
+            [success](const QList<NotificationData> &notifications, const PagingResponse &paging, int unreadCount) {
+                qInfo() << "Getting notifications - succesfully.";
+                QList<NotificationItem> items;
+                items.reserve(notifications.size());
+                for (const NotificationData &notification : notifications)
+                    items.append(notificationDataToItem(notification));
+                if (success)
+                    success(items, paging, unreadCount);
+            },
+            failed),
+        failed);
 }
 
 void ApiRepository::markNotificationAsReaded(int notificationId, const std::function<void(int)> &success,
@@ -935,7 +1120,7 @@ void ApiRepository::latestVersion(const QString &platform, const QString &channe
                                   const std::function<void(const LatestVersionInfo &)> &success,
                                   const ErrorCallback &error)
 {
-    m_restApi->latestVersion(platform, channel, success, error);
+    m_restApi->latestVersion(platform, channel, latestVersionReply(success, error), error);
 }
 
 // Forwarded to the endpoint of the same name; kept records pass their identity check first.
@@ -985,12 +1170,12 @@ void ApiRepository::updateActivityPlanTime(int activityTypeId, const QString &ap
 
 void ApiRepository::getVaskDimensions(const DimensionsRequest &request, const Success<QList<VaskDimensionData>, PagingResponse> &success, const ErrorCallback &error)
 {
-    m_restApi->getVaskDimensions(request, success, error);
+    m_restApi->getVaskDimensions(request, collectionReply(success, error), error);
 }
 
 void ApiRepository::getVaskDimensionsWithFilter(const DimensionsRequest &request, const Success<QList<VaskDimensionData>, PagingResponse> &success, const ErrorCallback &error)
 {
-    m_restApi->getVaskDimensionsWithFilter(request, success, error);
+    m_restApi->getVaskDimensionsWithFilter(request, collectionReply(success, error), error);
 }
 
 
@@ -998,12 +1183,13 @@ void ApiRepository::getVaskDimensionsWithFilter(const DimensionsRequest &request
 
 void ApiRepository::createRoomVaskVKS(int activityTypeId, const QString &appealId, const Success<ServerCreateRoomVaskVKSData> &success, const ErrorCallback &error)
 {
-    m_restApi->createRoomVaskVKS(activityTypeId, appealId, success, error);
+    m_restApi->createRoomVaskVKS(activityTypeId, appealId, createdRoomReply(activityTypeId, appealId, success, error),
+                                 error);
 }
 
 void ApiRepository::getRoomVaskVKSInfo(int activityTypeId, const QString &appealId, const Success<ServerGetRoomVaskVKSData> &success, const ErrorCallback &error)
 {
-    m_restApi->getRoomVaskVKSInfo(activityTypeId, appealId, success, error);
+    m_restApi->getRoomVaskVKSInfo(activityTypeId, appealId, roomInfoReply(success, error), error);
 }
 
 void ApiRepository::closeRoomVaskVKS(int activityTypeId, const QString &appealId, const std::function<void()> &success, const ErrorCallback &error)
@@ -1131,10 +1317,10 @@ void ApiRepository::getSubmissionAnswers(const QString &noticeKey, const QString
 
 void ApiRepository::getAddresses(const QString &search, const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error)
 {
-    m_restApi->getAddresses(search, success, error);
+    m_restApi->getAddresses(search, addressesReply(success, error), error);
 }
 
 void ApiRepository::getAddressesByComponent(const QString &search, const QString &part, const Success<QVector<ServerAddressResponse>> &success, const ErrorCallback &error)
 {
-    m_restApi->getAddressesByComponent(search, part, success, error);
+    m_restApi->getAddressesByComponent(search, part, addressesReply(success, error), error);
 }

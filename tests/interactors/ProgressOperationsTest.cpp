@@ -458,7 +458,7 @@ private slots:
         });
         fixture.answer(33, [](AnsweredComponentData &row) { row.stringAnswer = QStringLiteral("text"); });
         fixture.server().setReply(QStringLiteral("POST"), dimensionsPath, 200,
-                                  R"({"content":[{"_id":"d1"}],"total_elements":1})");
+                                  R"({"content":[{"_id":"d1","vask_id":"d1"}],"total_elements":1})");
 
         ServerCollectionData collection;
         collection.name = QStringLiteral("regions");

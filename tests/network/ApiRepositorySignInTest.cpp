@@ -170,7 +170,8 @@ private slots:
 
     void failedExternalProfileDoesNotSilenceLaterRefusals()
     {
-        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/omniauth/sier/callback"), 200, "{}");
+        m_server->setReply(QStringLiteral("POST"), QStringLiteral("/omniauth/sier/callback"), 200, "{}",
+                           {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 401);
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/3/questions"), 401);
         QSignalSpy spy(&m_client->transport.manager, &JsonNetworkManager::authorizationFailed);

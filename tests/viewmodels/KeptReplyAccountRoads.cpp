@@ -1,6 +1,6 @@
 #include "RequireWritten.h"
-#include "AccountFixture.h"
-#include "KeptReplyRoads.h"
+#include "KeptReplyAccountScene.h"
+#include "KeptReplyScenes.h"
 #include "MetaCall.h"
 
 #include "api/injunctions/ServerViolationData.h"
@@ -40,41 +40,20 @@ QByteArray profileNamed(const QString &name)
         .toUtf8();
 }
 
-/** Inspector 7 signed in, with the profile page shown once from a usable reply. */
-class AccountScene : public ReplyRoadScene
+/** Inspector 7 signed in, with the profile page shown once from a usable reply; a page left counts too. */
+class AccountScene : public SignedInAccountScene
 {
 public:
     AccountScene()
-        : m_environment(std::make_unique<AccountEnvironment>())
-        , f(m_environment->fixture.get())
     {
-        f->storeSignIn(7, QStringLiteral("inspector"));
-        f->build();
         f->client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
-        watch(&f->info);
-        QObject::connect(&f->router, &GlobalRouter::push, [this](const QString &) { ++m_pushes; });
         QObject::connect(&f->router, &GlobalRouter::pop, [this](const QString &) { ++m_pushes; });
-        QObject::connect(&f->info, &InfoConnectionsModel::showMessage,
-                         [this](const QString &, InfoConnectionsModel::MessageType type) {
-                             m_told += type == InfoConnectionsModel::INFO ? 1 : 0;
-                         });
         f->replyProfile(profileJson(QStringLiteral("7")));
         invoke(f->currentUser.get(), "userProfileFromServer");
         step(QTest::qWaitFor([this] { return m_pushes > 0; }, 5000));
         step(QTest::qWaitFor([this] { return !f->info.isBlockInput(); }, 5000));
-        m_pushes = 0;
-        m_told = 0;
+        settled();
     }
-
-    TestHttpServer &server() override { return f->server(); }
-    QString settingsFile() const override { return f->settings()->userFilePath(); }
-    int successes() const override { return m_pushes + m_told; }
-
-protected:
-    std::unique_ptr<AccountEnvironment> m_environment;
-    AccountFixture *f;
-    int m_pushes = 0;
-    int m_told = 0;
 };
 
 class ProfileScene : public AccountScene
@@ -131,8 +110,7 @@ public:
         step(m_create->attachmentsCount() == 1);
         server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/support/attachments"), 201,
                           R"({"id":31,"url":"/files/31.jpg"})");
-        m_pushes = 0;
-        m_told = 0;
+        settled();
     }
 
     QString page() const override
@@ -152,9 +130,15 @@ protected:
     std::unique_ptr<SupportCreateIssueViewModel> m_create;
 };
 
+/** The new issue sent with its picture: the picture is uploaded first, then the issue is posted. */
 class ReportScene : public SupportScene
 {
 public:
+    ReportScene()
+    {
+        server().setReply(QStringLiteral("POST"), issuesPath, 201,
+                          R"({"id":9,"ticket":"T-9","support_project_id":1,"support_topic_id":10})");
+    }
     void press() override { invoke(m_create.get(), "sendReport"); }
 };
 
@@ -223,10 +207,14 @@ private:
     QString m_file;
 };
 
-template <typename Scene, typename... Arguments>
-std::function<std::unique_ptr<ReplyRoadScene>()> made(Arguments... arguments)
+QByteArray fields(const QByteArray &list)
 {
-    return [arguments...] { return std::unique_ptr<ReplyRoadScene>(new Scene(arguments...)); };
+    return R"({"fields":)" + list + "}";
+}
+
+QByteArray supportUploadWithId(const QByteArray &id)
+{
+    return R"({"id":)" + id + R"(,"url":"/files/31.jpg"})";
 }
 
 QByteArray documentJson(const QString &id, const QString &description)
@@ -271,6 +259,24 @@ QList<ReplyRoad> accountReplyRoads()
                                              QStringLiteral("новый")});
          })),
          anotherProfile},
+        {QStringLiteral("getProfileSchema"), QStringLiteral("GET"), schemaPath,
+         fields(R"([{"name":"phone","type":"string","title":"Телефон","required":true}])"),
+         fields(R"({"name":"phone","type":"string"})"), fields("0"), fields("-1"),
+         QStringLiteral("Сервер не вернул форму профиля: данные не изменены"),
+         made<ProfileScene>(ProfilePress(
+             [](CurrentUserModel *page) { invoke(page, "userProfileFromServer"); })),
+         {{"another record", profileJson(QStringLiteral("7"))},
+          {"a field without its name", fields(R"([{"type":"string","title":"Телефон"}])")},
+          {"a field named by a number", fields(R"([{"name":7,"type":"string"}])")},
+          {"a field that is no record", fields(R"(["phone"])")}}},
+        {QStringLiteral("sendSupportPhoto"), QStringLiteral("POST"), QStringLiteral("/api/v1/support/attachments"),
+         supportUploadWithId("31"), supportUploadWithId("\"31\""), supportUploadWithId("0"),
+         supportUploadWithId("-1"),
+         // The id's text and the address's text share their end.
+         QStringLiteral("загруженного файла"), made<ReportScene>(),
+         {{"another record", R"({"ticket":"T-9","support_project_id":1})"},
+          {"without an address", R"({"id":31})"},
+          {"an address of the wrong type", R"({"id":31,"url":31})"}}},
         {QStringLiteral("sendReport"), QStringLiteral("POST"), issuesPath, issue9,
          R"({"id":"9","ticket":"T-9","support_project_id":1})", R"({"id":0,"ticket":"T-9","support_project_id":1})",
          R"({"id":-1,"ticket":"T-9","support_project_id":1})", issueFailure, made<ReportScene>()},

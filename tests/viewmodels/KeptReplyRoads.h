@@ -106,6 +106,13 @@ QList<ReplyRoad> stepAnswersReplyRoads();
 QList<ReplyRoad> taskReplyRoads();
 /** Roads of a notice's submissions. */
 QList<ReplyRoad> noticeReplyRoads();
+QList<ReplyRoad> otherListReplyRoads();
+/** Roads of the uploads of an execution's files and of its answers, backups and submission answers. */
+QList<ReplyRoad> sendingReplyRoads();
+/** Roads of the sign-ins, the profile form, support, notifications, version, addresses, dimensions and rooms. */
+QList<ReplyRoad> otherRecordReplyRoads();
+/** Roads of the support lists, the notification history, the address search and a collection's pages. */
+QList<ReplyRoad> searchAndSupportListReplyRoads();
 
 /** The table's roads, in the order of their rows. */
 inline QList<ReplyRoad> accountSideRoads()
@@ -122,6 +129,8 @@ namespace ReplyRoadSnapshots {
 /**
  * Every table of the open database, row by row, in a stable order. The executions' revisions are left
  * out: they count writes, and a send writes its answers once more, unchanged, before anything goes out.
+ * So is the profile's time of receipt: the profile page stores its profile, received again, before it
+ * asks for its form.
  */
 inline QString database()
 {
@@ -141,8 +150,11 @@ inline QString database()
         QStringList rows;
         while (query.next()) {
             QStringList values;
-            for (int column = 0; column < query.record().count(); ++column)
-                values << query.record().fieldName(column) + QLatin1Char('=') + query.value(column).toString();
+            for (int column = 0; column < query.record().count(); ++column) {
+                const QString field = query.record().fieldName(column);
+                if (field != QLatin1String("timeOfReceipt"))
+                    values << field + QLatin1Char('=') + query.value(column).toString();
+            }
             rows << values.join(QLatin1Char('|'));
         }
         rows.sort();

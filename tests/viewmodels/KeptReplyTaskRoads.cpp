@@ -1,7 +1,7 @@
 #include "ActivityFixture.h"
-#include "KeptReplyRoads.h"
+#include "KeptReplyScenes.h"
+#include "KeptReplySendingScene.h"
 #include "MetaCall.h"
-#include "SendingFixture.h"
 
 #include <QSignalSpy>
 
@@ -192,39 +192,17 @@ private:
 };
 
 /** Task 42 answered with a photo not yet uploaded, ready to send from its execution screen. */
-class PhotoUploadScene : public ReplyRoadScene
+class PhotoUploadScene : public ExecutionSendingScene
 {
 public:
     PhotoUploadScene()
-        : m_fixture(std::make_unique<SendingFixture>())
     {
         m_fixture->storeReady(42, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(42));
         m_fixture->takePhoto(42);
         m_fixture->accept(42);
         step(m_fixture->pendingRows(42) == 1);
-        watch(&m_fixture->parts.info);
-        QObject::connect(&m_fixture->model, &TaskProgressViewModel::sendAnswersIsSuccess, [this] { ++m_sent; });
     }
-
-    TestHttpServer &server() override { return m_fixture->server(); }
-    QString settingsFile() const override { return m_fixture->settings()->userFilePath(); }
-    void press() override { invoke(&m_fixture->model, "sendAnswers"); }
-    int successes() const override { return m_sent; }
-    QString page() const override
-    {
-        return ReplyRoadSnapshots::object(&m_fixture->model) + QLatin1Char('\n') + m_fixture->pops.join(QLatin1Char('\n'));
-    }
-
-private:
-    std::unique_ptr<SendingFixture> m_fixture;
-    int m_sent = 0;
 };
-
-template <typename Scene, typename... Arguments>
-std::function<std::unique_ptr<ReplyRoadScene>()> made(Arguments... arguments)
-{
-    return [arguments...] { return std::unique_ptr<ReplyRoadScene>(new Scene(arguments...)); };
-}
 
 QByteArray cardWithId(const QByteArray &id)
 {

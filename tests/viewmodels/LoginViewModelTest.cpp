@@ -309,6 +309,19 @@ private slots:
         QTest::newRow("a sign-in of id 0, the profile failing")
             << agentJson(0, QStringLiteral("inspector")) << 500 << QByteArray(R"({"message":"Сбой"})")
             << QStringLiteral("error: Сбой");
+        // A sign-in that names nobody usable goes on to the profile, which decides; here it is refused.
+        const QByteArray refused = R"({"message":"Профиль недоступен"})";
+        const QString refusedText = QStringLiteral("error: Профиль недоступен");
+        QTest::newRow("a sign-in {}, the profile refused") << QByteArray("{}") << 422 << refused << refusedText;
+        QTest::newRow("an empty sign-in, the profile refused") << QByteArray() << 422 << refused << refusedText;
+        QTest::newRow("a sign-in [], the profile refused") << QByteArray("[]") << 422 << refused << refusedText;
+        QTest::newRow("a sign-in of another record, the profile refused")
+            << QByteArray(R"({"ticket":"T-9","support_project_id":1})") << 422 << refused << refusedText;
+        QTest::newRow("a sign-in id of the wrong type, the profile refused")
+            << QByteArray(R"({"id":"7","email":"user7@example.org","account_type":"inspector"})") << 422 << refused
+            << refusedText;
+        const QString unreadable = QStringLiteral("error: Не удалось авторизоваться: Ответ сервера не удалось прочитать.");
+        QTest::newRow("a sign-in null") << QByteArray("null") << 200 << QByteArray() << unreadable;
     }
 
     void aSignInThatNamesNobodyKeepsTheSameInspectorsQueue()

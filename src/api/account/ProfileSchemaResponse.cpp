@@ -20,7 +20,9 @@ ProfileSchemaResponse::FieldResponse ProfileSchemaResponse::FieldResponse::fromJ
 ProfileSchemaResponse ProfileSchemaResponse::fromJson(const QJsonObject &json)
 {
     ProfileSchemaResponse response;
-    const QJsonArray fields = json.value(ProfileSchemaKeys::fields).toArray();
+    const QJsonValue listed = json.value(ProfileSchemaKeys::fields);
+    response.fieldsListed = listed.isArray();
+    const QJsonArray fields = listed.toArray();
     response.fields.reserve(fields.size());
     for (const QJsonValue &field : fields)
         response.fields.append(FieldResponse::fromJson(field.toObject()));

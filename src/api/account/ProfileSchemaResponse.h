@@ -22,6 +22,8 @@ struct ProfileSchemaResponse
     };
 
     QList<FieldResponse> fields;
+    /** Whether the reply held its fields as a list: a form of no fields says so with an empty one. */
+    bool fieldsListed = false;
 
     static ProfileSchemaResponse fromJson(const QJsonObject &json);
 };
