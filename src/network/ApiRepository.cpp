@@ -312,6 +312,37 @@ void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataH
 
 namespace {
 
+/**
+ * A list counts only when every item names itself: a positive id or a non-empty key, and the parent
+ * the request named, where the item carries one. A batch is kept or shown whole, so one item without
+ * its identity refuses the whole reply, with `failure`, and the caller's list stays as it was.
+ */
+template <typename Item>
+std::function<void(const QList<Item> &)> identifiedList(const std::function<bool(const Item &)> &named,
+                                                        const QString &failure,
+                                                        const std::function<void(const QList<Item> &)> &success,
+                                                        const ErrorCallback &error)
+{
+    return identifiedReply<QList<Item>>(
+        [named](const QList<Item> &items) { return std::all_of(items.cbegin(), items.cend(), named); }, failure,
+        success, error);
+}
+
+/** A key names a record when it holds more than blanks and is no number 0 or below. */
+bool isUsableKey(const QString &key)
+{
+    const QString text = key.trimmed();
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return !text.isEmpty() && !(isNumber && number <= 0);
+}
+
+/** A parent the item names, when it names one, is the one the request asked under. */
+bool namesParent(const QString &carried, const QString &asked)
+{
+    return carried.isEmpty() || carried == asked;
+}
+
 QString taskNotReturnedText()
 {
     return ApiRepository::tr("Сервер не вернул задание: данные не изменены");
@@ -511,6 +542,149 @@ roomInfoReply(const std::function<void(const ServerGetRoomVaskVKSData &)> &succe
     return identifiedReply<ServerGetRoomVaskVKSData>(
         [](const ServerGetRoomVaskVKSData &room) { return !room.mediaInfo.roomId.trimmed().isEmpty(); },
         ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
+/** Every task of the task list, on the map's markers and in the plain lists, names its execution. */
+std::function<void(const LocationsData &)> taskListReply(const std::function<void(const LocationsData &)> &success,
+                                                         const ErrorCallback &error)
+{
+    return identifiedReply<LocationsData>(
+        [](const LocationsData &locations) {
+            const auto named = [](const QVector<TaskData> &tasks) {
+                return std::all_of(tasks.cbegin(), tasks.cend(),
+                                   [](const TaskData &task) { return task.executionId > 0; });
+            };
+            const auto markersNamed = [named](const QVector<ServerMarkerData> &markers) {
+                return std::all_of(markers.cbegin(), markers.cend(),
+                                   [named](const ServerMarkerData &marker) { return named(marker.tasks); });
+            };
+            return markersNamed(locations.availableExecutions) && markersNamed(locations.assignedExecutions)
+                && named(locations.assignedTests) && named(locations.availableTests)
+                && named(locations.availableButtons) && named(locations.assignedButtons);
+        },
+        ApiRepository::tr("Сервер не вернул список заданий: данные не изменены"), success, error);
+}
+
+/** Every filter names itself by a positive id. */
+std::function<void(const TaskFiltersData &)> filtersReply(const std::function<void(const TaskFiltersData &)> &success,
+                                                          const ErrorCallback &error)
+{
+    return identifiedReply<TaskFiltersData>(
+        [](const TaskFiltersData &filters) {
+            const auto named = [](const auto &list) {
+                return std::all_of(list.cbegin(), list.cend(), [](const auto &filter) { return filter.id > 0; });
+            };
+            return named(filters.distanceFilters) && named(filters.listFilters) && named(filters.issueTypeFilters);
+        },
+        ApiRepository::tr("Сервер не вернул список фильтров: данные не изменены"), success, error);
+}
+
+/** A task given back names the actor the server recorded for it. */
+std::function<void(const ApiTaskUpdateFieldsData &)>
+cancelReply(const std::function<void(const ApiTaskUpdateFieldsData &)> &success, const ErrorCallback &error)
+{
+    return identifiedReply<ApiTaskUpdateFieldsData>(
+        [](const ApiTaskUpdateFieldsData &fields) { return fields.actorId() > 0; },
+        ApiRepository::tr("Сервер не подтвердил отказ от задания: данные не изменены"), success, error);
+}
+
+std::function<void(const QList<RejectionReasonResponse> &)>
+rejectionReasonsReply(const std::function<void(const QList<RejectionReasonResponse> &)> &success,
+                      const ErrorCallback &error)
+{
+    return identifiedList<RejectionReasonResponse>(
+        [](const RejectionReasonResponse &reason) { return reason.id > 0; },
+        ApiRepository::tr("Сервер не вернул список причин отказа: данные не изменены"), success, error);
+}
+
+std::function<void(const QList<ServerPaperTemplateData> &)>
+paperTemplatesReply(const std::function<void(const QList<ServerPaperTemplateData> &)> &success,
+                    const ErrorCallback &error)
+{
+    return identifiedList<ServerPaperTemplateData>(
+        [](const ServerPaperTemplateData &paper) { return paper.id > 0; },
+        ApiRepository::tr("Сервер не вернул список шаблонов документов: данные не изменены"), success, error);
+}
+
+/** A filled template names its document by a positive id and gives the address to fetch it from. */
+std::function<void(const ServerRenderPaperTemplateResponce &)>
+paperDocumentReply(const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
+                   const ErrorCallback &error)
+{
+    return identifiedReply<ServerRenderPaperTemplateResponce>(
+        [](const ServerRenderPaperTemplateResponce &document) {
+            return document.id > 0 && !document.url.trimmed().isEmpty();
+        },
+        ApiRepository::tr("Сервер не вернул печатную форму: данные не изменены"), success, error);
+}
+
+/** A document file asked for by its id comes back with that id. */
+std::function<void(const ServerDocumentFileJournalData &)>
+documentFileReply(int askedId, const std::function<void(const ServerDocumentFileJournalData &)> &success,
+                  const ErrorCallback &error)
+{
+    return identifiedReply<ServerDocumentFileJournalData>(
+        [askedId](const ServerDocumentFileJournalData &file) { return askedId > 0 && file.id == askedId; },
+        ApiRepository::tr("Сервер не вернул файл документа: данные не изменены"), success, error);
+}
+
+std::function<void(const QList<ServerActivityData> &)>
+activitiesReply(const std::function<void(const QList<ServerActivityData> &)> &success, const ErrorCallback &error)
+{
+    return identifiedList<ServerActivityData>(
+        [](const ServerActivityData &card) { return isUsableKey(card.id); },
+        ApiRepository::tr("Сервер не вернул список мероприятий: данные не изменены"), success, error);
+}
+
+std::function<void(const QList<ServerInjunctionData> &)>
+injunctionsReply(const std::function<void(const QList<ServerInjunctionData> &)> &success, const ErrorCallback &error)
+{
+    return identifiedList<ServerInjunctionData>(
+        [](const ServerInjunctionData &injunction) { return isUsableKey(injunction.id); },
+        ApiRepository::tr("Сервер не вернул список предписаний: данные не изменены"), success, error);
+}
+
+/** The violations of an injunction name it, when they name one. */
+std::function<void(const QList<ServerViolationData> &)>
+violationsReply(const QString &injunctionId, const std::function<void(const QList<ServerViolationData> &)> &success,
+                const ErrorCallback &error)
+{
+    return identifiedList<ServerViolationData>(
+        [injunctionId](const ServerViolationData &violation) {
+            return isUsableKey(violation.id) && namesParent(violation.injunctionId, injunctionId);
+        },
+        ApiRepository::tr("Сервер не вернул список нарушений: данные не изменены"), success, error);
+}
+
+/** A notice is opened by its key. */
+std::function<void(const QList<ServerNoticeData> &)>
+noticesReply(const std::function<void(const QList<ServerNoticeData> &)> &success, const ErrorCallback &error)
+{
+    return identifiedList<ServerNoticeData>(
+        [](const ServerNoticeData &notice) { return isUsableKey(notice.key); },
+        ApiRepository::tr("Сервер не вернул список уведомлений: данные не изменены"), success, error);
+}
+
+std::function<void(const QList<ServerFormData> &)>
+noticeFormsReply(const std::function<void(const QList<ServerFormData> &)> &success, const ErrorCallback &error)
+{
+    return identifiedList<ServerFormData>([](const ServerFormData &form) { return isUsableKey(form.id); },
+                                          ApiRepository::tr("Сервер не вернул список форм уведомления: данные не изменены"),
+                                          success, error);
+}
+
+std::function<void(const QList<ServerSubmissionData> &)>
+submissionsReply(const std::function<void(const QList<ServerSubmissionData> &)> &success, const ErrorCallback &error)
+{
+    return identifiedList<ServerSubmissionData>(
+        [](const ServerSubmissionData &submission) { return isUsableKey(submission.id); },
+        ApiRepository::tr("Сервер не вернул список заявлений: данные не изменены"), success, error);
+}
+
+std::function<void(const QList<ServerSignSignersResponse> &)>
+signersReply(const std::function<void(const QList<ServerSignSignersResponse> &)> &success, const ErrorCallback &error)
+{
+    return identifiedList<ServerSignSignersResponse>(
+        [](const ServerSignSignersResponse &signer) { return signer.id > 0; },
+        ApiRepository::tr("Сервер не вернул список подписантов: данные не изменены"), success, error);
 }
 
 } // namespace
@@ -518,9 +692,13 @@ roomInfoReply(const std::function<void(const ServerGetRoomVaskVKSData &)> &succe
 void ApiRepository::getTasks(const OutgoingTaskFilters &filters,
                              const std::function<void(const MarkersDataItem &)> &success, const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Getting tasks error: %1"), error);
     m_restApi->launchLocationsRequest(
-        filters, converting<MarkersDataItem, LocationsData>("Getting tasks - succesfully.", toMarkersDataItem, success),
-        loggingError(QStringLiteral("Getting tasks error: %1"), error));
+        filters,
+        taskListReply(
+            converting<MarkersDataItem, LocationsData>("Getting tasks - succesfully.", toMarkersDataItem, success),
+            failed),
+        failed);
 }
 
 void ApiRepository::getTaskShort(int taskId, const std::function<void(const TaskItem &)> &success,
@@ -536,10 +714,13 @@ void ApiRepository::getTaskShort(int taskId, const std::function<void(const Task
 
 void ApiRepository::getFilters(const std::function<void(const FiltersItem &)> &success, const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Getting filters error: %1"), error);
     m_restApi->launchFiltersRequest(
-        converting<FiltersItem, TaskFiltersData>(
-            "Getting filters - succesfully.", [](const TaskFiltersData &data) { return FiltersItem(data); }, success),
-        loggingError(QStringLiteral("Getting filters error: %1"), error));
+        filtersReply(converting<FiltersItem, TaskFiltersData>(
+                         "Getting filters - succesfully.",
+                         [](const TaskFiltersData &data) { return FiltersItem(data); }, success),
+                     failed),
+        failed);
 }
 
 void ApiRepository::getExecution(int executionId, const std::function<void(const ReserveData &)> &success,
@@ -584,29 +765,32 @@ void ApiRepository::assignTask(int executionId, bool backup, const std::function
 void ApiRepository::cancelAssignedTask(int executionId, const QString &comment, int rejectionReasonId,
                                        const std::function<void(int)> &success, const ErrorCallback &error)
 {
-    m_restApi->cancelAssignedTask(
-        executionId, RejectionReasonRequest(comment, rejectionReasonId),
-        [success](const ApiTaskUpdateFieldsData &fields) {
-            qInfo() << "Cancel assigned task - succesfully.";
-            if (success)
-                success(fields.actorId());
-        },
-        loggingError(QStringLiteral("Cancel assigned task error: %1"), error));
+    const ErrorCallback failed = loggingError(QStringLiteral("Cancel assigned task error: %1"), error);
+    m_restApi->cancelAssignedTask(executionId, RejectionReasonRequest(comment, rejectionReasonId),
+                                  cancelReply(
+                                      [success](const ApiTaskUpdateFieldsData &fields) {
+                                          qInfo() << "Cancel assigned task - succesfully.";
+                                          if (success)
+                                              success(fields.actorId());
+                                      },
+                                      failed),
+                                  failed);
 }
 
 void ApiRepository::getRejectionReasons(const std::function<void(const QList<RejectionReasonItem> &)> &success,
                                         const ErrorCallback &error)
 {
     m_restApi->getRejectionReasons(
-        converting<QList<RejectionReasonItem>, QList<RejectionReasonResponse>>(
-            nullptr,
-            [](const QList<RejectionReasonResponse> &reasons) {
-                QList<RejectionReasonItem> items;
-                for (const RejectionReasonResponse &reason : reasons)
-                    items.append(rejectionReasonToItem(reason));
-                return items;
-            },
-            success),
+        rejectionReasonsReply(converting<QList<RejectionReasonItem>, QList<RejectionReasonResponse>>(
+                                  nullptr,
+                                  [](const QList<RejectionReasonResponse> &reasons) {
+                                      QList<RejectionReasonItem> items;
+                                      for (const RejectionReasonResponse &reason : reasons)
+                                          items.append(rejectionReasonToItem(reason));
+                                      return items;
+                                  },
+                                  success),
+                              error),
         error);
 }
 
@@ -681,26 +865,30 @@ void ApiRepository::generatePaperTemplates(int executionId, int paperTemplateId,
                                            const std::function<void(const QString &)> &success,
                                            const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Failed to get paper template: %1"), error);
     m_restApi->generatePapersTemplates(executionId, paperTemplateId, ServerBackupsRequest(request),
                                        [success](const ServerGeneratePaperTemplateResponce &reply) {
                                            qInfo() << paperTemplateSuccessLine;
                                            if (success)
                                                success(reply.documentUrl);
                                        },
-                                       loggingError(QStringLiteral("Failed to get paper template: %1"), error));
+                                       failed);
 }
 
 void ApiRepository::renderPaperTemplates(const ServerPaperTemplateRequest &request,
                                          const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
                                          const ErrorCallback &error)
 {
+    const ErrorCallback failed = loggingError(QStringLiteral("Failed to get paper template: %1"), error);
     m_restApi->renderPaperTemplates(request,
-                                    [success](const ServerRenderPaperTemplateResponce &reply) {
-                                        qInfo() << paperTemplateSuccessLine;
-                                        if (success)
-                                            success(reply);
-                                    },
-                                    loggingError(QStringLiteral("Failed to get paper template: %1"), error));
+                                    paperDocumentReply(
+                                        [success](const ServerRenderPaperTemplateResponce &reply) {
+                                            qInfo() << paperTemplateSuccessLine;
+                                            if (success)
+                                                success(reply);
+                                        },
+                                        failed),
+                                    failed);
 }
 
 void ApiRepository::getPaperTemplates(int executionId,
@@ -708,14 +896,16 @@ void ApiRepository::getPaperTemplates(int executionId,
                                       const ErrorCallback &error)
 {
     m_restApi->getPapersTemplates(executionId,
-                                  [success](const QList<ServerPaperTemplateData> &templates) {
-                                      QList<PaperTemplateItem> items;
-                                      items.reserve(templates.size());
-                                      for (const ServerPaperTemplateData &data : templates)
-                                          items.append(toPaperTemplateItem(data));
-                                      if (success)
-                                          success(items);
-                                  },
+                                  paperTemplatesReply(
+                                      [success](const QList<ServerPaperTemplateData> &templates) {
+                                          QList<PaperTemplateItem> items;
+                                          items.reserve(templates.size());
+                                          for (const ServerPaperTemplateData &data : templates)
+                                              items.append(toPaperTemplateItem(data));
+                                          if (success)
+                                              success(items);
+                                      },
+                                      error),
                                   error);
 }
 
@@ -723,7 +913,7 @@ void ApiRepository::vaskGetPaperTemplate(int activityTypeId, const QString &appe
                                          const std::function<void(const ServerRenderPaperTemplateResponce &)> &success,
                                          const ErrorCallback &error)
 {
-    m_restApi->vaskGetPaperTemplate(activityTypeId, appealId, printFormId, success, error);
+    m_restApi->vaskGetPaperTemplate(activityTypeId, appealId, printFormId, paperDocumentReply(success, error), error);
 }
 
 // Uploads.
@@ -1129,7 +1319,7 @@ void ApiRepository::latestVersion(const QString &platform, const QString &channe
 
 void ApiRepository::getActivitiesList(int activityTypeId, int page, const QString &search, const QString &viewType, const Success<QList<ServerActivityData>> &success, const ErrorCallback &error)
 {
-    m_restApi->getActivitiesList(activityTypeId, page, search, viewType, success, error);
+    m_restApi->getActivitiesList(activityTypeId, page, search, viewType, activitiesReply(success, error), error);
 }
 
 void ApiRepository::getActivityCard(int activityTypeId, const QString &appealId, const Success<ServerActivityData> &success, const ErrorCallback &error)
@@ -1232,7 +1422,7 @@ void ApiRepository::getSignRequestState(int signRequestId, const Success<ServerS
 
 void ApiRepository::getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success, const ErrorCallback &error)
 {
-    m_restApi->getSignRequestSigners(ogrn, success, error);
+    m_restApi->getSignRequestSigners(ogrn, signersReply(success, error), error);
 }
 
 void ApiRepository::findEsiaOidByActorInfo(const ServerActorEsiaOidRequest &request, const Success<int> &success, const ErrorCallback &error)
@@ -1247,7 +1437,7 @@ void ApiRepository::getEsiaOidFindStatus(int envelopeId, const Success<int> &suc
 
 void ApiRepository::getDocumentFile(int documentFileId, const Success<ServerDocumentFileJournalData> &success, const ErrorCallback &error)
 {
-    m_restApi->getDocumentFile(documentFileId, success, error);
+    m_restApi->getDocumentFile(documentFileId, documentFileReply(documentFileId, success, error), error);
 }
 
 
@@ -1255,7 +1445,7 @@ void ApiRepository::getDocumentFile(int documentFileId, const Success<ServerDocu
 
 void ApiRepository::getInjunctionsList(const Success<QList<ServerInjunctionData>> &success, const ErrorCallback &error)
 {
-    m_restApi->getInjunctionsList(success, error);
+    m_restApi->getInjunctionsList(injunctionsReply(success, error), error);
 }
 
 void ApiRepository::setViewedToInjunction(const QString &injunctionId, const std::function<void()> &success, const ErrorCallback &error)
@@ -1265,7 +1455,7 @@ void ApiRepository::setViewedToInjunction(const QString &injunctionId, const std
 
 void ApiRepository::getViolations(const QString &injunctionId, const Success<QList<ServerViolationData>> &success, const ErrorCallback &error)
 {
-    m_restApi->getViolations(injunctionId, success, error);
+    m_restApi->getViolations(injunctionId, violationsReply(injunctionId, success, error), error);
 }
 
 void ApiRepository::confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success, const ErrorCallback &error)
@@ -1289,17 +1479,17 @@ void ApiRepository::deleteViolationAttachmentFile(const QString &documentId, con
 
 void ApiRepository::getNotices(const Success<QList<ServerNoticeData>> &success, const ErrorCallback &error)
 {
-    m_restApi->getNotices(success, error);
+    m_restApi->getNotices(noticesReply(success, error), error);
 }
 
 void ApiRepository::getNoticeForms(const QString &noticeKey, const Success<QList<ServerFormData>> &success, const ErrorCallback &error)
 {
-    m_restApi->getNoticeForms(noticeKey, success, error);
+    m_restApi->getNoticeForms(noticeKey, noticeFormsReply(success, error), error);
 }
 
 void ApiRepository::getNoticeSubmissions(const QString &noticeKey, int page, int perPage, const Success<QList<ServerSubmissionData>> &success, const ErrorCallback &error)
 {
-    m_restApi->getNoticeSubmissions(noticeKey, page, perPage, success, error);
+    m_restApi->getNoticeSubmissions(noticeKey, page, perPage, submissionsReply(success, error), error);
 }
 
 void ApiRepository::createNewSubmission(const QString &noticeKey, const QString &formId, const Success<ServerVaskReserveData> &success, const ErrorCallback &error)

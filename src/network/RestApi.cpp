@@ -73,6 +73,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 /** The sign-in values as request headers, over whatever the interceptors put from the stored ones. */
@@ -122,16 +124,74 @@ JsonSuccessCallback readingHandedOver(const std::function<void(Record)> &success
     };
 }
 
-template <typename Record>
-JsonSuccessCallback readingList(const RestApi::Success<QList<Record>> &success)
+/** The key under which the transport hands over a reply whose top level is an array. */
+const QString replyArrayKey = QStringLiteral("magic_array_key");
+
+/**
+ * The one home of the list rule: a list reply holds its list under `key` as an array of objects; a
+ * record made of lists holds at least one of its `keys`, and each one it holds is such an array. Read
+ * leniently, "{}", an empty body, an object of another kind or a list of numbers would come through as
+ * an empty or blank list and empty the caller's list: such a reply fails as a whole with one text, and
+ * `read` runs only for a list.
+ */
+JsonSuccessCallback listReply(const QStringList &keys, const ErrorCallback &error,
+                              const std::function<void(const QJsonObject &reply, const QJsonArray &items)> &read)
 {
-    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
-        QList<Record> records;
-        for (const QJsonValue &value : reply.value(QLatin1String("magic_array_key")).toArray())
-            records.append(Record::fromJson(value.toObject()));
-        if (success)
-            success(records);
+    return [keys, error, read](const QJsonObject &reply, const RawHeaderPairs &) {
+        bool held = false;
+        bool objects = true;
+        for (const QString &key : keys) {
+            const QJsonValue list = reply.value(key);
+            if (list.isUndefined())
+                continue;
+            const QJsonArray items = list.toArray();
+            held = held || list.isArray();
+            objects = objects && list.isArray()
+                && std::all_of(items.begin(), items.end(), [](const QJsonValue &item) { return item.isObject(); });
+        }
+        if (!held || !objects) {
+            qWarning().noquote() << "A list reply without its arrays of records under" << keys.join(QLatin1Char(','));
+            if (error)
+                error(RestApi::tr("Сервер не вернул список: данные не изменены"));
+            return;
+        }
+        read(reply, reply.value(keys.first()).toArray());
     };
+}
+
+JsonSuccessCallback listReply(const QString &key, const ErrorCallback &error,
+                              const std::function<void(const QJsonObject &reply, const QJsonArray &items)> &read)
+{
+    return listReply(QStringList{key}, error, read);
+}
+
+/** A record made of lists, read by its own reader once the reply has the shape of one. */
+template <typename Record>
+JsonSuccessCallback readingListsRecord(const QStringList &keys, const RestApi::Success<Record> &success,
+                                       const ErrorCallback &error)
+{
+    return listReply(keys, error, [success](const QJsonObject &reply, const QJsonArray &) {
+        if (success)
+            success(Record::fromJson(reply));
+    });
+}
+
+/** A list under `key` of the reply, each element read by its record's reader. */
+template <typename Record>
+JsonSuccessCallback readingListUnder(const QString &key, const RestApi::Success<QList<Record>> &success,
+                                     const ErrorCallback &error)
+{
+    return listReply(key, error, [success](const QJsonObject &, const QJsonArray &items) {
+        if (success)
+            success(jsonRecordList<Record>(items));
+    });
+}
+
+/** A reply that is a JSON array of records. */
+template <typename Record>
+JsonSuccessCallback readingList(const RestApi::Success<QList<Record>> &success, const ErrorCallback &error)
+{
+    return readingListUnder(replyArrayKey, success, error);
 }
 
 JsonSuccessCallback ignoringReply(const std::function<void()> &success)
@@ -169,7 +229,7 @@ JsonSuccessCallback documentReply(const QString &urlKey, const RestApi::Success<
                                   const ErrorCallback &error)
 {
     return [urlKey, success, error](const QJsonObject &reply, const RawHeaderPairs &) {
-        if (!reply.value(urlKey).toString().isEmpty()) {
+        if (!reply.value(urlKey).toString().trimmed().isEmpty()) {
             if (success)
                 success(Record::fromJson(reply));
             return;
@@ -180,23 +240,20 @@ JsonSuccessCallback documentReply(const QString &urlKey, const RestApi::Success<
     };
 }
 
-JsonSuccessCallback dimensionsReply(const RestApi::Success<QList<VaskDimensionData>, PagingResponse> &success)
+JsonSuccessCallback dimensionsReply(const RestApi::Success<QList<VaskDimensionData>, PagingResponse> &success,
+                                    const ErrorCallback &error)
 {
-    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+    return listReply(QStringLiteral("content"), error, [success](const QJsonObject &reply, const QJsonArray &items) {
         if (success)
-            success(jsonRecordList<VaskDimensionData>(reply.value(QLatin1String("content"))),
-                    PagingResponse::fromJson(reply));
-    };
+            success(jsonRecordList<VaskDimensionData>(items), PagingResponse::fromJson(reply));
+    });
 }
 
-/** A list under "results"; a reply without that array gives an empty list. */
+/** A list in the envelope of the injunction server, under "results". */
 template <typename Record>
-JsonSuccessCallback readingResults(const RestApi::Success<QList<Record>> &success)
+JsonSuccessCallback readingResults(const RestApi::Success<QList<Record>> &success, const ErrorCallback &error)
 {
-    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
-        if (success)
-            success(jsonRecordList<Record>(reply.value(QLatin1String("results"))));
-    };
+    return readingListUnder(QStringLiteral("results"), success, error);
 }
 
 /** A read mark: the server's refusal only changes the log line; the unread count goes on. */
@@ -438,7 +495,7 @@ void RestApi::cancelAssignedTask(int executionId, const RejectionReasonRequest &
 void RestApi::getRejectionReasons(const Success<QList<RejectionReasonResponse>> &success,
                                   const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/executions/rejection_reasons"), Type::GET, readingList(success), error);
+    sendJson(QStringLiteral("/api/v1/executions/rejection_reasons"), Type::GET, readingList(success, error), error);
 }
 
 void RestApi::sendAnswers(int executionId, const ServerAnswersRequest &request,
@@ -480,14 +537,17 @@ void RestApi::meetingPlanUpdate(int executionId, const QString &status, const Su
 
 void RestApi::launchFiltersRequest(const Success<TaskFiltersData> &success, const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/actor/filters"), Type::GET, readingRecord(success), error);
+    sendJson(QStringLiteral("/api/v1/actor/filters"), Type::GET,
+             readingListsRecord(TaskFiltersData::listKeys(), success, error),
+             error);
 }
 
 void RestApi::launchLocationsRequest(const OutgoingTaskFilters &filters, const Success<LocationsData> &success,
                                      const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/actor/executions"), Type::POST, readingRecord(success), error,
-             filters.toVariantMap());
+    sendJson(QStringLiteral("/api/v1/actor/executions"), Type::POST,
+             readingListsRecord(LocationsData::listKeys(), success, error),
+             error, filters.toVariantMap());
 }
 
 void RestApi::launchTaskRequest(int executionId, const Success<TaskData> &success, const ErrorCallback &error)
@@ -500,12 +560,13 @@ void RestApi::launchGetMyEventsRequest(int, const QString &, const QString &,
                                        const Success<QList<ServerPlanningEventsResponse>> &success,
                                        const ErrorCallback &error)
 {
-    // The reply's form is not known to the client, so it is not read.
+    // The events' own form is not known to the client, so only the list's shape is read.
     sendJson(QStringLiteral("/api/v1/events"), Type::GET,
-             [success](const QJsonObject &, const RawHeaderPairs &) {
-                 if (success)
-                     success({ServerPlanningEventsResponse()});
-             },
+             listReply(replyArrayKey, error,
+                       [success](const QJsonObject &, const QJsonArray &) {
+                           if (success)
+                               success({ServerPlanningEventsResponse()});
+                       }),
              error);
 }
 
@@ -513,12 +574,13 @@ void RestApi::launchGetMyEventsRequest(int, const QString &, const QString &,
 
 namespace {
 
-JsonSuccessCallback readingAddresses(const RestApi::Success<QVector<ServerAddressResponse>> &success)
+JsonSuccessCallback readingAddresses(const RestApi::Success<QVector<ServerAddressResponse>> &success,
+                                     const ErrorCallback &error)
 {
-    return [success](const QJsonObject &reply, const RawHeaderPairs &) {
+    return listReply(replyArrayKey, error, [success](const QJsonObject &, const QJsonArray &items) {
         if (success)
-            success(ServerAddressResponse::listFromJson(reply));
-    };
+            success(ServerAddressResponse::listFromJsonArray(items));
+    });
 }
 
 /** Hands one of two texts by a flag of the reply; a missing flag counts as false. */
@@ -536,7 +598,7 @@ JsonSuccessCallback readingOutcome(const RestApi::Success<QString> &success, con
 void RestApi::getAddresses(const QString &search, const Success<QVector<ServerAddressResponse>> &success,
                            const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v3/addresses/"), Type::GET, readingAddresses(success), error, {},
+    sendJson(QStringLiteral("/api/v3/addresses/"), Type::GET, readingAddresses(success, error), error, {},
              {{QStringLiteral("search"), search}});
 }
 
@@ -544,7 +606,7 @@ void RestApi::getAddressesByComponent(const QString &search, const QString &part
                                       const Success<QVector<ServerAddressResponse>> &success,
                                       const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v3/addresses/components/"), Type::GET, readingAddresses(success), error, {},
+    sendJson(QStringLiteral("/api/v3/addresses/components/"), Type::GET, readingAddresses(success, error), error, {},
              {{QStringLiteral("search"), search}, {QStringLiteral("part"), part}});
 }
 
@@ -607,7 +669,7 @@ void RestApi::getPapersTemplates(int executionId, const Success<QList<ServerPape
                                  const ErrorCallback &error)
 {
     sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/paper_templates"), {executionId}), Type::GET,
-             readingList(success), error);
+             readingList(success, error), error);
 }
 
 void RestApi::generatePapersTemplates(int executionId, int templateId, const ServerBackupsRequest &request,
@@ -630,13 +692,13 @@ void RestApi::renderPaperTemplates(const ServerPaperTemplateRequest &request,
 
 void RestApi::getNotices(const Success<QList<ServerNoticeData>> &success, const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v3/notices"), Type::GET, readingList(success), error);
+    sendJson(QStringLiteral("/api/v3/notices"), Type::GET, readingList(success, error), error);
 }
 
 void RestApi::getNoticeForms(const QString &noticeKey, const Success<QList<ServerFormData>> &success,
                              const ErrorCallback &error)
 {
-    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/forms"), {noticeKey}), Type::GET, readingList(success),
+    sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/forms"), {noticeKey}), Type::GET, readingList(success, error),
              error);
 }
 
@@ -644,7 +706,7 @@ void RestApi::getNoticeSubmissions(const QString &noticeKey, int page, int perPa
                                    const Success<QList<ServerSubmissionData>> &success, const ErrorCallback &error)
 {
     sendJson(fillPath(QStringLiteral("/api/v3/notices/%1/submissions"), {noticeKey}), Type::GET,
-             readingList(success), error, {},
+             readingList(success, error), error, {},
              {{QStringLiteral("page"), page}, {QStringLiteral("per_page"), perPage}});
 }
 
@@ -676,7 +738,7 @@ void RestApi::getVaskDimensions(const DimensionsRequest &request,
                                 const Success<QList<VaskDimensionData>, PagingResponse> &success,
                                 const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/actor/dimensions"), Type::GET, dimensionsReply(success), error, {},
+    sendJson(QStringLiteral("/api/v1/actor/dimensions"), Type::GET, dimensionsReply(success, error), error, {},
              request.toVariantMap());
 }
 
@@ -684,7 +746,7 @@ void RestApi::getVaskDimensionsWithFilter(const DimensionsRequest &request,
                                           const Success<QList<VaskDimensionData>, PagingResponse> &success,
                                           const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/actor/dimensions"), Type::POST, dimensionsReply(success), error,
+    sendJson(QStringLiteral("/api/v1/actor/dimensions"), Type::POST, dimensionsReply(success, error), error,
              request.filtersToVariantMap(), request.toVariantMap());
 }
 
@@ -692,10 +754,11 @@ void RestApi::getActivitiesList(int activityTypeId, int page, const QString &sea
                                 const Success<QList<ServerActivityData>> &success, const ErrorCallback &error)
 {
     sendJson(fillPath(QStringLiteral("/api/v1/actor/activity_type/%1/appeals"), {activityTypeId}), Type::GET,
-             [activityTypeId, success](const QJsonObject &reply, const RawHeaderPairs &) {
-                 if (success)
-                     success(ServerActivityPageData::fromJson(reply, activityTypeId).content);
-             },
+             listReply(QStringLiteral("content"), error,
+                       [activityTypeId, success](const QJsonObject &reply, const QJsonArray &) {
+                           if (success)
+                               success(ServerActivityPageData::fromJson(reply, activityTypeId).content);
+                       }),
              error, {},
              {{QStringLiteral("activity_type_id"), activityTypeId},
               {QStringLiteral("page"), page},
@@ -838,7 +901,7 @@ void RestApi::getSignRequestState(int signRequestId, const Success<ServerSignDoc
 void RestApi::getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success,
                                     const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/actor/sign_requests/signers"), Type::GET, readingList(success), error, {},
+    sendJson(QStringLiteral("/api/v1/actor/sign_requests/signers"), Type::GET, readingList(success, error), error, {},
              {{QStringLiteral("ogrn"), ogrn}});
 }
 
@@ -877,14 +940,14 @@ void RestApi::getDocumentFile(int documentFileId, const Success<ServerDocumentFi
 
 void RestApi::getInjunctionsList(const Success<QList<ServerInjunctionData>> &success, const ErrorCallback &error)
 {
-    sendInjunctionsJson(QStringLiteral("/api/v1/injunctions"), Type::GET, readingResults(success), error);
+    sendInjunctionsJson(QStringLiteral("/api/v1/injunctions"), Type::GET, readingResults(success, error), error);
 }
 
 void RestApi::getViolations(const QString &injunctionId, const Success<QList<ServerViolationData>> &success,
                             const ErrorCallback &error)
 {
     sendInjunctionsJson(fillPath(QStringLiteral("/api/v1/injunctions/%1/violations"), {injunctionId}), Type::GET,
-                        readingResults(success), error);
+                        readingResults(success, error), error);
 }
 
 void RestApi::setViewedToInjunction(const QString &injunctionId, const std::function<void()> &success,
@@ -928,7 +991,7 @@ void RestApi::deleteViolationAttachmentFile(const QString &documentId, const std
 
 void RestApi::launchSupportIssuesRequest(const Success<QList<IssueItem>> &success, const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/support/issues"), Type::GET, readingList(success), error);
+    sendJson(QStringLiteral("/api/v1/support/issues"), Type::GET, readingList(success, error), error);
 }
 
 void RestApi::launchSupportIssueRequest(int issueId, const Success<IssueItem> &success, const ErrorCallback &error)
@@ -940,7 +1003,7 @@ void RestApi::launchSupportIssueRequest(int issueId, const Success<IssueItem> &s
 void RestApi::launchSupportDimensionsRequest(const Success<QList<SupportProject>> &success,
                                              const ErrorCallback &error)
 {
-    sendJson(QStringLiteral("/api/v1/support/dimensions"), Type::GET, readingList(success), error);
+    sendJson(QStringLiteral("/api/v1/support/dimensions"), Type::GET, readingList(success, error), error);
 }
 
 void RestApi::cancelIssue(int issueId, const Success<IssueItem> &success, const ErrorCallback &error)
@@ -974,11 +1037,12 @@ void RestApi::getNotificationHistory(int page, quint64 updatedFrom,
                                      const ErrorCallback &error)
 {
     sendJson(QStringLiteral("/api/v1/actor/notifications"), Type::GET,
-             [success](const QJsonObject &reply, const RawHeaderPairs &) {
-                 if (success)
-                     success(jsonRecordList<NotificationData>(reply.value(QLatin1String("notifications"))),
-                             PagingResponse::fromJson(reply), reply.value(QLatin1String("unread_count")).toInt());
-             },
+             listReply(QStringLiteral("notifications"), error,
+                       [success](const QJsonObject &reply, const QJsonArray &notifications) {
+                           if (success)
+                               success(jsonRecordList<NotificationData>(notifications), PagingResponse::fromJson(reply),
+                                       reply.value(QLatin1String("unread_count")).toInt());
+                       }),
              error, {},
              {{QStringLiteral("page"), page}, {QStringLiteral("updated_from"), QString::number(updatedFrom)}});
 }

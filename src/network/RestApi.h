@@ -157,8 +157,8 @@ public:
                                 const ErrorCallback &error);
     void launchTaskRequest(int executionId, const Success<TaskData> &success, const ErrorCallback &error);
     /**
-     * The three values are not sent, and the reply is not read: any success gives one record of two
-     * empty lists.
+     * The three values are not sent, and only the reply's shape is read: a list of events gives one
+     * record of two empty lists, any other reply the error of a list that did not come.
      */
     void launchGetMyEventsRequest(int, const QString &, const QString &,
                                   const Success<QList<ServerPlanningEventsResponse>> &success,
@@ -188,7 +188,7 @@ public:
                         const ErrorCallback &error);
     void getPapersTemplates(int executionId, const Success<QList<ServerPaperTemplateData>> &success,
                             const ErrorCallback &error);
-    /** A reply without a document address fails with the first text of its "file" list. */
+    /** A reply without a document address (or a blank one) fails with the first text of its "file" list. */
     void generatePapersTemplates(int executionId, int templateId, const ServerBackupsRequest &request,
                                  const Success<ServerGeneratePaperTemplateResponce> &success,
                                  const ErrorCallback &error);

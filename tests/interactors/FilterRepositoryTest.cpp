@@ -91,7 +91,7 @@ private slots:
         QFETCH(QByteArray, expectedBody);
         TaskListFixture fixture(&m_database);
         fixture.replyFilters(filterSet);
-        fixture.replyTasks("{}");
+        fixture.replyTasks(R"({"executions_assigned":[]})");
 
         QString message;
         QVERIFY(settles([&](auto done, auto error) { call(fixture, done, error); }, &message));

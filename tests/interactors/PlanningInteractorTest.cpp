@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(fixture.client.transport.server.requestCount(), 0);
 
         QVERIFY(fixture.client.transport.settings.store->setAgentInfo(412, QStringLiteral("a@b.c"), QString(), QString()));
-        fixture.client.transport.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/events"), 200, "{}");
+        fixture.client.transport.server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/events"), 200, "[]");
         message.clear();
         QVERIFY(settles([&](auto done, auto error) {
             fixture.interactor.getDaysWithTask(QDateTime(), [done](const PlanningInteractor::EventsByDay &) { done(); },

@@ -155,7 +155,7 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QByteArray, body);
 
-        m_server->setReply(method, path, 200, R"({"success":true,"url":"u"})");
+        m_server->setReply(method, path, 200, R"({"success":true,"url":"u","content":[]})");
         QString message;
         QVERIFY(settles([&](auto done, auto error) { call(*m_api, done, error); }, &message));
         QVERIFY2(message.isEmpty(), qPrintable(message));
@@ -253,9 +253,10 @@ private slots:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<PagingResponse>("paging");
 
-        QTest::newRow("no content") << QByteArray(R"({"total_pages":2})") << QStringList() << PagingResponse(0, 2, 0);
+        QTest::newRow("empty content") << QByteArray(R"({"content":[],"total_pages":2})") << QStringList()
+                                       << PagingResponse(0, 2, 0);
         QTest::newRow("content in its order")
-            << QByteArray(R"({"content":[{"code":"02"},{"code":"01"},7],"total_elements":3,"page":1})")
+            << QByteArray(R"({"content":[{"code":"02"},{"code":"01"},{}],"total_elements":3,"page":1})")
             << QStringList({QStringLiteral("02"), QStringLiteral("01"), QString()}) << PagingResponse(3, 0, 1);
     }
 

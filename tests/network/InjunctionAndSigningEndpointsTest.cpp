@@ -132,13 +132,13 @@ private slots:
     void signers()
     {
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/sign_requests/signers"), 200,
-                           R"([{"id":"4","label":"Иванов","esia_oid":"1000"},{"id":7}])");
+                           R"([{"id":4,"label":"Иванов","esia_oid":"1000"},{"id":7}])");
         QList<ServerSignSignersResponse> signers;
         QVERIFY(settles([&](auto done, auto error) {
             m_repository->getSignRequestSigners(QStringLiteral("1027700132195"), storing(&signers, done), error);
         }));
         QCOMPARE(m_server->lastRequest().target, QByteArray("/api/v1/actor/sign_requests/signers?ogrn=1027700132195"));
-        QCOMPARE(signers, QList<ServerSignSignersResponse>({{0, QStringLiteral("Иванов"), QStringLiteral("1000")},
+        QCOMPARE(signers, QList<ServerSignSignersResponse>({{4, QStringLiteral("Иванов"), QStringLiteral("1000")},
                                                             {7, QString(), QString()}}));
     }
 

@@ -9,6 +9,7 @@
 #include "model/tasks/filters/TaskFiltersData.h"
 #include "network/filters/OutgoingTaskFilters.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -106,7 +107,15 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QByteArray, body);
 
-        m_client->transport.server.setReply(method, path, 200, "{}");
+        // A list reply has the shape of its list; the others may be empty.
+        const QHash<QString, QByteArray> listReplies{
+            {QStringLiteral("filters"), R"({"filters":[]})"},
+            {QStringLiteral("task list with an empty set"), R"({"executions_assigned":[]})"},
+            {QStringLiteral("events send none of their values"), "[]"},
+            {QStringLiteral("addresses by text"), "[]"},
+            {QStringLiteral("addresses by part keep a plus"), "[]"}};
+        m_client->transport.server.setReply(method, path, 200,
+                                            listReplies.value(QString::fromLatin1(QTest::currentDataTag()), "{}"));
         QString message;
         QVERIFY2(succeeds([&](auto done, auto error) { call(*m_client->api, done, error); }, &message),
                  qPrintable(message));

@@ -122,10 +122,15 @@ private slots:
         QFETCH(QString, failureFormat);
 
         const QString refusal = QStringLiteral("Нельзя");
-        // A reply the client keeps names the record asked for; the others may be empty.
+        // A reply the client keeps names the record asked for, a list has its shape; the others may be empty.
         const QHash<QString, QByteArray> namingReplies{{QStringLiteral("task short"), R"({"execution_id":4})"},
                                                        {QStringLiteral("assign"), R"({"execution":{"id":4}})"},
-                                                       {QStringLiteral("execution"), R"({"execution":{"id":4}})"}};
+                                                       {QStringLiteral("execution"), R"({"execution":{"id":4}})"},
+                                                       {QStringLiteral("tasks"), R"({"executions_assigned":[]})"},
+                                                       {QStringLiteral("filters"), R"({"filters":[]})"},
+                                                       {QStringLiteral("cancel"), R"({"actor_id":7})"},
+                                                       {QStringLiteral("rejection reasons"), "[]"},
+                                                       {QStringLiteral("events"), "[]"}};
         const QByteArray usable = namingReplies.value(QString::fromLatin1(QTest::currentDataTag()), "{}");
         for (bool fails : {false, true}) {
             if (fails)
@@ -200,7 +205,7 @@ private slots:
                         R"({"execution_id":9,"coord":[55.5,37.25]})");
         server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/rejection_reasons"), 200,
                         R"([{"id":3,"name":"В"},{"id":1,"name":"А"}])");
-        server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/events"), 200, R"({"events":[{"id":1}]})");
+        server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/events"), 200, R"([{"id":1}])");
         server.setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
                         R"({"filters":[{"id":7,"name":"d","type":"distance","value":{"distance":"5","lat":1,"lon":2}}]})");
 

@@ -47,10 +47,11 @@ QJsonObject documentJson(const QString &id, const QString &status, const QString
     return document;
 }
 
-QJsonObject violationJson(const QString &id, int number, const QJsonArray &documents = {})
+QJsonObject violationJson(const QString &id, int number, const QJsonArray &documents = {},
+                          const QString &injunction = QStringLiteral("i1"))
 {
     return QJsonObject{{QStringLiteral("id"), id},
-                       {QStringLiteral("injunction_id"), QStringLiteral("i1")},
+                       {QStringLiteral("injunction_id"), injunction},
                        {QStringLiteral("index_number"), number},
                        {QStringLiteral("status"), QStringLiteral("not_fixed")},
                        {QStringLiteral("documents"), documents}};
@@ -234,10 +235,10 @@ private slots:
         InjunctionScreens screens;
         const QDate today = QDate::currentDate();
         QVERIFY(screens.loadList({injunctionJson("A", today, true), injunctionJson("B", today.addDays(3), true)}));
-        screens.reply(kGet, QStringLiteral("/api/v1/injunctions/A/violations"), results({violationJson("a1", 1)}),
+        screens.reply(kGet, QStringLiteral("/api/v1/injunctions/A/violations"), results({violationJson("a1", 1, {}, "A")}),
                       500);
         screens.reply(kGet, QStringLiteral("/api/v1/injunctions/B/violations"),
-                      results({violationJson("b1", 7), violationJson("b2", 8)}));
+                      results({violationJson("b1", 7, {}, "B"), violationJson("b2", 8, {}, "B")}));
 
         invoke(&screens.list, "selectInjunction", {QStringLiteral("A")});
         invoke(&screens.list, "selectInjunction", {QStringLiteral("B")});
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(screens.events.count("busy"), screens.events.count("idle"));
 
         // The same injunction asked twice while it loads loads once.
-        screens.reply(kGet, QStringLiteral("/api/v1/injunctions/B/violations"), results({violationJson("b1", 7)}),
+        screens.reply(kGet, QStringLiteral("/api/v1/injunctions/B/violations"), results({violationJson("b1", 7, {}, "B")}),
                       200);
         invoke(&screens.list, "selectInjunction", {QStringLiteral("B")});
         invoke(&screens.list, "selectInjunction", {QStringLiteral("B")});

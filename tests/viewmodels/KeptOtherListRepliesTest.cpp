@@ -13,21 +13,8 @@ class KeptOtherListRepliesTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    void aListCountsOnlyWhenEachItemIsNamed_data()
-    {
-        QTest::addColumn<ReplyRoad>("road");
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QString>("failure");
-        for (const ReplyRoad &road : searchAndSupportListReplyRoads()) {
-            const QByteArray name = road.name();
-            QTest::newRow(name + ": usable") << road << road.usable << QString();
-            QTest::newRow(name + ": an item's identity of the wrong type") << road << road.identityOfTheWrongType
-                                                                           << road.failure;
-            QTest::newRow(name + ": an item's identity 0") << road << road.identityZero << road.failure;
-            QTest::newRow(name + ": an item's identity -1") << road << road.identityNegative << road.failure;
-        }
-    }
-    void aListCountsOnlyWhenEachItemIsNamed() { checkReplyRow(); }
+    void aReplyCountsOnlyWhenItNamesWhatItAnswers_data() { addReplyRows(searchAndSupportListReplyRoads()); }
+    void aReplyCountsOnlyWhenItNamesWhatItAnswers() { checkReplyRow(); }
 };
 
 TELVARION_TEST(KeptOtherListRepliesTest)

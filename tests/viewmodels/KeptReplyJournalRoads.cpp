@@ -79,7 +79,40 @@ public:
     }
 };
 
+/** Journal 6 has no sign request of the device's: the page asks the state of its document file. */
+class DocumentFileScene : public JournalScene
+{
+public:
+    DocumentFileScene()
+        : m_shown(invoke(&m_fixture->model, "signState", {0}).toString())
+    {
+    }
+
+    void press() override { invoke(&m_fixture->model, "checkSignState", {0}); }
+    /** The file's request in process shows another state than the signed journal showed. */
+    int successes() const override { return invoke(&m_fixture->model, "signState", {0}).toString() != m_shown ? 1 : 0; }
+
+private:
+    QString m_shown;
+};
+
+QByteArray documentFileWithId(const QByteArray &id)
+{
+    return R"({"id":)" + id + R"(,"name":"Журнал.pdf","sign_request":{"id":40,"status":"in_process"}})";
+}
+
 } // namespace
+
+QList<ReplyRoad> documentFileReplyRoads()
+{
+    return {
+        {QStringLiteral("getDocumentFile"), QStringLiteral("GET"), QStringLiteral("/api/v1/actor/document_files/6"),
+         documentFileWithId("6"), documentFileWithId("\"6\""), documentFileWithId("0"), documentFileWithId("-1"),
+         QStringLiteral("Сервер не вернул файл документа: данные не изменены"),
+         [] { return std::unique_ptr<ReplyRoadScene>(new DocumentFileScene); },
+         {{"another document's file", documentFileWithId("7")}}},
+    };
+}
 
 QList<ReplyRoad> journalReplyRoads()
 {

@@ -255,9 +255,10 @@ ReplyRoad listRoad(const QString &operation, const QString &method, const QStrin
                    const std::function<std::unique_ptr<ReplyRoadScene>()> &scene, const QByteArray &another,
                    bool bareArray, const QString &variant = {})
 {
-    Q_UNUSED(bareArray)
-    return {operation, method, path, usable, wrongType, zero, negative, listFailure, scene,
-            {{"another record", another}}, variant};
+    ReplyRoad road{operation, method, path, usable, wrongType, zero, negative, listFailure, scene,
+                   {{"another record", another}}, variant};
+    road.emptyListAnswers = bareArray;
+    return road;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     /** The user settings file the account's values live in. */
     virtual QString settingsFile() const = 0;
 
+    /** The reply the server gives for a body of the table: a scene may fill in addresses of its own server. */
+    virtual QByteArray reply(const QByteArray &body) const { return body; }
+
     /** The messages shown since the scene was made, as "error: text", "warning: text" or "info: text". */
     QStringList messages() const { return m_messages; }
     /** Whether every step of setting the page up went as it should. */
@@ -44,6 +48,26 @@ public:
 protected:
     /** Notes a step of setting the page up; one that failed leaves the scene unprepared. */
     void step(bool done) { m_prepared = m_prepared && done; }
+
+    /**
+     * Counts as a success each load that ends, the busy indicator gone, without an error shown since
+     * it began: a page that shows nothing new for an empty page of a list tells it no other way. Pages
+     * hide the indicator before or after they show the error, so the count waits for the end of the
+     * call that hid it.
+     */
+    void countQuietEnds(InfoConnectionsModel *info, int *ends)
+    {
+        QObject::connect(info, &InfoConnectionsModel::isBlockInputChanged, [this, info, ends] {
+            if (info->isBlockInput()) {
+                m_errorsAtBusy = errorCount();
+                return;
+            }
+            QTimer::singleShot(0, info, [this, ends] {
+                if (errorCount() == m_errorsAtBusy)
+                    ++*ends;
+            });
+        });
+    }
 
     void watch(InfoConnectionsModel *info)
     {
@@ -57,8 +81,11 @@ protected:
     }
 
 private:
+    int errorCount() const { return m_messages.filter(QStringLiteral("error: ")).size(); }
+
     QStringList m_messages;
     bool m_prepared = true;
+    int m_errorsAtBusy = 0;
 };
 
 /** One request of the table: where it goes, the page that sends it, and the replies that name what it answers. */
@@ -88,6 +115,10 @@ struct ReplyRoad
     QString variant = {};
     /** The page tells every failure with its own text, an unreadable reply too. */
     bool ownText = false;
+    /** The reply is a bare JSON array: "[]" is the empty list, and the page shows it. */
+    bool emptyListAnswers = false;
+    /** What the page tells of an empty list, when it tells it as an error. */
+    QString emptyListTold = {};
 
     /** The name of the road's rows. */
     QByteArray name() const
@@ -106,13 +137,27 @@ QList<ReplyRoad> stepAnswersReplyRoads();
 QList<ReplyRoad> taskReplyRoads();
 /** Roads of a notice's submissions. */
 QList<ReplyRoad> noticeReplyRoads();
-QList<ReplyRoad> otherListReplyRoads();
 /** Roads of the uploads of an execution's files and of its answers, backups and submission answers. */
 QList<ReplyRoad> sendingReplyRoads();
 /** Roads of the sign-ins, the profile form, support, notifications, version, addresses, dimensions and rooms. */
 QList<ReplyRoad> otherRecordReplyRoads();
 /** Roads of the support lists, the notification history, the address search and a collection's pages. */
 QList<ReplyRoad> searchAndSupportListReplyRoads();
+/** Roads of the notices, a notice's forms and the pages of its submissions. */
+QList<ReplyRoad> noticeListReplyRoads();
+/** Roads of the task lists: tasks, filters, rejection reasons and planned events, and a task given back. */
+QList<ReplyRoad> taskListReplyRoads();
+/** Roads of the paper templates of a task and of an activity, and of an activity's document file. */
+QList<ReplyRoad> paperReplyRoads();
+/** Roads of the lists of activities, injunctions, violations and signers. */
+QList<ReplyRoad> recordListReplyRoads();
+/** The road of the state of an activity journal's document file. */
+QList<ReplyRoad> documentFileReplyRoads();
+/**
+ * Roads of the sign-ins, profile schema, support, notification, version, address, dimension, room,
+ * upload and answer replies, defined beside their pages.
+ */
+QList<ReplyRoad> otherListReplyRoads();
 
 /** The table's roads, in the order of their rows. */
 inline QList<ReplyRoad> accountSideRoads()
@@ -122,6 +167,14 @@ inline QList<ReplyRoad> accountSideRoads()
 inline QList<ReplyRoad> taskSideRoads()
 {
     return taskReplyRoads() + noticeReplyRoads();
+}
+inline QList<ReplyRoad> recordListSideRoads()
+{
+    return recordListReplyRoads() + noticeListReplyRoads() + documentFileReplyRoads();
+}
+inline QList<ReplyRoad> taskListSideRoads()
+{
+    return taskListReplyRoads() + paperReplyRoads();
 }
 
 namespace ReplyRoadSnapshots {

@@ -27,7 +27,7 @@ inline void addReplyRows(const QList<ReplyRoad> &roads)
         QTest::newRow(name + ": usable") << road << road.usable << QString();
         QTest::newRow(name + ": {}") << road << QByteArray("{}") << road.failure;
         QTest::newRow(name + ": empty") << road << QByteArray() << road.failure;
-        QTest::newRow(name + ": []") << road << QByteArray("[]") << road.failure;
+        QTest::newRow(name + ": []") << road << QByteArray("[]") << (road.emptyListAnswers ? road.emptyListTold : road.failure);
         QTest::newRow(name + ": null") << road << QByteArray("null") << (road.ownText ? road.failure : unreadable);
         QTest::newRow(name + ": identity of the wrong type") << road << road.identityOfTheWrongType
                                                               << road.failure;
@@ -47,7 +47,7 @@ inline void checkReplyRow()
     MessageCatcher quiet;
     const std::unique_ptr<ReplyRoadScene> scene = road.scene();
     QVERIFY(scene->isPrepared());
-    scene->server().setReply(road.method, road.path, 200, body);
+    scene->server().setReply(road.method, road.path, 200, scene->reply(body));
     const int asked = scene->server().requests(road.method, road.path).size();
     const int shown = scene->messages().size();
     const QString tables = ReplyRoadSnapshots::database();
@@ -55,7 +55,8 @@ inline void checkReplyRow()
     const QString page = scene->page();
 
     scene->press();
-    QTRY_COMPARE(scene->server().requests(road.method, road.path).size(), asked + 1);
+    // A page may ask twice for a usable reply (a list and its completed part): the row waits for the first.
+    QTRY_VERIFY(scene->server().requests(road.method, road.path).size() > asked);
     if (failure.isEmpty()) {
         QTRY_VERIFY2(scene->successes() > 0, qPrintable(scene->messages().join(QLatin1Char('\n'))));
         QCOMPARE(errorsOf(scene->messages().mid(shown)), QStringList());

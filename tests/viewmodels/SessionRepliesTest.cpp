@@ -280,7 +280,7 @@ QVector<Endpoint> endpoints()
         // The task card's rejection: the next inspector's task of the same execution id is the one it would drop.
         {"cancelAssignedTask", PUT, "/api/v1/actor/executions/5/cancel",
          [](Roads &r, Told *t) { r.rejection.cancelTask(5, QStringLiteral("c"), 1, t->ok(), t->failed()); }, false,
-         "{}", true},
+         R"({"actor_id":7})", true},
         {"getRejectionReasons", GET, "/api/v1/executions/rejection_reasons",
          [](Roads &r, Told *t) { r.rejection.getRejectionReasons(t->ok(), t->failed()); }, false,
          R"([{"id":1,"name":"Нет времени"}])"},

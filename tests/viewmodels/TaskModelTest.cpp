@@ -360,7 +360,7 @@ private slots:
         task.canCancel = true;
         show(fixture, task);
         QCOMPARE(invoke(&fixture.taskModel, "isCanCancelTask").toBool(), true);
-        fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"success":true})");
+        fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"actor_id":7})");
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), 200,
                                   R"({"executions_available":[],"executions_assigned":[]})");
         fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(fixture.storage()->addFileAttachment(row) > 0);
         QVERIFY(fixture.progressInteractor.updateExecutionState(42, true));
 
-        fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"success":true})");
+        fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"actor_id":7})");
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), 200,
                                   R"({"executions_available":[],"executions_assigned":[]})");
         fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,

@@ -3,6 +3,13 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+QStringList LocationsData::listKeys()
+{
+    return {QStringLiteral("executions_available"), QStringLiteral("executions_assigned"),
+            QStringLiteral("tests_assigned"),       QStringLiteral("tests_available"),
+            QStringLiteral("buttons_available"),    QStringLiteral("buttons_assigned")};
+}
+
 LocationsData LocationsData::fromJson(const QJsonObject &json)
 {
     const auto array = [&json](const char *key) { return json.value(QLatin1String(key)).toArray(); };

@@ -5,6 +5,7 @@
 #include "model/tasks/MarkersDataItem.h"
 
 #include <QJsonObject>
+#include <QStringList>
 #include <QVector>
 
 /** The task-list reply: two lists of map-marker groups and four plain task lists. */
@@ -18,6 +19,8 @@ struct LocationsData
     QVector<TaskData> assignedButtons;
 
     static LocationsData fromJson(const QJsonObject &json);
+    /** The keys of the reply's lists. */
+    static QStringList listKeys();
 };
 
 /**

@@ -132,6 +132,7 @@ void InjunctionModel::loadViolations(std::function<void()> onComplete)
         m_infoConnectionsModel->showBusyIndicatorUi();
 
     if (!m_networkStateInteractor->isNetworkAvailable()) {
+        m_shownInjunctionId.clear();
         setViolations(QList<ServerViolationData>());
         if (blocking) {
             m_infoConnectionsModel->hideBusyIndicatorUi();
@@ -154,6 +155,7 @@ void InjunctionModel::loadViolations(std::function<void()> onComplete)
                 finishLoad();
                 return;
             }
+            m_shownInjunctionId = injunctionId;
             setViolations(violations);
             if (onComplete)
                 onComplete();
@@ -171,7 +173,9 @@ void InjunctionModel::loadViolations(std::function<void()> onComplete)
             }
             qWarning() << "Loading the violations of the injunction failed:" << message;
             m_infoConnectionsModel->showErrorMessageUi(tr("Не удалось загрузить список нарушений"));
-            setViolations(QList<ServerViolationData>());
+            // A failed reload keeps this injunction's violations; another injunction's are not shown under it.
+            if (m_shownInjunctionId != injunctionId)
+                setViolations(QList<ServerViolationData>());
             m_pendingLoad.reset();
             m_isLoading = false;
         });
@@ -182,6 +186,7 @@ void InjunctionModel::clear()
     // A reply under way finds no injunction and changes nothing.
     m_pendingLoad.reset();
     m_injunction.reset();
+    m_shownInjunctionId.clear();
     m_violations.reset();
     m_filteredViolations.clear();
     m_searchQuery.clear();

@@ -91,5 +91,7 @@ private:
     bool m_isLoading = false;
     // The injunction the load under way is for, and a load asked for another one meanwhile.
     QString m_loadingInjunctionId;
+    /** The injunction whose violations the card shows, once a load of them came in. */
+    QString m_shownInjunctionId;
     boost::optional<std::function<void()>> m_pendingLoad;
 };

@@ -430,6 +430,8 @@ QString TaskModel::rejectedReasonString(int index) const
 
 void TaskModel::getRejectedReasons()
 {
+    // No reason of an earlier list is chosen while the list reloads; a failed load brings them back.
+    const QList<RejectionReasonItem> shown = m_rejectionReasons;
     m_rejectionReasons.clear();
     QPointer<TaskModel> self(this);
     m_rejectionReasonInteractor->getRejectionReasons(
@@ -439,9 +441,11 @@ void TaskModel::getRejectedReasons()
             self->m_rejectionReasons = reasons;
             emit self->reasonPageReady();
         },
-        [self](const QString &message) {
-            if (self)
-                self->m_infoConnectionsModel->showErrorMessageUi(message);
+        [self, shown](const QString &message) {
+            if (!self)
+                return;
+            self->m_rejectionReasons = shown;
+            self->m_infoConnectionsModel->showErrorMessageUi(message);
         });
 }
 

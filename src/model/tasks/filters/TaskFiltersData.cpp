@@ -5,6 +5,11 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+QStringList TaskFiltersData::listKeys()
+{
+    return {FilterKeys::filters, FilterKeys::globalFilters, FilterKeys::issueTypeFilters};
+}
+
 TaskFiltersData TaskFiltersData::fromJson(const QJsonObject &json)
 {
     TaskFiltersData data;

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include <QVector>
 
 /** The whole reply of the task filters request, with its filters already in compact form. */
@@ -24,4 +25,6 @@ struct TaskFiltersData
      * further list filters whatever their kind, "issue_type_filters" the issue types.
      */
     static TaskFiltersData fromJson(const QJsonObject &json);
+    /** The keys of the reply's lists. */
+    static QStringList listKeys();
 };

@@ -287,8 +287,12 @@ void ActivityJournals::checkSignState(int index)
                     self->m_journals[current].signStatus = file.signRequest.status;
                 changed();
             },
-            [index, changed](const QString &message) {
+            [self, index, changed](const QString &message) {
                 qInfo().noquote() << QStringLiteral("Ошибка получения статуса документа %1: %2").arg(index).arg(message);
+                // The journal keeps the state it showed; the inspector is told, as for a sign request.
+                if (self)
+                    self->m_infoConnectionsModel->showErrorMessageUi(
+                        tr("Ошибка получения статуса подписи, повторите попытку:") + message);
                 changed();
             });
         return;
