@@ -313,6 +313,16 @@ void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataH
 namespace {
 
 /**
+ * Whether every item of a list names itself. A list is shown or kept whole: one item without its
+ * identity refuses the whole reply, and the caller's list stays as it was.
+ */
+template <typename List, typename Named>
+bool everyItemNamed(const List &items, Named named)
+{
+    return std::all_of(items.cbegin(), items.cend(), named);
+}
+
+/**
  * A list counts only when every item names itself: a positive id or a non-empty key, and the parent
  * the request named, where the item carries one. A batch is kept or shown whole, so one item without
  * its identity refuses the whole reply, with `failure`, and the caller's list stays as it was.
@@ -324,7 +334,7 @@ std::function<void(const QList<Item> &)> identifiedList(const std::function<bool
                                                         const ErrorCallback &error)
 {
     return identifiedReply<QList<Item>>(
-        [named](const QList<Item> &items) { return std::all_of(items.cbegin(), items.cend(), named); }, failure,
+        [named](const QList<Item> &items) { return everyItemNamed(items, named); }, failure,
         success, error);
 }
 
@@ -542,6 +552,8 @@ roomInfoReply(const std::function<void(const ServerGetRoomVaskVKSData &)> &succe
     return identifiedReply<ServerGetRoomVaskVKSData>(
         [](const ServerGetRoomVaskVKSData &room) { return !room.mediaInfo.roomId.trimmed().isEmpty(); },
         ApiRepository::tr("Сервер не вернул комнату: данные не изменены"), success, error);
+}
+
 /** Every task of the task list, on the map's markers and in the plain lists, names its execution. */
 std::function<void(const LocationsData &)> taskListReply(const std::function<void(const LocationsData &)> &success,
                                                          const ErrorCallback &error)
@@ -1077,16 +1089,6 @@ const char profileUpdatedLine[] = "Profile updated - succesfully.";
 const char supportIssuesLine[] = "Getting support issues - succesfully.";
 const QString supportIssuesFailure = QStringLiteral("Getting support issues error: %1");
 
-/**
- * Whether every item of a list names itself. A list is shown or kept whole: one item without its
- * identity refuses the whole reply, and the caller's list stays as it was.
- */
-template <typename List, typename Named>
-bool everyItemNamed(const List &items, Named named)
-{
-    return std::all_of(items.cbegin(), items.cend(), named);
-}
-
 /** The error of a list reply with an item that names nothing, for replies handed on with more than the list. */
 void refuseUnnamedItem(const QString &failure, const ErrorCallback &error)
 {
@@ -1098,10 +1100,8 @@ void refuseUnnamedItem(const QString &failure, const ErrorCallback &error)
 std::function<void(const QList<IssueItem> &)>
 supportIssuesReply(const std::function<void(const QList<IssueItem> &)> &success, const ErrorCallback &error)
 {
-    return identifiedReply<QList<IssueItem>>(
-        [](const QList<IssueItem> &issues) {
-            return everyItemNamed(issues, [](const IssueItem &issue) { return issue.id > 0; });
-        },
+    return identifiedList<IssueItem>(
+        [](const IssueItem &issue) { return issue.id > 0; },
         ApiRepository::tr("Сервер не вернул список заявок: данные не изменены"), success, error);
 }
 
@@ -1109,12 +1109,10 @@ supportIssuesReply(const std::function<void(const QList<IssueItem> &)> &success,
 std::function<void(const QList<SupportProject> &)>
 supportProjectsReply(const std::function<void(const QList<SupportProject> &)> &success, const ErrorCallback &error)
 {
-    return identifiedReply<QList<SupportProject>>(
-        [](const QList<SupportProject> &projects) {
-            return everyItemNamed(projects, [](const SupportProject &project) {
-                return project.id > 0
-                    && everyItemNamed(project.topics, [](const SupportTopic &topic) { return topic.id > 0; });
-            });
+    return identifiedList<SupportProject>(
+        [](const SupportProject &project) {
+            return project.id > 0
+                && everyItemNamed(project.topics, [](const SupportTopic &topic) { return topic.id > 0; });
         },
         ApiRepository::tr("Сервер не вернул список тематик поддержки: данные не изменены"), success, error);
 }
@@ -1139,13 +1137,7 @@ collectionReply(const std::function<void(const QList<VaskDimensionData> &, const
                 const ErrorCallback &error)
 {
     return [success, error](const QList<VaskDimensionData> &values, const PagingResponse &paging) {
-        const auto named = [](const VaskDimensionData &value) {
-            const QString key = value.vaskId.trimmed();
-            bool isNumber = false;
-            const qlonglong number = key.toLongLong(&isNumber);
-            return !key.isEmpty() && !(isNumber && number <= 0);
-        };
-        if (!everyItemNamed(values, named)) {
+        if (!everyItemNamed(values, [](const VaskDimensionData &value) { return isUsableKey(value.vaskId); })) {
             refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список значений справочника: данные не изменены"), error);
             return;
         }
