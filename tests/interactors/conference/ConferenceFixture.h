@@ -14,6 +14,7 @@
 #include "interactors/conference/ChannelDetector.h"
 #include "interactors/conference/DataChannelMessageParser.h"
 #include "interactors/conference/VKSInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
 #include "model/account/AgentData.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/facade/LocalStorage.h"
@@ -77,6 +78,18 @@ inline VksSessionOptions fastOptions()
     options.channel.resendPeriodMs = 60000;
     options.featuresBusAddress = QStringLiteral("unix:path=/nonexistent/bus");
     return options;
+}
+
+/** The execution's hooks as the composition root wires them when no components page is bound. */
+inline VksTaskProgressHooks progressHooks(TaskProgressInteractor &progress)
+{
+    VksTaskProgressHooks hooks;
+    hooks.followStoredAnswers = [&progress](const QList<ComponentIdItem> &written,
+                                            const QList<AnsweredComponentData> &before) {
+        progress.followAnswersStoredElsewhere(written, before);
+    };
+    hooks.markTasksExecuted = [&progress](int executionId) { progress.markTasksExecuted(executionId); };
+    return hooks;
 }
 
 /** What every side shares: the log server, the connection manager, the database. */

@@ -50,12 +50,7 @@ struct RevealingFixture : ChoiceFixture
         VksSessionOptions options = ConferenceFixture::fastOptions();
         options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
         // Without a components list the execution's use case follows the answers stored, as the root wires it.
-        VksTaskProgressHooks hooks;
-        hooks.followStoredAnswers = [this](const QList<ComponentIdItem> &written,
-                                           const QList<AnsweredComponentData> &before) {
-            progressInteractor.followAnswersStoredElsewhere(written, before);
-        };
-        hooks.markTasksExecuted = [this](int executionId) { progressInteractor.markTasksExecuted(executionId); };
+        const VksTaskProgressHooks hooks = ConferenceFixture::progressHooks(progressInteractor);
         session = std::make_unique<VKSInteractor>(nullptr, settings(), geoManager.get(), storage(),
                                                   &parts.networkState, hooks, client.repository.get(), options);
         session->setComponentsHooks(components.conferenceHooks());
