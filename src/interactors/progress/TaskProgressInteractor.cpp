@@ -132,7 +132,8 @@ bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const Error
         return true;
     m_run->end();
     qWarning() << "Execution" << executionId << "not sent: track points kept in memory could not be stored";
-    onError(trackPointsNotStoredText());
+    if (onError)
+        onError(trackPointsNotStoredText());
     return false;
 }
 
