@@ -146,7 +146,8 @@ private slots:
         QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 2);
     }
 
-    void organisationSignersThatFailToLoadAreOnlyLogged()
+    /** The list shows the stored signers still, and the user is told the organisation's did not come. */
+    void organisationSignersThatFailToLoadAreTold()
     {
         SignersFixture fixture;
         fixture.server().setReply(QStringLiteral("GET"), signersPath, 500, R"({"message":"Сервис недоступен"})");
@@ -155,7 +156,8 @@ private slots:
         invoke(&fixture.eds, "getSignRequestSigners", {"1027700132195"});
         QVERIFY(rebuilt.wait());
         QCOMPARE(invoke(&fixture.eds, "getSignSignersListSize").toInt(), 1);
-        QVERIFY(fixture.messages().isEmpty());
+        QCOMPARE(fixture.messages(),
+                 QStringList{QStringLiteral("ERROR: Не удалось загрузить подписантов организации: Сервис недоступен")});
         QVERIFY(fixture.busyBalanced());
     }
 
@@ -314,11 +316,24 @@ private slots:
         QCOMPARE(invoke(&fixture.eds, "getSignersListSize").toInt(), 1);
     }
 
+    void organisationSignersAnsweredAfterRebindingAreDropped_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("reply");
+
+        QTest::newRow("persons") << 200 << QByteArray(R"([{"id":31,"label":"Орлов А. А.","esia_oid":"500"}])");
+        QTest::newRow("a failure, not told to the other document") << 500
+                                                                   << QByteArray(R"({"message":"Сервис недоступен"})");
+    }
+
     void organisationSignersAnsweredAfterRebindingAreDropped()
     {
+        QFETCH(int, status);
+        QFETCH(QByteArray, reply);
         SignersFixture fixture;
         TestHttpServer::Reply slow;
-        slow.body = R"([{"id":31,"label":"Орлов А. А.","esia_oid":"500"}])";
+        slow.status = status;
+        slow.body = reply;
         slow.delayMs = 300;
         fixture.server().setReply(QStringLiteral("GET"), signersPath, slow);
         fixture.eds.setForComponent(5, QString(), {});

@@ -206,13 +206,6 @@ private slots:
                 if (!withRows.contains(caller) && !missing.contains(caller))
                     missing << QStringLiteral("%1 through %2").arg(request, caller);
         }
-        // Work still open, not exceptions: the sign-ins name their account in the reply's headers, which the
-        // table cannot vary yet, and the signers dialog tells a failed list only in the log. The list only
-        // shrinks: a road named here that gets its rows fails the check until it is taken off.
-        const QStringList stillWithoutRows{QStringLiteral("login"), QStringLiteral("loginSier"),
-                                           QStringLiteral("getSignRequestSigners")};
-        for (const QString &open : stillWithoutRows)
-            QVERIFY2(missing.removeAll(open) == 1, qPrintable(open + QStringLiteral(" has rows now: take it off the list")));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("without rows: ") + missing.join(QStringLiteral(", "))));
     }
 };

@@ -4,6 +4,8 @@
 #include "MetaCall.h"
 #include "RequireWritten.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using MetaCall::invoke;
@@ -122,6 +124,86 @@ QByteArray versionNamed(const QByteArray &name)
           R"("release_notes":["Исправления"],"release_date":"2025-03-01"})";
 }
 
+/**
+ * Inspector 7's sign-in stored, the sign-in page shown, and a sign-in pressed whose reply names the account
+ * only by its sign-in values, in its headers: a row's body holds them, each text member one header. The
+ * agent signing in asks for a selfie, so a usable sign-in is held for it and nothing else is asked.
+ */
+class SignInValuesScene : public SignedInAccountScene
+{
+public:
+    explicit SignInValuesScene(bool provider)
+        : m_provider(provider)
+    {
+        // The provider's callback carries no agent: the profile asked next with its values names it.
+        if (m_provider)
+            server().setReply(QStringLiteral("GET"), profilePath, 200, signingInAgent("7"));
+    }
+
+    void press() override
+    {
+        if (m_provider)
+            invoke(f->loginModel.get(), "loginSier",
+                   {QStringLiteral("{}"), QStringLiteral("{}"), QStringLiteral("{}"),
+                    QStringLiteral(R"({"esia_oid":5})")});
+        else
+            invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user7@example.org"), QStringLiteral("p")});
+    }
+    QString page() const override { return ReplyRoadSnapshots::object(f->loginModel.get()); }
+    QByteArray reply(const QByteArray &) const override
+    {
+        return m_provider ? QByteArray("{}") : signingInAgent("7");
+    }
+    TestHttpServer::HeaderList replyHeaders(const QByteArray &body) const override
+    {
+        TestHttpServer::HeaderList headers;
+        const QJsonObject values = QJsonDocument::fromJson(body).object();
+        for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+            if (value->isString())
+                headers << qMakePair(value.key().toUtf8(), value->toString().toUtf8());
+        return headers;
+    }
+
+private:
+    bool m_provider;
+};
+
+/** The sign-in values of a reply's headers, as a row of the table gives them. */
+QByteArray signInValues(const QByteArray &uid, const QByteArray &accessToken = "\"T7\"",
+                        const QByteArray &client = "\"C7\"")
+{
+    QByteArrayList members;
+    if (!accessToken.isEmpty())
+        members << R"("access-token":)" + accessToken;
+    if (!client.isEmpty())
+        members << R"("client":)" + client;
+    if (!uid.isEmpty())
+        members << R"("uid":)" + uid;
+    return '{' + members.join(',') + '}';
+}
+
+/** A sign-in's road: the password's or the identity provider's. */
+ReplyRoad signInRoad(const QString &operation, const QString &path, bool provider)
+{
+    ReplyRoad road{operation,
+                   QStringLiteral("POST"),
+                   path,
+                   signInValues("\"u7\""),
+                   signInValues("7"),
+                   signInValues("0"),
+                   signInValues("-1"),
+                   QStringLiteral("Некорректный ответ сервера авторизации."),
+                   made<SignInValuesScene>(provider),
+                   {{"without the access token", signInValues("\"u7\"", QByteArray())},
+                    {"without the client", signInValues("\"u7\"", "\"T7\"", QByteArray())},
+                    {"without the uid", signInValues(QByteArray())},
+                    {"an empty uid", signInValues("\"\"")},
+                    {"empty values", signInValues("\"\"", "\"\"", "\"\"")}}};
+    // The body is the scene's own: only the headers vary, and every refusal is told with the sign-in's text.
+    road.ownText = true;
+    return road;
+}
+
 } // namespace
 
 QList<ReplyRoad> otherRecordReplyRoads()
@@ -129,6 +211,8 @@ QList<ReplyRoad> otherRecordReplyRoads()
     const QString createFailure = QStringLiteral("Не удалось создать комнату");
     const QString joinFailure = QStringLiteral("Не удалось получить информацию о комнате");
     return {
+        signInRoad(QStringLiteral("login"), signInPath, false),
+        signInRoad(QStringLiteral("loginSier"), QStringLiteral("/omniauth/sier/callback"), true),
         {QStringLiteral("launchProfileSierSignInRequest"), QStringLiteral("GET"), profilePath, signingInAgent("7"),
          signingInAgent("\"7\""), signingInAgent("0"), signingInAgent("-1"),
          QStringLiteral("Сервер не вернул профиль: данные не изменены"), made<ProviderSignInScene>(),

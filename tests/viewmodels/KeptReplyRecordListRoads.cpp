@@ -1,6 +1,7 @@
 #include "ActivityFixture.h"
 #include "InjunctionScreens.h"
 #include "KeptReplyRoads.h"
+#include "SignersFixture.h"
 
 #include "viewmodels/lists/ActivitiesListModel.h"
 
@@ -90,6 +91,49 @@ private:
     int m_listed = 0;
 };
 
+const QString signersPath = QStringLiteral("/api/v1/actor/sign_requests/signers");
+
+/**
+ * The signers dialog of execution 5 with the user and a stored signer listed, the organisation's persons
+ * asked again by its registration number.
+ */
+class SignersScene : public ReplyRoadScene
+{
+public:
+    SignersScene()
+    {
+        m_fixture.storeSigner(1111, 222222, 500, QStringLiteral("Петров Пётр Петрович"), 0, 9);
+        m_fixture.eds.setForComponent(5, QString(), {});
+        MetaCall::invoke(&m_fixture.eds, "getSignRequestSigners", {QString()});
+        step(MetaCall::invoke(&m_fixture.eds, "getSignSignersListSize").toInt() == 2);
+        watch(&m_fixture.info);
+        countQuietEnds(&m_fixture.info, &m_listed);
+    }
+
+    TestHttpServer &server() override { return m_fixture.server(); }
+    QString settingsFile() const override { return m_fixture.settings()->userFilePath(); }
+    void press() override { MetaCall::invoke(&m_fixture.eds, "getSignRequestSigners", {QStringLiteral("1027700132195")}); }
+    int successes() const override { return m_listed; }
+    QString page() const override
+    {
+        QStringList candidates;
+        const int count = MetaCall::invoke(&m_fixture.eds, "getSignSignersListSize").toInt();
+        for (int index = 0; index < count; ++index)
+            candidates << MetaCall::invoke(&m_fixture.eds, "getSignSignerName", {index}).toString() + QLatin1Char('|')
+                    + MetaCall::invoke(&m_fixture.eds, "getSignSignerState", {index}).toString();
+        return candidates.join(QLatin1Char('\n'));
+    }
+
+private:
+    mutable SignersFixture m_fixture;
+    int m_listed = 0;
+};
+
+QByteArray signersWithId(const QByteArray &id)
+{
+    return R"([{"id":)" + id + R"(,"label":"Орлов А. А.","esia_oid":"700"}])";
+}
+
 QByteArray activitiesWithId(const QByteArray &id)
 {
     return R"({"total_pages":1,"content":[{"id":)" + id + R"(,"vask_id":"P2","short_name":"Проверка P2"}]})";
@@ -137,6 +181,15 @@ QList<ReplyRoad> recordListReplyRoads()
           {"another record", R"({"id":"P2","vask_id":"P2"})"},
           {"one usable, one without its id", R"({"content":[{"id":"P2"},{"vask_id":"P3"}]})"}},
          {},
+         true},
+        // An empty list is an organisation without persons to offer: the stored signers stay listed.
+        {QStringLiteral("getSignRequestSigners"), QStringLiteral("GET"), signersPath, signersWithId("31"),
+         signersWithId("\"31\""), signersWithId("0"), signersWithId("-1"), failure,
+         [] { return std::unique_ptr<ReplyRoadScene>(new SignersScene()); },
+         {{"another record", R"({"id":31,"label":"Орлов А. А.","esia_oid":"700"})"},
+          {"one usable, one without its id", R"([{"id":31,"label":"Орлов А. А."},{"label":"Белов Б. Б."}])"}},
+         {},
+         false,
          true},
     };
 }

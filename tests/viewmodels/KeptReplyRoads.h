@@ -39,6 +39,15 @@ public:
 
     /** The reply the server gives for a body of the table: a scene may fill in addresses of its own server. */
     virtual QByteArray reply(const QByteArray &body) const { return body; }
+    /**
+     * The headers the server gives with a body of the table: a reply that names its record in its headers
+     * (a sign-in's values) takes them from the row's body, each text member a header.
+     */
+    virtual TestHttpServer::HeaderList replyHeaders(const QByteArray &body) const
+    {
+        Q_UNUSED(body)
+        return {};
+    }
 
     /** The messages shown since the scene was made, as "error: text", "warning: text" or "info: text". */
     QStringList messages() const { return m_messages; }

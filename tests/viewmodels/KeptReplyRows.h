@@ -47,7 +47,7 @@ inline void checkReplyRow()
     MessageCatcher quiet;
     const std::unique_ptr<ReplyRoadScene> scene = road.scene();
     QVERIFY(scene->isPrepared());
-    scene->server().setReply(road.method, road.path, 200, scene->reply(body));
+    scene->server().setReply(road.method, road.path, 200, scene->reply(body), scene->replyHeaders(body));
     const int asked = scene->server().requests(road.method, road.path).size();
     const int shown = scene->messages().size();
     const QString tables = ReplyRoadSnapshots::database();

@@ -444,11 +444,16 @@ void EDSViewModel::getSignRequestSigners(QString ogrn)
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
             emit self->signSignersChanged();
         },
-        [self](const QString &message) {
+        [self, generation, current](const QString &message) {
             if (!self)
                 return;
             qInfo() << "Organisation signers not loaded:" << message;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
+            // Told, or the list would look like an organisation without signers; a document no longer
+            // bound has nobody waiting for its list.
+            if (self->m_generation == generation && self->binding() == current)
+                self->m_infoConnectionsModel->showErrorMessageUi(
+                    tr("Не удалось загрузить подписантов организации: %1").arg(message));
             emit self->signSignersChanged();
         });
 }
