@@ -417,6 +417,47 @@ private slots:
         QVERIFY(fixture.messages.isEmpty());
     }
 
+    void whatReadsADeletedChainFollowsItsRemoval_data()
+    {
+        QTest::addColumn<int>("chainId");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("shown beside the manager") << 1 << 40 << "visible" << "null";
+        QTest::newRow("required in chain 2") << 2 << 52 << "required" << "\"red\"";
+    }
+
+    /**
+     * A condition of chain 1 or 2 reads 700 of the one produced chain, typed "red": deleting that chain from the
+     * manager changes what the condition decides, on the page and off it, as the full rebuild gives it.
+     */
+    void whatReadsADeletedChainFollowsItsRemoval()
+    {
+        QFETCH(int, chainId);
+        QFETCH(int, target);
+        QFETCH(QString, kind);
+        QFETCH(QString, when);
+        ReserveData reserve = replayContent();
+        reserve.componentConditions << condition(20, target, kind, answerIs(700, when));
+        ChainManagerFixture fixture(reserve);
+        call(fixture.manager(), "onClickedAdd");
+        QCOMPARE(fixture.openChain().first, 7);
+        const int position = fixture.openChain().second;
+        ComponentFixture::typeAndSave(fixture.shown(700), QStringLiteral("red"));
+        QVERIFY(matchesFullRoad(fixture, ComponentIdItem(700, 7, position, 70, 5), "700 red"));
+        const bool before = kind == QLatin1String("visible") ? storedRow(fixture, chainId, target).isVisible
+                                                             : storedRow(fixture, chainId, target).isRequired;
+
+        QVERIFY(showQuestion(fixture, 1, 101));
+        QVERIFY(deleteListedChain(fixture, 0));
+        QVERIFY(fixture.progressInteractor.getProducedChains(ProgressFixture::key(30)).isEmpty());
+        const AnsweredComponentData after = storedRow(fixture, chainId, target);
+        QCOMPARE(kind == QLatin1String("visible") ? after.isVisible : after.isRequired, !before);
+        QCOMPARE(fixture.shown(40) != nullptr, storedRow(fixture, 1, 40).isVisible);
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "the chain deleted"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
     void aValueTheGraphBuildChangesIsReadByTheChainsNextQuestion()
     {
         ChainManagerFixture fixture(producedCascadeContent());

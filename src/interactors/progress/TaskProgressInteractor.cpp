@@ -508,15 +508,7 @@ QList<ProducedChainItem> TaskProgressInteractor::getProducedChains(const Compone
 boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::removeProducedChain(const ComponentIdItem &key,
                                                                                       const ProducedChainItem &chain)
 {
-    const boost::optional<QList<ProducedChainItem>> left = m_taskProgress->removeProducedChain(key, chain);
-    if (!left)
-        return left;
-    // The answered chains and the loaded question still hold the manager's row that lists the removed chain,
-    // and a later build of the question's graph reads it: they are built and read again as a save does.
-    if (!goBack())
-        qWarning() << "The answered chains after produced chain" << chain.chainId << "was removed were not stored";
-    m_replay->reloadLoadedQuestion(key);
-    return left;
+    return m_taskProgress->removeProducedChain(key, chain);
 }
 
 bool TaskProgressInteractor::hasActiveTrack(const ComponentIdItem &key) const
