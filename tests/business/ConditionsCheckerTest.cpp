@@ -169,6 +169,35 @@ private slots:
         QCOMPARE(storedRows(), 2);
     }
 
+    void conditionsThatDisagreeChangeOnlyWhatTheLastDecides_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("first");
+        QTest::addColumn<bool>("last");
+        QTest::newRow("shown, hidden then shown") << "visible" << true << false << true;
+        QTest::newRow("optional, required then optional") << "required" << false << true << false;
+        QTest::newRow("hidden, hidden then shown") << "visible" << false << false << true;
+    }
+
+    /** Several conditions over one flag: the last one holds, and a check leaving the flag as it was stores nothing. */
+    void conditionsThatDisagreeChangeOnlyWhatTheLastDecides()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, before);
+        QFETCH(bool, first);
+        QFETCH(bool, last);
+        AnsweredComponentData text = component(11, ComponentType::InputString);
+        bool &flag = type == QLatin1String("visible") ? text.isVisible : text.isRequired;
+        flag = before;
+        const ConditionsOutcome outcome = checker().checkComponent(
+            text, {condition(1, 11, type, first ? alwaysTrue : alwaysFalse),
+                   condition(2, 11, type, last ? alwaysTrue : alwaysFalse)});
+        QCOMPARE(flag, last);
+        QCOMPARE(outcome.changed, last != before);
+        QCOMPARE(storedRows(), last != before ? 1 : 0);
+    }
+
     void choiceNoLongerOfferedLeavesTheAnswer()
     {
         AnsweredComponentData choice = component(11, ComponentType::ListMultipleChoice);

@@ -171,6 +171,32 @@ inline bool showQuestion(ChainManagerFixture &fixture, int chainId, int question
     return false;
 }
 
+/** The produced chains the shown manager lists, as (group, index) the page names them by: ungrouped ones first. */
+inline QList<QPair<int, int>> listedChains(ChainManagerFixture &fixture)
+{
+    QList<QPair<int, int>> places;
+    ChainManagerComponentViewModel *manager = fixture.manager();
+    if (!manager)
+        return places;
+    for (int index = 0; index < manager->property("withoutGroupSize").toInt(); ++index)
+        places << qMakePair(-1, index);
+    for (int group = 0; group < manager->property("groupsSize").toInt(); ++group) {
+        for (int index = 0; index < call(manager, "chainsInGroupSize", {group}).toInt(); ++index)
+            places << qMakePair(group, index);
+    }
+    return places;
+}
+
+/** Deletes the produced chain listed at the place, as the manager's button does; false when none is listed there. */
+inline bool deleteListedChain(ChainManagerFixture &fixture, int place)
+{
+    const QList<QPair<int, int>> places = listedChains(fixture);
+    if (place < 0 || place >= places.size())
+        return false;
+    call(fixture.manager(), "onClickedDelete", {places.at(place).first, places.at(place).second});
+    return true;
+}
+
 /** What the task graph says of a stored row's component. */
 inline QString graphState(ChainManagerFixture &fixture, const AnsweredComponentData &row)
 {

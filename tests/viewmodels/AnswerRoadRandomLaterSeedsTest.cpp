@@ -15,7 +15,15 @@ class AnswerRoadRandomLaterSeedsTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    void everyStepOfARandomPageIsWhatTheFullRebuildGives_data() { AnswerRoadRandom::addSeedRows(1075, 75, 15); }
+    void everyStepOfARandomPageIsWhatTheFullRebuildGives_data()
+    {
+        AnswerRoadRandom::addSeedRows(1075, 75, 15);
+        if (qEnvironmentVariableIsSet("TELVARION_RANDOM_SEED"))
+            return;
+        // Sequences of later seeds that once ended unlike the rebuild, a second or two each.
+        for (unsigned seed : {3051u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << seed + 1;
+    }
 
     void everyStepOfARandomPageIsWhatTheFullRebuildGives()
     {

@@ -255,14 +255,21 @@ private:
         return viewModel->componentItem().key;
     }
 
+    /** Deletes one of the chains the manager lists, by its place in the list as the page names it. */
     boost::optional<ComponentIdItem> deleteChain(QString *what)
     {
         const int count = m_fixture.progressInteractor.getProducedChains(managerKey()).size();
         if (count == 0 || !show(1, 101) || !m_fixture.manager())
             return boost::none;
-        const int index = pick(count);
-        *what = QStringLiteral("produced chain %1 deleted").arg(index);
-        call(m_fixture.manager(), "onClickedDelete", {-1, index});
+        const QList<QPair<int, int>> places = listedChains(m_fixture);
+        if (places.isEmpty())
+            return boost::none;
+        const int place = pick(places.size());
+        *what = QStringLiteral("produced chain %1 of group %2 deleted").arg(places.at(place).second).arg(places.at(place).first);
+        if (!deleteListedChain(m_fixture, place))
+            return boost::none;
+        if (m_fixture.progressInteractor.getProducedChains(managerKey()).size() != count - 1)
+            what->append(QStringLiteral(", not stored"));
         return managerKey();
     }
 

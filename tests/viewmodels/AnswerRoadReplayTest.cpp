@@ -307,13 +307,21 @@ private slots:
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("typedFirst");
-        QTest::newRow("required by chain 1") << 700 << "required" << 11 << "\"red\"" << "red" << false;
-        QTest::newRow("required by chain 2") << 701 << "required" << 21 << "\"b\"" << "b" << false;
-        QTest::newRow("shown by chain 1") << 701 << "visible" << 11 << "\"yes\"" << "yes" << false;
-        QTest::newRow("hidden by chain 2") << 700 << "visible" << 21 << "null" << "b" << false;
-        QTest::newRow("required by chain 1, chains added after") << 700 << "required" << 11 << "\"red\"" << "red" << true;
-        QTest::newRow("shown by chain 1, chains added after") << 701 << "visible" << 11 << "\"yes\"" << "yes" << true;
-        QTest::newRow("hidden by chain 2, chains added after") << 700 << "visible" << 21 << "null" << "b" << true;
+        // One of the two chains deleted from the manager once both are added.
+        QTest::addColumn<bool>("oneDeleted");
+        QTest::newRow("required by chain 1") << 700 << "required" << 11 << "\"red\"" << "red" << false << false;
+        QTest::newRow("required by chain 2") << 701 << "required" << 21 << "\"b\"" << "b" << false << false;
+        QTest::newRow("shown by chain 1") << 701 << "visible" << 11 << "\"yes\"" << "yes" << false << false;
+        QTest::newRow("hidden by chain 2") << 700 << "visible" << 21 << "null" << "b" << false << false;
+        QTest::newRow("required by chain 1, chains added after")
+            << 700 << "required" << 11 << "\"red\"" << "red" << true << false;
+        QTest::newRow("shown by chain 1, chains added after") << 701 << "visible" << 11 << "\"yes\"" << "yes" << true << false;
+        QTest::newRow("hidden by chain 2, chains added after") << 700 << "visible" << 21 << "null" << "b" << true << false;
+        QTest::newRow("shown by chain 1, one chain deleted before") << 701 << "visible" << 11 << "\"yes\"" << "yes" << false << true;
+        QTest::newRow("shown by chain 1, chains added and one deleted after")
+            << 701 << "visible" << 11 << "\"yes\"" << "yes" << true << true;
+        QTest::newRow("hidden by chain 2, chains added and one deleted after")
+            << 700 << "visible" << 21 << "null" << "b" << true << true;
     }
 
     /**
@@ -329,6 +337,7 @@ private slots:
         QFETCH(QString, when);
         QFETCH(QString, typed);
         QFETCH(bool, typedFirst);
+        QFETCH(bool, oneDeleted);
         ReserveData reserve = ChainManagerFixture::managerContent();
         reserve.componentConditions << condition(20, target, kind, answerIs(source, when));
         ChainManagerFixture fixture(reserve);
@@ -350,10 +359,102 @@ private slots:
             QCOMPARE(fixture.openChain().first, 7);
             QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "a chain added"));
         }
+        if (oneDeleted) {
+            QVERIFY(showQuestion(fixture, 1, 101));
+            QVERIFY(deleteListedChain(fixture, 0));
+            QCOMPARE(fixture.progressInteractor.getProducedChains(ProgressFixture::key(30)).size(), 1);
+            QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "a chain deleted"));
+        }
         if (!typedFirst)
             type();
         QVERIFY(showQuestion(fixture, 1, 101));
         QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "the manager shown"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void aQuestionBeforeTheOneOnScreenComingOrGoingLeavesThePageOnIt_data()
+    {
+        // Chain 2's 21, alone on question 201 before 202, is shown while the choice holds the value.
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("when");
+        // 41 of chain 1 chosen first shows 21 only in the replay, off chain 2's list; the save on 202 lists 201.
+        QTest::newRow("a question before it comes") << 41 << "1";
+        QTest::newRow("a question before it goes") << 51 << "null";
+    }
+
+    /**
+     * Question 202 on screen while a save there lists or drops question 201 before it: the page stays on 202,
+     * what it loads again is 202, and the task graph a later step leaves is what the full rebuild gives.
+     */
+    void aQuestionBeforeTheOneOnScreenComingOrGoingLeavesThePageOnIt()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, when);
+        ReserveData reserve = replayContent();
+        reserve.componentConditions << condition(20, 21, QStringLiteral("visible"), answerIs(source, when));
+        ChainManagerFixture fixture(reserve);
+        const auto chooseOne = [&fixture](int chainId, int questionId, int componentId) {
+            QVERIFY(showQuestion(fixture, chainId, questionId));
+            BaseComponentViewModel *choice = fixture.shown(componentId);
+            QVERIFY(choice);
+            QCOMPARE(call(choice, "screenValuesName", {0}).toString(), QStringLiteral("Один"));
+            call(choice, "setAnswerLiveData", {0});
+            call(choice, "onSaveButtonClicked");
+        };
+        chooseOne(1, 102, 41);
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(41, 1, 102), "41 chosen"));
+        chooseOne(2, 202, 51);
+        QCOMPARE(fixture.contextInteractor.currentQuestionPath().question.first, 202);
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(51, 2, 202), "51 chosen"));
+        // As the page loads its question again, a peer's message or a return to it.
+        fixture.components.reloadAll();
+        QVERIFY(fixture.shown(51));
+        QVERIFY(!fixture.shown(21));
+
+        QVERIFY(showQuestion(fixture, 1, 101));
+        call(fixture.manager(), "onClickedAdd");
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "a chain added"));
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void whatReadsADeletedChainFollowsItsRemoval_data()
+    {
+        QTest::addColumn<int>("chainId");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("shown beside the manager") << 1 << 40 << "visible" << "null";
+        QTest::newRow("required in chain 2") << 2 << 52 << "required" << "\"red\"";
+    }
+
+    /**
+     * A condition of chain 1 or 2 reads 700 of the one produced chain, typed "red": deleting that chain from the
+     * manager changes what the condition decides, on the page and off it, as the full rebuild gives it.
+     */
+    void whatReadsADeletedChainFollowsItsRemoval()
+    {
+        QFETCH(int, chainId);
+        QFETCH(int, target);
+        QFETCH(QString, kind);
+        QFETCH(QString, when);
+        ReserveData reserve = replayContent();
+        reserve.componentConditions << condition(20, target, kind, answerIs(700, when));
+        ChainManagerFixture fixture(reserve);
+        call(fixture.manager(), "onClickedAdd");
+        QCOMPARE(fixture.openChain().first, 7);
+        const int position = fixture.openChain().second;
+        ComponentFixture::typeAndSave(fixture.shown(700), QStringLiteral("red"));
+        QVERIFY(matchesFullRoad(fixture, ComponentIdItem(700, 7, position, 70, 5), "700 red"));
+        const bool before = kind == QLatin1String("visible") ? storedRow(fixture, chainId, target).isVisible
+                                                             : storedRow(fixture, chainId, target).isRequired;
+
+        QVERIFY(showQuestion(fixture, 1, 101));
+        QVERIFY(deleteListedChain(fixture, 0));
+        QVERIFY(fixture.progressInteractor.getProducedChains(ProgressFixture::key(30)).isEmpty());
+        const AnsweredComponentData after = storedRow(fixture, chainId, target);
+        QCOMPARE(kind == QLatin1String("visible") ? after.isVisible : after.isRequired, !before);
+        QCOMPARE(fixture.shown(40) != nullptr, storedRow(fixture, 1, 40).isVisible);
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(30), "the chain deleted"));
         QVERIFY(fixture.messages.isEmpty());
     }
 

@@ -57,6 +57,37 @@ struct ChainCheckInputs
     }
 };
 
+/** The question the context's position names in the chains of the execution, if any. */
+boost::optional<QuestionProgressItem> positionedQuestion(const ExecutionContext &context, int executionId)
+{
+    if (context.executionId() != executionId)
+        return boost::none;
+    const QList<ChainProgressItem> &chains = context.chains();
+    const int chainIndex = context.chainIndex();
+    const int questionIndex = context.questionIndex();
+    if (chainIndex < 0 || chainIndex >= chains.size() || questionIndex < 0
+        || questionIndex >= chains.at(chainIndex).questions.size())
+        return boost::none;
+    return chains.at(chainIndex).questions.at(questionIndex);
+}
+
+/** Puts the context's position on the question again where the chains now hold it; leaves it where it was if not. */
+void positionOn(ExecutionContext &context, const QuestionProgressItem &question)
+{
+    const QList<ChainProgressItem> &chains = context.chains();
+    for (int chainIndex = 0; chainIndex < chains.size(); ++chainIndex) {
+        const ChainProgressItem &chain = chains.at(chainIndex);
+        if (chain.id != question.chainId || chain.answeredPosition != question.answeredPosition)
+            continue;
+        for (int questionIndex = 0; questionIndex < chain.questions.size(); ++questionIndex) {
+            if (chain.questions.at(questionIndex).questionId == question.questionId) {
+                context.setPosition(chainIndex, questionIndex);
+                return;
+            }
+        }
+    }
+}
+
 } // namespace
 
 AnswersReplay::AnswersReplay(TaskStateManager *taskStateManager, TaskProgress *taskProgress, ExecutionContext *context)
@@ -100,6 +131,10 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         qWarning() << "Answers of execution" << executionId << "can not be restored: it is not the loaded one";
         return false;
     }
+    // A pass lists again the questions of every chain, each shown while one of its components is: one before
+    // the question on screen may come or go, and the position, an index, would then name another question.
+    const boost::optional<QuestionProgressItem> positioned = positionedQuestion(*m_context, executionId);
+    bool replayed = true;
     try {
         // A pass checks the chains in their order, so a condition that reads a component of a chain checked
         // later sees that component's change only in the next pass: passes repeat until one stores nothing.
@@ -120,9 +155,11 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         m_taskStateManager->saveStates();
     } catch (const std::exception &error) {
         qWarning() << "Answers of execution" << executionId << "can not be restored:" << error.what();
-        return false;
+        replayed = false;
     }
-    return true;
+    if (positioned)
+        positionOn(*m_context, *positioned);
+    return replayed;
 }
 
 bool AnswersReplay::replayPass(int executionId, bool leaveLastQuestionLoaded)

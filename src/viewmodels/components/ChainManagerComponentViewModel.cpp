@@ -413,6 +413,14 @@ void ChainManagerComponentViewModel::onClickedDelete(int groupIndex, int chainIn
         return;
     }
     setProducedChains(*left);
+    // The removed chain's answers are gone from what conditions read, here and in other chains: they are followed
+    // as after a save. Copies: the list's patch deletes this object when that hides the manager.
+    ComponentsViewModel *list = m_componentsViewModel;
+    const ComponentIdItem key = m_componentItem.key;
+    // A result that was not stored is told to the page by the call itself.
+    if (!list->onComponentSaved(key))
+        qWarning() << "What the removal of produced chain" << item.chainId << "decides was not stored";
+    list->rebuildTaskGraphAfterPatch(key);
 }
 
 void ChainManagerComponentViewModel::updateChainAnswers()

@@ -161,8 +161,10 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
     // The filters are worked out afresh; only values they offer now and did not before, or no longer offer,
     // are a change.
     const QList<int> enabledBefore = component.enabledElements;
+    // Several conditions may decide one flag, the last one holding: only where they leave it is a change.
+    const bool visibleBefore = component.isVisible;
+    const bool requiredBefore = component.isRequired;
     component.enabledElements.clear();
-    bool changed = false;
     for (OwnCondition &own : ownConditions(conditions, component.id)) {
         const ComponentConditionData &condition = *own.data;
         const Parsed &parsed = parsedOf(own);
@@ -175,7 +177,6 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
             continue;
         const bool result = *evaluated;
         if (own.decides == Decides::Visibility) {
-            changed = changed || result != component.isVisible;
             component.isVisible = result;
         } else if (own.decides == Decides::Filter) {
             if (!result)
@@ -185,11 +186,11 @@ bool ConditionsChecker::applyConditions(const QList<ComponentConditionData> &con
                     component.enabledElements.append(id);
             }
         } else if (own.decides == Decides::Requirement) {
-            changed = changed || result != component.isRequired;
             component.isRequired = result;
         }
     }
-    changed = changed || component.enabledElements != enabledBefore;
+    const bool changed = component.isVisible != visibleBefore || component.isRequired != requiredBefore
+        || component.enabledElements != enabledBefore;
     return dropValuesNotOffered(component) || changed;
 }
 
