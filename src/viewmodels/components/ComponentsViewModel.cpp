@@ -496,10 +496,11 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
     // context's indexes would then name another question, or none.
     const bool inProducedChain = !m_executionContext->chainManagerStack().isEmpty();
     const QuestionPath shownQuestion = inProducedChain ? QuestionPath() : m_executionContext->currentQuestionPath();
+    const bool onQuestion = shownQuestion != QuestionPath();
     // As after a save made here: what the answers show, hide, require, link or filter follows them before
     // anything is shown, counted or sent.
     const QList<ComponentIdItem> stored = onAnswersStoredElsewhere(keys, before);
-    if (!inProducedChain && !keepQuestionShown(shownQuestion)) {
+    if (onQuestion && !keepQuestionShown(shownQuestion)) {
         // The list would stay on a question the position no longer names: what the page then reloads, counts
         // or builds a graph for would be another question's.
         reloadAll();
