@@ -500,12 +500,11 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
     // As after a save made here: what the answers show, hide, require, link or filter follows them before
     // anything is shown, counted or sent.
     const QList<ComponentIdItem> stored = onAnswersStoredElsewhere(keys, before);
-    if (onQuestion && !keepQuestionShown(shownQuestion)) {
-        // The list would stay on a question the position no longer names: what the page then reloads, counts
-        // or builds a graph for would be another question's.
+    // The list would otherwise stay on a question the position no longer names: what the page then reloads,
+    // counts or builds a graph for would be another question's.
+    const bool movedOn = onQuestion && !keepQuestionShown(shownQuestion);
+    if (movedOn)
         reloadAll();
-        return true;
-    }
     for (int i = 0; i < componentModelsCount(); ++i) {
         BaseComponentViewModel *viewModel = getComponentModel(i);
         if (!viewModel)
@@ -517,7 +516,8 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
                 && key.answeredPosition == shown.answeredPosition;
         });
         if (isStored) {
-            reloadAll();
+            if (!movedOn)
+                reloadAll();
             return true;
         }
     }
