@@ -32,6 +32,21 @@ private slots:
         const QStringList mismatches = AnswerRoadRandom::mismatchesOfSeeds(from, to);
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
     }
+
+    /** Sequences of seeds beyond the classes' ranges that once ended with the page unlike the rebuild. */
+    void onceMismatchedSequencesAreWhatTheFullRebuildGives_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        // A peer's state hid the question on screen.
+        QTest::newRow("seed 3030") << 3030U;
+    }
+
+    void onceMismatchedSequencesAreWhatTheFullRebuildGives()
+    {
+        QFETCH(unsigned, seed);
+        const QStringList mismatches = AnswerRoadRandom::mismatchesOfSeeds(seed, seed + 1);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
+    }
 };
 
 TELVARION_TEST(AnswerRoadRandomLaterSeedsTest)

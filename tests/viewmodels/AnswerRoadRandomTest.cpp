@@ -20,18 +20,41 @@ private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
     /**
-     * Question 202, the second of chain 2 on screen, when the peer's choice hides question 201 before it: the page
-     * shows the question it showed, with the peer's value, as the full rebuild does.
+     * The peer's choice 1 in 51 hides the components listed while 51 is empty, and with them their question: the
+     * page then shows the question the row names, with the peer's value stored, as the full rebuild does, and
+     * builds its list again from it without losing a state of the graph.
      */
-    void aPeersAnswerThatHidesAnEarlierQuestionShowsOnThePage()
+    void aPeersAnswerThatHidesAQuestionLeavesThePageOnAShownOne_data()
     {
+        QTest::addColumn<QList<int>>("hidden");
+        // The chain of the hidden components and of the question shown before.
+        QTest::addColumn<int>("chainId");
+        QTest::addColumn<int>("questionId");
+        QTest::addColumn<int>("shownAfter");
+        QTest::addColumn<int>("componentAfter");
+        // Question 202, the second of chain 2, stays on screen when 201 before it goes.
+        QTest::newRow("an earlier question hidden") << QList<int>{21} << 2 << 202 << 202 << 51;
+        // The inspector stands where the question stood: on the question that follows it.
+        QTest::newRow("the question on screen hidden") << QList<int>{21} << 2 << 201 << 202 << 51;
+        // No question follows 102 in chain 1: its last one left is shown.
+        QTest::newRow("the last question of its chain hidden") << QList<int>{41, 42, 43} << 1 << 102 << 101 << 11;
+    }
+
+    void aPeersAnswerThatHidesAQuestionLeavesThePageOnAShownOne()
+    {
+        QFETCH(QList<int>, hidden);
+        QFETCH(int, chainId);
+        QFETCH(int, questionId);
+        QFETCH(int, shownAfter);
+        QFETCH(int, componentAfter);
         using namespace AnswerRoad;
         ReserveData reserve = replayContent();
-        reserve.componentConditions << condition(100, 21, QStringLiteral("visible"), answerIs(51, QStringLiteral("null")));
+        for (int componentId : hidden)
+            reserve.componentConditions << condition(100 + componentId, componentId, QStringLiteral("visible"),
+                                                     answerIs(51, QStringLiteral("null")));
         AnswerRoadRandom::ConferencePageFixture fixture(reserve);
-        QVERIFY(showQuestion(fixture, 2, 202));
-        QVERIFY(fixture.shown(51));
-        QCOMPARE(fixture.context.questionIndex(), 1);
+        QVERIFY(showQuestion(fixture, chainId, questionId));
+        QVERIFY(storedRow(fixture, chainId, hidden.first()).isVisible);
 
         fixture.dispatch(QJsonObject{{"type", "execution-set-answer"},
                                      {"action", QJsonObject{{"title", "Один"}, {"answer", 1}, {"uuid", "u51"},
@@ -39,10 +62,17 @@ private slots:
                                      {"participant", QJsonObject()},
                                      {"t", 1.0}});
         QCOMPARE(storedRow(fixture, 2, 51).listAnswer, QVector<QVariant>{1});
-        QVERIFY(!storedRow(fixture, 2, 21).isVisible);
-        QVERIFY(fixture.shown(51));
+        for (int componentId : hidden)
+            QVERIFY(!storedRow(fixture, chainId, componentId).isVisible);
+        // Where the page stands, what it has loaded and what it lists are one question.
+        QCOMPARE(fixture.contextInteractor.currentQuestionPath().question.first, shownAfter);
+        QVERIFY(fixture.progress.loadedQuestion());
+        QCOMPARE(fixture.progress.loadedQuestion()->questionId, shownAfter);
+        QVERIFY(fixture.shown(componentAfter));
         // The list's record of the choice holds the peer's value, as the list the rebuild makes does.
         QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(51, 2, 202), "the peer chose 1"));
+        // The rebuild listed the loaded question again; the graph still holds every shown question's states.
+        QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(51, 2, 202), "the list built again"));
         QVERIFY(fixture.messages.isEmpty());
     }
 

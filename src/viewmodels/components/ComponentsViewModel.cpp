@@ -496,11 +496,15 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
     // context's indexes would then name another question, or none.
     const bool inProducedChain = !m_executionContext->chainManagerStack().isEmpty();
     const QuestionPath shownQuestion = inProducedChain ? QuestionPath() : m_executionContext->currentQuestionPath();
+    const bool onQuestion = shownQuestion != QuestionPath();
     // As after a save made here: what the answers show, hide, require, link or filter follows them before
     // anything is shown, counted or sent.
     const QList<ComponentIdItem> stored = onAnswersStoredElsewhere(keys, before);
-    if (!inProducedChain)
-        keepQuestionShown(shownQuestion);
+    // The list would otherwise stay on a question the position no longer names: what the page then reloads,
+    // counts or builds a graph for would be another question's.
+    const bool movedOn = onQuestion && !keepQuestionShown(shownQuestion);
+    if (movedOn)
+        reloadAll();
     for (int i = 0; i < componentModelsCount(); ++i) {
         BaseComponentViewModel *viewModel = getComponentModel(i);
         if (!viewModel)
@@ -512,14 +516,15 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
                 && key.answeredPosition == shown.answeredPosition;
         });
         if (isStored) {
-            reloadAll();
+            if (!movedOn)
+                reloadAll();
             return true;
         }
     }
     return false;
 }
 
-void ComponentsViewModel::keepQuestionShown(const QuestionPath &question)
+bool ComponentsViewModel::keepQuestionShown(const QuestionPath &question)
 {
     const QList<ChainProgressItem> &chains = m_executionContext->chains();
     for (int chainIndex = 0; chainIndex < chains.size(); ++chainIndex) {
@@ -530,12 +535,18 @@ void ComponentsViewModel::keepQuestionShown(const QuestionPath &question)
             const QuestionProgressItem &item = chain.questions.at(questionIndex);
             if (item.questionId == question.question.first && item.answeredPosition == question.question.second) {
                 m_executionContext->setPosition(chainIndex, questionIndex);
-                return;
+                return true;
             }
         }
+        // Hidden now: the inspector stays where it stood in the chain, on the question that follows it (the
+        // chain's last one when it was the last).
+        if (!chain.questions.isEmpty())
+            m_executionContext->setPosition(
+                chainIndex, std::min(m_executionContext->questionIndex(), int(chain.questions.size()) - 1));
+        break;
     }
-    // Hidden now: the position stays where it was, as after a save made here.
     qInfo() << "The question on screen" << question.question.first << "is no longer in its chain";
+    return false;
 }
 
 VksComponentsHooks ComponentsViewModel::conferenceHooks()
