@@ -20,8 +20,9 @@ private slots:
         AnswerRoadRandom::addSeedRows(1075, 75, 15);
         if (qEnvironmentVariableIsSet("TELVARION_RANDOM_SEED"))
             return;
-        // Sequences of later seeds that once ended unlike the rebuild, a second or two each.
-        for (unsigned seed : {3051u})
+        // Sequences of later seeds that once ended unlike the rebuild, a second or two each: 3030 a peer's
+        // state hiding the question on screen, 3051 a question listed before it by a replay.
+        for (unsigned seed : {3030u, 3051u})
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << seed + 1;
     }
 
@@ -30,21 +31,6 @@ private slots:
         QFETCH(unsigned, from);
         QFETCH(unsigned, to);
         const QStringList mismatches = AnswerRoadRandom::mismatchesOfSeeds(from, to);
-        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
-    }
-
-    /** Sequences of seeds beyond the classes' ranges that once ended with the page unlike the rebuild. */
-    void onceMismatchedSequencesAreWhatTheFullRebuildGives_data()
-    {
-        QTest::addColumn<unsigned>("seed");
-        // A peer's state hid the question on screen.
-        QTest::newRow("seed 3030") << 3030U;
-    }
-
-    void onceMismatchedSequencesAreWhatTheFullRebuildGives()
-    {
-        QFETCH(unsigned, seed);
-        const QStringList mismatches = AnswerRoadRandom::mismatchesOfSeeds(seed, seed + 1);
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
     }
 };
