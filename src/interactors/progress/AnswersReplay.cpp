@@ -71,7 +71,10 @@ boost::optional<QuestionProgressItem> positionedQuestion(const ExecutionContext 
     return chains.at(chainIndex).questions.at(questionIndex);
 }
 
-/** Puts the context's position on the question again where the chains now hold it; leaves it where it was if not. */
+/**
+ * Puts the context's position on the question again where the chains now hold it. Hidden now, the inspector
+ * stays where it stood in its chain, on the question that follows it (the chain's last one when it was the last).
+ */
 void positionOn(ExecutionContext &context, const QuestionProgressItem &question)
 {
     const QList<ChainProgressItem> &chains = context.chains();
@@ -85,6 +88,10 @@ void positionOn(ExecutionContext &context, const QuestionProgressItem &question)
                 return;
             }
         }
+        qInfo() << "The question on screen" << question.questionId << "is no longer in its chain";
+        if (!chain.questions.isEmpty())
+            context.setPosition(chainIndex, std::min(context.questionIndex(), int(chain.questions.size()) - 1));
+        return;
     }
 }
 

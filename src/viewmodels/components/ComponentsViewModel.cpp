@@ -492,8 +492,8 @@ QList<ComponentIdItem> ComponentsViewModel::onAnswersStoredElsewhere(const QList
 bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                      const QList<AnsweredComponentData> &before)
 {
-    // The question on screen, by its ids: the answers may show or hide a question before it, and the
-    // context's indexes would then name another question, or none.
+    // The question on screen, by its ids: the replay keeps the position on it, or on the question that took
+    // its place when the answers hide it.
     const bool inProducedChain = !m_executionContext->chainManagerStack().isEmpty();
     const QuestionPath shownQuestion = inProducedChain ? QuestionPath() : m_executionContext->currentQuestionPath();
     const bool onQuestion = shownQuestion != QuestionPath();
@@ -502,7 +502,7 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
     const QList<ComponentIdItem> stored = onAnswersStoredElsewhere(keys, before);
     // The list would otherwise stay on a question the position no longer names: what the page then reloads,
     // counts or builds a graph for would be another question's.
-    const bool movedOn = onQuestion && !keepQuestionShown(shownQuestion);
+    const bool movedOn = onQuestion && m_executionContext->currentQuestionPath() != shownQuestion;
     if (movedOn)
         reloadAll();
     for (int i = 0; i < componentModelsCount(); ++i) {
@@ -521,31 +521,6 @@ bool ComponentsViewModel::showAnswersStoredElsewhere(const QList<ComponentIdItem
             return true;
         }
     }
-    return false;
-}
-
-bool ComponentsViewModel::keepQuestionShown(const QuestionPath &question)
-{
-    const QList<ChainProgressItem> &chains = m_executionContext->chains();
-    for (int chainIndex = 0; chainIndex < chains.size(); ++chainIndex) {
-        const ChainProgressItem &chain = chains.at(chainIndex);
-        if (chain.id != question.chain.first || chain.answeredPosition != question.chain.second)
-            continue;
-        for (int questionIndex = 0; questionIndex < chain.questions.size(); ++questionIndex) {
-            const QuestionProgressItem &item = chain.questions.at(questionIndex);
-            if (item.questionId == question.question.first && item.answeredPosition == question.question.second) {
-                m_executionContext->setPosition(chainIndex, questionIndex);
-                return true;
-            }
-        }
-        // Hidden now: the inspector stays where it stood in the chain, on the question that follows it (the
-        // chain's last one when it was the last).
-        if (!chain.questions.isEmpty())
-            m_executionContext->setPosition(
-                chainIndex, std::min(m_executionContext->questionIndex(), int(chain.questions.size()) - 1));
-        break;
-    }
-    qInfo() << "The question on screen" << question.question.first << "is no longer in its chain";
     return false;
 }
 

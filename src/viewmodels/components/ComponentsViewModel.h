@@ -155,11 +155,6 @@ private:
      * of their own making.
      */
     QList<ComponentIdItem> showChangedItems(const QList<ComponentItem> &changed);
-    /**
-     * Points the context's position at the question again after the chains' questions changed around it; false
-     * when it is hidden now, and the position then names the question that took its place in its chain.
-     */
-    bool keepQuestionShown(const QuestionPath &question);
     /** Runs a save's steps after storing for each of the answers the list's new view models made. */
     void followAnswersMadeOnCreation(const QList<ComponentIdItem> &keys);
     /** The list in key order, told to the page. */
