@@ -146,18 +146,43 @@ private slots:
         QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 2);
     }
 
+    void organisationSignersThatFailToLoadAreTold_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<QString>("reason");
+        const QString unavailable = QStringLiteral("Сервис недоступен");
+        QTest::newRow("server error") << 500 << 0 << unavailable;
+        QTest::newRow("refused request") << 422 << 0 << unavailable;
+        // The reason is the transport's own: only its presence is checked.
+        QTest::newRow("time-out") << 200 << 1500 << QString();
+        QTest::newRow("unusable reply") << 200 << 0 << QStringLiteral("Сервер не вернул список");
+    }
+
     /** The list shows the stored signers still, and the user is told the organisation's did not come. */
     void organisationSignersThatFailToLoadAreTold()
     {
+        QFETCH(int, status);
+        QFETCH(int, delayMs);
+        QFETCH(QString, reason);
         SignersFixture fixture;
-        fixture.server().setReply(QStringLiteral("GET"), signersPath, 500, R"({"message":"Сервис недоступен"})");
+        fixture.client.transport.manager.setReplyTimeoutMs(200);
+        TestHttpServer::Reply reply;
+        reply.status = status;
+        reply.body = status == 200 && delayMs == 0 ? QByteArray(R"({"id":31})")
+                                                  : QByteArray(R"({"message":"Сервис недоступен"})");
+        reply.delayMs = delayMs;
+        fixture.server().setReply(QStringLiteral("GET"), signersPath, reply);
         fixture.eds.setForComponent(5, QString(), {});
         QSignalSpy rebuilt(&fixture.eds, &EDSViewModel::signSignersChanged);
         invoke(&fixture.eds, "getSignRequestSigners", {"1027700132195"});
         QVERIFY(rebuilt.wait());
         QCOMPARE(invoke(&fixture.eds, "getSignSignersListSize").toInt(), 1);
-        QCOMPARE(fixture.messages(),
-                 QStringList{QStringLiteral("ERROR: Не удалось загрузить подписантов организации: Сервис недоступен")});
+        const QStringList shown = fixture.messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().startsWith(QStringLiteral("ERROR: Не удалось загрузить подписантов организации: "))
+                     && shown.first().contains(reason),
+                 qPrintable(shown.first()));
         QVERIFY(fixture.busyBalanced());
     }
 
