@@ -237,7 +237,7 @@ private:
                                           &m_apiRepository};
     VersionInteractor m_versionInteractor{&m_apiRepository, &m_latestVersion};
     DailyTrackInteractor m_dailyTrackInteractor{&m_apiRepository, &m_settingsStore, &m_dailyTrackRepository,
-                                                &m_geoManager};
+                                                &m_geoManager, &m_networkStateInteractor};
     PushTokenInteractor m_pushTokenInteractor{&m_settingsStore};
     // Polymorphic: held through a pointer, deleted through its virtual destructor.
     std::unique_ptr<ProgressActivitiesListInteractor> m_progressActivitiesListInteractor;

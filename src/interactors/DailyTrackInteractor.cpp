@@ -1,7 +1,9 @@
 #include "DailyTrackInteractor.h"
 
 #include "api/track/DailyTrackGeoJsonRequest.h"
+#include "device/connman/CDBNetworkManager.h"
 #include "device/position/GeoManager.h"
+#include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/settings/SettingsStore.h"
@@ -29,13 +31,22 @@ bool isStored(const LocationData &point, const QList<LocationData> &stored)
 } // namespace
 
 DailyTrackInteractor::DailyTrackInteractor(ApiRepository *api, SettingsStore *settings,
-                                           DailyTrackRepository *points, GeoManager *geoManager)
+                                           DailyTrackRepository *points, GeoManager *geoManager,
+                                           NetworkStateInteractor *network)
     : m_api(api)
     , m_settings(settings)
     , m_points(points)
     , m_geoManager(geoManager)
+    , m_network(network)
     , m_trackId(settings->dailyTrackId())
 {
+    // A track switched off while offline records no more positions: nothing else would send its last points.
+    if (CDBNetworkManager *manager = network ? network->networkManager() : nullptr) {
+        connect(manager, &CDBNetworkManager::isStateOnlineChanged, this, [this](bool online) {
+            if (online)
+                onNetworkReturned();
+        });
+    }
     // Points held in memory are the signed-in account's: they never go out under the next one's sign-in.
     connect(settings->session(), &SignInSession::renewed, this, [this] {
         if (!m_pendingUnstored.isEmpty())
@@ -124,6 +135,9 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
     QList<LocationData> body = stored + kept;
     if (body.isEmpty())
         return;
+    // Offline they wait, and go when the network returns.
+    if (m_network && !m_network->isNetworkAvailable())
+        return;
     // In the order they were taken, whichever of them the table holds.
     std::stable_sort(body.begin(), body.end(),
                      [](const LocationData &a, const LocationData &b) { return a.time < b.time; });
@@ -153,6 +167,14 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
             if (!alive.expired())
                 onSendFinished();
         });
+}
+
+void DailyTrackInteractor::onNetworkReturned()
+{
+    // Nobody's points go out under nobody's sign-in, nor while the account to go under is not decided.
+    if (!m_settings->hasAuthHeaders() || m_settings->session()->isSignInPending())
+        return;
+    trySendDailyTrackPoint({});
 }
 
 void DailyTrackInteractor::onSendFinished()

@@ -11,20 +11,23 @@
 class ApiRepository;
 class DailyTrackRepository;
 class GeoManager;
+class NetworkStateInteractor;
 class SettingsStore;
 
 /**
  * The inspector's daily track: while it is on, every position becomes a stored point, and every
  * stored point goes to the server until the server has accepted it. A point the storage refuses is
- * kept in memory until it is stored or the server has accepted it.
+ * kept in memory until it is stored or the server has accepted it. While the device is offline nothing
+ * goes out; the points wait, also those of a track switched off meanwhile, and go when the network returns.
  */
 class DailyTrackInteractor : public QObject
 {
     Q_OBJECT
 
 public:
+    /** Without a network state every point is sent at once, and nothing waits for the network to return. */
     DailyTrackInteractor(ApiRepository *api, SettingsStore *settings, DailyTrackRepository *points,
-                         GeoManager *geoManager);
+                         GeoManager *geoManager, NetworkStateInteractor *network = nullptr);
 
     /** A new track id; points of earlier tracks that the server has not accepted stay and go out with it. */
     void startTracking();
@@ -68,7 +71,10 @@ private:
     SettingsStore *m_settings;
     DailyTrackRepository *m_points;
     GeoManager *m_geoManager;
+    NetworkStateInteractor *m_network;
     void onSendFinished();
+    /** The network is back: what waits goes, under the sign-in of now, unless nobody is signed in. */
+    void onNetworkReturned();
     /** Keeps a point the storage refused, and tells the page once. */
     void keepUnstored(const LocationData &point);
     /** Stores what memory keeps, as far as the storage takes it now. */

@@ -135,9 +135,11 @@ QString BaseNetworkManager::errorText(QNetworkReply *reply)
         table.byNetworkError = {
             {QNetworkReply::TimeoutError, tr("Таймаут")},
             {QNetworkReply::OperationCanceledError, tr("Таймаут")},
-            {QNetworkReply::UnknownNetworkError,
-             tr("Отсутствует Интернет-соединение. Пожалуйста, попробуйте повторить действие, когда соединение "
-                "появится.")},
+            {QNetworkReply::UnknownNetworkError, noConnectionText()},
+            // The link went while the request was under way: the server is not to blame.
+            {QNetworkReply::RemoteHostClosedError, connectionLostText()},
+            {QNetworkReply::TemporaryNetworkFailureError, connectionLostText()},
+            {QNetworkReply::NetworkSessionFailedError, connectionLostText()},
         };
         table.byStatus = {
             {401, tr("Неверный логин или пароль.")},
@@ -159,6 +161,23 @@ QString BaseNetworkManager::errorText(QNetworkReply *reply)
     if (text.isEmpty())
         return generalErrorText(status, code);
     return QStringLiteral("%1. %2").arg(status).arg(text);
+}
+
+QString BaseNetworkManager::connectionLostText()
+{
+    return tr("Соединение с сервером прервано");
+}
+
+QString BaseNetworkManager::noConnectionText()
+{
+    return tr("Отсутствует Интернет-соединение. Пожалуйста, попробуйте повторить действие, когда соединение "
+              "появится.");
+}
+
+bool BaseNetworkManager::isConnectionLost(const QString &message)
+{
+    // A link that goes mid-request ends it closed, or reset (which Qt reports as an unknown network error).
+    return message.contains(connectionLostText()) || message.contains(noConnectionText());
 }
 
 QString BaseNetworkManager::generalErrorText(int status, int networkError)

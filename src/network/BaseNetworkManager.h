@@ -50,6 +50,12 @@ public:
     static QString serverErrorText(const QJsonObject &object);
     /** The text of the reply's network error; empty when it has none. */
     static QString errorText(QNetworkReply *reply);
+    /** What a request whose connection was lost on its way reports, within its error text. */
+    static QString connectionLostText();
+    /** What a request that found no network reports, within its error text. */
+    static QString noConnectionText();
+    /** The error text of a request tells that its connection was lost on its way, or never made. */
+    static bool isConnectionLost(const QString &message);
     /** "Ошибка сервера. HTTP error: %1 (%2)" with the status and the network error code. */
     static QString generalErrorText(int status, int networkError);
 

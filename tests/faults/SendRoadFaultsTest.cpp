@@ -20,8 +20,6 @@ constexpr int shortTimeoutMs = 300;
 const QString refusingHost = QStringLiteral("127.0.0.2");
 const QString serverHost = QStringLiteral("127.0.0.1");
 const QByteArray uploadAccepted = R"({"id":900,"url":"https:\/\/files.example\/900","size":12})";
-const QString queueError = QStringLiteral("error: Произошла ошибка фоновой передачи данных. Нажмите кнопку "
-                                          "\"Отправить\" еще раз из экрана выполнения задания");
 
 /** A file the inspector attached to a component of the own task, and where the server takes it. */
 struct FileKind
@@ -179,7 +177,7 @@ struct SendRoad : SendingFixture
         server().setReply(method, path, reply);
     }
 
-    /** One send by the road, to its end: the screen hides its busy indicator, the queue its notice. */
+    /** One send by the road, to its end: the screen hides its busy indicator, the queue's tick its notice. */
     bool send()
     {
         if (road == Road::Screen) {
@@ -187,9 +185,7 @@ struct SendRoad : SendingFixture
             MetaCall::invoke(&model, step == Step::Backup ? "sendBackups" : "sendAnswers");
             return QTest::qWaitFor([&] { return parts.events.count(QStringLiteral("idle")) > idle; }, 20000);
         }
-        QSignalSpy hidden(&model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        emit model.restartBackgroundSending();
-        return QTest::qWaitFor([&] { return hidden.count() > 0; }, 20000);
+        return tickAndWait();
     }
 
     bool isReadyToSend()
@@ -232,9 +228,9 @@ class SendRoadFaultsTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    // A send that fails at any step, in any way, ends with one error told and leaves everything of the
-    // execution for a later send, which sends it once. The queue's upload failures start its next attempt
-    // from inside the failed upload's report.
+    // A send that fails at any step, in any way, leaves everything of the execution for a later send, which
+    // sends it once: the screen tells one error and the inspector sends again; the queue tells nothing, keeps
+    // the mark and sends it at its next tick by itself.
     void everyFailedStepLeavesTheExecutionToALaterSend_data()
     {
         QTest::addColumn<int>("road");
@@ -284,30 +280,27 @@ private slots:
         QTest::qWait(100);
 
         const QStringList told = fixture.errors().mid(errorsBefore.size());
-        QVERIFY2(told.size() == 1, qPrintable(told.join(QLatin1Char('|'))));
-        if (queue)
-            QCOMPARE(told.first(), queueError);
+        QVERIFY2(told.size() == (queue ? 0 : 1), qPrintable(told.join(QLatin1Char('|'))));
         QCOMPARE(fixture.successes(), QStringList());
-        // The queue gives an execution up after its third attempt; the screen and backups leave the mark be.
-        QCOMPARE(fixture.isReadyToSend(), !queue);
+        // One try a tick: the queue keeps the mark for the next one, the screen and backups leave it be.
+        QVERIFY(fixture.isReadyToSend());
         if (Failure(failure) != Failure::Refused)
-            QCOMPARE(fixture.stepRequests(), queue ? 3 : 1);
+            QCOMPARE(fixture.stepRequests(), 1);
         QCOMPARE(fixture.storage()->getExecutionAnswers(fixture.executionId), answers);
         QCOMPARE(fileRows(fixture.storage(), fixture.executionId), files);
         if (!fixture.file.isEmpty())
             QVERIFY(QFileInfo::exists(fixture.file));
         QCOMPARE(fixture.taskLists(), lists);
 
-        // The inspector sends it again, as the queue's notice asks; the server is well now.
+        // The server is well now: the inspector sends it again, or the queue's next tick does.
         fixture.serveWell();
-        if (queue)
-            QVERIFY(fixture.sender.updateExecutionState(fixture.executionId, true));
         const int stepRequests = fixture.stepRequests();
         const int answersRequests = fixture.requestsTo(answersPath(ownTask));
         QVERIFY(fixture.send());
         QTest::qWait(100);
 
-        QVERIFY2(fixture.errors().size() == errorsBefore.size() + 1, qPrintable(fixture.errors().join(QLatin1Char('|'))));
+        QVERIFY2(fixture.errors().size() == errorsBefore.size() + told.size(),
+                 qPrintable(fixture.errors().join(QLatin1Char('|'))));
         QCOMPARE(fixture.successes(), QStringList{fixture.successText()});
         QCOMPARE(fixture.stepRequests(), stepRequests + 1);
         if (isUpload(Step(step))) {

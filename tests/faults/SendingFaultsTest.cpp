@@ -148,25 +148,30 @@ struct ScreenSendingFixture : ExecutionScreenFixture
         return bodies;
     }
 
-    /** The send button pressed on the open execution; false when neither success nor error came. */
+    /** Errors and warnings the page was told, in order. */
+    QStringList told() const
+    {
+        QStringList told;
+        for (const QString &event : parts.events) {
+            if (event.startsWith(QStringLiteral("error: ")) || event.startsWith(QStringLiteral("warning: ")))
+                told << event;
+        }
+        return told;
+    }
+
+    /** The send button pressed on the open execution; false when neither success nor a word of failure came. */
     bool pressSend(int &successes)
     {
         QSignalSpy sent(&model, &TaskProgressViewModel::sendAnswersIsSuccess);
-        const int errorsBefore = static_cast<int>(errors().size());
+        const int toldBefore = static_cast<int>(told().size());
         MetaCall::invoke(&model, "sendAnswers");
-        const bool ended =
-            QTest::qWaitFor([&] { return sent.count() > 0 || errors().size() > errorsBefore; }, 10000);
+        const bool ended = QTest::qWaitFor([&] { return sent.count() > 0 || told().size() > toldBefore; }, 10000);
         successes = sent.count();
         return ended;
     }
 
-    /** One run of the background queue to its end; false when it did not end. */
-    bool runQueue()
-    {
-        QSignalSpy hidden(&model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        emit model.restartBackgroundSending();
-        return QTest::qWaitFor([&] { return hidden.count() > 0; }, 15000);
-    }
+    /** One run of the background queue, at a tick of its timer, to its end; false when it did not end. */
+    bool runQueue() { return tickAndWait(); }
 };
 
 class SendingFaultsTest : public QObject
@@ -188,7 +193,7 @@ private slots:
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::addRow("%s, %s", road.second, name);
             };
-            // Each queue run tries an execution three times.
+            // A queue run tries an execution once; the third failing run would give it up.
             const int injections = road.first == Road::SendButton ? 10 : 2;
             row("dropped mid-body") << int(road.first) << int(Fault::DroppedMidBody) << QByteArray() << injections;
             row("dropped mid-chunked-body") << int(road.first) << int(Fault::DroppedMidChunkedBody) << QByteArray()
@@ -227,32 +232,36 @@ private slots:
         const int executionId = button ? 5 : 6;
         const QString path = button ? answersPath : queuedAnswersPath;
         const QString media = button ? fixture.media5 : fixture.media6;
-        const QString backgroundError = QStringLiteral(
-            "error: Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана "
-            "выполнения задания");
+        const bool dropped = Fault(fault) == Fault::DroppedMidBody || Fault(fault) == Fault::DroppedMidChunkedBody;
         for (int injection = 0; injection < injections; ++injection) {
             const QByteArray where = context(injection);
             fixture.server().setReply(QStringLiteral("POST"), path, faultyReply(Fault(fault), random, reply));
-            // The queue gives an execution up after its third failure; the inspector marks it again.
-            QVERIFY2(fixture.sender.updateExecutionState(executionId, true), where.constData());
-            const int errorsBefore = static_cast<int>(fixture.errors().size());
+            const int toldBefore = static_cast<int>(fixture.told().size());
             if (button) {
                 int successes = 0;
                 QVERIFY2(fixture.pressSend(successes), where.constData());
                 QVERIFY2(successes == 0, where.constData());
-                QVERIFY2(fixture.errors().size() == errorsBefore + 1, where.constData());
-                const QString error = fixture.errors().last();
-                QVERIFY2(error.contains(QStringLiteral("Возникла ошибка при отправке задачи на сервер: ")),
-                         qPrintable(error));
+                QVERIFY2(fixture.told().size() == toldBefore + 1, where.constData());
+                const QString error = fixture.told().last();
+                // A connection that drops is told as such: the answers are kept and go by themselves.
+                if (dropped)
+                    QVERIFY2(error == messageOf(InfoConnectionsModel::WARNING,
+                                                "Соединение с сервером прервано. Данные сохранены на вашем "
+                                                "устройстве и отправятся на сервер сразу же после появления доступа."),
+                             qPrintable(error));
+                else
+                    QVERIFY2(error.contains(QStringLiteral("error: Возникла ошибка при отправке задачи на сервер: ")),
+                             qPrintable(error));
                 if (Fault(fault) == Fault::NeverAnswers)
                     QVERIFY2(error.contains(QStringLiteral("Таймаут")), qPrintable(error));
                 if (Fault(fault) == Fault::Unconfirming)
                     QVERIFY2(error.contains(QStringLiteral("Сервер не подтвердил приём ответов")), qPrintable(error));
                 QVERIFY2(fixture.isReadyToSend(5), where.constData());
             } else {
+                // A failed run keeps the mark for the next tick, and says nothing yet.
                 QVERIFY2(fixture.runQueue(), where.constData());
-                QVERIFY2(fixture.errors().size() == errorsBefore + 1 && fixture.errors().last() == backgroundError,
-                         qPrintable(fixture.errors().join(QLatin1Char('|'))));
+                QVERIFY2(fixture.told().size() == toldBefore, qPrintable(fixture.told().join(QLatin1Char('|'))));
+                QVERIFY2(fixture.isReadyToSend(6), where.constData());
                 QVERIFY2(!fixture.parts.events.contains(
                              messageOf(InfoConnectionsModel::INFO, "Отложенное задание 6 успешно отправлено")),
                          where.constData());
@@ -263,7 +272,7 @@ private slots:
         }
 
         fixture.server().setReply(QStringLiteral("POST"), path, 200, accepted);
-        QVERIFY(fixture.sender.updateExecutionState(executionId, true));
+        QVERIFY(fixture.isReadyToSend(executionId));
         const int errorsBefore = static_cast<int>(fixture.errors().size());
         if (button) {
             int successes = 0;
@@ -289,6 +298,7 @@ private slots:
         std::printf("%s: %d faults injected, seed %u\n", QTest::currentDataTag(), injections, seed);
     }
 
+    // A failed upload marks nothing that the server did not take; a file it took before keeps its id.
     void failedUploadMarksNothingUploaded_data()
     {
         QTest::addColumn<int>("fault");
@@ -336,13 +346,16 @@ private slots:
         QCOMPARE(run.finished, 0);
         QCOMPARE(run.errors.size(), 1);
         QVERIFY(!run.errors.first().isEmpty());
-        QCOMPARE(fixture.uploadedFlags(), (QList<bool>{false, false}));
+        // The file that vanished is the second: the first went up before it and keeps its id.
+        const bool firstTaken = fault < 0;
+        QCOMPARE(fixture.uploadedFlags(), (QList<bool>{firstTaken, false}));
         for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5))
-            QCOMPARE(attachment.serverId, 0);
+            QCOMPARE(attachment.serverId, attachment.uploaded ? 900 : 0);
         if (fault < 0) {
             QVERIFY(run.errors.first().contains(second));
             QCOMPARE(fixture.requestsTo(photosPath), 1);
         }
+        const int uploadsBefore = fixture.requestsTo(photosPath);
 
         // The next run, with the file back and the server well, uploads both and marks them.
         fixture.server().setReply(QStringLiteral("POST"), photosPath, 200, uploaded);
@@ -357,6 +370,8 @@ private slots:
         QVERIFY(settlesOnce([&] { return next.calls(); }));
         QCOMPARE(next.errors, QStringList());
         QCOMPARE(fixture.uploadedFlags(), (QList<bool>{true, true}));
+        // Only what the server had not taken went again.
+        QCOMPARE(fixture.requestsTo(photosPath), uploadsBefore + (firstTaken ? 1 : 2));
         for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5)) {
             QCOMPARE(attachment.serverId, 900);
             QCOMPARE(attachment.serverUrl, QStringLiteral("https://files.example/900"));

@@ -88,10 +88,11 @@ class AttachmentUploadsTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    void failedUploadEndsTheRunAndMarksNothing()
+    // Each file the server took keeps its id at once, whatever happens to the files after it.
+    void failedUploadEndsTheRunAndKeepsWhatTheServerTook()
     {
         UploadFixture fixture;
-        fixture.addRow(ComponentType::Photo, fixture.photo(QStringLiteral("media/5/a.jpg")));
+        const int photo = fixture.addRow(ComponentType::Photo, fixture.photo(QStringLiteral("media/5/a.jpg")));
         fixture.addRow(ComponentType::Audio, fixture.recording(QStringLiteral("media/5/b.wav")));
         fixture.addRow(ComponentType::Video, fixture.video(QStringLiteral("media/5/c.mp4")));
         fixture.server().setReply(QStringLiteral("POST"), photosPath, 200, uploadReply(901));
@@ -108,16 +109,19 @@ private slots:
         QCOMPARE(fixture.requestsTo(photosPath), 1);
         QCOMPARE(fixture.requestsTo(audiosPath), 1);
         QCOMPARE(fixture.requestsTo(videosPath), 0);
-        QCOMPARE(fixture.uploadedRows(), 0);
+        QCOMPARE(fixture.uploadedRows(), 1);
+        QCOMPARE(fixture.row(photo).serverId, 901);
 
-        // The next run sends everything again, the first file too.
+        // The next run sends only what the server has not got.
         fixture.server().setReply(QStringLiteral("POST"), audiosPath, 200, uploadReply(902));
         Uploaded retry;
         upload(fixture.sender, 5, QString(), retry);
         QVERIFY(settlesOnce([&] { return retry.ends(); }));
         QCOMPARE(retry.finished, 1);
-        QCOMPARE(retry.steps, 3);
-        QCOMPARE(fixture.requestsTo(photosPath), 2);
+        QCOMPARE(retry.steps, 2);
+        QCOMPARE(fixture.requestsTo(photosPath), 1);
+        QCOMPARE(fixture.requestsTo(audiosPath), 2);
+        QCOMPARE(fixture.requestsTo(videosPath), 1);
         QCOMPARE(fixture.uploadedRows(), 3);
     }
 
@@ -198,9 +202,10 @@ private slots:
         QCOMPARE(outcome.errors, QStringList{message});
         QCOMPARE(outcome.finished, 0);
         QTest::qWait(100);
-        // A bad path is found before anything is sent; an unknown kind stops the run at its place.
+        // A bad path is found before anything is sent; an unknown kind stops the run at its place, and the
+        // file sent before it keeps its id.
         QCOMPARE(fixture.requestsTo(photosPath), emptyPath ? 0 : 1);
-        QCOMPARE(fixture.uploadedRows(), 0);
+        QCOMPARE(fixture.uploadedRows(), emptyPath ? 0 : 1);
     }
 
     void stringIdSelectsTheActivityAttachments()

@@ -130,7 +130,7 @@ struct AccountFixture : ListsFixture
         , profileInteractor(client.repository.get(), settings(), &profiles, &downloads, &paths, &startScreen,
                             &networkState)
         , trackPoints(database)
-        , dailyTrackInteractor(client.repository.get(), settings(), &trackPoints, positions.get())
+        , dailyTrackInteractor(client.repository.get(), settings(), &trackPoints, positions.get(), &networkState)
         , progressInteractor(&taskStates, &storage, settings(), &paths, nullptr, client.repository.get(), nullptr,
                              nullptr, &tasks, nullptr, nullptr, nullptr)
         , systemModel(&networkState, nullptr, &info, &downloads, settings(), &paths, positions.get())

@@ -434,33 +434,47 @@ private slots:
         QCOMPARE(typed->stringAnswer, QStringLiteral("typed meanwhile"));
     }
 
-    // A queued execution the server refuses is tried three times, then given up: its mark goes, the
-    // queue goes on with the next, and the page hears of it once at the end.
-    void theQueueGivesAnExecutionUpAfterThreeAttempts()
+    // A queued execution the server refuses is tried once a tick, never twice in one: it keeps its mark
+    // while a later tick may get it through, and is given up after its third failing tick, when the page
+    // hears which execution it was and why.
+    void theQueueGivesAnExecutionUpOnlyAfterThreeFailingTicks()
     {
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.storeReady(7);
         fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
         fixture.accept(7);
-        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
-        emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
-        QTest::qWait(100);
+        for (int tick = 1; tick <= 3; ++tick) {
+            QVERIFY(fixture.tickAndWait());
+            // Nothing goes by itself before the next tick.
+            QTest::qWait(100);
+            QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), tick);
+            QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+            if (tick < 3) {
+                QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+                QVERIFY(fixture.errors().isEmpty());
+            }
+        }
 
-        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
-        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QCOMPARE(fixture.tasks->getTasksByExecutionId(7).first().type, QStringLiteral("executed"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
         QCOMPARE(fixture.storage()->getAnsweredComponent(6, 1, 0, 11).value(0).stringAnswer,
                  SendingFixture::answerOf(6));
-        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR, kQueueError)});
+        QCOMPARE(fixture.errors(),
+                 QStringList{messageOf(InfoConnectionsModel::ERROR,
+                                       kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(6)
+                                           + ": сбой")});
+        // Given up, it waits for the inspector: a later tick sends nothing.
+        fixture.tick();
+        QTest::qWait(100);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
     }
 
-    // After more than fourteen executions given up the queue stops: nothing more is sent in that run.
-    void theQueueStopsAfterMoreThanFourteenGivenUp()
+    // A run that met more than fourteen failures leaves the rest to the next tick, with their marks, and
+    // gives nothing up before its executions failed at three ticks.
+    void aRunStopsAfterMoreThanFourteenFailures()
     {
         SendingFixture fixture;
         QList<int> queued;
@@ -469,24 +483,19 @@ private slots:
             fixture.server().setReply(kPost, answersPath(executionId), 500, R"({"message":"сбой"})");
             queued.append(executionId);
         }
-        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
-        emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 30000);
+        QVERIFY(fixture.tickAndWait());
         QTest::qWait(200);
 
-        QList<int> tried;
+        int tried = 0;
         for (const int executionId : queued) {
             const int attempts = fixture.bodiesTo(answersPath(executionId)).size();
-            QVERIFY2(attempts == 0 || attempts == 3, qPrintable(QStringLiteral("%1: %2").arg(executionId).arg(attempts)));
-            if (attempts == 3)
-                tried.append(executionId);
+            QVERIFY2(attempts == 0 || attempts == 1, qPrintable(QStringLiteral("%1: %2").arg(executionId).arg(attempts)));
+            tried += attempts;
         }
-        QCOMPARE(tried.size(), 15);
-        const QList<int> ready = readyIds(fixture.storage());
-        for (const int executionId : tried)
-            QVERIFY2(!ready.contains(executionId), qPrintable(QString::number(executionId)));
-        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR, kQueueError)});
+        QCOMPARE(tried, 15);
+        QCOMPARE(readyIds(fixture.storage()).size(), queued.size());
+        QVERIFY(fixture.errors().isEmpty());
     }
 
     void aQueuedExecutionWithoutAnswersOrAddressIsNeverSent_data()
@@ -508,15 +517,16 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, source, content);
         fixture.accept(6);
-        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(hidden.count(), 1);
+        // Given up at its third tick, as any execution that fails.
+        for (int tick = 1; tick <= 3; ++tick) {
+            QVERIFY(fixture.tickAndWait());
+            QCOMPARE(readyIds(fixture.storage()).isEmpty(), tick == 3);
+            QCOMPARE(fixture.errors().size(), tick == 3 ? 1 : 0);
+        }
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
-        QVERIFY(readyIds(fixture.storage()).isEmpty());
-        QCOMPARE(fixture.errors(),
-                 QStringList{messageOf(InfoConnectionsModel::ERROR,
-                                         "Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
-                                         "еще раз из экрана выполнения задания")});
+        QVERIFY(fixture.errors().first().startsWith(
+            messageOf(InfoConnectionsModel::ERROR,
+                      kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(6) + ": ")));
     }
 
     void aNoticeSubmissionMarkedOfflineIsSentByTheQueueOnceOnline()
@@ -816,22 +826,23 @@ private slots:
             fixture.server().setReply(kPost, answersPath(executionId), 500, "{\"message\":\"down\"}");
         }
         MetaCall::invoke(&fixture.model, "leaveExecution");
-        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        for (int tick = 1; tick <= 3; ++tick)
+            QVERIFY(fixture.tickAndWait());
 
-        // Fifteen given up after three attempts each; the sixteenth was never tried and keeps its mark.
+        // Fifteen given up after failing at three ticks each; the sixteenth was never tried and keeps its mark.
         const QList<int> ready = readyIds(fixture.storage());
         QCOMPARE(ready.size(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(ready.first())).size(), 0);
         int posts = 0;
-        for (int executionId : all)
+        QStringList givenUp;
+        for (int executionId : all) {
             posts += fixture.bodiesTo(answersPath(executionId)).size();
+            if (executionId != ready.first())
+                givenUp << "Задание " + fixture.sender.storedExecutionName(executionId) + ": down";
+        }
         QCOMPARE(posts, 45);
         QCOMPARE(fixture.errors(),
-                 QStringList{messageOf(InfoConnectionsModel::ERROR,
-                                         "Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
-                                         "еще раз из экрана выполнения задания")});
+                 QStringList{messageOf(InfoConnectionsModel::ERROR, kQueueError + "\n" + givenUp.join("\n"))});
     }
 
     void aTimedOutSendOnASteadyConnectionGoesWithTheNextTimedRun()
@@ -1465,11 +1476,10 @@ private slots:
         const QString notSent = TaskProgressInteractor::trackPointsNotStoredText();
         if (byQueue) {
             REQUIRE_WRITTEN(fixture.sender.updateExecutionState(5, true));
-            QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
-            emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
-            // The queue's own rule: given up after its attempts, the inspector is asked to send from the screen.
-            QCOMPARE(fixture.shown(kQueueError), 1);
+            QVERIFY(fixture.tickAndWait());
+            // The queue's own rule: one failed run says nothing and keeps the mark for a later tick.
+            QCOMPARE(fixture.shown(kQueueError), 0);
+            QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         } else {
             MetaCall::invoke(&fixture.model, "sendAnswers");
             QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(notSent), 1, 5000);

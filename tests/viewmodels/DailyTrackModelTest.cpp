@@ -5,6 +5,9 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -135,6 +138,76 @@ private slots:
         QTest::qWait(4 * AccountFixture::checkIntervalMs);
         QCOMPARE(withSummary(service.calls(), noGps).size(), count);
         QVERIFY(isEnabled());
+    }
+
+    // Switched off while offline, the track records no more positions; its last points go when the network
+    // returns, once, under the sign-in that recorded them, and never while nobody is signed in.
+    void aTrackSwitchedOffOfflineSendsItsLastPointsWhenTheNetworkReturns_data()
+    {
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("the inspector still signed in") << false;
+        QTest::newRow("the inspector signed out meanwhile") << true;
+    }
+
+    void aTrackSwitchedOffOfflineSendsItsLastPointsWhenTheNetworkReturns()
+    {
+        QFETCH(bool, signedOut);
+        renew(true);
+        FakeConnman &connman = *m_environment->connman;
+        TestHttpServer &server = f->client.transport.server;
+        const QString trackPath = QStringLiteral("/api/v1/daily_track");
+        server.setReply(QStringLiteral("POST"), trackPath, 200, "{}");
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        f->build();
+        QVERIFY(isEnabled());
+        QVERIFY(!f->networkState.isNetworkAvailable());
+
+        fix(55.5, 37.5);
+        fix(55.6, 37.6);
+        QTRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+        invoke(model(), "enableDailyTrack", {false});
+        QVERIFY(!isEnabled());
+        QList<qint64> waiting;
+        for (const LocationData &point : f->dailyTrackInteractor.getStoredPoints())
+            waiting << point.time;
+        QCOMPARE(waiting.size(), 3);
+        if (signedOut)
+            invoke(f->currentUser.get(), "logout");
+        QTest::qWait(100);
+        QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 0);
+
+        connman.setState(QStringLiteral("online"));
+        QTRY_VERIFY(f->networkState.isNetworkAvailable());
+        if (signedOut) {
+            QTest::qWait(200);
+            QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 0);
+            QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 3);
+            return;
+        }
+        QTRY_COMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 1);
+        QTRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        const TestHttpServer::Request sent = server.requests(QStringLiteral("POST"), trackPath).first();
+        QCOMPARE(sent.header("access-token"), QByteArray("T0"));
+        QList<qint64> times;
+        const QJsonArray features = QJsonDocument::fromJson(sent.body)
+                                        .object()
+                                        .value(QStringLiteral("locations"))
+                                        .toObject()
+                                        .value(QStringLiteral("features"))
+                                        .toArray();
+        for (const QJsonValue &feature : features)
+            times << feature.toObject().value(QStringLiteral("properties")).toObject().value(QStringLiteral("timestamp"))
+                         .toVariant()
+                         .toLongLong();
+        QCOMPARE(times, waiting);
+
+        // The network going and coming once more finds nothing left to send.
+        connman.setState(QStringLiteral("offline"));
+        QTRY_VERIFY(!f->networkState.isNetworkAvailable());
+        connman.setState(QStringLiteral("online"));
+        QTRY_VERIFY(f->networkState.isNetworkAvailable());
+        QTest::qWait(200);
+        QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 1);
     }
 
     void anotherAccountTypeStopsTheTrack()

@@ -9,6 +9,10 @@
 #include "viewmodels/progress/TaskProgressFilterViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
 namespace ExecutionScreenContent {
 
 inline ComponentData component(int id, int chainId, int questionId, ComponentType::Kind kind, bool required = true)
@@ -89,4 +93,18 @@ struct ExecutionScreenFixture : TaskProgressFixture
     }
 
     QStringList errors() const { return parts.errors(); }
+
+    /** One tick of the queue's retry timer, fired at once rather than waited for. */
+    bool tick()
+    {
+        QTimer *retry = model.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        return retry && QMetaObject::invokeMethod(retry, "timeout");
+    }
+
+    /** One tick of the queue's retry timer, and its run to the end; false when no run ended. */
+    bool tickAndWait()
+    {
+        QSignalSpy hidden(&model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        return tick() && QTest::qWaitFor([&] { return hidden.count() > 0; }, 20000);
+    }
 };

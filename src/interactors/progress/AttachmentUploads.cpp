@@ -73,45 +73,40 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             onFinished();
         return;
     }
-    // The group owns the actions; these pointers read their results once the whole batch is through.
+    // The group owns the actions; each pointer reads its action's result as soon as that upload has ended.
     std::vector<AttachmentUploaderAction *> uploaders;
     for (const AttachmentItem &attachment : pending) {
         auto uploader = std::make_unique<AttachmentUploaderAction>(attachment, m_api);
         uploaders.push_back(uploader.get());
         m_uploads.add(std::move(uploader));
     }
+    // The uploads end in order: the next one to end is the one at this position.
+    auto next = std::make_shared<std::size_t>(0);
     m_uploads.execute(
-        [this, uploaders, onFinished, onError] {
-            if (m_run->isChanged()) {
-                // Another account signed in meanwhile: its storage gets none of these rows.
-                m_run->end();
-                if (onError)
-                    onError(SendingRun::accountChangedText());
-                releaseUploadWaiters();
-                return;
-            }
-            if (!saveUploaded(uploaders)) {
-                // Answers sent now would name the file by an id the storage does not hold.
-                m_run->end();
-                if (onError)
-                    onError(notRecordedText());
-                releaseUploadWaiters();
-                return;
-            }
+        [this, onFinished] {
             if (onFinished)
                 onFinished();
             releaseUploadWaiters();
         },
-        [this, onStep, onError] {
+        [this, uploaders, next, onStep, onError] {
+            if (m_run->isChanged()) {
+                // Another account signed in meanwhile: its storage gets none of these rows, and the files
+                // left of the batch never go out under the new account's sign-in.
+                qWarning() << "The account changed during an attachment upload: the rest is not sent";
+                endBatch(SendingRun::accountChangedText(), onError);
+                return;
+            }
+            // Kept at once, in the write that marks the file uploaded: a batch cut short later leaves only
+            // the files the server has not taken for the next run.
+            if (*next >= uploaders.size() || !saveUploaded(uploaders.at((*next)++))) {
+                // Answers sent now would name the file by an id the storage does not hold.
+                endBatch(notRecordedText(), onError);
+                return;
+            }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             if (m_run->isChanged()) {
-                // The files left of the batch never go out under the new account's sign-in.
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
-                m_uploads.clear();
-                m_run->end();
-                if (onError)
-                    onError(SendingRun::accountChangedText());
-                releaseUploadWaiters();
+                endBatch(SendingRun::accountChangedText(), onError);
                 return;
             }
             if (onStep)
@@ -122,6 +117,15 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
                 onError(message);
             releaseUploadWaiters();
         });
+}
+
+void AttachmentUploads::endBatch(const QString &message, const ErrorCallback &onError)
+{
+    m_uploads.clear();
+    m_run->end();
+    if (onError)
+        onError(message);
+    releaseUploadWaiters();
 }
 
 void AttachmentUploads::whenUploadsEnd(const std::function<void()> &callback)
@@ -139,16 +143,11 @@ void AttachmentUploads::releaseUploadWaiters()
         QTimer::singleShot(0, waiter);
 }
 
-bool AttachmentUploads::saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders)
+bool AttachmentUploads::saveUploaded(const AttachmentUploaderAction *uploader)
 {
-    // Every file that can be recorded is, so that the next run uploads only the others again.
-    bool saved = true;
-    for (const AttachmentUploaderAction *uploader : uploaders) {
-        const AttachmentItem attachment = uploader->uploadedAttachment();
-        if (!m_storage->recordUploadedFile(attachment)) {
-            qWarning() << "The server id of attachment" << attachment.id << "was not stored";
-            saved = false;
-        }
-    }
-    return saved;
+    const AttachmentItem attachment = uploader->uploadedAttachment();
+    if (m_storage->recordUploadedFile(attachment))
+        return true;
+    qWarning() << "The server id of attachment" << attachment.id << "was not stored";
+    return false;
 }

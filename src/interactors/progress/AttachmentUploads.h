@@ -13,7 +13,10 @@ class AttachmentUploaderAction;
 class LocalStorage;
 class SendingRun;
 
-/** The attachment road of a sending run: the files of an execution not yet on the server go up in one batch. */
+/**
+ * The attachment road of a sending run: the files of an execution not yet on the server go up one after
+ * another, and each keeps its server id as soon as the server has taken it.
+ */
 class AttachmentUploads
 {
 public:
@@ -34,8 +37,10 @@ public:
 
 private:
     void releaseUploadWaiters();
-    /** False when the server's id of some file could not be recorded. */
-    [[nodiscard]] bool saveUploaded(const std::vector<AttachmentUploaderAction *> &uploaders);
+    /** Ends the batch under way before its last upload: the rest is not sent, the caller gets the message. */
+    void endBatch(const QString &message, const ErrorCallback &onError);
+    /** False when the server's id of the file could not be recorded. */
+    [[nodiscard]] bool saveUploaded(const AttachmentUploaderAction *uploader);
 
     SendingRun *m_run;
     LocalStorage *m_storage;

@@ -9,6 +9,7 @@
 #include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "network/BaseNetworkManager.h"
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,8 @@ const QString kOurTasks = QStringLiteral("OUR_TASKS");
 const QString kVaskActivities = QStringLiteral("VASK_ACTIVITIES");
 const QString kNotices = QStringLiteral("NOTICES");
 const QString kNoActiveExecution = QStringLiteral("Отсутствует активное задание");
-// Three attempts per queued execution; a queue that gave up more than this many stops altogether.
+// Three attempts per queued execution, each at a run of its own; a run that met more failures than this
+// leaves the rest to the next one.
 const int kQueueAttempts = 3;
 const int kQueueFailuresTolerated = 14;
 
@@ -354,8 +356,14 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
         // The send stored the ready mark before anything went out; a message without the text of a mark
         // not stored leaves the execution to the queue.
-        if (message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive) && execution
-            && !message.endsWith(TaskProgressInteractor::notQueuedText())) {
+        const bool queued = execution && !message.endsWith(TaskProgressInteractor::notQueuedText());
+        if (queued && BaseNetworkManager::isConnectionLost(message)) {
+            guard->m_infoConnectionsModel->showWarningMessageUi(
+                tr("Соединение с сервером прервано. Данные сохранены на вашем устройстве и отправятся на сервер "
+                   "сразу же после появления доступа."));
+            return;
+        }
+        if (queued && message.contains(QStringLiteral("Таймаут"), Qt::CaseInsensitive)) {
             guard->m_infoConnectionsModel->showErrorMessageUi(
                 tr("Возникла ошибка при отправке задачи на сервер: %1. Данные сохранены на вашем устройстве и "
                    "отправятся на сервер сразу же после появления доступа.")
@@ -455,6 +463,13 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
         if (!guard)
             return;
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+        // Marked before anything went out, it goes by itself, as the offline text promises.
+        if (BaseNetworkManager::isConnectionLost(message)
+            && !message.endsWith(TaskProgressInteractor::notQueuedText())) {
+            guard->m_infoConnectionsModel->showErrorMessageUi(
+                tr("Соединение с сервером прервано. Действие завершится, когда соединение появится."));
+            return;
+        }
         guard->m_infoConnectionsModel->showErrorMessageUi(sendErrorText(message));
     };
     sendAnswersByExecution(
@@ -491,6 +506,8 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     // The mark goes first: a send cut short anyhow (a failure, a refusal, the process killed) leaves the
     // execution to the queue. Only an accepted reply to what the execution still holds clears it.
     const bool queued = m_progressInteractor->updateExecutionState(executionId, true);
+    // Sent again by hand, it has the queue's attempts afresh.
+    m_queueFailures.remove(executionId);
     if (!m_networkStateInteractor->isNetworkAvailable()) {
         onError(queued ? NetworkStateInteractor::noNetworkMessage()
                        : NetworkStateInteractor::noNetworkMessage() + QStringLiteral(". ")
@@ -630,8 +647,12 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
     }
     m_stopBackgroundSending = false;
     m_isQueueRunning = true;
+    // The attempts counted belong to the account that made them.
+    if (m_runAccount != m_progressInteractor->currentAccount())
+        m_queueFailures.clear();
     m_runAccount = m_progressInteractor->currentAccount();
-    sendNextExecution(++m_runId, executions, 0, 0, 0);
+    m_givenUp.clear();
+    sendNextExecution(++m_runId, executions, 0, 0);
 }
 
 bool TaskProgressViewModel::isRunCurrent(int runId) const
@@ -640,7 +661,7 @@ bool TaskProgressViewModel::isRunCurrent(int runId) const
 }
 
 void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionData> &executions, int index,
-                                              int attempt, int failed)
+                                              int failed)
 {
     if (!isRunCurrent(runId)) {
         qInfo() << "The queue run of an account no longer signed in ends";
@@ -648,19 +669,15 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
             endQueue();
         return;
     }
-    const QString backgroundError =
-        tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана выполнения "
-           "задания");
     if (index >= executions.size()) {
         endQueue();
-        if (failed >= 1)
-            m_infoConnectionsModel->showErrorMessageUi(backgroundError);
+        reportGivenUp();
         return;
     }
     if (failed > kQueueFailuresTolerated) {
         // The executions not tried keep their mark for the next run.
         endQueue();
-        m_infoConnectionsModel->showErrorMessageUi(backgroundError);
+        reportGivenUp();
         return;
     }
     if (m_stopBackgroundSending) {
@@ -674,7 +691,7 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
         // The inspector sends it from the screen right now; that send decides its mark.
         qInfo() << "Queued execution" << executionId << "is being sent from the screen: skipped";
         emit executionsToSendChanged(executions.size() - index - 1);
-        sendNextExecution(runId, executions, index + 1, 0, failed);
+        sendNextExecution(runId, executions, index + 1, failed);
         return;
     }
     if (!m_progressInteractor->hasStoredTask(executionId)) {
@@ -689,7 +706,7 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
                     .arg(m_progressInteractor->storedExecutionName(executionId)));
         }
         emit executionsToSendChanged(executions.size() - index - 1);
-        sendNextExecution(runId, executions, index + 1, 0, failed);
+        sendNextExecution(runId, executions, index + 1, failed);
         return;
     }
     qDebug() << "send answers by execution" << executionId;
@@ -703,37 +720,54 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
                 return;
             guard->endQueueStep(runId);
             if (!guard->isRunCurrent(runId))
-                return guard->sendNextExecution(runId, executions, index, 0, failed);
+                return guard->sendNextExecution(runId, executions, index, failed);
+            guard->m_queueFailures.remove(sentId);
             guard->m_infoConnectionsModel->showInfoMessageUi(
                 settled ? tr("Отложенное задание %1 успешно отправлено").arg(sentId)
                         : tr("Отложенное задание %1 отправлено, но изменилось во время отправки: изменения будут "
                              "отправлены позже")
                               .arg(sentId));
             emit guard->executionsToSendChanged(executions.size() - index - 1);
-            guard->sendNextExecution(runId, executions, index + 1, 0, failed);
+            guard->sendNextExecution(runId, executions, index + 1, failed);
         },
-        [guard, runId, executions, index, attempt, failed, executionId](const QString &message, bool busy) {
+        [guard, runId, executions, index, failed, executionId](const QString &message, bool busy) {
             if (!guard)
                 return;
             guard->endQueueStep(runId);
             if (!guard->isRunCurrent(runId))
-                return guard->sendNextExecution(runId, executions, index, 0, failed);
+                return guard->sendNextExecution(runId, executions, index, failed);
             if (busy) {
                 // Another batch holds the upload group: no attempt spent, the step runs again once it ends.
-                guard->m_progressInteractor->whenUploadsEnd([guard, runId, executions, index, attempt, failed] {
+                guard->m_progressInteractor->whenUploadsEnd([guard, runId, executions, index, failed] {
                     if (guard)
-                        guard->sendNextExecution(runId, executions, index, attempt, failed);
+                        guard->sendNextExecution(runId, executions, index, failed);
                 });
                 return;
             }
             qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message;
-            if (attempt + 1 < kQueueAttempts) {
-                guard->sendNextExecution(runId, executions, index, attempt + 1, failed);
-                return;
+            // A server down for a moment, a link that dropped: the next run (the timer's tick, the network
+            // coming back) tries again, never this one.
+            const int attempts = ++guard->m_queueFailures[executionId];
+            if (attempts >= kQueueAttempts) {
+                guard->m_queueFailures.remove(executionId);
+                guard->m_progressInteractor->clearReadyToSend(executionId);
+                guard->m_givenUp.append(tr("Задание %1: %2")
+                                            .arg(guard->m_progressInteractor->storedExecutionName(executionId),
+                                                 message));
             }
-            guard->m_progressInteractor->clearReadyToSend(executionId);
-            guard->sendNextExecution(runId, executions, index + 1, 0, failed + 1);
+            guard->sendNextExecution(runId, executions, index + 1, failed + 1);
         });
+}
+
+void TaskProgressViewModel::reportGivenUp()
+{
+    if (m_givenUp.isEmpty())
+        return;
+    const QStringList givenUp = std::exchange(m_givenUp, {});
+    m_infoConnectionsModel->showErrorMessageUi(
+        tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана выполнения "
+           "задания")
+        + QLatin1Char('\n') + givenUp.join(QLatin1Char('\n')));
 }
 
 void TaskProgressViewModel::sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
@@ -818,6 +852,8 @@ void TaskProgressViewModel::forgetSendsUnderWay()
     // What was kept for the account's executions: the next account's may carry the same ids.
     m_withoutTask.clear();
     m_sentByQueueWhileShown.clear();
+    m_queueFailures.clear();
+    m_givenUp.clear();
     m_paperTemplates.clear();
 }
 

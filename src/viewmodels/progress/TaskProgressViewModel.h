@@ -14,6 +14,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -161,10 +162,13 @@ private:
     /** Starts the queue of executions stored as ready to send, unless one runs already. */
     void restartBackgroundSendingHandler();
     /**
-     * One step of the queue run runId: the execution at index, its attempt, and the executions given up
-     * so far.
+     * One step of the queue run runId: the execution at index, and the failures the run met so far. A failed
+     * execution keeps its mark for a later run; one whose attempts at kQueueAttempts runs all failed is given
+     * up, and named in the notice at the run's end.
      */
-    void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int attempt, int failed);
+    void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int failed);
+    /** Tells the inspector which executions the run gave up, and why; nothing when it gave none up. */
+    void reportGivenUp();
     /**
      * Sends a queued execution through a progress state of its own. onError gets whether the upload group
      * was busy with another batch, which costs the step no attempt. Files added meanwhile are uploaded
@@ -240,5 +244,9 @@ private:
     QSet<int> m_sentByQueueWhileShown;
     // Queued executions without a task row, reported once each.
     QSet<int> m_withoutTask;
+    // The failed runs of each queued execution since it was last sent, pressed or given up.
+    QHash<int, int> m_queueFailures;
+    // What the run under way gave up: each execution's name and its last failure.
+    QStringList m_givenUp;
     QTimer m_retryTimer;
 };
