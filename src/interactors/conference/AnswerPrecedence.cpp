@@ -7,7 +7,8 @@ bool AnswerPrecedence::ownStands(qint64 ownEndTime, qint64 receivedEndTime, bool
 
 bool AnswerPrecedence::isTieKeptByInspector(qint64 ownEndTime, qint64 receivedEndTime, bool ownIsInspectors)
 {
-    return ownIsInspectors && ownEndTime == receivedEndTime;
+    // Without a time on either side there is no second they share: the received answer is taken as before.
+    return ownIsInspectors && ownEndTime == receivedEndTime && receivedEndTime > 0;
 }
 
 bool AnswerPrecedence::sameChoice(const QVector<QVariant> &one, const QVector<QVariant> &other)

@@ -7,7 +7,8 @@
 /**
  * Which answer of one component stands when the conference's two phones both set it. The later end time
  * wins; end times are whole seconds, so two answers given in the same second tie, and then the inspector's
- * answer stands on both phones: it is the one the inspector's phone sends to the server.
+ * answer stands on both phones: it is the one the inspector's phone sends to the server. An answer without a
+ * time (0) ties with nothing.
  */
 class AnswerPrecedence
 {
