@@ -676,8 +676,10 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
     if (AnswerPrecedence::ownStands(own->endTime, *action.endTime, inspector)) {
         qDebug().noquote() << "DataChannelMessageParser: an answer not newer than the stored one is dropped:"
                            << QString::fromUtf8(uuid) << *action.endTime << own->endTime;
-        // The peer shows its own value until it hears which one stands.
-        if (AnswerPrecedence::isTieKeptByInspector(own->endTime, *action.endTime, inspector)
+        // The control person's phone shows its own value until it hears which one stands.
+        const bool fromControlPerson = message->participant && message->participant->type
+            && QString::fromStdString(*message->participant->type) == ControlPersonRole;
+        if (fromControlPerson && AnswerPrecedence::isTieKeptByInspector(own->endTime, *action.endTime, inspector)
             && !AnswerPrecedence::sameChoice(own->listAnswer, received))
             sendExecutionSetAnswer(*own);
         return;
