@@ -352,6 +352,48 @@ private slots:
         QVERIFY(conference.bothHold({kept}));
     }
 
+    void onlyAControlPersonIsToldWhichAnswerOfATieStands_data()
+    {
+        QTest::addColumn<QString>("peerType");
+        QTest::addColumn<int>("told");
+        QTest::newRow("a control person's answer") << QStringLiteral("control_person") << 1;
+        // Another inspector keeps its own as well: telling each other would never end.
+        QTest::newRow("another inspector's answer") << QStringLiteral("inspector") << 0;
+    }
+
+    void onlyAControlPersonIsToldWhichAnswerOfATieStands()
+    {
+        QFETCH(QString, peerType);
+        QFETCH(int, told);
+        Environment environment;
+        Phone inspector(environment, ConferenceFixture::inspector());
+        RawPeer peer;
+        QVERIFY(peer.join());
+        inspector.start();
+        QTRY_COMPARE(inspector.connected, 1);
+        inspector.activate();
+        AnsweredComponentData row = inspector.stored();
+        row.listAnswer = {1};
+        row.endTime = T;
+        QVERIFY(inspector.storage->saveAnsweredComponents({row}));
+
+        peer.send(QString::fromUtf8(QJsonDocument(QJsonObject{
+            {"type", "execution-set-answer"},
+            {"action", QJsonObject{{"title", ""}, {"answer", 2}, {"uuid", Uuid}, {"end_time", double(T)}}},
+            {"participant", QJsonObject{{"id", 42}, {"type", peerType}}}}).toJson(QJsonDocument::Compact)));
+        // Handled once acknowledged: whatever it made the inspector's phone send went out before.
+        QTRY_COMPARE(peer.transport.pendingCount(), 0);
+        QTRY_COMPARE(peer.received(QStringLiteral("execution-set-answer")).size(), told);
+        QCOMPARE(inspector.value(), QVector<QVariant>{1});
+        if (told > 0) {
+            const QJsonObject action = QJsonDocument::fromJson(peer.received(QStringLiteral("execution-set-answer"))
+                                                                   .first().toUtf8())
+                                           .object().value(QStringLiteral("action")).toObject();
+            QCOMPARE(action.value(QStringLiteral("answer")).toInt(), 1);
+            QCOMPARE(qint64(action.value(QStringLiteral("end_time")).toDouble()), T);
+        }
+    }
+
     void aClearedChoiceClearsThePeersToo_data()
     {
         QTest::addColumn<bool>("inspectorClears");
