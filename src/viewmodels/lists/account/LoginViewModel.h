@@ -57,6 +57,8 @@ public:
 
     /** The login of the built-in demo account. */
     static QString demoLogin();
+    /** What a sign-in stopped because the previous account's unsent data could not be kept is told with. */
+    static QString notSetAsideText(const QString &reason);
 
 signals:
     void loggedIn();
@@ -100,6 +102,13 @@ private:
     void onProfileError(const QString &message);
     /** Empties what the previous user left: filters, database, media, lists, the injunction screens and support. */
     void resetForAnotherUser();
+    /**
+     * The previous account's database and media go aside under that account when they hold anything it
+     * has not sent. False when they could not: the sign-in is taken back and told, and nothing is removed.
+     */
+    bool setAsidePreviousAccount();
+    /** What was set aside under the account signing in comes back in place of the removed data. */
+    void bringBackSignedInAccount();
     /**
      * Clears ready-to-send marks older than two days, only of executions the server has already
      * accepted: every other mark stays, since the user was told those answers will be sent.
