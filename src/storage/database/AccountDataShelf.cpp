@@ -24,12 +24,12 @@ const QString acceptedExecutions = QStringLiteral(
     "SELECT executionId FROM taskdbitem WHERE executionId IS NOT NULL GROUP BY executionId "
     "HAVING SUM(COALESCE(type, '') <> :executed) = 0");
 
-// One id per execution that holds something its account has not sent.
+// One id per execution that holds something its account has not sent. A file row is on the server once
+// "uploaded" says so; a file the server gave is stored as uploaded.
 const QString unsentExecutions = QStringLiteral(
     "SELECT COUNT(*) FROM ("
     " SELECT id AS executionId FROM executiondata WHERE isReadyToSend = 1"
-    " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL"
-    "  AND COALESCE(uploaded, 0) = 0 AND COALESCE(fromServer, 0) = 0"
+    " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL AND COALESCE(uploaded, 0) = 0"
     " UNION SELECT executionId FROM answeredcomponentdata WHERE executionId IS NOT NULL"
     "  AND COALESCE(isPreAnswered, 0) = 0"
     "  AND (numericAnswer IS NOT NULL OR stringAnswer IS NOT NULL OR length(listAnswer) > 4"

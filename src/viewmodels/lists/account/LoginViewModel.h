@@ -31,7 +31,8 @@ class VKSInteractor;
 /**
  * The sign-in page, its server chooser and the start-up decision whether signing in is needed. After
  * every successful sign-in it runs one fixed sequence, and for a user other than the stored one it
- * first empties what the previous user left behind.
+ * first empties what the previous user left behind: what that user has not sent is set aside under
+ * that account, and comes back at its next sign-in.
  */
 class LoginViewModel : public QObject
 {
