@@ -46,6 +46,11 @@ boost::optional<qint64> LocalStorage::executionRevision(int executionId) const
     return m_content.executionRevision(executionId);
 }
 
+bool LocalStorage::catchUpSchema()
+{
+    return DatabaseManager::catchUpSchema();
+}
+
 QString LocalStorage::stageNameOfExecution(int executionId) const
 {
     return executionDao()->stageNameOfExecution(executionId);

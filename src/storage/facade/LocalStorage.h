@@ -62,8 +62,13 @@ public:
      * header row.
      */
     [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
-    /** What ExecutionHeaderTable::executionRevision promises. */
+    /**
+     * What ExecutionHeaderTable::executionRevision promises; on a schema left behind without its revision
+     * table, a revision of every answer written in the run instead.
+     */
     boost::optional<qint64> executionRevision(int executionId) const;
+    /** What DatabaseManager::catchUpSchema promises. */
+    bool catchUpSchema();
     /** What ExecutionStructureTables::stageNameOfExecution promises. */
     QString stageNameOfExecution(int executionId) const;
     /** Where the notice submission of the execution goes when the queue sends it; false when not stored. */

@@ -276,6 +276,24 @@ void SystemModel::createDb()
     DatabaseManager::openDatabase();
 }
 
+void SystemModel::catchUpStorage()
+{
+    if (DatabaseManager::catchUpSchema() || m_toldStorageBehind)
+        return;
+    m_toldStorageBehind = true;
+    if (m_infoConnectionsModel)
+        m_infoConnectionsModel->showErrorMessageUi(
+            storageBehindText(DatabaseManager::isSchemaBehindForLackOfSpace()));
+}
+
+QString SystemModel::storageBehindText(bool lackOfSpace)
+{
+    return lackOfSpace ? tr("Не удалось обновить хранилище данных: на устройстве не хватает места. Освободите место, "
+                            "и обновление повторится перед следующей отправкой.")
+                       : tr("Не удалось обновить хранилище данных на устройстве. Обновление повторится перед "
+                            "следующей отправкой.");
+}
+
 QString SystemModel::queryFromStdCin()
 {
     std::cout << "\n\n\n\n"

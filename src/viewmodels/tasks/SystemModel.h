@@ -68,6 +68,13 @@ public:
     Q_INVOKABLE QString mediaSize() const;
     Q_INVOKABLE void removeDb();
     Q_INVOKABLE void createDb();
+    /**
+     * Applies the migrations that a start without space left unapplied; while they still cannot be
+     * applied, the inspector is told so once in the run.
+     */
+    void catchUpStorage();
+    /** What the inspector is told of a database left on an older schema. */
+    static QString storageBehindText(bool lackOfSpace);
     /** Prompts on standard output and reads one statement up to ";"; empty for "exit", "quit" or nothing. */
     Q_INVOKABLE QString queryFromStdCin();
     Q_INVOKABLE void executeSqliteQuery(const QString &query);
@@ -130,4 +137,5 @@ private:
     GeoManager *m_geoManager;
     QProcess *m_process = nullptr;
     QString m_downloadedFilePath = QStringLiteral("none");
+    bool m_toldStorageBehind = false;
 };

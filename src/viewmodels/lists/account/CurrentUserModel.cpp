@@ -9,6 +9,7 @@
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
+#include "storage/database/AccountDataShelf.h"
 #include "viewmodels/conference/VKSModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 
@@ -243,8 +244,31 @@ void CurrentUserModel::logout()
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
     m_router->clearAndPush(PageNames::Login);
+    tellUnsentWorkKept();
     if (!stored)
         m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
+}
+
+QString CurrentUserModel::unsentWorkKeptText(int executions)
+{
+    return tr("Не отправлено заданий: %1. Они сохранены на этом телефоне и будут отправлены при следующем входе "
+              "этой же учётной записи на этом телефоне.")
+        .arg(executions);
+}
+
+QString CurrentUserModel::unsentTrackKeptText()
+{
+    return tr("Неотправленные точки трека дня сохранены на этом телефоне и будут отправлены при следующем входе "
+              "этой же учётной записи на этом телефоне.");
+}
+
+void CurrentUserModel::tellUnsentWorkKept()
+{
+    const UnsentWork work = AccountDataShelf::unsentWork();
+    if (work.executions > 0)
+        m_infoConnectionsModel->showWarningMessageUi(unsentWorkKeptText(work.executions));
+    else if (work.trackPoints > 0)
+        m_infoConnectionsModel->showWarningMessageUi(unsentTrackKeptText());
 }
 
 QString CurrentUserModel::photoPath() const

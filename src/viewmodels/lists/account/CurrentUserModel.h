@@ -48,6 +48,11 @@ public:
                      ProfileInteractor *profileInteractor, GlobalRouter *router, GeoManager *geoManager,
                      DailyTrackInteractor *dailyTrackInteractor, QObject *parent = nullptr);
 
+    /** What a sign-out tells of the executions it leaves unsent, kept for the same account's next sign-in. */
+    static QString unsentWorkKeptText(int executions);
+    /** The same of daily-track points alone. */
+    static QString unsentTrackKeptText();
+
     /** The conference page's model, whose call a sign-out ends; none ends nothing. */
     void setConference(VKSModel *conference) { m_conference = conference; }
     void setUserAvatar(const QString &userAvatar);
@@ -125,6 +130,8 @@ private:
     void onProfileSchemaReceived(const ProfileSchema &schema);
     void onAvatarReceived(const QString &path);
     void onProfileError(const QString &message);
+    /** Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here. */
+    void tellUnsentWorkKept();
     void rebuildFullName();
     void rebuildInitials();
     QString distanceTo(const QVector<double> &geo, double latitude, double longitude) const;
