@@ -170,18 +170,25 @@ private slots:
     void aDownloadCutShortLeavesNoRowOnAPartAndIsFetchedAtTheNextStart_data()
     {
         QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("emptyLeft");
         // Held: the state a kill finds while the body is still on its way.
-        QTest::newRow("killed while the body arrives") << true;
-        QTest::newRow("reply cut mid-body") << false;
+        QTest::newRow("killed while the body arrives") << true << false;
+        QTest::newRow("reply cut mid-body") << false << false;
+        // What an older version's kill left: the empty file its download began with, in the row.
+        QTest::newRow("an older kill's empty file, killed again") << true << true;
+        QTest::newRow("an older kill's empty file, reply cut") << false << true;
     }
 
     void aDownloadCutShortLeavesNoRowOnAPartAndIsFetchedAtTheNextStart()
     {
         QFETCH(bool, held);
+        QFETCH(bool, emptyLeft);
         StartsFixture fixture;
         fixture.show(DocumentsFixture::documents());
         // A document the server holds, whose copy on the device is gone.
-        const QString gone = SystemModel::viewingFolder() + "/protocol.pdf";
+        const QString gone = SystemModel::viewingFolder() + "/older-copy.pdf";
+        if (emptyLeft)
+            writeFile(gone, QByteArray());
         const int id = fixture.attach(41, ComponentType(ComponentType::Document), gone, fixture.url(kProtocol), true);
         QVERIFY(id > 0);
         TestHttpServer::Reply cut;
@@ -198,7 +205,9 @@ private slots:
         const QString target = fixture.progressInteractor.fetchedFilePath(fixture.row());
         QCOMPARE(fixture.row().fileUrl, gone);
         QVERIFY(!QFileInfo::exists(target));
-        QVERIFY(!QFileInfo::exists(gone));
+        QCOMPARE(QFileInfo(gone).size(), qint64(0));
+        // Nor is an empty file made anywhere for a later start to take.
+        QVERIFY(!QFileInfo::exists(SystemModel::viewingFolder() + "/protocol.pdf"));
 
         // The next start builds the component again, and the file comes whole.
         fixture.serveFile(kProtocol, kProtocolBytes);

@@ -9,6 +9,7 @@
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/settings/SettingsStore.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QDebug>
 #include <QDir>
@@ -164,7 +165,9 @@ void AnswerFilesRecovery::fetchNext(const QList<AttachmentItem> &rows, int index
         [](qint64, qint64) {},
         [this, row, onError](const QString &message) {
             end();
-            const QString text = notFetchedText(row, message);
+            // Another account signed in meanwhile: that is no file of this one missing.
+            const QString text =
+                message == SignInSession::changedText() ? message : notFetchedText(row, message);
             qWarning().noquote() << text;
             if (onError)
                 onError(text);
