@@ -116,35 +116,42 @@ private slots:
 
     void anOlderRowInTheViewingFolderIsFetchedAgainOrNamed_data()
     {
+        QTest::addColumn<QString>("address");
         QTest::addColumn<int>("status");
-        QTest::addColumn<bool>("withAddress");
+        QTest::addColumn<QByteArray>("served");
         QTest::addColumn<bool>("killed");
         QTest::addColumn<bool>("sent");
 
+        const QString own = QStringLiteral("own");
+        // Nothing listens there: the connection is refused.
+        const QString refused = QStringLiteral("http://127.0.0.1:1/files/protocol.pdf");
         // An exit cleared the viewing folder; a kill left the empty file a download began with.
-        QTest::newRow("exit, address serves it") << 200 << true << false << true;
-        QTest::newRow("kill left it empty, address serves it") << 200 << true << true << true;
-        QTest::newRow("exit, address gone") << 404 << true << false << false;
-        QTest::newRow("exit, server fails") << 500 << true << false << false;
-        QTest::newRow("kill left it empty, address gone") << 404 << true << true << false;
-        QTest::newRow("exit, no address") << 200 << false << false << false;
-        QTest::newRow("kill left it empty, no address") << 200 << false << true << false;
+        QTest::newRow("exit, address serves it") << own << 200 << kProtocolBytes << false << true;
+        QTest::newRow("kill left it empty, address serves it") << own << 200 << kProtocolBytes << true << true;
+        QTest::newRow("exit, address gone") << own << 404 << QByteArray("gone") << false << false;
+        QTest::newRow("exit, server fails") << own << 500 << QByteArray("failed") << false << false;
+        QTest::newRow("exit, server gives an empty file") << own << 200 << QByteArray() << false << false;
+        QTest::newRow("exit, connection refused") << refused << 200 << kProtocolBytes << false << false;
+        QTest::newRow("kill left it empty, address gone") << own << 404 << QByteArray("gone") << true << false;
+        QTest::newRow("exit, no address") << QString() << 200 << kProtocolBytes << false << false;
+        QTest::newRow("kill left it empty, no address") << QString() << 200 << kProtocolBytes << true << false;
     }
 
     void anOlderRowInTheViewingFolderIsFetchedAgainOrNamed()
     {
+        QFETCH(QString, address);
         QFETCH(int, status);
-        QFETCH(bool, withAddress);
+        QFETCH(QByteArray, served);
         QFETCH(bool, killed);
         QFETCH(bool, sent);
         StartsFixture fixture;
         fixture.show(DocumentsFixture::documents(printForms(true)));
-        fixture.serveFile(kProtocol, status == 200 ? kProtocolBytes : QByteArray("gone"), status);
+        fixture.serveFile(kProtocol, served, status);
+        if (address == QLatin1String("own"))
+            address = fixture.url(kProtocol);
         // What an older version stored for a generated document.
         const QString old = writeFile(SystemModel::viewingFolder() + "/protocol.pdf", killed ? "" : kProtocolBytes);
-        QVERIFY(fixture.attach(41, ComponentType(ComponentType::Document), old,
-                               withAddress ? fixture.url(kProtocol) : QString())
-                > 0);
+        QVERIFY(fixture.attach(41, ComponentType(ComponentType::Document), old, address) > 0);
         MessageCatcher quiet;
         if (!killed)
             fixture.endOfRun();

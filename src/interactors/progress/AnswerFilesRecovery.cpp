@@ -185,6 +185,7 @@ void AnswerFilesRecovery::end()
 {
     m_running = false;
     const QList<std::function<void()>> waiters = std::exchange(m_waiters, {});
+    // The downloader is the context: a waiter never runs after this object has gone.
     for (const std::function<void()> &waiter : waiters)
-        QTimer::singleShot(0, waiter);
+        QTimer::singleShot(0, &m_downloader, waiter);
 }
