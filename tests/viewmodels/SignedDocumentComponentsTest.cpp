@@ -141,7 +141,8 @@ private slots:
                                                 false);
         QTRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
         const AttachmentItem attachment = fixture.storage()->getFileAttachments(5).value(0);
-        QCOMPARE(attachment.fileUrl, SystemModel::viewingFolder() + "/protocol.pdf");
+        // With the execution's media, where an exit does not clear it.
+        QVERIFY2(attachment.fileUrl.endsWith("/media/5/document/uploads/1_101_41_0.pdf"), qPrintable(attachment.fileUrl));
         QCOMPARE(attachment.serverUrl, fixture.url(QStringLiteral("/files/protocol.pdf")));
         QCOMPARE(fileContent(attachment.fileUrl), QByteArray("protocol"));
         QCOMPARE(call(document, "attachmentSize", {0}).toString(), formatFileSize(1234));

@@ -41,6 +41,7 @@ class Answer;
 class AnswersReplay;
 class AnswersSender;
 class ApiRepository;
+class AnswerFilesRecovery;
 class AttachmentUploads;
 class CollectionQueries;
 class ComponentAttachmentRepository;
@@ -365,6 +366,8 @@ public:
     void whenUploadsEnd(const std::function<void()> &callback);
 
     // Attachment files and rows of one answer.
+    /** Where a file of the row fetched again from its address lives: with the execution's media. */
+    QString fetchedFilePath(const AttachmentItem &attachment) const;
     QString newPhotoFilePath(const ComponentIdItem &key) const;
     QString newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const;
     [[nodiscard]] AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
@@ -463,6 +466,7 @@ private:
     std::unique_ptr<AnswersReplay> m_replay;
     std::unique_ptr<AnswersSender> m_sender;
     std::unique_ptr<AttachmentUploads> m_uploads;
+    std::unique_ptr<AnswerFilesRecovery> m_recovery;
     std::unique_ptr<CollectionQueries> m_collections;
     std::unique_ptr<ConferenceExecutionPublisher> m_conference;
     int m_chainNavigationCount = 0;

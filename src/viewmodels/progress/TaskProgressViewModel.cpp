@@ -8,6 +8,7 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 
@@ -731,6 +732,9 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
                 guard->sendNextExecution(runId, executions, index, attempt + 1, failed);
                 return;
             }
+            // A file the inspector must attach again is named, not hidden behind the general text.
+            if (AnswerFilesRecovery::isMissingFileText(message))
+                guard->m_infoConnectionsModel->showErrorMessageUi(message);
             guard->m_progressInteractor->clearReadyToSend(executionId);
             guard->sendNextExecution(runId, executions, index + 1, 0, failed + 1);
         });

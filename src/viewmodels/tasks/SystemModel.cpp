@@ -350,29 +350,11 @@ QString SystemModel::viewingFolder()
     return appFolder(QStandardPaths::DocumentsLocation).absolutePath();
 }
 
-namespace {
-
-/** The empty file a download started with, once the download failed: no one may take it for the document. */
-void removeEmptyTarget(const QString &path)
-{
-    const QFileInfo target(path);
-    if (target.isFile() && target.size() == 0 && !QFile::remove(path))
-        qWarning() << "Can not remove the empty download target" << path;
-}
-
-} // namespace
-
 QString SystemModel::prepareDownload(const QString &url, bool isSubtitles)
 {
     const QString name = fileNameFromUrl(QUrl(url), isSubtitles);
     const QString path = appFolder(QStandardPaths::DocumentsLocation).filePath(name);
     m_downloadedFilePath = path;
-    // A file already there stays as it is until the new one has arrived whole.
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.close();
-    else
-        qWarning() << "Can not open file fo writing:" << path;
     m_infoConnectionsModel->showBusyIndicatorUi();
     return path;
 }
@@ -381,6 +363,22 @@ void SystemModel::downloadFile(const QString &url, const std::function<void()> &
                                const std::function<void(const QString &message)> &onError, bool isSubtitles)
 {
     const QString path = prepareDownload(url, isSubtitles);
+    fetch(url, path, onDone, onError);
+}
+
+void SystemModel::downloadFileTo(const QString &url, const QString &path, const std::function<void()> &onDone,
+                                 const std::function<void(const QString &message)> &onError)
+{
+    m_downloadedFilePath = path;
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    fetch(url, path, onDone, onError);
+}
+
+void SystemModel::fetch(const QString &url, const QString &path, const std::function<void()> &onDone,
+                        const std::function<void(const QString &message)> &onError)
+{
+    // Nothing is made at the path before the file has arrived whole: the downloader writes beside it and
+    // puts it in place only then, so a download cut by a kill leaves no file to be taken for this one.
     const QFileInfo target(path);
     QPointer<SystemModel> guard(this);
     m_downloadFilesRepository->downloadFile(
@@ -395,8 +393,7 @@ void SystemModel::downloadFile(const QString &url, const std::function<void()> &
             qInfo() << "File is downloaded successfully.";
         },
         [](qint64, qint64) {},
-        [guard, path, onError](const QString &message) {
-            removeEmptyTarget(path);
+        [guard, onError](const QString &message) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
@@ -421,8 +418,7 @@ void SystemModel::downloadAndOpenFile(const QString &url)
             guard->openFileWithExternalApplication(path);
         },
         [](qint64, qint64) {},
-        [guard, path](const QString &message) {
-            removeEmptyTarget(path);
+        [guard](const QString &message) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();

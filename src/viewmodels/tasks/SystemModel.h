@@ -90,6 +90,13 @@ public:
      */
     void downloadFile(const QString &url, const std::function<void()> &onDone,
                       const std::function<void(const QString &message)> &onError, bool isSubtitles);
+    /**
+     * Downloads to the given path, as downloadFile does otherwise: for a file an answer holds, which lives
+     * with the execution's media and never in the viewing folder. The path is taken only once the file has
+     * arrived whole and not empty; until then nothing is made there.
+     */
+    void downloadFileTo(const QString &url, const QString &path, const std::function<void()> &onDone,
+                        const std::function<void(const QString &message)> &onError);
     /** Downloads into the viewing folder and opens the file with the system's viewer. */
     void downloadAndOpenFile(const QString &url);
     const QString &downloadedFilePath() const { return m_downloadedFilePath; }
@@ -125,8 +132,10 @@ private slots:
     void handleProcessError(QProcess::ProcessError error);
 
 private:
-    /** Resolves the viewing target of the URL, empties it, and shows the busy indicator. */
+    /** Resolves the viewing target of the URL and shows the busy indicator. */
     QString prepareDownload(const QString &url, bool isSubtitles);
+    void fetch(const QString &url, const QString &path, const std::function<void()> &onDone,
+               const std::function<void(const QString &message)> &onError);
 
     NetworkStateInteractor *m_networkStateInteractor;
     VersionInteractor *m_versionInteractor;
