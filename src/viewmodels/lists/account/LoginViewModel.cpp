@@ -19,6 +19,7 @@
 #include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/lists/account/DailyTrackModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
@@ -228,9 +229,13 @@ void LoginViewModel::onLoginSuccess()
         m_router->clearAndPush(PageNames::Selfie);
         return;
     }
-    // The previous user's unsent points must not go out with this user's track.
-    if (m_loginInteractor->isAnotherUser())
+    // The previous user's recordings end before anything of this user's begins, and their unsent points
+    // must not go out with this user's track.
+    if (m_loginInteractor->isAnotherUser()) {
+        if (m_signInEnd)
+            m_signInEnd->stopRecordingsForSignOut();
         m_dailyTrackModel->dropStoredPoints();
+    }
     m_dailyTrackModel->applyAccountType();
     emit loggedIn();
     m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList
