@@ -21,6 +21,9 @@
 #include "viewmodels/lists/account/DailyTrackModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -121,6 +124,13 @@ struct RecordingsFixture : AttachmentFixture
     }
 };
 
+bool writeVideo(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 /**
@@ -139,7 +149,7 @@ private slots:
     {
         QTest::addColumn<QString>("recording");
         QTest::addColumn<QString>("end");
-        for (const QString &recording : {QStringLiteral("route"), QStringLiteral("audio")}) {
+        for (const QString &recording : {QStringLiteral("route"), QStringLiteral("audio"), QStringLiteral("video")}) {
             for (const QString &end : {QStringLiteral("sign-out"), QStringLiteral("refused token")})
                 QTest::newRow(qPrintable(recording + QStringLiteral(", ") + end)) << recording << end;
         }
@@ -153,11 +163,23 @@ private slots:
         const ComponentIdItem route = ProgressFixture::key(13);
         BaseComponentViewModel *track = fixture.shownOnPage(13);
         BaseComponentViewModel *audio = fixture.shownOnPage(33);
-        QVERIFY(track && audio);
+        BaseComponentViewModel *video = fixture.shownOnPage(32);
+        QVERIFY(track && audio && video);
+        QString cameraFile;
 
         if (recording == QLatin1String("route")) {
             call(track, "onResumeTrack");
             QVERIFY(fixture.progressInteractor.isAnyTrackRecording());
+        } else if (recording == QLatin1String("video")) {
+            // One video shot and kept; the camera is open for the next when the sign-in ends.
+            call(video, "onCameraButtonClick");
+            const QString shot = call(video, "videoPath").toString();
+            QVERIFY(writeVideo(shot, "A's first video"));
+            call(video, "saveVideoAttachment", {shot});
+            QCOMPARE(fixture.storedIds(32).size(), 1);
+            call(video, "onCameraButtonClick");
+            cameraFile = call(video, "videoPath").toString();
+            QVERIFY(!cameraFile.isEmpty() && cameraFile != shot);
         } else {
             call(audio, "startRecordingAudio");
             fixture.recorders.last()->moveTo(QMediaRecorder::RecordingStatus);
@@ -184,6 +206,11 @@ private slots:
         QVERIFY(!fixture.dailyTrack.isEnabled());
         if (recording == QLatin1String("route")) {
             QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        } else if (recording == QLatin1String("video")) {
+            // The camera hands back what it took after the end: A's answer does not take it.
+            QVERIFY(writeVideo(cameraFile, "A's second video"));
+            call(video, "saveVideoAttachment", {cameraFile});
+            QCOMPARE(fixture.storedIds(32).size(), 1);
         } else {
             FakeAudioRecorder *recorder = fixture.recorders.last();
             QCOMPARE(recorder->stops, 1);
@@ -203,6 +230,7 @@ private slots:
         QVERIFY(!fixture.audio.isRecording());
         QCOMPARE(fixture.audioFiles().size(), recording == QLatin1String("audio") ? 1 : 0);
         QCOMPARE(fixture.storedIds(33).size(), recording == QLatin1String("audio") ? 1 : 0);
+        QCOMPARE(fixture.storedIds(32).size(), recording == QLatin1String("video") ? 1 : 0);
     }
 };
 
