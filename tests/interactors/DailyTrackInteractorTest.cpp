@@ -68,6 +68,17 @@ private:
 
     void answer(int status) { server().setReply(QStringLiteral("POST"), trackPath, status, "{}"); }
 
+    /** A sign-in of the agent stored, as the sign-in use case leaves it: a track records only under one. */
+    void signIn(int agentId)
+    {
+        AgentData agent;
+        agent.id = agentId;
+        agent.accountType = QStringLiteral("inspector");
+        REQUIRE_WRITTEN(settings()->setAgent(agent));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C"), QStringLiteral("T%1").arg(agentId), QStringLiteral("u"))));
+    }
+
     /** Adds a position and waits for its upload, if one goes out. */
     void addPosition(const GeoStamp &position)
     {
@@ -107,6 +118,7 @@ private slots:
         m_geoManager = std::make_unique<GeoManager>(settings(), nullptr, options);
         m_track = std::make_unique<DailyTrackInteractor>(m_client->repository.get(), settings(), m_points.get(),
                                                          m_geoManager.get());
+        signIn(7);
     }
 
     void cleanup()
@@ -301,6 +313,9 @@ private slots:
         settings()->session()->renew();
         QVERIFY(m_track->keptPoints().isEmpty());
         QVERIFY(m_points->deletePoints(m_points->getPoints()));
+        signIn(8);
+        settings()->session()->renew();
+        m_track->startTracking();
 
         // A point of the next inspector's that the storage refuses is told to them, and goes out
         // without the earlier one's.

@@ -192,6 +192,9 @@ private slots:
         QCOMPARE(message, QStringLiteral("401. Неверный логин или пароль."));
         QCOMPARE(spy.count(), 0);
 
+        // The sign-in use case stores the headers it was given: a refusal of them signs out.
+        REQUIRE_WRITTEN(m_client->transport.settings.store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
         QVERIFY(settles([&](auto done, auto error) {
             m_client->api->getExecution(3, [done](const ServerReserveData &) { done(); }, error);
         }));

@@ -133,6 +133,13 @@ private slots:
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/forbidden"), 403);
         QSignalSpy spy(m_manager, &JsonNetworkManager::authorizationFailed);
 
+        // With nobody signed in there is no sign-in to end.
+        const JsonOutcome signedOut = send(QStringLiteral("/expired"), JsonNetworkManager::GET);
+        QCOMPARE(signedOut.message, QStringLiteral("Сессия истекла"));
+        QCOMPARE(spy.count(), 0);
+
+        REQUIRE_WRITTEN(m_settings->store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("cl-1"), QStringLiteral("tok-1"), QStringLiteral("u-1"))));
         const JsonOutcome expired = send(QStringLiteral("/expired"), JsonNetworkManager::GET);
         QCOMPARE(expired.message, QStringLiteral("Сессия истекла"));
         QCOMPARE(spy.count(), 1);

@@ -554,6 +554,16 @@ void TaskProgressInteractor::unsubscribeTrack(const ComponentIdItem &key, const 
     m_trackManager->unsubscribeComponent(key, trackModel);
 }
 
+boost::optional<QStringList> TaskProgressInteractor::heldAttachmentFiles() const
+{
+    return m_storage->heldAttachmentFiles();
+}
+
+bool TaskProgressInteractor::isAnyTrackRecording() const
+{
+    return !m_settings->recordingTracks().isEmpty();
+}
+
 void TaskProgressInteractor::stopRecordingAllTracks()
 {
     m_trackManager->unsubscribeAllComponents();

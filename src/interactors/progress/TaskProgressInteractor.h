@@ -278,6 +278,10 @@ public:
     // Tracks
     bool hasActiveTrack(const ComponentIdItem &key) const;
     bool isTrackRecording(int executionId) const;
+    /** The local files that the stored answers hold; none when they cannot be read. */
+    boost::optional<QStringList> heldAttachmentFiles() const;
+    /** Whether a route of any execution is recording. */
+    bool isAnyTrackRecording() const;
     /** A new track of the key, without the points of the one before; false, with nothing started, when they stay. */
     [[nodiscard]] bool startTrack(const ComponentIdItem &key);
     void resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel);

@@ -27,6 +27,8 @@
 
 #include <boost/optional.hpp>
 
+#include <QStringList>
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -235,6 +237,8 @@ public:
     [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     int getLastFileAttachmentId() const;
     QList<AttachmentItem> getFileAttachments(int executionId) const;
+    /** The local files that rows of the answers point to, as stored; none when they cannot be read. */
+    boost::optional<QStringList> heldAttachmentFiles() const;
     QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<AttachmentItem> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
 

@@ -14,12 +14,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTransform>
@@ -343,6 +345,36 @@ bool SystemModel::isControlPersonAccount() const
 {
     const auto agent = m_settingsStore->agent();
     return agent && agent->accountType == kControlPerson;
+}
+
+void SystemModel::removeViewingCopies(const QStringList &held)
+{
+    QSet<QString> kept;
+    for (const QString &file : held) {
+        const QUrl url(file);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : file;
+        if (!path.isEmpty())
+            kept.insert(QFileInfo(path).absoluteFilePath());
+    }
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation}) {
+        const QStringList locations = QStandardPaths::standardLocations(location);
+        if (locations.isEmpty())
+            continue;
+        const QDir folder(QDir(locations.last()).filePath(kAppFolder));
+        if (!folder.exists())
+            continue;
+        // The folder itself stays; only what is in it goes.
+        QDirIterator entries(folder.absolutePath(), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = QFileInfo(entries.next()).absoluteFilePath();
+            if (kept.contains(path))
+                continue;
+            if (!QFile::remove(path))
+                qWarning() << "The copy kept for viewing could not be removed:" << path;
+        }
+    }
 }
 
 QString SystemModel::viewingFolder()

@@ -100,6 +100,11 @@ public:
     /** Downloads into the viewing folder and opens the file with the system's viewer. */
     void downloadAndOpenFile(const QString &url);
     const QString &downloadedFilePath() const { return m_downloadedFilePath; }
+    /**
+     * The end of a sign-in: the copies kept for viewing and the files saved from replies go, except a file
+     * that one of the held paths names (a file an answer holds stays wherever it is).
+     */
+    void removeViewingCopies(const QStringList &held);
     /** The folder that files downloaded or copied for viewing go to, created when missing. */
     static QString viewingFolder();
     /** Reads an SRT file; false, with the list unchanged, when it cannot be opened. */

@@ -6,12 +6,15 @@
 #include <QObject>
 #include <QString>
 
+class ComponentsViewModel;
 class DailyTrackInteractor;
 class GeoManager;
 class GlobalRouter;
 class InfoConnectionsModel;
 class NetworkStateInteractor;
 class ProfileInteractor;
+class SystemModel;
+class TaskProgressInteractor;
 class TaskProgressViewModel;
 class VKSModel;
 
@@ -55,6 +58,21 @@ public:
 
     /** The conference page's model, whose call a sign-out ends; none ends nothing. */
     void setConference(VKSModel *conference) { m_conference = conference; }
+    /**
+     * What the end of a sign-in reaches besides the daily track: the recordings of the check lists, the
+     * copies kept for viewing, and the answers whose files stay. None reaches nothing.
+     */
+    void setSignInEnd(ComponentsViewModel *recordings, SystemModel *files, TaskProgressInteractor *answers)
+    {
+        m_recordings = recordings;
+        m_files = files;
+        m_answers = answers;
+    }
+    /**
+     * Every recording stops (daily track, routes, audio): what each took up to now stays the account's,
+     * and nothing is taken for it afterwards. The first step of every road that ends a sign-in.
+     */
+    void stopRecordingsForSignOut();
     void setUserAvatar(const QString &userAvatar);
     void setHomeAddressText(const QString &text);
     void setHomeLatitude(double latitude);
@@ -144,6 +162,9 @@ private:
     GeoManager *m_geoManager;
     DailyTrackInteractor *m_dailyTrackInteractor;
     VKSModel *m_conference = nullptr;
+    ComponentsViewModel *m_recordings = nullptr;
+    SystemModel *m_files = nullptr;
+    TaskProgressInteractor *m_answers = nullptr;
 
     ProfileData m_profile;
     ProfileSchema m_schema;

@@ -20,6 +20,7 @@
 #include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/lists/account/DailyTrackModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
@@ -230,10 +231,13 @@ void LoginViewModel::onLoginSuccess()
         m_router->clearAndPush(PageNames::Selfie);
         return;
     }
+    // The previous user's recordings end before anything of this user's begins and before the previous
+    // user's data is set aside; their unsent points must not go out with this user's track.
     if (m_loginInteractor->isAnotherUser()) {
+        if (m_signInEnd)
+            m_signInEnd->stopRecordingsForSignOut();
         if (!setAsidePreviousAccount())
             return;
-        // The previous user's unsent points must not go out with this user's track.
         m_dailyTrackModel->dropStoredPoints();
     }
     m_dailyTrackModel->applyAccountType();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class CurrentUserModel;
 class DailyTrackModel;
 class FiltersInteractor;
 class GlobalRouter;
@@ -55,6 +56,8 @@ public:
 
     bool showExtendedLogin() const { return m_showExtendedLogin; }
     void setShowExtendedLogin(bool show) { m_showExtendedLogin = show; }
+    /** Where the recordings of the account signed in before stop when another one signs in; none: nowhere. */
+    void setSignInEnd(CurrentUserModel *signInEnd) { m_signInEnd = signInEnd; }
 
     /** The login of the built-in demo account. */
     static QString demoLogin();
@@ -132,6 +135,7 @@ private:
     NotificationsModel *m_notificationsModel;
     NotificationsFilterModel *m_notificationsFilterModel;
     DailyTrackModel *m_dailyTrackModel;
+    CurrentUserModel *m_signInEnd = nullptr;
     InjunctionsListModel *m_injunctionsListModel;
     InjunctionModel *m_injunctionModel;
     ViolationModel *m_violationModel;
