@@ -51,6 +51,16 @@ QList<int> readyIds(LocalStorage *storage)
     return ids;
 }
 
+/** The server's acceptance of answers, held until the test lets it go. */
+TestHttpServer::Reply heldAcceptance()
+{
+    TestHttpServer::Reply reply;
+    reply.status = 200;
+    reply.body = kAccepted;
+    reply.held = true;
+    return reply;
+}
+
 QList<int> intArguments(const QSignalSpy &spy)
 {
     QList<int> values;
@@ -1113,21 +1123,78 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.storeReady(7);
-        fixture.accept(6, 1000);
+        // 6's reply is held until the queue has heard that the network went.
+        fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
+        fixture.accept(6);
         fixture.accept(7);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
         connman.setState(QStringLiteral("offline"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 0);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
 
         connman.setState(QStringLiteral("online"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 20000);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
         // 7 is the execution open on screen: once accepted it is not sent again.
         QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    // Whatever starts the queue again while a run waits for a reply, the run goes on alone: each execution
+    // goes out once, and the page hears of one run.
+    void aStartWhileTheQueueWaitsSendsNothingTwice_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("a call ends") << QStringLiteral("restart");
+        QTest::newRow("the network goes and comes back") << QStringLiteral("network");
+        QTest::newRow("the retry timer") << QStringLiteral("timer");
+    }
+
+    void aStartWhileTheQueueWaitsSendsNothingTwice()
+    {
+        QFETCH(QString, trigger);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture(trigger == QLatin1String("timer") ? 100 : TaskProgressViewModel::defaultRetryIntervalMs);
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
+        fixture.accept(6);
+        fixture.accept(7);
+        QSignalSpy counts(&fixture.model, &TaskProgressViewModel::executionsToSendChanged);
+        QSignalSpy shown(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.isNetworkAvailable(), 20000);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
+        // The run waits for 6's reply while the second start comes.
+        if (trigger == QLatin1String("restart")) {
+            emit fixture.model.restartBackgroundSending();
+        } else if (trigger == QLatin1String("network")) {
+            connman.setState(QStringLiteral("offline"));
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+            connman.setState(QStringLiteral("online"));
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.isNetworkAvailable(), 20000);
+        } else {
+            const QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
+            QVERIFY(retry);
+            QSignalSpy ticks(retry, &QTimer::timeout);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 20000);
+        }
+        fixture.server().releaseHeld();
+
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(intArguments(counts), (QList<int>{2, 1, 0}));
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(fixture.errors().isEmpty());
     }
 
     void noQueueStartsDuringACallOrOffline()
