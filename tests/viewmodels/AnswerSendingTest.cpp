@@ -1159,7 +1159,7 @@ private slots:
     {
         QFETCH(QString, trigger);
         FakeConnman connman(QStringLiteral("online"));
-        SendingFixture fixture(trigger == QLatin1String("timer") ? 100 : TaskProgressViewModel::defaultRetryIntervalMs);
+        SendingFixture fixture;
         fixture.storeReady(6);
         fixture.storeReady(7);
         fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
@@ -1181,9 +1181,11 @@ private slots:
             connman.setState(QStringLiteral("online"));
             QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.isNetworkAvailable(), 20000);
         } else {
-            const QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
+            // The timer ticks often only from now on, so that no tick starts a run while the scene is set.
+            QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
             QVERIFY(retry);
             QSignalSpy ticks(retry, &QTimer::timeout);
+            retry->start(50);
             QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 20000);
         }
         fixture.server().releaseHeld();
