@@ -662,7 +662,9 @@ private slots:
         }
         fixture.openOwnTask();
         QVERIFY(fixture.sender.updateExecutionState(5, true));
-        fixture.accept(5, 600);
+        // The first send of 5 waits for its reply until the other road has had its go.
+        fixture.server().setNextReply(kPost, answersPath(5), heldAcceptance());
+        fixture.accept(5);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
@@ -670,8 +672,9 @@ private slots:
             MetaCall::invoke(&fixture.model, "sendAnswers");
             QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+            fixture.server().releaseHeld();
+            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 0);
@@ -688,7 +691,8 @@ private slots:
                 fixture.openOwnTask(ExecutionFixture::twoChains(6));
                 fixture.accept(6);
             }
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
+            fixture.server().releaseHeld();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
             QTRY_COMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
 
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
@@ -910,7 +914,9 @@ private slots:
         QFETCH(bool, fromScreen);
         SendingFixture fixture;
         fixture.storeReady(6);
-        fixture.accept(6, 800);
+        // The reply is held until the next inspector has signed in.
+        fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
+        fixture.accept(6);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         if (fromScreen) {
             MetaCall::invoke(&fixture.model, "sendAnswers");
@@ -924,14 +930,15 @@ private slots:
         AccountPage account(fixture);
         account.signOut();
         fixture.signIn(QStringLiteral("second"));
+        fixture.server().releaseHeld();
         if (fromScreen) {
-            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 20000);
             QCOMPARE(fixture.errors(),
                      QStringList{messageOf(InfoConnectionsModel::ERROR,
                                            "Возникла ошибка при отправке задачи на сервер: "
                                                + SignInSession::changedText())});
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
             QVERIFY(fixture.errors().isEmpty());
         }
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
@@ -1226,8 +1233,10 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         const QString imagesPath = QStringLiteral("/api/v1/executions/6/images");
-        // A's upload is held a while; any later upload is B's.
-        fixture.server().setNextReply(kPost, imagesPath, SendingFixture::uploadReply(900, 600));
+        // A's upload is held until A is gone; any later upload is B's.
+        TestHttpServer::Reply uploadA = SendingFixture::uploadReply(900);
+        uploadA.held = true;
+        fixture.server().setNextReply(kPost, imagesPath, uploadA);
         fixture.server().setReply(kPost, imagesPath, SendingFixture::uploadReply(901));
         const QString photoA = fixture.takePhoto(6);
         const AttachmentItem rowA = fixture.storage()->getFileAttachments(6).first();
@@ -1240,7 +1249,8 @@ private slots:
         QVERIFY(fixture.sender.removeAttachment(ComponentIdItem(16, 1, 0, 101, 6), rowA));
         QFile::remove(photoA);
         const QString photoB = replaced ? fixture.takePhoto(6) : QString();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
 
         // B may take A's file name, freed with A's file; it never takes A's id, which A's upload names.
         const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(6);
