@@ -10,6 +10,7 @@
 #include "TestRegistry.h"
 
 #include "common/pages/StartScreenProvider.h"
+#include "device/connman/CDBNetworkManager.h"
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/LoginInteractor.h"
 #include "interactors/ProfileInteractor.h"
@@ -1128,6 +1129,8 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture;
+        // The connection manager's first answer starts a run of its own: it comes before the scene is set.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.networkManager()->valid(), 20000);
         fixture.storeReady(6);
         fixture.storeReady(7);
         // 6's reply is held until the queue has heard that the network went.
@@ -1167,6 +1170,8 @@ private slots:
         QFETCH(QString, trigger);
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture;
+        // The connection manager's first answer starts a run of its own: it comes before the scene is set.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.networkManager()->valid(), 20000);
         fixture.storeReady(6);
         fixture.storeReady(7);
         fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
@@ -1175,7 +1180,6 @@ private slots:
         QSignalSpy counts(&fixture.model, &TaskProgressViewModel::executionsToSendChanged);
         QSignalSpy shown(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.isNetworkAvailable(), 20000);
 
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
