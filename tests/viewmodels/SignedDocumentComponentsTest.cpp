@@ -516,7 +516,11 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
                                   R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
         fixture.server().setReply(QStringLiteral("POST"), signRequestsPath,
-                                  delayedReply(201, R"({"id":92,"status":"in_process"})", 500));
+                                  delayedReply(201, R"({"id":92,"status":"in_process"})", 0));
+        // The first request's reply is held until the second press has been made.
+        TestHttpServer::Reply held = delayedReply(201, R"({"id":92,"status":"in_process"})", 0);
+        held.held = true;
+        fixture.server().setNextReply(QStringLiteral("POST"), signRequestsPath, held);
 
         if (!byThePage) {
             int ended = 0;
@@ -530,6 +534,7 @@ private slots:
             QVERIFY(attempt());
             QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
             QVERIFY(!attempt());
+            fixture.server().releaseHeld();
             QTRY_COMPARE(ended, 1);
             QTest::qWait(300);
             QCOMPARE(ended, 1);
@@ -548,7 +553,8 @@ private slots:
         QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")), QStringList{"busy"});
         QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
         call(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        fixture.server().releaseHeld();
+        QVERIFY(changed.wait(20000));
         QTest::qWait(300);
         QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
         QCOMPARE(fixture.requestsTo(documentUploadPath), 1);
