@@ -206,6 +206,9 @@ private slots:
 
         m_client->api->setServerHost(QStringLiteral("127.0.0.1"));
         server().releaseHeld();
+        // The server reads the rest of the stalled body once let go, and only then notes that request.
+        if (status == -2)
+            QTRY_COMPARE(server().requests(QStringLiteral("POST"), trackPath).size(), 1);
         answer(200);
         const int before = server().requests(QStringLiteral("POST"), trackPath).size();
         addPosition(stamp(2, 55.2));

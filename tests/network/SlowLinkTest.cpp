@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,10 +90,18 @@ QVector<BigWrite> bigWrites()
          [](const TestHttpServer::Request &request) { return qint64(request.body.size()); }},
         {"daily track", "/api/v1/daily_track", "{}",
          [](ApiRepository *api, const QString &, auto done, auto error) {
-             // A day of points, a point a second and more.
+             // A long day's points: as many as make the body's size, told by what a hundred of them take, and
+             // a tenth more, since their numbers do not all take as many digits.
+             const auto point = [](int i) {
+                 return LocationData(i + 1, 1, 55.75 + i * 1e-6, 37.61, 1700000000 + i, 1.5f, 5);
+             };
              QList<LocationData> points;
-             for (int i = 0; qint64(points.size()) * 200 < bodyBytes; ++i)
-                 points.append(LocationData(i + 1, 1, 55.75 + i * 1e-6, 37.61, 1700000000 + i, 1.5f, 5));
+             for (int i = 0; i < 100; ++i)
+                 points.append(point(i));
+             const qint64 hundred =
+                 QJsonDocument(QJsonObject::fromVariantMap(DailyTrackGeoJsonRequest(points).toVariantMap())).toJson().size();
+             while (qint64(points.size()) * hundred / 100 < bodyBytes + bodyBytes / 10)
+                 points.append(point(points.size()));
              api->sendDailyTrack(DailyTrackGeoJsonRequest(points), done, error);
          },
          [](const TestHttpServer::Request &request) { return qint64(request.body.size()); }},
@@ -164,7 +174,8 @@ private slots:
         QCOMPARE(done, 1);
         const QList<TestHttpServer::Request> received = server().requests(QStringLiteral("POST"), write.path);
         QCOMPARE(received.size(), 1);
-        QVERIFY(write.received(received.first()) >= bodyBytes);
+        QVERIFY2(write.received(received.first()) >= bodyBytes,
+                 qPrintable(QString::number(write.received(received.first()))));
     }
 
     void aBodyThatStopsEndsAtTheLimit_data() { aBodyThatKeepsGoingIsNeverCut_data(); }
