@@ -7,13 +7,16 @@
 
 namespace {
 
-/** The pages' roads whose request writes (POST, PUT, PATCH, DELETE). */
+/**
+ * The pages' roads whose request writes (POST, PUT, PATCH, DELETE). The identity provider's sign-in is left
+ * out: its callback's redirect leads to the page that carries its sign-in values, and is followed.
+ */
 QList<ReplyRoad> writingRoads()
 {
     QList<ReplyRoad> writing;
     for (const ReplyRoad &road : accountSideRoads() + taskSideRoads() + recordListSideRoads() + taskListSideRoads()
                                      + otherListReplyRoads()) {
-        if (road.method != QLatin1String("GET"))
+        if (road.method != QLatin1String("GET") && road.operation != QLatin1String("loginSier"))
             writing << road;
     }
     return writing;
