@@ -184,6 +184,12 @@ private slots:
         QTest::newRow("404") << 404;
         QTest::newRow("refused") << 0;
         QTest::newRow("time-out") << -1;
+        // -2: the server stops reading the body; it is ended when nothing has moved for the limit.
+        QTest::newRow("body stalled") << -2;
+        // A login page of a Wi-Fi network answers the POST with a redirect to a page that loads: no track was
+        // stored.
+        for (const int redirect : {301, 302, 303, 307, 308})
+            QTest::newRow(qPrintable(QStringLiteral("redirect %1").arg(redirect))) << redirect;
     }
 
     void aFailedSendKeepsItsPointsForTheNextOne()
@@ -195,8 +201,12 @@ private slots:
             m_client->api->setServerHost(QStringLiteral("127.0.0.2"));
         } else if (status < 0) {
             TestHttpServer::Reply held;
-            held.held = true;
+            held.held = status == -1;
+            held.stopReadingAfter = status == -2 ? 0 : -1;
             server().setReply(QStringLiteral("POST"), trackPath, held);
+        } else if (status >= 300 && status < 400) {
+            server().setReply(QStringLiteral("POST"), trackPath, status, "{}", {{"Location", "/wifi/login"}});
+            server().setReply(QStringLiteral("GET"), QStringLiteral("/wifi/login"), 200, "<html>Войдите</html>");
         } else {
             answer(status);
         }
@@ -207,6 +217,9 @@ private slots:
 
         m_client->api->setServerHost(QStringLiteral("127.0.0.1"));
         server().releaseHeld();
+        // The server reads the rest of the stalled body once let go, and only then notes that request.
+        if (status == -2)
+            QTRY_COMPARE(server().requests(QStringLiteral("POST"), trackPath).size(), 1);
         answer(200);
         const int before = server().requests(QStringLiteral("POST"), trackPath).size();
         QVERIFY(addPosition(stamp(2, 55.2)));

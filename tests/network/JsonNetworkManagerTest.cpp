@@ -100,8 +100,10 @@ private slots:
             << QStringLiteral("Ошибка сервера. HTTP error: 422 (299)");
         QTest::newRow("server message") << 400 << QByteArray(R"({"message":"Плохой запрос"})") << false
                                         << QByteArray() << QStringLiteral("Плохой запрос");
+        // A redirect that is not followed is told as one, whatever else it lacks.
         QTest::newRow("redirect without target")
-            << 302 << QByteArray() << false << QByteArray() << QStringLiteral("Ошибка сервера. HTTP error: 302 (0)");
+            << 302 << QByteArray() << false << QByteArray()
+            << QStringLiteral("302. Сервер перенаправил запрос на другой адрес, запрос не выполнен. Возможно, сеть требует входа через браузер.");
     }
 
     void outcomeOfReply()
