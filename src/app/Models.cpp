@@ -133,6 +133,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     connect(&m_loginViewModel, &LoginViewModel::loggedIn, m_taskProgressViewModel.get(),
             &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
     m_currentUserModel.setConference(&m_vksModel);
+    // Every road that ends a sign-in stops the recordings first: the sign-out, a refused token, another's sign-in.
+    m_currentUserModel.setSignInEnd(&m_componentsViewModel, &m_systemModel, taskProgressInteractor);
+    m_loginViewModel.setSignInEnd(&m_currentUserModel);
     connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
             &Models::onOrganizationChanged);
     // The signers dialog's open identity checks are the previous user's: polled with the new user's

@@ -9,6 +9,7 @@
 #include "storage/settings/SettingsStore.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QUuid>
 
 #include <algorithm>
@@ -59,9 +60,22 @@ DailyTrackInteractor::DailyTrackInteractor(ApiRepository *api, SettingsStore *se
 
 void DailyTrackInteractor::startTracking()
 {
+    // A track records for the account signed in: with nobody signed in there is no one to record for.
+    const int account = signedInAccount();
+    if (account == -1) {
+        qInfo() << "Nobody is signed in: the daily track stays off";
+        stopTracking();
+        return;
+    }
     // Points the server has not accepted yet stay: the next upload sends them.
     m_geoManager->resetLastCoordinate();
     const int id = newTrackId();
+    QList<int> storedTracks;
+    for (const LocationData &point : m_points->getPoints() + m_pendingUnstored) {
+        if (!storedTracks.contains(point.trackId))
+            storedTracks.append(point.trackId);
+    }
+    keptForRetry(m_settings->setDailyTrackAccount(id, account, storedTracks), "setDailyTrackAccount");
     keptForRetry(m_settings->setDailyTrackEnabled(true), "setDailyTrackEnabled");
     keptForRetry(m_settings->setDailyTrackIsStartPoint(true), "setDailyTrackIsStartPoint");
     keptForRetry(m_settings->setDailyTrackIsFinishPoint(false), "setDailyTrackIsFinishPoint");
@@ -81,6 +95,10 @@ void DailyTrackInteractor::stopTracking()
 void DailyTrackInteractor::addTrackPoint(GeoStamp geoStamp)
 {
     if (!m_settings->isDailyTrackEnabled())
+        return;
+    // A position taken while nobody, or another account than the track's, is signed in is nobody's.
+    const int account = signedInAccount();
+    if (account == -1 || m_settings->dailyTrackAccount(m_trackId) != account)
         return;
     const LocationData point = LocationData::fromGeoStamp(m_trackId, geoStamp);
     if (!m_points->savePoints(point))
@@ -111,6 +129,10 @@ void DailyTrackInteractor::storeKeptPoints()
 
 void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &newPoints)
 {
+    // Points go out only under the sign-in of the account that recorded them, never without one.
+    const int account = signedInAccount();
+    if (account == -1)
+        return;
     const QList<LocationData> rows = m_points->getPoints();
     for (const LocationData &point : pointsOfTrack(newPoints, m_trackId)) {
         // A point not among the rows is kept like one the storage refused.
@@ -128,9 +150,9 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
     const bool hadKept = !m_pendingUnstored.isEmpty();
     if (hadKept)
         storeKeptPoints();
-    const QList<LocationData> stored = hadKept ? m_points->getPoints() : rows;
-    const QList<LocationData> kept = m_pendingUnstored;
-    if (kept.isEmpty())
+    const QList<LocationData> stored = pointsOfAccount(hadKept ? m_points->getPoints() : rows, account);
+    const QList<LocationData> kept = pointsOfAccount(m_pendingUnstored, account);
+    if (m_pendingUnstored.isEmpty())
         m_toldNotStored = false;
     QList<LocationData> body = stored + kept;
     if (body.isEmpty())
@@ -226,4 +248,27 @@ bool DailyTrackInteractor::isInspectorAccount() const
 {
     const auto agent = m_settings->agent();
     return agent && agent->accountType == inspectorAccount;
+}
+
+int DailyTrackInteractor::signedInAccount() const
+{
+    if (!m_settings->hasAuthHeaders())
+        return -1;
+    const auto agent = m_settings->agent();
+    return agent && agent->id > 0 ? agent->id : -1;
+}
+
+QList<LocationData> DailyTrackInteractor::pointsOfAccount(const QList<LocationData> &points, int accountId) const
+{
+    // A track without a recorded account (one an older version began) is nobody's: it waits, unsent.
+    QHash<int, int> accounts;
+    QList<LocationData> own;
+    for (const LocationData &point : points) {
+        auto account = accounts.constFind(point.trackId);
+        if (account == accounts.constEnd())
+            account = accounts.insert(point.trackId, m_settings->dailyTrackAccount(point.trackId));
+        if (account.value() == accountId)
+            own.append(point);
+    }
+    return own;
 }

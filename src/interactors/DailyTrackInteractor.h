@@ -29,12 +29,15 @@ public:
     DailyTrackInteractor(ApiRepository *api, SettingsStore *settings, DailyTrackRepository *points,
                          GeoManager *geoManager, NetworkStateInteractor *network = nullptr);
 
-    /** A new track id; points of earlier tracks that the server has not accepted stay and go out with it. */
+    /**
+     * A new track id, recorded as the signed-in account's; points of earlier tracks that the server has not
+     * accepted stay and go out with it under their own account. Without a sign-in the track stays off.
+     */
     void startTracking();
     void stopTracking();
 
     /**
-     * Sends every stored point with the points kept in memory, among them the new points of the
+     * Sends every stored point of the signed-in account's tracks with the points kept in memory, among them the new points of the
      * current track not found among the stored rows. One send is out at a time: a call while one is
      * out only notes its points, which go with a send made as soon as the reply to the one out has come.
      */
@@ -56,6 +59,10 @@ public:
     int currentTrackId() const { return m_trackId; }
     /** Only an inspector's account records a daily track. */
     bool isInspectorAccount() const;
+    /** The id of the account signed in now; -1 while nobody is. */
+    int signedInAccount() const;
+    /** The points whose track the account recorded. */
+    QList<LocationData> pointsOfAccount(const QList<LocationData> &points, int accountId) const;
 
 signals:
     void switchCheckGPStimer();

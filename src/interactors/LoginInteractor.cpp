@@ -280,6 +280,23 @@ bool LoginInteractor::acceptSignIn(const AgentData &agent, const AgentDataHeader
     return saveSignIn(agent, headers);
 }
 
+boost::optional<AgentData> LoginInteractor::signedInAccount() const
+{
+    return m_settings->storedAccount();
+}
+
+bool LoginInteractor::withdrawSignIn()
+{
+    qInfo() << "The sign-in is taken back";
+    clearPendingSignIn();
+    bool stored = m_settings->clearCredentials();
+    if (m_previousAccount && m_previousAccount->id > 0)
+        stored = m_settings->setAgent(*m_previousAccount) && stored;
+    else
+        qWarning() << "The account before this sign-in has no id to store again";
+    return stored;
+}
+
 void LoginInteractor::clearPendingSignIn()
 {
     m_pendingAgent.reset();
@@ -296,6 +313,7 @@ void LoginInteractor::discardPendingSignIn()
 
 void LoginInteractor::updateAnotherUser(const AgentData &agent)
 {
+    m_previousAccount = m_settings->storedAccount();
     m_isAnotherUser = isAnotherAccount(m_settings, agent);
 }
 

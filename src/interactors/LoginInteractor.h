@@ -43,6 +43,15 @@ public:
     void sendSelfie(const Success &success, const Error &error);
 
     bool isAnotherUser() const { return m_isAnotherUser; }
+    /** The account whose data the device held when the last sign-in was accepted; none on a new device. */
+    const boost::optional<AgentData> &previousAccount() const { return m_previousAccount; }
+    /** The account signed in now, as stored. */
+    boost::optional<AgentData> signedInAccount() const;
+    /**
+     * Takes back an accepted sign-in that may not go on: its values are forgotten and the previous account
+     * is the stored one again, so that the next sign-in is again told apart from it. Whether it was stored.
+     */
+    [[nodiscard]] bool withdrawSignIn();
     bool isSelfieRequired() const { return m_isSelfieRequired; }
     QByteArray getAccessToken() const;
     QByteArray getClientHeader() const;
@@ -78,6 +87,7 @@ private:
     GeoManager *m_geoManager;
     boost::optional<AgentData> m_pendingAgent;
     boost::optional<AgentDataHeader> m_pendingHeaders;
+    boost::optional<AgentData> m_previousAccount;
     bool m_isAnotherUser = false;
     bool m_isSelfieRequired = false;
 };

@@ -94,10 +94,21 @@ QString BaseNetworkManager::replyFault(QNetworkReply *reply, bool readable)
 {
     if (ReplySizeLimit::exceeded(reply))
         return tr("Ответ сервера слишком велик.");
+    // A redirect that reaches its caller was not followed: whatever it says, the request was not done.
+    const int status = httpStatus(reply);
+    if (status >= 300 && status <= 399)
+        return redirectText(status);
     // An answer that cannot be read is no proof that the server did what was asked.
     if (!readable && isSuccess(reply))
         return tr("Ответ сервера не удалось прочитать.");
     return QString();
+}
+
+QString BaseNetworkManager::redirectText(int status)
+{
+    return tr("%1. Сервер перенаправил запрос на другой адрес, запрос не выполнен. Возможно, сеть требует "
+              "входа через браузер.")
+        .arg(status);
 }
 
 QString BaseNetworkManager::serverErrorText(const QJsonObject &object)

@@ -41,10 +41,17 @@ public:
     static QJsonObject parseReplyBytes(const QByteArray &bytes, bool *readable = nullptr);
 
     /**
-     * Why a finished reply fails whatever its status says: its body passed the size limit, or a success
-     * came with a body that is not JSON. Empty when neither holds.
+     * Why a finished reply fails whatever its status says: its body passed the size limit, it is a
+     * redirect that was not followed, or a success came with a body that is not JSON. Empty when none holds.
      */
     static QString replyFault(QNetworkReply *reply, bool readable);
+
+    /**
+     * The text of a redirect that is not followed: one that answers a request that writes (a login page
+     * of a Wi-Fi network or an operator's page answers a POST with one, and its page is no proof that
+     * anything was stored), or one of a GET that leads to another host.
+     */
+    static QString redirectText(int status);
 
     /** The text of the server's error answer; may be empty. */
     static QString serverErrorText(const QJsonObject &object);

@@ -153,6 +153,11 @@ void InterceptingNetworkManager::reportRefusedToken(const QNetworkReply *reply)
     // nothing about the user signed in now.
     const QByteArray sent = reply->request().rawHeader(HeaderNames::accessToken);
     const QByteArray stored = interceptorHeaders().value(QString::fromLatin1(HeaderNames::accessToken)).toByteArray();
+    // With nobody signed in there is no sign-in to end, and no page to change.
+    if (stored.isEmpty()) {
+        qInfo() << "A request was refused while nobody is signed in; nothing to sign out";
+        return;
+    }
     if (sent != stored) {
         qInfo() << "A request made with an earlier token was refused; the current sign-in stays";
         return;

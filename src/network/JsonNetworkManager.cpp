@@ -46,6 +46,15 @@ bool readSignInValues(const QString &page, RawHeaderPairs &values)
     return true;
 }
 
+/** The target lies on the host that answered, on the same port, by the same scheme or by https. */
+bool onSameHost(const QUrl &from, const QUrl &to)
+{
+    const auto defaultPort = [](const QUrl &url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    const bool scheme = to.scheme() == from.scheme() || to.scheme() == QLatin1String("https");
+    return scheme && to.host().compare(from.host(), Qt::CaseInsensitive) == 0
+        && to.port(defaultPort(to)) == from.port(defaultPort(from));
+}
+
 } // namespace
 
 JsonNetworkManager::JsonNetworkManager(QObject *parent)
@@ -70,7 +79,7 @@ QNetworkRequest JsonNetworkManager::createRequest(const QUrl &url, const QVarian
 void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
                               const ErrorCallback &error, Type type, const QVariantMap &body,
                               const QVariantMap &query, const QVariantMap &headers, ReplyUse use, BodyLog bodyLog,
-                              Session session)
+                              Session session, Redirects redirects)
 {
     qInfo().noquote() << QStringLiteral("Start sending request: %1. Type: %2").arg(path, typeName(type));
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
@@ -110,7 +119,9 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, elapsed, success, error, use, bodyLog] { handleReply(reply, elapsed, success, error, use, bodyLog); });
+            [this, reply, elapsed, success, error, use, bodyLog, redirects] {
+                handleReply(reply, elapsed, success, error, use, bodyLog, redirects);
+            });
 }
 
 QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, const QByteArray &verb,
@@ -129,7 +140,7 @@ QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, co
 
 void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed,
                                      const JsonSuccessCallback &success, const ErrorCallback &error, ReplyUse use,
-                                     BodyLog bodyLog)
+                                     BodyLog bodyLog, Redirects redirects)
 {
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
@@ -151,9 +162,15 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
 
     const int status = httpStatus(reply);
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-    if (status >= 300 && status <= 399 && !target.isEmpty() && !ReplySizeLimit::exceeded(reply)) {
-        // A relative Location counts from the URL that answered with it.
-        const QUrl resolved = reply->url().resolved(target);
+    // A relative Location counts from the URL that answered with it.
+    const QUrl resolved = reply->url().resolved(target);
+    // Only what reads may follow: a page that a write is sent on to says nothing of what the write did.
+    const bool follows = redirects == Redirects::SignInPage
+        || (reply->operation() == QNetworkAccessManager::GetOperation && onSameHost(reply->url(), resolved));
+    const bool redirected = status >= 300 && status <= 399 && !target.isEmpty() && !ReplySizeLimit::exceeded(reply);
+    if (redirected && !follows)
+        qWarning().noquote() << "A redirect is not followed:" << urlTextForLog(resolved);
+    if (redirected && follows) {
         qDebug() << "redirect" << urlTextForLog(resolved);
         QNetworkRequest request(resolved);
         request.setSslConfiguration(reply->request().sslConfiguration());

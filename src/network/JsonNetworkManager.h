@@ -18,7 +18,10 @@ public:
 
     explicit JsonNetworkManager(QObject *parent = nullptr);
 
-    /** How long a request may run before it is aborted; timeoutMs unless a test shortens it. */
+    /**
+     * How long nothing may move on a request, its body going out or its answer coming in, before it is
+     * aborted; timeoutMs unless a test shortens it.
+     */
     int replyTimeoutMs() const { return m_replyTimeoutMs; }
     void setReplyTimeoutMs(int milliseconds) { m_replyTimeoutMs = milliseconds; }
 
@@ -39,10 +42,26 @@ public:
         Never,
     };
 
+    /** Which redirect a request follows. */
+    enum class Redirects
+    {
+        /**
+         * A GET follows one that stays on its host; a redirect to another host, and any redirect of a
+         * request that writes (POST, PUT, PATCH, DELETE), fails the request: nothing was done.
+         */
+        WithinHost,
+        /**
+         * The external sign-in's callback: its redirect leads to the page that carries the sign-in values,
+         * which is followed as it comes.
+         */
+        SignInPage,
+    };
+
     void send(const QString &baseUrl, const QString &path, const JsonSuccessCallback &success,
               const ErrorCallback &error, Type type, const QVariantMap &body = {}, const QVariantMap &query = {},
               const QVariantMap &headers = {}, ReplyUse use = ReplyUse::Read,
-              BodyLog bodyLog = BodyLog::Masked, Session session = Session::Bound);
+              BodyLog bodyLog = BodyLog::Masked, Session session = Session::Bound,
+              Redirects redirects = Redirects::WithinHost);
 
     /** A GET whose success hands over the reply's bytes; bound to the session it is asked under. */
     void getRaw(const QString &baseUrl, const QString &path, const RawSuccessCallback &success,
@@ -52,7 +71,7 @@ private:
     QNetworkRequest createRequest(const QUrl &url, const QVariantMap &headers) const;
     QNetworkReply *sendCustom(const QNetworkRequest &request, const QByteArray &verb, const QVariantMap &body);
     void handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed, const JsonSuccessCallback &success,
-                     const ErrorCallback &error, ReplyUse use, BodyLog bodyLog);
+                     const ErrorCallback &error, ReplyUse use, BodyLog bodyLog, Redirects redirects);
     void handleRedirectPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
                             const ErrorCallback &error);
 

@@ -4,13 +4,16 @@
 
 class QHttpMultiPart;
 
-/** Sends file uploads as multipart form-data bodies, with a time-out chosen by the caller. */
+/**
+ * Sends file uploads as multipart form-data bodies, with a time-out chosen by the caller: how long nothing
+ * may move before the upload is aborted. A redirect is never followed: it fails the upload.
+ */
 class MultiPartNetworkManager : public InterceptingNetworkManager
 {
     Q_OBJECT
 
 public:
-    /** What every upload of the program waits at most. */
+    /** How long every upload of the program waits while nothing moves, either way. */
     static constexpr int uploadTimeoutMs = 600000;
 
     explicit MultiPartNetworkManager(QObject *parent = nullptr);
@@ -33,7 +36,7 @@ public:
      */
     void setRequiresJsonReply(bool required) { m_requiresJsonReply = required; }
 
-    /** What the program's uploads wait at most; uploadTimeoutMs unless set (tests wait less). */
+    /** How long the program's uploads wait while nothing moves; uploadTimeoutMs unless set (tests wait less). */
     int replyTimeoutMs() const { return m_replyTimeoutMs; }
     void setReplyTimeoutMs(int milliseconds) { m_replyTimeoutMs = milliseconds; }
 

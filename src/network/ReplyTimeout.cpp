@@ -16,19 +16,24 @@ ReplyTimeout::ReplyTimeout(QNetworkReply *reply, int milliseconds, HandleMethod 
 
 void ReplyTimeout::set(QNetworkReply *reply, int milliseconds, HandleMethod method)
 {
-    if (reply)
-        new ReplyTimeout(reply, milliseconds, method);
+    if (!reply)
+        return;
+    auto *timeout = new ReplyTimeout(reply, milliseconds, method);
+    // Qt reports progress at most every 100 ms or so: far inside any limit worth setting.
+    connect(reply, &QNetworkReply::uploadProgress, timeout, &ReplyTimeout::restart);
+    connect(reply, &QNetworkReply::metaDataChanged, timeout, &ReplyTimeout::restart);
+    connect(reply, &QNetworkReply::downloadProgress, timeout, &ReplyTimeout::restart);
 }
 
 void ReplyTimeout::setStall(QNetworkReply *reply, int milliseconds)
 {
-    if (!reply)
-        return;
-    auto *timeout = new ReplyTimeout(reply, milliseconds, Abort);
-    connect(reply, &QNetworkReply::downloadProgress, timeout, [timeout] {
-        if (timeout->m_timer.isActive())
-            timeout->m_timer.start(timeout->m_milliseconds, timeout);
-    });
+    set(reply, milliseconds, Abort);
+}
+
+void ReplyTimeout::restart()
+{
+    if (m_timer.isActive())
+        m_timer.start(m_milliseconds, this);
 }
 
 void ReplyTimeout::timerEvent(QTimerEvent *event)

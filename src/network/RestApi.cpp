@@ -414,7 +414,7 @@ void RestApi::launchSierAuthRequest(const QString &clientKey, const SierAuthJson
                 success(ServerAgentDataHeaderResponse::fromRawHeaders(headers));
         },
         error, Type::POST, jsons.toVariant(), {{QStringLiteral("token"), token}}, {}, ReplyUse::Read,
-        JsonNetworkManager::BodyLog::Never, Session::Unbound);
+        JsonNetworkManager::BodyLog::Never, Session::Unbound, JsonNetworkManager::Redirects::SignInPage);
 }
 
 void RestApi::launchProfileSierSignInRequest(const AgentDataHeader &headers,

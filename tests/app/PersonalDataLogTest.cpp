@@ -129,8 +129,12 @@ void sendTextAnswer(RootFixture &fixture, const MessageCatcher &, QStringList &v
     number->setProperty("answerLiveData", QStringLiteral("48213"));
     QVERIFY(QMetaObject::invokeMethod(number, "save"));
 
-    fixture.root->models()->taskProgressViewModel()->sendAnswers();
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("POST"), answersPath), 1, 20000);
+    TaskProgressViewModel *screen = fixture.root->models()->taskProgressViewModel();
+    QSignalSpy sentSignal(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+    screen->sendAnswers();
+    // The server's count comes before the client has read the reply: the road ends with the page told.
+    QTRY_COMPARE_WITH_TIMEOUT(sentSignal.count(), 1, 20000);
+    QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
     const QByteArray sent = fixture.server.requests(QStringLiteral("POST"), answersPath).value(0).body;
     QVERIFY2(sent.contains(typed.toUtf8()) && sent.contains("48213"), sent.constData());
     values = QStringList{QStringLiteral("Пантелеймон"), QStringLiteral("Вишневецкий"),

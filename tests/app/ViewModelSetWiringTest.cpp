@@ -60,19 +60,28 @@ private slots:
     void aRefusedSignInSignsOutOnThePlatformTransportsOnly_data()
     {
         QTest::addColumn<Transport>("transport");
+        QTest::addColumn<bool>("signedIn");
         QTest::addColumn<bool>("signsOut");
 
-        QTest::newRow("JSON") << Transport::Json << true;
-        QTest::newRow("upload") << Transport::Upload << true;
-        QTest::newRow("log upload") << Transport::LogUpload << false;
+        QTest::newRow("JSON") << Transport::Json << true << true;
+        QTest::newRow("upload") << Transport::Upload << true << true;
+        QTest::newRow("log upload") << Transport::LogUpload << true << false;
+        // With nobody signed in there is no sign-in to end: the login page stays as it is.
+        QTest::newRow("JSON, nobody signed in") << Transport::Json << false << false;
+        QTest::newRow("upload, nobody signed in") << Transport::Upload << false << false;
     }
 
     void aRefusedSignInSignsOutOnThePlatformTransportsOnly()
     {
         QFETCH(Transport, transport);
+        QFETCH(bool, signedIn);
         QFETCH(bool, signsOut);
 
         RootFixture fixture;
+        if (signedIn) {
+            REQUIRE_WRITTEN(fixture.root->settingsStore()->setAuthHeaders(
+                AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
+        }
         fixture.server.setReply(QStringLiteral("GET"), QStringLiteral("/refused"), 401, R"({"message":"нет"})");
         fixture.server.setReply(QStringLiteral("POST"), QStringLiteral("/refused"), 401, R"({"message":"нет"})");
         GlobalRouter *router = fixture.root->globalRouter();

@@ -76,13 +76,13 @@ struct SendRoad : SendingFixture
     QByteArray accepted = kAccepted;
     /** The execution's file on the device; empty for executions sent without files. */
     QString file;
+    const int defaultJsonTimeoutMs = client.transport.manager.replyTimeoutMs();
+    const int defaultUploadTimeoutMs = client.uploads.replyTimeoutMs();
 
     SendRoad(Road road, Step step)
         : road(road)
         , step(step)
     {
-        client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
-        client.uploads.setReplyTimeoutMs(shortTimeoutMs);
         if (step == Step::ActivityAnswers) {
             executionId = storeReadyActivity();
             method = QStringLiteral("PUT");
@@ -90,6 +90,8 @@ struct SendRoad : SendingFixture
             accepted = R"({"appeal_id":"ap"})";
         } else if (step == Step::NoticeAnswers) {
             const QString submission = receiveNoticeSubmission(*this);
+            if (submission.isEmpty())
+                return;
             executionId = storage()->localExecutionId(submission, -1);
             stateManager.addTask(executionId, 0);
             model.loadNoticeDataAndBuildChains(executionId, submission, QStringLiteral("my"), QStringLiteral("K"));
@@ -139,6 +141,9 @@ struct SendRoad : SendingFixture
     /** Every request of the sending roads is answered as the server answers a good one. */
     void serveWell()
     {
+        // A well-served request is never ended by the short limit of the time-out rows, however busy the machine.
+        client.transport.manager.setReplyTimeoutMs(defaultJsonTimeoutMs);
+        client.uploads.setReplyTimeoutMs(defaultUploadTimeoutMs);
         client.api->setServerHost(serverHost);
         server().releaseHeld();
         for (const Step kind : {Step::PhotoUpload, Step::VideoUpload, Step::DocumentUpload, Step::AudioUpload})
@@ -166,7 +171,10 @@ struct SendRoad : SendingFixture
             client.api->setServerHost(refusingHost);
             return;
         case Failure::TimeOut:
-            // Let go when the server is served well again, long after the client gave up.
+            // Let go when the server is served well again, long after the client gave up. Only this row
+            // shortens the limit, and only once the scene is set.
+            client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
+            client.uploads.setReplyTimeoutMs(shortTimeoutMs);
             reply.held = true;
             reply.body = accepted;
             break;

@@ -7,6 +7,7 @@
 #include "RequireWritten.h"
 #include "TestRegistry.h"
 
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "model/account/AgentDataHeader.h"
 
 #include <QFileInfo>
@@ -354,8 +355,9 @@ private slots:
         for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5))
             QCOMPARE(attachment.serverId, attachment.uploaded ? 900 : 0);
         if (fault < 0) {
-            QVERIFY(run.errors.first().contains(second));
-            QCOMPARE(fixture.requestsTo(photosPath), 1);
+            // A file gone from the device is found before anything goes up, and its question is named.
+            QVERIFY2(AnswerFilesRecovery::isMissingFileText(run.errors.first()), qPrintable(run.errors.first()));
+            QCOMPARE(fixture.requestsTo(photosPath), 0);
         }
         const int uploadsBefore = fixture.requestsTo(photosPath);
 

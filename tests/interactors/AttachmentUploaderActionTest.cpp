@@ -124,7 +124,8 @@ private slots:
         RestClient client;
         TestHttpServer::Reply slow;
         slow.body = R"({"id":1,"url":"u"})";
-        slow.delayMs = 300;
+        // Held until the action is gone.
+        slow.held = true;
         client.transport.server.setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/4/images"), slow);
 
         auto action = std::make_unique<AttachmentUploaderAction>(
@@ -133,6 +134,7 @@ private slots:
         executeObserved(*action, outcome);
         QTRY_COMPARE(client.transport.server.requestCount(), 1);
         action.reset();
+        client.transport.server.releaseHeld();
         QTest::qWait(600);
         QCOMPARE(outcome.calls(), 0);
     }

@@ -236,7 +236,8 @@ private slots:
         const int id = fixture.addRow(ComponentType::Photo, fixture.photo(QStringLiteral("media/5/a.jpg")));
         TestHttpServer::Reply slow;
         slow.body = uploadReply(901);
-        slow.delayMs = 300;
+        // Held until the second upload has been turned away.
+        slow.held = true;
         fixture.server().setReply(QStringLiteral("POST"), photosPath, slow);
 
         Uploaded first;
@@ -248,6 +249,7 @@ private slots:
         QCOMPARE(second.finished, 0);
 
         // The running upload goes on and records its file.
+        fixture.server().releaseHeld();
         QVERIFY(settlesOnce([&] { return first.ends(); }));
         QCOMPARE(first.finished, 1);
         QCOMPARE(fixture.server().requestCount(), 1);

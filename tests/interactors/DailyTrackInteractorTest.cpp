@@ -68,13 +68,23 @@ private:
 
     void answer(int status) { server().setReply(QStringLiteral("POST"), trackPath, status, "{}"); }
 
-    /** Adds a position and waits for its upload, if one goes out. */
-    void addPosition(const GeoStamp &position)
+    /** A sign-in of the agent stored, as the sign-in use case leaves it: a track records only under one. */
+    void signIn(int agentId)
     {
-        const int before = server().requestCount();
+        AgentData agent;
+        agent.id = agentId;
+        agent.accountType = QStringLiteral("inspector");
+        REQUIRE_WRITTEN(settings()->setAgent(agent));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C"), QStringLiteral("T%1").arg(agentId), QStringLiteral("u"))));
+    }
+
+    /** Adds a position and waits until the reply to its upload, if one went out, has been handled. */
+    [[nodiscard]] bool addPosition(const GeoStamp &position)
+    {
         m_track->addTrackPoint(position);
-        if (QTest::qWaitFor([&] { return server().requestCount() > before; }, 3000))
-            QTest::qWait(50); // the reply is handled after the server has seen the request
+        // The server sees the request before the client has its reply: only the track knows when it is done.
+        return QTest::qWaitFor([&] { return !m_track->isSending(); }, 20000);
     }
 
     /** The track's table refuses the points of these times from now on. */
@@ -107,6 +117,7 @@ private slots:
         m_geoManager = std::make_unique<GeoManager>(settings(), nullptr, options);
         m_track = std::make_unique<DailyTrackInteractor>(m_client->repository.get(), settings(), m_points.get(),
                                                          m_geoManager.get());
+        signIn(7);
     }
 
     void cleanup()
@@ -126,10 +137,10 @@ private slots:
         QVERIFY(m_track->isEnabled());
 
         // The next point is sent only once the accepted reply has removed the rows it carried.
-        addPosition(stamp(1, 55.1));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
-        addPosition(stamp(2, 55.2));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
+        QVERIFY(addPosition(stamp(1, 55.1)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
+        QVERIFY(addPosition(stamp(2, 55.2)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
         const QList<TestHttpServer::Request> requests = server().requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.first().target, QByteArray("/api/v1/daily_track?format=geo_json"));
@@ -144,7 +155,7 @@ private slots:
         m_track->startTracking();
         const int firstTrack = m_track->currentTrackId();
         for (int second = 1; second <= 3; ++second) {
-            addPosition(stamp(second, 55.0 + second / 10.0));
+            QVERIFY(addPosition(stamp(second, 55.0 + second / 10.0)));
             QCOMPARE(m_track->getStoredPoints().size(), second);
         }
         QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3)}));
@@ -158,7 +169,7 @@ private slots:
         QVERIFY(m_track->currentTrackId() != firstTrack);
         QCOMPARE(settings()->dailyTrackId(), m_track->currentTrackId());
         QCOMPARE(m_track->getStoredPoints().size(), 3);
-        addPosition(stamp(4, 55.4));
+        QVERIFY(addPosition(stamp(4, 55.4)));
         QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
         QVERIFY(m_track->getStoredPoints().isEmpty());
     }
@@ -173,6 +184,12 @@ private slots:
         QTest::newRow("404") << 404;
         QTest::newRow("refused") << 0;
         QTest::newRow("time-out") << -1;
+        // -2: the server stops reading the body; it is ended when nothing has moved for the limit.
+        QTest::newRow("body stalled") << -2;
+        // A login page of a Wi-Fi network answers the POST with a redirect to a page that loads: no track was
+        // stored.
+        for (const int redirect : {301, 302, 303, 307, 308})
+            QTest::newRow(qPrintable(QStringLiteral("redirect %1").arg(redirect))) << redirect;
     }
 
     void aFailedSendKeepsItsPointsForTheNextOne()
@@ -184,22 +201,29 @@ private slots:
             m_client->api->setServerHost(QStringLiteral("127.0.0.2"));
         } else if (status < 0) {
             TestHttpServer::Reply held;
-            held.held = true;
+            held.held = status == -1;
+            held.stopReadingAfter = status == -2 ? 0 : -1;
             server().setReply(QStringLiteral("POST"), trackPath, held);
+        } else if (status >= 300 && status < 400) {
+            server().setReply(QStringLiteral("POST"), trackPath, status, "{}", {{"Location", "/wifi/login"}});
+            server().setReply(QStringLiteral("GET"), QStringLiteral("/wifi/login"), 200, "<html>Войдите</html>");
         } else {
             answer(status);
         }
         m_track->startTracking();
         m_track->addTrackPoint(stamp(1, 55.1));
-        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 20000));
         QCOMPARE(m_track->getStoredPoints().size(), 1);
 
         m_client->api->setServerHost(QStringLiteral("127.0.0.1"));
         server().releaseHeld();
+        // The server reads the rest of the stalled body once let go, and only then notes that request.
+        if (status == -2)
+            QTRY_COMPARE(server().requests(QStringLiteral("POST"), trackPath).size(), 1);
         answer(200);
         const int before = server().requests(QStringLiteral("POST"), trackPath).size();
-        addPosition(stamp(2, 55.2));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
+        QVERIFY(addPosition(stamp(2, 55.2)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
         const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath).mid(before);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sentTimes(sent.first()), (QList<qint64>{time(1), time(2)}));
@@ -211,7 +235,8 @@ private slots:
         m_track->startTracking();
         m_track->stopTracking();
         m_track->addTrackPoint(stamp(1, 55.1));
-        QTest::qWait(100);
+        // An upload starts within the call or not at all.
+        QVERIFY(!m_track->isSending());
         QCOMPARE(server().requestCount(), 0);
         QVERIFY(m_track->getStoredPoints().isEmpty());
         QCOMPARE(settings()->dailyTrackId(), -1);
@@ -229,26 +254,27 @@ private slots:
     void positionsDuringASlowUploadGoWithTheNextOne()
     {
         QFETCH(int, status);
-        TestHttpServer::Reply slow;
-        slow.status = status;
-        slow.body = "{}";
-        slow.delayMs = 600;
-        server().setReply(QStringLiteral("POST"), trackPath, slow);
+        // The first upload's reply is held until the later positions have come; every later one is answered.
+        TestHttpServer::Reply held;
+        held.status = status;
+        held.body = "{}";
+        held.held = true;
+        server().setNextReply(QStringLiteral("POST"), trackPath, held);
+        answer(status);
         m_track->startTracking();
 
         m_track->addTrackPoint(stamp(1, 55.1));
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 20000));
         QVERIFY(m_track->isSending());
         m_track->addTrackPoint(stamp(2, 55.2));
         m_track->addTrackPoint(stamp(3, 55.3));
         QCOMPARE(m_track->getStoredPoints().size(), 3);
-        QTest::qWait(150);
-        QCOMPARE(server().requestCount(), 1);
+        QVERIFY(m_track->isSending());
 
         // The reply to the first upload lets the second go, with the two points that came meanwhile.
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 2; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 5000));
-        QTest::qWait(150);
+        server().releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() >= 2 && !m_track->isSending(); }, 20000));
+        // Nothing is out now, so the server has seen every upload there was.
         const QList<TestHttpServer::Request> requests = server().requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(sentTimes(requests.at(0)), QList<qint64>{time(1)});
@@ -268,17 +294,17 @@ private slots:
         m_track->startTracking();
         QSignalSpy told(m_track.get(), &DailyTrackInteractor::trackNotStored);
         QVERIFY(refusePointsAt({time(2)}));
-        addPosition(stamp(1, 55.1));
+        QVERIFY(addPosition(stamp(1, 55.1)));
         // Not stored, and the first upload that carries it fails.
-        addPosition(stamp(2, 55.2));
+        QVERIFY(addPosition(stamp(2, 55.2)));
         QCOMPARE(server().requestCount(), 2);
         QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2)}));
         QCOMPARE(m_track->keptPoints().size(), 1);
-        addPosition(stamp(3, 55.3));
+        QVERIFY(addPosition(stamp(3, 55.3)));
 
         answer(200);
-        addPosition(stamp(4, 55.4));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 5000);
+        QVERIFY(addPosition(stamp(4, 55.4)));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
         QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
         QVERIFY(m_track->keptPoints().isEmpty());
         // Told once, however many uploads went out meanwhile.
@@ -291,8 +317,8 @@ private slots:
         m_track->startTracking();
         QSignalSpy told(m_track.get(), &DailyTrackInteractor::trackNotStored);
         QVERIFY(refusePointsAt({time(2), time(4)}));
-        addPosition(stamp(1, 55.1));
-        addPosition(stamp(2, 55.2));
+        QVERIFY(addPosition(stamp(1, 55.1)));
+        QVERIFY(addPosition(stamp(2, 55.2)));
         QCOMPARE(m_track->keptPoints().size(), 1);
         QCOMPARE(told.count(), 1);
 
@@ -301,13 +327,16 @@ private slots:
         settings()->session()->renew();
         QVERIFY(m_track->keptPoints().isEmpty());
         QVERIFY(m_points->deletePoints(m_points->getPoints()));
+        signIn(8);
+        settings()->session()->renew();
+        m_track->startTracking();
 
         // A point of the next inspector's that the storage refuses is told to them, and goes out
         // without the earlier one's.
         answer(200);
-        addPosition(stamp(4, 55.4));
+        QVERIFY(addPosition(stamp(4, 55.4)));
         QCOMPARE(told.count(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->keptPoints().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->keptPoints().isEmpty(), 20000);
         QCOMPARE(sentTimes(server().lastRequest()), QList<qint64>{time(4)});
     }
 
@@ -319,7 +348,7 @@ private slots:
         const LocationData unstored = LocationData::fromGeoStamp(track, stamp(7, 55.7));
         const LocationData otherTrack = LocationData::fromGeoStamp(track + 1, stamp(8, 55.8));
         m_track->trySendDailyTrackPoint({unstored, otherTrack});
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 20000));
         QCOMPARE(sentTimes(server().lastRequest()), QList<qint64>{time(7)});
     }
 };

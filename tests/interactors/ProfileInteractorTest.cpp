@@ -175,7 +175,8 @@ private slots:
         REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
         TestHttpServer::Reply slow;
         slow.body = QByteArray(R"({"id":42,"email":"ivanov@example.org","first_name":"Иван","last_name":"Иванов"})");
-        slow.delayMs = 400;
+        // Held until the sign-out (and the next sign-in) are done.
+        slow.held = true;
         server().setReply(QStringLiteral("GET"), profilePath, slow);
 
         int successes = 0;
@@ -194,7 +195,8 @@ private slots:
                 AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
             QVERIFY(m_interactor->saveProfile(storedSample()));
         }
-        QTRY_VERIFY(!message.isEmpty());
+        server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 20000);
         QCOMPARE(successes, 0);
 
         const boost::optional<ProfileData> stored = m_interactor->storedProfile();

@@ -277,7 +277,8 @@ private slots:
         TestHttpServer::Reply slow;
         slow.status = 201;
         slow.body = uploadReply(31);
-        slow.delayMs = 200;
+        // Held until the interactor is gone.
+        slow.held = true;
         fixture.server().setReply(QStringLiteral("POST"), uploadPath, slow);
         auto interactor = std::make_unique<SupportInteractor>(&fixture.store, &fixture.paths,
                                                               fixture.client.transport.settings.store.get(),
@@ -288,6 +289,7 @@ private slots:
                                       [&](const QString &) { ++calls; });
         QVERIFY(QTest::qWaitFor([&] { return fixture.uploadRequests() == 1; }, 5000));
         interactor.reset();
+        fixture.server().releaseHeld();
         QTest::qWait(400);
         QCOMPARE(calls, 0);
     }

@@ -132,8 +132,23 @@ inline QString receiveNoticeSubmission(TaskDetailsFixture &fixture)
     fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/submissions/exec-7f3a"), 200,
                               noticeSubmissionReply());
     QString sId;
-    fixture.interactor->getSubmissionAnswers(QStringLiteral("K"), QStringLiteral("exec-7f3a"),
-                                             [&sId](const QString &id) { sId = id; }, [](const QString &) {});
-    return QTest::qWaitFor([&] { return !sId.isEmpty(); }, 5000) ? sId : QString();
+    QString failed;
+    bool answered = false;
+    fixture.interactor->getSubmissionAnswers(
+        QStringLiteral("K"), QStringLiteral("exec-7f3a"),
+        [&](const QString &id) {
+            sId = id;
+            answered = true;
+        },
+        [&](const QString &message) {
+            failed = message;
+            answered = true;
+        });
+    // Either answer ends the wait; the limit only keeps a lost reply from hanging the run.
+    if (!QTest::qWaitFor([&] { return answered; }, 60000))
+        failed = QStringLiteral("no answer");
+    if (!failed.isEmpty())
+        qWarning().noquote() << "The notice submission was not received:" << failed;
+    return sId;
 }
 

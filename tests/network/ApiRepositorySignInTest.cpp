@@ -192,6 +192,9 @@ private slots:
         QCOMPARE(message, QStringLiteral("401. Неверный логин или пароль."));
         QCOMPARE(spy.count(), 0);
 
+        // The sign-in use case stores the headers it was given: a refusal of them signs out.
+        REQUIRE_WRITTEN(m_client->transport.settings.store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
         QVERIFY(settles([&](auto done, auto error) {
             m_client->api->getExecution(3, [done](const ServerReserveData &) { done(); }, error);
         }));
@@ -214,8 +217,11 @@ private slots:
         TestHttpServer::Reply slow;
         slow.status = 401;
         slow.body = "{}";
-        slow.delayMs = 400;
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/profile"), slow);
+        // The first one's reply is held until the next sign-in is stored.
+        TestHttpServer::Reply held = slow;
+        held.held = true;
+        m_server->setNextReply(QStringLiteral("GET"), QStringLiteral("/api/v1/profile"), held);
         QSignalSpy spy(&manager, &JsonNetworkManager::authorizationFailed);
         const auto request = [&](int *calls) {
             const ErrorCallback failed = [calls](const QString &) { ++*calls; };
@@ -232,6 +238,7 @@ private slots:
         request(&early);
         QTRY_VERIFY(m_server->requestCount() == 1);
         REQUIRE_WRITTEN(settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
+        m_server->releaseHeld();
         QVERIFY(settlesOnce([&] { return early; }));
         QCOMPARE(m_server->lastRequest().header("access-token"), QByteArray("T0"));
         QCOMPARE(spy.count(), 0);

@@ -100,8 +100,10 @@ private slots:
             << QStringLiteral("Ошибка сервера. HTTP error: 422 (299)");
         QTest::newRow("server message") << 400 << QByteArray(R"({"message":"Плохой запрос"})") << false
                                         << QByteArray() << QStringLiteral("Плохой запрос");
+        // A redirect that is not followed is told as one, whatever else it lacks.
         QTest::newRow("redirect without target")
-            << 302 << QByteArray() << false << QByteArray() << QStringLiteral("Ошибка сервера. HTTP error: 302 (0)");
+            << 302 << QByteArray() << false << QByteArray()
+            << QStringLiteral("302. Сервер перенаправил запрос на другой адрес, запрос не выполнен. Возможно, сеть требует входа через браузер.");
     }
 
     void outcomeOfReply()
@@ -133,6 +135,13 @@ private slots:
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/forbidden"), 403);
         QSignalSpy spy(m_manager, &JsonNetworkManager::authorizationFailed);
 
+        // With nobody signed in there is no sign-in to end.
+        const JsonOutcome signedOut = send(QStringLiteral("/expired"), JsonNetworkManager::GET);
+        QCOMPARE(signedOut.message, QStringLiteral("Сессия истекла"));
+        QCOMPARE(spy.count(), 0);
+
+        REQUIRE_WRITTEN(m_settings->store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("cl-1"), QStringLiteral("tok-1"), QStringLiteral("u-1"))));
         const JsonOutcome expired = send(QStringLiteral("/expired"), JsonNetworkManager::GET);
         QCOMPARE(expired.message, QStringLiteral("Сессия истекла"));
         QCOMPARE(spy.count(), 1);

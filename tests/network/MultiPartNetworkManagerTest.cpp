@@ -128,8 +128,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("signalCount");
 
-        // No redirect is followed for an upload, and a failure never comes without a text.
-        QTest::newRow("redirect") << 302 << QByteArray() << QStringLiteral("Ошибка сервера. HTTP error: 302 (0)")
+        // No redirect is followed for an upload: it is told as one.
+        QTest::newRow("redirect") << 302 << QByteArray()
+                                  << QStringLiteral("302. Сервер перенаправил запрос на другой адрес, запрос не выполнен. "
+                                                    "Возможно, сеть требует входа через браузер.")
                                   << 0;
         QTest::newRow("unauthorized") << 401 << QByteArray(R"({"message":"Войдите снова"})")
                                       << QStringLiteral("Войдите снова") << 1;

@@ -31,6 +31,39 @@ private slots:
         delete reply;
     }
 
+    /**
+     * The time counts from the last byte that moved: an answer that trickles in for three times the limit
+     * and more is read whole, whatever method ends the reply.
+     */
+    void aReplyThatKeepsComingIsNeverCut_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("abort") << int(ReplyTimeout::Abort);
+        QTest::newRow("close") << int(ReplyTimeout::Close);
+    }
+
+    void aReplyThatKeepsComingIsNeverCut()
+    {
+        QFETCH(int, method);
+        TestHttpServer server;
+        TestHttpServer::Reply trickle;
+        // 150 chunks of 8 bytes, 20 ms apart: 2.98 s at the least.
+        trickle.body = QByteArray(150 * 8, 'x');
+        trickle.chunked = true;
+        server.setReply(QStringLiteral("GET"), QStringLiteral("/trickle"), trickle);
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(server.url(QStringLiteral("/trickle"))));
+        // A compressed answer would reach the client only in large pieces.
+        request.setRawHeader("Accept-Encoding", "identity");
+        QNetworkReply *reply = manager.get(request);
+        ReplyTimeout::set(reply, 1000, ReplyTimeout::HandleMethod(method));
+
+        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->readAll(), trickle.body);
+        delete reply;
+    }
+
     void closeEndsASlowReply()
     {
         TestHttpServer server;

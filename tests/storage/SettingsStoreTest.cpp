@@ -167,6 +167,25 @@ private slots:
         }
     }
 
+    // A track's account decides whose sign-in its points go under, after a restart too; a track that has no
+    // point left is forgotten when another begins.
+    void aTrackKeepsItsAccountWhileItHasPoints()
+    {
+        QCOMPARE(m_store->dailyTrackAccount(9), -1);
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(9, 42, {}));
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(10, 43, {9}));
+        for (const auto &store : {newStore(), storeOnCopy()}) {
+            QCOMPARE(store->dailyTrackAccount(9), 42);
+            QCOMPARE(store->dailyTrackAccount(10), 43);
+            QCOMPARE(store->dailyTrackAccount(11), -1);
+        }
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(12, 44, {10, 11}));
+        QCOMPARE(m_store->dailyTrackAccount(9), -1);
+        QCOMPARE(m_store->dailyTrackAccount(10), 43);
+        QCOMPARE(m_store->dailyTrackAccount(11), -1);
+        QCOMPARE(m_store->dailyTrackAccount(12), 44);
+    }
+
     // The device id is stored at every start; a start that finds the same id stored leaves the file
     // as it is (a rewrite would drop the hand-written note), a new id is written.
     void theDeviceIdIsWrittenOnlyWhenNew()

@@ -84,6 +84,8 @@ void LoopbackVksApi::start(const QString &mediaServerUrl, const QString &roomId,
         }
         m_roomId = roomId;
         m_inRoom = true;
+        if (beforeCallback)
+            beforeCallback();
         if (onComplete)
             onComplete();
         if (m_onStarted)
@@ -151,6 +153,8 @@ void LoopbackVksApi::receive(const QByteArray &block)
 {
     if (!m_onBlock)
         return;
+    if (beforeCallback)
+        beforeCallback();
     if (!deliverOnWorkerThread) {
         m_onBlock(block);
         return;
@@ -216,6 +220,8 @@ void LoopbackVksApi::getImage(std::function<void(const QImage &)> onFrame)
 
 void LoopbackVksApi::reportPeerLeft(const QString &text)
 {
+    if (beforeCallback)
+        beforeCallback();
     if (m_onPeerLeft)
         m_onPeerLeft(text);
 }

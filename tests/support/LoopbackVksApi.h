@@ -60,6 +60,11 @@ public:
     /** The answer of a connection check; an error text makes it fail instead. */
     bool checkResult = true;
     QString checkError;
+    /**
+     * Runs before each call into the session: the phones of one test each keep a database of their own,
+     * and the one called switches to its own here.
+     */
+    std::function<void()> beforeCallback;
 
     void reportPeerLeft(const QString &text);
     void reportTrackAdded();

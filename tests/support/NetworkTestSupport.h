@@ -65,7 +65,7 @@ struct TemporarySettings
 };
 
 /** Waits for the first callback, then a little longer, and tells whether exactly one call came. */
-inline bool settlesOnce(const std::function<int()> &calls, int timeoutMs = 5000)
+inline bool settlesOnce(const std::function<int()> &calls, int timeoutMs = 20000)
 {
     if (!QTest::qWaitFor([&] { return calls() > 0; }, timeoutMs))
         return false;

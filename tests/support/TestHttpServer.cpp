@@ -179,9 +179,55 @@ struct TestHttpServer::Private
         }
     }
 
+    /** The reply a request of this method and path would get now, left in place; a default one when none. */
+    Reply peekReply(const QString &requestKey) const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const QList<Reply> next = nextReplies.value(requestKey);
+        return !next.isEmpty() ? next.first() : replies.value(requestKey);
+    }
+
+    /** Paces the reading of a body as the reply asks, once `length` more bytes of it are in. */
+    struct ReadPace
+    {
+        Private *server = nullptr;
+        Reply reply;
+        qint64 total = 0;
+        qint64 read = 0;
+        qint64 sincePause = 0;
+        bool stopped = false;
+
+        void received(size_t length)
+        {
+            read += qint64(length);
+            if (reply.stopReadingAfter >= 0 && read >= reply.stopReadingAfter && !stopped) {
+                stopped = true;
+                std::unique_lock<std::mutex> lock(server->mutex);
+                const quint64 heldAt = server->releases;
+                server->stopping.wait(lock, [this, heldAt] { return server->stopped || server->releases != heldAt; });
+            }
+            if (reply.readPaceBytes <= 0 || read >= total - reply.readFastTail)
+                return;
+            sincePause += qint64(length);
+            while (sincePause >= reply.readPaceBytes) {
+                sincePause -= reply.readPaceBytes;
+                std::unique_lock<std::mutex> lock(server->mutex);
+                if (server->stopping.wait_for(lock, std::chrono::milliseconds(reply.readPaceMs),
+                                              [this] { return server->stopped; }))
+                    return;
+            }
+        }
+    };
+
     void handle(const httplib::Request &request, httplib::Response &response,
                 const httplib::ContentReader *reader)
     {
+        // How the body is read is known before it is: the reply is chosen, as ever, once it is in.
+        ReadPace pace;
+        pace.server = this;
+        pace.reply = peekReply(key(fromStd(request.method), fromStd(request.path)));
+        pace.total = bytesFromStd(request.get_header_value("Content-Length")).toLongLong();
+
         Request record;
         record.method = fromStd(request.method);
         record.path = fromStd(request.path);
@@ -198,11 +244,13 @@ struct TestHttpServer::Private
                 },
                 [&](const char *data, size_t length) {
                     record.parts.last().content.append(data, int(length));
+                    pace.received(length);
                     return true;
                 });
         } else if (reader) {
             (*reader)([&](const char *data, size_t length) {
                 record.body.append(data, int(length));
+                pace.received(length);
                 return true;
             });
         }

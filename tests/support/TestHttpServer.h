@@ -38,6 +38,20 @@ public:
         qint64 dropAfter = -1;
         /** The server holds the reply until releaseHeld is called (or it stops). */
         bool held = false;
+        /**
+         * The request's body is read slowly but steadily: readPaceBytes, then a pause of readPaceMs, and again,
+         * until only its last readFastTail bytes are left, which are read at once. 0 reads it at full speed.
+         * The tail is there so that the client is still writing while the server reads slowly: what the two
+         * ends' socket buffers hold goes without a pause.
+         */
+        int readPaceBytes = 0;
+        int readPaceMs = 0;
+        qint64 readFastTail = 0;
+        /**
+         * The server stops reading the request's body once this many bytes are in, until releaseHeld is called
+         * (or it stops); -1 reads it whole.
+         */
+        qint64 stopReadingAfter = -1;
     };
 
     struct Part

@@ -190,6 +190,9 @@ struct AccountFixture : ListsFixture
         conferencePage = std::make_unique<VKSModel>(&taskLists, conference.get(), &info, &progressViewModel, settings(),
                                                     &router);
         currentUser->setConference(conferencePage.get());
+        // As the view-model set wires them; this fixture shows no check list, so no recordings of one.
+        currentUser->setSignInEnd(nullptr, &systemModel, &progressInteractor);
+        loginModel->setSignInEnd(currentUser.get());
     }
 
     /** A stored sign-in, as an earlier run left it. */

@@ -398,7 +398,13 @@ private slots:
         QFETCH(bool, byThePage);
         ActivityFixture fixture;
         prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
-                              43, 400);
+                              43, 0);
+        // The first request's reply is held until the second attempt has been made.
+        TestHttpServer::Reply held;
+        held.status = 201;
+        held.body = R"({"id":43,"status":"uncompleted"})";
+        held.held = true;
+        fixture.server().setNextReply(QStringLiteral("POST"), signRequestsPath, held);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
 
         if (!byThePage) {
@@ -410,6 +416,7 @@ private slots:
             QVERIFY(attempt());
             QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
             QVERIFY(!attempt());
+            fixture.server().releaseHeld();
             QTRY_COMPARE(ended, 1);
             QTest::qWait(200);
             QCOMPARE(ended, 1);
@@ -425,7 +432,8 @@ private slots:
         QCOMPARE(fixture.events, QStringList{"busy"});
         QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         invoke(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(signedJournal.wait());
+        fixture.server().releaseHeld();
+        QVERIFY(signedJournal.wait(20000));
         QTest::qWait(200);
         QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         QCOMPARE(signedJournal.count(), 1);

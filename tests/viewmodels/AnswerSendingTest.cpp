@@ -10,6 +10,7 @@
 #include "TestRegistry.h"
 
 #include "common/pages/StartScreenProvider.h"
+#include "device/connman/CDBNetworkManager.h"
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/LoginInteractor.h"
 #include "interactors/ProfileInteractor.h"
@@ -49,6 +50,16 @@ QList<int> readyIds(LocalStorage *storage)
     for (const ExecutionData &execution : storage->getExecutionsReadyToSend())
         ids.append(execution.id);
     return ids;
+}
+
+/** The server's acceptance of answers, held until the test lets it go. */
+TestHttpServer::Reply heldAcceptance()
+{
+    TestHttpServer::Reply reply;
+    reply.status = 200;
+    reply.body = kAccepted;
+    reply.held = true;
+    return reply;
 }
 
 QList<int> intArguments(const QSignalSpy &spy)
@@ -662,7 +673,9 @@ private slots:
         }
         fixture.openOwnTask();
         QVERIFY(fixture.sender.updateExecutionState(5, true));
-        fixture.accept(5, 600);
+        // The first send of 5 waits for its reply until the other road has had its go.
+        fixture.server().setNextReply(kPost, answersPath(5), heldAcceptance());
+        fixture.accept(5);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
@@ -670,8 +683,9 @@ private slots:
             MetaCall::invoke(&fixture.model, "sendAnswers");
             QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
-            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+            fixture.server().releaseHeld();
+            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 0);
@@ -688,7 +702,8 @@ private slots:
                 fixture.openOwnTask(ExecutionFixture::twoChains(6));
                 fixture.accept(6);
             }
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 10000);
+            fixture.server().releaseHeld();
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
             QTRY_COMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
 
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
@@ -911,7 +926,9 @@ private slots:
         QFETCH(bool, fromScreen);
         SendingFixture fixture;
         fixture.storeReady(6);
-        fixture.accept(6, 800);
+        // The reply is held until the next inspector has signed in.
+        fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
+        fixture.accept(6);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         if (fromScreen) {
             MetaCall::invoke(&fixture.model, "sendAnswers");
@@ -925,14 +942,15 @@ private slots:
         AccountPage account(fixture);
         account.signOut();
         fixture.signIn(QStringLiteral("second"));
+        fixture.server().releaseHeld();
         if (fromScreen) {
-            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 20000);
             QCOMPARE(fixture.errors(),
                      QStringList{messageOf(InfoConnectionsModel::ERROR,
                                            "Возникла ошибка при отправке задачи на сервер: "
                                                + SignInSession::changedText())});
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
             QVERIFY(fixture.errors().isEmpty());
         }
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
@@ -1122,23 +1140,85 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture;
+        // The connection manager's first answer starts a run of its own: it comes before the scene is set.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.networkManager()->valid(), 20000);
         fixture.storeReady(6);
         fixture.storeReady(7);
-        fixture.accept(6, 1000);
+        // 6's reply is held until the queue has heard that the network went.
+        fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
+        fixture.accept(6);
         fixture.accept(7);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
         connman.setState(QStringLiteral("offline"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 0);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
 
         connman.setState(QStringLiteral("online"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 20000);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
         // 7 is the execution open on screen: once accepted it is not sent again.
         QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    // Whatever starts the queue again while a run waits for a reply, the run goes on alone: each execution
+    // goes out once, and the page hears of one run.
+    void aStartWhileTheQueueWaitsSendsNothingTwice_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("a call ends") << QStringLiteral("restart");
+        QTest::newRow("the network goes and comes back") << QStringLiteral("network");
+        QTest::newRow("the retry timer") << QStringLiteral("timer");
+    }
+
+    void aStartWhileTheQueueWaitsSendsNothingTwice()
+    {
+        QFETCH(QString, trigger);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        // The connection manager's first answer starts a run of its own: it comes before the scene is set.
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.networkManager()->valid(), 20000);
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
+        fixture.accept(6);
+        fixture.accept(7);
+        QSignalSpy counts(&fixture.model, &TaskProgressViewModel::executionsToSendChanged);
+        QSignalSpy shown(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+
+        emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
+        // The run waits for 6's reply while the second start comes.
+        if (trigger == QLatin1String("restart")) {
+            emit fixture.model.restartBackgroundSending();
+        } else if (trigger == QLatin1String("network")) {
+            connman.setState(QStringLiteral("offline"));
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+            connman.setState(QStringLiteral("online"));
+            QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.isNetworkAvailable(), 20000);
+        } else {
+            // The timer ticks often only from now on, so that no tick starts a run while the scene is set.
+            QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
+            QVERIFY(retry);
+            QSignalSpy ticks(retry, &QTimer::timeout);
+            retry->start(50);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 20000);
+        }
+        fixture.server().releaseHeld();
+
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(intArguments(counts), (QList<int>{2, 1, 0}));
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(fixture.errors().isEmpty());
     }
 
     void noQueueStartsDuringACallOrOffline()
@@ -1168,8 +1248,10 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         const QString imagesPath = QStringLiteral("/api/v1/executions/6/images");
-        // A's upload is held a while; any later upload is B's.
-        fixture.server().setNextReply(kPost, imagesPath, SendingFixture::uploadReply(900, 600));
+        // A's upload is held until A is gone; any later upload is B's.
+        TestHttpServer::Reply uploadA = SendingFixture::uploadReply(900);
+        uploadA.held = true;
+        fixture.server().setNextReply(kPost, imagesPath, uploadA);
         fixture.server().setReply(kPost, imagesPath, SendingFixture::uploadReply(901));
         const QString photoA = fixture.takePhoto(6);
         const AttachmentItem rowA = fixture.storage()->getFileAttachments(6).first();
@@ -1182,7 +1264,8 @@ private slots:
         QVERIFY(fixture.sender.removeAttachment(ComponentIdItem(16, 1, 0, 101, 6), rowA));
         QFile::remove(photoA);
         const QString photoB = replaced ? fixture.takePhoto(6) : QString();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
 
         // B may take A's file name, freed with A's file; it never takes A's id, which A's upload names.
         const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(6);

@@ -85,16 +85,24 @@ private slots:
         QCOMPARE(attachmentsCount(&gallery), 2);
         QCOMPARE(gallery.property("unloadedAttachmentsCount").toInt(), 1);
         const QString target = fixture.parts.systemModel->downloadedFilePath();
-        QCOMPARE(call(&gallery, "attachmentSource", {1}).toString(), target);
+        const QString gone = fixture.dataFolder.filePath("media/gone-2.jpg");
         QCOMPARE(call(&gallery, "attachmentSource", {0}).toString(), present);
-        // The row points to the download target before the download has ended.
+        // Until the file has arrived whole, neither the row nor the list points at it.
+        QCOMPARE(fixture.progressInteractor.getComponentAttachments(AttachmentFixture::key(31), {fetched})
+                     .value(0)
+                     .fileUrl,
+                 gone);
+        QVERIFY(!QFileInfo::exists(target));
+
+        QSignalSpy counts(&gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
+        QTRY_COMPARE(countsOf(counts), QList<int>{2});
+        QCOMPARE(call(&gallery, "attachmentSource", {1}).toString(), target);
         QCOMPARE(fixture.progressInteractor.getComponentAttachments(AttachmentFixture::key(31), {fetched})
                      .value(0)
                      .fileUrl,
                  target);
-
-        QSignalSpy counts(&gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
-        QTRY_COMPARE(countsOf(counts), QList<int>{2});
+        // With the execution's media, not in the viewing folder an exit clears.
+        QVERIFY2(target.contains("/media/5/"), qPrintable(target));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("served photo"));

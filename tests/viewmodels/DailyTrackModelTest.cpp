@@ -67,6 +67,8 @@ private slots:
     {
         FakeNotificationService service;
         QVERIFY(service.isServing());
+        // Signed in with an account the track does not start for by itself: the switch starts it.
+        f->storeSignIn(1, QStringLiteral("vis_inspector"));
         f->build();
         invoke(model(), "enableDailyTrack", {true});
         QCOMPARE(f->shown, QStringList{"info: Запись трека дня включена\nУбедитесь, что GPS датчик включен\n"
@@ -108,6 +110,8 @@ private slots:
     {
         FakeNotificationService service;
         QVERIFY(service.isServing());
+        // Signed in with an account the track does not start for by itself: the switch starts it.
+        f->storeSignIn(1, QStringLiteral("vis_inspector"));
         f->build();
         invoke(model(), "enableDailyTrack", {true});
         fix(55.5, 37.5);

@@ -139,8 +139,9 @@ private slots:
         list->setProperty("isEditing", true);
         TestHttpServer::Reply late;
         late.body = ChoiceFixture::page({{"a1", "Растениеводство"}}, 1);
-        late.delayMs = 600;
-        fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), late);
+        // Held until the second search has shown its rows.
+        late.held = true;
+        fixture.server().setNextReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), late);
         call(list, "onQuerySearch", {QStringLiteral("р")});
         QVERIFY(QTest::qWaitFor([&fixture] { return fixture.server().requestCount() == 1; }, 5000));
         fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
@@ -151,7 +152,10 @@ private slots:
 
         // The first search's reply comes last: it changes neither the rows nor the paging nor the flag.
         QSignalSpy loading(list, SIGNAL(loadingIsOngoingChanged()));
+        const int answered = fixture.server().requestCount();
+        fixture.server().releaseHeld();
         QTest::qWait(900);
+        QCOMPARE(fixture.server().requestCount(), answered);
         QCOMPARE(ChoiceFixture::rows(list), QStringList{QStringLiteral("Животноводство")});
         QCOMPARE(loading.count(), 0);
         fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,

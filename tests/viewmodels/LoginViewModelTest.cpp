@@ -240,8 +240,13 @@ private slots:
         const int loads = f->server().requests(QStringLiteral("GET"), injunctionsPath).size();
         f->injunctionsListModel.checkHasNotFixedInjunctions();
         QTRY_COMPARE(f->server().requests(QStringLiteral("GET"), injunctionsPath).size(), loads + 1);
-        QTest::qWait(100);
-        QCOMPARE(entry.last().first().toBool(), visible);
+        // Only a list with something to fix changes the entry; the others leave it hidden.
+        if (visible) {
+            QTRY_VERIFY_WITH_TIMEOUT(entry.last().first().toBool(), 20000);
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(entry.last().first().toBool(), false);
+        }
     }
 
     void theConferenceMarksAreTheSignedInUsersOnly_data()

@@ -419,12 +419,13 @@ private slots:
         PickedValueFixture fixture;
         TestHttpServer::Reply late;
         late.body = twoAddresses;
-        late.delayMs = 300;
+        // Both replies are held until the list's view models are gone.
+        late.held = true;
         fixture.server().setReply(QStringLiteral("GET"), addressesPath, late);
         TestHttpServer::Reply lateFailure;
         lateFailure.status = 500;
         lateFailure.body = R"({"message":"Сервис адресов недоступен"})";
-        lateFailure.delayMs = 300;
+        lateFailure.held = true;
         fixture.server().setReply(QStringLiteral("GET"), addressPartsPath, lateFailure);
 
         QPointer<BaseComponentViewModel> address = fixture.shown(PickedValueFixture::AddressId);
@@ -434,6 +435,7 @@ private slots:
         // The other chain's question replaces the list's view models.
         fixture.showChain(1);
         QTRY_VERIFY(address.isNull());
+        fixture.server().releaseHeld();
         QTest::qWait(800);
         QCOMPARE(fixture.messages, QStringList());
     }

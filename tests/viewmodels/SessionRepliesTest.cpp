@@ -651,9 +651,23 @@ QVector<DownloadRow> downloadRows()
              r.f->server().setReply(GET, QStringLiteral("/files/31/plan.pdf"), 200, "plan");
              takeTaskFour(r, t);
          }},
-        {"SystemModel::downloadFile", "documents", "/files/act.pdf",
+        {"SystemModel::fetch", "documents", "/files/act.pdf",
          [](Roads &r, Told *t) {
              r.f->systemModel.downloadFile(r.f->server().url("/files/act.pdf"), t->ok(), t->failed(), false);
+         }},
+        {"AnswerFilesRecovery::fetchNext", "answer files lost from the device", "/files/lost.pdf",
+         [](Roads &r, Told *t) {
+             // A document of execution 6 whose copy is gone, fetched again before it goes up.
+             AttachmentItem lost;
+             lost.fileUrl = QStringLiteral("/nowhere/lost.pdf");
+             lost.serverUrl = r.f->server().url("/files/lost.pdf");
+             lost.type = ComponentType(ComponentType::Document);
+             lost.executionId = 6;
+             lost.componentId = 41;
+             QVERIFY(r.f->storage.addFileAttachment(lost) > 0);
+             r.f->server().setReply(POST, QStringLiteral("/api/v1/executions/6/document_file"), 200,
+                                    R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":19})");
+             r.f->progressInteractor.uploadAttachments(6, QString(), {}, t->ok(), t->failed());
          }},
         {"SystemModel::downloadAndOpenFile", "templates", "/files/template.pdf",
          [](Roads &r, Told *) { r.f->systemModel.downloadAndOpenFile(r.f->server().url("/files/template.pdf")); },

@@ -141,7 +141,8 @@ private slots:
                                                 false);
         QTRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
         const AttachmentItem attachment = fixture.storage()->getFileAttachments(5).value(0);
-        QCOMPARE(attachment.fileUrl, SystemModel::viewingFolder() + "/protocol.pdf");
+        // With the execution's media, where an exit does not clear it.
+        QVERIFY2(attachment.fileUrl.endsWith("/media/5/document/uploads/1_101_41_0.pdf"), qPrintable(attachment.fileUrl));
         QCOMPARE(attachment.serverUrl, fixture.url(QStringLiteral("/files/protocol.pdf")));
         QCOMPARE(fileContent(attachment.fileUrl), QByteArray("protocol"));
         QCOMPARE(call(document, "attachmentSize", {0}).toString(), formatFileSize(1234));
@@ -515,7 +516,11 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
                                   R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
         fixture.server().setReply(QStringLiteral("POST"), signRequestsPath,
-                                  delayedReply(201, R"({"id":92,"status":"in_process"})", 500));
+                                  delayedReply(201, R"({"id":92,"status":"in_process"})", 0));
+        // The first request's reply is held until the second press has been made.
+        TestHttpServer::Reply held = delayedReply(201, R"({"id":92,"status":"in_process"})", 0);
+        held.held = true;
+        fixture.server().setNextReply(QStringLiteral("POST"), signRequestsPath, held);
 
         if (!byThePage) {
             int ended = 0;
@@ -529,6 +534,7 @@ private slots:
             QVERIFY(attempt());
             QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
             QVERIFY(!attempt());
+            fixture.server().releaseHeld();
             QTRY_COMPARE(ended, 1);
             QTest::qWait(300);
             QCOMPARE(ended, 1);
@@ -547,7 +553,8 @@ private slots:
         QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")), QStringList{"busy"});
         QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
         call(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        fixture.server().releaseHeld();
+        QVERIFY(changed.wait(20000));
         QTest::qWait(300);
         QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
         QCOMPARE(fixture.requestsTo(documentUploadPath), 1);

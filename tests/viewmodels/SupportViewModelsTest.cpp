@@ -321,21 +321,24 @@ private slots:
     {
         TestHttpServer::Reply slow;
         slow.body = R"([{"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10}])";
-        slow.delayMs = 400;
-        server().setReply(QStringLiteral("GET"), issuesPath, slow);
+        // Both replies are held until everything is cleared.
+        slow.held = true;
+        server().setNextReply(QStringLiteral("GET"), issuesPath, slow);
         slow.body = issueFive;
-        server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), slow);
+        server().setNextReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), slow);
         QSignalSpy hidden(m_info.get(), &InfoConnectionsModel::hideBusyIndicator);
         m_list->loadIssues();
         m_view->loadIssue(5);
-        QTest::qWait(100);
+        // The dimensions, the list and the issue are all asked: only replies held by now are let go below.
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3; }, 20000));
         m_support->clear();
         m_list->clear();
         m_view->clear();
+        server().releaseHeld();
 
         QTest::ignoreMessage(QtWarningMsg,
                              "Support issue is no longer held: asked before the support data was cleared");
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3 && hidden.count() > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3 && hidden.count() > 0; }, 20000));
         QTest::qWait(600);
         QCOMPARE(m_list->rowCount(), 0);
         QVERIFY(m_support->issues().isEmpty());

@@ -448,7 +448,8 @@ private slots:
         screen.openOwnTask();
         TestHttpServer::Reply slow;
         slow.body = R"([{"id":7,"name":"Акт"}])";
-        slow.delayMs = 300;
+        // Held until the view model is gone.
+        slow.held = true;
         screen.server().setReply(QStringLiteral("GET"), kTemplatesPath, slow);
         auto model = std::make_unique<TaskProgressViewModel>(
             &screen.parts.networkState, &screen.sender, &screen.stateManager, &screen.contextInteractor,
@@ -456,6 +457,7 @@ private slots:
         invoke(model.get(), "getPaperTemplates");
         QTRY_COMPARE(screen.server().requestCount(), 1);
         model.reset();
+        screen.server().releaseHeld();
         QTest::qWait(600);
         QCOMPARE(screen.parts.events, QStringList{"busy"});
     }

@@ -48,6 +48,8 @@ inline const QString enabled = QStringLiteral("dailyTrackEnabled");
 inline const QString isStartPoint = QStringLiteral("dailyTrackIsStartPoint");
 inline const QString isFinishPoint = QStringLiteral("dailyTrackIsFinishPoint");
 inline const QString id = QStringLiteral("dailyTrackId");
+/** Track id (as text) to the id of the account that recorded it. */
+inline const QString accounts = QStringLiteral("dailyTrackAccounts");
 } // namespace DailyTrack
 
 inline const QString executionGroup = QStringLiteral("execution");

@@ -4,6 +4,7 @@
 #include "common/utils/NumberUtils.h"
 #include "engine/answers/choice/SingleChoiceValue.h"
 #include "device/position/GeoManager.h"
+#include "interactors/conference/AnswerPrecedence.h"
 #include "interactors/conference/ChannelDetector.h"
 #include "interactors/conference/VKSInteractor.h"
 #include "model/content/answers/AnsweredComponentData.h"
@@ -194,6 +195,7 @@ void DataChannelMessageParser::clearTransport()
 void DataChannelMessageParser::startConference()
 {
     clearTransport();
+    m_sentAnswers.clear();
     // Stamps come from the other side's clock, which may be another phone's next time; the entity values
     // may have changed since.
     m_appliedAnswerStamps.clear();
@@ -343,19 +345,32 @@ void DataChannelMessageParser::onChannelOpened()
 {
     initializeLocalParticipant(currentPosition());
     m_isControlPerson = m_interactor->accountType() == QLatin1String("control_person");
-    if (!m_isControlPerson)
-        return;
-    // Unique: a reopened channel must not send each position once more.
-    if (m_geoManager)
-        connect(m_geoManager, &GeoManager::positionChanged, this, &DataChannelMessageParser::sendParticipantInfo,
-                Qt::UniqueConnection);
-    onSendRequestEnter();
+    if (m_isControlPerson) {
+        // Unique: a reopened channel must not send each position once more.
+        if (m_geoManager)
+            connect(m_geoManager, &GeoManager::positionChanged, this, &DataChannelMessageParser::sendParticipantInfo,
+                    Qt::UniqueConnection);
+        onSendRequestEnter();
+    }
+    resumeAfterRestart();
+}
+
+void DataChannelMessageParser::resumeAfterRestart()
+{
+    for (const AnsweredComponentData &answer : m_sentAnswers.takeHeld())
+        sendExecutionSetAnswer(answer);
+    // The restart dropped the state sent to a control person who is still admitted: the first opening of a
+    // conference has none admitted yet.
+    if (m_interactor->isInspectorAccount() && m_interactor->inspectorAllowedToEnter()
+        && m_executionState.state.id != 0)
+        sendChangeExecutionState(m_executionState);
 }
 
 void DataChannelMessageParser::onSessionStopping()
 {
     if (m_isControlPerson && m_detector->isConnected())
         sendParticipantInfo(currentPosition());
+    m_sentAnswers.hold([this](const QByteArray &digest) { return m_transport->isPending(digest); });
     clearTransport();
 }
 
@@ -435,23 +450,13 @@ void DataChannelMessageParser::sendCompleteExecution()
 
 void DataChannelMessageParser::sendExecutionSetAnswer(const AnsweredComponentData &answer)
 {
-    bool isNumber = false;
-    const qint64 value = answer.listAnswer.isEmpty() ? 0 : answer.listAnswer.first().toLongLong(&isNumber);
-    if (!isNumber) {
-        // An answer without a chosen value has nothing the peer could set.
-        qWarning() << "DataChannelMessageParser::sendExecutionSetAnswer: no chosen value in the answer"
-                   << answer.uuid;
+    // No chosen value is a cleared answer, which the peer clears too.
+    const std::string text = SentAnswers::messageText(answer, m_localParticipant);
+    if (text.empty()) {
+        qWarning() << "DataChannelMessageParser::sendExecutionSetAnswer: the chosen value is no number" << answer.uuid;
         return;
     }
-    Action action;
-    action.title = utf8(answer.stringAnswer);
-    action.answer = value;
-    action.uuid = utf8(answer.uuid);
-    action.endTime = answer.endTime;
-    ExecutionSetAnswer message;
-    message.action = action;
-    message.participant = m_localParticipant;
-    send(message.toJson(), "execution-set-answer");
+    m_sentAnswers.sent(send(text, "execution-set-answer"), answer);
 }
 
 void DataChannelMessageParser::sendChangeControlAction(const ControlAction &action)
@@ -624,7 +629,11 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
         qInfo().noquote() << QStringLiteral("error: ") + QString::fromStdString(error);
         return;
     }
-    if (!message->action || !message->action->answer)
+    const QJsonObject raw = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    // "answer": null is an answer cleared on the far side; one without "answer" has nothing to set.
+    const bool cleared = message->action && !message->action->answer
+        && raw.value(QLatin1String("action")).toObject().value(QLatin1String("answer")).isNull();
+    if (!message->action || (!message->action->answer && !cleared))
         return;
     const Action &action = *message->action;
     if (!action.uuid || !action.endTime) {
@@ -652,26 +661,41 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
         return;
     }
     // The checks of a choice made here: a value the component does not offer is another component's.
-    const SingleChoiceValue value = SingleChoiceValue::of(*action.answer, offeredIds(own->executionId, own->id));
+    const QVector<qint64> offered = offeredIds(own->executionId, own->id);
+    const SingleChoiceValue value =
+        cleared ? SingleChoiceValue::read(QJsonValue(QJsonValue::Null), offered) : SingleChoiceValue::of(*action.answer, offered);
     if (value.isRefused()) {
         qWarning().noquote() << "DataChannelMessageParser: the answer is dropped," << value.reason() << ":"
-                             << QString::fromUtf8(uuid) << *action.answer;
+                             << QString::fromUtf8(uuid) << action.answer.value_or(0);
         return;
     }
-    // An edit made here after the one received wins, whatever the order the frames came in.
-    if (own->endTime > *action.endTime) {
-        qDebug().noquote() << "DataChannelMessageParser: an answer older than the stored one is dropped:"
+    const QVector<QVariant> received = cleared ? QVector<QVariant>() : QVector<QVariant>{value.value()};
+    // An edit made here after the one received wins, whatever the order the frames came in; in the same second
+    // the inspector's.
+    const bool inspector = m_interactor->isInspectorAccount();
+    if (AnswerPrecedence::ownStands(own->endTime, *action.endTime, inspector)) {
+        qDebug().noquote() << "DataChannelMessageParser: an answer not newer than the stored one is dropped:"
                            << QString::fromUtf8(uuid) << *action.endTime << own->endTime;
+        // The control person's phone shows its own value until it hears which one stands.
+        const bool fromControlPerson = message->participant && message->participant->type
+            && QString::fromStdString(*message->participant->type) == ControlPersonRole;
+        if (fromControlPerson && AnswerPrecedence::isTieKeptByInspector(own->endTime, *action.endTime, inspector)
+            && !AnswerPrecedence::sameChoice(own->listAnswer, received))
+            sendExecutionSetAnswer(*own);
         return;
     }
-    const qint64 stamp = static_cast<qint64>(
-        QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().value(QLatin1String("t")).toDouble());
+    const qint64 stamp = static_cast<qint64>(raw.value(QLatin1String("t")).toDouble());
     if (!isNewestAnswer(*action.uuid, stamp)) {
         qDebug().noquote() << "DataChannelMessageParser: an answer older than the one applied is dropped:"
                            << QString::fromStdString(*action.uuid) << stamp;
         return;
     }
-    if (!m_storage->updateListAnswerByUuid(value.value(), *action.endTime, uuid)) {
+    AnsweredComponentData emptied = *own;
+    emptied.listAnswer.clear();
+    emptied.endTime = *action.endTime;
+    const bool written = cleared ? m_storage->saveAnsweredComponents({emptied})
+                                 : m_storage->updateListAnswerByUuid(value.value(), *action.endTime, uuid);
+    if (!written) {
         // Not applied: the same answer sent again is taken then.
         qWarning().noquote() << "DataChannelMessageParser: the answer" << QString::fromUtf8(uuid) << "was not stored";
         reportNotStored();
@@ -682,7 +706,8 @@ void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
     const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
     if (!stored)
         return;
-    notifyAnswer(*stored, *action.answer);
+    if (!cleared)
+        notifyAnswer(*stored, *action.answer);
     if (!applyStoredAnswers({answerKey(*stored)}, {*own}))
         updateAndCalculateChainSize();
 }
@@ -895,7 +920,7 @@ void DataChannelMessageParser::storeStateAnswers(StateAnswers answers)
             continue;
         }
         // An edit made here after the peer made its state wins, as it does over a received answer.
-        if (row.endTime > component.endTime) {
+        if (AnswerPrecedence::ownStands(row.endTime, component.endTime, m_interactor->isInspectorAccount())) {
             qInfo() << "DataChannelMessageParser: a state entry older than the stored answer is dropped:" << row.id
                     << component.endTime << row.endTime;
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interactors/conference/SentAnswers.h"
 #include "interactors/conference/VksComponentsHooks.h"
 #include "model/common/GeoStamp.h"
 #include "model/content/answers/AnsweredComponentData.h"
@@ -72,8 +73,11 @@ public:
     void sendFrame(const QByteArray &frame);
     void dispatch(const std::string &text);
 
+    /** Also sends again what a restart of the conference held (see `SentAnswers`). */
     void onChannelOpened();
+    /** The answers among the messages it drops are held for the channel's return. */
     void onSessionStopping();
+    int heldAnswerCount() const { return m_sentAnswers.heldCount(); }
     void disconnectPositionUpdates();
 
     void sendAllowEnter();
@@ -149,6 +153,8 @@ private:
     QVector<qint64> offeredIds(int executionId, int componentId);
     /** A received answer storage refused: told where the inspector's own refused saves are told. */
     void reportNotStored();
+    /** After a restart: the held answers go again, then an admitted peer gets the inspector's state again. */
+    void resumeAfterRestart();
     void notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer);
     QString notificationTitle(const AnsweredComponentData &stored, int labelPosition) const;
     const QList<VaskEntityValueData> &entityValuesOf(int executionId, int componentId);
@@ -195,4 +201,5 @@ private:
     QByteArray m_pendingStateDigest;
     /** The pending "allow-enter" or "deny-enter": the newer answer replaces it. */
     QByteArray m_pendingEntryDigest;
+    SentAnswers m_sentAnswers;
 };

@@ -82,6 +82,8 @@ bool AnswersSender::isLoadedExecution(int executionId, const ErrorCallback &onEr
 
 void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError)
 {
+    // Migrations a start without space left behind are applied before a body is built, when space is back.
+    m_storage->catchUpSchema();
     const QString problem = loadedExecutionProblem(executionId);
     if (!problem.isEmpty()) {
         m_run->end();
@@ -116,6 +118,7 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
 void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onSuccess,
                                         const ErrorCallback &onError)
 {
+    m_storage->catchUpSchema();
     const QList<TaskItem> stored = m_tasks->getTasksByExecutionId(executionId);
     if (stored.isEmpty()) {
         m_run->end();

@@ -10,6 +10,7 @@
 #include "device/track/TrackManager.h"
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/AnswersSender.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/AttachmentUploads.h"
 #include "interactors/progress/CollectionQueries.h"
 #include "interactors/progress/ConferenceExecutionPublisher.h"
@@ -70,6 +71,7 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_sender(std::make_unique<AnswersSender>(m_run.get(), m_replay.get(), storage, settings, api, taskProgress, tasks,
                                                context, trackManager))
     , m_uploads(std::make_unique<AttachmentUploads>(m_run.get(), storage, api))
+    , m_recovery(std::make_unique<AnswerFilesRecovery>(storage, paths, settings))
     , m_collections(std::make_unique<CollectionQueries>(storage, api, taskProgress))
     , m_conference(std::make_unique<ConferenceExecutionPublisher>(storage, taskProgress, vksInteractor))
 {
@@ -552,6 +554,16 @@ void TaskProgressInteractor::unsubscribeTrack(const ComponentIdItem &key, const 
     m_trackManager->unsubscribeComponent(key, trackModel);
 }
 
+boost::optional<QStringList> TaskProgressInteractor::heldAttachmentFiles() const
+{
+    return m_storage->heldAttachmentFiles();
+}
+
+bool TaskProgressInteractor::isAnyTrackRecording() const
+{
+    return !m_settings->recordingTracks().isEmpty();
+}
+
 void TaskProgressInteractor::stopRecordingAllTracks()
 {
     m_trackManager->unsubscribeAllComponents();
@@ -738,12 +750,28 @@ void TaskProgressInteractor::uploadAttachments(int executionId, const QString &s
                                                const std::function<void()> &onStep,
                                                const std::function<void()> &onFinished, const ErrorCallback &onError)
 {
-    m_uploads->uploadAttachments(executionId, sExecutionId, onStep, onFinished, onError);
+    // A file lost from the device is fetched again first; the upload reads the rows once that is done.
+    m_recovery->recover(
+        executionId, sExecutionId,
+        [this, executionId, sExecutionId, onStep, onFinished, onError] {
+            m_uploads->uploadAttachments(executionId, sExecutionId, onStep, onFinished, onError);
+        },
+        onError);
 }
 
 void TaskProgressInteractor::whenUploadsEnd(const std::function<void()> &callback)
 {
-    m_uploads->whenUploadsEnd(callback);
+    if (!m_recovery->isRunning()) {
+        m_uploads->whenUploadsEnd(callback);
+        return;
+    }
+    AttachmentUploads *uploads = m_uploads.get();
+    m_recovery->whenEnds([uploads, callback] { uploads->whenUploadsEnd(callback); });
+}
+
+QString TaskProgressInteractor::fetchedFilePath(const AttachmentItem &attachment) const
+{
+    return AnswerFilesRecovery::fetchedFilePath(m_paths, attachment);
 }
 
 QString TaskProgressInteractor::newPhotoFilePath(const ComponentIdItem &key) const

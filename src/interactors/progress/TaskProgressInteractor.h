@@ -41,6 +41,7 @@ class Answer;
 class AnswersReplay;
 class AnswersSender;
 class ApiRepository;
+class AnswerFilesRecovery;
 class AttachmentUploads;
 class CollectionQueries;
 class ComponentAttachmentRepository;
@@ -277,6 +278,10 @@ public:
     // Tracks
     bool hasActiveTrack(const ComponentIdItem &key) const;
     bool isTrackRecording(int executionId) const;
+    /** The local files that the stored answers hold; none when they cannot be read. */
+    boost::optional<QStringList> heldAttachmentFiles() const;
+    /** Whether a route of any execution is recording. */
+    bool isAnyTrackRecording() const;
     /** A new track of the key, without the points of the one before; false, with nothing started, when they stay. */
     [[nodiscard]] bool startTrack(const ComponentIdItem &key);
     void resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel);
@@ -365,6 +370,8 @@ public:
     void whenUploadsEnd(const std::function<void()> &callback);
 
     // Attachment files and rows of one answer.
+    /** Where a file of the row fetched again from its address lives: with the execution's media. */
+    QString fetchedFilePath(const AttachmentItem &attachment) const;
     QString newPhotoFilePath(const ComponentIdItem &key) const;
     QString newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const;
     [[nodiscard]] AttachmentItem addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
@@ -463,6 +470,7 @@ private:
     std::unique_ptr<AnswersReplay> m_replay;
     std::unique_ptr<AnswersSender> m_sender;
     std::unique_ptr<AttachmentUploads> m_uploads;
+    std::unique_ptr<AnswerFilesRecovery> m_recovery;
     std::unique_ptr<CollectionQueries> m_collections;
     std::unique_ptr<ConferenceExecutionPublisher> m_conference;
     int m_chainNavigationCount = 0;

@@ -30,6 +30,10 @@ constexpr int columnWidth = 20;
 // page size, so that a large save never holds hundreds of megabytes of pages.
 constexpr int pageCacheKibibytes = 8192;
 
+// What the last migration attempt of the open database left: an error text, empty when none.
+QString migrationError;
+bool schemaBehind = false;
+
 std::atomic<quint64> answerWrites{0};
 std::atomic<quint64> chainWrites{0};
 
@@ -91,6 +95,8 @@ void DatabaseManager::openDatabase()
         if (!database.open()) {
             qCritical().noquote() << "Database is not opened, lastError:" << database.lastError().text()
                                   << ", path:" << path;
+            schemaBehind = false;
+            migrationError.clear();
             return;
         }
         watchAnswerWrites(database);
@@ -104,9 +110,34 @@ void DatabaseManager::openDatabase()
             qCritical() << "Database does not support transactions";
     }
 
+    schemaBehind = true;
+    catchUpSchema();
+}
+
+bool DatabaseManager::isSchemaBehind()
+{
+    return schemaBehind;
+}
+
+bool DatabaseManager::isSchemaBehindForLackOfSpace()
+{
+    // SQLite's own words for SQLITE_FULL.
+    return schemaBehind && migrationError.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+}
+
+bool DatabaseManager::catchUpSchema()
+{
+    if (!schemaBehind)
+        return true;
     QString error;
-    if (!MigrationManager::migrate(&error))
+    if (!MigrationManager::migrate(&error)) {
         qInfo().noquote() << error;
+        migrationError = error;
+        return false;
+    }
+    schemaBehind = false;
+    migrationError.clear();
+    return true;
 }
 
 quint64 storedAnswersRevision()

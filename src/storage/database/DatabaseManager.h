@@ -37,6 +37,16 @@ public:
     /** Registers the default connection on the file, opens it and brings its schema up to date. */
     static void openDatabase();
 
+    /** Whether the last attempt left migrations of the open database unapplied. */
+    static bool isSchemaBehind();
+    /** Whether that attempt failed for lack of space on the device. */
+    static bool isSchemaBehindForLackOfSpace();
+    /**
+     * Tries the migrations left unapplied once more (space may have come back since); true when the schema
+     * is up to date, also when nothing was left.
+     */
+    static bool catchUpSchema();
+
     /**
      * Deletes the file; the open connection keeps answering from it until the next openDatabase. False
      * when the file is still there.

@@ -3,6 +3,7 @@
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/database/StoredAnswersRevision.h"
 #include "storage/repositories/StateDataRepository.h"
 
 #include <QCoreApplication>
@@ -124,7 +125,11 @@ bool ExecutionContentStore::setExecutionReadyToSend(int executionId, bool ready)
 
 boost::optional<qint64> ExecutionContentStore::executionRevision(int executionId) const
 {
-    return executionDao()->executionRevision(executionId);
+    if (const boost::optional<qint64> revision = executionDao()->executionRevision(executionId))
+        return revision;
+    // An older schema (a start without space left it so) has no revision table: every answer write of the
+    // run counts instead, below zero so that it never equals a revision of the table.
+    return -qint64(storedAnswersRevision()) - 1;
 }
 
 VaskReserveData ExecutionContentStore::getVaskReserveData(int executionId, const QString &sExecutionId,

@@ -4,6 +4,10 @@
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/StateDataRepository.h"
 
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
 LocalStorage::LocalStorage(DatabaseManager *database, StateDataRepository *stateDataRepository)
     : m_database(database)
     , m_stateDataRepository(stateDataRepository)
@@ -44,6 +48,11 @@ bool LocalStorage::setExecutionReadyToSend(int executionId, bool ready)
 boost::optional<qint64> LocalStorage::executionRevision(int executionId) const
 {
     return m_content.executionRevision(executionId);
+}
+
+bool LocalStorage::catchUpSchema()
+{
+    return DatabaseManager::catchUpSchema();
 }
 
 QString LocalStorage::stageNameOfExecution(int executionId) const
@@ -498,6 +507,19 @@ bool LocalStorage::deleteFileAttachment(const AttachmentItem &attachment)
 int LocalStorage::getLastFileAttachmentId() const
 {
     return executionDao()->getLastFileAttachmentId();
+}
+
+boost::optional<QStringList> LocalStorage::heldAttachmentFiles() const
+{
+    QSqlQuery query;
+    if (!query.exec(QStringLiteral("SELECT fileUrl FROM fileattachmentdata"))) {
+        qWarning() << "The files of the answers could not be read:" << query.lastError().text();
+        return boost::none;
+    }
+    QStringList files;
+    while (query.next())
+        files.append(query.value(0).toString());
+    return files;
 }
 
 QList<AttachmentItem> LocalStorage::getFileAttachments(int executionId) const

@@ -27,6 +27,8 @@
 
 #include <boost/optional.hpp>
 
+#include <QStringList>
+
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -62,8 +64,13 @@ public:
      * header row.
      */
     [[nodiscard]] bool setExecutionReadyToSend(int executionId, bool ready);
-    /** What ExecutionHeaderTable::executionRevision promises. */
+    /**
+     * What ExecutionHeaderTable::executionRevision promises; on a schema left behind without its revision
+     * table, a revision of every answer written in the run instead.
+     */
     boost::optional<qint64> executionRevision(int executionId) const;
+    /** What DatabaseManager::catchUpSchema promises. */
+    bool catchUpSchema();
     /** What ExecutionStructureTables::stageNameOfExecution promises. */
     QString stageNameOfExecution(int executionId) const;
     /** Where the notice submission of the execution goes when the queue sends it; false when not stored. */
@@ -230,6 +237,8 @@ public:
     [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     int getLastFileAttachmentId() const;
     QList<AttachmentItem> getFileAttachments(int executionId) const;
+    /** The local files that rows of the answers point to, as stored; none when they cannot be read. */
+    boost::optional<QStringList> heldAttachmentFiles() const;
     QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<AttachmentItem> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
 

@@ -2,6 +2,8 @@
 
 #include "common/constants/SettingsKeys.h"
 
+#include <QVariantMap>
+
 namespace Keys = SettingsKeys::DailyTrack;
 using SettingsKeys::dailyTrackGroup;
 
@@ -43,4 +45,25 @@ int DailyTrackSettings::dailyTrackId() const
 bool DailyTrackSettings::setDailyTrackId(int id)
 {
     return setValue(dailyTrackGroup, Keys::id, id);
+}
+
+int DailyTrackSettings::dailyTrackAccount(int trackId) const
+{
+    const QVariantMap accounts = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
+    bool read = false;
+    const int account = accounts.value(QString::number(trackId)).toInt(&read);
+    return read ? account : -1;
+}
+
+bool DailyTrackSettings::setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks)
+{
+    const QVariantMap stored = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
+    QVariantMap accounts;
+    for (int kept : keptTracks) {
+        const QString key = QString::number(kept);
+        if (stored.contains(key))
+            accounts.insert(key, stored.value(key));
+    }
+    accounts.insert(QString::number(trackId), accountId);
+    return setValue(dailyTrackGroup, Keys::accounts, accounts);
 }

@@ -2,6 +2,8 @@
 
 #include "storage/settings/SettingsGroup.h"
 
+#include <QList>
+
 /** The daily GPS track switches and the current track's id (group "dailyTrack"). */
 class DailyTrackSettings : public SettingsGroup
 {
@@ -17,4 +19,8 @@ public:
     /** -1 when no track is stored. */
     int dailyTrackId() const;
     [[nodiscard]] bool setDailyTrackId(int id);
+    /** The account that recorded the track; -1 when none is known. */
+    int dailyTrackAccount(int trackId) const;
+    /** Records the track's account, and forgets every track that is not among those kept. */
+    [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks);
 };

@@ -108,6 +108,11 @@ public:
     [[nodiscard]] bool setDailyTrackIsFinishPoint(bool finishPoint) { return m_dailyTrack->setDailyTrackIsFinishPoint(finishPoint); }
     int dailyTrackId() const { return m_dailyTrack->dailyTrackId(); }
     [[nodiscard]] bool setDailyTrackId(int id) { return m_dailyTrack->setDailyTrackId(id); }
+    int dailyTrackAccount(int trackId) const { return m_dailyTrack->dailyTrackAccount(trackId); }
+    [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks)
+    {
+        return m_dailyTrack->setDailyTrackAccount(trackId, accountId, keptTracks);
+    }
 
     // Groups "pushMessage" and "device".
     QByteArray pushToken() const { return m_pushMessage->pushToken(); }

@@ -4,6 +4,7 @@
 #include "common/utils/FormatUtils.h"
 #include "common/utils/ListUtils.h"
 #include "engine/answers/attachments/BaseAttachmentAnswer.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 
@@ -188,27 +189,11 @@ void BaseAttachmentComponentViewModel::loadAttachments()
     m_attachments = m_interactor->getComponentAttachments(m_componentItem.key, m_attachmentIds);
     const QList<AttachmentItem> loaded = m_attachments;
     for (const AttachmentItem &attachment : loaded) {
-        if (QFileInfo(attachment.fileUrl).isFile())
+        // An empty file is what a download cut by a kill left behind: it is no more the file than none.
+        if (AnswerFilesRecovery::isUsable(attachment.fileUrl))
             continue;
         if (!attachment.serverUrl.isEmpty() && m_systemModel) {
-            const QPointer<BaseAttachmentComponentViewModel> self(this);
-            m_systemModel->downloadFile(
-                attachment.serverUrl,
-                [self] {
-                    if (self)
-                        emit self->attachmentsCountChanged(self->attachmentsCount());
-                },
-                nullptr, false);
-            const AttachmentItem stored = m_interactor->addServerAttachment(
-                m_componentItem.key, attachment.serverId, attachment.serverUrl, attachment.type,
-                m_systemModel->downloadedFilePath(), attachment.location.coordinates,
-                attachment.location.creationDateTime, attachment.id);
-            for (AttachmentItem &item : m_attachments) {
-                if (item.id == attachment.id && item.fileUrl == attachment.fileUrl) {
-                    item.fileUrl = stored.fileUrl;
-                    break;
-                }
-            }
+            fetchAgain(attachment);
             continue;
         }
         ++m_unloadedAttachmentsCount;
@@ -221,6 +206,35 @@ void BaseAttachmentComponentViewModel::loadAttachments()
     }
     if (!m_attachments.isEmpty())
         emit attachmentsCountChanged(attachmentsCount());
+}
+
+void BaseAttachmentComponentViewModel::fetchAgain(const AttachmentItem &attachment)
+{
+    // Fetched into the execution's media, never into the viewing folder that every exit clears; the row
+    // and the list take the new place only once the file has arrived whole.
+    const QString target = m_interactor->fetchedFilePath(attachment);
+    const QPointer<BaseAttachmentComponentViewModel> self(this);
+    m_systemModel->downloadFileTo(
+        attachment.serverUrl, target,
+        [self, attachment, target] {
+            if (!self)
+                return;
+            const AttachmentItem stored = self->m_interactor->addServerAttachment(
+                self->m_componentItem.key, attachment.serverId, attachment.serverUrl, attachment.type, target,
+                attachment.location.coordinates, attachment.location.creationDateTime, attachment.id);
+            if (stored.fileUrl != target) {
+                qWarning() << "The new place of attachment" << attachment.id << "was not stored";
+                return;
+            }
+            for (AttachmentItem &item : self->m_attachments) {
+                if (item.id == attachment.id) {
+                    item.fileUrl = target;
+                    break;
+                }
+            }
+            emit self->attachmentsCountChanged(self->attachmentsCount());
+        },
+        nullptr);
 }
 
 bool BaseAttachmentComponentViewModel::setAttachments(const QList<AttachmentItem> &attachments)

@@ -83,6 +83,8 @@ protected:
     SystemModel *m_systemModel;
 
 private:
+    /** Fetches the missing file of the attachment from its address, as loadAttachments asks. */
+    void fetchAgain(const AttachmentItem &attachment);
     /** Takes the stored answer and the list as they are now, without telling the page. */
     void takeStoredAnswerWith(const QList<AttachmentItem> &attachments);
 };

@@ -4,6 +4,7 @@
 #include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
+#include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
@@ -142,6 +143,28 @@ void ComponentsViewModel::stopRecordingAllTracks()
     m_infoConnectionsModel->showSystemNotification(tr("Запись трека завершена"));
     m_taskProgressInteractor->stopRecordingAllTracks();
     m_parkedTrackModels->clear();
+}
+
+void ComponentsViewModel::stopRecordingsForSignOut()
+{
+    if (m_taskProgressInteractor->isAnyTrackRecording() || !m_parkedTrackModels->empty())
+        stopRecordingAllTracks();
+    if (!m_audioInteractor || !m_audioInteractor->isRecording())
+        return;
+    qInfo() << "The audio recording stops with the sign-in";
+    // The component on screen attaches what it recorded; with none on screen the file stays where it was
+    // recorded, with the execution's media.
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        BaseComponentViewModel *viewModel = viewModelOf(entry);
+        if (viewModel->componentType() == Answer::Audio && viewModel->property("isRecording").toBool()) {
+            QMetaObject::invokeMethod(viewModel, "stopRecordingAudioAndSave");
+            return;
+        }
+    }
+    m_audioInteractor->stopRecording([](const QString &path) { qInfo() << "Audio recording kept at" << path; },
+                                     [](const QString &message) {
+                                         qWarning().noquote() << "Audio recording stop error" << message;
+                                     });
 }
 
 bool ComponentsViewModel::isRecordingAudioComponentInView() const

@@ -54,6 +54,11 @@ public:
     Q_INVOKABLE bool isTrackRecording() const;
     Q_INVOKABLE void stopRecordingAllTracks();
     Q_INVOKABLE bool isRecordingAudioComponentInView() const;
+    /**
+     * The end of a sign-in: every route and audio recording stops, and what each recorded up to now stays
+     * with its answer; no position or sound is taken for the account afterwards.
+     */
+    void stopRecordingsForSignOut();
     Q_INVOKABLE void updateComponentsErrorMessage();
     /** The first required, invalid and editable component; -1 when none. */
     Q_INVOKABLE int computeInvalidComponentIndex() const;

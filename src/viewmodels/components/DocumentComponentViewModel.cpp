@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 
 DocumentComponentViewModel::DocumentComponentViewModel(const ComponentItem &item, const QuestionPath &path,
                                                        const QList<int> &attachmentIds,
@@ -115,20 +116,21 @@ void DocumentComponentViewModel::onGetGeneratedTemplate(const ServerRenderPaperT
 {
     m_infoConnectionsModel->hideBusyIndicatorUi();
     const QPointer<DocumentComponentViewModel> self(this);
-    // Filled right after the start: a later download would otherwise lend this one its target.
-    auto target = std::make_shared<QString>();
     const QString url = reply.url;
     const qint64 size = reply.size;
-    m_systemModel->downloadFile(
-        url,
+    // The document is part of the answer: it lives with the execution's media, as a picked one does, and
+    // never in the viewing folder, which is cleared at every exit. Its row is written once it is whole.
+    const QString target =
+        m_interactor->newDocumentFilePath(m_componentItem.key, QFileInfo(QUrl(url).fileName()).completeSuffix());
+    m_systemModel->downloadFileTo(
+        url, target,
         [self, target, url, size] {
             if (!self)
                 return;
-            self->takeAttached(self->m_interactor->addDocumentToAnswer(self->m_componentItem.key, *target, url, size),
-                               *target);
+            self->takeAttached(self->m_interactor->addDocumentToAnswer(self->m_componentItem.key, target, url, size),
+                               target);
         },
-        nullptr, false);
-    *target = m_systemModel->downloadedFilePath();
+        nullptr);
 }
 
 QString DocumentComponentViewModel::paperTemplateString(int index) const

@@ -260,7 +260,8 @@ void PaperTemplatesComponentViewModel::onClickedDocument(int index)
     const QString url = m_attachments.at(index).fileUrl;
     const QString viewed = QDir(SystemModel::viewingFolder()).filePath(fileNameFromUrl(QUrl(url), false));
     qInfo().noquote() << QStringLiteral("File \"%1\" is opening").arg(viewed);
-    if (QFileInfo(viewed).isFile())
+    // An empty copy is what a download cut by a kill left: it is fetched again, not shown.
+    if (QFileInfo(viewed).isFile() && QFileInfo(viewed).size() > 0)
         m_systemModel->openFileWithExternalApplication(viewed);
     else
         m_systemModel->downloadAndOpenFile(url);

@@ -74,6 +74,8 @@ bool SingleChoiceViewModel::clearComponentItem()
     if (!BaseChoiceViewModel::clearComponentItem())
         return false;
     interactor->updateAnsweredChainColor(key.chainId, key.answeredPosition, key.executionId, QString());
+    // The conference's other side clears it too.
+    interactor->notifyVksAnswerChanged(key, QVariantList());
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "VideoComponentViewModel.h"
 
+#include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/progress/VideoAttachmentInteractor.h"
 
+#include <QDebug>
 #include <QPointer>
 
 VideoComponentViewModel::VideoComponentViewModel(const ComponentItem &item, const QuestionPath &path,
@@ -12,6 +14,7 @@ VideoComponentViewModel::VideoComponentViewModel(const ComponentItem &item, cons
     : BaseAttachmentComponentViewModel(item, path, attachmentIds, interactor, taskStateManager, componentsViewModel,
                                        systemModel)
     , m_videoInteractor(videoInteractor)
+    , m_signIn(interactor ? interactor->currentAccount() : 0)
 {
     setObjectName(QStringLiteral("VideoComponentViewModel"));
     loadAttachments();
@@ -27,6 +30,12 @@ BaseComponentViewModel *VideoComponentViewModel::create(const ComponentItem &ite
 
 void VideoComponentViewModel::saveVideoAttachment(const QString &path)
 {
+    // The camera may hand its file back after the sign-in it was opened under has ended: nothing more is
+    // stored for that account, and the file stays where the camera left it.
+    if (m_interactor && m_interactor->currentAccount() != m_signIn) {
+        qWarning() << "A video came after the sign-in of its component ended: it is not attached";
+        return;
+    }
     m_videoPath = path;
     if (!m_videoInteractor)
         return;

@@ -8,6 +8,7 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "network/BaseNetworkManager.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -755,6 +756,9 @@ void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionDa
                                             .arg(guard->m_progressInteractor->storedExecutionName(executionId),
                                                  message));
             }
+            // A file the inspector must attach again is named at once, not only behind the notice of giving up.
+            if (attempts == 1 && AnswerFilesRecovery::isMissingFileText(message))
+                guard->m_infoConnectionsModel->showErrorMessageUi(message);
             guard->sendNextExecution(runId, executions, index + 1, failed + 1);
         });
 }

@@ -14,12 +14,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTransform>
@@ -276,6 +278,24 @@ void SystemModel::createDb()
     DatabaseManager::openDatabase();
 }
 
+void SystemModel::catchUpStorage()
+{
+    if (DatabaseManager::catchUpSchema() || m_toldStorageBehind)
+        return;
+    m_toldStorageBehind = true;
+    if (m_infoConnectionsModel)
+        m_infoConnectionsModel->showErrorMessageUi(
+            storageBehindText(DatabaseManager::isSchemaBehindForLackOfSpace()));
+}
+
+QString SystemModel::storageBehindText(bool lackOfSpace)
+{
+    return lackOfSpace ? tr("Не удалось обновить хранилище данных: на устройстве не хватает места. Освободите место, "
+                            "и обновление повторится перед следующей отправкой.")
+                       : tr("Не удалось обновить хранилище данных на устройстве. Обновление повторится перед "
+                            "следующей отправкой.");
+}
+
 QString SystemModel::queryFromStdCin()
 {
     std::cout << "\n\n\n\n"
@@ -327,34 +347,46 @@ bool SystemModel::isControlPersonAccount() const
     return agent && agent->accountType == kControlPerson;
 }
 
+void SystemModel::removeViewingCopies(const QStringList &held)
+{
+    QSet<QString> kept;
+    for (const QString &file : held) {
+        const QUrl url(file);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : file;
+        if (!path.isEmpty())
+            kept.insert(QFileInfo(path).absoluteFilePath());
+    }
+    for (const QStandardPaths::StandardLocation location :
+         {QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation}) {
+        const QStringList locations = QStandardPaths::standardLocations(location);
+        if (locations.isEmpty())
+            continue;
+        const QDir folder(QDir(locations.last()).filePath(kAppFolder));
+        if (!folder.exists())
+            continue;
+        // The folder itself stays; only what is in it goes.
+        QDirIterator entries(folder.absolutePath(), QDir::Files | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = QFileInfo(entries.next()).absoluteFilePath();
+            if (kept.contains(path))
+                continue;
+            if (!QFile::remove(path))
+                qWarning() << "The copy kept for viewing could not be removed:" << path;
+        }
+    }
+}
+
 QString SystemModel::viewingFolder()
 {
     return appFolder(QStandardPaths::DocumentsLocation).absolutePath();
 }
-
-namespace {
-
-/** The empty file a download started with, once the download failed: no one may take it for the document. */
-void removeEmptyTarget(const QString &path)
-{
-    const QFileInfo target(path);
-    if (target.isFile() && target.size() == 0 && !QFile::remove(path))
-        qWarning() << "Can not remove the empty download target" << path;
-}
-
-} // namespace
 
 QString SystemModel::prepareDownload(const QString &url, bool isSubtitles)
 {
     const QString name = fileNameFromUrl(QUrl(url), isSubtitles);
     const QString path = appFolder(QStandardPaths::DocumentsLocation).filePath(name);
     m_downloadedFilePath = path;
-    // A file already there stays as it is until the new one has arrived whole.
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.close();
-    else
-        qWarning() << "Can not open file fo writing:" << path;
     m_infoConnectionsModel->showBusyIndicatorUi();
     return path;
 }
@@ -363,6 +395,22 @@ void SystemModel::downloadFile(const QString &url, const std::function<void()> &
                                const std::function<void(const QString &message)> &onError, bool isSubtitles)
 {
     const QString path = prepareDownload(url, isSubtitles);
+    fetch(url, path, onDone, onError);
+}
+
+void SystemModel::downloadFileTo(const QString &url, const QString &path, const std::function<void()> &onDone,
+                                 const std::function<void(const QString &message)> &onError)
+{
+    m_downloadedFilePath = path;
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    fetch(url, path, onDone, onError);
+}
+
+void SystemModel::fetch(const QString &url, const QString &path, const std::function<void()> &onDone,
+                        const std::function<void(const QString &message)> &onError)
+{
+    // Nothing is made at the path before the file has arrived whole: the downloader writes beside it and
+    // puts it in place only then, so a download cut by a kill leaves no file to be taken for this one.
     const QFileInfo target(path);
     QPointer<SystemModel> guard(this);
     m_downloadFilesRepository->downloadFile(
@@ -377,8 +425,7 @@ void SystemModel::downloadFile(const QString &url, const std::function<void()> &
             qInfo() << "File is downloaded successfully.";
         },
         [](qint64, qint64) {},
-        [guard, path, onError](const QString &message) {
-            removeEmptyTarget(path);
+        [guard, onError](const QString &message) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
@@ -403,8 +450,7 @@ void SystemModel::downloadAndOpenFile(const QString &url)
             guard->openFileWithExternalApplication(path);
         },
         [](qint64, qint64) {},
-        [guard, path](const QString &message) {
-            removeEmptyTarget(path);
+        [guard](const QString &message) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();

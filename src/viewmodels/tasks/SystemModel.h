@@ -68,6 +68,13 @@ public:
     Q_INVOKABLE QString mediaSize() const;
     Q_INVOKABLE void removeDb();
     Q_INVOKABLE void createDb();
+    /**
+     * Applies the migrations that a start without space left unapplied; while they still cannot be
+     * applied, the inspector is told so once in the run.
+     */
+    void catchUpStorage();
+    /** What the inspector is told of a database left on an older schema. */
+    static QString storageBehindText(bool lackOfSpace);
     /** Prompts on standard output and reads one statement up to ";"; empty for "exit", "quit" or nothing. */
     Q_INVOKABLE QString queryFromStdCin();
     Q_INVOKABLE void executeSqliteQuery(const QString &query);
@@ -83,9 +90,21 @@ public:
      */
     void downloadFile(const QString &url, const std::function<void()> &onDone,
                       const std::function<void(const QString &message)> &onError, bool isSubtitles);
+    /**
+     * Downloads to the given path, as downloadFile does otherwise: for a file an answer holds, which lives
+     * with the execution's media and never in the viewing folder. The path is taken only once the file has
+     * arrived whole and not empty; until then nothing is made there.
+     */
+    void downloadFileTo(const QString &url, const QString &path, const std::function<void()> &onDone,
+                        const std::function<void(const QString &message)> &onError);
     /** Downloads into the viewing folder and opens the file with the system's viewer. */
     void downloadAndOpenFile(const QString &url);
     const QString &downloadedFilePath() const { return m_downloadedFilePath; }
+    /**
+     * The end of a sign-in: the copies kept for viewing and the files saved from replies go, except a file
+     * that one of the held paths names (a file an answer holds stays wherever it is).
+     */
+    void removeViewingCopies(const QStringList &held);
     /** The folder that files downloaded or copied for viewing go to, created when missing. */
     static QString viewingFolder();
     /** Reads an SRT file; false, with the list unchanged, when it cannot be opened. */
@@ -118,8 +137,10 @@ private slots:
     void handleProcessError(QProcess::ProcessError error);
 
 private:
-    /** Resolves the viewing target of the URL, empties it, and shows the busy indicator. */
+    /** Resolves the viewing target of the URL and shows the busy indicator. */
     QString prepareDownload(const QString &url, bool isSubtitles);
+    void fetch(const QString &url, const QString &path, const std::function<void()> &onDone,
+               const std::function<void(const QString &message)> &onError);
 
     NetworkStateInteractor *m_networkStateInteractor;
     VersionInteractor *m_versionInteractor;
@@ -130,4 +151,5 @@ private:
     GeoManager *m_geoManager;
     QProcess *m_process = nullptr;
     QString m_downloadedFilePath = QStringLiteral("none");
+    bool m_toldStorageBehind = false;
 };

@@ -45,6 +45,11 @@ void ChannelTransport::forget(const QByteArray &digest)
     m_sender->forget(digest);
 }
 
+bool ChannelTransport::isPending(const QByteArray &digest) const
+{
+    return m_sender->isPending(digest);
+}
+
 void ChannelTransport::sendFrame(const QByteArray &frame)
 {
     if (m_frameOut)

@@ -35,6 +35,8 @@ public:
     QByteArray sendMessage(const std::string &text);
     /** Stops resending one message. */
     void forget(const QByteArray &digest);
+    /** Whether a message sent is still waiting for its acknowledgement. */
+    bool isPending(const QByteArray &digest) const;
     void sendFrame(const QByteArray &frame);
     void deliverText(const QByteArray &text);
     /** The id sent in acknowledgements; -1 while nobody is signed in. */

@@ -69,6 +69,11 @@ void Sender::forget(const QByteArray &digest)
         m_resendTimer.stop();
 }
 
+bool Sender::isPending(const QByteArray &digest) const
+{
+    return m_pending.contains(digest);
+}
+
 void Sender::onAcknowledge(const QByteArray &frame)
 {
     m_pending.remove(frame.mid(1, DigestLength));

@@ -26,6 +26,8 @@ public:
     /** Gives the message's digest; empty when it was not sent. */
     QByteArray zipFromQByteArray(const QByteArray &message);
     void forget(const QByteArray &digest);
+    /** Whether the message is still waiting for its acknowledgement. */
+    bool isPending(const QByteArray &digest) const;
     void onAcknowledge(const QByteArray &frame);
     void clear();
     int pendingCount() const;

@@ -224,19 +224,22 @@ private slots:
         inspector.session->stopVKS();
     }
 
-    void sendsAnAnswerOnlyWithAChosenValue_data()
+    void sendsTheFirstChosenValueOrTheClear_data()
     {
         QTest::addColumn<QVector<QVariant>>("values");
         QTest::addColumn<int>("sent");
-        QTest::newRow("no value") << QVector<QVariant>() << 0;
-        QTest::newRow("not a number") << QVector<QVariant>{QStringLiteral("x")} << 0;
-        QTest::newRow("the first of two") << QVector<QVariant>{5, 6} << 1;
+        QTest::addColumn<QJsonValue>("answer");
+        // Nothing chosen is a cleared answer: the peer clears it too.
+        QTest::newRow("no value") << QVector<QVariant>() << 1 << QJsonValue(QJsonValue::Null);
+        QTest::newRow("not a number") << QVector<QVariant>{QStringLiteral("x")} << 0 << QJsonValue();
+        QTest::newRow("the first of two") << QVector<QVariant>{5, 6} << 1 << QJsonValue(5);
     }
 
-    void sendsAnAnswerOnlyWithAChosenValue()
+    void sendsTheFirstChosenValueOrTheClear()
     {
         QFETCH(QVector<QVariant>, values);
         QFETCH(int, sent);
+        QFETCH(QJsonValue, answer);
         Environment environment;
         Side control(environment, controlPerson());
         RawPeer peer;
@@ -250,10 +253,15 @@ private slots:
         QCOMPARE(answers.size(), sent);
         if (sent > 0) {
             const QJsonObject action = objectOf(answers.first()).value(QLatin1String("action")).toObject();
-            QCOMPARE(action.value(QLatin1String("answer")).toInt(), 5);
+            QVERIFY(action.contains(QLatin1String("answer")));
+            QCOMPARE(action.value(QLatin1String("answer")), answer);
             QCOMPARE(action.value(QLatin1String("title")).toString(), QStringLiteral("Замечание"));
             QCOMPARE(action.value(QLatin1String("uuid")).toString(), QStringLiteral("a-1"));
             QCOMPARE(action.value(QLatin1String("end_time")).toDouble(), 1797000000.0);
+            // The text keeps the members in their order, the cleared value in its place.
+            const QString text = answers.first();
+            QVERIFY(text.indexOf(QLatin1String("\"title\"")) < text.indexOf(QLatin1String("\"answer\"")));
+            QVERIFY(text.indexOf(QLatin1String("\"answer\"")) < text.indexOf(QLatin1String("\"uuid\"")));
         }
     }
 

@@ -10,6 +10,7 @@
 #include "interactors/conference/VKSInteractor.h"
 #include "storage/dao/ExecutionDao.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
+#include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 
 #include <QJsonArray>
@@ -377,6 +378,52 @@ private slots:
         const QJsonValue sentDistrict = RevealingFixture::componentIn(body, 33).value(QStringLiteral("answer"));
         QVERIFY2(sentDistrict.isNull() || sentDistrict.isUndefined() || (sentDistrict.isArray() && sentDistrict.toArray().isEmpty()),
                  qPrintable(QJsonDocument(RevealingFixture::componentIn(body, 33)).toJson(QJsonDocument::Compact)));
+    }
+
+    void aChoiceClearedOnThePageGoesToThePeerAsCleared()
+    {
+        RevealingFixture fixture([](ReserveData &reserve) {
+            for (ComponentData &component : reserve.components) {
+                if (component.id == 30)
+                    component.isRequired = true;
+            }
+        });
+        QVERIFY(fixture.startConference());
+        fixture.session->setInspectorAllowedToEnter(true);
+        // The execution screen's use cases with the conference, as the composition root wires them.
+        TaskProgressInteractor operations{&fixture.stateManager, fixture.storage(), fixture.settings(), &fixture.paths,
+                                          &fixture.recording, fixture.client.repository.get(), &fixture.progress,
+                                          fixture.attachments.get(), fixture.tasks.get(), &fixture.context,
+                                          &fixture.trackManager, fixture.session.get()};
+        ComponentViewModelServices services = fixture.components.factory().services();
+        services.taskProgressInteractor = &operations;
+        QVERIFY(fixture.shown(30));
+        const ComponentItem item = fixture.shown(30)->componentItem();
+        const ComponentIdItem &key = item.key;
+        std::unique_ptr<BaseComponentViewModel> choice(SingleChoiceViewModel::create(
+            item, QuestionPath(VertexKey(key.executionId, 0), VertexKey(key.chainId, key.answeredPosition),
+                               VertexKey(key.questionId, key.answeredPosition)),
+            services));
+        const auto answers = [&fixture] {
+            QList<QJsonObject> actions;
+            for (const QString &text : fixture.peer.received(QStringLiteral("execution-set-answer")))
+                actions << QJsonDocument::fromJson(text.toUtf8()).object().value(QStringLiteral("action")).toObject();
+            return actions;
+        };
+
+        call(choice.get(), "setAnswerLiveData", {0});
+        call(choice.get(), "onSaveButtonClicked");
+        QTRY_COMPARE(answers().size(), 1);
+        QVERIFY(answers().first().value(QStringLiteral("answer")).isDouble());
+
+        QVERIFY(call(choice.get(), "clearComponentItem").toBool());
+        QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>());
+        QTRY_COMPARE(answers().size(), 2);
+        const QJsonObject cleared = answers().last();
+        QVERIFY(cleared.contains(QStringLiteral("answer")));
+        QVERIFY(cleared.value(QStringLiteral("answer")).isNull());
+        QCOMPARE(cleared.value(QStringLiteral("uuid")).toString(), QStringLiteral("W"));
+        QVERIFY(cleared.value(QStringLiteral("end_time")).toDouble() > 0);
     }
 
     void chainCountsNeedTheConferencesExecution()

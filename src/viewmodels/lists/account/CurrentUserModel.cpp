@@ -9,8 +9,12 @@
 #include "interactors/DailyTrackInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/database/AccountDataShelf.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/conference/VKSModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
+#include "viewmodels/tasks/SystemModel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -223,8 +227,16 @@ void CurrentUserModel::setDefaultData(bool reset)
     }
 }
 
+void CurrentUserModel::stopRecordingsForSignOut()
+{
+    m_dailyTrackInteractor->stopTracking();
+    if (m_recordings)
+        m_recordings->stopRecordingsForSignOut();
+}
+
 void CurrentUserModel::logout()
 {
+    stopRecordingsForSignOut();
     // What the account still says on its way out (the call's leave record, the room's close) goes out
     // whole under its own sign-in, before the sign-out ends it.
     m_profileInteractor->beginSignOut();
@@ -232,19 +244,48 @@ void CurrentUserModel::logout()
     // lets the sending queue go on, and the sign-out stops it.
     if (m_conference)
         m_conference->endForSignOut();
-    m_dailyTrackInteractor->stopTracking();
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();
     m_taskProgressViewModel->forgetSendsUnderWay();
     const bool stored = m_profileInteractor->logout();
+    // The account's documents opened for viewing are not left for the next one to find.
+    if (m_files && m_answers) {
+        if (const boost::optional<QStringList> held = m_answers->heldAttachmentFiles())
+            m_files->removeViewingCopies(*held);
+        else
+            qWarning() << "The files of the answers are unknown: the copies kept for viewing stay";
+    }
     // The page shows nothing of the account signed out.
     m_profile = ProfileData();
     m_schema = ProfileSchema();
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
     m_router->clearAndPush(PageNames::Login);
+    tellUnsentWorkKept();
     if (!stored)
         m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
+}
+
+QString CurrentUserModel::unsentWorkKeptText(int executions)
+{
+    return tr("Не отправлено заданий: %1. Они сохранены на этом телефоне и будут отправлены при следующем входе "
+              "этой же учётной записи на этом телефоне.")
+        .arg(executions);
+}
+
+QString CurrentUserModel::unsentTrackKeptText()
+{
+    return tr("Неотправленные точки трека дня сохранены на этом телефоне и будут отправлены при следующем входе "
+              "этой же учётной записи на этом телефоне.");
+}
+
+void CurrentUserModel::tellUnsentWorkKept()
+{
+    const UnsentWork work = AccountDataShelf::unsentWork();
+    if (work.executions > 0)
+        m_infoConnectionsModel->showWarningMessageUi(unsentWorkKeptText(work.executions));
+    else if (work.trackPoints > 0)
+        m_infoConnectionsModel->showWarningMessageUi(unsentTrackKeptText());
 }
 
 QString CurrentUserModel::photoPath() const

@@ -6,12 +6,15 @@
 #include <QObject>
 #include <QString>
 
+class ComponentsViewModel;
 class DailyTrackInteractor;
 class GeoManager;
 class GlobalRouter;
 class InfoConnectionsModel;
 class NetworkStateInteractor;
 class ProfileInteractor;
+class SystemModel;
+class TaskProgressInteractor;
 class TaskProgressViewModel;
 class VKSModel;
 
@@ -48,8 +51,28 @@ public:
                      ProfileInteractor *profileInteractor, GlobalRouter *router, GeoManager *geoManager,
                      DailyTrackInteractor *dailyTrackInteractor, QObject *parent = nullptr);
 
+    /** What a sign-out tells of the executions it leaves unsent, kept for the same account's next sign-in. */
+    static QString unsentWorkKeptText(int executions);
+    /** The same of daily-track points alone. */
+    static QString unsentTrackKeptText();
+
     /** The conference page's model, whose call a sign-out ends; none ends nothing. */
     void setConference(VKSModel *conference) { m_conference = conference; }
+    /**
+     * What the end of a sign-in reaches besides the daily track: the recordings of the check lists, the
+     * copies kept for viewing, and the answers whose files stay. None reaches nothing.
+     */
+    void setSignInEnd(ComponentsViewModel *recordings, SystemModel *files, TaskProgressInteractor *answers)
+    {
+        m_recordings = recordings;
+        m_files = files;
+        m_answers = answers;
+    }
+    /**
+     * Every recording stops (daily track, routes, audio): what each took up to now stays the account's,
+     * and nothing is taken for it afterwards. The first step of every road that ends a sign-in.
+     */
+    void stopRecordingsForSignOut();
     void setUserAvatar(const QString &userAvatar);
     void setHomeAddressText(const QString &text);
     void setHomeLatitude(double latitude);
@@ -125,6 +148,8 @@ private:
     void onProfileSchemaReceived(const ProfileSchema &schema);
     void onAvatarReceived(const QString &path);
     void onProfileError(const QString &message);
+    /** Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here. */
+    void tellUnsentWorkKept();
     void rebuildFullName();
     void rebuildInitials();
     QString distanceTo(const QVector<double> &geo, double latitude, double longitude) const;
@@ -137,6 +162,9 @@ private:
     GeoManager *m_geoManager;
     DailyTrackInteractor *m_dailyTrackInteractor;
     VKSModel *m_conference = nullptr;
+    ComponentsViewModel *m_recordings = nullptr;
+    SystemModel *m_files = nullptr;
+    TaskProgressInteractor *m_answers = nullptr;
 
     ProfileData m_profile;
     ProfileSchema m_schema;

@@ -54,7 +54,8 @@ DailyTrackModel::DailyTrackModel(InfoConnectionsModel *infoConnectionsModel, Geo
 
 void DailyTrackModel::applyAccountType()
 {
-    if (m_dailyTrackInteractor->isInspectorAccount())
+    // Only a signed-in inspector records: the agent of a sign-out stays stored for the next sign-in.
+    if (m_dailyTrackInteractor->isInspectorAccount() && m_dailyTrackInteractor->signedInAccount() != -1)
         m_dailyTrackInteractor->startTracking();
     else
         m_dailyTrackInteractor->stopTracking();

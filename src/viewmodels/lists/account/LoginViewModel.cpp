@@ -12,6 +12,7 @@
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/support/SupportInteractor.h"
+#include "storage/database/AccountDataShelf.h"
 #include "viewmodels/lists/NotificationsFilterModel.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
@@ -19,6 +20,7 @@
 #include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListModel.h"
 #include "viewmodels/lists/TasksFilterModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/lists/account/DailyTrackModel.h"
 #include "viewmodels/progress/InjunctionModel.h"
 #include "viewmodels/progress/InjunctionsListModel.h"
@@ -145,6 +147,7 @@ bool LoginViewModel::trySkipLogin()
     m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList : PageNames::Main);
     emit loggedIn();
     clearStaleReadyMarks();
+    m_systemModel->catchUpStorage();
     return true;
 }
 
@@ -228,9 +231,15 @@ void LoginViewModel::onLoginSuccess()
         m_router->clearAndPush(PageNames::Selfie);
         return;
     }
-    // The previous user's unsent points must not go out with this user's track.
-    if (m_loginInteractor->isAnotherUser())
+    // The previous user's recordings end before anything of this user's begins and before the previous
+    // user's data is set aside; their unsent points must not go out with this user's track.
+    if (m_loginInteractor->isAnotherUser()) {
+        if (m_signInEnd)
+            m_signInEnd->stopRecordingsForSignOut();
+        if (!setAsidePreviousAccount())
+            return;
         m_dailyTrackModel->dropStoredPoints();
+    }
     m_dailyTrackModel->applyAccountType();
     emit loggedIn();
     m_router->clearAndPush(m_profileInteractor->isVisInspectorAccount() ? PageNames::TasksList
@@ -240,6 +249,7 @@ void LoginViewModel::onLoginSuccess()
     if (m_vksInteractor)
         m_vksInteractor->updateAgentData();
     clearStaleReadyMarks();
+    m_systemModel->catchUpStorage();
 }
 
 void LoginViewModel::onLoginError(const QString &message)
@@ -295,6 +305,7 @@ void LoginViewModel::resetForAnotherUser()
     m_taskByMarkerFiltersModel->resetFilterModels();
     m_systemModel->removeDb();
     m_systemModel->removeMedia();
+    bringBackSignedInAccount();
     m_taskListModel->clearUnallocatedTasks();
     m_systemModel->createDb();
     m_taskListModel->clearModel();
@@ -306,6 +317,50 @@ void LoginViewModel::resetForAnotherUser()
     m_supportListModel->clear();
     m_supportIssueViewModel->clear();
     emit previousUserDataRemoved();
+}
+
+QString LoginViewModel::notSetAsideText(const QString &reason)
+{
+    return tr("Вход не выполнен: неотправленные данные предыдущей учётной записи не удалось сохранить на "
+              "телефоне (%1). Ничего не удалено. Освободите место и войдите снова.")
+        .arg(reason);
+}
+
+bool LoginViewModel::setAsidePreviousAccount()
+{
+    const UnsentWork work = AccountDataShelf::unsentWork();
+    if (!work.any())
+        return true;
+    const boost::optional<AgentData> &previous = m_loginInteractor->previousAccount();
+    QString key = previous ? AccountDataShelf::accountKey(previous->id, previous->email) : QString();
+    // Data of an account nobody can name is still not deleted.
+    if (key.isEmpty())
+        key = QStringLiteral("unknown");
+    qInfo() << "The previous account left" << work.executions << "executions and" << work.trackPoints
+            << "track points unsent: they are set aside";
+    QString reason;
+    if (AccountDataShelf::setAside(key, &reason))
+        return true;
+    // This user may see nothing of the previous one's, which stays in place: the sign-in goes no further.
+    if (!m_loginInteractor->withdrawSignIn())
+        qWarning() << "The sign-in taken back was not stored whole";
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    emit errorLogin(reason);
+    m_router->clearAndPush(PageNames::Login);
+    m_infoConnectionsModel->showErrorMessageUi(notSetAsideText(reason));
+    return false;
+}
+
+void LoginViewModel::bringBackSignedInAccount()
+{
+    const boost::optional<AgentData> account = m_loginInteractor->signedInAccount();
+    const QString key = account ? AccountDataShelf::accountKey(account->id, account->email) : QString();
+    QString reason;
+    if (!AccountDataShelf::bringBack(key, &reason))
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Не удалось вернуть неотправленные данные вашей учётной записи (%1): они остаются сохранены на "
+               "телефоне.")
+                .arg(reason));
 }
 
 void LoginViewModel::clearStaleReadyMarks()

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class CurrentUserModel;
 class DailyTrackModel;
 class FiltersInteractor;
 class GlobalRouter;
@@ -31,7 +32,8 @@ class VKSInteractor;
 /**
  * The sign-in page, its server chooser and the start-up decision whether signing in is needed. After
  * every successful sign-in it runs one fixed sequence, and for a user other than the stored one it
- * first empties what the previous user left behind.
+ * first empties what the previous user left behind: what that user has not sent is set aside under
+ * that account, and comes back at its next sign-in.
  */
 class LoginViewModel : public QObject
 {
@@ -54,9 +56,13 @@ public:
 
     bool showExtendedLogin() const { return m_showExtendedLogin; }
     void setShowExtendedLogin(bool show) { m_showExtendedLogin = show; }
+    /** Where the recordings of the account signed in before stop when another one signs in; none: nowhere. */
+    void setSignInEnd(CurrentUserModel *signInEnd) { m_signInEnd = signInEnd; }
 
     /** The login of the built-in demo account. */
     static QString demoLogin();
+    /** What a sign-in stopped because the previous account's unsent data could not be kept is told with. */
+    static QString notSetAsideText(const QString &reason);
 
 signals:
     void loggedIn();
@@ -101,6 +107,13 @@ private:
     /** Empties what the previous user left: filters, database, media, lists, the injunction screens and support. */
     void resetForAnotherUser();
     /**
+     * The previous account's database and media go aside under that account when they hold anything it
+     * has not sent. False when they could not: the sign-in is taken back and told, and nothing is removed.
+     */
+    bool setAsidePreviousAccount();
+    /** What was set aside under the account signing in comes back in place of the removed data. */
+    void bringBackSignedInAccount();
+    /**
      * Clears ready-to-send marks older than two days, only of executions the server has already
      * accepted: every other mark stays, since the user was told those answers will be sent.
      */
@@ -122,6 +135,7 @@ private:
     NotificationsModel *m_notificationsModel;
     NotificationsFilterModel *m_notificationsFilterModel;
     DailyTrackModel *m_dailyTrackModel;
+    CurrentUserModel *m_signInEnd = nullptr;
     InjunctionsListModel *m_injunctionsListModel;
     InjunctionModel *m_injunctionModel;
     ViolationModel *m_violationModel;

@@ -1,0 +1,189 @@
+#include "AccountDataShelf.h"
+
+#include "common/utils/FileUtils.h"
+#include "storage/database/DatabaseManager.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString shelfFolder = QStringLiteral("kept");
+const QString mediaFolder = QStringLiteral("media");
+const QString databaseName = QStringLiteral("db_name.sqlite");
+const QString partialSuffix = QStringLiteral(".partial");
+
+// Executions the server has taken: every cached task of theirs is in the executed list.
+const QString acceptedExecutions = QStringLiteral(
+    "SELECT executionId FROM taskdbitem WHERE executionId IS NOT NULL GROUP BY executionId "
+    "HAVING SUM(COALESCE(type, '') <> :executed) = 0");
+
+// One id per execution that holds something its account has not sent. A file row is on the server once
+// "uploaded" says so; a file the server gave is stored as uploaded.
+const QString unsentExecutions = QStringLiteral(
+    "SELECT COUNT(*) FROM ("
+    " SELECT id AS executionId FROM executiondata WHERE isReadyToSend = 1"
+    " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL AND COALESCE(uploaded, 0) = 0"
+    " UNION SELECT executionId FROM answeredcomponentdata WHERE executionId IS NOT NULL"
+    "  AND COALESCE(isPreAnswered, 0) = 0"
+    "  AND (numericAnswer IS NOT NULL OR stringAnswer IS NOT NULL OR length(listAnswer) > 4"
+    "   OR (latitude IS NOT NULL AND longitude IS NOT NULL))"
+    "  AND executionId NOT IN (%1)"
+    " UNION SELECT executionId FROM signrequests WHERE executionId IS NOT NULL AND executionId NOT IN (%1)"
+    ")").arg(acceptedExecutions);
+
+QString dataPath()
+{
+    return writableDataDir(QString()).absolutePath();
+}
+
+QString livePath(const QString &name)
+{
+    return QDir(dataPath()).filePath(name);
+}
+
+bool countRows(const QString &statement, int *count)
+{
+    QSqlQuery query;
+    query.prepare(statement);
+    if (statement.contains(QLatin1String(":executed")))
+        query.bindValue(QStringLiteral(":executed"), QStringLiteral("executed"));
+    if (!query.exec() || !query.next()) {
+        qWarning().noquote() << "Unsent work could not be counted:" << query.lastError().text();
+        return false;
+    }
+    *count = query.value(0).toInt();
+    return true;
+}
+
+void removeJournals(const QString &databasePath)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(databasePath + QLatin1String(suffix));
+}
+
+// A set-aside cut short by a kill: its media goes back where it came from, the rest is a copy.
+bool clearPartial(const QString &partial)
+{
+    if (!QFileInfo::exists(partial))
+        return true;
+    const QString media = QDir(partial).filePath(mediaFolder);
+    if (QFileInfo::exists(media) && !QFileInfo::exists(livePath(mediaFolder))
+        && !QDir().rename(media, livePath(mediaFolder)))
+        return false;
+    return QDir(partial).removeRecursively();
+}
+
+} // namespace
+
+UnsentWork AccountDataShelf::unsentWork()
+{
+    UnsentWork work;
+    if (!countRows(unsentExecutions, &work.executions))
+        work.unreadable = true;
+    if (!countRows(QStringLiteral("SELECT COUNT(*) FROM dailytracklocationdata"), &work.trackPoints))
+        work.unreadable = true;
+    return work;
+}
+
+QString AccountDataShelf::accountKey(int id, const QString &email)
+{
+    if (id > 0)
+        return QString::number(id);
+    const QString name = email.trimmed().toLower();
+    if (name.isEmpty())
+        return QString();
+    // A sign-in name is no file name: its digest is.
+    return QStringLiteral("name-")
+           + QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString AccountDataShelf::shelfPath()
+{
+    return writableDataDir(shelfFolder).absolutePath();
+}
+
+bool AccountDataShelf::holds(const QString &key)
+{
+    return !key.isEmpty() && QFileInfo::exists(QDir(shelfPath()).filePath(key));
+}
+
+bool AccountDataShelf::setAside(const QString &key, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        qWarning().noquote() << "The account's data was not set aside:" << reason;
+        if (error)
+            *error = reason;
+        return false;
+    };
+    if (key.isEmpty())
+        return fail(QStringLiteral("no account to keep it under"));
+    const QDir shelf(shelfPath());
+    const QString kept = shelf.filePath(key);
+    const QString partial = kept + partialSuffix;
+    if (QFileInfo::exists(kept))
+        return fail(QStringLiteral("data of this account is set aside already and was not given back"));
+    if (!clearPartial(partial) || !QDir().mkpath(partial))
+        return fail(QStringLiteral("the folder for it cannot be made"));
+
+    // A copy made by the database itself holds every committed row, whatever its journal holds.
+    const QString copy = QDir(partial).filePath(databaseName);
+    QSqlQuery vacuum;
+    vacuum.prepare(QStringLiteral("VACUUM INTO :path"));
+    vacuum.bindValue(QStringLiteral(":path"), copy);
+    if (!vacuum.exec()) {
+        const QString reason = vacuum.lastError().text();
+        QDir(partial).removeRecursively();
+        return fail(reason);
+    }
+    const QString media = livePath(mediaFolder);
+    const QString keptMedia = QDir(partial).filePath(mediaFolder);
+    if (QFileInfo::exists(media) && !QDir().rename(media, keptMedia)) {
+        QDir(partial).removeRecursively();
+        return fail(QStringLiteral("the media folder cannot be moved"));
+    }
+    if (!QDir().rename(partial, kept)) {
+        if (QFileInfo::exists(keptMedia))
+            QDir().rename(keptMedia, media);
+        QDir(partial).removeRecursively();
+        return fail(QStringLiteral("the set-aside folder cannot be named"));
+    }
+    qInfo() << "The account's unsent data is set aside";
+    return true;
+}
+
+bool AccountDataShelf::bringBack(const QString &key, QString *error)
+{
+    if (!holds(key))
+        return true;
+    const auto fail = [error](const QString &reason) {
+        qWarning().noquote() << "The account's data set aside was not given back:" << reason;
+        if (error)
+            *error = reason;
+        return false;
+    };
+    const QDir kept(QDir(shelfPath()).filePath(key));
+    const QString database = DatabaseManager::databasePath();
+    const QString media = livePath(mediaFolder);
+    // An empty media folder made anew since the removal holds nothing of anybody.
+    if (QFileInfo::exists(media) && QDir(media).isEmpty())
+        QDir().rmdir(media);
+    if (QFileInfo::exists(database) || QFileInfo::exists(media))
+        return fail(QStringLiteral("the data in place was not removed"));
+    // What the removed database left beside it would be played into the one given back.
+    removeJournals(database);
+    if (QFileInfo::exists(kept.filePath(databaseName)) && !QFile::rename(kept.filePath(databaseName), database))
+        return fail(QStringLiteral("the database cannot be moved back"));
+    if (QFileInfo::exists(kept.filePath(mediaFolder)) && !QDir().rename(kept.filePath(mediaFolder), media))
+        return fail(QStringLiteral("the media folder cannot be moved back"));
+    if (!QDir(kept.absolutePath()).removeRecursively())
+        qWarning() << "The emptied set-aside folder stays";
+    qInfo() << "The account's data set aside is given back";
+    return true;
+}

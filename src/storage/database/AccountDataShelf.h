@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+/** What the open database holds that its account has not yet sent to the server. */
+struct UnsentWork
+{
+    /** Executions marked ready, or holding answers, files or signed documents the server has not taken. */
+    int executions = 0;
+    /** Daily-track points not yet sent. */
+    int trackPoints = 0;
+    /** A table could not be read: what it holds is counted as unsent. */
+    bool unreadable = false;
+
+    bool any() const { return executions > 0 || trackPoints > 0 || unreadable; }
+};
+
+/**
+ * Keeps one account's database and media aside while another account works on the phone, and gives
+ * them back whole at that account's next sign-in. Nothing set aside is reachable from the places the
+ * program reads: it lies in a folder of its own inside the data folder.
+ */
+class AccountDataShelf
+{
+public:
+    /** Reads the database on the default connection. */
+    static UnsentWork unsentWork();
+
+    /** The shelf's name for an account: its id when known, else its sign-in name; empty when neither. */
+    static QString accountKey(int id, const QString &email);
+
+    /** Whether something is set aside under the key. */
+    static bool holds(const QString &key);
+
+    /**
+     * Copies the open database and moves the media folder under the key. Whole or not at all: on failure
+     * nothing of it stays aside, the database and the media are where they were, and error says why.
+     */
+    [[nodiscard]] static bool setAside(const QString &key, QString *error);
+
+    /**
+     * Puts what is set aside under the key back in place of the database file and the media folder, which
+     * must both be gone (removed for the account signing in); the database is to be opened afterwards.
+     * True, with nothing done, when nothing is set aside. On failure what was not put back stays aside.
+     */
+    [[nodiscard]] static bool bringBack(const QString &key, QString *error);
+
+    /** The folder of everything set aside. */
+    static QString shelfPath();
+};

@@ -1,0 +1,199 @@
+#include "DatabaseFixture.h"
+#include "ExecutionFixture.h"
+#include "TestRegistry.h"
+
+#include "common/utils/FileUtils.h"
+#include "engine/answers/text/StringAnswer.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+#include "storage/database/AccountDataShelf.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
+#include "storage/repositories/TaskRepository.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace DatabaseFixture;
+using namespace ExecutionFixture;
+
+namespace {
+
+/** What a row stores for execution 5 before the count. */
+enum Stored : int {
+    Received = 1,        // the content, nothing answered
+    Answered = 2,        // an answer given on the phone
+    Accepted = 4,        // every cached task of it in the executed list
+    Ready = 8,           // marked ready to send
+    FileNotSent = 16,    // a photo not uploaded
+    FileSent = 32,       // a photo uploaded
+    FileFromServer = 64, // a file the server gave
+    Signed = 128,        // a signing of the answered document
+    DailyPoint = 256,    // a daily-track point
+};
+
+} // namespace
+
+/** What counts as unsent when another inspector signs in, and the set-aside's own round trip. */
+class AccountDataShelfTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    Facade m_facade;
+    LocalStorage *m_storage = &m_facade.storage;
+    TaskRepository m_tasks{&m_facade.database};
+
+    void store(int stored)
+    {
+        if (stored & (Received | Answered | Ready | FileNotSent | FileSent | FileFromServer | Signed))
+            QVERIFY(m_storage->saveReserveData(twoChains()));
+        TaskItem task;
+        task.executionId = 5;
+        task.type = (stored & Accepted) ? QStringLiteral("executed") : QStringLiteral("my");
+        if (stored & ~DailyPoint)
+            QVERIFY(m_tasks.saveTask(task));
+        if (stored & (Answered | Signed)) {
+            AnsweredComponentData row;
+            row.id = 11;
+            row.chainId = 1;
+            row.questionId = 101;
+            row.executionId = 5;
+            row.isVisible = true;
+            QVERIFY(m_storage->saveAnsweredChain(
+                {AnsweredChainData(1, 0, 1, 5, QStringLiteral("chain"), QString(), QString(), 0, QString())},
+                {AnsweredQuestionData(101, 1, 0, 5, QString(), QString(), false, 1, QString())}, {row}));
+            QVERIFY(m_storage->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                          QSharedPointer<StringAnswer>::create(QStringLiteral("a"), ValidationItem())));
+        }
+        if (stored & Signed)
+            QVERIFY(m_storage->addSignRequest(SignRequestDbItem(70, QStringLiteral("signed"), 5, 11, 1, 101, 0)));
+        if (stored & Ready)
+            QVERIFY(m_storage->setExecutionReadyToSend(5, true));
+        for (int kind : {FileNotSent, FileSent, FileFromServer}) {
+            if (!(stored & kind))
+                continue;
+            AttachmentItem file;
+            file.fileUrl = QStringLiteral("/photo.jpg");
+            file.type = ComponentType(ComponentType::Photo);
+            file.executionId = 5;
+            file.componentId = 11;
+            file.fromServer = kind == FileFromServer;
+            file.id = m_storage->addFileAttachment(file);
+            QVERIFY(file.id > 0);
+            if (kind == FileSent) {
+                // As the upload road records what the server took.
+                file.serverId = 900;
+                file.serverUrl = QStringLiteral("https://files.example/900");
+                QVERIFY(m_storage->recordUploadedFile(file));
+            }
+        }
+        if (stored & DailyPoint)
+            QVERIFY(exec(QStringLiteral("INSERT INTO dailytracklocationdata (lat, lon, time) VALUES (55.5, 37.5, 1)")));
+    }
+
+private slots:
+    void init() { freshDatabase(); }
+
+    void countsWhatTheAccountHasNotSent_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("executions");
+        QTest::addColumn<int>("trackPoints");
+
+        QTest::newRow("nothing") << 0 << 0 << 0;
+        QTest::newRow("received, nothing answered") << int(Received) << 0 << 0;
+        QTest::newRow("answered, not sent") << int(Answered) << 1 << 0;
+        QTest::newRow("answered and accepted") << (Answered | Accepted) << 0 << 0;
+        QTest::newRow("marked ready without answers") << int(Ready) << 1 << 0;
+        QTest::newRow("marked ready though accepted") << (Answered | Accepted | Ready) << 1 << 0;
+        QTest::newRow("a file not uploaded") << int(FileNotSent) << 1 << 0;
+        QTest::newRow("a file uploaded, accepted") << (FileSent | Accepted) << 0 << 0;
+        QTest::newRow("a file of the server, accepted") << (FileFromServer | Accepted) << 0 << 0;
+        QTest::newRow("a signed document, not accepted") << int(Signed) << 1 << 0;
+        QTest::newRow("a daily-track point") << int(DailyPoint) << 0 << 1;
+        QTest::newRow("everything of one execution counts once")
+            << (Answered | Ready | FileNotSent | Signed | DailyPoint) << 1 << 1;
+    }
+
+    void countsWhatTheAccountHasNotSent()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, executions);
+        QFETCH(int, trackPoints);
+        store(stored);
+        const UnsentWork work = AccountDataShelf::unsentWork();
+        QVERIFY(!work.unreadable);
+        QCOMPARE(work.executions, executions);
+        QCOMPARE(work.trackPoints, trackPoints);
+        QCOMPARE(work.any(), executions + trackPoints > 0);
+    }
+
+    void aTableThatCannotBeReadCountsAsUnsent()
+    {
+        QVERIFY(exec(QStringLiteral("DROP TABLE signrequests")));
+        const UnsentWork work = AccountDataShelf::unsentWork();
+        QVERIFY(work.unreadable);
+        QVERIFY(work.any());
+    }
+
+    void accountsAreKeptApart_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("sameAs");
+        QTest::newRow("by id") << 7 << "a@example.org" << "7";
+        QTest::newRow("by name, whatever its case") << 0 << " A@Example.org" << "a@example.org";
+    }
+
+    void accountsAreKeptApart()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, email);
+        QFETCH(QString, sameAs);
+        const QString key = AccountDataShelf::accountKey(id, email);
+        QVERIFY(!key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('@')));
+        if (id > 0)
+            QCOMPARE(key, sameAs);
+        else
+            QCOMPARE(key, AccountDataShelf::accountKey(0, sameAs));
+        QVERIFY(AccountDataShelf::accountKey(0, QString()).isEmpty());
+    }
+
+    /** Set aside and given back: the same rows and files, and nothing left of either step behind. */
+    void whatIsSetAsideComesBackWhole()
+    {
+        store(Answered | Ready);
+        const QString photo = QDir(writableDataDir(QStringLiteral("media/5/photo/uploads")).path()).filePath("p.jpg");
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4);
+        file.close();
+
+        QString error;
+        QVERIFY2(AccountDataShelf::setAside(QStringLiteral("7"), &error), qPrintable(error));
+        QVERIFY(AccountDataShelf::holds(QStringLiteral("7")));
+        QVERIFY(!QFileInfo::exists(photo));
+        // Set aside twice, the first is not overwritten.
+        QVERIFY(!AccountDataShelf::setAside(QStringLiteral("7"), &error));
+        QVERIFY(!error.isEmpty());
+
+        freshDatabase();
+        QVERIFY(m_tasks.getTasksByExecutionId(5).isEmpty());
+        // Given back only in place of removed data.
+        QVERIFY(!AccountDataShelf::bringBack(QStringLiteral("7"), &error));
+        QVERIFY(DatabaseManager::removeDatabase());
+        QVERIFY2(AccountDataShelf::bringBack(QStringLiteral("7"), &error), qPrintable(error));
+        DatabaseManager::openDatabase();
+        QCOMPARE(m_tasks.getTasksByExecutionId(5).size(), 1);
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+        QVERIFY(QFile(photo).open(QIODevice::ReadOnly));
+        QVERIFY(!AccountDataShelf::holds(QStringLiteral("7")));
+        QVERIFY(QDir(AccountDataShelf::shelfPath()).isEmpty());
+        // Nothing set aside: nothing to give back, and nothing fails.
+        QVERIFY(AccountDataShelf::bringBack(QStringLiteral("8"), &error));
+    }
+};
+
+TELVARION_TEST(AccountDataShelfTest)
+
+#include "AccountDataShelfTest.moc"

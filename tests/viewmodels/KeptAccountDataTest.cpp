@@ -1,0 +1,409 @@
+#include "AccountFixture.h"
+#include "FakeDBusService.h"
+#include "MediaFiles.h"
+#include "MetaCall.h"
+#include "RequireWritten.h"
+#include "SmallDisk.h"
+#include "TestRegistry.h"
+#include "../storage/ExecutionFixture.h"
+
+#include "common/pages/PageNames.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "engine/answers/text/StringAnswer.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+#include "storage/database/AccountDataShelf.h"
+#include "storage/database/MigrationManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+using MetaCall::invoke;
+
+namespace {
+
+const QString GET = QStringLiteral("GET");
+const QString POST = QStringLiteral("POST");
+const QString notificationsPath = QStringLiteral("/api/v1/actor/notifications");
+const QByteArray accepted = R"({"success":true})";
+
+QString answersPath(int executionId)
+{
+    return QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
+}
+
+QString imagesPath(int executionId)
+{
+    return QStringLiteral("/api/v1/executions/%1/images").arg(executionId);
+}
+
+QByteArray notificationsReply(const QList<int> &ids)
+{
+    QJsonArray items;
+    for (int id : ids) {
+        items.append(QJsonObject{{"id", id},
+                                 {"title", QStringLiteral("title %1").arg(id)},
+                                 {"body", QStringLiteral("body %1").arg(id)},
+                                 {"updated_at", 1700000000 + id},
+                                 {"is_new", true},
+                                 {"dimensions", QJsonArray()}});
+    }
+    return QJsonDocument(QJsonObject{{"notifications", items},
+                                     {"total_elements", ids.size()},
+                                     {"total_pages", 1},
+                                     {"page", 0},
+                                     {"unread_count", ids.size()}})
+        .toJson(QJsonDocument::Compact);
+}
+
+/** The rows of the execution in the table, -1 when they cannot be counted. */
+int rowsOf(const QString &table, int executionId)
+{
+    const QString column = table == QLatin1String("executiondata") ? QStringLiteral("id") : QStringLiteral("executionId");
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :id").arg(table, column));
+    query.bindValue(QStringLiteral(":id"), executionId);
+    if (!query.exec() || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QList<int> readyExecutions(TaskProgressInteractor &interactor)
+{
+    QList<int> ready;
+    for (const ExecutionData &execution : interactor.getStoredExecutions())
+        ready << execution.id;
+    return ready;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/** Bodies received, each with the access token it came under. */
+using SentBodies = QList<QPair<QByteArray, QByteArray>>;
+
+/** What an inspector left unsent: an answered execution with a photo and a signed document. */
+struct Unsent
+{
+    int executionId = 0;
+    QString answer;
+    QString photo;
+    QByteArray photoBytes;
+};
+
+} // namespace
+
+/**
+ * Two inspectors on one phone: what one leaves unsent is set aside at the other's sign-in, never shown to
+ * the other, and given back whole at its owner's next sign-in, to be sent under the owner's own sign-in.
+ */
+class KeptAccountDataTest : public AccountTestCase
+{
+    Q_OBJECT
+
+private:
+    void prepare()
+    {
+        f->server().setReply(GET, notificationsPath, 200, notificationsReply({}));
+        f->server().setReply(POST, dailyTrackPath, 200, "{}");
+        f->client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
+        f->build();
+        // As the program wires it: every sign-in starts the queue of what is left to send.
+        QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, &f->progressViewModel,
+                         &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
+    }
+
+    void signIn(int id, const QByteArray &token, const QList<int> &notifications = {})
+    {
+        f->server().setReply(POST, signInPath, 200, agentJson(id, QStringLiteral("inspector")),
+                             {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}});
+        f->signingInId = id;
+        f->replyProfile();
+        f->server().setReply(GET, notificationsPath, 200, notificationsReply(notifications));
+        const int asked = f->server().requests(GET, notificationsPath).size();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
+        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
+        QTRY_VERIFY(f->server().requests(GET, notificationsPath).size() > asked);
+        QTRY_COMPARE(f->notificationsModel.rowCount(), notifications.size());
+        QTRY_VERIFY(!f->info.isBlockInput());
+    }
+
+    void signOut() { invoke(f->currentUser.get(), "logout"); }
+
+    /** Opened as its page opens it: the answered chains are built and stored. */
+    void buildAnsweredChains(int executionId)
+    {
+        TaskStateManager graph(&f->tasks, nullptr, &f->storage, nullptr);
+        TaskProgress progress(&f->storage, &graph);
+        graph.setProgress(&progress);
+        REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(executionId));
+    }
+
+    /** Stored as the execution's page stores them: the task, the answer, the photo and its row, the signing. */
+    Unsent storeUnsent(int executionId, const QString &owner)
+    {
+        Unsent unsent;
+        unsent.executionId = executionId;
+        unsent.answer = QStringLiteral("answer of ") + owner;
+        ReserveData content = ExecutionFixture::twoChains(executionId);
+        content.components.append(ExecutionFixture::component(16, ComponentType::Photo, 1, 101, 6, executionId));
+        REQUIRE_WRITTEN(f->storage.saveReserveData(content));
+        TaskItem task;
+        task.executionId = executionId;
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.type = QStringLiteral("my");
+        task.name = QStringLiteral("task of ") + owner;
+        REQUIRE_WRITTEN(f->tasks.saveTask(task));
+        buildAnsweredChains(executionId);
+        const ComponentIdItem answered(11, 1, 0, 101, executionId);
+        REQUIRE_WRITTEN(f->storage.saveAnswer(answered, QSharedPointer<StringAnswer>::create(unsent.answer, ValidationItem())));
+
+        const ComponentIdItem photoKey(16, 1, 0, 101, executionId);
+        unsent.photo = f->paths.componentAttachmentFilePath(photoKey, true, ComponentType(ComponentType::Photo),
+                                                            QStringLiteral("jpg"));
+        unsent.photoBytes = MediaFiles::jpegWithExif();
+        writeFile(unsent.photo, unsent.photoBytes);
+        AttachmentItem row;
+        row.fileUrl = unsent.photo;
+        row.type = ComponentType(ComponentType::Photo);
+        row.executionId = executionId;
+        row.componentId = 16;
+        REQUIRE_WRITTEN(f->storage.addFileAttachment(row) > 0);
+        REQUIRE_WRITTEN(f->storage.addSignRequest(
+            SignRequestDbItem(700 + executionId, QStringLiteral("signed"), executionId, 11, 1, 101, 0)));
+        REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(executionId, true));
+        f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
+        return unsent;
+    }
+
+    /** Nothing of the execution is in sight of the account signed in: lists, rows, files, queue. */
+    void verifyNothingOf(const Unsent &unsent)
+    {
+        f->taskListModel.update();
+        for (int row = 0; row < f->taskListModel.rowCount(); ++row)
+            QVERIFY(f->taskListModel.data(f->taskListModel.index(row, 0), BaseTaskListModel::ExecutionIdRole).toInt() != unsent.executionId);
+        QVERIFY(f->tasks.getTasksByExecutionId(unsent.executionId).isEmpty());
+        QVERIFY(f->storage.getFileAttachments(unsent.executionId).isEmpty());
+        for (const QString &table : {"executiondata", "answeredcomponentdata", "fileattachmentdata", "signrequests"})
+            QCOMPARE(rowsOf(table, unsent.executionId), 0);
+        QVERIFY(!readyExecutions(f->progressInteractor).contains(unsent.executionId));
+        QVERIFY(!QFileInfo::exists(unsent.photo));
+        QVERIFY(!QFileInfo::exists(m_environment->data.filePath(QStringLiteral("media/%1").arg(unsent.executionId))));
+    }
+
+    /** Every row and file of the execution is back as it was left. */
+    void verifyBack(const Unsent &unsent)
+    {
+        QCOMPARE(f->tasks.getTasksByExecutionId(unsent.executionId).size(), 1);
+        const QList<AttachmentItem> files = f->storage.getFileAttachments(unsent.executionId);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files.first().fileUrl, unsent.photo);
+        QCOMPARE(bytesOf(unsent.photo), unsent.photoBytes);
+        QCOMPARE(f->storage.getSignRequests(ComponentIdItem(11, 1, 0, 101, unsent.executionId)).size(), 1);
+        QCOMPARE(readyExecutions(f->progressInteractor), QList<int>{unsent.executionId});
+    }
+
+    /** The answers bodies the server received for the execution, with the token each came under. */
+    SentBodies answersSent(int executionId) const
+    {
+        SentBodies sent;
+        for (const TestHttpServer::Request &request : f->server().requests(POST, answersPath(executionId)))
+            sent.append({request.header("access-token"), request.body});
+        return sent;
+    }
+
+    void acceptSending(int executionId)
+    {
+        f->server().setReply(POST, imagesPath(executionId), 200,
+                             "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
+        f->server().setReply(POST, answersPath(executionId), 200, accepted);
+    }
+
+    bool hasShown(const QString &text) const { return f->shown.filter(text).size() > 0; }
+
+private slots:
+    void anotherInspectorSeesNothingOfTheUnsentWorkAndItsOwnerSendsItLater_data()
+    {
+        QTest::addColumn<bool>("secondLeavesWork");
+        QTest::newRow("the second inspector sends everything") << false;
+        QTest::newRow("the second inspector's own unsent work is set aside in turn") << true;
+    }
+
+    void anotherInspectorSeesNothingOfTheUnsentWorkAndItsOwnerSendsItLater()
+    {
+        QFETCH(bool, secondLeavesWork);
+        prepare();
+        // No send goes through until the test says so.
+        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
+        f->server().setReply(POST, answersPath(6), 503, R"({"message":"later"})");
+        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        f->server().setReply(POST, imagesPath(6), 503, R"({"message":"later"})");
+
+        signIn(1, "TOKEN-A", {41});
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+        QVERIFY2(hasShown(QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)),
+                 qPrintable(f->shown.join('\n')));
+
+        signIn(2, "TOKEN-B");
+        verifyNothingOf(ofA);
+        f->taskListModel.update();
+        QCOMPARE(f->taskListModel.rowCount(), 0);
+        QVERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        QCOMPARE(f->notificationsModel.rowCount(), 0);
+        QVERIFY(f->notificationStore.getNotifications().isEmpty());
+        QVERIFY(answersSent(5).isEmpty());
+
+        Unsent ofB;
+        if (secondLeavesWork)
+            ofB = storeUnsent(6, QStringLiteral("B"));
+        f->shown.clear();
+        signOut();
+        QCOMPARE(hasShown(CurrentUserModel::unsentWorkKeptText(1)), secondLeavesWork);
+
+        acceptSending(5);
+        signIn(1, "TOKEN-A", {41});
+        if (secondLeavesWork)
+            verifyNothingOf(ofB);
+        // What A's queue sent is A's execution, once, under A's sign-in, with A's answer.
+        QTRY_COMPARE(answersSent(5).size(), 1);
+        QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
+        QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
+        const QList<TestHttpServer::Request> photos = f->server().requests(POST, imagesPath(5));
+        QCOMPARE(photos.size(), 1);
+        QCOMPARE(photos.first().header("access-token"), QByteArray("TOKEN-A"));
+        QTRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
+        QCOMPARE(f->storage.getFileAttachments(5).size(), 1);
+        QVERIFY(answersSent(6).isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(answersSent(5).size(), 1);
+
+        if (!secondLeavesWork)
+            return;
+        // B comes back to her own work, which goes out under her sign-in.
+        acceptSending(6);
+        signOut();
+        signIn(2, "TOKEN-B");
+        QTRY_COMPARE(answersSent(6).size(), 1);
+        QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
+        QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QCOMPARE(answersSent(5).size(), 1);
+    }
+
+    void theOwnersDataComesBackWholeBeforeAnythingIsSent()
+    {
+        prepare();
+        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
+        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        signIn(1, "TOKEN-A");
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+        signIn(2, "TOKEN-B");
+        QVERIFY(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
+        signOut();
+        // The queue is held back so that what came back can be seen before it goes.
+        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        signIn(1, "TOKEN-A");
+        verifyBack(ofA);
+        QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
+        QVERIFY(!AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
+    }
+
+    void withNothingUnsentTheDataIsRemovedAsBefore()
+    {
+        prepare();
+        signIn(1, "TOKEN-A");
+        // Sent and accepted: the server has it all.
+        REQUIRE_WRITTEN(f->storage.saveReserveData(ExecutionFixture::twoChains(5)));
+        TaskItem task;
+        task.executionId = 5;
+        task.type = QStringLiteral("executed");
+        REQUIRE_WRITTEN(f->tasks.saveTask(task));
+        buildAnsweredChains(5);
+        REQUIRE_WRITTEN(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                              QSharedPointer<StringAnswer>::create(QStringLiteral("sent"), ValidationItem())));
+        const QString viewed = writeFile(m_environment->data.filePath(QStringLiteral("media/5/photo/downloads/1.jpg")), "jpeg");
+        f->shown.clear();
+        signOut();
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")), QStringList());
+
+        signIn(2, "TOKEN-B");
+        QVERIFY(QDir(AccountDataShelf::shelfPath()).isEmpty());
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QVERIFY(!QFileInfo::exists(viewed));
+        signOut();
+        signIn(1, "TOKEN-A");
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
+    }
+
+    /**
+     * The disk has no room for a copy of the database when another inspector signs in: nothing is deleted,
+     * the sign-in goes no further and says why; with space again it goes through and keeps the work aside.
+     */
+    void aSetAsideWithoutSpaceDeletesNothing()
+    {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("this machine cannot mount a small file system");
+        {
+            const QByteArray previous = qgetenv("TMPDIR");
+            qputenv("TMPDIR", disk.path().toUtf8());
+            renew(false);
+            qputenv("TMPDIR", previous);
+        }
+        QVERIFY(m_environment->data.dataPath().startsWith(disk.path()));
+        prepare();
+        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
+        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        signIn(1, "TOKEN-A");
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+
+        // Room left for the sign-in's own small files, none for a copy of the database.
+        const QString spare = QDir(disk.path()).filePath(QStringLiteral("spare"));
+        writeFile(spare, QByteArray(48 * 1024, 's'));
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::remove(spare));
+        f->shown.clear();
+        f->pages.clear();
+        f->server().setReply(POST, signInPath, 200, agentJson(2, QStringLiteral("inspector")),
+                             {{"access-token", "TOKEN-B"}, {"client", "CB"}, {"uid", "uB"}});
+        f->signingInId = 2;
+        f->replyProfile();
+        QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user2@example.org"), QStringLiteral("p")});
+        QTRY_COMPARE(refused.count(), 1);
+        QVERIFY2(hasShown(LoginViewModel::notSetAsideText(refused.first().first().toString())),
+                 qPrintable(f->shown.join('\n')));
+        QCOMPARE(f->pages.last(), QStringLiteral("push ") + PageNames::Login);
+        QVERIFY(!f->settings()->hasAuthHeaders());
+        QCOMPARE(f->settings()->agent()->id, 1);
+        QVERIFY(f->server().requests(GET, profilePath).size() == 1);
+        verifyBack(ofA);
+        QVERIFY(!AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
+
+        disk.free();
+        signIn(2, "TOKEN-B");
+        verifyNothingOf(ofA);
+        QVERIFY(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
+        f = nullptr;
+        m_environment.reset();
+    }
+};
+
+TELVARION_TEST(KeptAccountDataTest)
+
+#include "KeptAccountDataTest.moc"

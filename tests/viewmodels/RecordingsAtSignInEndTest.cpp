@@ -1,0 +1,239 @@
+#include "AttachmentFixture.h"
+#include "FakeAudioRecorder.h"
+#include "FakeDBusService.h"
+#include "MediaFiles.h"
+#include "MetaCall.h"
+#include "RequireWritten.h"
+#include "TestRegistry.h"
+
+#include "common/pages/StartScreenProvider.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/ProfileInteractor.h"
+#include "interactors/audio/AudioRecordingInteractor.h"
+#include "network/JsonNetworkManager.h"
+#include "storage/media/AudioRepository.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "storage/settings/SignInSession.h"
+#include "viewmodels/components/ComponentViewModelMakers.h"
+#include "viewmodels/lists/MapModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/lists/account/DailyTrackModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString dailyTrackPath = QStringLiteral("/api/v1/daily_track");
+
+/**
+ * Inspector A signed in with execution 5 open on the question that holds the route recording (13) and the
+ * audio component (33), as the pages build them: positions come from the position source through the map's
+ * model, the recorder is the stand-in, and the account's pages (profile, daily track) stand beside.
+ */
+struct RecordingsFixture : AttachmentFixture
+{
+    QList<QPointer<FakeAudioRecorder>> recorders;
+    AudioRepository audioRepository{&paths, [this] {
+                                        auto recorder = std::make_unique<FakeAudioRecorder>();
+                                        recorder->codecs = QStringList{QStringLiteral("audio/pcm")};
+                                        recorder->containers = QStringList{QStringLiteral("wav")};
+                                        recorders.append(recorder.get());
+                                        return std::unique_ptr<IAudioRecorder>(std::move(recorder));
+                                    }};
+    AudioRecordingInteractor audio{&audioRepository};
+    ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
+                             &info, parts.systemModel.get(), &router, device.get()};
+    MapModel map{device.get(), &progressInteractor};
+    TaskProgressViewModel progressPage{&parts.networkState, &progressInteractor, &stateManager, &contextInteractor,
+                                       parts.systemModel.get(), &info, &router};
+    ProfileRepository profiles{&facade->database};
+    StartScreenProvider startScreen;
+    ProfileInteractor profile{client.repository.get(), settings(), &profiles, &parts.downloads, &paths, &startScreen,
+                              &parts.networkState};
+    DailyTrackRepository trackPoints{&facade->database};
+    DailyTrackInteractor dailyTrack{client.repository.get(), settings(), &trackPoints, device.get()};
+    std::unique_ptr<DailyTrackModel> dailyTrackModel;
+    std::unique_ptr<CurrentUserModel> currentUser;
+
+    RecordingsFixture()
+    {
+        addComponentViewModelMakers(page.factory());
+        device->startGps();
+        signIn(3, "T0");
+        client.transport.server.setReply(QStringLiteral("POST"), dailyTrackPath, 200, "{}");
+        dailyTrackModel = std::make_unique<DailyTrackModel>(&info, device.get(), &dailyTrack, &router);
+        currentUser = std::make_unique<CurrentUserModel>(&info, &progressPage, &parts.networkState, &profile, &router,
+                                                         device.get(), &dailyTrack);
+        currentUser->setSignInEnd(&page, parts.systemModel.get(), &progressInteractor);
+        // A refused token signs the user out, as the composition root wires it.
+        QObject::connect(&client.transport.manager, &JsonNetworkManager::authorizationFailed, currentUser.get(),
+                         &CurrentUserModel::logout);
+        openTask(QStringLiteral("my"), files());
+        context.setPosition(0, 0);
+        page.reloadAll();
+    }
+
+    /** The sign-in as the sign-in use case leaves it: the agent, its headers, a new session. */
+    void signIn(int agentId, const QString &token)
+    {
+        AgentData agent;
+        agent.id = agentId;
+        agent.accountType = QStringLiteral("inspector");
+        REQUIRE_WRITTEN(settings()->setAgent(agent));
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C"), token, QStringLiteral("u"))));
+        settings()->session()->renew();
+    }
+
+    BaseComponentViewModel *shownOnPage(int componentId)
+    {
+        for (int i = 0; i < page.componentModelsCount(); ++i) {
+            BaseComponentViewModel *viewModel = page.getComponentModel(i);
+            if (viewModel->componentItem().key.componentId == componentId)
+                return viewModel;
+        }
+        return nullptr;
+    }
+
+    void fix(double latitude) { source->deliver(TestPositionSource::fix(latitude, 37.5)); }
+
+    /** Rows of the route of component 13, as its storage keeps them. */
+    static int storedRoutePoints()
+    {
+        QSqlQuery query(QStringLiteral("SELECT COUNT(*) FROM answeredtrackpointdata WHERE componentId = 13"));
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    /** Files recorded for the audio component. */
+    QStringList audioFiles() const
+    {
+        QStringList files;
+        for (const QPointer<FakeAudioRecorder> &recorder : recorders) {
+            if (recorder && recorder->records > 0)
+                files << recorder->location.toLocalFile();
+        }
+        return files;
+    }
+};
+
+bool writeVideo(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+/**
+ * Every recording of a check list stops when the sign-in ends (the sign-out, or the server refusing the
+ * token): what it took until then stays with A's answer, and no position or sound is taken for A after it,
+ * nor after the next inspector's sign-in.
+ */
+class RecordingsAtSignInEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aRecordingUnderWayStopsAndKeepsWhatItTook_data()
+    {
+        QTest::addColumn<QString>("recording");
+        QTest::addColumn<QString>("end");
+        for (const QString &recording : {QStringLiteral("route"), QStringLiteral("audio"), QStringLiteral("video")}) {
+            for (const QString &end : {QStringLiteral("sign-out"), QStringLiteral("refused token")})
+                QTest::newRow(qPrintable(recording + QStringLiteral(", ") + end)) << recording << end;
+        }
+    }
+
+    void aRecordingUnderWayStopsAndKeepsWhatItTook()
+    {
+        QFETCH(QString, recording);
+        QFETCH(QString, end);
+        RecordingsFixture fixture;
+        const ComponentIdItem route = ProgressFixture::key(13);
+        BaseComponentViewModel *track = fixture.shownOnPage(13);
+        BaseComponentViewModel *audio = fixture.shownOnPage(33);
+        BaseComponentViewModel *video = fixture.shownOnPage(32);
+        QVERIFY(track && audio && video);
+        QString cameraFile;
+
+        if (recording == QLatin1String("route")) {
+            call(track, "onResumeTrack");
+            QVERIFY(fixture.progressInteractor.isAnyTrackRecording());
+        } else if (recording == QLatin1String("video")) {
+            // One video shot and kept; the camera is open for the next when the sign-in ends.
+            call(video, "onCameraButtonClick");
+            const QString shot = call(video, "videoPath").toString();
+            QVERIFY(writeVideo(shot, "A's first video"));
+            call(video, "saveVideoAttachment", {shot});
+            QCOMPARE(fixture.storedIds(32).size(), 1);
+            call(video, "onCameraButtonClick");
+            cameraFile = call(video, "videoPath").toString();
+            QVERIFY(!cameraFile.isEmpty() && cameraFile != shot);
+        } else {
+            call(audio, "startRecordingAudio");
+            fixture.recorders.last()->moveTo(QMediaRecorder::RecordingStatus);
+            QVERIFY(fixture.audio.isRecording());
+        }
+        fixture.fix(55.1);
+        if (recording == QLatin1String("route"))
+            QTRY_COMPARE(RecordingsFixture::storedRoutePoints(), 1);
+
+        if (end == QLatin1String("sign-out")) {
+            call(fixture.currentUser.get(), "logout");
+        } else {
+            // A's next track point meets the server's refusal of A's token.
+            fixture.client.transport.server.setReply(QStringLiteral("POST"), dailyTrackPath, 401, "{}");
+            fixture.fix(55.2);
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.settings()->hasAuthHeaders(), 10000);
+        }
+        const int routeOfA = RecordingsFixture::storedRoutePoints();
+        QVERIFY(routeOfA >= (recording == QLatin1String("route") ? 1 : 0));
+
+        // Stopped with the sign-in, whatever the end.
+        QVERIFY(!fixture.progressInteractor.isAnyTrackRecording());
+        QVERIFY(!fixture.trackManager.isSubscribed(route));
+        QVERIFY(!fixture.dailyTrack.isEnabled());
+        if (recording == QLatin1String("route")) {
+            QCOMPARE(track->property("isTrackRecording").toBool(), false);
+        } else if (recording == QLatin1String("video")) {
+            // The camera hands back what it took after the end: A's answer does not take it.
+            QVERIFY(writeVideo(cameraFile, "A's second video"));
+            call(video, "saveVideoAttachment", {cameraFile});
+            QCOMPARE(fixture.storedIds(32).size(), 1);
+        } else {
+            FakeAudioRecorder *recorder = fixture.recorders.last();
+            QCOMPARE(recorder->stops, 1);
+            // The recorder closes its file, and the component attaches it to A's answer.
+            QVERIFY(MediaFiles::writeWav(recorder->location.toLocalFile(), 20000));
+            recorder->moveTo(QMediaRecorder::LoadedStatus);
+            QTRY_COMPARE(fixture.storedIds(33).size(), 1);
+        }
+
+        // Positions of the signed-out time, then of the next inspector's sign-in, belong to nobody's route.
+        fixture.fix(55.3);
+        fixture.signIn(4, "T1");
+        fixture.fix(55.4);
+        QTest::qWait(200);
+        QCOMPARE(RecordingsFixture::storedRoutePoints(), routeOfA);
+        QVERIFY(!fixture.progressInteractor.isAnyTrackRecording());
+        QVERIFY(!fixture.audio.isRecording());
+        QCOMPARE(fixture.audioFiles().size(), recording == QLatin1String("audio") ? 1 : 0);
+        QCOMPARE(fixture.storedIds(33).size(), recording == QLatin1String("audio") ? 1 : 0);
+        QCOMPARE(fixture.storedIds(32).size(), recording == QLatin1String("video") ? 1 : 0);
+    }
+};
+
+TELVARION_TEST(RecordingsAtSignInEndTest)
+
+#include "RecordingsAtSignInEndTest.moc"
