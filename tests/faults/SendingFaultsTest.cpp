@@ -349,8 +349,8 @@ private slots:
         QCOMPARE(run.finished, 0);
         QCOMPARE(run.errors.size(), 1);
         QVERIFY(!run.errors.first().isEmpty());
-        // The file that vanished is the second: the first went up before it and keeps its id.
-        const bool firstTaken = fault < 0;
+        // Nothing here is taken: a vanished file is found before anything goes up, and the faults hit the first.
+        const bool firstTaken = false;
         QCOMPARE(fixture.uploadedFlags(), (QList<bool>{firstTaken, false}));
         for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5))
             QCOMPARE(attachment.serverId, attachment.uploaded ? 900 : 0);
