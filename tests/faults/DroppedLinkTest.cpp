@@ -58,16 +58,7 @@ struct DroppingLink : SendingFixture
         return QTest::qWaitFor([&] { return parts.events.count(QStringLiteral("idle")) > idle; }, 20000);
     }
 
-    /** What the page was told: errors and warnings. */
-    QStringList told() const
-    {
-        QStringList told;
-        for (const QString &event : parts.events) {
-            if (event.startsWith(QStringLiteral("error: ")) || event.startsWith(QStringLiteral("warning: ")))
-                told << event;
-        }
-        return told;
-    }
+    QStringList told() const { return parts.told(); }
 
     /** The server ids the attachment rows keep, in storage order; 0 for a file not recorded as uploaded. */
     QList<int> keptIds()

@@ -149,16 +149,7 @@ struct ScreenSendingFixture : ExecutionScreenFixture
         return bodies;
     }
 
-    /** Errors and warnings the page was told, in order. */
-    QStringList told() const
-    {
-        QStringList told;
-        for (const QString &event : parts.events) {
-            if (event.startsWith(QStringLiteral("error: ")) || event.startsWith(QStringLiteral("warning: ")))
-                told << event;
-        }
-        return told;
-    }
+    QStringList told() const { return parts.told(); }
 
     /** The send button pressed on the open execution; false when neither success nor a word of failure came. */
     bool pressSend(int &successes)

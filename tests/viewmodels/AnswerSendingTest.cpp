@@ -207,6 +207,16 @@ struct RecordingScreen : SendingFixture
     }
 };
 
+/** 6 and 7 stored ready once the connection manager has answered: its first answer starts a run of its own. */
+static bool storeSixAndSevenOnceOnline(SendingFixture &fixture)
+{
+    if (!QTest::qWaitFor([&] { return fixture.parts.networkState.networkManager()->valid(); }, 20000))
+        return false;
+    fixture.storeReady(6);
+    fixture.storeReady(7);
+    return true;
+}
+
 class AnswerSendingTest : public QObject
 {
     Q_OBJECT
@@ -1140,10 +1150,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture;
-        // The connection manager's first answer starts a run of its own: it comes before the scene is set.
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.networkManager()->valid(), 20000);
-        fixture.storeReady(6);
-        fixture.storeReady(7);
+        QVERIFY(storeSixAndSevenOnceOnline(fixture));
         // 6's reply is held until the queue has heard that the network went.
         fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
         fixture.accept(6);
@@ -1181,10 +1188,7 @@ private slots:
         QFETCH(QString, trigger);
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture;
-        // The connection manager's first answer starts a run of its own: it comes before the scene is set.
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.networkManager()->valid(), 20000);
-        fixture.storeReady(6);
-        fixture.storeReady(7);
+        QVERIFY(storeSixAndSevenOnceOnline(fixture));
         fixture.server().setNextReply(kPost, answersPath(6), heldAcceptance());
         fixture.accept(6);
         fixture.accept(7);

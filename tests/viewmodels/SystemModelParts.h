@@ -46,6 +46,17 @@ struct SystemModelParts
 
     QStringList errors() const { return events.filter(QStringLiteral("error: ")); }
 
+    /** Errors and warnings the page was told, in order. */
+    QStringList told() const
+    {
+        QStringList told;
+        for (const QString &event : events) {
+            if (event.startsWith(QStringLiteral("error: ")) || event.startsWith(QStringLiteral("warning: ")))
+                told << event;
+        }
+        return told;
+    }
+
     /** The folder "Telvarion" of a standard location, as the system model names it. */
     static QString appFolder(QStandardPaths::StandardLocation location)
     {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 
@@ -56,6 +57,15 @@ QString plainFileName(const QString &name)
     if (result.isEmpty() || result == QLatin1String(".") || result == QLatin1String(".."))
         return QStringLiteral("file");
     return result;
+}
+
+QString urlSuffix(const QString &url)
+{
+    QString suffix = QFileInfo(QUrl(url).fileName()).completeSuffix();
+    suffix.remove(QLatin1Char('/'));
+    suffix.remove(QLatin1Char('\\'));
+    suffix.remove(QChar(0));
+    return suffix;
 }
 
 QString fileNameFromUrl(const QUrl &url, bool subtitles)

@@ -33,6 +33,9 @@ QString fileNameFromUrl(const QUrl &url, bool subtitles);
  */
 QString plainFileName(const QString &name);
 
+/** The extension a downloaded copy gets: the complete suffix of the address's file name, without "/", "\\" or NUL. */
+QString urlSuffix(const QString &url);
+
 /** The media type name the platform's database gives for the address's name. */
 QString mimeTypeName(const QString &address);
 bool isImageFile(const QString &address);

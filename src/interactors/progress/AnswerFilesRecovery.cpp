@@ -21,16 +21,6 @@
 
 namespace {
 
-/** The complete suffix of the address's file name, reduced to a plain name. */
-QString urlSuffix(const QString &url)
-{
-    QString suffix = QFileInfo(QUrl(url).fileName()).completeSuffix();
-    suffix.remove(QLatin1Char('/'));
-    suffix.remove(QLatin1Char('\\'));
-    suffix.remove(QChar(0));
-    return suffix;
-}
-
 QString missingPrefix()
 {
     return ProgressText::text("Файл ответа на вопрос");

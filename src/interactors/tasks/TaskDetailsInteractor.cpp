@@ -1,5 +1,6 @@
 #include "TaskDetailsInteractor.h"
 
+#include "common/utils/FileUtils.h"
 #include "common/utils/GeoUtils.h"
 #include "device/position/GeoManager.h"
 #include "interactors/SignedInAccount.h"
@@ -86,16 +87,6 @@ void appendFiles(QList<ComponentFileItem> &items, const ComponentIdItem &key, co
 {
     for (const AttachmentRef &ref : fileRefs(value))
         items.append(ComponentFileItem(key, qMakePair(ref.id, ref.url), kind));
-}
-
-/** The extension a downloaded copy gets: the complete suffix of the URL's file name, as a plain name. */
-QString urlSuffix(const QString &url)
-{
-    QString suffix = QFileInfo(QUrl(url).fileName()).completeSuffix();
-    suffix.remove(QLatin1Char('/'));
-    suffix.remove(QLatin1Char('\\'));
-    suffix.remove(QChar(0));
-    return suffix;
 }
 
 /** The path with "_<n>" put before the extension of its file name. */
