@@ -2,10 +2,10 @@
 
 #include "api/activities/ServerCheckListObjectData.h"
 #include "common/utils/NumberUtils.h"
-#include "engine/answers/choice/SingleChoiceValue.h"
 #include "device/position/GeoManager.h"
-#include "interactors/conference/AnswerPrecedence.h"
 #include "interactors/conference/ChannelDetector.h"
+#include "interactors/conference/ComponentValues.h"
+#include "interactors/conference/ConferenceParticipants.h"
 #include "interactors/conference/VKSInteractor.h"
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/answers/SelectedComponentAnswerData.h"
@@ -25,15 +25,9 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QGeoCoordinate>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QHash>
-#include <QSet>
-#include <QtMath>
 
-#include <algorithm>
-#include <cmath>
 
 using namespace DataChannelMessage;
 
@@ -54,16 +48,6 @@ const std::string ChangeControlActionWord = "change-control-action";
 const std::string ChangeExecutionWord = "change-execution";
 const std::string RequestParticipantLocationWord = "request-participant-location";
 
-// A position that is really the map's placeholder, or has a zero coordinate, is no position.
-constexpr double PlaceholderLongitude = 37.6155;
-constexpr double PlaceholderLatitude = 55.7542;
-
-// Farther than this from the inspected object a position is shown yellow.
-constexpr double NearObjectMetres = 500.0;
-
-const QString ControlPersonRole = QStringLiteral("control_person");
-const QString ConstantFill = QStringLiteral("constant");
-const QString NoColor = QStringLiteral("#FFFFFF");
 
 std::string utf8(const QString &text)
 {
@@ -86,12 +70,6 @@ QJsonObject readObject(const std::string &text, const char *notJsonLog, const ch
     return document.object();
 }
 
-ComponentIdItem answerKey(const AnsweredComponentData &row)
-{
-    return ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
-                           row.sExecutionId);
-}
-
 } // namespace
 
 DataChannelMessageParser::DataChannelMessageParser(VKSInteractor *interactor, GeoManager *geoManager,
@@ -101,6 +79,21 @@ DataChannelMessageParser::DataChannelMessageParser(VKSInteractor *interactor, Ge
     , m_geoManager(geoManager)
     , m_detector(detector)
     , m_storage(storage)
+    , m_geoStatus(interactor)
+    , m_values(interactor, storage)
+    , m_stateAnswers(
+          interactor, storage, &m_values, [this] { reportNotStored(); },
+          [this](const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before) {
+              return applyStoredAnswers(written, before);
+          })
+    , m_receivedAnswers(interactor, storage, &m_values,
+                        {[this] { return conferenceExecutionId(); },
+                         [this](const AnsweredComponentData &answer) { sendExecutionSetAnswer(answer); },
+                         [this] { reportNotStored(); },
+                         [this](const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before) {
+                             return applyStoredAnswers(written, before);
+                         },
+                         [this] { updateAndCalculateChainSize(); }})
 {
     const auto none = [](const std::string &) {};
     m_handlers = {
@@ -198,8 +191,8 @@ void DataChannelMessageParser::startConference()
     m_sentAnswers.clear();
     // Stamps come from the other side's clock, which may be another phone's next time; the entity values
     // may have changed since.
-    m_appliedAnswerStamps.clear();
-    m_entityValues.clear();
+    m_receivedAnswers.clear();
+    m_values.clear();
     // The last conference's execution may be another task's, or another user's: it is never this one's peer's.
     m_executionState = ExecutionStateMessage();
     m_publishedExecutionId = 0;
@@ -267,78 +260,13 @@ void DataChannelMessageParser::readParticipantMessage(const std::string &text)
 {
     const QJsonObject json = readObject(text, "Не удалось разобрать приходящее сообщение",
                                         "Не удалось разобрать приходящее сообщение");
-    const QJsonObject participant = json.value(QLatin1String("participant")).toObject();
-    const QJsonObject location = participant.value(QLatin1String("location")).toObject();
-    const QJsonObject geometry = location.value(QLatin1String("geometry")).toObject();
-    const QJsonArray coordinates = geometry.value(QLatin1String("coordinates")).toArray();
-    const QJsonObject properties = location.value(QLatin1String("properties")).toObject();
-    const QJsonObject deviceInfo = participant.value(QLatin1String("deviceInfo")).toObject();
-
-    Participant remote;
-    remote.id = static_cast<std::int64_t>(participant.value(QLatin1String("id")).toDouble());
-    remote.fio = utf8(participant.value(QLatin1String("fio")).toString());
-    remote.type = utf8(participant.value(QLatin1String("type")).toString());
-    remote.organization = utf8(participant.value(QLatin1String("organization")).toString());
-
-    Location place;
-    place.type = utf8(location.value(QLatin1String("type")).toString());
-    Geometry shape;
-    shape.type = utf8(geometry.value(QLatin1String("type")).toString());
-    shape.coordinates = std::vector<double>{coordinates.at(0).toDouble(), coordinates.at(1).toDouble()};
-    place.geometry = shape;
-    PropertiesFloat fix;
-    fix.accuracy = properties.value(QLatin1String("accuracy")).toDouble();
-    fix.altitude = properties.value(QLatin1String("altitude")).toDouble();
-    fix.heading = properties.value(QLatin1String("heading")).toDouble();
-    fix.speed = properties.value(QLatin1String("speed")).toDouble();
-    fix.mocked = properties.value(QLatin1String("mocked")).toBool();
-    fix.timestamp = static_cast<std::int64_t>(properties.value(QLatin1String("timestamp")).toDouble());
-    place.properties = fix;
-    remote.location = place;
-
-    DeviceInfo device;
-    device.isJailBroken = deviceInfo.value(QLatin1String("isJailBroken")).toBool();
-    device.batteryState = utf8(deviceInfo.value(QLatin1String("batteryState")).toString());
-    device.isLocationEnabled = deviceInfo.value(QLatin1String("isLocationEnabled")).toBool();
-    remote.deviceInfo = device;
-
-    m_remoteParticipant = remote;
+    m_remoteParticipant = ConferenceParticipants::remoteOf(json);
     m_peerId = utf8(json.value(QLatin1String("from")).toString());
 }
 
 void DataChannelMessageParser::initializeLocalParticipant(GeoStamp geoStamp)
 {
-    Participant local;
-    const auto fuzzyEqual = [](double a, double b) {
-        return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-    };
-    const bool usable = std::abs(geoStamp.longitude) > 1e-12 && std::abs(geoStamp.latitude) > 1e-12
-        && !fuzzyEqual(geoStamp.longitude, PlaceholderLongitude) && !fuzzyEqual(geoStamp.latitude, PlaceholderLatitude);
-    // A position that is not actual (an earlier day's) would place the user where they are not.
-    const bool actual = m_geoManager && m_geoManager->isActual();
-    if (usable && actual) {
-        Location place;
-        Geometry point;
-        point.coordinates = std::vector<double>{geoStamp.longitude, geoStamp.latitude};
-        place.geometry = point;
-        PropertiesFloat fix;
-        fix.accuracy = std::isnan(geoStamp.horizontalAccuracy) ? 0.0 : geoStamp.horizontalAccuracy;
-        fix.mocked = false;
-        fix.speed = std::isnan(geoStamp.groundSpeed) ? 0.0 : std::trunc(geoStamp.groundSpeed);
-        fix.timestamp = geoStamp.gpsTimestamp.toMSecsSinceEpoch();
-        fix.heading = 0.0;
-        fix.altitude = 0.0;
-        place.properties = fix;
-        local.location = place;
-    }
-    local.id = static_cast<std::int64_t>(m_interactor->actorId());
-    local.fio = utf8(m_interactor->fullName());
-    local.type = utf8(m_interactor->accountType());
-    local.deviceInfo = DeviceInfo();
-    QString organization;
-    if (m_interactor->organizationName(organization))
-        local.organization = utf8(organization);
-    m_localParticipant = local;
+    m_localParticipant = ConferenceParticipants::localOf(geoStamp, m_geoManager, m_interactor);
 }
 
 void DataChannelMessageParser::onChannelOpened()
@@ -572,7 +500,7 @@ void DataChannelMessageParser::onChangeExecutionState(const std::string &text)
                                  .arg(conferenceExecutionId());
         return;
     }
-    StateAnswers answers = stateAnswersOf(received);
+    ExecutionStateAnswers::StateAnswers answers = m_stateAnswers.read(received, conferenceExecutionId());
     // Each entry names one answer row: a state holding more than the execution has rows is no state of it,
     // and must not stand for the one a later complete-execution acts on either.
     if (answers.entryCount > answers.rows.size()) {
@@ -585,7 +513,7 @@ void DataChannelMessageParser::onChangeExecutionState(const std::string &text)
     m_executionState = received;
     m_conferenceStateReceived = true;
     emit m_interactor->changeExecutionState();
-    storeStateAnswers(std::move(answers));
+    m_stateAnswers.store(std::move(answers), conferenceExecutionId(), m_executionState.state.id);
     calculateChainSize();
 }
 
@@ -622,94 +550,7 @@ void DataChannelMessageParser::onLeave(const std::string &text)
 
 void DataChannelMessageParser::onExecutionSetAnswer(const std::string &text)
 {
-    qInfo() << "onExecutionSetAnswer";
-    std::string error;
-    const auto message = ExecutionSetAnswer::fromJson(text, error);
-    if (!error.empty()) {
-        qInfo().noquote() << QStringLiteral("error: ") + QString::fromStdString(error);
-        return;
-    }
-    const QJsonObject raw = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
-    // "answer": null is an answer cleared on the far side; one without "answer" has nothing to set.
-    const bool cleared = message->action && !message->action->answer
-        && raw.value(QLatin1String("action")).toObject().value(QLatin1String("answer")).isNull();
-    if (!message->action || (!message->action->answer && !cleared))
-        return;
-    const Action &action = *message->action;
-    if (!action.uuid || !action.endTime) {
-        qDebug() << "DataChannelMessageParser: an answer without uuid or end_time is ignored";
-        return;
-    }
-    const QByteArray uuid = QByteArray::fromStdString(*action.uuid);
-    const boost::optional<AnsweredComponentData> own = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
-    if (!own) {
-        qDebug().noquote() << "DataChannelMessageParser: an answer of no stored component is ignored"
-                           << QString::fromUtf8(uuid);
-        return;
-    }
-    if (own->executionId != conferenceExecutionId()) {
-        qInfo().noquote() << "DataChannelMessageParser: an answer of another execution than the conference's is dropped:"
-                          << QString::fromUtf8(uuid) << own->executionId;
-        return;
-    }
-    // A chosen value is an answer only of a component whose answer is chosen values.
-    static const QSet<int> choiceKinds{ComponentType::ListSingleChoice, ComponentType::ListMultipleChoice,
-                                       ComponentType::SingleChoicePhoto, ComponentType::MultiChoicePhoto};
-    if (!choiceKinds.contains(own->componentType.value())) {
-        qWarning().noquote() << "DataChannelMessageParser: an answer for a component that is no choice is dropped:"
-                             << QString::fromUtf8(uuid);
-        return;
-    }
-    // The checks of a choice made here: a value the component does not offer is another component's.
-    const QVector<qint64> offered = offeredIds(own->executionId, own->id);
-    const SingleChoiceValue value =
-        cleared ? SingleChoiceValue::read(QJsonValue(QJsonValue::Null), offered) : SingleChoiceValue::of(*action.answer, offered);
-    if (value.isRefused()) {
-        qWarning().noquote() << "DataChannelMessageParser: the answer is dropped," << value.reason() << ":"
-                             << QString::fromUtf8(uuid) << action.answer.value_or(0);
-        return;
-    }
-    const QVector<QVariant> received = cleared ? QVector<QVariant>() : QVector<QVariant>{value.value()};
-    // An edit made here after the one received wins, whatever the order the frames came in; in the same second
-    // the inspector's.
-    const bool inspector = m_interactor->isInspectorAccount();
-    if (AnswerPrecedence::ownStands(own->endTime, *action.endTime, inspector)) {
-        qDebug().noquote() << "DataChannelMessageParser: an answer not newer than the stored one is dropped:"
-                           << QString::fromUtf8(uuid) << *action.endTime << own->endTime;
-        // The control person's phone shows its own value until it hears which one stands.
-        const bool fromControlPerson = message->participant && message->participant->type
-            && QString::fromStdString(*message->participant->type) == ControlPersonRole;
-        if (fromControlPerson && AnswerPrecedence::isTieKeptByInspector(own->endTime, *action.endTime, inspector)
-            && !AnswerPrecedence::sameChoice(own->listAnswer, received))
-            sendExecutionSetAnswer(*own);
-        return;
-    }
-    const qint64 stamp = static_cast<qint64>(raw.value(QLatin1String("t")).toDouble());
-    if (!isNewestAnswer(*action.uuid, stamp)) {
-        qDebug().noquote() << "DataChannelMessageParser: an answer older than the one applied is dropped:"
-                           << QString::fromStdString(*action.uuid) << stamp;
-        return;
-    }
-    AnsweredComponentData emptied = *own;
-    emptied.listAnswer.clear();
-    emptied.endTime = *action.endTime;
-    const bool written = cleared ? m_storage->saveAnsweredComponents({emptied})
-                                 : m_storage->updateListAnswerByUuid(value.value(), *action.endTime, uuid);
-    if (!written) {
-        // Not applied: the same answer sent again is taken then.
-        qWarning().noquote() << "DataChannelMessageParser: the answer" << QString::fromUtf8(uuid) << "was not stored";
-        reportNotStored();
-        return;
-    }
-    if (stamp > 0)
-        m_appliedAnswerStamps[*action.uuid] = stamp;
-    const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
-    if (!stored)
-        return;
-    if (!cleared)
-        notifyAnswer(*stored, *action.answer);
-    if (!applyStoredAnswers({answerKey(*stored)}, {*own}))
-        updateAndCalculateChainSize();
+    m_receivedAnswers.apply(text);
 }
 
 bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &written,
@@ -723,27 +564,6 @@ bool DataChannelMessageParser::applyStoredAnswers(const QList<ComponentIdItem> &
     return false;
 }
 
-bool DataChannelMessageParser::isNewestAnswer(const std::string &uuid, qint64 stamp) const
-{
-    // An unstamped answer cannot be ordered: it is applied as it comes.
-    if (stamp <= 0)
-        return true;
-    const auto applied = m_appliedAnswerStamps.find(uuid);
-    return applied == m_appliedAnswerStamps.end() || stamp > applied->second;
-}
-
-QVector<qint64> DataChannelMessageParser::offeredIds(int executionId, int componentId)
-{
-    QVector<qint64> ids;
-    for (const VaskEntityValueData &value : entityValuesOf(executionId, componentId)) {
-        bool isNumber = false;
-        const qint64 id = value.id.toLongLong(&isNumber);
-        if (isNumber)
-            ids.append(id);
-    }
-    return ids;
-}
-
 void DataChannelMessageParser::reportNotStored()
 {
     const QString text = tr("Ответ из конференции не сохранён: не удалось записать данные на устройство. "
@@ -754,312 +574,20 @@ void DataChannelMessageParser::reportNotStored()
         emit m_interactor->messageProviderSignal(text);
 }
 
-void DataChannelMessageParser::notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer)
-{
-    int position = 0;
-    if (!m_storage->getNotificationLabelPosition(position, stored.executionId, stored.chainId, stored.id))
-        return;
-    const QString title = notificationTitle(stored, position);
-    for (const VaskEntityValueData &value : entityValuesOf(stored.executionId, stored.id)) {
-        if (value.id.toLongLong() != answer)
-            continue;
-        emit m_interactor->notificationSetAnswer(title, value.name, answerColor(stored, answer), position);
-    }
-}
-
-QString DataChannelMessageParser::notificationTitle(const AnsweredComponentData &stored, int labelPosition) const
-{
-    const QList<NotificationLabelData> labels =
-        m_storage->getNotificationLabels(stored.executionId, stored.chainId, labelPosition);
-    if (labels.isEmpty())
-        return stored.stringAnswer;
-    NotificationLabelData label = labels.first();
-    const auto labelText = [](const NotificationLabelData &filled) {
-        return filled.prefix.isEmpty() ? QStringLiteral("%1%2").arg(filled.fillValue, filled.postfix)
-                                       : QStringLiteral("%1%2%3").arg(filled.prefix, filled.fillValue, filled.postfix);
-    };
-    if (label.questionComponentId < 1) {
-        if (label.fillType == ConstantFill && !label.fillValue.isEmpty())
-            return labelText(label);
-        return stored.stringAnswer;
-    }
-    QString answer;
-    if (!m_storage->getStringAnswer(answer, stored.executionId, stored.chainId, stored.answeredPosition,
-                                    stored.questionId, label.questionComponentId))
-        return QString();
-    label.fillValue = answer;
-    return labelText(label);
-}
-
-const QList<VaskEntityValueData> &DataChannelMessageParser::entityValuesOf(int executionId, int componentId)
-{
-    const std::pair<int, int> key(executionId, componentId);
-    auto cached = m_entityValues.find(key);
-    if (cached == m_entityValues.end()) {
-        const QMultiMap<int, VaskEntityValueData> stored =
-            m_storage->getEntityValuesForComponents(executionId, {componentId});
-        QList<VaskEntityValueData> values;
-        // The map gives a key's values newest first; the notifications follow the stored order.
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            values.prepend(it.value());
-        // None stored yet: asked again next time rather than remembered as none.
-        if (values.isEmpty()) {
-            static const QList<VaskEntityValueData> none;
-            return none;
-        }
-        cached = m_entityValues.emplace(key, values).first;
-    }
-    return cached->second;
-}
-
-void DataChannelMessageParser::cacheEntityValues(int executionId, const QList<int> &componentIds)
-{
-    QSet<int> missing;
-    for (int componentId : componentIds) {
-        if (m_entityValues.find({executionId, componentId}) == m_entityValues.end())
-            missing.insert(componentId);
-    }
-    if (missing.isEmpty())
-        return;
-    const QMultiMap<int, VaskEntityValueData> stored =
-        m_storage->getEntityValuesForComponents(executionId, missing.values());
-    // The map gives a key's values newest first; the notifications follow the stored order.
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-        m_entityValues[{executionId, it.key()}].prepend(it.value());
-}
-
-QString DataChannelMessageParser::answerColor(const AnsweredComponentData &stored, std::int64_t answer) const
-{
-    const QList<ComponentParamsData> params = m_storage->getComponentParams(stored.executionId, stored.id);
-    if (params.isEmpty() || !params.first().colorSettings || params.first().colorSettings->isEmpty())
-        return NoColor;
-    m_interactor->updateAnswerState(stored.chainId, stored.answeredPosition, stored.executionId);
-    QMap<int, QString> colors;
-    if (!m_interactor->collectAnswers(*params.first().colorSettings, {QVariant::fromValue<qint64>(answer)}, colors))
-        return NoColor;
-    const QString color = colors.value(static_cast<int>(answer));
-    return color.isEmpty() ? NoColor : color;
-}
-
-DataChannelMessageParser::StateAnswers DataChannelMessageParser::stateAnswersOf(const ExecutionStateMessage &state) const
-{
-    StateAnswers answers;
-    const QVector<ServerSelectedChainData> &selected = state.state.selectedChains;
-    if (selected.isEmpty() || selected.first().questions.isEmpty()
-        || selected.first().questions.first().components.isEmpty())
-        return answers;
-    const QJsonValue holder = selected.first().questions.first().components.last().rawAnswer;
-    const int own = conferenceExecutionId();
-    if (!holder.isObject() || own == 0)
-        return answers;
-    answers.chains = questionChainsFromJson(holder.toObject());
-    // The execution's rows are read once and looked up in memory: a state costs in its size, not its size
-    // times the execution's.
-    answers.rows = m_storage->getExecutionAnswers(own).components;
-    for (const ServerSelectedChainData &chain : qAsConst(answers.chains)) {
-        for (const ServerSelectedQuestionData &question : chain.questions)
-            answers.entryCount += question.components.size();
-    }
-    return answers;
-}
-
-void DataChannelMessageParser::storeStateAnswers(StateAnswers answers)
-{
-    const int own = conferenceExecutionId();
-    if (own == 0 || answers.chains.isEmpty())
-        return;
-    const QVector<ServerSelectedChainData> &chains = answers.chains;
-    QList<AnsweredComponentData> &rows = answers.rows;
-    QHash<QString, int> byUuid;
-    QHash<ComponentIdItem, int> byPlace;
-    for (int index = 0; index < rows.size(); ++index) {
-        const AnsweredComponentData &row = rows.at(index);
-        if (!row.uuid.isEmpty())
-            byUuid.insert(row.uuid, index);
-        byPlace.insert(ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, own), index);
-    }
-    const QList<AnsweredComponentData> stored = rows;
-    QSet<int> changed;
-    QList<int> offeredFor;
-    struct Entry
-    {
-        int row;
-        const ServerSelectedComponentData *component;
-    };
-    std::vector<Entry> entries;
-    for (const ServerSelectedChainData &chain : chains) {
-        // An entry of another execution is not the conference's to change.
-        if (chain.executionId.value_or(0) != 0 && *chain.executionId != own
-            && *chain.executionId != m_executionState.state.id) {
-            qInfo() << "DataChannelMessageParser: state entries of execution" << *chain.executionId << "are dropped";
-            continue;
-        }
-        for (const ServerSelectedQuestionData &question : chain.questions) {
-            for (const ServerSelectedComponentData &component : question.components) {
-                if (component.type.toComponentType().value() != ComponentType::ListSingleChoice)
-                    continue;
-                // The row an entry names: its uuid names it once a state wrote it; the engine's own form of the
-                // entries carries none, and the first state finds it by its place.
-                int found = component.uuid.isEmpty() ? -1 : byUuid.value(component.uuid, -1);
-                if (found < 0)
-                    found = byPlace.value(ComponentIdItem(component.id, chain.id, chain.position, question.id, own), -1);
-                if (found < 0)
-                    continue;
-                entries.push_back({found, &component});
-                offeredFor.append(rows.at(found).id);
-            }
-        }
-    }
-    cacheEntityValues(own, offeredFor);
-    for (const Entry &entry : entries) {
-        AnsweredComponentData &row = rows[entry.row];
-        const ServerSelectedComponentData &component = *entry.component;
-        if (row.componentType.value() != ComponentType::ListSingleChoice) {
-            qWarning() << "DataChannelMessageParser: a single choice entry for component" << row.id
-                       << "of another type is dropped";
-            continue;
-        }
-        // An edit made here after the peer made its state wins, as it does over a received answer.
-        if (AnswerPrecedence::ownStands(row.endTime, component.endTime, m_interactor->isInspectorAccount())) {
-            qInfo() << "DataChannelMessageParser: a state entry older than the stored answer is dropped:" << row.id
-                    << component.endTime << row.endTime;
-            continue;
-        }
-        const SingleChoiceValue value = SingleChoiceValue::read(component.rawAnswer, offeredIds(own, row.id));
-        if (value.isRefused()) {
-            qWarning().noquote() << "DataChannelMessageParser: a state entry is dropped," << value.reason() << ":"
-                                 << row.id << QJsonDocument(QJsonArray{component.rawAnswer}).toJson(QJsonDocument::Compact);
-            continue;
-        }
-        row.listAnswer = value.kind() == SingleChoiceValue::Chosen ? QVector<QVariant>{value.value()} : QVector<QVariant>();
-        // An entry without a uuid keeps the row's: the next answer of the peer names the row by it.
-        if (!component.uuid.isEmpty())
-            row.uuid = component.uuid;
-        row.endTime = std::max(row.endTime, component.endTime);
-        changed.insert(entry.row);
-    }
-    QList<AnsweredComponentData> written;
-    QList<ComponentIdItem> keys;
-    QList<AnsweredComponentData> before;
-    for (int index = 0; index < rows.size(); ++index) {
-        if (!changed.contains(index))
-            continue;
-        const AnsweredComponentData &was = stored.at(index);
-        const AnsweredComponentData &now = rows.at(index);
-        if (now.listAnswer == was.listAnswer && now.uuid == was.uuid && now.endTime == was.endTime)
-            continue;
-        written.append(now);
-        if (now.listAnswer != was.listAnswer) {
-            keys.append(answerKey(now));
-            before.append(was);
-        }
-    }
-    if (written.isEmpty())
-        return;
-    if (!m_storage->saveAnsweredComponents(written)) {
-        // Nothing of the message was kept: the answers shown stay those storage holds.
-        qWarning() << "The answers of the execution-state message were not stored";
-        reportNotStored();
-        return;
-    }
-    if (!keys.isEmpty())
-        applyStoredAnswers(keys, before);
-}
-
 void DataChannelMessageParser::checkGeoStatus(const Participant &participant)
 {
-    if (!participant.type || QString::fromStdString(*participant.type) != ControlPersonRole)
-        return;
-    const qint64 id = participant.id.value_or(0);
-    if (participant.deviceInfo) {
-        const DeviceInfo &device = *participant.deviceInfo;
-        const bool jailBroken = device.isJailBroken.value_or(false);
-        const bool charging = device.batteryState.value_or(std::string("unknown")) == "charging";
-        const bool locationEnabled = device.isLocationEnabled.value_or(true);
-        if (jailBroken || charging || !locationEnabled) {
-            emit m_interactor->displayRedGeoStatus(true, jailBroken, charging, locationEnabled);
-            return;
-        }
-    }
-    if (!participant.location) {
-        emit m_interactor->displayYellowGeoStatus(false);
-        qInfo().noquote() << QStringLiteral("ВКС | Получена пустая локация (id: %1)").arg(id);
-        return;
-    }
-    const Location &location = *participant.location;
-    if (!location.type || *location.type != "Feature") {
-        emit m_interactor->displayYellowGeoStatus(false);
-        const QString type = location.type && !location.type->empty() ? QString::fromStdString(*location.type)
-                                                                      : QStringLiteral("отсутствует");
-        qInfo().noquote()
-            << QStringLiteral("ВКС | Тип локации отсутствует или не 'Feature'. Тип: %1 (id: %2)").arg(type).arg(id);
-        return;
-    }
-    if (!location.properties || !location.geometry)
-        return;
-    const PropertiesFloat &properties = *location.properties;
-    const bool mocked = properties.mocked.value_or(true);
-    const std::vector<double> coordinates = location.geometry->coordinates.value_or(std::vector<double>());
-    if (coordinates.size() < 2) {
-        checkDistance(mocked, false, 0, 0, 0);
-        qInfo().noquote() << QStringLiteral("ВКС | Размер массива координат: %1. Требуется не менее 2. (id: %2)")
-                                 .arg(coordinates.size())
-                                 .arg(id);
-        return;
-    }
-    const double longitude = coordinates.at(0);
-    const double latitude = coordinates.at(1);
-    if (latitude == 0 || longitude == 0) {
-        checkDistance(mocked, false, 0, 0, 0);
-        // One coordinate may be 0 and the other the participant's true one: neither is logged.
-        qInfo().noquote() << QStringLiteral("ВКС | Получена нулевая локация (id: %1)").arg(id);
-        return;
-    }
-    const double accuracy = properties.accuracy.value_or(0);
-    emit m_interactor->updateGeoLocation(LocationData(-1, static_cast<int>(id), latitude, longitude,
-                                                      properties.timestamp.value_or(0),
-                                                      static_cast<float>(properties.speed.value_or(0)),
-                                                      static_cast<float>(accuracy)));
-    checkDistance(mocked, true, latitude, longitude, accuracy);
+    m_geoStatus.check(participant);
 }
 
 void DataChannelMessageParser::checkDistance(bool mocked, bool hasPosition, double latitude, double longitude,
                                              double accuracy)
 {
-    if (mocked) {
-        emit m_interactor->displayRedGeoStatus(false, false, false, true);
-        return;
-    }
-    if (!hasPosition) {
-        emit m_interactor->displayYellowGeoStatus(false);
-        return;
-    }
-    QGeoCoordinate target;
-    double targetLatitude = 0;
-    double targetLongitude = 0;
-    if (m_interactor->executionCoordinate(targetLatitude, targetLongitude))
-        target = QGeoCoordinate(targetLatitude, targetLongitude);
-    if (!target.isValid()) {
-        QGeoCoordinate selected;
-        if (m_interactor->selectedObjectCoordinate(selected))
-            target = selected;
-    }
-    if (!target.isValid())
-        return;
-    const float distance = static_cast<float>(QGeoCoordinate(latitude, longitude).distanceTo(target));
-    emit m_interactor->displayDistanceToObject(static_cast<int>(distance));
-    emit m_interactor->displayAccuracyRadius(static_cast<float>(accuracy));
-    if (distance > NearObjectMetres)
-        emit m_interactor->displayYellowGeoStatus(true);
-    else
-        emit m_interactor->displayGreenGeoStatus();
+    m_geoStatus.checkDistance(mocked, hasPosition, latitude, longitude, accuracy);
 }
 
 void DataChannelMessageParser::resetGeoDisplay()
 {
-    emit m_interactor->displayDistanceToObject(-1);
-    emit m_interactor->hideGeoStatus();
-    emit m_interactor->displayAccuracyRadius(0);
+    m_geoStatus.reset();
 }
 
 void DataChannelMessageParser::onChangeControlAction(const std::string &text)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "interactors/conference/ComponentValues.h"
+#include "interactors/conference/ExecutionStateAnswers.h"
+#include "interactors/conference/ParticipantGeoStatus.h"
+#include "interactors/conference/ReceivedAnswers.h"
 #include "interactors/conference/SentAnswers.h"
 #include "interactors/conference/VksComponentsHooks.h"
 #include "model/common/GeoStamp.h"
@@ -147,32 +151,11 @@ private:
      * shows them again when one of them, or one emptied, is on screen (true then).
      */
     bool applyStoredAnswers(const QList<ComponentIdItem> &written, const QList<AnsweredComponentData> &before);
-    /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
-    bool isNewestAnswer(const std::string &uuid, qint64 stamp) const;
-    /** The values the component offers, by their ids. */
-    QVector<qint64> offeredIds(int executionId, int componentId);
     /** A received answer storage refused: told where the inspector's own refused saves are told. */
     void reportNotStored();
     /** After a restart: the held answers go again, then an admitted peer gets the inspector's state again. */
     void resumeAfterRestart();
-    void notifyAnswer(const AnsweredComponentData &stored, std::int64_t answer);
-    QString notificationTitle(const AnsweredComponentData &stored, int labelPosition) const;
-    const QList<VaskEntityValueData> &entityValuesOf(int executionId, int componentId);
-    /** Reads the values of the components not cached yet, in one query. */
-    void cacheEntityValues(int executionId, const QList<int> &componentIds);
-    QString answerColor(const AnsweredComponentData &stored, std::int64_t answer) const;
     void countChains(bool onlyWithExecution);
-
-    /** The answers a received state carries, with the conference execution's rows they may change. */
-    struct StateAnswers
-    {
-        QVector<ServerSelectedChainData> chains;
-        QList<AnsweredComponentData> rows;
-        int entryCount = 0;
-    };
-    StateAnswers stateAnswersOf(const ExecutionStateMessage &state) const;
-    /** Writes the single-choice answers of a received execution state into storage. */
-    void storeStateAnswers(StateAnswers answers);
 
     std::map<std::string, Handler> m_handlers;
     VKSInteractor *m_interactor;
@@ -192,14 +175,14 @@ private:
     /** Whether a state of the conference's execution came from the peer since it became the conference's. */
     bool m_conferenceStateReceived = false;
     bool m_isLastChecked = false;
-    /** Selectable values by execution and component: each component has values of its own. */
-    std::map<std::pair<int, int>, QList<VaskEntityValueData>> m_entityValues;
-    /** The sender's stamp of the last applied answer, by answer uuid: a late resend must not win. */
-    std::map<std::string, qint64> m_appliedAnswerStamps;
     bool m_sessionRunning = false;
     /** The pending "change-execution-state": a newer one replaces it, the peer needs only the last. */
     QByteArray m_pendingStateDigest;
     /** The pending "allow-enter" or "deny-enter": the newer answer replaces it. */
     QByteArray m_pendingEntryDigest;
     SentAnswers m_sentAnswers;
+    ParticipantGeoStatus m_geoStatus;
+    ComponentValues m_values;
+    ExecutionStateAnswers m_stateAnswers;
+    ReceivedAnswers m_receivedAnswers;
 };

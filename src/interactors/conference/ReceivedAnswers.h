@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/attachments/ComponentIdItem.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class ComponentValues;
+class LocalStorage;
+class VKSInteractor;
+
+/**
+ * The answers the peer sets one by one ("execution-set-answer"): what it may set (a choice of the conference's
+ * execution, a value the component offers, newer than the answer here), stored and shown.
+ */
+class ReceivedAnswers
+{
+public:
+    struct Hooks
+    {
+        /** The execution whose answers the peer may change; 0 for none. */
+        std::function<int()> conferenceExecutionId;
+        /** Sends an answer of this side to the peer. */
+        std::function<void(const AnsweredComponentData &)> sendAnswer;
+        /** Told when storage refused an answer. */
+        std::function<void()> notStored;
+        /** The answers just stored, with the rows they had before; true when the list showed them again. */
+        std::function<bool(const QList<ComponentIdItem> &, const QList<AnsweredComponentData> &)> showStored;
+        /** Counts the chains again when no list showed the answer. */
+        std::function<void()> countChains;
+    };
+
+    ReceivedAnswers(VKSInteractor *interactor, LocalStorage *storage, ComponentValues *values, Hooks hooks);
+
+    void apply(const std::string &text);
+    /** Stamps come from the other side's clock, which may be another phone's next time. */
+    void clear() { m_appliedAnswerStamps.clear(); }
+
+private:
+    /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
+    bool isNewestAnswer(const std::string &uuid, qint64 stamp) const;
+
+    VKSInteractor *m_interactor;
+    LocalStorage *m_storage;
+    ComponentValues *m_values;
+    Hooks m_hooks;
+    /** The sender's stamp of the last applied answer, by answer uuid: a late resend must not win. */
+    std::map<std::string, qint64> m_appliedAnswerStamps;
+};
