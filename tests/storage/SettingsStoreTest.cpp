@@ -179,11 +179,19 @@ private slots:
             QCOMPARE(store->dailyTrackAccount(10), 43);
             QCOMPARE(store->dailyTrackAccount(11), -1);
         }
+        // Another account's tracks stay while this one records: their points may be set aside with its data
+        // and come back at its next sign-in.
         REQUIRE_WRITTEN(m_store->setDailyTrackAccount(12, 44, {10, 11}));
-        QCOMPARE(m_store->dailyTrackAccount(9), -1);
+        QCOMPARE(m_store->dailyTrackAccount(9), 42);
         QCOMPARE(m_store->dailyTrackAccount(10), 43);
         QCOMPARE(m_store->dailyTrackAccount(11), -1);
         QCOMPARE(m_store->dailyTrackAccount(12), 44);
+        // An account's own track without points left is forgotten when it records again.
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(13, 42, {10}));
+        QCOMPARE(m_store->dailyTrackAccount(9), -1);
+        QCOMPARE(m_store->dailyTrackAccount(10), 43);
+        QCOMPARE(m_store->dailyTrackAccount(12), 44);
+        QCOMPARE(m_store->dailyTrackAccount(13), 42);
     }
 
     // The device id is stored at every start; a start that finds the same id stored leaves the file

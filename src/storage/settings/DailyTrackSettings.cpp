@@ -59,10 +59,11 @@ bool DailyTrackSettings::setDailyTrackAccount(int trackId, int accountId, const 
 {
     const QVariantMap stored = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
     QVariantMap accounts;
-    for (int kept : keptTracks) {
-        const QString key = QString::number(kept);
-        if (stored.contains(key))
-            accounts.insert(key, stored.value(key));
+    for (auto track = stored.cbegin(); track != stored.cend(); ++track) {
+        bool read = false;
+        const int account = track.value().toInt(&read);
+        if (!read || account != accountId || keptTracks.contains(track.key().toInt()))
+            accounts.insert(track.key(), track.value());
     }
     accounts.insert(QString::number(trackId), accountId);
     return setValue(dailyTrackGroup, Keys::accounts, accounts);

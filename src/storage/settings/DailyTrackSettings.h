@@ -21,6 +21,9 @@ public:
     [[nodiscard]] bool setDailyTrackId(int id);
     /** The account that recorded the track; -1 when none is known. */
     int dailyTrackAccount(int trackId) const;
-    /** Records the track's account, and forgets every track that is not among those kept. */
+    /**
+     * Records the track's account, and forgets the account's other tracks that are not among those kept.
+     * Another account's tracks stay: their points may be set aside with that account's data.
+     */
     [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks);
 };
