@@ -8,7 +8,6 @@
 #include "device/connman/CDBNetworkManager.h"
 #include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
-#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "network/BaseNetworkManager.h"
 #include "viewmodels/tasks/SystemModel.h"
@@ -26,10 +25,6 @@ const QString kOurTasks = QStringLiteral("OUR_TASKS");
 const QString kVaskActivities = QStringLiteral("VASK_ACTIVITIES");
 const QString kNotices = QStringLiteral("NOTICES");
 const QString kNoActiveExecution = QStringLiteral("Отсутствует активное задание");
-// Three attempts per queued execution, each at a run of its own; a run that met more failures than this
-// leaves the rest to the next one.
-const int kQueueAttempts = 3;
-const int kQueueFailuresTolerated = 14;
 
 /** What the page shows when the answers of a send went out but the execution changed meanwhile. */
 QString changedWhileSentText()
@@ -65,7 +60,8 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
     , m_chains(&context->chains())
     , m_chainManagerStack(&context->chainManagerStack())
     , m_systemModel(systemModel)
-    , m_retryTimer(this)
+    , m_queue(this, networkStateInteractor, progressInteractor, taskStateManager, context, infoConnectionsModel,
+              retryIntervalMs)
 {
     // Known by name to the meta-object system, as the navigation results and the sending signal carry them.
     qRegisterMetaType<TaskProgressViewModel::Ways>();
@@ -76,17 +72,13 @@ TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStat
             if (online)
                 restartBackgroundSendingHandler();
             else
-                m_stopBackgroundSending = true;
+                m_queue.stop();
         });
     }
     connect(this, &TaskProgressViewModel::stopBackgroundSending, this,
             &TaskProgressViewModel::stopBackgroundSendingHandler);
     connect(this, &TaskProgressViewModel::restartBackgroundSending, this,
             &TaskProgressViewModel::restartBackgroundSendingHandler);
-    // A send that failed while the network stayed up is tried again without waiting for a network change.
-    connect(&m_retryTimer, &QTimer::timeout, this, &TaskProgressViewModel::retryWaitingExecutions);
-    m_retryTimer.setObjectName(QStringLiteral("retryTimer"));
-    m_retryTimer.start(retryIntervalMs);
 }
 
 int TaskProgressViewModel::rowCount(const QModelIndex &) const
@@ -392,7 +384,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     }
     if (isWifiGateClosed())
         return;
-    if (execution && isRefusedDuringQueueStep(*execution))
+    if (execution && m_queue.isRefusedDuringQueueStep(*execution))
         return;
     m_infoConnectionsModel->showBusyIndicatorUi();
     if (!execution) {
@@ -430,7 +422,7 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
                                                         bool isCallActive, int standardEntityId)
 {
     // Refused before the activity is opened: what is on screen stays.
-    if (m_networkStateInteractor->isNetworkAvailable() && isRefusedDuringQueueStep(executionId))
+    if (m_networkStateInteractor->isNetworkAvailable() && m_queue.isRefusedDuringQueueStep(executionId))
         return;
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);
@@ -498,7 +490,7 @@ void TaskProgressViewModel::sendBackups()
 
 void TaskProgressViewModel::stopBackgroundSendingHandler()
 {
-    m_stopBackgroundSending = true;
+    m_queue.stop();
 }
 
 void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCallback &onSuccess,
@@ -508,7 +500,7 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     // execution to the queue. Only an accepted reply to what the execution still holds clears it.
     const bool queued = m_progressInteractor->updateExecutionState(executionId, true);
     // Sent again by hand, it has the queue's attempts afresh.
-    m_queueFailures.remove(executionId);
+    m_queue.forgetFailures(executionId);
     if (!m_networkStateInteractor->isNetworkAvailable()) {
         onError(queued ? NetworkStateInteractor::noNetworkMessage()
                        : NetworkStateInteractor::noNetworkMessage() + QStringLiteral(". ")
@@ -517,11 +509,10 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
     }
     QPointer<TaskProgressViewModel> guard(this);
     // While this send runs the queue leaves the execution alone.
-    const int send = ++m_screenSends;
-    m_sendingFromScreen.insert(executionId, send);
+    const int send = m_queue.beginScreenSend(executionId);
     const auto release = [guard, executionId, send] {
-        if (guard && guard->m_sendingFromScreen.value(executionId) == send)
-            guard->m_sendingFromScreen.remove(executionId);
+        if (guard)
+            guard->m_queue.endScreenSend(executionId, send);
     };
     const SentCallback sent = [release, onSuccess](int sentId, bool settled) {
         release();
@@ -622,287 +613,13 @@ void TaskProgressViewModel::sendBackupsByExecution(int executionId)
 
 void TaskProgressViewModel::restartBackgroundSendingHandler()
 {
-    if (!m_networkStateInteractor->isNetworkAvailable() || m_isCallActive)
-        return;
-    // Nothing goes out under nobody's sign-in, and the stop a sign-out set stays until the sign-in's own start.
-    if (!m_progressInteractor->isSignedIn())
-        return;
-    // The account the work would go under is not decided yet; a later start (the retry tick, the sign-in's
-    // own start of the lists) sends it.
-    if (m_progressInteractor->isSignInPending()) {
-        qInfo() << "The queue waits for the sign-in under way";
-        return;
-    }
-    if (m_isQueueRunning && m_runAccount == m_progressInteractor->currentAccount()) {
-        // The running queue goes on with its list; it only must not stop at its next step.
-        m_stopBackgroundSending = false;
-        return;
-    }
-    // A run of an account signed out meanwhile is not revived: it ends at its next callback, and this
-    // run starts over with the current account's executions.
-    const QList<ExecutionData> executions = executionsToSend();
-    qInfo().noquote() << tr("В наличии %1 неотправленных заданий").arg(executions.size());
-    if (!executions.isEmpty()) {
-        emit executionsToSendChanged(executions.size());
-        emit showBackgroundSendNotify();
-    }
-    m_stopBackgroundSending = false;
-    m_isQueueRunning = true;
-    // The attempts counted belong to the account that made them.
-    if (m_runAccount != m_progressInteractor->currentAccount())
-        m_queueFailures.clear();
-    m_runAccount = m_progressInteractor->currentAccount();
-    m_givenUp.clear();
-    sendNextExecution(++m_runId, executions, 0, 0);
-}
-
-bool TaskProgressViewModel::isRunCurrent(int runId) const
-{
-    return runId == m_runId && m_runAccount == m_progressInteractor->currentAccount();
-}
-
-void TaskProgressViewModel::sendNextExecution(int runId, const QList<ExecutionData> &executions, int index,
-                                              int failed)
-{
-    if (!isRunCurrent(runId)) {
-        qInfo() << "The queue run of an account no longer signed in ends";
-        if (runId == m_runId)
-            endQueue();
-        return;
-    }
-    if (index >= executions.size()) {
-        endQueue();
-        reportGivenUp();
-        return;
-    }
-    if (failed > kQueueFailuresTolerated) {
-        // The executions not tried keep their mark for the next run.
-        endQueue();
-        reportGivenUp();
-        return;
-    }
-    if (m_stopBackgroundSending) {
-        endQueue();
-        qDebug() << "Остановка очереди";
-        return;
-    }
-
-    const int executionId = executions.at(index).id;
-    if (m_sendingFromScreen.contains(executionId)) {
-        // The inspector sends it from the screen right now; that send decides its mark.
-        qInfo() << "Queued execution" << executionId << "is being sent from the screen: skipped";
-        emit executionsToSendChanged(executions.size() - index - 1);
-        sendNextExecution(runId, executions, index + 1, failed);
-        return;
-    }
-    if (!m_progressInteractor->hasStoredTask(executionId)) {
-        // Nothing could address it, and its files must not go out for nothing: it stays as it is, and the
-        // inspector hears of it once.
-        qWarning() << "Queued execution" << executionId << "has no stored task: kept, not sent";
-        if (!m_withoutTask.contains(executionId)) {
-            m_withoutTask.insert(executionId);
-            m_infoConnectionsModel->showErrorMessageUi(
-                tr("Задание %1 больше нет в списке заданий: его ответы сохранены на устройстве, но не могут быть "
-                   "отправлены.")
-                    .arg(m_progressInteractor->storedExecutionName(executionId)));
-        }
-        emit executionsToSendChanged(executions.size() - index - 1);
-        sendNextExecution(runId, executions, index + 1, failed);
-        return;
-    }
-    qDebug() << "send answers by execution" << executionId;
-    m_queueStepExecution = executionId;
-    m_queueStepRun = runId;
-    QPointer<TaskProgressViewModel> guard(this);
-    sendQueuedExecution(
-        executionId, 2,
-        [guard, runId, executions, index, failed](int sentId, bool settled) {
-            if (!guard)
-                return;
-            guard->endQueueStep(runId);
-            if (!guard->isRunCurrent(runId))
-                return guard->sendNextExecution(runId, executions, index, failed);
-            guard->m_queueFailures.remove(sentId);
-            guard->m_infoConnectionsModel->showInfoMessageUi(
-                settled ? tr("Отложенное задание %1 успешно отправлено").arg(sentId)
-                        : tr("Отложенное задание %1 отправлено, но изменилось во время отправки: изменения будут "
-                             "отправлены позже")
-                              .arg(sentId));
-            emit guard->executionsToSendChanged(executions.size() - index - 1);
-            guard->sendNextExecution(runId, executions, index + 1, failed);
-        },
-        [guard, runId, executions, index, failed, executionId](const QString &message, bool busy) {
-            if (!guard)
-                return;
-            guard->endQueueStep(runId);
-            if (!guard->isRunCurrent(runId))
-                return guard->sendNextExecution(runId, executions, index, failed);
-            if (busy) {
-                // Another batch holds the upload group: no attempt spent, the step runs again once it ends.
-                guard->m_progressInteractor->whenUploadsEnd([guard, runId, executions, index, failed] {
-                    if (guard)
-                        guard->sendNextExecution(runId, executions, index, failed);
-                });
-                return;
-            }
-            qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message;
-            // A server down for a moment, a link that dropped: the next run (the timer's tick, the network
-            // coming back) tries again, never this one.
-            const int attempts = ++guard->m_queueFailures[executionId];
-            if (attempts >= kQueueAttempts) {
-                guard->m_queueFailures.remove(executionId);
-                guard->m_progressInteractor->clearReadyToSend(executionId);
-                guard->m_givenUp.append(tr("Задание %1: %2")
-                                            .arg(guard->m_progressInteractor->storedExecutionName(executionId),
-                                                 message));
-            }
-            // A file the inspector must attach again is named at once, not only behind the notice of giving up.
-            if (attempts == 1 && AnswerFilesRecovery::isMissingFileText(message))
-                guard->m_infoConnectionsModel->showErrorMessageUi(message);
-            guard->sendNextExecution(runId, executions, index + 1, failed + 1);
-        });
-}
-
-void TaskProgressViewModel::reportGivenUp()
-{
-    if (m_givenUp.isEmpty())
-        return;
-    const QStringList givenUp = std::exchange(m_givenUp, {});
-    m_infoConnectionsModel->showErrorMessageUi(
-        tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз из экрана выполнения "
-           "задания")
-        + QLatin1Char('\n') + givenUp.join(QLatin1Char('\n')));
-}
-
-void TaskProgressViewModel::sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
-                                                const std::function<void(const QString &, bool)> &onError)
-{
-    if (!m_networkStateInteractor->isNetworkAvailable()) {
-        // A queued execution is marked already: the mark only stays.
-        if (!m_progressInteractor->updateExecutionState(executionId, true))
-            qWarning() << "Queued execution" << executionId << "could not be marked again";
-        onError(NetworkStateInteractor::noNetworkMessage(), false);
-        return;
-    }
-    QPointer<TaskProgressViewModel> guard(this);
-    m_progressInteractor->uploadAttachments(
-        executionId, QString(), [] { qInfo() << "One Attachment sent"; },
-        [guard, executionId, uploadRounds, onSuccess, onError] {
-            if (!guard)
-                return;
-            if (uploadRounds > 0 && guard->m_progressInteractor->hasPendingUploads(executionId)) {
-                // A file added while the batch ran goes up first: answers never name a file not on the server.
-                // The next batch starts from the event loop, once the group has left this callback.
-                QTimer::singleShot(0, guard.data(), [guard, executionId, uploadRounds, onSuccess, onError] {
-                    if (guard)
-                        guard->sendQueuedExecution(executionId, uploadRounds - 1, onSuccess, onError);
-                });
-                return;
-            }
-            guard->m_progressInteractor->sendStoredExecution(
-                executionId,
-                [guard, executionId, onSuccess](bool settled) {
-                    if (!guard)
-                        return;
-                    // Written to while the step ran, it keeps its mark and files for the next step, which
-                    // sends what the server has not seen.
-                    const bool onScreen = guard->m_context->executionId() == executionId;
-                    if (settled) {
-                        // The files of the execution on screen stay while it is shown.
-                        if (onScreen) {
-                            guard->m_sentByQueueWhileShown.insert(executionId);
-                        } else if (!guard->m_isVksPageOpen) {
-                            guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
-                            guard->m_taskStateManager->clearTask(executionId, 0);
-                        }
-                    }
-                    onSuccess(executionId, settled);
-                },
-                [onError](const QString &message) { onError(message, false); });
-        },
-        [onError](const QString &message) {
-            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
-            onError(message, message == GroupAsyncAction::busyMessage());
-        });
-}
-
-void TaskProgressViewModel::endQueueStep(int runId)
-{
-    // A step of a run that ended meanwhile may finish while the next run's step is under way.
-    if (m_queueStepRun != runId)
-        return;
-    m_queueStepExecution = 0;
-    m_queueStepRun = 0;
-}
-
-bool TaskProgressViewModel::isRefusedDuringQueueStep(int executionId)
-{
-    if (executionId == 0 || executionId != m_queueStepExecution)
-        return false;
-    // A second send beside the queue's would post the execution twice, and a send put off until the step
-    // ends would go whatever is on screen by then.
-    qInfo() << "Send of execution" << executionId << "refused: the queue sends it now";
-    m_infoConnectionsModel->showWarningMessageUi(
-        tr("Задание уже отправляется в фоне. Результат отправки будет показан, когда она завершится."));
-    return true;
+    m_queue.restart();
 }
 
 void TaskProgressViewModel::forgetSendsUnderWay()
 {
-    m_stopBackgroundSending = true;
-    m_sendingFromScreen.clear();
-    m_queueStepExecution = 0;
-    m_queueStepRun = 0;
-    // What was kept for the account's executions: the next account's may carry the same ids.
-    m_withoutTask.clear();
-    m_sentByQueueWhileShown.clear();
-    m_queueFailures.clear();
-    m_givenUp.clear();
+    m_queue.forgetSendsUnderWay();
     m_paperTemplates.clear();
-}
-
-void TaskProgressViewModel::cleanUpAfterQueueSend(int executionId)
-{
-    // Marked again or holding a file not yet on the server, it still has something to send.
-    if (m_isVksPageOpen || m_progressInteractor->hasPendingUploads(executionId))
-        return;
-    for (const ExecutionData &waiting : m_progressInteractor->getStoredExecutions()) {
-        if (waiting.id == executionId)
-            return;
-    }
-    m_progressInteractor->removeExecutionMediaFolder(executionId);
-    m_taskStateManager->clearTask(executionId, 0);
-}
-
-void TaskProgressViewModel::endQueue()
-{
-    m_isQueueRunning = false;
-    emit hideBackgroundSendNotify();
-}
-
-void TaskProgressViewModel::retryWaitingExecutions()
-{
-    if ((m_isQueueRunning && isRunCurrent(m_runId)) || executionsToSend().isEmpty())
-        return;
-    restartBackgroundSendingHandler();
-}
-
-QList<ExecutionData> TaskProgressViewModel::executionsToSend()
-{
-    QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
-    // One reported without a task row waits until a refresh brings its task back.
-    executions.erase(std::remove_if(executions.begin(), executions.end(),
-                                    [this](const ExecutionData &execution) {
-                                        if (!m_withoutTask.contains(execution.id))
-                                            return false;
-                                        if (m_progressInteractor->hasStoredTask(execution.id)) {
-                                            m_withoutTask.remove(execution.id);
-                                            return false;
-                                        }
-                                        return true;
-                                    }),
-                     executions.end());
-    return executions;
 }
 
 void TaskProgressViewModel::leaveExecution()
@@ -910,8 +627,8 @@ void TaskProgressViewModel::leaveExecution()
     const boost::optional<int> left = m_context->executionId();
     m_context->setExecutionId(boost::none);
     m_context->clearChainManagerStack();
-    if (left && m_sentByQueueWhileShown.remove(*left))
-        cleanUpAfterQueueSend(*left);
+    if (left)
+        m_queue.leaveExecution(*left);
 }
 
 bool TaskProgressViewModel::canSendOpenExecution(int *executionId)

@@ -1,0 +1,358 @@
+#include "BackgroundSendingQueue.h"
+
+#include "TaskProgressViewModel.h"
+#include "business/task_progress/context/ExecutionContextInteractor.h"
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "common/pages/InfoConnectionsModel.h"
+#include "interactors/async/GroupAsyncAction.h"
+#include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
+#include "interactors/progress/TaskProgressInteractor.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Three attempts per queued execution, each at a run of its own; a run that met more failures than this
+// leaves the rest to the next one.
+const int kQueueAttempts = 3;
+const int kQueueFailuresTolerated = 14;
+} // namespace
+
+BackgroundSendingQueue::BackgroundSendingQueue(TaskProgressViewModel *page,
+                                               NetworkStateInteractor *networkStateInteractor,
+                                               TaskProgressInteractor *progressInteractor,
+                                               TaskStateManager *taskStateManager, ExecutionContextInteractor *context,
+                                               InfoConnectionsModel *infoConnectionsModel, int retryIntervalMs)
+    : m_page(page)
+    , m_networkStateInteractor(networkStateInteractor)
+    , m_progressInteractor(progressInteractor)
+    , m_taskStateManager(taskStateManager)
+    , m_context(context)
+    , m_infoConnectionsModel(infoConnectionsModel)
+    , m_retryTimer(page)
+{
+    // A send that failed while the network stayed up is tried again without waiting for a network change.
+    QObject::connect(&m_retryTimer, &QTimer::timeout, page, [this] { retryWaitingExecutions(); });
+    m_retryTimer.setObjectName(QStringLiteral("retryTimer"));
+    m_retryTimer.start(retryIntervalMs);
+}
+
+void BackgroundSendingQueue::stop()
+{
+    m_stopBackgroundSending = true;
+}
+
+int BackgroundSendingQueue::beginScreenSend(int executionId)
+{
+    const int send = ++m_screenSends;
+    m_sendingFromScreen.insert(executionId, send);
+    return send;
+}
+
+void BackgroundSendingQueue::endScreenSend(int executionId, int send)
+{
+    if (m_sendingFromScreen.value(executionId) == send)
+        m_sendingFromScreen.remove(executionId);
+}
+
+void BackgroundSendingQueue::forgetFailures(int executionId)
+{
+    m_queueFailures.remove(executionId);
+}
+
+void BackgroundSendingQueue::leaveExecution(int executionId)
+{
+    if (m_sentByQueueWhileShown.remove(executionId))
+        cleanUpAfterQueueSend(executionId);
+}
+
+void BackgroundSendingQueue::forgetSendsUnderWay()
+{
+    m_stopBackgroundSending = true;
+    m_sendingFromScreen.clear();
+    m_queueStepExecution = 0;
+    m_queueStepRun = 0;
+    // What was kept for the account's executions: the next account's may carry the same ids.
+    m_withoutTask.clear();
+    m_sentByQueueWhileShown.clear();
+    m_queueFailures.clear();
+    m_givenUp.clear();
+}
+
+void BackgroundSendingQueue::restart()
+{
+    if (!m_networkStateInteractor->isNetworkAvailable() || m_page->isCallActive())
+        return;
+    // Nothing goes out under nobody's sign-in, and the stop a sign-out set stays until the sign-in's own start.
+    if (!m_progressInteractor->isSignedIn())
+        return;
+    // The account the work would go under is not decided yet; a later start (the retry tick, the sign-in's
+    // own start of the lists) sends it.
+    if (m_progressInteractor->isSignInPending()) {
+        qInfo() << "The queue waits for the sign-in under way";
+        return;
+    }
+    if (m_isQueueRunning && m_runAccount == m_progressInteractor->currentAccount()) {
+        // The running queue goes on with its list; it only must not stop at its next step.
+        m_stopBackgroundSending = false;
+        return;
+    }
+    // A run of an account signed out meanwhile is not revived: it ends at its next callback, and this
+    // run starts over with the current account's executions.
+    const QList<ExecutionData> executions = executionsToSend();
+    qInfo().noquote() << TaskProgressViewModel::tr("В наличии %1 неотправленных заданий").arg(executions.size());
+    if (!executions.isEmpty()) {
+        emit m_page->executionsToSendChanged(executions.size());
+        emit m_page->showBackgroundSendNotify();
+    }
+    m_stopBackgroundSending = false;
+    m_isQueueRunning = true;
+    // The attempts counted belong to the account that made them.
+    if (m_runAccount != m_progressInteractor->currentAccount())
+        m_queueFailures.clear();
+    m_runAccount = m_progressInteractor->currentAccount();
+    m_givenUp.clear();
+    sendNextExecution(++m_runId, executions, 0, 0);
+}
+
+bool BackgroundSendingQueue::isRunCurrent(int runId) const
+{
+    return runId == m_runId && m_runAccount == m_progressInteractor->currentAccount();
+}
+
+void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionData> &executions, int index,
+                                               int failed)
+{
+    if (!isRunCurrent(runId)) {
+        qInfo() << "The queue run of an account no longer signed in ends";
+        if (runId == m_runId)
+            endQueue();
+        return;
+    }
+    if (index >= executions.size()) {
+        endQueue();
+        reportGivenUp();
+        return;
+    }
+    if (failed > kQueueFailuresTolerated) {
+        // The executions not tried keep their mark for the next run.
+        endQueue();
+        reportGivenUp();
+        return;
+    }
+    if (m_stopBackgroundSending) {
+        endQueue();
+        qDebug() << "Остановка очереди";
+        return;
+    }
+
+    const int executionId = executions.at(index).id;
+    if (m_sendingFromScreen.contains(executionId)) {
+        // The inspector sends it from the screen right now; that send decides its mark.
+        qInfo() << "Queued execution" << executionId << "is being sent from the screen: skipped";
+        emit m_page->executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, failed);
+        return;
+    }
+    if (!m_progressInteractor->hasStoredTask(executionId)) {
+        // Nothing could address it, and its files must not go out for nothing: it stays as it is, and the
+        // inspector hears of it once.
+        qWarning() << "Queued execution" << executionId << "has no stored task: kept, not sent";
+        if (!m_withoutTask.contains(executionId)) {
+            m_withoutTask.insert(executionId);
+            m_infoConnectionsModel->showErrorMessageUi(
+                TaskProgressViewModel::tr("Задание %1 больше нет в списке заданий: его ответы сохранены на "
+                                          "устройстве, но не могут быть отправлены.")
+                    .arg(m_progressInteractor->storedExecutionName(executionId)));
+        }
+        emit m_page->executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, failed);
+        return;
+    }
+    qDebug() << "send answers by execution" << executionId;
+    m_queueStepExecution = executionId;
+    m_queueStepRun = runId;
+    QPointer<TaskProgressViewModel> guard(m_page);
+    BackgroundSendingQueue *queue = this;
+    sendQueuedExecution(
+        executionId, 2,
+        [guard, queue, runId, executions, index, failed](int sentId, bool settled) {
+            if (!guard)
+                return;
+            queue->endQueueStep(runId);
+            if (!queue->isRunCurrent(runId))
+                return queue->sendNextExecution(runId, executions, index, failed);
+            queue->m_queueFailures.remove(sentId);
+            queue->m_infoConnectionsModel->showInfoMessageUi(
+                settled ? TaskProgressViewModel::tr("Отложенное задание %1 успешно отправлено").arg(sentId)
+                        : TaskProgressViewModel::tr("Отложенное задание %1 отправлено, но изменилось во время "
+                                                    "отправки: изменения будут отправлены позже")
+                              .arg(sentId));
+            emit guard->executionsToSendChanged(executions.size() - index - 1);
+            queue->sendNextExecution(runId, executions, index + 1, failed);
+        },
+        [guard, queue, runId, executions, index, failed, executionId](const QString &message, bool busy) {
+            if (!guard)
+                return;
+            queue->endQueueStep(runId);
+            if (!queue->isRunCurrent(runId))
+                return queue->sendNextExecution(runId, executions, index, failed);
+            if (busy) {
+                // Another batch holds the upload group: no attempt spent, the step runs again once it ends.
+                queue->m_progressInteractor->whenUploadsEnd([guard, queue, runId, executions, index, failed] {
+                    if (guard)
+                        queue->sendNextExecution(runId, executions, index, failed);
+                });
+                return;
+            }
+            qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message;
+            // A server down for a moment, a link that dropped: the next run (the timer's tick, the network
+            // coming back) tries again, never this one.
+            const int attempts = ++queue->m_queueFailures[executionId];
+            if (attempts >= kQueueAttempts) {
+                queue->m_queueFailures.remove(executionId);
+                queue->m_progressInteractor->clearReadyToSend(executionId);
+                queue->m_givenUp.append(
+                    TaskProgressViewModel::tr("Задание %1: %2")
+                        .arg(queue->m_progressInteractor->storedExecutionName(executionId), message));
+            }
+            // A file the inspector must attach again is named at once, not only behind the notice of giving up.
+            if (attempts == 1 && AnswerFilesRecovery::isMissingFileText(message))
+                queue->m_infoConnectionsModel->showErrorMessageUi(message);
+            queue->sendNextExecution(runId, executions, index + 1, failed + 1);
+        });
+}
+
+void BackgroundSendingQueue::reportGivenUp()
+{
+    if (m_givenUp.isEmpty())
+        return;
+    const QStringList givenUp = std::exchange(m_givenUp, {});
+    m_infoConnectionsModel->showErrorMessageUi(
+        TaskProgressViewModel::tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз "
+                                  "из экрана выполнения задания")
+        + QLatin1Char('\n') + givenUp.join(QLatin1Char('\n')));
+}
+
+void BackgroundSendingQueue::sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
+                                                 const std::function<void(const QString &, bool)> &onError)
+{
+    if (!m_networkStateInteractor->isNetworkAvailable()) {
+        // A queued execution is marked already: the mark only stays.
+        if (!m_progressInteractor->updateExecutionState(executionId, true))
+            qWarning() << "Queued execution" << executionId << "could not be marked again";
+        onError(NetworkStateInteractor::noNetworkMessage(), false);
+        return;
+    }
+    QPointer<TaskProgressViewModel> guard(m_page);
+    BackgroundSendingQueue *queue = this;
+    m_progressInteractor->uploadAttachments(
+        executionId, QString(), [] { qInfo() << "One Attachment sent"; },
+        [guard, queue, executionId, uploadRounds, onSuccess, onError] {
+            if (!guard)
+                return;
+            if (uploadRounds > 0 && queue->m_progressInteractor->hasPendingUploads(executionId)) {
+                // A file added while the batch ran goes up first: answers never name a file not on the server.
+                // The next batch starts from the event loop, once the group has left this callback.
+                QTimer::singleShot(0, guard.data(), [guard, queue, executionId, uploadRounds, onSuccess, onError] {
+                    if (guard)
+                        queue->sendQueuedExecution(executionId, uploadRounds - 1, onSuccess, onError);
+                });
+                return;
+            }
+            queue->m_progressInteractor->sendStoredExecution(
+                executionId,
+                [guard, queue, executionId, onSuccess](bool settled) {
+                    if (!guard)
+                        return;
+                    // Written to while the step ran, it keeps its mark and files for the next step, which
+                    // sends what the server has not seen.
+                    const bool onScreen = queue->m_context->executionId() == executionId;
+                    if (settled) {
+                        // The files of the execution on screen stay while it is shown.
+                        if (onScreen) {
+                            queue->m_sentByQueueWhileShown.insert(executionId);
+                        } else if (!guard->isVksPageOpen()) {
+                            queue->m_progressInteractor->removeExecutionMediaFolder(executionId);
+                            queue->m_taskStateManager->clearTask(executionId, 0);
+                        }
+                    }
+                    onSuccess(executionId, settled);
+                },
+                [onError](const QString &message) { onError(message, false); });
+        },
+        [onError](const QString &message) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
+            onError(message, message == GroupAsyncAction::busyMessage());
+        });
+}
+
+void BackgroundSendingQueue::endQueueStep(int runId)
+{
+    // A step of a run that ended meanwhile may finish while the next run's step is under way.
+    if (m_queueStepRun != runId)
+        return;
+    m_queueStepExecution = 0;
+    m_queueStepRun = 0;
+}
+
+bool BackgroundSendingQueue::isRefusedDuringQueueStep(int executionId)
+{
+    if (executionId == 0 || executionId != m_queueStepExecution)
+        return false;
+    // A second send beside the queue's would post the execution twice, and a send put off until the step
+    // ends would go whatever is on screen by then.
+    qInfo() << "Send of execution" << executionId << "refused: the queue sends it now";
+    m_infoConnectionsModel->showWarningMessageUi(
+        TaskProgressViewModel::tr(
+            "Задание уже отправляется в фоне. Результат отправки будет показан, когда она завершится."));
+    return true;
+}
+
+void BackgroundSendingQueue::cleanUpAfterQueueSend(int executionId)
+{
+    // Marked again or holding a file not yet on the server, it still has something to send.
+    if (m_page->isVksPageOpen() || m_progressInteractor->hasPendingUploads(executionId))
+        return;
+    for (const ExecutionData &waiting : m_progressInteractor->getStoredExecutions()) {
+        if (waiting.id == executionId)
+            return;
+    }
+    m_progressInteractor->removeExecutionMediaFolder(executionId);
+    m_taskStateManager->clearTask(executionId, 0);
+}
+
+void BackgroundSendingQueue::endQueue()
+{
+    m_isQueueRunning = false;
+    emit m_page->hideBackgroundSendNotify();
+}
+
+void BackgroundSendingQueue::retryWaitingExecutions()
+{
+    if ((m_isQueueRunning && isRunCurrent(m_runId)) || executionsToSend().isEmpty())
+        return;
+    restart();
+}
+
+QList<ExecutionData> BackgroundSendingQueue::executionsToSend()
+{
+    QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
+    // One reported without a task row waits until a refresh brings its task back.
+    executions.erase(std::remove_if(executions.begin(), executions.end(),
+                                    [this](const ExecutionData &execution) {
+                                        if (!m_withoutTask.contains(execution.id))
+                                            return false;
+                                        if (m_progressInteractor->hasStoredTask(execution.id)) {
+                                            m_withoutTask.remove(execution.id);
+                                            return false;
+                                        }
+                                        return true;
+                                    }),
+                     executions.end());
+    return executions;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "model/content/ExecutionData.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class ExecutionContextInteractor;
+class InfoConnectionsModel;
+class NetworkStateInteractor;
+class TaskProgressInteractor;
+class TaskProgressViewModel;
+class TaskStateManager;
+
+/** The execution page's queue of executions stored as ready to send: its runs, retries and attempts. */
+class BackgroundSendingQueue
+{
+public:
+    /** settled: the execution was not written to while it was sent, and is done with. */
+    using SentCallback = std::function<void(int executionId, bool settled)>;
+
+    BackgroundSendingQueue(TaskProgressViewModel *page, NetworkStateInteractor *networkStateInteractor,
+                           TaskProgressInteractor *progressInteractor, TaskStateManager *taskStateManager,
+                           ExecutionContextInteractor *context, InfoConnectionsModel *infoConnectionsModel,
+                           int retryIntervalMs);
+    BackgroundSendingQueue(const BackgroundSendingQueue &) = delete;
+    BackgroundSendingQueue &operator=(const BackgroundSendingQueue &) = delete;
+
+    /** Starts the queue of executions stored as ready to send, unless one runs already. */
+    void restart();
+    /** The running queue stops at its next step. */
+    void stop();
+    /** Runs the queue when executions wait (the retry timer's tick). */
+    void retryWaitingExecutions();
+    /**
+     * The queue sends the execution right now: a press of Send is refused with a text, and the queue's
+     * own message tells how its sending ended.
+     */
+    bool isRefusedDuringQueueStep(int executionId);
+    /** The screen starts sending the execution: the queue leaves it alone until the send of that number ends. */
+    int beginScreenSend(int executionId);
+    void endScreenSend(int executionId, int send);
+    /** Sent again by hand, the execution has the queue's attempts afresh. */
+    void forgetFailures(int executionId);
+    /** The shown execution was left: files the queue kept only because it was shown go now. */
+    void leaveExecution(int executionId);
+    /** The account signs out: nothing kept for its executions stays. */
+    void forgetSendsUnderWay();
+
+private:
+    /**
+     * One step of the queue run runId: the execution at index, and the failures the run met so far. A failed
+     * execution keeps its mark for a later run; one whose attempts at kQueueAttempts runs all failed is given
+     * up, and named in the notice at the run's end.
+     */
+    void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int failed);
+    /** Tells the inspector which executions the run gave up, and why; nothing when it gave none up. */
+    void reportGivenUp();
+    /**
+     * Sends a queued execution through a progress state of its own. onError gets whether the upload group
+     * was busy with another batch, which costs the step no attempt. Files added meanwhile are uploaded
+     * before the answers go (at most uploadRounds more batches); whether the execution changed while it
+     * was under way is the sending's settled flag.
+     */
+    void sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
+                             const std::function<void(const QString &message, bool busy)> &onError);
+    /** The run is the latest one and the account that started it is still signed in. */
+    bool isRunCurrent(int runId) const;
+    /** The step of the queue run runId has ended: a press of Send on its execution goes again. */
+    void endQueueStep(int runId);
+    /** The execution the queue sent while it was shown has been left: its files go as after a screen send. */
+    void cleanUpAfterQueueSend(int executionId);
+    /** The executions stored as ready to send, less those reported without a task row that still have none. */
+    QList<ExecutionData> executionsToSend();
+    /** The queue is over: hides its notice and lets the next start run a new one. */
+    void endQueue();
+
+    TaskProgressViewModel *m_page;
+    NetworkStateInteractor *m_networkStateInteractor;
+    TaskProgressInteractor *m_progressInteractor;
+    TaskStateManager *m_taskStateManager;
+    ExecutionContextInteractor *m_context;
+    InfoConnectionsModel *m_infoConnectionsModel;
+    bool m_stopBackgroundSending = false;
+    // One queue at a time: a second start while one walks its list would send executions twice.
+    bool m_isQueueRunning = false;
+    // The latest run, and the account that started it; a run of an earlier account ends without writing.
+    int m_runId = 0;
+    quint64 m_runAccount = 0;
+    // One execution is never sent by two roads at once: what the screen sends now (by the number of the
+    // send, so that an earlier send's end never releases a later one's), and what the step of a queue
+    // run sends now (0 for none).
+    QHash<int, int> m_sendingFromScreen;
+    int m_screenSends = 0;
+    int m_queueStepExecution = 0;
+    int m_queueStepRun = 0;
+    // Executions the queue sent while they were shown; their files stay until they are left.
+    QSet<int> m_sentByQueueWhileShown;
+    // Queued executions without a task row, reported once each.
+    QSet<int> m_withoutTask;
+    // The failed runs of each queued execution since it was last sent, pressed or given up.
+    QHash<int, int> m_queueFailures;
+    // What the run under way gave up: each execution's name and its last failure.
+    QStringList m_givenUp;
+    // A child of the page, found there by its name.
+    QTimer m_retryTimer;
+};
