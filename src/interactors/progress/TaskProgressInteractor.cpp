@@ -1,52 +1,32 @@
 #include "TaskProgressInteractor.h"
 
-#include "api/documents/ServerPaperTemplateRequest.h"
-#include "api/documents/ServerRenderPaperTemplateResponce.h"
-#include "business/task_progress/context/ExecutionContext.h"
-#include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
-#include "business/task_progress/progress/TrackRecordingState.h"
-#include "common/constants/TaskKinds.h"
-#include "device/track/TrackManager.h"
+#include "interactors/progress/AnswerWrites.h"
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/AnswersSender.h"
 #include "interactors/progress/AnswerFilesRecovery.h"
+#include "interactors/progress/AttachmentFiles.h"
 #include "interactors/progress/AttachmentUploads.h"
 #include "interactors/progress/CollectionQueries.h"
 #include "interactors/progress/ConferenceExecutionPublisher.h"
+#include "interactors/progress/ExecutionServerRequests.h"
 #include "interactors/progress/ProgressText.h"
+#include "interactors/progress/ReadyToSendMarks.h"
 #include "interactors/progress/SendingRun.h"
-#include "model/address/ServerAddressResponse.h"
-#include "model/tasks/documents/PaperTemplateItem.h"
-#include "model/tasks/VksMeetingRequest.h"
-#include "network/ApiRepository.h"
+#include "interactors/progress/TrackRecordings.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/facade/LocalStorage.h"
-#include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 // A conference is asked to start from the execution screen: the use case asks the conference, which outlives it.
 #include "interactors/conference/VKSInteractor.h"
 
-#include <QDateTime>
 #include <QDebug>
-#include <QJsonObject>
 
-#include <algorithm>
 #include <memory>
-#include <utility>
 
 using ProgressText::text;
-using TaskSources::notices;
-
-namespace {
-
-const QString photoExtension = QStringLiteral("jpg");
-constexpr int compressedPhotoWidth = 1500;
-constexpr int compressedPhotoQuality = 90;
-
-} // namespace
 
 TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManager, LocalStorage *storage,
                                                SettingsStore *settings, FilePathsRepository *paths,
@@ -54,17 +34,11 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
                                                TaskProgress *taskProgress, ComponentAttachmentRepository *attachments,
                                                TaskRepository *tasks, ExecutionContext *context,
                                                TrackManager *trackManager, VKSInteractor *vksInteractor)
-    : m_taskStateManager(taskStateManager)
-    , m_storage(storage)
+    : m_storage(storage)
     , m_settings(settings)
-    , m_paths(paths)
-    , m_trackRecordingState(trackRecordingState)
-    , m_api(api)
     , m_taskProgress(taskProgress)
     , m_attachments(attachments)
     , m_tasks(tasks)
-    , m_context(context)
-    , m_trackManager(trackManager)
     , m_vksInteractor(vksInteractor)
     , m_run(std::make_unique<SendingRun>(settings))
     , m_replay(std::make_unique<AnswersReplay>(taskStateManager, taskProgress, context))
@@ -74,6 +48,12 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_recovery(std::make_unique<AnswerFilesRecovery>(storage, paths, settings))
     , m_collections(std::make_unique<CollectionQueries>(storage, api, taskProgress))
     , m_conference(std::make_unique<ConferenceExecutionPublisher>(storage, taskProgress, vksInteractor))
+    , m_writes(std::make_unique<AnswerWrites>(taskStateManager, storage, taskProgress, m_collections.get(),
+                                              m_replay.get()))
+    , m_tracks(std::make_unique<TrackRecordings>(trackRecordingState, trackManager, storage, settings, tasks))
+    , m_files(std::make_unique<AttachmentFiles>(paths, settings))
+    , m_requests(std::make_unique<ExecutionServerRequests>(api, m_sender.get(), taskProgress, tasks))
+    , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
 {
 }
 
@@ -125,12 +105,7 @@ QString TaskProgressInteractor::trackPointsNotStoredText()
 bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const ErrorCallback &onError)
 {
     // The body reads the track from storage: a fix kept only in memory would be missing from what is sent.
-    bool stored = true;
-    for (const ComponentIdItem &key : m_keptTrackPoints.keys()) {
-        if (key.executionId == executionId && !storeKeptTrackPoints(key))
-            stored = false;
-    }
-    if (stored)
+    if (m_tracks->storeKeptTrackPointsOf(executionId))
         return true;
     m_run->end();
     qWarning() << "Execution" << executionId << "not sent: track points kept in memory could not be stored";
@@ -183,31 +158,12 @@ QString TaskProgressInteractor::storedExecutionName(int executionId) const
 
 bool TaskProgressInteractor::updateExecutionState(int executionId, bool isReadyToSend)
 {
-    if (!m_storage->setExecutionReadyToSend(executionId, isReadyToSend)) {
-        qWarning() << "The ready-to-send mark of execution" << executionId << "was not stored";
-        return false;
-    }
-    if (!isReadyToSend || m_context->taskSource() != notices || m_context->executionId() != executionId)
-        return true;
-    // The queue sends it later, with the context long gone: it keeps where the submission goes.
-    const QString noticeKey = m_context->extraId().value_or(QString());
-    const QString submissionId = m_context->sExecutionId().value_or(QString());
-    if (noticeKey.isEmpty() || submissionId.isEmpty()) {
-        qWarning() << "Notice submission" << executionId << "marked ready without its notice key or submission";
-        return true;
-    }
-    // Without where it goes the queue cannot send the submission: nothing is promised then.
-    if (!m_storage->saveQueuedNotice(executionId, noticeKey, submissionId)) {
-        qWarning() << "Where notice submission" << executionId << "goes was not stored";
-        return false;
-    }
-    return true;
+    return m_marks->updateExecutionState(executionId, isReadyToSend);
 }
 
 void TaskProgressInteractor::clearReadyToSend(int executionId)
 {
-    if (!updateExecutionState(executionId, false))
-        qWarning() << "Execution" << executionId << "stays marked: the queue offers it once more";
+    m_marks->clearReadyToSend(executionId);
 }
 
 QString TaskProgressInteractor::notQueuedText()
@@ -270,14 +226,12 @@ void TaskProgressInteractor::reloadLoadedQuestion(const ComponentIdItem &key)
 
 void TaskProgressInteractor::rebuildTaskGraph(const ComponentIdItem &key)
 {
-    m_storedBesidesSave = false;
-    m_replay->rebuildTaskGraph(key);
+    m_writes->rebuildTaskGraph(key);
 }
 
 bool TaskProgressInteractor::rebuildTaskGraphAfterReload(const ComponentIdItem &key)
 {
-    const bool storedBesides = std::exchange(m_storedBesidesSave, false);
-    return m_replay->rebuildTaskGraph(key, true) || storedBesides;
+    return m_writes->rebuildTaskGraphAfterReload(key);
 }
 
 bool TaskProgressInteractor::lastLoadMode() const
@@ -357,38 +311,12 @@ bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, i
 
 bool TaskProgressInteractor::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
-    const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
-        const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
-            key.executionId, key.chainId, key.answeredPosition, key.componentId);
-        return rows.isEmpty() ? boost::none : boost::make_optional(rows.last());
-    };
-    const boost::optional<AnsweredComponentData> before = storedRow();
-    // The answer and the answers it empties are one write: a filtered answer is never left beside the new source.
-    SqlTransaction transaction;
-    if (!m_taskProgress->saveAnswer(key, answer))
-        return false;
-    const boost::optional<AnsweredComponentData> after = storedRow();
-    if (after) {
-        const boost::optional<QList<AnsweredComponentData>> emptied = m_collections->sourceChanged(before, *after);
-        if (!emptied)
-            return false;
-        if (!followEmptied(*emptied).isEmpty())
-            m_storedBesidesSave = true;
-    }
-    return transaction.commit();
+    return m_writes->saveGeneratedValue(key, answer);
 }
 
 bool TaskProgressInteractor::saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
 {
-    // The copies in memory follow a rollback: storage's revision grows, and they are read again.
-    SqlTransaction transaction;
-    if (!saveGeneratedValue(key, answer))
-        return false;
-    if (!goBack()) {
-        qWarning() << "The answered chains after component" << key << "were not stored: its answer is not kept";
-        return false;
-    }
-    return transaction.commit();
+    return m_writes->saveAnswerAndRebuild(key, answer);
 }
 
 bool TaskProgressInteractor::isAnswerStored(const ComponentIdItem &key) const
@@ -400,62 +328,13 @@ bool TaskProgressInteractor::isAnswerStored(const ComponentIdItem &key) const
 QList<ComponentIdItem> TaskProgressInteractor::answersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                                      const QList<AnsweredComponentData> &before)
 {
-    QList<ComponentIdItem> emptied;
-    for (const ComponentIdItem &key : keys) {
-        const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
-            key.executionId, key.chainId, key.answeredPosition, key.componentId);
-        if (rows.isEmpty())
-            continue;
-        const auto was = std::find_if(before.cbegin(), before.cend(), [&key](const AnsweredComponentData &row) {
-            return row.id == key.componentId && row.chainId == key.chainId
-                && row.answeredPosition == key.answeredPosition && row.executionId == key.executionId;
-        });
-        const boost::optional<AnsweredComponentData> previous =
-            was == before.cend() ? boost::none : boost::make_optional(*was);
-        // The peer's answer is stored already; answers it should empty and could not stay as they are.
-        const boost::optional<QList<AnsweredComponentData>> cleared = m_collections->sourceChanged(previous, rows.last());
-        if (cleared)
-            emptied += followEmptied(*cleared);
-    }
-    return emptied;
+    return m_writes->answersStoredElsewhere(keys, before);
 }
 
 void TaskProgressInteractor::followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
                                                           const QList<AnsweredComponentData> &before)
 {
-    const QList<ComponentIdItem> stored = keys + answersStoredElsewhere(keys, before);
-    int loaded = 0;
-    if (!currentExecutionId(loaded))
-        return;
-    const auto own = std::find_if(stored.cbegin(), stored.cend(),
-                                  [loaded](const ComponentIdItem &key) { return key.executionId == loaded; });
-    if (own == stored.cend())
-        return;
-    if (!goBack())
-        qWarning() << "The answered chains after answers stored elsewhere were not stored";
-    rebuildTaskGraph(*own);
-}
-
-QList<ComponentIdItem> TaskProgressInteractor::followEmptied(const QList<AnsweredComponentData> &rows)
-{
-    QList<ComponentIdItem> keys;
-    const QSharedPointer<TaskProgressState> state = m_taskProgress->state();
-    for (const AnsweredComponentData &row : rows) {
-        keys.append(ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
-                                    row.sExecutionId));
-        // An emptied answer is not done any more: its state in the graph says so, shown or not.
-        if (!state || state->m_currentExecutionId != row.executionId)
-            continue;
-        const QuestionPath path(VertexKey(row.executionId, 0), VertexKey(row.chainId, row.answeredPosition),
-                                VertexKey(row.questionId, row.answeredPosition));
-        if (!m_taskStateManager->questionComponents(path).count(VertexKey(row.id, row.answeredPosition)))
-            continue;
-        const bool readOnly = m_storage->getComponentPermissions(row.executionId, row.chainId, row.questionId, {row.id})
-                                  .value(row.id)
-                                  .isValid();
-        m_taskStateManager->rebuildComponent(path, row.id, row.answeredPosition, readOnly);
-    }
-    return keys;
+    m_writes->followAnswersStoredElsewhere(keys, before);
 }
 
 bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
@@ -481,25 +360,7 @@ boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::addChainManage
                                                                                        const ComponentIdItem &key,
                                                                                        int chainId)
 {
-    const boost::optional<QList<ProducedChainItem>> chains = m_taskProgress->addProducedChain(key, chainId);
-    if (!chains || chains->isEmpty()) {
-        qCritical() << "chainManager's chain isn't created";
-        return boost::none;
-    }
-    const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
-        path.task.first, path.chain.first, path.chain.second, path.question.first);
-    const auto manager = std::find_if(components.cbegin(), components.cend(),
-                                      [&key](const AnsweredComponentData &component) {
-                                          return component.id == key.componentId;
-                                      });
-    if (manager == components.cend()) {
-        qCritical() << "can not find chain manager";
-        return chains;
-    }
-    // The new chain is the one with the highest answered position, whatever order the answer keeps.
-    const ProducedChainItem newest = *std::max_element(chains->cbegin(), chains->cend());
-    m_taskStateManager->buildChainManagerChains(path, *manager, chainId, {newest.answeredPosition});
-    return chains;
+    return m_writes->addChainManagerChain(path, key, chainId);
 }
 
 QList<ProducedChainItem> TaskProgressInteractor::getProducedChains(const ComponentIdItem &key)
@@ -515,43 +376,32 @@ boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::removeProduced
 
 bool TaskProgressInteractor::hasActiveTrack(const ComponentIdItem &key) const
 {
-    return m_trackRecordingState->hasRecording(key);
+    return m_tracks->hasActiveTrack(key);
 }
 
 bool TaskProgressInteractor::isTrackRecording(int executionId) const
 {
-    return m_trackRecordingState->isRecording(executionId);
+    return m_tracks->isTrackRecording(executionId);
 }
 
 bool TaskProgressInteractor::startTrack(const ComponentIdItem &key)
 {
-    if (!m_trackRecordingState->startRecording(key))
-        return false;
-    // A new track never carries fixes of the one before.
-    m_keptTrackPoints.remove(key);
-    if (!markTaskInProgress(key.executionId))
-        qWarning() << "Task" << key.executionId << "records a track but is not stored as in progress";
-    return true;
+    return m_tracks->startTrack(key);
 }
 
 void TaskProgressInteractor::resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel)
 {
-    m_trackRecordingState->resumeRecording(key);
-    if (!markTaskInProgress(key.executionId))
-        qWarning() << "Task" << key.executionId << "records a track but is not stored as in progress";
-    m_trackManager->subscribeComponent(key, trackModel);
+    m_tracks->resumeTrack(key, trackModel);
 }
 
 bool TaskProgressInteractor::stopTrack(const ComponentIdItem &key)
 {
-    const bool closed = m_trackRecordingState->finishRecording(key);
-    m_trackManager->unsubscribeComponent(key);
-    return closed;
+    return m_tracks->stopTrack(key);
 }
 
 void TaskProgressInteractor::unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel)
 {
-    m_trackManager->unsubscribeComponent(key, trackModel);
+    m_tracks->unsubscribeTrack(key, trackModel);
 }
 
 boost::optional<QStringList> TaskProgressInteractor::heldAttachmentFiles() const
@@ -561,56 +411,47 @@ boost::optional<QStringList> TaskProgressInteractor::heldAttachmentFiles() const
 
 bool TaskProgressInteractor::isAnyTrackRecording() const
 {
-    return !m_settings->recordingTracks().isEmpty();
+    return m_tracks->isAnyTrackRecording();
 }
 
 void TaskProgressInteractor::stopRecordingAllTracks()
 {
-    m_trackManager->unsubscribeAllComponents();
-    m_trackRecordingState->stopAllRecordings();
+    m_tracks->stopRecordingAllTracks();
 }
 
 void TaskProgressInteractor::onCoordinateChanged(const std::pair<double, double> &position, double accuracy)
 {
-    m_trackManager->addPoint(position, accuracy);
+    m_tracks->onCoordinateChanged(position, accuracy);
 }
 
 QList<TrackPoint> TaskProgressInteractor::getAnsweredTrackPoints(const ComponentIdItem &key) const
 {
-    return m_storage->getAnsweredTrackPoints(key);
+    return m_tracks->getAnsweredTrackPoints(key);
 }
 
 bool TaskProgressInteractor::deleteAnsweredTrackPoints(const ComponentIdItem &key)
 {
-    if (!m_storage->deleteAnsweredTrackPoints(key))
-        return false;
-    m_keptTrackPoints.remove(key);
-    return true;
+    return m_tracks->deleteAnsweredTrackPoints(key);
 }
 
 QList<TrackPoint> TaskProgressInteractor::getTrackPoints(const ComponentIdItem &key) const
 {
-    return m_storage->getTaskTrackPoints(key);
+    return m_tracks->getTrackPoints(key);
 }
 
 bool TaskProgressInteractor::saveAnsweredTrackPoint(const ComponentIdItem &key, const TrackPoint &point)
 {
-    // Behind the kept ones, so that the stored track stays in the order the fixes were taken.
-    m_keptTrackPoints[key].append(point);
-    return storeKeptTrackPoints(key);
+    return m_tracks->saveAnsweredTrackPoint(key, point);
 }
 
 bool TaskProgressInteractor::storeKeptTrackPoints(const ComponentIdItem &key)
 {
-    const auto kept = m_keptTrackPoints.constFind(key);
-    if (kept == m_keptTrackPoints.constEnd())
-        return true;
-    if (!m_storage->saveRecordedTrackPoints(key, kept.value())) {
-        qWarning() << kept->size() << "track points of" << key << "not stored: kept in memory until stored";
-        return false;
-    }
-    m_keptTrackPoints.remove(key);
-    return true;
+    return m_tracks->storeKeptTrackPoints(key);
+}
+
+QList<TrackPoint> TaskProgressInteractor::keptTrackPoints(const ComponentIdItem &key) const
+{
+    return m_tracks->keptTrackPoints(key);
 }
 
 bool TaskProgressInteractor::clearTrackAnswer(const ComponentIdItem &key, const QSharedPointer<Answer> &emptyAnswer)
@@ -618,7 +459,7 @@ bool TaskProgressInteractor::clearTrackAnswer(const ComponentIdItem &key, const 
     SqlTransaction transaction;
     if (!m_storage->deleteAnsweredTrackPoints(key) || !saveAnswerAndRebuild(key, emptyAnswer) || !transaction.commit())
         return false;
-    m_keptTrackPoints.remove(key);
+    m_tracks->forgetKeptTrackPoints(key);
     return true;
 }
 
@@ -771,17 +612,17 @@ void TaskProgressInteractor::whenUploadsEnd(const std::function<void()> &callbac
 
 QString TaskProgressInteractor::fetchedFilePath(const AttachmentItem &attachment) const
 {
-    return AnswerFilesRecovery::fetchedFilePath(m_paths, attachment);
+    return m_files->fetchedFilePath(attachment);
 }
 
 QString TaskProgressInteractor::newPhotoFilePath(const ComponentIdItem &key) const
 {
-    return m_paths->componentAttachmentFilePath(key, true, ComponentType(ComponentType::Photo), photoExtension);
+    return m_files->newPhotoFilePath(key);
 }
 
 QString TaskProgressInteractor::newDocumentFilePath(const ComponentIdItem &key, const QString &extension) const
 {
-    return m_paths->componentAttachmentFilePath(key, true, ComponentType(ComponentType::Document), extension);
+    return m_files->newDocumentFilePath(key, extension);
 }
 
 AttachmentItem TaskProgressInteractor::addPhotoAttachment(const ComponentIdItem &key, const QString &filePath,
@@ -849,128 +690,92 @@ DevicePosition TaskProgressInteractor::currentPosition() const
 
 void TaskProgressInteractor::removeExecutionMediaFolder(int executionId)
 {
-    m_paths->removeExecutionMedia(executionId);
+    m_files->removeExecutionMediaFolder(executionId);
 }
 
 bool TaskProgressInteractor::stampPhotoAttachment(const QString &filePath, const QByteArray &ifdName,
                                                   const QByteArray &tagName)
 {
-    // The digest covers the file as it is without the seal, so that it can be checked again later:
-    // a seal left from an earlier take would be covered by it.
-    if (!m_paths->removeFileExifTag(filePath, ifdName, tagName))
-        return false;
-    QByteArray seal = m_paths->fileMd5(filePath).toHex();
-    seal += QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddhh:mm")).toUtf8();
-    seal += m_settings->uniqueDeviceId();
-    return m_paths->writeFileExifTag(filePath, ifdName, tagName, seal.toBase64());
+    return m_files->stampPhotoAttachment(filePath, ifdName, tagName);
 }
 
 bool TaskProgressInteractor::compressPhoto(const QString &filePath)
 {
-    return m_paths->compressPhoto(filePath, compressedPhotoWidth, compressedPhotoQuality);
+    return m_files->compressPhoto(filePath);
 }
 
 void TaskProgressInteractor::getPaperTemplates(int executionId,
                                                const std::function<void(const QList<PaperTemplateItem> &)> &onSuccess,
                                                const ErrorCallback &onError)
 {
-    m_api->getPaperTemplates(executionId, onSuccess, onError);
+    m_requests->getPaperTemplates(executionId, onSuccess, onError);
 }
 
 void TaskProgressInteractor::sendGeneratePaperTemplate(int executionId, int templateId,
                                                        const std::function<void(const QString &)> &onSuccess,
                                                        const ErrorCallback &onError)
 {
-    if (!m_sender->isLoadedExecution(executionId, onError))
-        return;
-    m_api->generatePaperTemplates(executionId, templateId, m_taskProgress->answeredChains(), onSuccess, onError);
+    m_requests->sendGeneratePaperTemplate(executionId, templateId, onSuccess, onError);
 }
 
 void TaskProgressInteractor::sendRenderPaperTemplate(
     const ServerPaperTemplateRequest &request,
     const std::function<void(const ServerRenderPaperTemplateResponce &)> &onSuccess, const ErrorCallback &onError)
 {
-    m_api->renderPaperTemplates(request, onSuccess, onError);
+    m_requests->sendRenderPaperTemplate(request, onSuccess, onError);
 }
 
 void TaskProgressInteractor::getVaskPaperTemplate(
     int activityTypeId, const QString &appealId, const QString &printFormId,
     const std::function<void(const ServerRenderPaperTemplateResponce &)> &onSuccess, const ErrorCallback &onError)
 {
-    m_api->vaskGetPaperTemplate(activityTypeId, appealId, printFormId, onSuccess, onError);
+    m_requests->getVaskPaperTemplate(activityTypeId, appealId, printFormId, onSuccess, onError);
 }
 
 void TaskProgressInteractor::sendBackups(int executionId, const std::function<void(bool)> &onSuccess,
                                          const ErrorCallback &onError)
 {
-    if (!m_sender->isLoadedExecution(executionId, onError))
-        return;
-    // Only a JSON true under "success" says the server took the backup, as for the answers.
-    m_api->sendBackups(
-        executionId, m_taskProgress->answeredChains(),
-        [executionId, onSuccess, onError](bool confirmed) {
-            if (confirmed) {
-                if (onSuccess)
-                    onSuccess(true);
-                return;
-            }
-            qWarning() << "The server did not confirm the backup of execution" << executionId;
-            if (onError)
-                onError(text("Сервер не подтвердил приём бэкапа: бэкап не сохранён на сервере"));
-        },
-        onError);
+    m_requests->sendBackups(executionId, onSuccess, onError);
 }
 
 void TaskProgressInteractor::getAddresses(const QString &search,
                                           const std::function<void(const QVector<ServerAddressResponse> &)> &onSuccess,
                                           const ErrorCallback &onError)
 {
-    m_api->getAddresses(search, onSuccess, onError);
+    m_requests->getAddresses(search, onSuccess, onError);
 }
 
 void TaskProgressInteractor::getAddressesByComponent(
     const QString &search, const QString &part,
     const std::function<void(const QVector<ServerAddressResponse> &)> &onSuccess, const ErrorCallback &onError)
 {
-    m_api->getAddressesByComponent(search, part, onSuccess, onError);
+    m_requests->getAddressesByComponent(search, part, onSuccess, onError);
 }
 
 void TaskProgressInteractor::sendVksVideoRecordEmail(const QString &roomId, const QString &email,
                                                      const std::function<void(const QString &)> &onSuccess,
                                                      const ErrorCallback &onError)
 {
-    m_api->sendVksVideoRecordEmail(roomId, email, onSuccess, onError);
+    m_requests->sendVksVideoRecordEmail(roomId, email, onSuccess, onError);
 }
 
 void TaskProgressInteractor::sendVksLogRequest(const QString &id, const QJsonObject &log,
                                                const std::function<void(const QString &)> &onSuccess,
                                                const ErrorCallback &onError)
 {
-    m_api->sendVksLogRequest(id, log, onSuccess, onError);
-}
-
-std::function<void(const VksMeetingRequest &)>
-TaskProgressInteractor::storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess)
-{
-    TaskRepository *tasks = m_tasks;
-    return [tasks, onSuccess](const VksMeetingRequest &request) {
-        // The page shows the server's request; only the task opened offline would miss it.
-        if (!tasks->saveVksMeetingRequest(request))
-            qWarning() << "The meeting request of execution" << request.executionId << "was not stored";
-        onSuccess(request);
-    };
+    m_requests->sendVksLogRequest(id, log, onSuccess, onError);
 }
 
 void TaskProgressInteractor::meetingPlanUpdate(int executionId, const QString &status,
                                                const std::function<void(const VksMeetingRequest &)> &onSuccess,
                                                const ErrorCallback &onError)
 {
-    m_api->meetingPlanUpdate(executionId, status, storeMeetingRequest(onSuccess), onError);
+    m_requests->meetingPlanUpdate(executionId, status, onSuccess, onError);
 }
 
 void TaskProgressInteractor::suggestVksMeetingPlan(int executionId, int meetingTime,
                                                    const std::function<void(const VksMeetingRequest &)> &onSuccess,
                                                    const ErrorCallback &onError)
 {
-    m_api->meetingPlan(executionId, meetingTime, storeMeetingRequest(onSuccess), onError);
+    m_requests->suggestVksMeetingPlan(executionId, meetingTime, onSuccess, onError);
 }

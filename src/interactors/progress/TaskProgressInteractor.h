@@ -38,18 +38,22 @@
 #include <utility>
 
 class Answer;
+class AnswerWrites;
 class AnswersReplay;
 class AnswersSender;
 class ApiRepository;
 class AnswerFilesRecovery;
+class AttachmentFiles;
 class AttachmentUploads;
 class CollectionQueries;
 class ComponentAttachmentRepository;
 class ConferenceExecutionPublisher;
 class ExecutionContext;
+class ExecutionServerRequests;
 class FilePathsRepository;
 class IGeoTrackModel;
 class LocalStorage;
+class ReadyToSendMarks;
 class SendingRun;
 class SettingsStore;
 class TaskProgress;
@@ -57,6 +61,7 @@ class TaskRepository;
 class TaskStateManager;
 class TrackManager;
 class TrackRecordingState;
+class TrackRecordings;
 class VKSInteractor;
 struct PagingResponse;
 struct PaperTemplateItem;
@@ -71,8 +76,9 @@ struct ExecutionStateMessage;
 /**
  * The use cases of the execution screen. Sending takes the answers of the execution loaded in the
  * progress state and posts them by the task source of the opened execution. The sending road, the
- * attachment uploads, the replay of stored answers, the collection queries and the conference's side
- * each have a class of their own that this one forwards to.
+ * attachment uploads, the replay of stored answers, the collection queries, the conference's side, the
+ * writes of answers, the marks for the queue, the track recordings, the attachment files and the other
+ * server requests each have a class of their own that this one forwards to.
  */
 class TaskProgressInteractor
 {
@@ -304,7 +310,7 @@ public:
     /** Stores the fixes memory keeps for the key; false when they are still kept. */
     [[nodiscard]] bool storeKeptTrackPoints(const ComponentIdItem &key);
     /** The fixes of the key the storage refused, oldest first. */
-    QList<TrackPoint> keptTrackPoints(const ComponentIdItem &key) const { return m_keptTrackPoints.value(key); }
+    QList<TrackPoint> keptTrackPoints(const ComponentIdItem &key) const;
     /**
      * The emptied track answer stored, and the key's stored and kept points gone, in one unit: what is
      * sent afterwards has no point of the cleared track. False, with everything as it was, when refused.
@@ -447,24 +453,14 @@ public:
                                const ErrorCallback &onError);
 
 private:
-    std::function<void(const VksMeetingRequest &)>
-    storeMeetingRequest(const std::function<void(const VksMeetingRequest &)> &onSuccess);
-    /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
-    QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
     /** Stores the kept track fixes of the execution; false, after onError, when some are still kept. */
     [[nodiscard]] bool storeKeptTrackPointsOf(int executionId, const ErrorCallback &onError);
 
-    TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;
     SettingsStore *m_settings;
-    FilePathsRepository *m_paths;
-    TrackRecordingState *m_trackRecordingState;
-    ApiRepository *m_api;
     TaskProgress *m_taskProgress;
     ComponentAttachmentRepository *m_attachments;
     TaskRepository *m_tasks;
-    ExecutionContext *m_context;
-    TrackManager *m_trackManager;
     VKSInteractor *m_vksInteractor;
     std::unique_ptr<SendingRun> m_run;
     std::unique_ptr<AnswersReplay> m_replay;
@@ -473,9 +469,10 @@ private:
     std::unique_ptr<AnswerFilesRecovery> m_recovery;
     std::unique_ptr<CollectionQueries> m_collections;
     std::unique_ptr<ConferenceExecutionPublisher> m_conference;
+    std::unique_ptr<AnswerWrites> m_writes;
+    std::unique_ptr<TrackRecordings> m_tracks;
+    std::unique_ptr<AttachmentFiles> m_files;
+    std::unique_ptr<ExecutionServerRequests> m_requests;
+    std::unique_ptr<ReadyToSendMarks> m_marks;
     int m_chainNavigationCount = 0;
-    /** Recorded fixes the storage refused, per track, until stored. */
-    QMap<ComponentIdItem, QList<TrackPoint>> m_keptTrackPoints;
-    /** A save emptied answers besides its own (what its old value filtered) since the last graph rebuild. */
-    bool m_storedBesidesSave = false;
 };

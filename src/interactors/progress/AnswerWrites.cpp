@@ -1,0 +1,157 @@
+#include "AnswerWrites.h"
+
+#include "business/task_progress/graph/TaskStateManager.h"
+#include "business/task_progress/progress/TaskProgress.h"
+#include "interactors/progress/AnswersReplay.h"
+#include "interactors/progress/CollectionQueries.h"
+#include "storage/dao/SqlTransaction.h"
+#include "storage/facade/LocalStorage.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <utility>
+
+AnswerWrites::AnswerWrites(TaskStateManager *taskStateManager, LocalStorage *storage, TaskProgress *taskProgress,
+                           CollectionQueries *collections, AnswersReplay *replay)
+    : m_taskStateManager(taskStateManager)
+    , m_storage(storage)
+    , m_taskProgress(taskProgress)
+    , m_collections(collections)
+    , m_replay(replay)
+{
+}
+
+bool AnswerWrites::saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    const auto storedRow = [this, &key]() -> boost::optional<AnsweredComponentData> {
+        const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
+            key.executionId, key.chainId, key.answeredPosition, key.componentId);
+        return rows.isEmpty() ? boost::none : boost::make_optional(rows.last());
+    };
+    const boost::optional<AnsweredComponentData> before = storedRow();
+    // The answer and the answers it empties are one write: a filtered answer is never left beside the new source.
+    SqlTransaction transaction;
+    if (!m_taskProgress->saveAnswer(key, answer))
+        return false;
+    const boost::optional<AnsweredComponentData> after = storedRow();
+    if (after) {
+        const boost::optional<QList<AnsweredComponentData>> emptied = m_collections->sourceChanged(before, *after);
+        if (!emptied)
+            return false;
+        if (!followEmptied(*emptied).isEmpty())
+            m_storedBesidesSave = true;
+    }
+    return transaction.commit();
+}
+
+bool AnswerWrites::saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer)
+{
+    // The copies in memory follow a rollback: storage's revision grows, and they are read again.
+    SqlTransaction transaction;
+    if (!saveGeneratedValue(key, answer))
+        return false;
+    if (!m_taskProgress->rebuildAnsweredChains()) {
+        qWarning() << "The answered chains after component" << key << "were not stored: its answer is not kept";
+        return false;
+    }
+    return transaction.commit();
+}
+
+QList<ComponentIdItem> AnswerWrites::answersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                            const QList<AnsweredComponentData> &before)
+{
+    QList<ComponentIdItem> emptied;
+    for (const ComponentIdItem &key : keys) {
+        const QList<AnsweredComponentData> rows = m_taskProgress->storedComponentAnswers(
+            key.executionId, key.chainId, key.answeredPosition, key.componentId);
+        if (rows.isEmpty())
+            continue;
+        const auto was = std::find_if(before.cbegin(), before.cend(), [&key](const AnsweredComponentData &row) {
+            return row.id == key.componentId && row.chainId == key.chainId
+                && row.answeredPosition == key.answeredPosition && row.executionId == key.executionId;
+        });
+        const boost::optional<AnsweredComponentData> previous =
+            was == before.cend() ? boost::none : boost::make_optional(*was);
+        // The peer's answer is stored already; answers it should empty and could not stay as they are.
+        const boost::optional<QList<AnsweredComponentData>> cleared = m_collections->sourceChanged(previous, rows.last());
+        if (cleared)
+            emptied += followEmptied(*cleared);
+    }
+    return emptied;
+}
+
+void AnswerWrites::followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                const QList<AnsweredComponentData> &before)
+{
+    const QList<ComponentIdItem> stored = keys + answersStoredElsewhere(keys, before);
+    int loaded = 0;
+    if (!m_taskProgress->currentExecutionId(loaded))
+        return;
+    const auto own = std::find_if(stored.cbegin(), stored.cend(),
+                                  [loaded](const ComponentIdItem &key) { return key.executionId == loaded; });
+    if (own == stored.cend())
+        return;
+    if (!m_taskProgress->rebuildAnsweredChains())
+        qWarning() << "The answered chains after answers stored elsewhere were not stored";
+    rebuildTaskGraph(*own);
+}
+
+QList<ComponentIdItem> AnswerWrites::followEmptied(const QList<AnsweredComponentData> &rows)
+{
+    QList<ComponentIdItem> keys;
+    const QSharedPointer<TaskProgressState> state = m_taskProgress->state();
+    for (const AnsweredComponentData &row : rows) {
+        keys.append(ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
+                                    row.sExecutionId));
+        // An emptied answer is not done any more: its state in the graph says so, shown or not.
+        if (!state || state->m_currentExecutionId != row.executionId)
+            continue;
+        const QuestionPath path(VertexKey(row.executionId, 0), VertexKey(row.chainId, row.answeredPosition),
+                                VertexKey(row.questionId, row.answeredPosition));
+        if (!m_taskStateManager->questionComponents(path).count(VertexKey(row.id, row.answeredPosition)))
+            continue;
+        const bool readOnly = m_storage->getComponentPermissions(row.executionId, row.chainId, row.questionId, {row.id})
+                                  .value(row.id)
+                                  .isValid();
+        m_taskStateManager->rebuildComponent(path, row.id, row.answeredPosition, readOnly);
+    }
+    return keys;
+}
+
+void AnswerWrites::rebuildTaskGraph(const ComponentIdItem &key)
+{
+    m_storedBesidesSave = false;
+    m_replay->rebuildTaskGraph(key);
+}
+
+bool AnswerWrites::rebuildTaskGraphAfterReload(const ComponentIdItem &key)
+{
+    const bool storedBesides = std::exchange(m_storedBesidesSave, false);
+    return m_replay->rebuildTaskGraph(key, true) || storedBesides;
+}
+
+boost::optional<QList<ProducedChainItem>> AnswerWrites::addChainManagerChain(const QuestionPath &path,
+                                                                             const ComponentIdItem &key,
+                                                                             int chainId)
+{
+    const boost::optional<QList<ProducedChainItem>> chains = m_taskProgress->addProducedChain(key, chainId);
+    if (!chains || chains->isEmpty()) {
+        qCritical() << "chainManager's chain isn't created";
+        return boost::none;
+    }
+    const QList<AnsweredComponentData> components = m_storage->getQuestionAnsweredComponents(
+        path.task.first, path.chain.first, path.chain.second, path.question.first);
+    const auto manager = std::find_if(components.cbegin(), components.cend(),
+                                      [&key](const AnsweredComponentData &component) {
+                                          return component.id == key.componentId;
+                                      });
+    if (manager == components.cend()) {
+        qCritical() << "can not find chain manager";
+        return chains;
+    }
+    // The new chain is the one with the highest answered position, whatever order the answer keeps.
+    const ProducedChainItem newest = *std::max_element(chains->cbegin(), chains->cend());
+    m_taskStateManager->buildChainManagerChains(path, *manager, chainId, {newest.answeredPosition});
+    return chains;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "business/task_progress/graph/QuestionPath.h"
+#include "model/content/answers/AnsweredComponentData.h"
+#include "model/content/attachments/ComponentIdItem.h"
+#include "model/content/produced/ProducedChainItem.h"
+
+#include <boost/optional.hpp>
+
+#include <QList>
+#include <QSharedPointer>
+
+class Answer;
+class AnswersReplay;
+class CollectionQueries;
+class LocalStorage;
+class TaskProgress;
+class TaskStateManager;
+
+/** The writes to the loaded execution's answers and chains, and the task graph that follows what they empty. */
+class AnswerWrites
+{
+public:
+    AnswerWrites(TaskStateManager *taskStateManager, LocalStorage *storage, TaskProgress *taskProgress,
+                 CollectionQueries *collections, AnswersReplay *replay);
+
+    /** What TaskProgressInteractor::saveGeneratedValue promises. */
+    [[nodiscard]] bool saveGeneratedValue(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** What TaskProgressInteractor::saveAnswerAndRebuild promises. */
+    [[nodiscard]] bool saveAnswerAndRebuild(const ComponentIdItem &key, const QSharedPointer<Answer> &answer);
+    /** What TaskProgressInteractor::answersStoredElsewhere promises. */
+    QList<ComponentIdItem> answersStoredElsewhere(const QList<ComponentIdItem> &keys,
+                                                  const QList<AnsweredComponentData> &before);
+    /** What TaskProgressInteractor::followAnswersStoredElsewhere promises. */
+    void followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before);
+    /** What TaskProgressInteractor::rebuildTaskGraph promises. */
+    void rebuildTaskGraph(const ComponentIdItem &key);
+    /** What TaskProgressInteractor::rebuildTaskGraphAfterReload promises. */
+    bool rebuildTaskGraphAfterReload(const ComponentIdItem &key);
+    /** What TaskProgressInteractor::addChainManagerChain promises. */
+    [[nodiscard]] boost::optional<QList<ProducedChainItem>> addChainManagerChain(const QuestionPath &path,
+                                                                                 const ComponentIdItem &key,
+                                                                                 int chainId);
+
+private:
+    /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
+    QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
+
+    TaskStateManager *m_taskStateManager;
+    LocalStorage *m_storage;
+    TaskProgress *m_taskProgress;
+    CollectionQueries *m_collections;
+    AnswersReplay *m_replay;
+    /** A save emptied answers besides its own (what its old value filtered) since the last graph rebuild. */
+    bool m_storedBesidesSave = false;
+};
