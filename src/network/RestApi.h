@@ -2,6 +2,7 @@
 
 #include "network/InterceptingNetworkManager.h"
 #include "network/NetworkCallbacks.h"
+#include "network/RestSender.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 struct DimensionsRequest;
 struct IssueItem;
@@ -45,6 +47,14 @@ struct ServerVaskEventTasksData;
 struct ServerVaskReserveData;
 struct VaskDimensionData;
 
+class AccountEndpoints;
+class ActivityEndpoints;
+class ExecutionEndpoints;
+class InjunctionEndpoints;
+class NoticeEndpoints;
+class SigningEndpoints;
+class SupportEndpoints;
+class TaskListEndpoints;
 class ApiTaskUpdateFieldsData;
 class JsonNetworkManager;
 class MultiPartNetworkManager;
@@ -92,6 +102,7 @@ public:
     using HandedOver = std::function<void(Value)>;
 
     RestApi(JsonNetworkManager *jsonManager, MultiPartNetworkManager *multiPartManager, SettingsStore *settings);
+    ~RestApi() override;
 
     /** Scheme, host and port of the platform server; the port is left out when it is not a valid one. */
     QString baseUrl() const;
@@ -311,32 +322,15 @@ public:
                        const ErrorCallback &error);
 
 private:
-    /** One JSON request to the platform server with the interceptor headers as its header map. */
-    void sendJson(const QString &path, InterceptingNetworkManager::Type type, const JsonSuccessCallback &success, const ErrorCallback &error,
-                  const QVariantMap &body = {}, const QVariantMap &query = {},
-                  InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
-                  InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
-    /** One JSON request to the injunction server with the interceptor headers as its header map. */
-    void sendInjunctionsJson(const QString &path, InterceptingNetworkManager::Type type,
-                             const JsonSuccessCallback &success, const ErrorCallback &error,
-                             const QVariantMap &body = {},
-                             InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read);
-    void sendUploadTo(const QString &base, const QString &path, InterceptingNetworkManager::Type type,
-                      QHttpMultiPart *body, const JsonSuccessCallback &success, const ErrorCallback &error,
-                      const QVariantMap &query = {}, const QVariantMap &headers = {},
-                      InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
-                      InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
-    void sendUpload(const QString &path, InterceptingNetworkManager::Type type, QHttpMultiPart *body, const JsonSuccessCallback &success,
-                    const ErrorCallback &error, const QVariantMap &query = {}, const QVariantMap &headers = {},
-                    InterceptingNetworkManager::ReplyUse use = InterceptingNetworkManager::ReplyUse::Read,
-                    InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
-
-    JsonNetworkManager *m_jsonManager;
-    MultiPartNetworkManager *m_multiPartManager;
     SettingsStore *m_settings;
+    RestSender m_sender;
+    std::unique_ptr<AccountEndpoints> m_accountEndpoints;
+    std::unique_ptr<ExecutionEndpoints> m_executionEndpoints;
+    std::unique_ptr<TaskListEndpoints> m_taskListEndpoints;
+    std::unique_ptr<NoticeEndpoints> m_noticeEndpoints;
+    std::unique_ptr<ActivityEndpoints> m_activityEndpoints;
+    std::unique_ptr<SigningEndpoints> m_signingEndpoints;
+    std::unique_ptr<InjunctionEndpoints> m_injunctionEndpoints;
+    std::unique_ptr<SupportEndpoints> m_supportEndpoints;
     QTcpSocket m_socket;
-    QString m_serverHost;
-    QString m_injunctionsHost;
-    int m_port = -1;
-    bool m_isHttps = true;
 };

@@ -67,6 +67,7 @@
 #include "model/tasks/filters/TaskFiltersData.h"
 #include "network/filters/OutgoingTaskFilters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -252,35 +253,45 @@ QVector<Write> writes()
 
 /**
  * The operations of the REST client that send with a method other than GET, read from their definitions:
- * the first method named in each. The external sign-in's callback is left out: its redirect leads to the
- * page of its sign-in values, and its own test follows it.
+ * the first method named in each. They live in RestApi.cpp and in the endpoint classes it forwards to (the
+ * files of src/network whose names end in Endpoints.cpp); every one of those files is read. The external
+ * sign-in's callback is left out: its redirect leads to the page of its sign-in values, and its own test
+ * follows it.
  */
 QSet<QString> writingOperations()
 {
-    QFile source(testsSourcePath(QStringLiteral("../src/network/RestApi.cpp")));
-    if (!source.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = QString::fromUtf8(source.readAll());
-    static const QRegularExpression definition(QStringLiteral(R"(\nvoid\s+RestApi::(\w+)\s*\(([^)]*)\))"));
+    const QDir folder(testsSourcePath(QStringLiteral("../src/network")));
+    QStringList files{QStringLiteral("RestApi.cpp")};
+    files << folder.entryList({QStringLiteral("*Endpoints.cpp")}, QDir::Files, QDir::Name);
+    static const QRegularExpression definition(
+        QStringLiteral(R"(\nvoid\s+(?:RestApi|\w+Endpoints)::(\w+)\s*\(([^)]*)\))"));
     static const QRegularExpression method(QStringLiteral(R"(\bType::(\w+))"));
-    QList<QRegularExpressionMatch> definitions;
-    for (auto found = definition.globalMatch(text); found.hasNext();)
-        definitions << found.next();
     QSet<QString> names;
-    for (int i = 0; i < definitions.size(); ++i) {
-        const int from = definitions.at(i).capturedEnd();
-        const int to = i + 1 < definitions.size() ? definitions.at(i + 1).capturedStart() : text.size();
-        const QRegularExpressionMatch type = method.match(text.mid(from, to - from));
-        QString name = definitions.at(i).captured(1);
-        if (!type.hasMatch() || type.captured(1) == QLatin1String("GET") || name == QLatin1String("launchSierAuthRequest"))
-            continue;
-        // The helpers every operation sends through name their type as an argument.
-        if (definitions.at(i).captured(2).contains(QLatin1String("Type type")))
-            continue;
-        // Two uploads share a name: the support photo takes no execution.
-        if (name == QLatin1String("uploadPhoto") && !definitions.at(i).captured(2).contains(QLatin1String("executionId")))
-            name += QLatin1String("(support)");
-        names.insert(name);
+    for (const QString &file : files) {
+        QFile source(folder.filePath(file));
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(source.readAll());
+        QList<QRegularExpressionMatch> definitions;
+        for (auto found = definition.globalMatch(text); found.hasNext();)
+            definitions << found.next();
+        for (int i = 0; i < definitions.size(); ++i) {
+            const int from = definitions.at(i).capturedEnd();
+            const int to = i + 1 < definitions.size() ? definitions.at(i + 1).capturedStart() : text.size();
+            const QRegularExpressionMatch type = method.match(text.mid(from, to - from));
+            QString name = definitions.at(i).captured(1);
+            if (!type.hasMatch() || type.captured(1) == QLatin1String("GET")
+                || name == QLatin1String("launchSierAuthRequest"))
+                continue;
+            // The helpers every operation sends through name their type as an argument.
+            if (definitions.at(i).captured(2).contains(QLatin1String("Type type")))
+                continue;
+            // Two uploads share a name: the support photo takes no execution.
+            if (name == QLatin1String("uploadPhoto")
+                && !definitions.at(i).captured(2).contains(QLatin1String("executionId")))
+                name += QLatin1String("(support)");
+            names.insert(name);
+        }
     }
     return names;
 }
@@ -362,7 +373,8 @@ private slots:
         const QSet<QString> declared = writingOperations();
         // The reading of the definitions finds what it must.
         for (const char *name : {"sendAnswers", "sendDailyTrack", "uploadPhoto", "uploadPhoto(support)",
-                                 "deleteViolationAttachmentFile", "updateViolationAttachmentFile", "closeRoomVaskVKS"})
+                                 "deleteViolationAttachmentFile", "updateViolationAttachmentFile", "closeRoomVaskVKS",
+                                 "launchAuthRequest", "createNewSubmission", "sendSignDocumentsRequest"})
             QVERIFY2(declared.contains(QLatin1String(name)), name);
         for (const char *name : {"getExecution", "launchProfileRequest", "getActivityDocument", "sendJson"})
             QVERIFY2(!declared.contains(QLatin1String(name)), name);
