@@ -92,8 +92,11 @@ private slots:
     {
         PackageInfoProvider provider;
         QSignalSpy idChanges(&provider, &PackageInfoProvider::packageIdChanged);
+        QSignalSpy errorChanges(&provider, &PackageInfoProvider::hasErrorChanged);
         provider.setPackageId(vimId);
-        QTRY_VERIFY(provider.hasError());
+        // The details and the resolve both fail, each from the event loop: a new id is taken only once both ended.
+        QTRY_COMPARE_WITH_TIMEOUT(errorChanges.count(), 3, 20000);
+        QVERIFY(provider.hasError());
         QCOMPARE(provider.errorString(), QStringLiteral("Transaction failed"));
         provider.setPackageId(QStringLiteral("nano;7.2;x86_64;debian"));
         QCOMPARE(idChanges.count(), 2);
