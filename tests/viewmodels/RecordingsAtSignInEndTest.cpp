@@ -221,16 +221,54 @@ private slots:
         }
 
         // Positions of the signed-out time, then of the next inspector's sign-in, belong to nobody's route.
+        // The map shows a position once the route recordings have had it.
         fixture.fix(55.3);
+        QTRY_COMPARE(fixture.map.latitude(), 55.3);
         fixture.signIn(4, "T1");
         fixture.fix(55.4);
-        QTest::qWait(200);
+        QTRY_COMPARE(fixture.map.latitude(), 55.4);
         QCOMPARE(RecordingsFixture::storedRoutePoints(), routeOfA);
         QVERIFY(!fixture.progressInteractor.isAnyTrackRecording());
         QVERIFY(!fixture.audio.isRecording());
         QCOMPARE(fixture.audioFiles().size(), recording == QLatin1String("audio") ? 1 : 0);
         QCOMPARE(fixture.storedIds(33).size(), recording == QLatin1String("audio") ? 1 : 0);
         QCOMPARE(fixture.storedIds(32).size(), recording == QLatin1String("video") ? 1 : 0);
+    }
+
+    void anAudioFileClosedUnderAnotherSignInIsNotAttached_data()
+    {
+        QTest::addColumn<bool>("anotherSignsInFirst");
+        QTest::addColumn<int>("attached");
+        QTest::newRow("closed while nobody is signed in") << false << 1;
+        QTest::newRow("closed after the next sign-in") << true << 0;
+    }
+
+    /**
+     * The recorder closes its file a moment after the sign-out asked it to stop: A's answer takes it while
+     * nobody has signed in since, never once another sign-in has begun, whose data are another account's.
+     */
+    void anAudioFileClosedUnderAnotherSignInIsNotAttached()
+    {
+        QFETCH(bool, anotherSignsInFirst);
+        QFETCH(int, attached);
+        RecordingsFixture fixture;
+        BaseComponentViewModel *audio = fixture.shownOnPage(33);
+        QVERIFY(audio);
+        call(audio, "startRecordingAudio");
+        fixture.recorders.last()->moveTo(QMediaRecorder::RecordingStatus);
+        QVERIFY(fixture.audio.isRecording());
+
+        call(fixture.currentUser.get(), "logout");
+        FakeAudioRecorder *recorder = fixture.recorders.last();
+        QCOMPARE(recorder->stops, 1);
+        if (anotherSignsInFirst)
+            fixture.signIn(4, "T1");
+        QVERIFY(MediaFiles::writeWav(recorder->location.toLocalFile(), 20000));
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+
+        // The component is done with the recording, attached or not, once it offers the next one.
+        QTRY_COMPARE(audio->property("recordingAudioTrackStatus").toString(), QStringLiteral("Начать аудиозапись"));
+        QCOMPARE(fixture.storedIds(33).size(), attached);
     }
 };
 

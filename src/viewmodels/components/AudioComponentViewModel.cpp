@@ -56,6 +56,8 @@ void AudioComponentViewModel::startRecordingAudio()
     // The recorder outlives the page: what it reports after this view model is gone reaches nothing.
     const QPointer<AudioComponentViewModel> self(this);
     m_starting = true;
+    if (m_interactor)
+        m_recordingSignIn = m_interactor->currentAccount();
     m_audioInteractor->startRecording(
         m_componentItem.key,
         [self] {
@@ -139,6 +141,12 @@ void AudioComponentViewModel::onRecordingSaved(const QString &path)
 
 void AudioComponentViewModel::addAudioAttachment(const QString &path)
 {
+    // The recorder closes its file a moment after the stop that a sign-out asks: by then another account may
+    // have signed in and its data replaced the recording account's.
+    if (m_interactor->currentAccount() != m_recordingSignIn && m_interactor->isSignedIn()) {
+        qWarning() << "An audio recording ended after another sign-in began: it is not attached" << path;
+        return;
+    }
     const QPointer<AudioComponentViewModel> self(this);
     // Not stored: the answer keeps its limits, and the page was told once.
     if (!takeAttached(m_interactor->addAudioToAnswer(m_componentItem.key, path), path) || !self)
