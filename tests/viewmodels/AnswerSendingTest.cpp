@@ -287,6 +287,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Таймаут")));
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Данные сохранены на вашем устройстве")));
+        // The server's answer, once the client gave up, changes nothing.
+        fixture.server().releaseHeld();
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
     }
@@ -294,22 +296,23 @@ private slots:
     void aSendWhoseReadyMarkIsRefusedPromisesNothing_data()
     {
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("delayMs");
-        QTest::newRow("server error") << 500 << 0;
-        QTest::newRow("time-out") << 200 << 1500;
+        QTest::addColumn<bool>("held");
+        QTest::newRow("server error") << 500 << false;
+        // The reply is held past the client's limit.
+        QTest::newRow("time-out") << 200 << true;
     }
 
     void aSendWhoseReadyMarkIsRefusedPromisesNothing()
     {
         QFETCH(int, status);
-        QFETCH(int, delayMs);
+        QFETCH(bool, held);
         SendingFixture fixture;
         fixture.openOwnTask();
         fixture.client.transport.manager.setReplyTimeoutMs(200);
         TestHttpServer::Reply reply;
         reply.status = status;
         reply.body = status == 200 ? kAccepted : QByteArray("{}");
-        reply.delayMs = delayMs;
+        reply.held = held;
         fixture.server().setReply(kPost, answersPath(5), reply);
         // The disk refuses the ready mark, each time it is tried.
         QSqlQuery refuse;
@@ -751,11 +754,20 @@ private slots:
         QFETCH(bool, duringThePost);
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
-        fixture.acceptPhotos(6, duringThePost ? 0 : 600);
+        // The step's first request is held until the change below is done.
+        fixture.acceptPhotos(6);
+        if (!duringThePost) {
+            TestHttpServer::Reply held = SendingFixture::uploadReply(900);
+            held.held = true;
+            fixture.server().setNextReply(kPost, QStringLiteral("/api/v1/executions/6/images"), held);
+        }
         const QString first = fixture.takePhoto(6);
         // The inspector goes on with another task; execution 6 is no longer on screen.
         fixture.openOwnTask();
-        fixture.accept(6, duringThePost ? 600 : 0);
+        if (duringThePost)
+            fixture.acceptHeld(6);
+        else
+            fixture.accept(6);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
         emit fixture.model.restartBackgroundSending();
@@ -770,6 +782,7 @@ private slots:
             QVERIFY(fixture.storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 6),
                                                   QSharedPointer<StringAnswer>::create(
                                                       QStringLiteral("edited during the step"), ValidationItem())));
+        fixture.server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
         if (duringThePost) {
             QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
@@ -879,7 +892,7 @@ private slots:
         // The server holds its first reply past the client's patience and takes the next at once.
         TestHttpServer::Reply late;
         late.body = kAccepted;
-        late.delayMs = 1500;
+        late.held = true;
         fixture.server().setNextReply(kPost, answersPath(5), late);
         fixture.accept(5);
         MetaCall::invoke(&fixture.model, "sendAnswers");
@@ -900,7 +913,8 @@ private slots:
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         fixture.takePhoto(6);
         fixture.takePhoto(6);
-        fixture.acceptPhotos(6, 600);
+        // The first photo's upload is held until the next inspector is signed in.
+        fixture.acceptPhotos(6, 0, true);
         fixture.accept(6);
         MetaCall::invoke(&fixture.model, "leaveExecution");
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
@@ -915,6 +929,8 @@ private slots:
         QVERIFY(fixture.sender.updateExecutionState(6, false));
         emit fixture.model.restartBackgroundSending();
         QTRY_VERIFY_WITH_TIMEOUT(hidden.count() >= 1, 5000);
+        // The first inspector's upload is answered now; nothing of it may be written or sent further.
+        fixture.server().releaseHeld();
         QTest::qWait(1500);
 
         QCOMPARE(fixture.server().requests(kPost, images).size(), 1);
@@ -1307,7 +1323,8 @@ private slots:
             {ExecutionScreenContent::component(112, 1, 10, ComponentType::Audio, false)}));
         const QString audiosPath = QStringLiteral("/api/v1/executions/5/audios");
         fixture.server().setReply(kPost, audiosPath, SendingFixture::uploadReply(902));
-        fixture.accept(5, 600);
+        // The server takes the answers only once the write below is done.
+        fixture.acceptHeld(5);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
@@ -1320,6 +1337,7 @@ private slots:
         } else {
             QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("stored during the post")));
         }
+        fixture.server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
 
         QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 0);

@@ -163,6 +163,15 @@ struct SendingFixture : ExecutionScreenFixture
         server().setReply(kPost, answersPath(executionId), reply);
     }
 
+    /** The server takes the execution's answers, but holds every reply until the test lets it go. */
+    void acceptHeld(int executionId)
+    {
+        TestHttpServer::Reply reply;
+        reply.body = kAccepted;
+        reply.held = true;
+        server().setReply(kPost, answersPath(executionId), reply);
+    }
+
     /** The messages shown with this text, of any type. */
     int shown(const QString &text) const { return parts.events.filter(text).size(); }
 
@@ -191,13 +200,14 @@ struct SendingFixture : ExecutionScreenFixture
         return upload;
     }
 
-    /** The server takes the photos of the execution after the delay. */
-    void acceptPhotos(int executionId, int delayMs = 0)
+    /** The server takes the photos of the execution after the delay, or once the test lets them go. */
+    void acceptPhotos(int executionId, int delayMs = 0, bool held = false)
     {
         TestHttpServer::Reply upload;
         upload.status = 200;
         upload.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
         upload.delayMs = delayMs;
+        upload.held = held;
         server().setReply(kPost, QStringLiteral("/api/v1/executions/%1/images").arg(executionId), upload);
     }
 
@@ -253,12 +263,15 @@ struct SendingFixture : ExecutionScreenFixture
         return path;
     }
 
-    /** Execution 5 opened on screen and sent from it; the server answers only after the client gave up. */
+    /**
+     * Execution 5 opened on screen and sent from it; the server holds its answer until the test lets it go,
+     * after the client gave up.
+     */
     void sendOwnTaskAnsweredAfterTheTimeOut()
     {
         openOwnTask();
         client.transport.manager.setReplyTimeoutMs(200);
-        accept(5, 1500);
+        acceptHeld(5);
         MetaCall::invoke(&model, "sendAnswers");
     }
 
