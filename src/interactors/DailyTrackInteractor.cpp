@@ -70,12 +70,8 @@ void DailyTrackInteractor::startTracking()
     // Points the server has not accepted yet stay: the next upload sends them.
     m_geoManager->resetLastCoordinate();
     const int id = newTrackId();
-    QList<int> storedTracks;
-    for (const LocationData &point : m_points->getPoints() + m_pendingUnstored) {
-        if (!storedTracks.contains(point.trackId))
-            storedTracks.append(point.trackId);
-    }
-    keptForRetry(m_settings->setDailyTrackAccount(id, account, storedTracks), "setDailyTrackAccount");
+    // The account's earlier tracks keep theirs: their points may lie set aside, to come back with its data.
+    keptForRetry(m_settings->setDailyTrackAccount(id, account), "setDailyTrackAccount");
     keptForRetry(m_settings->setDailyTrackEnabled(true), "setDailyTrackEnabled");
     keptForRetry(m_settings->setDailyTrackIsStartPoint(true), "setDailyTrackIsStartPoint");
     keptForRetry(m_settings->setDailyTrackIsFinishPoint(false), "setDailyTrackIsFinishPoint");
@@ -182,6 +178,7 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
             m_pendingUnstored = left;
             if (m_pendingUnstored.isEmpty())
                 m_toldNotStored = false;
+            forgetSentTracks(stored + kept);
             onSendFinished();
         },
         [this, alive](const QString &message) {
@@ -189,6 +186,25 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
             if (!alive.expired())
                 onSendFinished();
         });
+}
+
+void DailyTrackInteractor::forgetSentTracks(const QList<LocationData> &sent)
+{
+    // A track's points are all in the table or all set aside with their account's data: one the server has
+    // just taken points of, with none left anywhere, has nothing more to send.
+    const QList<LocationData> left = m_points->getPoints() + m_pendingUnstored;
+    QList<int> done;
+    for (const LocationData &point : sent) {
+        if (point.trackId == m_trackId || done.contains(point.trackId))
+            continue;
+        const bool hasMore = std::any_of(left.cbegin(), left.cend(), [&point](const LocationData &row) {
+            return row.trackId == point.trackId;
+        });
+        if (!hasMore)
+            done.append(point.trackId);
+    }
+    if (!done.isEmpty())
+        keptForRetry(m_settings->forgetDailyTracks(done), "forgetDailyTracks");
 }
 
 void DailyTrackInteractor::onNetworkReturned()

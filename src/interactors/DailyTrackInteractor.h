@@ -82,6 +82,8 @@ private:
     void onSendFinished();
     /** The network is back: what waits goes, under the sign-in of now, unless nobody is signed in. */
     void onNetworkReturned();
+    /** Forgets the accounts of the sent points' tracks that hold no more points and are not recording. */
+    void forgetSentTracks(const QList<LocationData> &sent);
     /** Keeps a point the storage refused, and tells the page once. */
     void keepUnstored(const LocationData &point);
     /** Stores what memory keeps, as far as the storage takes it now. */

@@ -169,29 +169,33 @@ private slots:
 
     // A track's account decides whose sign-in its points go under, after a restart too; a track that has no
     // point left is forgotten when another begins.
-    void aTrackKeepsItsAccountWhileItHasPoints()
+    void aTrackKeepsItsAccountUntilItsPointsAreSent()
     {
         QCOMPARE(m_store->dailyTrackAccount(9), -1);
-        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(9, 42, {}));
-        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(10, 43, {9}));
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(9, 42));
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(10, 43));
         for (const auto &store : {newStore(), storeOnCopy()}) {
             QCOMPARE(store->dailyTrackAccount(9), 42);
             QCOMPARE(store->dailyTrackAccount(10), 43);
             QCOMPARE(store->dailyTrackAccount(11), -1);
         }
-        // Another account's tracks stay while this one records: their points may be set aside with its data
-        // and come back at its next sign-in.
-        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(12, 44, {10, 11}));
+        // A new track of either account leaves the earlier ones theirs: their points may be set aside with
+        // their account's data and come back at its next sign-in.
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(12, 42));
+        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(13, 44));
         QCOMPARE(m_store->dailyTrackAccount(9), 42);
         QCOMPARE(m_store->dailyTrackAccount(10), 43);
-        QCOMPARE(m_store->dailyTrackAccount(11), -1);
-        QCOMPARE(m_store->dailyTrackAccount(12), 44);
-        // An account's own track without points left is forgotten when it records again.
-        REQUIRE_WRITTEN(m_store->setDailyTrackAccount(13, 42, {10}));
-        QCOMPARE(m_store->dailyTrackAccount(9), -1);
-        QCOMPARE(m_store->dailyTrackAccount(10), 43);
-        QCOMPARE(m_store->dailyTrackAccount(12), 44);
-        QCOMPARE(m_store->dailyTrackAccount(13), 42);
+        QCOMPARE(m_store->dailyTrackAccount(12), 42);
+        QCOMPARE(m_store->dailyTrackAccount(13), 44);
+        // Only the tracks named as sent are forgotten; naming one unknown changes nothing.
+        REQUIRE_WRITTEN(m_store->forgetDailyTracks({9, 11}));
+        REQUIRE_WRITTEN(m_store->forgetDailyTracks({}));
+        for (const auto &store : {newStore(), storeOnCopy()}) {
+            QCOMPARE(store->dailyTrackAccount(9), -1);
+            QCOMPARE(store->dailyTrackAccount(10), 43);
+            QCOMPARE(store->dailyTrackAccount(12), 42);
+            QCOMPARE(store->dailyTrackAccount(13), 44);
+        }
     }
 
     // The device id is stored at every start; a start that finds the same id stored leaves the file

@@ -213,6 +213,51 @@ private slots:
             QCOMPARE(sentUnderNext, QSet<double>{takenAfterTheSignIn});
     }
 
+    /**
+     * A's point waits unsent when B signs in, so it is set aside with A's data; once B has signed out and A is
+     * back, it goes under A's new sign-in, as A's.
+     */
+    void aPointSetAsideWithItsAccountGoesAtThatAccountsReturn()
+    {
+        f->storeSignIn(inspectorA, QStringLiteral("inspector"));
+        f->server().setReply(QStringLiteral("GET"), notificationsPath, 200,
+                             R"({"notifications":[],"meta":{"current_page":1,"total_pages":1}})");
+        f->server().setReply(post, dailyTrackPath, 500, "{}");
+        f->build();
+        fix(takenByA, 37.1);
+        waitForTrackPosts(1);
+        QCOMPARE(storedLatitudes(), QList<double>{takenByA});
+        invoke(f->currentUser.get(), "logout");
+
+        f->server().setReply(post, dailyTrackPath, 200, "{}");
+        signIn(inspectorB);
+        QVERIFY(storedLatitudes().isEmpty());
+        fix(takenAfterTheSignIn, 37.4);
+        waitForTrackPosts(2);
+        invoke(f->currentUser.get(), "logout");
+
+        // A signs in again, with a token of its own this time.
+        f->server().setReply(post, signInPath, 200, agentJson(inspectorA, QStringLiteral("inspector")),
+                             {{"access-token", "T2"}, {"client", "C2"}, {"uid", "u2"}});
+        f->signingInId = inspectorA;
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("a@example.org"), QStringLiteral("p")});
+        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
+        QCOMPARE(storedLatitudes(), QList<double>{takenByA});
+        fix(takenSignedOutFirst, 37.2);
+        waitForTrackPosts(3);
+        QTRY_VERIFY_WITH_TIMEOUT(storedLatitudes().isEmpty(), 10000);
+
+        QList<QByteArray> tokensOfA;
+        for (const TestHttpServer::Request &request : trackPosts()) {
+            if (request.body.contains(digits(takenByA)))
+                tokensOfA << request.header("access-token");
+        }
+        // Refused once under its first sign-in, then taken under its second, and never under B's.
+        QCOMPARE(tokensOfA, (QList<QByteArray>{"T0", "T2"}));
+    }
+
     void aRefusalWhileNobodyIsSignedInChangesNoPage_data()
     {
         QTest::addColumn<QString>("road");

@@ -55,16 +55,18 @@ int DailyTrackSettings::dailyTrackAccount(int trackId) const
     return read ? account : -1;
 }
 
-bool DailyTrackSettings::setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks)
+bool DailyTrackSettings::setDailyTrackAccount(int trackId, int accountId)
 {
-    const QVariantMap stored = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
-    QVariantMap accounts;
-    for (auto track = stored.cbegin(); track != stored.cend(); ++track) {
-        bool read = false;
-        const int account = track.value().toInt(&read);
-        if (!read || account != accountId || keptTracks.contains(track.key().toInt()))
-            accounts.insert(track.key(), track.value());
-    }
+    QVariantMap accounts = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
     accounts.insert(QString::number(trackId), accountId);
     return setValue(dailyTrackGroup, Keys::accounts, accounts);
+}
+
+bool DailyTrackSettings::forgetDailyTracks(const QList<int> &trackIds)
+{
+    QVariantMap accounts = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
+    bool changed = false;
+    for (const int trackId : trackIds)
+        changed = accounts.remove(QString::number(trackId)) > 0 || changed;
+    return !changed || setValue(dailyTrackGroup, Keys::accounts, accounts);
 }

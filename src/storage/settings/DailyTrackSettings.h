@@ -21,9 +21,8 @@ public:
     [[nodiscard]] bool setDailyTrackId(int id);
     /** The account that recorded the track; -1 when none is known. */
     int dailyTrackAccount(int trackId) const;
-    /**
-     * Records the track's account, and forgets the account's other tracks that are not among those kept.
-     * Another account's tracks stay: their points may be set aside with that account's data.
-     */
-    [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks);
+    /** Records the track's account; every other track keeps its own, whatever its points' whereabouts. */
+    [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId);
+    /** Forgets the accounts of these tracks, whose points the server has taken. */
+    [[nodiscard]] bool forgetDailyTracks(const QList<int> &trackIds);
 };

@@ -109,10 +109,11 @@ public:
     int dailyTrackId() const { return m_dailyTrack->dailyTrackId(); }
     [[nodiscard]] bool setDailyTrackId(int id) { return m_dailyTrack->setDailyTrackId(id); }
     int dailyTrackAccount(int trackId) const { return m_dailyTrack->dailyTrackAccount(trackId); }
-    [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId, const QList<int> &keptTracks)
+    [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId)
     {
-        return m_dailyTrack->setDailyTrackAccount(trackId, accountId, keptTracks);
+        return m_dailyTrack->setDailyTrackAccount(trackId, accountId);
     }
+    [[nodiscard]] bool forgetDailyTracks(const QList<int> &trackIds) { return m_dailyTrack->forgetDailyTracks(trackIds); }
 
     // Groups "pushMessage" and "device".
     QByteArray pushToken() const { return m_pushMessage->pushToken(); }
