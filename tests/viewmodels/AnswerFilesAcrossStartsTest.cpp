@@ -174,6 +174,30 @@ private slots:
         }
     }
 
+    /** The inspector removes the file on the page while the send fetches it again: it stays removed. */
+    void aRowRemovedWhileItsFileIsFetchedStaysRemoved()
+    {
+        StartsFixture fixture;
+        fixture.show(DocumentsFixture::documents(printForms(true)));
+        TestHttpServer::Reply held;
+        held.body = kProtocolBytes;
+        held.held = true;
+        fixture.server().setReply(kGet, kProtocol, held);
+        const QString gone = SystemModel::viewingFolder() + "/protocol.pdf";
+        QVERIFY(fixture.attach(41, ComponentType(ComponentType::Document), gone, fixture.url(kProtocol)) > 0);
+        MessageCatcher quiet;
+        fixture.startQueue();
+        QTRY_COMPARE(fixture.requestsTo(kProtocol), 1);
+
+        QVERIFY(fixture.progressInteractor.removeAttachment(ProgressFixture::key(41), fixture.row()));
+        QVERIFY(fixture.storage()->getFileAttachments(5).isEmpty());
+        fixture.server().releaseHeld();
+
+        QTRY_COMPARE(fixture.requestsTo(kAnswers), 1);
+        QVERIFY(fixture.storage()->getFileAttachments(5).isEmpty());
+        QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 0);
+    }
+
     void aDownloadCutShortLeavesNoRowOnAPartAndIsFetchedAtTheNextStart_data()
     {
         QTest::addColumn<bool>("held");

@@ -139,12 +139,10 @@ void AnswerFilesRecovery::fetchNext(const QList<AttachmentItem> &rows, int index
     qInfo() << "The file of attachment" << row.id << "is missing or empty at" << row.fileUrl << ": fetched again";
     m_downloader.download(
         row.serverUrl, path,
-        [this, rows, index, row, path, onReady, onError]() mutable {
-            // The row points at the file only now that it is whole.
-            row.fileUrl = path;
-            // The storage writes its uploaded column from the from-server flag.
-            row.fromServer = row.uploaded;
-            if (!m_storage->saveFileAttachment(row)) {
+        [this, rows, index, row, path, onReady, onError] {
+            // The row points at the file only now that it is whole, unless the page removed or replaced it
+            // meanwhile.
+            if (!m_storage->moveFile(row, path)) {
                 end();
                 if (onError)
                     onError(notFetchedText(row, ProgressText::text("место файла не записано на устройстве")));

@@ -54,6 +54,20 @@ bool FileAttachmentStore::recordUploadedFile(const AttachmentItem &uploaded)
     return true;
 }
 
+bool FileAttachmentStore::moveFile(const AttachmentItem &attachment, const QString &newFileUrl)
+{
+    FileAttachmentData row;
+    row.id = attachment.id;
+    row.executionId = attachment.executionId;
+    row.fileUrl = attachment.fileUrl;
+    bool moved = false;
+    if (!executionDao()->moveFileAttachment(row, newFileUrl, &moved))
+        return false;
+    if (!moved)
+        qInfo() << "Attachment" << attachment.id << "was removed or replaced while its file was fetched: left as it is";
+    return true;
+}
+
 bool FileAttachmentStore::deleteFileAttachment(const AttachmentItem &attachment)
 {
     FileAttachmentData row;

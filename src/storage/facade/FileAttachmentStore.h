@@ -23,6 +23,12 @@ public:
      * file and is not yet recorded; a row deleted meanwhile stays deleted. False when it could not be written.
      */
     [[nodiscard]] bool recordUploadedFile(const AttachmentItem &uploaded);
+    /**
+     * Points the attachment's row at the file's new place, when the row still holds the file at its old one
+     * (attachment.fileUrl); a row deleted or given another file meanwhile is left as it is. False when it
+     * could not be written.
+     */
+    [[nodiscard]] bool moveFile(const AttachmentItem &attachment, const QString &newFileUrl);
     [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     QList<AttachmentItem> getFileAttachments(int executionId) const;
     QList<AttachmentItem> getFileAttachmentsBySId(const QString &sExecutionId) const;

@@ -499,6 +499,11 @@ bool LocalStorage::recordUploadedFile(const AttachmentItem &uploaded)
     return m_files.recordUploadedFile(uploaded);
 }
 
+bool LocalStorage::moveFile(const AttachmentItem &attachment, const QString &newFileUrl)
+{
+    return m_files.moveFile(attachment, newFileUrl);
+}
+
 bool LocalStorage::deleteFileAttachment(const AttachmentItem &attachment)
 {
     return m_files.deleteFileAttachment(attachment);

@@ -234,6 +234,8 @@ public:
     [[nodiscard]] int addFileAttachment(AttachmentItem attachment);
     /** What FileAttachmentStore::recordUploadedFile promises. */
     [[nodiscard]] bool recordUploadedFile(const AttachmentItem &uploaded);
+    /** What FileAttachmentStore::moveFile promises. */
+    [[nodiscard]] bool moveFile(const AttachmentItem &attachment, const QString &newFileUrl);
     [[nodiscard]] bool deleteFileAttachment(const AttachmentItem &attachment);
     int getLastFileAttachmentId() const;
     QList<AttachmentItem> getFileAttachments(int executionId) const;

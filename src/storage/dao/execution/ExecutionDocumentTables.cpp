@@ -88,6 +88,31 @@ bool ExecutionDocumentTables::recordUploadedFile(const FileAttachmentData &uploa
     return true;
 }
 
+bool ExecutionDocumentTables::moveFileAttachment(const FileAttachmentData &attachment, const QString &newFileUrl,
+                                                 bool *moved)
+{
+    if (moved)
+        *moved = false;
+    SqlTransaction transaction;
+    QSqlQuery query;
+    const bool ran = exec(query,
+                          QStringLiteral("UPDATE fileattachmentdata SET fileUrl=:newFileUrl WHERE id=:id AND "
+                                         "executionId=:executionId AND fileUrl=:fileUrl"),
+                          binds({{"newFileUrl", newFileUrl},
+                                 {"id", attachment.id},
+                                 {"executionId", attachment.executionId},
+                                 {"fileUrl", attachment.fileUrl}}),
+                          QStringLiteral("Moving the file of fileattachmentdata with id %1").arg(attachment.id),
+                          QStringLiteral("UPDATE ERROR:"));
+    const bool took = ran && query.numRowsAffected() > 0;
+    query.finish();
+    if (!ran || !transaction.commit())
+        return false;
+    if (moved)
+        *moved = took;
+    return true;
+}
+
 QList<FileAttachmentData> ExecutionDocumentTables::getFileAttachmentsByExecution(int executionId) const
 {
     return byExecution(fileAttachments, executionId);

@@ -31,6 +31,11 @@ public:
      * took the values.
      */
     [[nodiscard]] bool recordUploadedFile(const FileAttachmentData &uploaded, bool *recorded);
+    /**
+     * Points the row at the file's new place, when it still holds the file at its old one. False when the
+     * statement failed; moved tells whether a row took the place.
+     */
+    [[nodiscard]] bool moveFileAttachment(const FileAttachmentData &attachment, const QString &newFileUrl, bool *moved);
     QList<FileAttachmentData> getFileAttachmentsByExecution(int executionId) const;
     QList<FileAttachmentData> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<FileAttachmentData> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
