@@ -496,6 +496,82 @@ private slots:
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
     }
 
+    // A run that stops while its step fails for the third time (the network goes, a call starts, the
+    // inspector signs out) still tells what it gave up: the mark is gone, and nothing else would say so.
+    void anExecutionGivenUpAsTheRunStopsIsStillTold_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("the network goes") << QStringLiteral("network");
+        QTest::newRow("a call starts") << QStringLiteral("call");
+        // 6 was given up earlier in the run; 7's step is under way when the inspector signs out.
+        QTest::newRow("the inspector signs out") << QStringLiteral("sign-out");
+    }
+
+    void anExecutionGivenUpAsTheRunStopsIsStillTold()
+    {
+        QFETCH(QString, stop);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        QVERIFY(storeSixAndSevenOnceOnline(fixture));
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        fixture.server().setReply(kPost, answersPath(7), 503, R"({"message":"перегрузка"})");
+        for (int tick = 1; tick <= 2; ++tick)
+            QVERIFY(fixture.tickAndWait());
+        QCOMPARE(readyIds(fixture.storage()), (QList<int>{6, 7}));
+        QVERIFY(fixture.errors().isEmpty());
+
+        // The third tick's failing reply is held until the run has been told to stop.
+        const int held = stop == QLatin1String("sign-out") ? 7 : 6;
+        TestHttpServer::Reply failing;
+        failing.status = held == 6 ? 500 : 503;
+        failing.body = held == 6 ? R"({"message":"сбой"})" : R"({"message":"перегрузка"})";
+        failing.held = true;
+        fixture.server().setNextReply(kPost, answersPath(held), failing);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QVERIFY(fixture.tick());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(held)).size(), 3, 20000);
+        if (stop == QLatin1String("network")) {
+            connman.setState(QStringLiteral("offline"));
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+        } else if (stop == QLatin1String("call")) {
+            // As the conference page starts a call.
+            fixture.model.setIsCallActive(true);
+            emit fixture.model.stopBackgroundSending();
+        } else {
+            AccountPage account(fixture);
+            account.signOut();
+        }
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+
+        const QString givenUpSix = kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(6) + ": сбой";
+        QCOMPARE(fixture.errors().filter(kQueueError), QStringList{messageOf(InfoConnectionsModel::ERROR, givenUpSix)});
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), held == 7 ? 3 : 2);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+        if (stop == QLatin1String("sign-out"))
+            return;
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
+
+        // Back online, or the call over: 7 fails its third tick, and only 7 is named now.
+        if (stop == QLatin1String("network")) {
+            connman.setState(QStringLiteral("online"));
+        } else {
+            fixture.model.setIsCallActive(false);
+            emit fixture.model.restartBackgroundSending();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 20000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 3);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.errors(),
+                 (QStringList{messageOf(InfoConnectionsModel::ERROR, givenUpSix),
+                              messageOf(InfoConnectionsModel::ERROR,
+                                        kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(7)
+                                            + ": перегрузка")}));
+    }
+
     // A run that met more than fourteen failures leaves the rest to the next tick, with their marks, and
     // gives nothing up before its executions failed at three ticks.
     void aRunStopsAfterMoreThanFourteenFailures()
