@@ -386,16 +386,19 @@ private slots:
         TestHttpServer::Reply reply;
         reply.status = 500;
         reply.body = "{}";
-        reply.delayMs = 100;
-        fixture.server().setReply(QStringLiteral("PUT"),
-                                  QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update"), reply);
+        // Held until the indicator has been looked at while the sending runs.
+        reply.held = true;
+        const QString stepPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
+        fixture.server().setReply(QStringLiteral("PUT"), stepPath, reply);
         QSignalSpy success(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
         // Another operation holds the indicator through the whole sending.
         fixture.parts.info.showBusyIndicatorUi();
         fixture.model.sendSeparateVaskTaskAnswers(activity, task.sExecutionId, false, task.standardEntityId);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(QStringLiteral("PUT"), stepPath).size(), 1, 20000);
         QVERIFY(fixture.parts.info.isBlockInput());
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.errors().isEmpty(), 5000);
+        fixture.server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.errors().isEmpty(), 20000);
         QCOMPARE(success.count(), 0);
         QVERIFY(fixture.parts.info.isBlockInput());
         fixture.parts.info.hideBusyIndicatorUi();
@@ -409,23 +412,30 @@ private slots:
         const int activity = fixture.storeReadyActivity();
         QVERIFY(activity < -1); // a local number
         fixture.openOwnTask();
-        fixture.accept(6, 300);
+        // Each execution's reply is held until the test lets it go, so that what follows happens while the
+        // run is under way.
+        fixture.acceptHeld(6);
         const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
         TestHttpServer::Reply accepted;
         accepted.status = 200;
         accepted.body = R"({"appeal_id":"ap"})";
-        accepted.delayMs = 300;
+        accepted.held = true;
         fixture.server().setReply(QStringLiteral("PUT"), activityPath, accepted);
         const QList<ChainProgressItem> chains = fixture.context.chains();
         QSignalSpy counts(&fixture.model, &TaskProgressViewModel::executionsToSendChanged);
         QSignalSpy shown(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        const auto received = [&] { return fixture.bodiesTo(answersPath(6)).size() + fixture.bodiesTo(activityPath).size(); };
 
         emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 20000);
         // Meanwhile the inspector answers on screen, and the network comes back once more.
         QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("typed meanwhile")));
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 2, 20000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QTest::qWait(400);
 
         QCOMPARE(intArguments(counts), (QList<int>{2, 1, 0}));
@@ -905,7 +915,8 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         QStringList photos{fixture.takePhoto(6)};
-        fixture.acceptPhotos(6, recordRefused ? 0 : 600);
+        // Without the refusal the upload is held until the second photo is taken.
+        fixture.acceptPhotos(6, 0, !recordRefused);
         fixture.accept(6);
         std::unique_ptr<RefusedUploadRecords> refusal;
         if (recordRefused) {
@@ -917,6 +928,7 @@ private slots:
         if (!recordRefused) {
             QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
             photos << fixture.takePhoto(6);
+            fixture.server().releaseHeld();
         }
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
 
@@ -1222,16 +1234,20 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.openOwnTask();
-        fixture.addPhoto(500);
+        fixture.addPhoto();
+        fixture.acceptPhotos(5, 0, true);
         fixture.accept(5);
         fixture.accept(6);
 
-        // The inspector's own send holds the upload group when the queue starts.
+        // The inspector's own send holds the upload group when the queue starts: its upload is held until then.
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/5/images")).size(), 1,
+                                  20000);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -1523,7 +1539,8 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         fixture.takePhoto(6);
-        fixture.acceptPhotos(6, 600);
+        // Held until the inspector's action has been refused.
+        fixture.acceptPhotos(6, 0, true);
         fixture.accept(6);
         fixture.openOwnTask();
         fixture.accept(5);
@@ -1533,10 +1550,12 @@ private slots:
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
         MetaCall::invoke(&fixture.model, action.toLatin1().constData());
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 20000);
         QCOMPARE(fixture.errors().first(), messageOf(InfoConnectionsModel::ERROR, shown));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(hidden.count(), 0);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
 
         QCOMPARE(readyIds(fixture.storage()), sentLater ? QList<int>{5} : QList<int>());
         emit fixture.model.restartBackgroundSending();
