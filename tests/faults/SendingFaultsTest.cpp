@@ -27,7 +27,11 @@ const QByteArray accepted = R"({"success":true})";
 const QByteArray acceptedAtLength = R"({"success":true,"note":")" + QByteArray(4000, 'n') + R"("})";
 constexpr int shortTimeoutMs = 300;
 
-enum class Fault { DroppedMidBody, DroppedMidChunkedBody, ServerError, NeverAnswers, Unconfirming };
+enum class Fault { DroppedMidBody, DroppedMidChunkedBody, ServerError, NeverAnswers, Unconfirming, Refused };
+
+// Nothing listens there: the local server takes connections on 127.0.0.1 only.
+const QString refusingHost = QStringLiteral("127.0.0.2");
+const QString serverHost = QStringLiteral("127.0.0.1");
 
 /** The server's reply that injects the fault; cut points come from the seeded generator. */
 TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random, const QByteArray &unconfirming = {})
@@ -46,70 +50,48 @@ TestHttpServer::Reply faultyReply(Fault fault, QRandomGenerator &random, const Q
         reply.body = "<html>Internal Server Error</html>";
         break;
     case Fault::NeverAnswers:
-        // Longer than any test waits; the server lets go when it stops.
-        reply.delayMs = 600000;
+        // Held until the client has given up at its short limit; the test lets it go afterwards.
+        reply.held = true;
         break;
     case Fault::Unconfirming:
         reply.body = unconfirming;
+        break;
+    case Fault::Refused:
+        // The request never reaches the server: the client is pointed where nothing listens.
         break;
     }
     return reply;
 }
 
-/** What one upload run of the execution screen's use case handed back. */
-struct Uploads
+/** The server's acceptance of a photo upload under the id given. */
+TestHttpServer::Reply photoTaken(int serverId)
 {
-    int finished = 0;
-    QStringList errors;
-
-    int calls() const { return finished + static_cast<int>(errors.size()); }
-};
+    TestHttpServer::Reply reply;
+    reply.body = "{\"id\":" + QByteArray::number(serverId) + ",\"url\":\"https:\\/\\/files.example\\/"
+                 + QByteArray::number(serverId) + "\",\"size\":11}";
+    return reply;
+}
 
 enum class Road { SendButton, Queue };
 
 } // namespace
 
-/** Own task 5 opened and waiting to be sent, with a reply time-out short enough for a test. */
-struct UploadSendingFixture : SendAnswersFixture
-{
-    UploadSendingFixture()
-    {
-        client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
-        openOwnTask();
-        REQUIRE_WRITTEN(storage()->setExecutionReadyToSend(5, true));
-    }
-
-    AttachmentItem addPhoto(const QString &path, const QByteArray &content)
-    {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(content);
-        return attachments->addPhotoAttachment(ComponentIdItem(11, 1, 0, 101, 5), path, {}, {});
-    }
-
-    QList<bool> uploadedFlags() const
-    {
-        QList<bool> flags;
-        for (const AttachmentItem &attachment : facade->storage.getFileAttachments(5))
-            flags.append(attachment.uploaded);
-        return flags;
-    }
-};
-
 /**
  * The execution screen with own task 5 open, and own task 6 stored, answered and left for the queue;
- * each has a photo in its media folder. Replies time out soon enough for a test.
+ * each has a photo in its media folder. Requests keep their usual limits unless a row breaks the link.
  */
 struct ScreenSendingFixture : ExecutionScreenFixture
 {
     QString media5;
     QString media6;
 
+    const int defaultJsonTimeoutMs = client.transport.manager.replyTimeoutMs();
+    const int defaultUploadTimeoutMs = client.uploads.replyTimeoutMs();
+
     ScreenSendingFixture()
     {
         // An inspector is signed in, for whom the queue runs.
         REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u"))));
-        client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
         REQUIRE_WRITTEN(storage()->saveReserveData(ExecutionFixture::twoChains(6)));
         TaskItem queued;
         queued.executionId = 6;
@@ -136,6 +118,60 @@ struct ScreenSendingFixture : ExecutionScreenFixture
         return false;
     }
 
+    /**
+     * What the fault needs beyond the server's reply, from now on: a client pointed where nothing listens, or
+     * limits short enough that a held reply ends the request. Requests served well never meet the short limit.
+     */
+    void breakLink(Fault fault)
+    {
+        if (fault == Fault::Refused)
+            client.api->setServerHost(refusingHost);
+        if (fault == Fault::NeverAnswers) {
+            client.transport.manager.setReplyTimeoutMs(shortTimeoutMs);
+            client.uploads.setReplyTimeoutMs(shortTimeoutMs);
+        }
+    }
+
+    /** The link is well again; a reply still held goes now, to a client that gave it up. */
+    void mendLink()
+    {
+        client.api->setServerHost(serverHost);
+        client.transport.manager.setReplyTimeoutMs(defaultJsonTimeoutMs);
+        client.uploads.setReplyTimeoutMs(defaultUploadTimeoutMs);
+        server().releaseHeld();
+    }
+
+    /** A photo of component 110 of the open execution 5, stored as not yet uploaded. */
+    void addPhoto(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        REQUIRE_WRITTEN(attachments->addPhotoAttachment(ComponentIdItem(110, 1, 0, 10, 5), path, {}, {}).id > 0);
+    }
+
+    /** Execution 5's attachment rows: whether each is uploaded, and its server id. */
+    QList<QPair<bool, int>> fileRows() const
+    {
+        QList<QPair<bool, int>> rows;
+        for (const AttachmentItem &attachment : facade->storage.getFileAttachments(5))
+            rows.append({attachment.uploaded, attachment.serverId});
+        return rows;
+    }
+
+    /** The contents of the files the server received for execution 5, in arrival order. */
+    QList<QByteArray> uploadedContents() const
+    {
+        QList<QByteArray> contents;
+        for (const TestHttpServer::Request &request : client.transport.server.requests(QStringLiteral("POST"), photosPath)) {
+            for (const TestHttpServer::Part &part : request.parts) {
+                if (!part.fileName.isEmpty())
+                    contents.append(part.content);
+            }
+        }
+        return contents;
+    }
+
     QString taskList(int executionId) const { return tasks->getTasksByExecutionId(executionId).value(0).type; }
 
     /** The answers bodies the server received on the path, leaving out requests that came without one. */
@@ -160,6 +196,13 @@ struct ScreenSendingFixture : ExecutionScreenFixture
         const bool ended = QTest::qWaitFor([&] { return sent.count() > 0 || told().size() > toldBefore; }, 10000);
         successes = sent.count();
         return ended;
+    }
+
+    /** The send button pressed on the open execution, to the end of its send; false when it never ended. */
+    bool pressSendAndWait()
+    {
+        int successes = 0;
+        return pressSend(successes);
     }
 
     /** One run of the background queue, at a tick of its timer, to its end; false when it did not end. */
@@ -227,6 +270,7 @@ private slots:
         const bool dropped = Fault(fault) == Fault::DroppedMidBody || Fault(fault) == Fault::DroppedMidChunkedBody;
         // Left for the queue, or to be sent from the screen; the queue keeps the mark while it fails.
         QVERIFY(fixture.sender.updateExecutionState(executionId, true));
+        fixture.breakLink(Fault(fault));
         for (int injection = 0; injection < injections; ++injection) {
             const QByteArray where = context(injection);
             fixture.server().setReply(QStringLiteral("POST"), path, faultyReply(Fault(fault), random, reply));
@@ -263,8 +307,11 @@ private slots:
             QVERIFY2(fixture.taskList(executionId) == QStringLiteral("my"), where.constData());
             QVERIFY2(QFileInfo::exists(media), where.constData());
             QVERIFY2(fixture.parts.events.count("busy") == fixture.parts.events.count("idle"), where.constData());
+            // A reply held past the client's limit goes now, to a request the client has given up.
+            fixture.server().releaseHeld();
         }
 
+        fixture.mendLink();
         fixture.server().setReply(QStringLiteral("POST"), path, 200, accepted);
         QVERIFY(fixture.isReadyToSend(executionId));
         const int errorsBefore = static_cast<int>(fixture.errors().size());
@@ -292,85 +339,113 @@ private slots:
         std::printf("%s: %d faults injected, seed %u\n", QTest::currentDataTag(), injections, seed);
     }
 
-    // A failed upload marks nothing that the server did not take; a file it took before keeps its id.
+    // A failed upload marks nothing that the server did not take; a file it took before keeps its id and is
+    // never uploaded again. The answers wait until every file is on the server, and then go once.
     void failedUploadMarksNothingUploaded_data()
     {
+        QTest::addColumn<bool>("firstTaken");
         QTest::addColumn<int>("fault");
         QTest::addColumn<QByteArray>("reply");
 
-        QTest::newRow("file vanished") << -1 << QByteArray();
-        QTest::newRow("dropped mid-body") << int(Fault::DroppedMidBody) << QByteArray();
-        QTest::newRow("500") << int(Fault::ServerError) << QByteArray();
-        // Replies that name no stored file: the answers would refer to file 0.
-        QTest::newRow("empty 200") << int(Fault::Unconfirming) << QByteArray();
-        QTest::newRow("no id") << int(Fault::Unconfirming)
-                               << QByteArray(R"({"url":"https:\/\/files.example\/900"})");
-        QTest::newRow("id as text") << int(Fault::Unconfirming)
-                                    << QByteArray(R"({"id":"900","url":"https:\/\/files.example\/900","size":11})");
+        // A file gone from the device is found before anything goes up.
+        QTest::newRow("file vanished") << false << -1 << QByteArray();
+        const QPair<bool, const char *> uploads[] = {{false, "first upload"}, {true, "first taken, second upload"}};
+        for (const auto &upload : uploads) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", upload.second, name);
+            };
+            row("dropped mid-body") << upload.first << int(Fault::DroppedMidBody) << QByteArray();
+            row("500") << upload.first << int(Fault::ServerError) << QByteArray();
+            row("refused connection") << upload.first << int(Fault::Refused) << QByteArray();
+            row("time-out") << upload.first << int(Fault::NeverAnswers) << QByteArray();
+            // Replies that name no stored file: the answers would refer to file 0.
+            row("empty 200") << upload.first << int(Fault::Unconfirming) << QByteArray();
+            row("no id") << upload.first << int(Fault::Unconfirming)
+                         << QByteArray(R"({"url":"https:\/\/files.example\/900"})");
+            row("id as text") << upload.first << int(Fault::Unconfirming)
+                              << QByteArray(R"({"id":"900","url":"https:\/\/files.example\/900","size":11})");
+        }
     }
 
     void failedUploadMarksNothingUploaded()
     {
+        QFETCH(bool, firstTaken);
         QFETCH(int, fault);
         QFETCH(QByteArray, reply);
         const quint32 seed = faultSeed();
         QRandomGenerator random(seed);
+        const QByteArray where = QStringLiteral("seed %1").arg(seed).toLocal8Bit();
 
-        UploadSendingFixture fixture;
+        ScreenSendingFixture fixture;
         MessageCatcher quiet;
         QTemporaryDir files;
         const QString first = files.filePath(QStringLiteral("first.jpg"));
         const QString second = files.filePath(QStringLiteral("second.jpg"));
         fixture.addPhoto(first, "first photo");
         fixture.addPhoto(second, "second photo");
+        // The answers would be taken at once: only the files keep them back.
+        fixture.server().setReply(QStringLiteral("POST"), answersPath, 200, accepted);
 
-        const QByteArray uploaded = R"({"id":900,"url":"https:\/\/files.example\/900","size":11})";
         if (fault < 0) {
-            fixture.server().setReply(QStringLiteral("POST"), photosPath, 200, uploaded);
+            fixture.server().setReply(QStringLiteral("POST"), photosPath, photoTaken(900));
             QVERIFY(QFile::remove(second));
         } else {
             fixture.server().setReply(QStringLiteral("POST"), photosPath, faultyReply(Fault(fault), random, reply));
+            if (firstTaken) {
+                // The server takes the first file; its reply is held until the fault is set for the second.
+                TestHttpServer::Reply taken = photoTaken(900);
+                taken.held = true;
+                fixture.server().setNextReply(QStringLiteral("POST"), photosPath, taken);
+            } else {
+                fixture.breakLink(Fault(fault));
+            }
         }
 
-        // The execution screen's own upload road, as its sending starts it.
-        Uploads run;
-        fixture.sender.uploadAttachments(
-            5, QString(), {}, [&run] { ++run.finished; }, [&run](const QString &message) { run.errors << message; });
-        QVERIFY2(settlesOnce([&] { return run.calls(); }), qPrintable(QStringLiteral("seed %1").arg(seed)));
-        QCOMPARE(run.finished, 0);
-        QCOMPARE(run.errors.size(), 1);
-        QVERIFY(!run.errors.first().isEmpty());
-        // Nothing here is taken: a vanished file is found before anything goes up, and the faults hit the first.
-        const bool firstTaken = false;
-        QCOMPARE(fixture.uploadedFlags(), (QList<bool>{firstTaken, false}));
-        for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5))
-            QCOMPARE(attachment.serverId, attachment.uploaded ? 900 : 0);
+        // The inspector presses Send on the open execution.
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        const int toldBefore = static_cast<int>(fixture.told().size());
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        if (firstTaken) {
+            QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(QStringLiteral("POST"), photosPath).size(), 1, 20000);
+            fixture.breakLink(Fault(fault));
+            fixture.server().releaseHeld();
+        }
+        QVERIFY2(QTest::qWaitFor([&] { return sent.count() > 0 || fixture.told().size() > toldBefore; }, 20000),
+                 where.constData());
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(fixture.told().size(), toldBefore + 1);
         if (fault < 0) {
-            // A file gone from the device is found before anything goes up, and its question is named.
-            QVERIFY2(AnswerFilesRecovery::isMissingFileText(run.errors.first()), qPrintable(run.errors.first()));
+            // The question of the file gone from the device is named.
+            const QString prefix = QStringLiteral("error: Возникла ошибка при отправке задачи на сервер: ");
+            const QString error = fixture.told().last();
+            QVERIFY2(error.startsWith(prefix) && AnswerFilesRecovery::isMissingFileText(error.mid(prefix.size())),
+                     qPrintable(error));
             QCOMPARE(fixture.requestsTo(photosPath), 0);
         }
-        const int uploadsBefore = fixture.requestsTo(photosPath);
+        using Row = QPair<bool, int>;
+        QCOMPARE(fixture.fileRows(), (QList<Row>{firstTaken ? Row(true, 900) : Row(false, 0), Row(false, 0)}));
+        QCOMPARE(fixture.requestsTo(answersPath), 0);
+        QVERIFY(fixture.isReadyToSend(5));
+        QCOMPARE(fixture.taskList(5), QStringLiteral("my"));
 
-        // The next run, with the file back and the server well, uploads both and marks them.
-        fixture.server().setReply(QStringLiteral("POST"), photosPath, 200, uploaded);
+        // The link is well again and the file back: the next Send uploads only what the server has not got,
+        // under the id the server gives it, and then the answers, once.
+        fixture.mendLink();
+        fixture.server().setReply(QStringLiteral("POST"), photosPath, photoTaken(901));
         QFile back(second);
         QVERIFY(back.open(QIODevice::WriteOnly));
         back.write("second photo");
         back.close();
-        Uploads next;
-        QTest::qWait(50);
-        fixture.sender.uploadAttachments(
-            5, QString(), {}, [&next] { ++next.finished; }, [&next](const QString &message) { next.errors << message; });
-        QVERIFY(settlesOnce([&] { return next.calls(); }));
-        QCOMPARE(next.errors, QStringList());
-        QCOMPARE(fixture.uploadedFlags(), (QList<bool>{true, true}));
-        // Only what the server had not taken went again.
-        QCOMPARE(fixture.requestsTo(photosPath), uploadsBefore + (firstTaken ? 1 : 2));
-        for (const AttachmentItem &attachment : fixture.storage()->getFileAttachments(5)) {
-            QCOMPARE(attachment.serverId, 900);
-            QCOMPARE(attachment.serverUrl, QStringLiteral("https://files.example/900"));
-        }
+        const int uploadsBefore = static_cast<int>(fixture.uploadedContents().size());
+        QVERIFY(fixture.pressSendAndWait());
+        QVERIFY2(sent.count() == 1, qPrintable(fixture.told().join(QLatin1Char('|'))));
+        QCOMPARE(fixture.told().size(), toldBefore + 1);
+        QCOMPARE(fixture.uploadedContents().mid(uploadsBefore),
+                 firstTaken ? QList<QByteArray>{"second photo"} : (QList<QByteArray>{"first photo", "second photo"}));
+        QCOMPARE(fixture.requestsTo(answersPath), 1);
+        QVERIFY(!fixture.isReadyToSend(5));
+        QCOMPARE(fixture.taskList(5), QStringLiteral("executed"));
+        QCOMPARE(fixture.fileRows(), (QList<Row>{Row(true, firstTaken ? 900 : 901), Row(true, 901)}));
     }
 };
 

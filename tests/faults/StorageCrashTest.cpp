@@ -568,9 +568,9 @@ private slots:
         accepted.body = "{\"success\":true}";
         TestHttpServer::Reply uploaded;
         uploaded.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":7}";
-        // The held request never gets its reply before the child is killed.
+        // The held request never gets its reply before the child is killed: it is let go only afterwards.
         TestHttpServer::Reply held = heldPath == imagesPath ? uploaded : accepted;
-        held.delayMs = 60000;
+        held.held = true;
         server.setNextReply(post, heldPath, held);
         server.setReply(post, answersPath, accepted);
         server.setReply(post, imagesPath, uploaded);
@@ -584,6 +584,7 @@ private slots:
                  (output + child.readAllStandardOutput()).constData());
         child.kill();
         child.waitForFinished(10000);
+        server.releaseHeld();
         const int postsBefore = server.requests(post, answersPath).size();
         {
             MessageCatcher quiet;

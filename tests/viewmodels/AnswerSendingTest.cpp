@@ -386,16 +386,19 @@ private slots:
         TestHttpServer::Reply reply;
         reply.status = 500;
         reply.body = "{}";
-        reply.delayMs = 100;
-        fixture.server().setReply(QStringLiteral("PUT"),
-                                  QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update"), reply);
+        // Held until the indicator has been looked at while the sending runs.
+        reply.held = true;
+        const QString stepPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
+        fixture.server().setReply(QStringLiteral("PUT"), stepPath, reply);
         QSignalSpy success(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
         // Another operation holds the indicator through the whole sending.
         fixture.parts.info.showBusyIndicatorUi();
         fixture.model.sendSeparateVaskTaskAnswers(activity, task.sExecutionId, false, task.standardEntityId);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(QStringLiteral("PUT"), stepPath).size(), 1, 20000);
         QVERIFY(fixture.parts.info.isBlockInput());
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.errors().isEmpty(), 5000);
+        fixture.server().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(!fixture.errors().isEmpty(), 20000);
         QCOMPARE(success.count(), 0);
         QVERIFY(fixture.parts.info.isBlockInput());
         fixture.parts.info.hideBusyIndicatorUi();
@@ -409,23 +412,30 @@ private slots:
         const int activity = fixture.storeReadyActivity();
         QVERIFY(activity < -1); // a local number
         fixture.openOwnTask();
-        fixture.accept(6, 300);
+        // Each execution's reply is held until the test lets it go, so that what follows happens while the
+        // run is under way.
+        fixture.acceptHeld(6);
         const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
         TestHttpServer::Reply accepted;
         accepted.status = 200;
         accepted.body = R"({"appeal_id":"ap"})";
-        accepted.delayMs = 300;
+        accepted.held = true;
         fixture.server().setReply(QStringLiteral("PUT"), activityPath, accepted);
         const QList<ChainProgressItem> chains = fixture.context.chains();
         QSignalSpy counts(&fixture.model, &TaskProgressViewModel::executionsToSendChanged);
         QSignalSpy shown(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        const auto received = [&] { return fixture.bodiesTo(answersPath(6)).size() + fixture.bodiesTo(activityPath).size(); };
 
         emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 20000);
         // Meanwhile the inspector answers on screen, and the network comes back once more.
         QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("typed meanwhile")));
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 2, 20000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QTest::qWait(400);
 
         QCOMPARE(intArguments(counts), (QList<int>{2, 1, 0}));
@@ -494,6 +504,82 @@ private slots:
         fixture.tick();
         QTest::qWait(100);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
+    }
+
+    // A run that stops while its step fails for the third time (the network goes, a call starts, the
+    // inspector signs out) still tells what it gave up: the mark is gone, and nothing else would say so.
+    void anExecutionGivenUpAsTheRunStopsIsStillTold_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("the network goes") << QStringLiteral("network");
+        QTest::newRow("a call starts") << QStringLiteral("call");
+        // 6 was given up earlier in the run; 7's step is under way when the inspector signs out.
+        QTest::newRow("the inspector signs out") << QStringLiteral("sign-out");
+    }
+
+    void anExecutionGivenUpAsTheRunStopsIsStillTold()
+    {
+        QFETCH(QString, stop);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        QVERIFY(storeSixAndSevenOnceOnline(fixture));
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        fixture.server().setReply(kPost, answersPath(7), 503, R"({"message":"перегрузка"})");
+        for (int tick = 1; tick <= 2; ++tick)
+            QVERIFY(fixture.tickAndWait());
+        QCOMPARE(readyIds(fixture.storage()), (QList<int>{6, 7}));
+        QVERIFY(fixture.errors().isEmpty());
+
+        // The third tick's failing reply is held until the run has been told to stop.
+        const int held = stop == QLatin1String("sign-out") ? 7 : 6;
+        TestHttpServer::Reply failing;
+        failing.status = held == 6 ? 500 : 503;
+        failing.body = held == 6 ? R"({"message":"сбой"})" : R"({"message":"перегрузка"})";
+        failing.held = true;
+        fixture.server().setNextReply(kPost, answersPath(held), failing);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QVERIFY(fixture.tick());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(held)).size(), 3, 20000);
+        if (stop == QLatin1String("network")) {
+            connman.setState(QStringLiteral("offline"));
+            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+        } else if (stop == QLatin1String("call")) {
+            // As the conference page starts a call.
+            fixture.model.setIsCallActive(true);
+            emit fixture.model.stopBackgroundSending();
+        } else {
+            AccountPage account(fixture);
+            account.signOut();
+        }
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+
+        const QString givenUpSix = kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(6) + ": сбой";
+        QCOMPARE(fixture.errors().filter(kQueueError), QStringList{messageOf(InfoConnectionsModel::ERROR, givenUpSix)});
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), held == 7 ? 3 : 2);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
+        if (stop == QLatin1String("sign-out"))
+            return;
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
+
+        // Back online, or the call over: 7 fails its third tick, and only 7 is named now.
+        if (stop == QLatin1String("network")) {
+            connman.setState(QStringLiteral("online"));
+        } else {
+            fixture.model.setIsCallActive(false);
+            emit fixture.model.restartBackgroundSending();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 20000);
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
+        QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 3);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.errors(),
+                 (QStringList{messageOf(InfoConnectionsModel::ERROR, givenUpSix),
+                              messageOf(InfoConnectionsModel::ERROR,
+                                        kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(7)
+                                            + ": перегрузка")}));
     }
 
     // A run that met more than fourteen failures leaves the rest to the next tick, with their marks, and
@@ -829,7 +915,8 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         QStringList photos{fixture.takePhoto(6)};
-        fixture.acceptPhotos(6, recordRefused ? 0 : 600);
+        // Without the refusal the upload is held until the second photo is taken.
+        fixture.acceptPhotos(6, 0, !recordRefused);
         fixture.accept(6);
         std::unique_ptr<RefusedUploadRecords> refusal;
         if (recordRefused) {
@@ -841,6 +928,7 @@ private slots:
         if (!recordRefused) {
             QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
             photos << fixture.takePhoto(6);
+            fixture.server().releaseHeld();
         }
         QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
 
@@ -1146,16 +1234,20 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.openOwnTask();
-        fixture.addPhoto(500);
+        fixture.addPhoto();
+        fixture.acceptPhotos(5, 0, true);
         fixture.accept(5);
         fixture.accept(6);
 
-        // The inspector's own send holds the upload group when the queue starts.
+        // The inspector's own send holds the upload group when the queue starts: its upload is held until then.
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/5/images")).size(), 1,
+                                  20000);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -1447,7 +1539,8 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
         fixture.takePhoto(6);
-        fixture.acceptPhotos(6, 600);
+        // Held until the inspector's action has been refused.
+        fixture.acceptPhotos(6, 0, true);
         fixture.accept(6);
         fixture.openOwnTask();
         fixture.accept(5);
@@ -1457,10 +1550,12 @@ private slots:
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
         MetaCall::invoke(&fixture.model, action.toLatin1().constData());
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 20000);
         QCOMPARE(fixture.errors().first(), messageOf(InfoConnectionsModel::ERROR, shown));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        QCOMPARE(hidden.count(), 0);
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
 
         QCOMPARE(readyIds(fixture.storage()), sentLater ? QList<int>{5} : QList<int>());
         emit fixture.model.restartBackgroundSending();

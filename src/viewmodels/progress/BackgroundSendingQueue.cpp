@@ -80,7 +80,8 @@ void BackgroundSendingQueue::forgetSendsUnderWay()
     m_withoutTask.clear();
     m_sentByQueueWhileShown.clear();
     m_queueFailures.clear();
-    m_givenUp.clear();
+    // What the account's runs gave up and have not told yet is told now, while it is still the one signed in.
+    reportGivenUp();
 }
 
 void BackgroundSendingQueue::restart()
@@ -111,11 +112,15 @@ void BackgroundSendingQueue::restart()
     }
     m_stopBackgroundSending = false;
     m_isQueueRunning = true;
-    // The attempts counted belong to the account that made them.
-    if (m_runAccount != m_progressInteractor->currentAccount())
+    // The attempts counted belong to the account that made them, and so does what they gave up: another
+    // account is never told of it (a sign-out tells it before it ends).
+    if (m_runAccount != m_progressInteractor->currentAccount()) {
         m_queueFailures.clear();
+        if (!m_givenUp.isEmpty())
+            qWarning().noquote() << "Given up under an earlier sign-in, not told:" << m_givenUp.join(QLatin1String("; "));
+        m_givenUp.clear();
+    }
     m_runAccount = m_progressInteractor->currentAccount();
-    m_givenUp.clear();
     sendNextExecution(++m_runId, executions, 0, 0);
 }
 
@@ -147,6 +152,9 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
     if (m_stopBackgroundSending) {
         endQueue();
         qDebug() << "Остановка очереди";
+        // The step that just ended may have given its execution up: its mark is gone, so this is the last
+        // chance to say so.
+        reportGivenUp();
         return;
     }
 

@@ -57,10 +57,10 @@ private:
     /**
      * One step of the queue run runId: the execution at index, and the failures the run met so far. A failed
      * execution keeps its mark for a later run; one whose attempts at kQueueAttempts runs all failed is given
-     * up, and named in the notice at the run's end.
+     * up, and named in the notice at the run's end, however the run ends.
      */
     void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int failed);
-    /** Tells the inspector which executions the run gave up, and why; nothing when it gave none up. */
+    /** Tells the inspector which executions were given up and not told yet, and why; nothing when none were. */
     void reportGivenUp();
     /**
      * Sends a queued execution through a progress state of its own. onError gets whether the upload group
@@ -106,7 +106,7 @@ private:
     QSet<int> m_withoutTask;
     // The failed runs of each queued execution since it was last sent, pressed or given up.
     QHash<int, int> m_queueFailures;
-    // What the run under way gave up: each execution's name and its last failure.
+    // What the runs of the account gave up and have not told yet: each execution's name and its last failure.
     QStringList m_givenUp;
     // A child of the page, found there by its name.
     QTimer m_retryTimer;
