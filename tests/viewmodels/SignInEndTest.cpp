@@ -276,19 +276,31 @@ private slots:
 
         f->server().setReply(QStringLiteral("GET"), notificationsPath, 401, "{}");
         f->server().setReply(post, signInPath, 401, R"({"errors":["Неверный логин или пароль"]})");
-        const int before = f->server().requestCount();
+        QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
+        const int shown = f->events.size();
         if (road == QLatin1String("list"))
             f->notificationsModel.loadNotifications();
         else
             invoke(f->loginModel.get(), "loginUser", {QStringLiteral("a@example.org"), QStringLiteral("wrong")});
-        QTRY_VERIFY_WITH_TIMEOUT(f->server().requestCount() > before, 10000);
-        QTest::qWait(200);
+        // The refusal has been handled once the page is told of it.
+        if (road == QLatin1String("list"))
+            QTRY_VERIFY_WITH_TIMEOUT(f->events.mid(shown).contains(QStringLiteral("idle")), 10000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
         QVERIFY2(!f->pages.contains("clear"), qPrintable(f->pages.join(", ")));
         QVERIFY2(!f->pages.contains("push login"), qPrintable(f->pages.join(", ")));
     }
 
+    void theSignOutRemovesTheCopiesForViewingButNoFileAnAnswerHolds_data()
+    {
+        QTest::addColumn<bool>("asUrl");
+        QTest::newRow("the row holds a file address") << true;
+        QTest::newRow("the row holds a plain path") << false;
+    }
+
     void theSignOutRemovesTheCopiesForViewingButNoFileAnAnswerHolds()
     {
+        QFETCH(bool, asUrl);
         f->storeSignIn(inspectorA, QStringLiteral("inspector"));
         f->build();
         const QString held = writeInAppFolder(QStandardPaths::DocumentsLocation, QStringLiteral("held.pdf"), "held");
@@ -299,7 +311,7 @@ private slots:
         QSqlQuery row;
         QVERIFY(row.prepare(QStringLiteral("INSERT INTO fileattachmentdata (id, componentId, fileUrl, type) "
                                            "VALUES (1, 31, :url, 'document')")));
-        row.bindValue(QStringLiteral(":url"), QUrl::fromLocalFile(held).toString());
+        row.bindValue(QStringLiteral(":url"), asUrl ? QUrl::fromLocalFile(held).toString() : held);
         QVERIFY(row.exec());
 
         invoke(f->currentUser.get(), "logout");
