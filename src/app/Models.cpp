@@ -135,6 +135,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_currentUserModel.setConference(&m_vksModel);
     // Every road that ends a sign-in stops the recordings first: the sign-out, a refused token, another's sign-in.
     m_currentUserModel.setSignInEnd(&m_componentsViewModel, &m_systemModel, taskProgressInteractor);
+    // The exit keeps in the viewing folder what an answer still holds there.
+    m_systemModel.setAnswerFiles(taskProgressInteractor);
     m_loginViewModel.setSignInEnd(&m_currentUserModel);
     connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
             &Models::onOrganizationChanged);

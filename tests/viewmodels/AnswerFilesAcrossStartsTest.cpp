@@ -36,11 +36,15 @@ struct StartsFixture : DocumentsFixture
         settings()->session()->renew();
     }
 
-    /** What every exit runs: a system model ends, and the files it downloaded for viewing go with it. */
+    /**
+     * What every exit runs: a system model, wired as the program wires it, ends, and the files it downloaded
+     * for viewing go with it.
+     */
     void endOfRun()
     {
         SystemModel ending(&parts.networkState, &parts.version, &parts.info, &parts.downloads, settings(), &paths,
                            geoManager.get());
+        ending.setAnswerFiles(&progressInteractor);
     }
 
     /** Execution 5 marked ready; the server takes its document and its answers; the queue starts. */
@@ -119,22 +123,28 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("served");
-        QTest::addColumn<bool>("killed");
+        QTest::addColumn<QString>("left");
         QTest::addColumn<bool>("sent");
 
         const QString own = QStringLiteral("own");
         // Nothing listens there: the connection is refused.
         const QString refused = QStringLiteral("http://127.0.0.1:1/files/protocol.pdf");
-        // An exit cleared the viewing folder; a kill left the empty file a download began with.
-        QTest::newRow("exit, address serves it") << own << 200 << kProtocolBytes << false << true;
-        QTest::newRow("kill left it empty, address serves it") << own << 200 << kProtocolBytes << true << true;
-        QTest::newRow("exit, address gone") << own << 404 << QByteArray("gone") << false << false;
-        QTest::newRow("exit, server fails") << own << 500 << QByteArray("failed") << false << false;
-        QTest::newRow("exit, server gives an empty file") << own << 200 << QByteArray() << false << false;
-        QTest::newRow("exit, connection refused") << refused << 200 << kProtocolBytes << false << false;
-        QTest::newRow("kill left it empty, address gone") << own << 404 << QByteArray("gone") << true << false;
-        QTest::newRow("exit, no address") << QString() << 200 << kProtocolBytes << false << false;
-        QTest::newRow("kill left it empty, no address") << QString() << 200 << kProtocolBytes << true << false;
+        // An older version's exit cleared the viewing folder; a kill left the empty file a download began with;
+        // this version's exit leaves a file a row holds.
+        const QString removed = QStringLiteral("removed");
+        const QString empty = QStringLiteral("empty");
+        const QString whole = QStringLiteral("whole");
+        QTest::newRow("older exit, address serves it") << own << 200 << kProtocolBytes << removed << true;
+        QTest::newRow("kill left it empty, address serves it") << own << 200 << kProtocolBytes << empty << true;
+        QTest::newRow("older exit, address gone") << own << 404 << QByteArray("gone") << removed << false;
+        QTest::newRow("older exit, server fails") << own << 500 << QByteArray("failed") << removed << false;
+        QTest::newRow("older exit, server gives an empty file") << own << 200 << QByteArray() << removed << false;
+        QTest::newRow("older exit, connection refused") << refused << 200 << kProtocolBytes << removed << false;
+        QTest::newRow("kill left it empty, address gone") << own << 404 << QByteArray("gone") << empty << false;
+        QTest::newRow("older exit, no address") << QString() << 200 << kProtocolBytes << removed << false;
+        QTest::newRow("kill left it empty, no address") << QString() << 200 << kProtocolBytes << empty << false;
+        QTest::newRow("exit, address gone") << own << 404 << QByteArray("gone") << whole << true;
+        QTest::newRow("exit, no address") << QString() << 200 << kProtocolBytes << whole << true;
     }
 
     void anOlderRowInTheViewingFolderIsFetchedAgainOrNamed()
@@ -142,7 +152,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(int, status);
         QFETCH(QByteArray, served);
-        QFETCH(bool, killed);
+        QFETCH(QString, left);
         QFETCH(bool, sent);
         StartsFixture fixture;
         fixture.show(DocumentsFixture::documents(printForms(true)));
@@ -150,11 +160,17 @@ private slots:
         if (address == QLatin1String("own"))
             address = fixture.url(kProtocol);
         // What an older version stored for a generated document.
-        const QString old = writeFile(SystemModel::viewingFolder() + "/protocol.pdf", killed ? "" : kProtocolBytes);
+        const QString old = SystemModel::viewingFolder() + "/protocol.pdf";
+        if (left != QLatin1String("removed"))
+            writeFile(old, left == QLatin1String("empty") ? "" : kProtocolBytes);
         QVERIFY(fixture.attach(41, ComponentType(ComponentType::Document), old, address) > 0);
         MessageCatcher quiet;
-        if (!killed)
+        if (left == QLatin1String("whole")) {
+            const QString copy = writeFile(SystemModel::viewingFolder() + "/opened.pdf", "a copy for viewing");
             fixture.endOfRun();
+            QVERIFY(!QFileInfo::exists(copy));
+            QCOMPARE(fileContent(old), kProtocolBytes);
+        }
 
         fixture.startQueue();
         if (sent) {
@@ -162,7 +178,13 @@ private slots:
             QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 1);
             QCOMPARE(fixture.uploaded(), kProtocolBytes);
             const QString now = fixture.row().fileUrl;
-            QVERIFY2(!now.startsWith(SystemModel::viewingFolder()), qPrintable(now));
+            // A file fetched again lies with the execution's media; a whole one is sent from where it is.
+            if (left == QLatin1String("whole")) {
+                QCOMPARE(now, old);
+                QCOMPARE(fixture.requestsTo(kProtocol), 0);
+            } else {
+                QVERIFY2(!now.startsWith(SystemModel::viewingFolder()), qPrintable(now));
+            }
             QCOMPARE(fileContent(now), kProtocolBytes);
             QCOMPARE(fixture.namedMissing(), 0);
         } else {

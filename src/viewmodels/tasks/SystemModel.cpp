@@ -7,6 +7,7 @@
 #include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/VersionInteractor.h"
+#include "interactors/progress/TaskProgressInteractor.h"
 #include "network/DownloadFilesRepository.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/media/FilePathsRepository.h"
@@ -116,12 +117,14 @@ SystemModel::SystemModel(NetworkStateInteractor *networkStateInteractor, Version
 
 SystemModel::~SystemModel()
 {
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-    if (locations.isEmpty())
+    // A row of an older version may point into the viewing folder: its file stays until it is sent.
+    const boost::optional<QStringList> held = m_answers ? m_answers->heldAttachmentFiles()
+                                                        : boost::optional<QStringList>(QStringList());
+    if (!held) {
+        qWarning() << "The files of the answers are unknown: the copies kept for viewing stay";
         return;
-    QDir folder(QDir(locations.last()).filePath(kAppFolder));
-    if (folder.exists())
-        folder.removeRecursively();
+    }
+    removeCopiesIn({QStandardPaths::DocumentsLocation}, *held);
 }
 
 bool SystemModel::isGeoActual() const
@@ -349,6 +352,11 @@ bool SystemModel::isControlPersonAccount() const
 
 void SystemModel::removeViewingCopies(const QStringList &held)
 {
+    removeCopiesIn({QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation}, held);
+}
+
+void SystemModel::removeCopiesIn(const QList<QStandardPaths::StandardLocation> &locations, const QStringList &held)
+{
     QSet<QString> kept;
     for (const QString &file : held) {
         const QUrl url(file);
@@ -356,12 +364,11 @@ void SystemModel::removeViewingCopies(const QStringList &held)
         if (!path.isEmpty())
             kept.insert(QFileInfo(path).absoluteFilePath());
     }
-    for (const QStandardPaths::StandardLocation location :
-         {QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation}) {
-        const QStringList locations = QStandardPaths::standardLocations(location);
-        if (locations.isEmpty())
+    for (const QStandardPaths::StandardLocation location : locations) {
+        const QStringList places = QStandardPaths::standardLocations(location);
+        if (places.isEmpty())
             continue;
-        const QDir folder(QDir(locations.last()).filePath(kAppFolder));
+        const QDir folder(QDir(places.last()).filePath(kAppFolder));
         if (!folder.exists())
             continue;
         // The folder itself stays; only what is in it goes.

@@ -7,6 +7,7 @@
 #include <QMimeDatabase>
 #include <QObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,7 @@ class GeoManager;
 class InfoConnectionsModel;
 class NetworkStateInteractor;
 class SettingsStore;
+class TaskProgressInteractor;
 class VersionInteractor;
 
 /**
@@ -39,8 +41,11 @@ public:
     SystemModel(NetworkStateInteractor *networkStateInteractor, VersionInteractor *versionInteractor,
                 InfoConnectionsModel *infoConnectionsModel, DownloadFilesRepository *downloadFilesRepository,
                 SettingsStore *settingsStore, FilePathsRepository *filePathsRepository, GeoManager *geoManager);
-    /** Removes what was downloaded for viewing during the run. */
+    /** Removes what was downloaded for viewing during the run, except a file an answer holds. */
     ~SystemModel() override;
+
+    /** Where the files the answers hold are known; without it no file counts as held. */
+    void setAnswerFiles(const TaskProgressInteractor *answers) { m_answers = answers; }
 
     bool isGeoActual() const;
 
@@ -141,6 +146,8 @@ private:
     QString prepareDownload(const QString &url, bool isSubtitles);
     void fetch(const QString &url, const QString &path, const std::function<void()> &onDone,
                const std::function<void(const QString &message)> &onError);
+    /** Empties the program's folder of each location, keeping the held files. */
+    static void removeCopiesIn(const QList<QStandardPaths::StandardLocation> &locations, const QStringList &held);
 
     NetworkStateInteractor *m_networkStateInteractor;
     VersionInteractor *m_versionInteractor;
@@ -149,6 +156,7 @@ private:
     SettingsStore *m_settingsStore;
     FilePathsRepository *m_filePathsRepository;
     GeoManager *m_geoManager;
+    const TaskProgressInteractor *m_answers = nullptr;
     QProcess *m_process = nullptr;
     QString m_downloadedFilePath = QStringLiteral("none");
     bool m_toldStorageBehind = false;
