@@ -14,6 +14,8 @@
 #include "storage/database/MigrationManager.h"
 
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using MetaCall::invoke;
@@ -135,6 +137,27 @@ private slots:
         f->server().setReply(POST, answersPath, 200, R"({"success":true})");
         sendQueue();
         verifySettled();
+    }
+
+    /**
+     * On the current schema a revision that cannot be read is no sign of an older one: the server's answer
+     * cannot be matched with what is stored, so the execution stays ready for a later send.
+     */
+    void aSendWhoseRevisionCannotBeReadKeepsItsMark()
+    {
+        storeReady();
+        f->build();
+        QSqlQuery hide;
+        QVERIFY2(hide.exec(QStringLiteral("ALTER TABLE executionrevision RENAME TO executionrevision_hidden")),
+                 qPrintable(hide.lastError().text()));
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        f->server().setReply(POST, answersPath, 200, R"({"success":true})");
+        sendQueue();
+        QCOMPARE(f->server().requests(POST, answersPath).size(), 1);
+        const QList<ExecutionData> stored = f->progressInteractor.getStoredExecutions();
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(stored.first().isReadyToSend);
+        QVERIFY(hide.exec(QStringLiteral("ALTER TABLE executionrevision_hidden RENAME TO executionrevision")));
     }
 };
 

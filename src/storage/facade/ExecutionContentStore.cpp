@@ -3,6 +3,7 @@
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/database/MigrationManager.h"
 #include "storage/database/StoredAnswersRevision.h"
 #include "storage/repositories/StateDataRepository.h"
 
@@ -127,6 +128,9 @@ boost::optional<qint64> ExecutionContentStore::executionRevision(int executionId
 {
     if (const boost::optional<qint64> revision = executionDao()->executionRevision(executionId))
         return revision;
+    // A failed read of the table on the newest schema is no revision: the send keeps its mark.
+    if (MigrationManager::currentVersion() >= MigrationManager::latestVersion())
+        return boost::none;
     // An older schema (a start without space left it so) has no revision table: every answer write of the
     // run counts instead, below zero so that it never equals a revision of the table.
     return -qint64(storedAnswersRevision()) - 1;
