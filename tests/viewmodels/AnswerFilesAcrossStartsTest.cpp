@@ -142,6 +142,8 @@ private slots:
         QTest::newRow("older exit, connection refused") << refused << 200 << kProtocolBytes << removed << false;
         QTest::newRow("kill left it empty, address gone") << own << 404 << QByteArray("gone") << empty << false;
         QTest::newRow("older exit, no address") << QString() << 200 << kProtocolBytes << removed << false;
+        // Status 0: the server takes the request and never answers.
+        QTest::newRow("older exit, server never answers") << own << 0 << QByteArray() << removed << false;
         QTest::newRow("kill left it empty, no address") << QString() << 200 << kProtocolBytes << empty << false;
         QTest::newRow("exit, address gone") << own << 404 << QByteArray("gone") << whole << true;
         QTest::newRow("exit, no address") << QString() << 200 << kProtocolBytes << whole << true;
@@ -156,7 +158,14 @@ private slots:
         QFETCH(bool, sent);
         StartsFixture fixture;
         fixture.show(DocumentsFixture::documents(printForms(true)));
-        fixture.serveFile(kProtocol, served, status);
+        if (status == 0) {
+            TestHttpServer::Reply held;
+            held.held = true;
+            fixture.server().setReply(kGet, kProtocol, held);
+            fixture.progressInteractor.setFileFetchStallTimeoutMs(300);
+        } else {
+            fixture.serveFile(kProtocol, served, status);
+        }
         if (address == QLatin1String("own"))
             address = fixture.url(kProtocol);
         // What an older version stored for a generated document.
@@ -193,6 +202,7 @@ private slots:
             QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 0);
             QCOMPARE(fixture.requestsTo(kAnswers), 0);
             QCOMPARE(fixture.row().fileUrl, old);
+            fixture.server().releaseHeld();
         }
     }
 

@@ -14,8 +14,8 @@ class SettingsStore;
 
 /**
  * Before an execution's files go up, each file an answer holds that is not on the server must be on the
- * device, whole. One that is missing or empty (a copy an older version kept in the viewing folder, which
- * is cleared at every exit, or a download cut by a kill) is fetched again from its address into the
+ * device, whole. One that is missing or empty (a copy an older version kept in the viewing folder and
+ * removed at its exit, or a download cut by a kill) is fetched again from its address into the
  * execution's media, and its row takes the new place only once the file has arrived whole. A file without
  * an address, or whose fetch fails, ends the call with a text that names the question it answers.
  */
@@ -40,6 +40,8 @@ public:
     void recover(int executionId, const QString &sExecutionId, const std::function<void()> &onReady,
                  const ErrorCallback &onError);
     bool isRunning() const { return m_running; }
+    /** How long a fetch may go without a byte moving before it ends. */
+    void setStallTimeoutMs(int milliseconds) { m_downloader.setStallTimeoutMs(milliseconds); }
     /** Runs the callback once the fetch running now has ended (soon when none runs). */
     void whenEnds(const std::function<void()> &callback);
 

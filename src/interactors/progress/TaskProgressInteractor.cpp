@@ -404,6 +404,11 @@ void TaskProgressInteractor::unsubscribeTrack(const ComponentIdItem &key, const 
     m_tracks->unsubscribeTrack(key, trackModel);
 }
 
+void TaskProgressInteractor::setFileFetchStallTimeoutMs(int milliseconds)
+{
+    m_recovery->setStallTimeoutMs(milliseconds);
+}
+
 boost::optional<QStringList> TaskProgressInteractor::heldAttachmentFiles() const
 {
     return m_storage->heldAttachmentFiles();

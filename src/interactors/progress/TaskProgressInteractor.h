@@ -286,6 +286,8 @@ public:
     bool isTrackRecording(int executionId) const;
     /** The local files that the stored answers hold; none when they cannot be read. */
     boost::optional<QStringList> heldAttachmentFiles() const;
+    /** How long a fetch of a lost answer file may go without a byte moving before the send fails. */
+    void setFileFetchStallTimeoutMs(int milliseconds);
     /** Whether a route of any execution is recording. */
     bool isAnyTrackRecording() const;
     /** A new track of the key, without the points of the one before; false, with nothing started, when they stay. */
