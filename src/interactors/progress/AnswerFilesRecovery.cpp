@@ -49,7 +49,7 @@ QString AnswerFilesRecovery::fetchedFilePath(FilePathsRepository *paths, const A
     key.executionId = attachment.executionId;
     key.componentId = attachment.componentId;
     // A file still to be sent lies with the files the device sends; one the server holds with those it gave.
-    const bool uploads = !attachment.uploaded || attachment.serverUrl.isEmpty();
+    const bool uploads = !attachment.isOnServer();
     const QDir folder = writableDataDir(paths->componentAttachmentFolder(key, uploads, attachment.type));
     QString name = QStringLiteral("%1_%2").arg(attachment.componentId).arg(attachment.id);
     const QString suffix = urlSuffix(attachment.serverUrl);
@@ -104,7 +104,7 @@ void AnswerFilesRecovery::recover(int executionId, const QString &sExecutionId, 
     QList<AttachmentItem> lost;
     for (const AttachmentItem &attachment : stored) {
         // On the server already, or without a path (which the upload itself refuses): nothing to fetch.
-        if ((!attachment.serverUrl.isEmpty() && attachment.uploaded) || attachment.fileUrl.isEmpty()
+        if (attachment.isOnServer() || attachment.fileUrl.isEmpty()
             || isUsable(attachment.fileUrl))
             continue;
         if (attachment.serverUrl.isEmpty()) {

@@ -34,9 +34,8 @@ QString AttachmentUploads::notRecordedText()
 bool AttachmentUploads::hasPendingUploads(int executionId) const
 {
     const QList<AttachmentItem> stored = m_storage->getFileAttachments(executionId);
-    return std::any_of(stored.cbegin(), stored.cend(), [](const AttachmentItem &attachment) {
-        return attachment.serverUrl.isEmpty() || !attachment.uploaded;
-    });
+    return std::any_of(stored.cbegin(), stored.cend(),
+                       [](const AttachmentItem &attachment) { return !attachment.isOnServer(); });
 }
 
 void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecutionId,
@@ -56,7 +55,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
                                                                 : m_storage->getFileAttachmentsBySId(sExecutionId);
     QList<AttachmentItem> pending;
     for (const AttachmentItem &attachment : stored) {
-        if (!attachment.serverUrl.isEmpty() && attachment.uploaded)
+        if (attachment.isOnServer())
             continue;
         if (attachment.fileUrl.isEmpty()) {
             qWarning().noquote() << emptyFilePathText;

@@ -151,8 +151,7 @@ bool BaseAttachmentComponentViewModel::deleteAllAttachments()
             return false;
         }
         // A file on the server lost its local copy with the media folder: it is not missing.
-        const bool onServer = attachment.uploaded && !attachment.serverUrl.isEmpty();
-        if (!onServer && !QFileInfo(attachment.fileUrl).isFile())
+        if (!attachment.isOnServer() && !QFileInfo(attachment.fileUrl).isFile())
             ++missing;
         remaining = *left;
     }

@@ -6,6 +6,7 @@
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "viewmodels/components/AudioComponentViewModel.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
 
@@ -49,6 +50,12 @@ bool isTrackKind(int typeId)
 bool isRecordingTrack(const BaseComponentViewModel *viewModel)
 {
     return isTrackKind(viewModel->componentType()) && viewModel->property("isTrackRecording").toBool();
+}
+
+/** An audio view model whose recording runs. */
+bool isRecordingAudio(const BaseComponentViewModel *viewModel)
+{
+    return viewModel->componentType() == Answer::Audio && viewModel->property("isRecording").toBool();
 }
 
 /** Whether the list shows the record: a hidden one and one whose answer the server marked correct it leaves out. */
@@ -155,10 +162,11 @@ void ComponentsViewModel::stopRecordingsForSignOut()
     // The component on screen attaches what it recorded; with none on screen the file stays where it was
     // recorded, with the execution's media.
     for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
-        BaseComponentViewModel *viewModel = viewModelOf(entry);
-        if (viewModel->componentType() == Answer::Audio && viewModel->property("isRecording").toBool()) {
-            QMetaObject::invokeMethod(viewModel, "stopRecordingAudioAndSave");
-            return;
+        if (auto *audio = qobject_cast<AudioComponentViewModel *>(viewModelOf(entry))) {
+            if (isRecordingAudio(audio)) {
+                audio->stopRecordingAudioAndSave();
+                return;
+            }
         }
     }
     m_audioInteractor->stopRecording([](const QString &path) { qInfo() << "Audio recording kept at" << path; },
@@ -171,9 +179,7 @@ bool ComponentsViewModel::isRecordingAudioComponentInView() const
 {
     return std::any_of(m_componentModels->cbegin(), m_componentModels->cend(),
                        [](const std::unique_ptr<IComponentViewModel> &entry) {
-                           const BaseComponentViewModel *viewModel = viewModelOf(entry);
-                           return viewModel->componentType() == Answer::Audio
-                               && viewModel->property("isRecording").toBool();
+                           return isRecordingAudio(viewModelOf(entry));
                        });
 }
 

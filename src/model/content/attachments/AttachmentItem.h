@@ -48,6 +48,8 @@ public:
 
     qint64 size() const { return m_size; }
     void setSize(qint64 size) { m_size = size; }
+    /** The server holds the file: it is recorded as uploaded, with the address the server gave. */
+    bool isOnServer() const { return uploaded && !serverUrl.isEmpty(); }
     int distance() const { return m_distance; }
     void setDistance(int distance) { m_distance = distance; }
 
