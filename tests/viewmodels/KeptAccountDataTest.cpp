@@ -514,7 +514,6 @@ private slots:
         f->shown.clear();
         const bool signedIn = startAgain();
         QCOMPARE(signedIn, !killedAt.isEmpty());
-        QVERIFY(!f->settings()->accountSwitch());
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
         if (killedAt.isEmpty()) {
             // Nothing was under way: A's data stays as it is, B's aside.
@@ -522,6 +521,7 @@ private slots:
             QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("2")));
             QVERIFY(!AccountDataShelf::holds(QStringLiteral("1")));
             verifyBack(ofA);
+            QVERIFY(!f->settings()->accountSwitch());
             return;
         }
         QTRY_VERIFY(!f->info.isBlockInput());
@@ -532,6 +532,7 @@ private slots:
         QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("1")));
         QVERIFY(!AccountDataShelf::holds(QStringLiteral("2")));
         verifyBack(ofB);
+        QVERIFY(!f->settings()->accountSwitch());
         acceptSending(6);
         emit f->progressViewModel.restartBackgroundSending();
         QTRY_COMPARE(answersSent(6).size(), 1);
