@@ -4,8 +4,8 @@
 #include "common/pages/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
 #include "network/ApiRepository.h"
-#include "storage/facade/LocalStorage.h"
 #include "storage/database/AccountDataShelf.h"
+#include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/settings/SettingsStore.h"
 
