@@ -4,6 +4,7 @@
 #include "common/pages/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
 #include "network/ApiRepository.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/settings/SettingsStore.h"
@@ -294,7 +295,69 @@ bool LoginInteractor::withdrawSignIn()
         stored = m_settings->setAgent(*m_previousAccount) && stored;
     else
         qWarning() << "The account before this sign-in has no id to store again";
+    // Kept otherwise, so that the next start stores the previous account again.
+    if (stored)
+        stored = endSwitch();
     return stored;
+}
+
+boost::optional<AccountSwitch> LoginInteractor::accountSwitch() const
+{
+    return m_settings->accountSwitch();
+}
+
+bool LoginInteractor::markSwitchPhase(AccountSwitch::Phase phase)
+{
+    boost::optional<AccountSwitch> record = m_settings->accountSwitch();
+    if (!record)
+        return true;
+    record->phase = phase;
+    return m_settings->setAccountSwitch(*record);
+}
+
+bool LoginInteractor::endSwitch()
+{
+    return m_settings->clearAccountSwitch();
+}
+
+boost::optional<AccountSwitch> LoginInteractor::switchToFinish()
+{
+    const boost::optional<AccountSwitch> record = m_settings->accountSwitch();
+    if (!record)
+        return boost::none;
+    const boost::optional<AgentData> stored = m_settings->storedAccount();
+    const QString storedKey = stored ? AccountDataShelf::accountKey(stored->id, stored->email) : QString();
+    if (storedKey == record->toKey && m_settings->hasAuthHeaders()) {
+        m_previousAccount = record->from;
+        return record;
+    }
+    // The sign-in was not stored whole, or was taken back: the data in place is still the previous account's.
+    qInfo() << "A sign-in of another account that was not stored whole is called off";
+    bool calledOff = true;
+    if (storedKey == record->toKey) {
+        if (record->from.id > 0)
+            calledOff = m_settings->setAgent(record->from);
+        else
+            qWarning() << "The account before the sign-in called off has no id to store again";
+    }
+    if (!calledOff || !endSwitch())
+        qWarning() << "The sign-in called off was not stored whole";
+    return boost::none;
+}
+
+bool LoginInteractor::beginSwitch(const AgentData &agent)
+{
+    AccountSwitch record;
+    record.phase = AccountSwitch::Phase::SettingAside;
+    if (m_previousAccount)
+        record.from = *m_previousAccount;
+    record.fromKey = m_previousAccount ? AccountDataShelf::accountKey(m_previousAccount->id, m_previousAccount->email)
+                                       : QString();
+    // Data of an account nobody can name is still not deleted.
+    if (record.fromKey.isEmpty())
+        record.fromKey = QStringLiteral("unknown");
+    record.toKey = AccountDataShelf::accountKey(agent.id, agent.email);
+    return m_settings->setAccountSwitch(record);
 }
 
 void LoginInteractor::clearPendingSignIn()
@@ -320,9 +383,16 @@ void LoginInteractor::updateAnotherUser(const AgentData &agent)
 bool LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &headers)
 {
     forgetAnotherUsersConference(m_settings, agent);
+    // The switch is recorded first: a start after a kill finishes it before the new account sees anything.
+    if (m_isAnotherUser && !beginSwitch(agent)) {
+        qWarning() << "The sign-in was not stored";
+        return false;
+    }
     // The sign-in values go last: without them no later start opens the account, whatever else was stored.
     if (!keepAgent(m_settings, agent) || !m_settings->setAuthHeaders(headers)) {
         qWarning() << "The sign-in was not stored";
+        if (m_isAnotherUser && !endSwitch())
+            qWarning() << "The switch of the sign-in not stored stays recorded";
         return false;
     }
     // What was asked under the sign-in before this one is no longer this account's.

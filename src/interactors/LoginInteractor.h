@@ -2,6 +2,7 @@
 
 #include "model/account/AgentData.h"
 #include "model/account/AgentDataHeader.h"
+#include "storage/settings/AccountSwitchSettings.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -52,6 +53,22 @@ public:
      * is the stored one again, so that the next sign-in is again told apart from it. Whether it was stored.
      */
     [[nodiscard]] bool withdrawSignIn();
+    /**
+     * Another account's sign-in is stored together with a record of the switch it begins, which stays
+     * until the previous account's data is out of sight and the new account's is back. None when no
+     * switch is under way.
+     */
+    boost::optional<AccountSwitch> accountSwitch() const;
+    /** Whether the phase was recorded; true with nothing written when no switch is under way. */
+    [[nodiscard]] bool markSwitchPhase(AccountSwitch::Phase phase);
+    /** Whether the switch is no longer recorded. */
+    [[nodiscard]] bool endSwitch();
+    /**
+     * At a start: the switch a kill left unfinished while its account is signed in, with the previous
+     * account known again for a withdrawal. A recorded switch whose sign-in was never stored whole is
+     * called off here (the previous account is the stored one again), and none is given.
+     */
+    boost::optional<AccountSwitch> switchToFinish();
     bool isSelfieRequired() const { return m_isSelfieRequired; }
     QByteArray getAccessToken() const;
     QByteArray getClientHeader() const;
@@ -78,6 +95,8 @@ private:
     void updateAnotherUser(const AgentData &agent);
     /** Stores the account and its sign-in values and begins its session; false, nothing begun, when refused. */
     [[nodiscard]] bool saveSignIn(const AgentData &agent, const AgentDataHeader &headers);
+    /** Records the switch from the previous account to this one, before anything of this one is stored. */
+    [[nodiscard]] bool beginSwitch(const AgentData &agent);
 
     ApiRepository *m_api;
     SettingsStore *m_settings;

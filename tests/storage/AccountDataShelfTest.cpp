@@ -192,6 +192,60 @@ private slots:
         // Nothing set aside: nothing to give back, and nothing fails.
         QVERIFY(AccountDataShelf::bringBack(QStringLiteral("8"), &error));
     }
+
+    /**
+     * A giving back that a kill cut short after the database went back: the next one puts the media back in
+     * place of a media folder that holds nothing, and never over one that holds something.
+     */
+    void aBringingBackCutShortGoesOn_data()
+    {
+        QTest::addColumn<QString>("liveMedia");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("no media folder") << QString() << true;
+        QTest::newRow("an empty media folder") << QStringLiteral("empty") << true;
+        QTest::newRow("a media folder holding a file") << QStringLiteral("file") << false;
+    }
+
+    void aBringingBackCutShortGoesOn()
+    {
+        QFETCH(QString, liveMedia);
+        QFETCH(bool, given);
+        const auto clearFolders = [] {
+            QDir(AccountDataShelf::shelfPath()).removeRecursively();
+            QDir(writableDataDir(QStringLiteral("media")).absolutePath()).removeRecursively();
+        };
+        clearFolders();
+        store(Answered | Ready);
+        const QString photo = QDir(writableDataDir(QStringLiteral("media/5/photo/uploads")).path()).filePath("p.jpg");
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4);
+        file.close();
+        QString error;
+        QVERIFY2(AccountDataShelf::setAside(QStringLiteral("7"), &error), qPrintable(error));
+        // The database went back as a giving back moves it; then the program ended.
+        const QString kept = QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("7"));
+        QVERIFY(DatabaseManager::removeDatabase());
+        QVERIFY(QFile::rename(QDir(kept).filePath(QStringLiteral("db_name.sqlite")), DatabaseManager::databasePath()));
+        DatabaseManager::openDatabase();
+        const QString media = writableDataDir(QStringLiteral("media")).absolutePath();
+        if (liveMedia.isEmpty())
+            QVERIFY(QDir(media).removeRecursively());
+        const QString other = QDir(media).filePath(QStringLiteral("other.jpg"));
+        if (liveMedia == QLatin1String("file")) {
+            QFile otherFile(other);
+            QVERIFY(otherFile.open(QIODevice::WriteOnly) && otherFile.write("other") == 5);
+        }
+
+        QCOMPARE(AccountDataShelf::bringBack(QStringLiteral("7"), &error), given);
+        QCOMPARE(m_tasks.getTasksByExecutionId(5).size(), 1);
+        QCOMPARE(QFileInfo::exists(photo), given);
+        QCOMPARE(AccountDataShelf::holds(QStringLiteral("7")), !given);
+        if (!given) {
+            QVERIFY(QFileInfo::exists(QDir(kept).filePath(QStringLiteral("media/5/photo/uploads/p.jpg"))));
+            QVERIFY(QFileInfo::exists(other));
+        }
+        clearFolders();
+    }
 };
 
 TELVARION_TEST(AccountDataShelfTest)

@@ -14,6 +14,7 @@
 #include "model/tasks/documents/SignRequestDbItem.h"
 #include "storage/database/AccountDataShelf.h"
 #include "storage/database/MigrationManager.h"
+#include "storage/settings/AccountSwitchSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +232,46 @@ private:
 
     bool hasShown(const QString &text) const { return f->shown.filter(text).size() > 0; }
 
+    /** Where a kill left another inspector's sign-in: stored, with its switch recorded in the phase given. */
+    void storeSwitchCutShort(AccountSwitch::Phase phase)
+    {
+        AgentData second;
+        second.id = 2;
+        second.email = QStringLiteral("user2@example.org");
+        second.accountType = QStringLiteral("inspector");
+        AccountSwitch record;
+        record.phase = phase;
+        record.from = *f->settings()->agent();
+        record.fromKey = QStringLiteral("1");
+        record.toKey = QStringLiteral("2");
+        REQUIRE_WRITTEN(f->settings()->setAccountSwitch(record));
+        REQUIRE_WRITTEN(f->settings()->setAgent(second));
+        REQUIRE_WRITTEN(f->settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("CTOKEN-B"), QStringLiteral("TOKEN-B"), QStringLiteral("uTOKEN-B"))));
+    }
+
+    /** The program starts again as it starts: the database opened, new view models, the main page's start-up. */
+    bool startAgain()
+    {
+        DatabaseManager::openDatabase();
+        f->replyProfile();
+        f->build();
+        QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, &f->progressViewModel,
+                         &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
+        return invoke(f->loginModel.get(), "trySkipLogin").toBool();
+    }
+
+    QString dataFile(const QString &relative) const { return m_environment->data.filePath(relative); }
+
+    /** No notification of the account is stored or listed. */
+    void verifyNoNotification(int id)
+    {
+        for (const NotificationItem &item : f->notificationStore.getNotifications())
+            QVERIFY(item.id != id);
+        for (int row = 0; row < f->notificationsModel.rowCount(); ++row)
+            QVERIFY(f->notificationsModel.data(f->notificationsModel.index(row, 0), NotificationsModel::NotificationIdRole).toInt() != id);
+    }
+
 private slots:
     void anotherInspectorSeesNothingOfTheUnsentWorkAndItsOwnerSendsItLater_data()
     {
@@ -386,8 +427,11 @@ private slots:
         QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user2@example.org"), QStringLiteral("p")});
         QTRY_COMPARE(refused.count(), 1);
-        QVERIFY2(hasShown(LoginViewModel::notSetAsideText(refused.first().first().toString())),
-                 qPrintable(f->shown.join('\n')));
+        // The inspector is told in words; the database's own reason stays in the log.
+        const QString told = LoginViewModel::notSetAsideText(QStringLiteral("database or disk is full"));
+        QCOMPARE(refused.first().first().toString(), told);
+        QVERIFY2(hasShown(QStringLiteral("error: ") + told), qPrintable(f->shown.join('\n')));
+        QVERIFY(!told.contains(QStringLiteral("disk is full")));
         QCOMPARE(f->pages.last(), QStringLiteral("push ") + PageNames::Login);
         QVERIFY(!f->settings()->hasAuthHeaders());
         QCOMPARE(f->settings()->agent()->id, 1);
@@ -399,6 +443,161 @@ private slots:
         signIn(2, "TOKEN-B");
         verifyNothingOf(ofA);
         QVERIFY(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
+        f = nullptr;
+        m_environment.reset();
+    }
+
+    /**
+     * A kill between another inspector's stored sign-in and the end of the reset: the next start finishes the
+     * switch with the sign-in's own steps before anything is shown, and nothing of either inspector is lost.
+     */
+    void aSwitchCutShortIsFinishedAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("killedAt");
+        QTest::newRow("no switch under way") << QString();
+        QTest::newRow("the first's media moved into an unfinished set-aside") << QStringLiteral("partial");
+        QTest::newRow("the first's data set aside whole, its database still in place") << QStringLiteral("aside");
+        QTest::newRow("the first's database removed") << QStringLiteral("removed");
+        QTest::newRow("bringing back begun, nothing moved") << QStringLiteral("bringing");
+        QTest::newRow("the second's database back, its media still aside") << QStringLiteral("databaseBack");
+    }
+
+    void aSwitchCutShortIsFinishedAtTheNextStart()
+    {
+        QFETCH(QString, killedAt);
+        prepare();
+        for (int executionId : {5, 6}) {
+            f->server().setReply(POST, answersPath(executionId), 503, R"({"message":"later"})");
+            f->server().setReply(POST, imagesPath(executionId), 503, R"({"message":"later"})");
+        }
+        // Each has left work unsent: B's is aside while A works.
+        signIn(1, "TOKEN-A", {41});
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+        bool recordedBeforeTheSetAside = false;
+        QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, [&] {
+            const boost::optional<AccountSwitch> record = f->settings()->accountSwitch();
+            recordedBeforeTheSetAside = record && record->phase == AccountSwitch::Phase::SettingAside
+                                        && record->fromKey == QLatin1String("1") && record->toKey == QLatin1String("2");
+        });
+        signIn(2, "TOKEN-B");
+        QVERIFY(recordedBeforeTheSetAside);
+        QVERIFY(!f->settings()->accountSwitch());
+        const Unsent ofB = storeUnsent(6, QStringLiteral("B"));
+        signOut();
+        signIn(1, "TOKEN-A", {41});
+        QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("2")));
+        signOut();
+
+        const QString keptA = QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("1"));
+        const QString keptB = QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("2"));
+        if (killedAt == QLatin1String("partial")) {
+            storeSwitchCutShort(AccountSwitch::Phase::SettingAside);
+            QVERIFY(QDir().mkpath(keptA + QStringLiteral(".partial")));
+            QVERIFY(QDir().rename(dataFile(QStringLiteral("media")), keptA + QStringLiteral(".partial/media")));
+        } else if (killedAt == QLatin1String("aside") || killedAt == QLatin1String("removed")) {
+            storeSwitchCutShort(AccountSwitch::Phase::SettingAside);
+            QString error;
+            QVERIFY2(AccountDataShelf::setAside(QStringLiteral("1"), &error), qPrintable(error));
+            if (killedAt == QLatin1String("removed"))
+                QVERIFY(DatabaseManager::removeDatabase());
+        } else if (!killedAt.isEmpty()) {
+            storeSwitchCutShort(AccountSwitch::Phase::BringingBack);
+            QString error;
+            QVERIFY2(AccountDataShelf::setAside(QStringLiteral("1"), &error), qPrintable(error));
+            QVERIFY(DatabaseManager::removeDatabase());
+            f->systemModel.removeMedia();
+            if (killedAt == QLatin1String("databaseBack"))
+                QVERIFY(QFile::rename(keptB + QStringLiteral("/db_name.sqlite"), DatabaseManager::databasePath()));
+        }
+
+        f->shown.clear();
+        const bool signedIn = startAgain();
+        QCOMPARE(signedIn, !killedAt.isEmpty());
+        QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
+        if (killedAt.isEmpty()) {
+            // Nothing was under way: A's data stays as it is, B's aside.
+            QCOMPARE(f->settings()->agent()->id, 1);
+            QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("2")));
+            QVERIFY(!AccountDataShelf::holds(QStringLiteral("1")));
+            verifyBack(ofA);
+            QVERIFY(!f->settings()->accountSwitch());
+            return;
+        }
+        QTRY_VERIFY(!f->info.isBlockInput());
+        QCOMPARE(f->settings()->agent()->id, 2);
+        verifyNothingOf(ofA);
+        verifyNoNotification(41);
+        QVERIFY(!QFileInfo::exists(keptA + QStringLiteral(".partial")));
+        QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("1")));
+        QVERIFY(!AccountDataShelf::holds(QStringLiteral("2")));
+        verifyBack(ofB);
+        QVERIFY(!f->settings()->accountSwitch());
+        acceptSending(6);
+        emit f->progressViewModel.restartBackgroundSending();
+        QTRY_COMPARE(answersSent(6).size(), 1);
+        QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
+        QVERIFY(answersSent(5).isEmpty());
+
+        // A comes back to every row and file, which go out once under A's sign-in.
+        signOut();
+        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        signIn(1, "TOKEN-A", {41});
+        verifyBack(ofA);
+        verifyNothingOf(ofB);
+        acceptSending(5);
+        emit f->progressViewModel.restartBackgroundSending();
+        QTRY_COMPARE(answersSent(5).size(), 1);
+        QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
+        QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
+        QTRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
+        QCOMPARE(answersSent(6).size(), 1);
+    }
+
+    /**
+     * A start finishes a switch cut short on a full disk: the set-aside cannot be written, so the second
+     * inspector's sign-in is taken back and told why in words, and nothing of the first is deleted.
+     */
+    void aSwitchCutShortWithoutSpaceIsTakenBackAtTheNextStart()
+    {
+        SmallDisk disk;
+        if (!disk.isMounted())
+            QSKIP("this machine cannot mount a small file system");
+        {
+            const QByteArray previous = qgetenv("TMPDIR");
+            qputenv("TMPDIR", disk.path().toUtf8());
+            renew(false);
+            qputenv("TMPDIR", previous);
+        }
+        QVERIFY(m_environment->data.dataPath().startsWith(disk.path()));
+        prepare();
+        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
+        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        signIn(1, "TOKEN-A", {41});
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+        storeSwitchCutShort(AccountSwitch::Phase::SettingAside);
+
+        QVERIFY(disk.fill());
+        f->shown.clear();
+        f->pages.clear();
+        QVERIFY(!startAgain());
+        const QString told = LoginViewModel::notSetAsideText(QStringLiteral("database or disk is full"));
+        QVERIFY(told.contains(QStringLiteral("недостаточно места на телефоне")));
+        QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList{QStringLiteral("error: ") + told});
+        QCOMPARE(f->pages.last(), QStringLiteral("push ") + PageNames::Login);
+        QVERIFY(!f->settings()->hasAuthHeaders());
+        QCOMPARE(f->settings()->agent()->id, 1);
+        QCOMPARE(f->shown.count(QStringLiteral("busy")), f->shown.count(QStringLiteral("idle")));
+        verifyBack(ofA);
+        QVERIFY(!AccountDataShelf::holds(QStringLiteral("1")));
+        QVERIFY(!QFileInfo::exists(QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("1.partial"))));
+
+        disk.free();
+        signIn(2, "TOKEN-B");
+        verifyNothingOf(ofA);
+        verifyNoNotification(41);
+        QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("1")));
         f = nullptr;
         m_environment.reset();
     }

@@ -114,6 +114,21 @@ bool AccountDataShelf::holds(const QString &key)
     return !key.isEmpty() && QFileInfo::exists(QDir(shelfPath()).filePath(key));
 }
 
+bool AccountDataShelf::keepsDatabase(const QString &key)
+{
+    return holds(key) && QFileInfo::exists(QDir(QDir(shelfPath()).filePath(key)).filePath(databaseName));
+}
+
+bool AccountDataShelf::clearPartialSetAside(const QString &key)
+{
+    if (key.isEmpty())
+        return true;
+    if (clearPartial(QDir(shelfPath()).filePath(key) + partialSuffix))
+        return true;
+    qWarning() << "A set-aside cut short cannot be undone";
+    return false;
+}
+
 bool AccountDataShelf::setAside(const QString &key, QString *error)
 {
     const auto fail = [error](const QString &reason) {
@@ -171,15 +186,20 @@ bool AccountDataShelf::bringBack(const QString &key, QString *error)
     const QDir kept(QDir(shelfPath()).filePath(key));
     const QString database = DatabaseManager::databasePath();
     const QString media = livePath(mediaFolder);
+    // Without its database the folder was being given back when the program ended: the live database is
+    // the one it held.
+    const bool keptDatabase = QFileInfo::exists(kept.filePath(databaseName));
     // An empty media folder made anew since the removal holds nothing of anybody.
     if (QFileInfo::exists(media) && QDir(media).isEmpty())
         QDir().rmdir(media);
-    if (QFileInfo::exists(database) || QFileInfo::exists(media))
+    if ((keptDatabase && QFileInfo::exists(database)) || QFileInfo::exists(media))
         return fail(QStringLiteral("the data in place was not removed"));
-    // What the removed database left beside it would be played into the one given back.
-    removeJournals(database);
-    if (QFileInfo::exists(kept.filePath(databaseName)) && !QFile::rename(kept.filePath(databaseName), database))
-        return fail(QStringLiteral("the database cannot be moved back"));
+    if (keptDatabase) {
+        // What the removed database left beside it would be played into the one given back.
+        removeJournals(database);
+        if (!QFile::rename(kept.filePath(databaseName), database))
+            return fail(QStringLiteral("the database cannot be moved back"));
+    }
     if (QFileInfo::exists(kept.filePath(mediaFolder)) && !QDir().rename(kept.filePath(mediaFolder), media))
         return fail(QStringLiteral("the media folder cannot be moved back"));
     if (!QDir(kept.absolutePath()).removeRecursively())

@@ -31,6 +31,14 @@ public:
 
     /** Whether something is set aside under the key. */
     static bool holds(const QString &key);
+    /** Whether what is set aside under the key still holds its database (none of it was given back yet). */
+    static bool keepsDatabase(const QString &key);
+
+    /**
+     * A set-aside under the key that a kill cut short is undone: its media goes back in place, the rest is
+     * removed. True when none is left.
+     */
+    [[nodiscard]] static bool clearPartialSetAside(const QString &key);
 
     /**
      * Copies the open database and moves the media folder under the key. Whole or not at all: on failure
@@ -42,6 +50,8 @@ public:
      * Puts what is set aside under the key back in place of the database file and the media folder, which
      * must both be gone (removed for the account signing in); the database is to be opened afterwards.
      * True, with nothing done, when nothing is set aside. On failure what was not put back stays aside.
+     * A bringing back cut short goes on: with the database back already, only the media is put back, in
+     * place of a media folder that is absent or empty.
      */
     [[nodiscard]] static bool bringBack(const QString &key, QString *error);
 

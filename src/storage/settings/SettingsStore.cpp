@@ -29,6 +29,7 @@ SettingsStore::SettingsStore()
 
 SettingsStore::SettingsStore(const QString &userFilePath, const QString &deploymentFilePath)
     : m_agent(std::make_unique<AgentSettings>(userFilePath))
+    , m_accountSwitch(std::make_unique<AccountSwitchSettings>(userFilePath))
     , m_execution(std::make_unique<ExecutionSettings>(userFilePath))
     , m_help(std::make_unique<HelpSettings>(userFilePath))
     , m_geo(std::make_unique<GeoSettings>(userFilePath))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/settings/AccountSwitchSettings.h"
 #include "storage/settings/AgentSettings.h"
 #include "storage/settings/ConfigSettings.h"
 #include "storage/settings/DailyTrackSettings.h"
@@ -76,6 +77,11 @@ public:
     QPair<QString, QString> agentFilter() const { return m_agent->agentFilter(); }
     bool isLightThemeOn() const { return m_agent->isLightThemeOn(); }
     [[nodiscard]] bool setLightThemeOn(bool on) { return m_agent->setLightThemeOn(on); }
+
+    // Another account's sign-in under way, in a file of its own.
+    [[nodiscard]] bool setAccountSwitch(const AccountSwitch &record) { return m_accountSwitch->setAccountSwitch(record); }
+    boost::optional<AccountSwitch> accountSwitch() const { return m_accountSwitch->accountSwitch(); }
+    [[nodiscard]] bool clearAccountSwitch() { return m_accountSwitch->clearAccountSwitch(); }
 
     // Group "execution".
     bool isTrackRecordingRunning() const { return m_execution->isTrackRecordingRunning(); }
@@ -157,6 +163,7 @@ public:
 
 private:
     std::unique_ptr<AgentSettings> m_agent;
+    std::unique_ptr<AccountSwitchSettings> m_accountSwitch;
     std::unique_ptr<ExecutionSettings> m_execution;
     std::unique_ptr<HelpSettings> m_help;
     std::unique_ptr<GeoSettings> m_geo;

@@ -138,6 +138,9 @@ void LoginViewModel::loginSier(const QString &userInfo, const QString &organizat
 
 bool LoginViewModel::trySkipLogin()
 {
+    // Nothing of the previous account may be shown before a switch a kill cut short is finished.
+    if (!finishAccountSwitch())
+        return false;
     const bool authenticated = m_profileInteractor->isAuthenticated();
     qInfo().noquote() << "isAuthenticated: " + QString::fromLatin1(authenticated ? "true" : "false");
     if (!authenticated) {
@@ -264,6 +267,11 @@ void LoginViewModel::loadProfile()
 {
     if (m_loginInteractor->isAnotherUser())
         resetForAnotherUser();
+    requestProfile();
+}
+
+void LoginViewModel::requestProfile()
+{
     m_profileInteractor->getProfile(
         [self = QPointer<LoginViewModel>(this)](const ProfileData &) {
             if (self)
@@ -305,7 +313,17 @@ void LoginViewModel::resetForAnotherUser()
     m_taskByMarkerFiltersModel->resetFilterModels();
     m_systemModel->removeDb();
     m_systemModel->removeMedia();
-    bringBackSignedInAccount();
+    // Unrecorded, a start after a kill could not tell the data brought back from the previous account's.
+    const bool recorded = m_loginInteractor->markSwitchPhase(AccountSwitch::Phase::BringingBack);
+    endResetForAnotherUser(recorded);
+}
+
+void LoginViewModel::endResetForAnotherUser(bool bringBack)
+{
+    if (bringBack)
+        bringBackSignedInAccount();
+    else
+        m_infoConnectionsModel->showErrorMessageUi(notBroughtBackText());
     m_taskListModel->clearUnallocatedTasks();
     m_systemModel->createDb();
     m_taskListModel->clearModel();
@@ -317,13 +335,59 @@ void LoginViewModel::resetForAnotherUser()
     m_supportListModel->clear();
     m_supportIssueViewModel->clear();
     emit previousUserDataRemoved();
+    if (!m_loginInteractor->endSwitch())
+        qWarning() << "The switch of accounts that ended stays recorded";
+}
+
+bool LoginViewModel::finishAccountSwitch()
+{
+    const boost::optional<AccountSwitch> pending = m_loginInteractor->switchToFinish();
+    if (!pending)
+        return true;
+    qInfo() << "Another user's sign-in was cut short: the switch of data is finished";
+    // Hidden by the profile's request once it ends, or by the refusal.
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    if (pending->phase == AccountSwitch::Phase::SettingAside) {
+        if (!AccountDataShelf::clearPartialSetAside(pending->fromKey)) {
+            refuseSignIn(QStringLiteral("a set-aside cut short cannot be undone"));
+            return false;
+        }
+        if (!AccountDataShelf::holds(pending->fromKey)) {
+            if (!setAsidePreviousAccount())
+                return false;
+            m_dailyTrackModel->dropStoredPoints();
+        }
+        resetForAnotherUser();
+    } else if (AccountDataShelf::keepsDatabase(pending->toKey)) {
+        // The database in place was made at this start: the one set aside is this account's.
+        resetForAnotherUser();
+    } else {
+        endResetForAnotherUser(true);
+    }
+    requestProfile();
+    return true;
 }
 
 QString LoginViewModel::notSetAsideText(const QString &reason)
 {
+    if (isLackOfSpace(reason))
+        return tr("Вход не выполнен: неотправленные данные предыдущей учётной записи не удалось сохранить на "
+                  "телефоне (недостаточно места на телефоне). Ничего не удалено. Освободите место и войдите снова.");
     return tr("Вход не выполнен: неотправленные данные предыдущей учётной записи не удалось сохранить на "
-              "телефоне (%1). Ничего не удалено. Освободите место и войдите снова.")
-        .arg(reason);
+              "телефоне. Ничего не удалено. Освободите место и войдите снова.");
+}
+
+QString LoginViewModel::notBroughtBackText()
+{
+    return tr("Не удалось вернуть неотправленные данные вашей учётной записи: они остаются сохранены на "
+              "телефоне.");
+}
+
+bool LoginViewModel::isLackOfSpace(const QString &reason)
+{
+    // SQLite's own words, and the system's, for a disk with no room left.
+    return reason.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+           || reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive);
 }
 
 bool LoginViewModel::setAsidePreviousAccount()
@@ -331,8 +395,11 @@ bool LoginViewModel::setAsidePreviousAccount()
     const UnsentWork work = AccountDataShelf::unsentWork();
     if (!work.any())
         return true;
+    // The key the switch was recorded under, so that a start after a kill finds what was set aside.
+    const boost::optional<AccountSwitch> under = m_loginInteractor->accountSwitch();
     const boost::optional<AgentData> &previous = m_loginInteractor->previousAccount();
-    QString key = previous ? AccountDataShelf::accountKey(previous->id, previous->email) : QString();
+    QString key = under ? under->fromKey
+                        : previous ? AccountDataShelf::accountKey(previous->id, previous->email) : QString();
     // Data of an account nobody can name is still not deleted.
     if (key.isEmpty())
         key = QStringLiteral("unknown");
@@ -341,26 +408,30 @@ bool LoginViewModel::setAsidePreviousAccount()
     QString reason;
     if (AccountDataShelf::setAside(key, &reason))
         return true;
+    refuseSignIn(reason);
+    return false;
+}
+
+void LoginViewModel::refuseSignIn(const QString &reason)
+{
     // This user may see nothing of the previous one's, which stays in place: the sign-in goes no further.
     if (!m_loginInteractor->withdrawSignIn())
         qWarning() << "The sign-in taken back was not stored whole";
     m_infoConnectionsModel->hideBusyIndicatorUi();
-    emit errorLogin(reason);
+    const QString text = notSetAsideText(reason);
+    emit errorLogin(text);
     m_router->clearAndPush(PageNames::Login);
-    m_infoConnectionsModel->showErrorMessageUi(notSetAsideText(reason));
-    return false;
+    m_infoConnectionsModel->showErrorMessageUi(text);
 }
 
 void LoginViewModel::bringBackSignedInAccount()
 {
     const boost::optional<AgentData> account = m_loginInteractor->signedInAccount();
     const QString key = account ? AccountDataShelf::accountKey(account->id, account->email) : QString();
+    // The reason is in the log; the inspector is told what it means for the work.
     QString reason;
     if (!AccountDataShelf::bringBack(key, &reason))
-        m_infoConnectionsModel->showErrorMessageUi(
-            tr("Не удалось вернуть неотправленные данные вашей учётной записи (%1): они остаются сохранены на "
-               "телефоне.")
-                .arg(reason));
+        m_infoConnectionsModel->showErrorMessageUi(notBroughtBackText());
 }
 
 void LoginViewModel::clearStaleReadyMarks()

@@ -61,8 +61,20 @@ public:
 
     /** The login of the built-in demo account. */
     static QString demoLogin();
-    /** What a sign-in stopped because the previous account's unsent data could not be kept is told with. */
+    /**
+     * What a sign-in stopped because the previous account's unsent data could not be kept is told with. The
+     * reason, a developer's or the database's text, is only told apart as a lack of space.
+     */
     static QString notSetAsideText(const QString &reason);
+    /** What the account signing in is told when its data set aside could not be given back. */
+    static QString notBroughtBackText();
+
+    /**
+     * At a start: another user's sign-in that a kill cut short before the previous user's data was out of
+     * sight is finished with the sign-in's own steps. False when the previous user's data could not be set
+     * aside: the sign-in is then taken back and told, and nothing is removed.
+     */
+    bool finishAccountSwitch();
 
 signals:
     void loggedIn();
@@ -101,11 +113,17 @@ private:
     void onLoginSuccess();
     void onLoginError(const QString &message);
     void loadProfile();
+    void requestProfile();
     void onProfileLoaded();
     void onProfileSchemaLoaded();
     void onProfileError(const QString &message);
     /** Empties what the previous user left: filters, database, media, lists, the injunction screens and support. */
     void resetForAnotherUser();
+    /** The reset after the previous user's data is gone: this user's data set aside comes back, if asked. */
+    void endResetForAnotherUser(bool bringBack);
+    /** The sign-in is taken back because the previous user's data could not be set aside. */
+    void refuseSignIn(const QString &reason);
+    static bool isLackOfSpace(const QString &reason);
     /**
      * The previous account's database and media go aside under that account when they hold anything it
      * has not sent. False when they could not: the sign-in is taken back and told, and nothing is removed.
