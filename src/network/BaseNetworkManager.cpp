@@ -151,6 +151,13 @@ QString BaseNetworkManager::errorText(QNetworkReply *reply)
             {QNetworkReply::RemoteHostClosedError, connectionLostText()},
             {QNetworkReply::TemporaryNetworkFailureError, connectionLostText()},
             {QNetworkReply::NetworkSessionFailedError, connectionLostText()},
+            {QNetworkReply::ProxyConnectionClosedError, connectionLostText()},
+            // No connection was made: the server is down, its address unknown, or the network does not reach it.
+            {QNetworkReply::ConnectionRefusedError, unreachableText()},
+            {QNetworkReply::HostNotFoundError, unreachableText()},
+            {QNetworkReply::ProxyConnectionRefusedError, unreachableText()},
+            {QNetworkReply::ProxyNotFoundError, unreachableText()},
+            {QNetworkReply::ProxyTimeoutError, tr("Таймаут")},
         };
         table.byStatus = {
             {401, tr("Неверный логин или пароль.")},
@@ -185,10 +192,17 @@ QString BaseNetworkManager::noConnectionText()
               "появится.");
 }
 
+QString BaseNetworkManager::unreachableText()
+{
+    return tr("Не удалось подключиться к серверу. Проверьте подключение к сети.");
+}
+
 bool BaseNetworkManager::isConnectionLost(const QString &message)
 {
-    // A link that goes mid-request ends it closed, or reset (which Qt reports as an unknown network error).
-    return message.contains(connectionLostText()) || message.contains(noConnectionText());
+    // A link that goes mid-request ends it closed, or reset (which Qt reports as an unknown network error); one
+    // that is not there yet lets no connection be made. Each leaves what was sent to a later try.
+    return message.contains(connectionLostText()) || message.contains(noConnectionText())
+        || message.contains(unreachableText());
 }
 
 QString BaseNetworkManager::generalErrorText(int status, int networkError)

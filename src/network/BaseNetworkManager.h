@@ -61,7 +61,12 @@ public:
     static QString connectionLostText();
     /** What a request that found no network reports, within its error text. */
     static QString noConnectionText();
-    /** The error text of a request tells that its connection was lost on its way, or never made. */
+    /** What a request that could not connect to the server (refused, host not found) reports, within its error text. */
+    static QString unreachableText();
+    /**
+     * The error text of a request tells that its connection was lost on its way, never made, or that the server
+     * could not be reached.
+     */
     static bool isConnectionLost(const QString &message);
     /** "Ошибка сервера. HTTP error: %1 (%2)" with the status and the network error code. */
     static QString generalErrorText(int status, int networkError);

@@ -140,7 +140,7 @@ QNetworkReply *JsonNetworkManager::sendCustom(const QNetworkRequest &request, co
 
 void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed,
                                      const JsonSuccessCallback &success, const ErrorCallback &error, ReplyUse use,
-                                     BodyLog bodyLog, Redirects redirects)
+                                     BodyLog bodyLog, Redirects redirects, bool redirectedBefore)
 {
     qInfo().noquote() << QStringLiteral("'%1' response elapsed time: %2 s.")
                              .arg(urlTextForLog(reply->url()))
@@ -164,22 +164,34 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     // A relative Location counts from the URL that answered with it.
     const QUrl resolved = reply->url().resolved(target);
-    // Only what reads may follow: a page that a write is sent on to says nothing of what the write did.
-    const bool follows = redirects == Redirects::SignInPage
-        || (reply->operation() == QNetworkAccessManager::GetOperation && onSameHost(reply->url(), resolved));
+    // Only what reads may follow: a page that a write is sent on to says nothing of what the write did. A
+    // page that redirects again is not followed: one step is all a move of an address takes.
+    const bool follows = !redirectedBefore
+        && (redirects == Redirects::SignInPage
+            || (reply->operation() == QNetworkAccessManager::GetOperation && onSameHost(reply->url(), resolved)));
     const bool redirected = status >= 300 && status <= 399 && !target.isEmpty() && !ReplySizeLimit::exceeded(reply);
     if (redirected && !follows)
         qWarning().noquote() << "A redirect is not followed:" << urlTextForLog(resolved);
     if (redirected && follows) {
         qDebug() << "redirect" << urlTextForLog(resolved);
-        QNetworkRequest request(resolved);
-        request.setSslConfiguration(reply->request().sslConfiguration());
-        QNetworkReply *page = manager().get(request);
-        bindAsBefore(page, reply);
-        ReplyTimeout::set(page, m_replyTimeoutMs, ReplyTimeout::Abort);
-        ReplySizeLimit::set(page);
-        connect(page, &QNetworkReply::finished, this,
-                [this, page, object, success, error] { handleRedirectPage(page, object, success, error); });
+        if (redirects == Redirects::SignInPage) {
+            QNetworkRequest request(resolved);
+            request.setSslConfiguration(reply->request().sslConfiguration());
+            QNetworkReply *page = followTo(request, reply);
+            connect(page, &QNetworkReply::finished, this,
+                    [this, page, object, success, error] { handleSignInPage(page, object, success, error); });
+        } else {
+            // The page is asked as the first address was, with the sign-in and device headers (on its own host
+            // it answers only a request it knows), and its answer is read as the first one's would have been.
+            QNetworkRequest request = reply->request();
+            request.setUrl(resolved);
+            QNetworkReply *page = followTo(request, reply);
+            QElapsedTimer pageElapsed;
+            pageElapsed.start();
+            connect(page, &QNetworkReply::finished, this, [this, page, pageElapsed, success, error, use, bodyLog] {
+                handleReply(page, pageElapsed, success, error, use, bodyLog, Redirects::WithinHost, true);
+            });
+        }
         reply->close();
         reply->deleteLater();
         return;
@@ -187,8 +199,17 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
     deliver(reply, std::move(object), readable, success, error, !m_isSierAuthorized);
 }
 
-void JsonNetworkManager::handleRedirectPage(QNetworkReply *page, const QJsonObject &object,
-                                            const JsonSuccessCallback &success, const ErrorCallback &error)
+QNetworkReply *JsonNetworkManager::followTo(const QNetworkRequest &request, const QNetworkReply *redirect)
+{
+    QNetworkReply *page = manager().get(request);
+    bindAsBefore(page, redirect);
+    ReplyTimeout::set(page, m_replyTimeoutMs, ReplyTimeout::Abort);
+    ReplySizeLimit::set(page);
+    return page;
+}
+
+void JsonNetworkManager::handleSignInPage(QNetworkReply *page, const QJsonObject &object,
+                                          const JsonSuccessCallback &success, const ErrorCallback &error)
 {
     if (isForeign(page)) {
         dropForeign(page, error);

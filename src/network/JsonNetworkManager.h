@@ -46,8 +46,9 @@ public:
     enum class Redirects
     {
         /**
-         * A GET follows one that stays on its host; a redirect to another host, and any redirect of a
-         * request that writes (POST, PUT, PATCH, DELETE), fails the request: nothing was done.
+         * A GET follows one that stays on its host and port, asked with the headers of the first request,
+         * and the page it reaches is the answer; a redirect to another host, a second redirect, and any
+         * redirect of a request that writes (POST, PUT, PATCH, DELETE), fails the request: nothing was done.
          */
         WithinHost,
         /**
@@ -71,10 +72,16 @@ private:
     QNetworkRequest createRequest(const QUrl &url, const QVariantMap &headers) const;
     QNetworkReply *sendCustom(const QNetworkRequest &request, const QByteArray &verb, const QVariantMap &body);
     void handleReply(QNetworkReply *reply, const QElapsedTimer &elapsed, const JsonSuccessCallback &success,
-                     const ErrorCallback &error, ReplyUse use, BodyLog bodyLog, Redirects redirects);
-    void handleRedirectPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
-                            const ErrorCallback &error);
-
+                     const ErrorCallback &error, ReplyUse use, BodyLog bodyLog, Redirects redirects,
+                     bool redirectedBefore = false);
+    /** Asks for the page a redirect leads to, bound and limited as the redirected request was. */
+    QNetworkReply *followTo(const QNetworkRequest &request, const QNetworkReply *redirect);
+    /**
+     * The page a sign-in redirect led to: its sign-in values when it carries them all, else the first
+     * reply's object decides.
+     */
+    void handleSignInPage(QNetworkReply *page, const QJsonObject &object, const JsonSuccessCallback &success,
+                          const ErrorCallback &error);
 
     bool m_isSierAuthorized = false;
     int m_replyTimeoutMs = timeoutMs;

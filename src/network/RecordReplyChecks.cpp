@@ -57,6 +57,18 @@ bool RecordReplyChecks::isUsableKey(const QString &key)
     return !text.isEmpty() && !(isNumber && number <= 0);
 }
 
+bool RecordReplyChecks::isAskedId(int id, int askedId)
+{
+    return id > 0 && (askedId <= 0 || id == askedId);
+}
+
+void RecordReplyChecks::refuse(const QString &failure, const ErrorCallback &error)
+{
+    qWarning().noquote() << "A reply without the identity of what it answers:" << failure;
+    if (error)
+        error(failure);
+}
+
 bool RecordReplyChecks::namesParent(const QString &carried, const QString &asked)
 {
     return carried.isEmpty() || carried == asked;
@@ -152,9 +164,7 @@ RecordReplyChecks::profileReply(int agentId, const std::function<void(const Serv
                                 const ErrorCallback &error)
 {
     return identifiedReply<ServerProfileResponse>(
-        [agentId](const ServerProfileResponse &profile) {
-            return profile.id > 0 && (agentId <= 0 || profile.id == agentId);
-        },
+        [agentId](const ServerProfileResponse &profile) { return isAskedId(profile.id, agentId); },
         ApiRepository::tr("Сервер не вернул профиль: данные не изменены"), success, error);
 }
 
@@ -163,7 +173,7 @@ RecordReplyChecks::issueReply(int askedId, const std::function<void(const IssueI
                               const ErrorCallback &error)
 {
     return identifiedReply<IssueItem>(
-        [askedId](const IssueItem &issue) { return issue.id > 0 && (askedId <= 0 || issue.id == askedId); },
+        [askedId](const IssueItem &issue) { return isAskedId(issue.id, askedId); },
         ApiRepository::tr("Сервер не вернул заявку: данные не изменены"), success, error);
 }
 
@@ -172,7 +182,7 @@ std::function<void(const ServerSignDocumentsResponse &)> RecordReplyChecks::sign
 {
     return identifiedReply<ServerSignDocumentsResponse>(
         [askedId](const ServerSignDocumentsResponse &request) {
-            return request.id > 0 && !request.status.isEmpty() && (askedId <= 0 || request.id == askedId);
+            return isAskedId(request.id, askedId) && !request.status.isEmpty();
         },
         ApiRepository::tr("Сервер не вернул запрос на подпись: данные не изменены"), success, error);
 }
@@ -184,10 +194,7 @@ RecordReplyChecks::violationDocumentReply(const QString &askedId,
 {
     return identifiedReply<ServerViolationDocumentData>(
         [askedId](const ServerViolationDocumentData &document) {
-            const QString id = document.id.trimmed();
-            bool isNumber = false;
-            const qlonglong number = id.toLongLong(&isNumber);
-            return !id.isEmpty() && !(isNumber && number <= 0) && (askedId.isEmpty() || id == askedId);
+            return isUsableKey(document.id) && (askedId.isEmpty() || document.id.trimmed() == askedId);
         },
         ApiRepository::tr("Сервер не вернул документ: данные не изменены"), success, error);
 }
@@ -207,10 +214,9 @@ RecordReplyChecks::profileSchemaReply(const std::function<void(const ProfileSche
     return identifiedReply<ProfileSchemaResponse>(
         [](const ProfileSchemaResponse &schema) {
             return schema.fieldsListed
-                   && std::all_of(schema.fields.cbegin(), schema.fields.cend(),
-                                  [](const ProfileSchemaResponse::FieldResponse &field) {
-                                      return !field.name.trimmed().isEmpty();
-                                  });
+                   && everyItemNamed(schema.fields, [](const ProfileSchemaResponse::FieldResponse &field) {
+                          return !field.name.trimmed().isEmpty();
+                      });
         },
         ApiRepository::tr("Сервер не вернул форму профиля: данные не изменены"), success, error);
 }
@@ -253,12 +259,10 @@ RecordReplyChecks::taskListReply(const std::function<void(const LocationsData &)
     return identifiedReply<LocationsData>(
         [](const LocationsData &locations) {
             const auto named = [](const QVector<TaskData> &tasks) {
-                return std::all_of(tasks.cbegin(), tasks.cend(),
-                                   [](const TaskData &task) { return task.executionId > 0; });
+                return everyItemNamed(tasks, [](const TaskData &task) { return task.executionId > 0; });
             };
             const auto markersNamed = [named](const QVector<ServerMarkerData> &markers) {
-                return std::all_of(markers.cbegin(), markers.cend(),
-                                   [named](const ServerMarkerData &marker) { return named(marker.tasks); });
+                return everyItemNamed(markers, [named](const ServerMarkerData &marker) { return named(marker.tasks); });
             };
             return markersNamed(locations.availableExecutions) && markersNamed(locations.assignedExecutions)
                    && named(locations.assignedTests) && named(locations.availableTests)
@@ -273,7 +277,7 @@ RecordReplyChecks::filtersReply(const std::function<void(const TaskFiltersData &
     return identifiedReply<TaskFiltersData>(
         [](const TaskFiltersData &filters) {
             const auto named = [](const auto &list) {
-                return std::all_of(list.cbegin(), list.cend(), [](const auto &filter) { return filter.id > 0; });
+                return everyItemNamed(list, [](const auto &filter) { return filter.id > 0; });
             };
             return named(filters.distanceFilters) && named(filters.listFilters) && named(filters.issueTypeFilters);
         },
@@ -417,13 +421,6 @@ RecordReplyChecks::attachmentReply(const std::function<void(const AttachmentItem
         error);
 }
 
-void RecordReplyChecks::refuseUnnamedItem(const QString &failure, const ErrorCallback &error)
-{
-    qWarning().noquote() << "A list reply with an item that names nothing:" << failure;
-    if (error)
-        error(failure);
-}
-
 std::function<void(const QList<IssueItem> &)>
 RecordReplyChecks::supportIssuesReply(const std::function<void(const QList<IssueItem> &)> &success,
                                       const ErrorCallback &error)
@@ -448,40 +445,25 @@ RecordReplyChecks::supportProjectsReply(const std::function<void(const QList<Sup
 RecordReplyChecks::NotificationsSuccess RecordReplyChecks::notificationsReply(const NotificationsSuccess &success,
                                                                               const ErrorCallback &error)
 {
-    return [success, error](const QList<NotificationData> &notifications, const PagingResponse &paging, int unread) {
-        if (!everyItemNamed(notifications, [](const NotificationData &notification) { return notification.id > 0; })) {
-            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список уведомлений: данные не изменены"), error);
-            return;
-        }
-        if (success)
-            success(notifications, paging, unread);
-    };
+    return identifiedList<NotificationData>(
+        [](const NotificationData &notification) { return notification.id > 0; },
+        ApiRepository::tr("Сервер не вернул список уведомлений: данные не изменены"), success, error);
 }
 
 std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)> RecordReplyChecks::collectionReply(
     const std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)> &success,
     const ErrorCallback &error)
 {
-    return [success, error](const QList<VaskDimensionData> &values, const PagingResponse &paging) {
-        if (!everyItemNamed(values, [](const VaskDimensionData &value) { return isUsableKey(value.vaskId); })) {
-            refuseUnnamedItem(ApiRepository::tr("Сервер не вернул список значений справочника: данные не изменены"),
-                              error);
-            return;
-        }
-        if (success)
-            success(values, paging);
-    };
+    return identifiedList<VaskDimensionData>(
+        [](const VaskDimensionData &value) { return isUsableKey(value.vaskId); },
+        ApiRepository::tr("Сервер не вернул список значений справочника: данные не изменены"), success, error);
 }
 
 std::function<void(const QVector<ServerAddressResponse> &)>
 RecordReplyChecks::addressesReply(const std::function<void(const QVector<ServerAddressResponse> &)> &success,
                                   const ErrorCallback &error)
 {
-    return identifiedReply<QVector<ServerAddressResponse>>(
-        [](const QVector<ServerAddressResponse> &addresses) {
-            return everyItemNamed(addresses, [](const ServerAddressResponse &address) {
-                return !address.fullAddress.trimmed().isEmpty();
-            });
-        },
+    return identifiedList<ServerAddressResponse>(
+        [](const ServerAddressResponse &address) { return !address.fullAddress.trimmed().isEmpty(); },
         ApiRepository::tr("Сервер не вернул список адресов: данные не изменены"), success, error);
 }

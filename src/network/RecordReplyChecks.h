@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 class ApiTaskUpdateFieldsData;
 class AttachmentItem;
@@ -68,16 +70,7 @@ public:
     identifiedReply(const std::function<bool(const Reply &)> &answers, const QString &failure,
                     const std::function<void(const Reply &)> &success, const ErrorCallback &error)
     {
-        return [answers, failure, success, error](const Reply &reply) {
-            if (!answers(reply)) {
-                qWarning().noquote() << "A reply without the identity of what it answers:" << failure;
-                if (error)
-                    error(failure);
-                return;
-            }
-            if (success)
-                success(reply);
-        };
+        return identified<const Reply &>(answers, failure, success, error);
     }
 
     /** The same for a large record handed over by value, which the success may drop once it has read it. */
@@ -86,16 +79,7 @@ public:
     identifiedHandedOver(const std::function<bool(const Reply &)> &answers, const QString &failure,
                          const std::function<void(Reply)> &success, const ErrorCallback &error)
     {
-        return [answers, failure, success, error](Reply reply) {
-            if (!answers(reply)) {
-                qWarning().noquote() << "A reply without the identity of what it answers:" << failure;
-                if (error)
-                    error(failure);
-                return;
-            }
-            if (success)
-                success(std::move(reply));
-        };
+        return identified<Reply>(answers, failure, success, error);
     }
 
     /**
@@ -111,15 +95,16 @@ public:
     /**
      * A list counts only when every item names itself: a positive id or a non-empty key, and the parent
      * the request named, where the item carries one. A batch is kept or shown whole, so one item without
-     * its identity refuses the whole reply, with `failure`, and the caller's list stays as it was.
+     * its identity refuses the whole reply, with `failure`, and the caller's list stays as it was. What
+     * the success takes after the list (a page, a count) is handed on as it came.
      */
-    template <typename Item>
-    static std::function<void(const QList<Item> &)>
+    template <typename Item, template <typename> class List = QList, typename... More>
+    static std::function<void(const List<Item> &, More...)>
     identifiedList(const std::function<bool(const Item &)> &named, const QString &failure,
-                   const std::function<void(const QList<Item> &)> &success, const ErrorCallback &error)
+                   const std::function<void(const List<Item> &, More...)> &success, const ErrorCallback &error)
     {
-        return identifiedReply<QList<Item>>([named](const QList<Item> &items) { return everyItemNamed(items, named); },
-                                            failure, success, error);
+        return identified<const List<Item> &, More...>(
+            [named](const List<Item> &items) { return everyItemNamed(items, named); }, failure, success, error);
     }
 
     /** Every later request carries the three sign-in values: a sign-in without one of them is no sign-in. */
@@ -302,14 +287,36 @@ public:
                    const ErrorCallback &error);
 
 private:
+    /**
+     * The one rule of every check above: the reply (the first of what the success takes) passes `answers`,
+     * or the error gets `failure` and the success nothing. The reply is handed on as it was taken: by
+     * reference, or moved when taken by value; what comes after it is handed on as it came.
+     */
+    template <typename Reply, typename... More>
+    static std::function<void(Reply, More...)>
+    identified(const std::function<bool(const std::decay_t<Reply> &)> &answers, const QString &failure,
+               const std::function<void(Reply, More...)> &success, const ErrorCallback &error)
+    {
+        return [answers, failure, success, error](Reply reply, More... more) {
+            if (!answers(reply)) {
+                refuse(failure, error);
+                return;
+            }
+            if (success)
+                success(std::forward<Reply>(reply), std::forward<More>(more)...);
+        };
+    }
+
+    static void refuse(const QString &failure, const ErrorCallback &error);
+
     /** A key names a record when it holds more than blanks and is no number 0 or below. */
     static bool isUsableKey(const QString &key);
+
+    /** A record's id names it when it is positive, and is the asked one when one was asked (above 0). */
+    static bool isAskedId(int id, int askedId);
 
     /** A parent the item names, when it names one, is the one the request asked under. */
     static bool namesParent(const QString &carried, const QString &asked);
 
     static QString taskNotReturnedText();
-
-    /** The error of a list reply with an item that names nothing, for replies handed on with more than the list. */
-    static void refuseUnnamedItem(const QString &failure, const ErrorCallback &error);
 };

@@ -280,15 +280,21 @@ private slots:
         QVERIFY(!answers.components.isEmpty());
         const auto files = fileRows(fixture.storage(), fixture.executionId);
         const QStringList lists = fixture.taskLists();
-        const QStringList errorsBefore = fixture.errors();
+        // Errors and warnings: a connection that is not there is told as a warning that the work is kept.
+        const QStringList toldBefore = fixture.parts.told();
 
         fixture.fail(Failure(failure));
         QVERIFY(fixture.send());
         // Anything told twice comes close behind the first.
         QTest::qWait(100);
 
-        const QStringList told = fixture.errors().mid(errorsBefore.size());
+        const QStringList told = fixture.parts.told().mid(toldBefore.size());
         QVERIFY2(told.size() == (queue ? 0 : 1), qPrintable(told.join(QLatin1Char('|'))));
+        // A server that cannot be reached leaves the answers to go by themselves, as a lost connection does.
+        if (!queue && Failure(failure) == Failure::Refused && Step(step) != Step::Backup)
+            QCOMPARE(told.first(), QStringLiteral("warning: Соединение с сервером прервано. Данные сохранены на "
+                                                  "вашем устройстве и отправятся на сервер сразу же после "
+                                                  "появления доступа."));
         QCOMPARE(fixture.successes(), QStringList());
         // One try a tick: the queue keeps the mark for the next one, the screen and backups leave it be.
         QVERIFY(fixture.isReadyToSend());
@@ -307,8 +313,8 @@ private slots:
         QVERIFY(fixture.send());
         QTest::qWait(100);
 
-        QVERIFY2(fixture.errors().size() == errorsBefore.size() + told.size(),
-                 qPrintable(fixture.errors().join(QLatin1Char('|'))));
+        QVERIFY2(fixture.parts.told().size() == toldBefore.size() + told.size(),
+                 qPrintable(fixture.parts.told().join(QLatin1Char('|'))));
         QCOMPARE(fixture.successes(), QStringList{fixture.successText()});
         QCOMPARE(fixture.stepRequests(), stepRequests + 1);
         if (isUpload(Step(step))) {

@@ -14,7 +14,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -227,6 +229,54 @@ private slots:
         const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath).mid(before);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sentTimes(sent.first()), (QList<qint64>{time(1), time(2)}));
+    }
+
+    /**
+     * A day's track whose body outgrows what the sockets hold, sent to a server that stops reading it: the
+     * body stops going out, the send ends at the limit, every point stays stored, and the next send carries
+     * them all once.
+     */
+    void aLongTrackCutMidBodyKeepsItsPoints()
+    {
+        // A point takes about 200 bytes of the body: some 16 MB in all, past what both ends' buffers hold.
+        constexpr int stored = 80000;
+        m_track->startTracking();
+        QSqlQuery fill;
+        fill.prepare(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count) "
+            "INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, accuracy) "
+            "SELECT :track, 55.0 + i * 0.000001, 37.5, :start - i, 1.5, 5 FROM n"));
+        fill.bindValue(QStringLiteral(":count"), stored);
+        fill.bindValue(QStringLiteral(":track"), m_track->currentTrackId());
+        fill.bindValue(QStringLiteral(":start"), time(0));
+        QVERIFY2(fill.exec(), qPrintable(fill.lastError().text()));
+        QCOMPARE(m_track->getStoredPoints().size(), stored);
+
+        TestHttpServer::Reply stalled;
+        stalled.body = "{}";
+        stalled.stopReadingAfter = 64 * 1024;
+        server().setNextReply(QStringLiteral("POST"), trackPath, stalled);
+        // The server holds the body: only the limit can end the send, however busy the machine.
+        m_client->transport.manager.setReplyTimeoutMs(300);
+        m_track->addTrackPoint(stamp(1, 55.1));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 60000));
+        QCOMPARE(m_track->getStoredPoints().size(), stored + 1);
+
+        server().releaseHeld();
+        // The server reads the rest of the stalled body once let go, and only then notes that request.
+        QTRY_COMPARE_WITH_TIMEOUT(server().requests(QStringLiteral("POST"), trackPath).size(), 1, 60000);
+        m_client->transport.manager.setReplyTimeoutMs(JsonNetworkManager::timeoutMs);
+        answer(200);
+        // However long the whole body takes: the outcome is waited for, not timed.
+        m_track->addTrackPoint(stamp(2, 55.2));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 300000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 60000);
+        const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath);
+        QCOMPARE(sent.size(), 2);
+        const QList<qint64> times = sentTimes(sent.last());
+        QCOMPARE(times.size(), stored + 2);
+        QCOMPARE(QSet<qint64>(times.cbegin(), times.cend()).size(), stored + 2);
+        QCOMPARE(times.last(), time(2));
     }
 
     void aTrackThatIsOffRecordsNothing()

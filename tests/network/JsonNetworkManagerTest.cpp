@@ -31,6 +31,18 @@ private:
         return outcome;
     }
 
+    /** A GET on the external sign-in's road: its redirect leads to the page of its sign-in values. */
+    JsonOutcome sendOnSignInRoad(const QString &path)
+    {
+        JsonOutcome outcome;
+        m_manager->send(m_server->baseUrl(), path, outcome.onSuccess(), outcome.onError(), JsonNetworkManager::GET, {},
+                        {}, {}, JsonNetworkManager::ReplyUse::Read, JsonNetworkManager::BodyLog::Never,
+                        JsonNetworkManager::Session::Unbound, JsonNetworkManager::Redirects::SignInPage);
+        if (!settlesOnce(outcome))
+            qWarning() << "callbacks of" << path << "ran" << outcome.calls() << "times";
+        return outcome;
+    }
+
     void storeSignIn()
     {
         REQUIRE_WRITTEN(m_settings->store->setAuthHeaders(AgentDataHeader(QStringLiteral("cl-1"), QStringLiteral("tok-1"),
@@ -297,7 +309,7 @@ private slots:
         QSignalSpy spy(m_manager, &JsonNetworkManager::authorizationFailed);
         MessageCatcher catcher;
 
-        const JsonOutcome outcome = send(QStringLiteral("/omniauth/sier/callback"), JsonNetworkManager::GET);
+        const JsonOutcome outcome = sendOnSignInRoad(QStringLiteral("/omniauth/sier/callback"));
         QCOMPARE(outcome.successes, 1);
         QCOMPARE(outcome.object, QJsonObject());
         const RawHeaderPairs expected = {{"access-token", "Tq7"}, {"client", "Cz4"}, {"uid", "Uy2"}};
@@ -320,7 +332,7 @@ private slots:
         m_server->setReply(QStringLiteral("GET"), QStringLiteral("/page"), 200, "auth_token=T&amp;uid=U",
                            {{"X-Page", "yes"}});
 
-        const JsonOutcome outcome = send(QStringLiteral("/start"), JsonNetworkManager::GET);
+        const JsonOutcome outcome = sendOnSignInRoad(QStringLiteral("/start"));
         QCOMPARE(outcome.successes, 1);
         QVERIFY(!m_manager->isSierAuthorized());
         QVERIFY(outcome.headers.contains({"X-Page", "yes"}));

@@ -386,34 +386,115 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("without rows: ") + missing.join(QStringLiteral(", "))));
     }
 
-    /** A GET follows a redirect on its own host and reads the page; one to another host fails unasked. */
+    /**
+     * A GET follows a redirect on its own host and port: the page is asked as the first address was, with the
+     * stored sign-in, and what it serves is the answer, whatever the redirect's own body said. A redirect to
+     * another host or port fails unasked, and so does a page that redirects again.
+     */
     void aReadFollowsARedirectOnlyOnItsHost_data()
     {
         QTest::addColumn<QString>("location");
+        QTest::addColumn<QByteArray>("redirectBody");
         QTest::addColumn<bool>("followed");
-        QTest::newRow("relative") << QStringLiteral("/moved/profile") << true;
-        QTest::newRow("same host, whole address") << QStringLiteral("%1/moved/profile") << true;
-        QTest::newRow("another host") << QStringLiteral("http://localhost:%2/moved/profile") << false;
+        const QByteArray html = "<html><body>Moved</body></html>";
+        const QByteArray otherRecord = R"({"id":2,"first_name":"Борис"})";
+        QTest::newRow("relative") << QStringLiteral("/moved/profile") << html << true;
+        QTest::newRow("relative, a record in the redirect") << QStringLiteral("/moved/profile") << otherRecord << true;
+        QTest::newRow("same host, whole address") << QStringLiteral("%1/moved/profile") << html << true;
+        QTest::newRow("another host") << QStringLiteral("http://localhost:%2/moved/profile") << html << false;
+        QTest::newRow("another port") << QStringLiteral("http://127.0.0.1:%3/moved/profile") << html << false;
     }
 
     void aReadFollowsARedirectOnlyOnItsHost()
     {
         QFETCH(QString, location);
+        QFETCH(QByteArray, redirectBody);
         QFETCH(bool, followed);
         MessageCatcher quiet;
+        QVERIFY(m_client->transport.settings.store->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("cl-7"), QStringLiteral("tok-7"), QStringLiteral("uid-7"))));
         location = location.replace(QLatin1String("%1"), server().baseUrl())
-                       .replace(QLatin1String("%2"), QString::number(server().port()));
+                       .replace(QLatin1String("%2"), QString::number(server().port()))
+                       .replace(QLatin1String("%3"), QString::number(server().port() == 65535 ? 1 : server().port() + 1));
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 302, redirectBody,
+                          {{"Location", location.toUtf8()}, {"Content-Type", "text/html"}});
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/moved/profile"), 200, R"({"id":1,"first_name":"Анна"})");
+
+        Told told;
+        ServerProfileResponse profile;
+        m_client->api->launchProfileRequest(
+            [&](const ServerProfileResponse &received) {
+                profile = received;
+                ++told.successes;
+            },
+            told.failed());
+        QVERIFY(settlesOnce([&] { return told.calls(); }));
+        const QList<TestHttpServer::Request> pages =
+            server().requests(QStringLiteral("GET"), QStringLiteral("/moved/profile"));
+        if (!followed) {
+            QCOMPARE(told.errors, QStringList{redirectText(302)});
+            QCOMPARE(pages.size(), 0);
+            return;
+        }
+        QCOMPARE(told.errors, QStringList());
+        QCOMPARE(told.successes, 1);
+        QCOMPARE(profile.id, 1);
+        QCOMPARE(profile.firstName, QStringLiteral("Анна"));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().header("access-token"), QByteArray("tok-7"));
+        QCOMPARE(pages.first().header("client"), QByteArray("cl-7"));
+        QCOMPARE(pages.first().header("uid"), QByteArray("uid-7"));
+    }
+
+    /**
+     * The page a GET is redirected to answers as any reply does: a failure, an unreadable body, a page that
+     * never answers or a second redirect fails the request with its own text, once.
+     */
+    void aRedirectedReadFailsAsItsPageDoes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("401") << 401 << QByteArray() << false << QStringLiteral("401. Неверный логин или пароль.");
+        QTest::newRow("404") << 404 << QByteArray() << false << QStringLiteral("404. Запрашиваемый ресурс не найден.");
+        QTest::newRow("500 with the server's text")
+            << 500 << QByteArray(R"({"message":"Сбой"})") << false << QStringLiteral("Сбой");
+        QTest::newRow("503") << 503 << QByteArray() << false << QStringLiteral("Ошибка сервера. HTTP error: 503 (403)");
+        QTest::newRow("unreadable 200") << 200 << QByteArray("<html>portal</html>") << false
+                                        << QStringLiteral("Ответ сервера не удалось прочитать.");
+        QTest::newRow("never answers") << 200 << QByteArray(R"({"id":1})") << true << QStringLiteral("0. Таймаут");
+        QTest::newRow("redirected again") << 302 << QByteArray() << false << redirectText(302);
+    }
+
+    void aRedirectedReadFailsAsItsPageDoes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, held);
+        QFETCH(QString, message);
+        MessageCatcher quiet;
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/profile"), 302,
-                          R"({"id":1,"first_name":"Анна"})", {{"Location", location.toUtf8()}});
-        server().setReply(QStringLiteral("GET"), QStringLiteral("/moved/profile"), 200, "{}");
+                          R"({"id":1,"first_name":"Анна"})", {{"Location", "/moved/profile"}});
+        TestHttpServer::Reply page;
+        page.status = status;
+        page.body = body;
+        page.held = held;
+        if (status == 302)
+            page.headers = {{"Location", "/moved/again"}};
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/moved/profile"), page);
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/moved/again"), 200, R"({"id":1})");
+        // The held page sends nothing at all: only the stall limit can end it.
+        if (held)
+            m_client->transport.manager.setReplyTimeoutMs(1000);
 
         Told told;
         m_client->api->launchProfileRequest(told.ok(), told.failed());
         QVERIFY(settlesOnce([&] { return told.calls(); }));
-        QCOMPARE(told.successes, followed ? 1 : 0);
-        QCOMPARE(server().requests(QStringLiteral("GET"), QStringLiteral("/moved/profile")).size(), followed ? 1 : 0);
-        if (!followed)
-            QCOMPARE(told.errors, QStringList{redirectText(302)});
+        server().releaseHeld();
+        QCOMPARE(told.errors, QStringList{message});
+        QCOMPARE(server().requests(QStringLiteral("GET"), QStringLiteral("/moved/profile")).size(), 1);
+        QCOMPARE(server().requests(QStringLiteral("GET"), QStringLiteral("/moved/again")).size(), 0);
     }
 
     /** The external sign-in's callback is a POST whose redirect leads to the page of its sign-in values. */

@@ -9,6 +9,7 @@
 #include "api/account/UpdateProfileRequest.h"
 #include "api/answers/ServerAnswersRequest.h"
 #include "api/answers/ServerBackupsRequest.h"
+#include "api/documents/ServerAttachmentData.h"
 #include "model/reply/progress/ServerAnswerResponseData.h"
 #include "api/planning/RejectionReasonRequest.h"
 #include "api/planning/ServerPlanningTimeRequest.h"
@@ -119,6 +120,61 @@ private slots:
         closedSettings.writeDeployment(backendSection(holder.localPort(), "false"));
         RestApi unreachable(&m_transport->manager, m_uploads, closedSettings.store.get());
         QVERIFY(!unreachable.isServerReachable());
+    }
+
+    /**
+     * A server that cannot be reached (nothing listens at its port, its name is unknown) is told as such on
+     * every transport, never as the server's own error, and the sending roads take it for a link that is not
+     * there: what they sent is kept for a later try.
+     */
+    void anUnreachableServerIsToldAsSuch_data()
+    {
+        QTest::addColumn<RestCall>("call");
+        QTest::addColumn<bool>("unknownHost");
+        const QVector<QPair<const char *, RestCall>> roads = {
+            {"JSON GET",
+             [](RestApi &api, const ErrorCallback &error) {
+                 api.launchProfileRequest([](const ServerProfileResponse &) {}, error);
+             }},
+            {"JSON POST",
+             [](RestApi &api, const ErrorCallback &error) {
+                 api.sendAnswers(5, ServerAnswersRequest(), [](const ServerAnswerResponseData &) {}, error);
+             }},
+            {"upload",
+             [](RestApi &api, const ErrorCallback &error) {
+                 api.uploadPhoto(5, 7, oneFileForm(QStringLiteral("file"), QStringLiteral("a.jpg"), "jpeg"),
+                                 [](const ServerAttachmentData &) {}, error);
+             }},
+            {"document",
+             [](RestApi &api, const ErrorCallback &error) {
+                 api.getActivityDocument(QStringLiteral("d1"), [](const QByteArray &) {}, error);
+             }},
+        };
+        for (const auto &road : roads) {
+            QTest::addRow("%s, connection refused", road.first) << road.second << false;
+            QTest::addRow("%s, host not found", road.first) << road.second << true;
+        }
+    }
+
+    void anUnreachableServerIsToldAsSuch()
+    {
+        QFETCH(RestCall, call);
+        QFETCH(bool, unknownHost);
+        MessageCatcher quiet;
+        // A port bound but never listened on refuses connections and stays out of parallel tests' hands.
+        QTcpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+        TemporarySettings closedSettings;
+        closedSettings.writeDeployment(backendSection(holder.localPort(), "false"));
+        RestApi unreachable(&m_transport->manager, m_uploads, closedSettings.store.get());
+        // The reserved top-level name is never resolved.
+        if (unknownHost)
+            unreachable.setServerHost(QStringLiteral("telvarion-test.invalid"));
+
+        QString message;
+        QVERIFY(settles([&](auto, auto error) { call(unreachable, error); }, &message));
+        QCOMPARE(message, QStringLiteral("0. Не удалось подключиться к серверу. Проверьте подключение к сети."));
+        QVERIFY(BaseNetworkManager::isConnectionLost(message));
     }
 
     void pathFiller_data()

@@ -7,7 +7,6 @@
 #include "model/content/attachments/AttachmentItem.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -178,6 +177,11 @@ private slots:
                  qPrintable(QString::number(write.received(received.first()))));
     }
 
+    /**
+     * A body the server stops reading ends at the limit with the time-out's text, on every road. What the road's
+     * use case keeps of its work is checked where the use case runs: the photo and the answers from the Send
+     * button (viewmodels.AnswerSendingTest), the daily track from its use case (interactors.DailyTrackInteractorTest).
+     */
     void aBodyThatStopsEndsAtTheLimit_data() { aBodyThatKeepsGoingIsNeverCut_data(); }
 
     void aBodyThatStopsEndsAtTheLimit()
@@ -196,8 +200,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(done + errors.size() > 0, 300000);
         QCOMPARE(done, 0);
         QCOMPARE(errors, QStringList{timedOut});
-        // The file the upload was to carry stays where it was, whole.
-        QVERIFY(QFileInfo(photoPath(m_files.path())).size() >= bodyBytes);
         server().releaseHeld();
     }
 };

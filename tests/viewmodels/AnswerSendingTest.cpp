@@ -5,6 +5,7 @@
 #include "InfoEvents.h"
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
+#include "MessageCatcher.h"
 #include "MetaCall.h"
 #include "RefusedInserts.h"
 #include "TestRegistry.h"
@@ -291,6 +292,98 @@ private slots:
         fixture.server().releaseHeld();
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
+    /**
+     * A server that cannot be reached (nothing listens at its address, its name is unknown) is a link that is
+     * not there yet: Send says the answers are kept on the device and go when the connection returns, keeps the
+     * ready mark and the photo, and never blames the server.
+     */
+    void anUnreachableServerKeepsTheExecutionReadyToSend_data()
+    {
+        QTest::addColumn<QString>("host");
+        // The local server takes connections on 127.0.0.1 only.
+        QTest::newRow("connection refused") << QStringLiteral("127.0.0.2");
+        // The reserved top-level name is never resolved.
+        QTest::newRow("host not found") << QStringLiteral("telvarion-test.invalid");
+    }
+
+    void anUnreachableServerKeepsTheExecutionReadyToSend()
+    {
+        QFETCH(QString, host);
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        const QString photo = fixture.openReadyOwnTaskWithPhoto();
+        fixture.client.api->setServerHost(host);
+        const int idle = static_cast<int>(fixture.parts.events.count(QStringLiteral("idle")));
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QVERIFY(QTest::qWaitFor([&] { return fixture.parts.events.count(QStringLiteral("idle")) > idle; }, 30000));
+        QCOMPARE(fixture.parts.told(),
+                 QStringList{messageOf(InfoConnectionsModel::WARNING,
+                                       "Соединение с сервером прервано. Данные сохранены на вашем устройстве и "
+                                       "отправятся на сервер сразу же после появления доступа.")});
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+        QCOMPARE(fixture.pendingRows(5), 1);
+        QVERIFY(QFileInfo::exists(photo));
+        QCOMPARE(fixture.server().requestCount(), 0);
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
+    /**
+     * A body the server stops reading is ended once nothing has moved for the limit, and told as a time-out:
+     * the execution keeps its ready mark, a photo not taken stays on the device unmarked, and the next Send
+     * sends each file and the answers once.
+     */
+    void aStalledBodyKeepsTheWorkForTheNextSend_data()
+    {
+        QTest::addColumn<bool>("photoStalls");
+        QTest::newRow("photo upload") << true;
+        QTest::newRow("answers") << false;
+    }
+
+    void aStalledBodyKeepsTheWorkForTheNextSend()
+    {
+        QFETCH(bool, photoStalls);
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        const QString photo = fixture.openReadyOwnTaskWithPhoto();
+        const QString imagesPath = QStringLiteral("/api/v1/executions/5/images");
+        const QString stalledPath = photoStalls ? imagesPath : answersPath(5);
+        TestHttpServer::Reply stalled;
+        stalled.body = photoStalls ? SendingFixture::uploadReply(900).body : kAccepted;
+        stalled.stopReadingAfter = 0;
+        fixture.server().setNextReply(kPost, stalledPath, stalled);
+        // The server holds the stalled body: only the limit can end it, however busy the machine. The other
+        // transport keeps its own limit, so that a step the server answers is never cut.
+        if (photoStalls)
+            fixture.client.uploads.setReplyTimeoutMs(300);
+        else
+            fixture.client.transport.manager.setReplyTimeoutMs(300);
+
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 30000);
+        QVERIFY2(fixture.errors().first().contains(QStringLiteral("Таймаут")), qPrintable(fixture.errors().first()));
+        QVERIFY2(fixture.errors().first().contains(QStringLiteral("Данные сохранены на вашем устройстве")),
+                 qPrintable(fixture.errors().first()));
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+        QCOMPARE(fixture.pendingRows(5), photoStalls ? 1 : 0);
+        QVERIFY(QFileInfo::exists(photo));
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+
+        // The server reads the rest of the stalled body once let go, and only then notes that request.
+        fixture.server().releaseHeld();
+        QTRY_COMPARE(fixture.server().requests(kPost, stalledPath).size(), 1);
+        fixture.client.uploads.setReplyTimeoutMs(MultiPartNetworkManager::uploadTimeoutMs);
+        fixture.client.transport.manager.setReplyTimeoutMs(JsonNetworkManager::timeoutMs);
+        const int uploads = fixture.server().requests(kPost, imagesPath).size();
+        const int answers = fixture.server().requests(kPost, answersPath(5)).size();
+        QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 30000);
+        QCOMPARE(fixture.server().requests(kPost, imagesPath).size() - uploads, photoStalls ? 1 : 0);
+        QCOMPARE(fixture.server().requests(kPost, answersPath(5)).size() - answers, 1);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(fixture.errors().size(), 1);
     }
 
     void aSendWhoseReadyMarkIsRefusedPromisesNothing_data()
