@@ -246,6 +246,77 @@ private slots:
         }
         clearFolders();
     }
+
+    /**
+     * A set-aside a kill cut short after it moved the media: the next one first puts that media back, also
+     * among files made in a media folder since, and keeps every file.
+     */
+    void aSetAsideCutShortKeepsEveryFile_data()
+    {
+        QTest::addColumn<bool>("madeAnew");
+        QTest::newRow("no media folder since") << false;
+        QTest::newRow("a media folder made anew, with a file of its own") << true;
+    }
+
+    void aSetAsideCutShortKeepsEveryFile()
+    {
+        QFETCH(bool, madeAnew);
+        QDir(AccountDataShelf::shelfPath()).removeRecursively();
+        QDir(writableDataDir(QStringLiteral("media")).absolutePath()).removeRecursively();
+        store(Answered | Ready);
+        const QString media = writableDataDir(QStringLiteral("media")).absolutePath();
+        const QString photo = writeFile(QDir(media).filePath(QStringLiteral("5/photo/uploads/p.jpg")), "jpeg");
+        // What the kill left: the media moved into the unfinished set-aside.
+        const QString partial = QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("7.partial"));
+        QVERIFY(QDir().mkpath(partial));
+        QVERIFY(QDir().rename(media, QDir(partial).filePath(QStringLiteral("media"))));
+        const QString made = madeAnew ? writeFile(QDir(media).filePath(QStringLiteral("6/photo/n.jpg")), "new")
+                                      : QString();
+
+        QString error;
+        QVERIFY2(AccountDataShelf::setAside(QStringLiteral("7"), &error), qPrintable(error));
+        const QDir kept(QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("7")));
+        QCOMPARE(readFile(kept.filePath(QStringLiteral("media/5/photo/uploads/p.jpg"))), QByteArray("jpeg"));
+        if (madeAnew)
+            QCOMPARE(readFile(kept.filePath(QStringLiteral("media/6/photo/n.jpg"))), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(partial));
+        QVERIFY(!QFileInfo::exists(photo));
+        QDir(AccountDataShelf::shelfPath()).removeRecursively();
+    }
+
+    /** A database the copy cannot read is kept as it lies, and the next account is not held up by it. */
+    void aDamagedDatabaseIsKeptAsItLies()
+    {
+        QDir(AccountDataShelf::shelfPath()).removeRecursively();
+        const QByteArray damaged = QByteArray("not a database at all, ").repeated(200);
+        QVERIFY(DatabaseManager::removeDatabase());
+        QVERIFY(!writeFile(DatabaseManager::databasePath(), damaged).isEmpty());
+        DatabaseManager::openDatabase();
+        QVERIFY(AccountDataShelf::unsentWork().any());
+
+        QString error;
+        QVERIFY2(AccountDataShelf::setAside(QStringLiteral("7"), &error), qPrintable(error));
+        const QDir kept(QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("7")));
+        QCOMPARE(readFile(kept.filePath(QStringLiteral("db_name.sqlite"))), damaged);
+        QDir(AccountDataShelf::shelfPath()).removeRecursively();
+        freshDatabase();
+    }
+
+private:
+    static QString writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
 };
 
 TELVARION_TEST(AccountDataShelfTest)

@@ -262,8 +262,10 @@ private slots:
         QTRY_COMPARE(parts.viewer.startedWith(), QStringList{folder + "/act 1.pdf"});
         QCOMPARE(opened.count(), 1);
 
+        // The copies go with the model; the folder stays for the next run.
         parts.systemModel.reset();
-        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(!QFileInfo::exists(folder + "/act 1.pdf"));
+        QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 
     void subtitleBlocksGiveNumberTimesAndText()

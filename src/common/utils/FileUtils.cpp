@@ -59,6 +59,13 @@ QString plainFileName(const QString &name)
     return result;
 }
 
+bool isLackOfSpaceText(const QString &error)
+{
+    // SQLite's own words for SQLITE_FULL, and the system's for ENOSPC.
+    return error.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
+           || error.contains(QLatin1String("No space left"), Qt::CaseInsensitive);
+}
+
 QString urlSuffix(const QString &url)
 {
     QString suffix = QFileInfo(QUrl(url).fileName()).completeSuffix();

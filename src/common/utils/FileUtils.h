@@ -36,6 +36,9 @@ QString plainFileName(const QString &name);
 /** The extension a downloaded copy gets: the complete suffix of the address's file name, without "/", "\\" or NUL. */
 QString urlSuffix(const QString &url);
 
+/** Whether an error text, the database's or the system's, says the disk has no room left. */
+bool isLackOfSpaceText(const QString &error);
+
 /** The media type name the platform's database gives for the address's name. */
 QString mimeTypeName(const QString &address);
 bool isImageFile(const QString &address);

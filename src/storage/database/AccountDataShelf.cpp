@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -68,16 +69,53 @@ void removeJournals(const QString &databasePath)
         QFile::remove(databasePath + QLatin1String(suffix));
 }
 
-// A set-aside cut short by a kill: its media goes back where it came from, the rest is a copy.
+/**
+ * Moves every file under from to the same place under to. A file whose place is taken stays where it is;
+ * false then, or when a file could not be moved.
+ */
+bool moveFilesInto(const QString &from, const QString &to)
+{
+    bool whole = true;
+    const QDir source(from);
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = QDir(to).filePath(source.relativeFilePath(file));
+        if (QFileInfo::exists(target) || !QDir().mkpath(QFileInfo(target).absolutePath())
+            || !QFile::rename(file, target)) {
+            qWarning() << "A file of a set-aside cut short stays aside:" << file;
+            whole = false;
+        }
+    }
+    return whole;
+}
+
+// A set-aside cut short by a kill: its media goes back where it came from, the rest is a copy. Files made
+// in the media folder since then stay beside them; nothing of the media is removed.
 bool clearPartial(const QString &partial)
 {
     if (!QFileInfo::exists(partial))
         return true;
     const QString media = QDir(partial).filePath(mediaFolder);
-    if (QFileInfo::exists(media) && !QFileInfo::exists(livePath(mediaFolder))
-        && !QDir().rename(media, livePath(mediaFolder)))
-        return false;
+    if (QFileInfo::exists(media)) {
+        const bool back = QFileInfo::exists(livePath(mediaFolder)) ? moveFilesInto(media, livePath(mediaFolder))
+                                                                    : QDir().rename(media, livePath(mediaFolder));
+        if (!back)
+            return false;
+    }
     return QDir(partial).removeRecursively();
+}
+
+// The database file as it lies, outside any transaction: what a copy made by the database itself cannot
+// read is still kept as it was.
+bool copyDatabaseFile(const QString &copy, QString *error)
+{
+    // What the failed copy began is no copy.
+    QFile::remove(copy);
+    if (QFile::copy(DatabaseManager::databasePath(), copy))
+        return true;
+    *error = QStringLiteral("the database file cannot be copied");
+    return false;
 }
 
 } // namespace
@@ -153,9 +191,15 @@ bool AccountDataShelf::setAside(const QString &key, QString *error)
     vacuum.prepare(QStringLiteral("VACUUM INTO :path"));
     vacuum.bindValue(QStringLiteral(":path"), copy);
     if (!vacuum.exec()) {
-        const QString reason = vacuum.lastError().text();
-        QDir(partial).removeRecursively();
-        return fail(reason);
+        QString reason = vacuum.lastError().text();
+        // A database the copy cannot read (a damaged file) is kept as it lies; a full disk stops here.
+        const bool copied = !isLackOfSpaceText(reason) && copyDatabaseFile(copy, &reason);
+        if (!copied) {
+            QDir(partial).removeRecursively();
+            return fail(reason);
+        }
+        qWarning().noquote() << "The database could not be copied by itself, its file is kept as it lies:"
+                             << vacuum.lastError().text();
     }
     const QString media = livePath(mediaFolder);
     const QString keptMedia = QDir(partial).filePath(mediaFolder);

@@ -121,8 +121,7 @@ bool DatabaseManager::isSchemaBehind()
 
 bool DatabaseManager::isSchemaBehindForLackOfSpace()
 {
-    // SQLite's own words for SQLITE_FULL.
-    return schemaBehind && migrationError.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive);
+    return schemaBehind && isLackOfSpaceText(migrationError);
 }
 
 bool DatabaseManager::catchUpSchema()

@@ -79,10 +79,10 @@ bool AccountSwitchSettings::clearAccountSwitch()
 {
     if (!QFileInfo::exists(m_filePath))
         return true;
-    // Cut to nothing, never rewritten: this needs no space.
+    // Removed, or else cut to nothing: neither needs space.
     QFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (file.remove() || file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return true;
     qWarning().noquote() << "The account switch could not be ended:" << file.errorString();
-    return QFile::remove(m_filePath);
+    return false;
 }

@@ -25,8 +25,9 @@ struct AccountSwitch
 };
 
 /**
- * The switch under way, in a small file of its own beside the settings file: ending it cuts the file to
- * nothing, which needs no space, so that a full disk cannot leave a switch recorded that has ended.
+ * The switch under way, in a small file of its own beside the settings file: ending it removes the file
+ * (or cuts it to nothing), which needs no space, so that a full disk cannot leave a switch recorded that has
+ * ended.
  */
 class AccountSwitchSettings
 {

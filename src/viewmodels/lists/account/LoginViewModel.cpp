@@ -3,6 +3,7 @@
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "common/pages/PageNames.h"
+#include "common/utils/FileUtils.h"
 #include "common/utils/GuardedCallback.h"
 #include "common/utils/JsonUtils.h"
 #include "interactors/LoginInteractor.h"
@@ -370,7 +371,7 @@ bool LoginViewModel::finishAccountSwitch()
 
 QString LoginViewModel::notSetAsideText(const QString &reason)
 {
-    if (isLackOfSpace(reason))
+    if (isLackOfSpaceText(reason))
         return tr("Вход не выполнен: неотправленные данные предыдущей учётной записи не удалось сохранить на "
                   "телефоне (недостаточно места на телефоне). Ничего не удалено. Освободите место и войдите снова.");
     return tr("Вход не выполнен: неотправленные данные предыдущей учётной записи не удалось сохранить на "
@@ -383,12 +384,6 @@ QString LoginViewModel::notBroughtBackText()
               "телефоне.");
 }
 
-bool LoginViewModel::isLackOfSpace(const QString &reason)
-{
-    // SQLite's own words, and the system's, for a disk with no room left.
-    return reason.contains(QLatin1String("disk is full"), Qt::CaseInsensitive)
-           || reason.contains(QLatin1String("No space left"), Qt::CaseInsensitive);
-}
 
 bool LoginViewModel::setAsidePreviousAccount()
 {

@@ -123,7 +123,6 @@ private:
     void endResetForAnotherUser(bool bringBack);
     /** The sign-in is taken back because the previous user's data could not be set aside. */
     void refuseSignIn(const QString &reason);
-    static bool isLackOfSpace(const QString &reason);
     /**
      * The previous account's database and media go aside under that account when they hold anything it
      * has not sent. False when they could not: the sign-in is taken back and told, and nothing is removed.
