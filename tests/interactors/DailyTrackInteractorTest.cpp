@@ -1,3 +1,4 @@
+#include "DailyTrackBodies.h"
 #include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -28,22 +29,6 @@ const QString trackPath = QStringLiteral("/api/v1/daily_track");
 GeoStamp stamp(int second, double latitude)
 {
     return GeoStamp(QDateTime::fromMSecsSinceEpoch(1700000000000 + second * 1000), latitude, 37.5, 5, 1);
-}
-
-/** The timestamps of the features of one upload, in body order. */
-QList<qint64> sentTimes(const TestHttpServer::Request &request)
-{
-    QList<qint64> times;
-    const QJsonArray features = QJsonDocument::fromJson(request.body)
-                                    .object()
-                                    .value(QStringLiteral("locations"))
-                                    .toObject()
-                                    .value(QStringLiteral("features"))
-                                    .toArray();
-    for (const QJsonValue &feature : features)
-        times.append(feature.toObject().value(QStringLiteral("properties")).toObject()
-                         .value(QStringLiteral("timestamp")).toVariant().toLongLong());
-    return times;
 }
 
 qint64 time(int second)
@@ -147,8 +132,8 @@ private slots:
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.first().target, QByteArray("/api/v1/daily_track?format=geo_json"));
         // Each point goes out once: its stored row, not a second copy of the fresh point.
-        QCOMPARE(sentTimes(requests.at(0)), QList<qint64>{time(1)});
-        QCOMPARE(sentTimes(requests.at(1)), QList<qint64>{time(2)});
+        QCOMPARE(sentTrackTimes(requests.at(0)), QList<qint64>{time(1)});
+        QCOMPARE(sentTrackTimes(requests.at(1)), QList<qint64>{time(2)});
     }
 
     void refusedPointsWaitAndGoOutWithTheNextTrack()
@@ -160,7 +145,7 @@ private slots:
             QVERIFY(addPosition(stamp(second, 55.0 + second / 10.0)));
             QCOMPARE(m_track->getStoredPoints().size(), second);
         }
-        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3)}));
+        QCOMPARE(sentTrackTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3)}));
 
         m_track->stopTracking();
         QVERIFY(!m_track->isEnabled());
@@ -172,7 +157,7 @@ private slots:
         QCOMPARE(settings()->dailyTrackId(), m_track->currentTrackId());
         QCOMPARE(m_track->getStoredPoints().size(), 3);
         QVERIFY(addPosition(stamp(4, 55.4)));
-        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
+        QCOMPARE(sentTrackTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
         QVERIFY(m_track->getStoredPoints().isEmpty());
     }
 
@@ -228,7 +213,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
         const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath).mid(before);
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sentTimes(sent.first()), (QList<qint64>{time(1), time(2)}));
+        QCOMPARE(sentTrackTimes(sent.first()), (QList<qint64>{time(1), time(2)}));
     }
 
     /**
@@ -273,7 +258,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 60000);
         const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath);
         QCOMPARE(sent.size(), 2);
-        const QList<qint64> times = sentTimes(sent.last());
+        const QList<qint64> times = sentTrackTimes(sent.last());
         QCOMPARE(times.size(), stored + 2);
         QCOMPARE(QSet<qint64>(times.cbegin(), times.cend()).size(), stored + 2);
         QCOMPARE(times.last(), time(2));
@@ -327,13 +312,13 @@ private slots:
         // Nothing is out now, so the server has seen every upload there was.
         const QList<TestHttpServer::Request> requests = server().requests();
         QCOMPARE(requests.size(), 2);
-        QCOMPARE(sentTimes(requests.at(0)), QList<qint64>{time(1)});
+        QCOMPARE(sentTrackTimes(requests.at(0)), QList<qint64>{time(1)});
         if (status == 200) {
-            QCOMPARE(sentTimes(requests.at(1)), (QList<qint64>{time(2), time(3)}));
+            QCOMPARE(sentTrackTimes(requests.at(1)), (QList<qint64>{time(2), time(3)}));
             QVERIFY(m_track->getStoredPoints().isEmpty());
         } else {
             // Refused points stay stored and go again, in order, with the next upload.
-            QCOMPARE(sentTimes(requests.at(1)), (QList<qint64>{time(1), time(2), time(3)}));
+            QCOMPARE(sentTrackTimes(requests.at(1)), (QList<qint64>{time(1), time(2), time(3)}));
             QCOMPARE(m_track->getStoredPoints().size(), 3);
         }
     }
@@ -348,14 +333,14 @@ private slots:
         // Not stored, and the first upload that carries it fails.
         QVERIFY(addPosition(stamp(2, 55.2)));
         QCOMPARE(server().requestCount(), 2);
-        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2)}));
+        QCOMPARE(sentTrackTimes(server().lastRequest()), (QList<qint64>{time(1), time(2)}));
         QCOMPARE(m_track->keptPoints().size(), 1);
         QVERIFY(addPosition(stamp(3, 55.3)));
 
         answer(200);
         QVERIFY(addPosition(stamp(4, 55.4)));
         QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
-        QCOMPARE(sentTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
+        QCOMPARE(sentTrackTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
         QVERIFY(m_track->keptPoints().isEmpty());
         // Told once, however many uploads went out meanwhile.
         QCOMPARE(told.count(), 1);
@@ -387,7 +372,7 @@ private slots:
         QVERIFY(addPosition(stamp(4, 55.4)));
         QCOMPARE(told.count(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(m_track->keptPoints().isEmpty(), 20000);
-        QCOMPARE(sentTimes(server().lastRequest()), QList<qint64>{time(4)});
+        QCOMPARE(sentTrackTimes(server().lastRequest()), QList<qint64>{time(4)});
     }
 
     void aPointMissingFromTheTableGoesOutOnce()
@@ -399,7 +384,7 @@ private slots:
         const LocationData otherTrack = LocationData::fromGeoStamp(track + 1, stamp(8, 55.8));
         m_track->trySendDailyTrackPoint({unstored, otherTrack});
         QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 20000));
-        QCOMPARE(sentTimes(server().lastRequest()), QList<qint64>{time(7)});
+        QCOMPARE(sentTrackTimes(server().lastRequest()), QList<qint64>{time(7)});
     }
 };
 

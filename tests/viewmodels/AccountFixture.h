@@ -279,6 +279,16 @@ protected:
         f = m_environment->fixture.get();
     }
 
+    /** A fresh environment whose data folder lies on the given folder (a small disk's); whether it does. */
+    bool renewIn(const QString &folder)
+    {
+        const QByteArray previous = qgetenv("TMPDIR");
+        qputenv("TMPDIR", folder.toUtf8());
+        renew(false);
+        qputenv("TMPDIR", previous);
+        return m_environment->data.dataPath().startsWith(folder);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
     void init() { renew(false); }

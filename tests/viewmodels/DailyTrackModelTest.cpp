@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "DailyTrackBodies.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
 #include "MetaCall.h"
@@ -192,17 +193,7 @@ private slots:
         QTRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
         const TestHttpServer::Request sent = server.requests(QStringLiteral("POST"), trackPath).first();
         QCOMPARE(sent.header("access-token"), QByteArray("T0"));
-        QList<qint64> times;
-        const QJsonArray features = QJsonDocument::fromJson(sent.body)
-                                        .object()
-                                        .value(QStringLiteral("locations"))
-                                        .toObject()
-                                        .value(QStringLiteral("features"))
-                                        .toArray();
-        for (const QJsonValue &feature : features)
-            times << feature.toObject().value(QStringLiteral("properties")).toObject().value(QStringLiteral("timestamp"))
-                         .toVariant()
-                         .toLongLong();
+        const QList<qint64> times = sentTrackTimes(sent);
         QCOMPARE(times, waiting);
 
         // The network going and coming once more finds nothing left to send.

@@ -399,13 +399,7 @@ private slots:
         SmallDisk disk;
         if (!disk.isMounted())
             QSKIP("this machine cannot mount a small file system");
-        {
-            const QByteArray previous = qgetenv("TMPDIR");
-            qputenv("TMPDIR", disk.path().toUtf8());
-            renew(false);
-            qputenv("TMPDIR", previous);
-        }
-        QVERIFY(m_environment->data.dataPath().startsWith(disk.path()));
+        QVERIFY(renewIn(disk.path()));
         prepare();
         f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
         f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
@@ -563,13 +557,7 @@ private slots:
         SmallDisk disk;
         if (!disk.isMounted())
             QSKIP("this machine cannot mount a small file system");
-        {
-            const QByteArray previous = qgetenv("TMPDIR");
-            qputenv("TMPDIR", disk.path().toUtf8());
-            renew(false);
-            qputenv("TMPDIR", previous);
-        }
-        QVERIFY(m_environment->data.dataPath().startsWith(disk.path()));
+        QVERIFY(renewIn(disk.path()));
         prepare();
         f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
         f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");

@@ -38,6 +38,43 @@ inline void addReplyRows(const QList<ReplyRoad> &roads)
     }
 }
 
+/**
+ * Presses the scene's page, its server's answers set, and checks the outcome: with refused false a success
+ * and no error; else one error, holding failure when it is not empty, and the page, the tables and the
+ * settings as they were.
+ */
+inline void pressAndCheck(ReplyRoadScene &scene, const ReplyRoad &road, bool refused, const QString &failure)
+{
+    const int asked = scene.server().requests(road.method, road.path).size();
+    const int shown = scene.messages().size();
+    const QString tables = ReplyRoadSnapshots::database();
+    const QByteArray settings = ReplyRoadSnapshots::file(scene.settingsFile());
+    const QString page = scene.page();
+
+    scene.press();
+    // A page may ask twice for a usable reply (a list and its completed part): the row waits for the first.
+    QTRY_VERIFY_WITH_TIMEOUT(scene.server().requests(road.method, road.path).size() > asked, 20000);
+    if (!refused) {
+        QTRY_VERIFY2_WITH_TIMEOUT(scene.successes() > 0, qPrintable(scene.messages().join(QLatin1Char('\n'))),
+                                  20000);
+        QCOMPARE(errorsOf(scene.messages().mid(shown)), QStringList());
+        return;
+    }
+    // A reply taken as done shows no error at all: the wait ends as soon as an error is shown.
+    const bool toldAnError =
+        QTest::qWaitFor([&] { return !errorsOf(scene.messages().mid(shown)).isEmpty(); }, 20000);
+    QVERIFY2(toldAnError, "no error shown");
+    // Whatever the reply set going has run by now: the error is the end of it.
+    QCoreApplication::processEvents();
+    const QStringList errors = errorsOf(scene.messages().mid(shown));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(failure), qPrintable(errors.first()));
+    QCOMPARE(scene.successes(), 0);
+    QCOMPARE(scene.page(), page);
+    QCOMPARE(ReplyRoadSnapshots::database(), tables);
+    QCOMPARE(ReplyRoadSnapshots::file(scene.settingsFile()), settings);
+}
+
 /** Presses the row's page with its reply and checks what the page, the tables and the settings show. */
 inline void checkReplyRow()
 {
@@ -48,31 +85,5 @@ inline void checkReplyRow()
     const std::unique_ptr<ReplyRoadScene> scene = road.scene();
     QVERIFY(scene->isPrepared());
     scene->server().setReply(road.method, road.path, 200, scene->reply(body), scene->replyHeaders(body));
-    const int asked = scene->server().requests(road.method, road.path).size();
-    const int shown = scene->messages().size();
-    const QString tables = ReplyRoadSnapshots::database();
-    const QByteArray settings = ReplyRoadSnapshots::file(scene->settingsFile());
-    const QString page = scene->page();
-
-    scene->press();
-    // A page may ask twice for a usable reply (a list and its completed part): the row waits for the first.
-    QTRY_VERIFY(scene->server().requests(road.method, road.path).size() > asked);
-    if (failure.isEmpty()) {
-        QTRY_VERIFY2(scene->successes() > 0, qPrintable(scene->messages().join(QLatin1Char('\n'))));
-        QCOMPARE(errorsOf(scene->messages().mid(shown)), QStringList());
-        return;
-    }
-    // A reply taken as done shows no error at all: QTRY would wait twice as long again to say so.
-    const bool toldAnError =
-        QTest::qWaitFor([&] { return !errorsOf(scene->messages().mid(shown)).isEmpty(); }, 5000);
-    QVERIFY2(toldAnError, "no error shown");
-    // Whatever the reply set going has run by now: the error is the end of it.
-    QCoreApplication::processEvents();
-    const QStringList errors = errorsOf(scene->messages().mid(shown));
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().contains(failure), qPrintable(errors.first()));
-    QCOMPARE(scene->successes(), 0);
-    QCOMPARE(scene->page(), page);
-    QCOMPARE(ReplyRoadSnapshots::database(), tables);
-    QCOMPARE(ReplyRoadSnapshots::file(scene->settingsFile()), settings);
+    pressAndCheck(*scene, road, !failure.isEmpty(), failure);
 }

@@ -92,13 +92,7 @@ private slots:
         SmallDisk disk;
         if (!disk.isMounted())
             QSKIP("this machine cannot mount a small file system");
-        {
-            const QByteArray previous = qgetenv("TMPDIR");
-            qputenv("TMPDIR", disk.path().toUtf8());
-            renew(false);
-            qputenv("TMPDIR", previous);
-        }
-        QVERIFY(m_environment->data.dataPath().startsWith(disk.path()));
+        QVERIFY(renewIn(disk.path()));
         storeReady();
         takeSchemaBack();
 

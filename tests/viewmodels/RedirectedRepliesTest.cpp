@@ -63,27 +63,8 @@ private slots:
         scene->server().setReply(road.method, road.path, redirect);
         scene->server().setReply(QStringLiteral("GET"), landing, 200, scene->reply(road.usable),
                                  scene->replyHeaders(road.usable));
-        const int asked = scene->server().requests(road.method, road.path).size();
-        const int shown = scene->messages().size();
-        const QString tables = ReplyRoadSnapshots::database();
-        const QByteArray settings = ReplyRoadSnapshots::file(scene->settingsFile());
-        const QString page = scene->page();
-
-        scene->press();
-        QTRY_VERIFY(scene->server().requests(road.method, road.path).size() > asked);
-        // A redirect taken as done shows no error at all: QTRY would wait twice as long again to say so.
-        const bool toldAnError =
-            QTest::qWaitFor([&] { return !errorsOf(scene->messages().mid(shown)).isEmpty(); }, 5000);
-        QVERIFY2(toldAnError, "no error shown");
-        QCoreApplication::processEvents();
-        const QStringList errors = errorsOf(scene->messages().mid(shown));
-        QCOMPARE(errors.size(), 1);
-        if (!road.ownText)
-            QVERIFY2(errors.first().contains(QStringLiteral("Сервер перенаправил запрос")), qPrintable(errors.first()));
-        QCOMPARE(scene->successes(), 0);
-        QCOMPARE(scene->page(), page);
-        QCOMPARE(ReplyRoadSnapshots::database(), tables);
-        QCOMPARE(ReplyRoadSnapshots::file(scene->settingsFile()), settings);
+        // A road that words its own failures is told in its words.
+        pressAndCheck(*scene, road, true, road.ownText ? QString() : QStringLiteral("Сервер перенаправил запрос"));
         QCOMPARE(scene->server().requests(QStringLiteral("GET"), landing).size(), 0);
     }
 

@@ -1046,13 +1046,8 @@ private slots:
         SmallDisk disk;
         if (!disk.isMounted())
             QSKIP("this machine cannot mount a small file system");
-        {
-            // The settings, the data folder and the database of the run live on the small disk.
-            const QByteArray previous = qgetenv("TMPDIR");
-            qputenv("TMPDIR", disk.path().toUtf8());
-            renew(false);
-            qputenv("TMPDIR", previous);
-        }
+        // The settings, the data folder and the database of the run live on the small disk.
+        QVERIFY(renewIn(disk.path()));
         const QByteArray token = "TOKEN-OF-A-7c1e";
         prepare();
         signIn(1, token);
