@@ -210,7 +210,7 @@ void DailyTrackInteractor::forgetSentTracks(const QList<LocationData> &sent)
 void DailyTrackInteractor::onNetworkReturned()
 {
     // Nobody's points go out under nobody's sign-in, nor while the account to go under is not decided.
-    if (!m_settings->hasAuthHeaders() || m_settings->session()->isSignInPending())
+    if (!m_settings->hasAuthHeaders() || m_settings->isAccountUndecided())
         return;
     trySendDailyTrackPoint({});
 }

@@ -251,14 +251,34 @@ private:
     }
 
     /** The program starts again as it starts: the database opened, new view models, the main page's start-up. */
-    bool startAgain()
+    /**
+     * A start as the program makes it; with the network first, the connection manager's first answer starts
+     * the queue before the main page has loaded.
+     */
+    bool startAgain(bool networkFirst = false)
     {
         DatabaseManager::openDatabase();
         f->replyProfile();
         f->build();
         QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, &f->progressViewModel,
                          &TaskProgressViewModel::restartBackgroundSending, Qt::QueuedConnection);
+        if (networkFirst) {
+            emit f->progressViewModel.restartBackgroundSending();
+            QCoreApplication::processEvents();
+        }
         return invoke(f->loginModel.get(), "trySkipLogin").toBool();
+    }
+
+    /** The requests about the execution the server received under the token. */
+    int requestsOf(int executionId, const QByteArray &token) const
+    {
+        int count = 0;
+        for (const TestHttpServer::Request &request : f->server().requests()) {
+            if (request.path.contains(QStringLiteral("/executions/%1/").arg(executionId))
+                && request.header("access-token") == token)
+                ++count;
+        }
+        return count;
     }
 
     QString dataFile(const QString &relative) const { return m_environment->data.filePath(relative); }
@@ -506,7 +526,10 @@ private slots:
         }
 
         f->shown.clear();
-        const bool signedIn = startAgain();
+        // Were A's work sent under B's sign-in, the server would take it.
+        if (!killedAt.isEmpty())
+            acceptSending(5);
+        const bool signedIn = startAgain(!killedAt.isEmpty());
         QCOMPARE(signedIn, !killedAt.isEmpty());
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
         if (killedAt.isEmpty()) {
@@ -531,6 +554,8 @@ private slots:
         emit f->progressViewModel.restartBackgroundSending();
         QTRY_COMPARE(answersSent(6).size(), 1);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
+        // Nothing of A went out under B's sign-in, before the start had finished the switch or after.
+        QCOMPARE(requestsOf(5, "TOKEN-B"), 0);
         QVERIFY(answersSent(5).isEmpty());
 
         // A comes back to every row and file, which go out once under A's sign-in.

@@ -76,7 +76,7 @@ bool TaskProgressInteractor::isSignedIn() const
 
 bool TaskProgressInteractor::isSignInPending() const
 {
-    return m_settings->session()->isSignInPending();
+    return m_settings->isAccountUndecided();
 }
 
 AnsweredExecutionData TaskProgressInteractor::storedAnswers(int executionId) const

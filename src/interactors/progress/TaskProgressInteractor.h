@@ -106,7 +106,10 @@ public:
     quint64 currentAccount() const;
     /** Somebody is signed in: the stored sign-in values are all there. */
     bool isSignedIn() const;
-    /** A sign-in is under way that may put another account in place of the stored one. */
+    /**
+     * A sign-in is under way that may put another account in place of the stored one, or another account's
+     * sign-in that a kill cut short is not finished yet.
+     */
     bool isSignInPending() const;
     /** The execution's answers as stored now. */
     AnsweredExecutionData storedAnswers(int executionId) const;

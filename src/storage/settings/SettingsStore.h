@@ -66,6 +66,11 @@ public:
 
     /** The session of the sign-in stored now; an accepted sign-in renews it, as clearCredentials does. */
     SignInSession *session() const { return m_session.get(); }
+    /**
+     * Whether the account stored work would go under is not decided: a sign-in is under way, or another
+     * account's sign-in that a kill cut short is not finished yet (the data in place may be the previous one's).
+     */
+    bool isAccountUndecided() const { return m_session->isSignInPending() || static_cast<bool>(accountSwitch()); }
     LogHeaders logHeaders() const { return m_agent->logHeaders(); }
     [[nodiscard]] bool setLocation(double latitude, double longitude, double zoom) { return m_agent->setLocation(latitude, longitude, zoom); }
     std::tuple<double, double, double> location() const { return m_agent->location(); }
