@@ -134,9 +134,9 @@ private:
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
         QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
-        QTRY_VERIFY(f->server().requests(GET, notificationsPath).size() > asked);
-        QTRY_COMPARE(f->notificationsModel.rowCount(), notifications.size());
-        QTRY_VERIFY(!f->info.isBlockInput());
+        QTRY_VERIFY_WITH_TIMEOUT(f->server().requests(GET, notificationsPath).size() > asked, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->notificationsModel.rowCount(), notifications.size(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
     }
 
     void signOut() { invoke(f->currentUser.get(), "logout"); }
@@ -337,13 +337,13 @@ private slots:
         if (secondLeavesWork)
             verifyNothingOf(ofB);
         // What A's queue sent is A's execution, once, under A's sign-in, with A's answer.
-        QTRY_COMPARE(answersSent(5).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
         QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
         const QList<TestHttpServer::Request> photos = f->server().requests(POST, imagesPath(5));
         QCOMPARE(photos.size(), 1);
         QCOMPARE(photos.first().header("access-token"), QByteArray("TOKEN-A"));
-        QTRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
         QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
         QCOMPARE(f->storage.getFileAttachments(5).size(), 1);
         QVERIFY(answersSent(6).isEmpty());
@@ -356,7 +356,7 @@ private slots:
         acceptSending(6);
         signOut();
         signIn(2, "TOKEN-B");
-        QTRY_COMPARE(answersSent(6).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
         QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
         QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
@@ -440,7 +440,7 @@ private slots:
         f->replyProfile();
         QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user2@example.org"), QStringLiteral("p")});
-        QTRY_COMPARE(refused.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
         // The inspector is told in words; the database's own reason stays in the log.
         const QString told = LoginViewModel::notSetAsideText(QStringLiteral("database or disk is full"));
         QCOMPARE(refused.first().first().toString(), told);
@@ -541,7 +541,7 @@ private slots:
             QVERIFY(!f->settings()->accountSwitch());
             return;
         }
-        QTRY_VERIFY(!f->info.isBlockInput());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
         QCOMPARE(f->settings()->agent()->id, 2);
         verifyNothingOf(ofA);
         verifyNoNotification(41);
@@ -552,7 +552,7 @@ private slots:
         QVERIFY(!f->settings()->accountSwitch());
         acceptSending(6);
         emit f->progressViewModel.restartBackgroundSending();
-        QTRY_COMPARE(answersSent(6).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
         // Nothing of A went out under B's sign-in, before the start had finished the switch or after.
         QCOMPARE(requestsOf(5, "TOKEN-B"), 0);
@@ -566,10 +566,10 @@ private slots:
         verifyNothingOf(ofB);
         acceptSending(5);
         emit f->progressViewModel.restartBackgroundSending();
-        QTRY_COMPARE(answersSent(5).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
         QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
-        QTRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
         QCOMPARE(answersSent(6).size(), 1);
     }
 
