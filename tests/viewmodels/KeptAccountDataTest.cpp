@@ -529,6 +529,7 @@ private slots:
         // Were A's work sent under B's sign-in, the server would take it.
         if (!killedAt.isEmpty())
             acceptSending(5);
+        QSignalSpy runsOfB(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         const bool signedIn = startAgain(!killedAt.isEmpty());
         QCOMPARE(signedIn, !killedAt.isEmpty());
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
@@ -550,6 +551,8 @@ private slots:
         QVERIFY(!AccountDataShelf::holds(QStringLiteral("2")));
         verifyBack(ofB);
         QVERIFY(!f->settings()->accountSwitch());
+        // The start's own run meets the server's refusal first: the accepted send is the next run.
+        QTRY_VERIFY_WITH_TIMEOUT(!runsOfB.isEmpty(), 20000);
         acceptSending(6);
         emit f->progressViewModel.restartBackgroundSending();
         QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
@@ -561,9 +564,12 @@ private slots:
         // A comes back to every row and file, which go out once under A's sign-in.
         signOut();
         f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
+        QSignalSpy runsOfA(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         signIn(1, "TOKEN-A", {41});
         verifyBack(ofA);
         verifyNothingOf(ofB);
+        // The sign-in's own run meets the server's refusal first: the accepted send is the next run.
+        QTRY_VERIFY_WITH_TIMEOUT(!runsOfA.isEmpty(), 20000);
         acceptSending(5);
         emit f->progressViewModel.restartBackgroundSending();
         QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
