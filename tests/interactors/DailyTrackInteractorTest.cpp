@@ -240,7 +240,8 @@ private slots:
         TestHttpServer::Reply stalled;
         stalled.body = "{}";
         stalled.stopReadingAfter = 64 * 1024;
-        server().setNextReply(QStringLiteral("POST"), trackPath, stalled);
+        // Standing until the send has failed: a slow server may not have read the first request's head yet.
+        server().setReply(QStringLiteral("POST"), trackPath, stalled);
         // The server holds the body: only the limit can end the send, however busy the machine.
         m_client->transport.manager.setReplyTimeoutMs(300);
         m_track->addTrackPoint(stamp(1, 55.1));
@@ -248,9 +249,9 @@ private slots:
         QCOMPARE(m_track->getStoredPoints().size(), stored + 1);
 
         // Let go, the server may read what is left of the cut body or not: it never answered it.
+        answer(200);
         server().releaseHeld();
         m_client->transport.manager.setReplyTimeoutMs(JsonNetworkManager::timeoutMs);
-        answer(200);
         // However long the whole body takes: the outcome is waited for, not timed.
         m_track->addTrackPoint(stamp(2, 55.2));
         QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 300000));

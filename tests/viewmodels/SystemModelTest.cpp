@@ -318,6 +318,8 @@ private slots:
         FakeConnman connman(QStringLiteral("online"));
         SystemFixture fixture;
         SystemModelParts &parts = fixture.parts;
+        // The connection manager's first answer is relayed too: the count starts once it has come.
+        QTRY_VERIFY(parts.networkState.networkManager()->valid());
         QTRY_VERIFY(parts.systemModel->property("isNetworkStateOnline").toBool());
         QSignalSpy changed(parts.systemModel.get(), &SystemModel::isNetworkStateOnlineChanged);
         connman.setState(QStringLiteral("offline"));
