@@ -529,7 +529,14 @@ private slots:
         // Were A's work sent under B's sign-in, the server would take it.
         if (!killedAt.isEmpty())
             acceptSending(5);
-        QSignalSpy runsOfB(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        // The start's own run takes B's photo up, and the server holds its answer until what came back is seen.
+        if (!killedAt.isEmpty()) {
+            acceptSending(6);
+            TestHttpServer::Reply heldPhoto;
+            heldPhoto.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
+            heldPhoto.held = true;
+            f->server().setReply(POST, imagesPath(6), heldPhoto);
+        }
         const bool signedIn = startAgain(!killedAt.isEmpty());
         QCOMPARE(signedIn, !killedAt.isEmpty());
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
@@ -551,10 +558,8 @@ private slots:
         QVERIFY(!AccountDataShelf::holds(QStringLiteral("2")));
         verifyBack(ofB);
         QVERIFY(!f->settings()->accountSwitch());
-        // The start's own run meets the server's refusal first: the accepted send is the next run.
-        QTRY_VERIFY_WITH_TIMEOUT(!runsOfB.isEmpty(), 20000);
-        acceptSending(6);
-        emit f->progressViewModel.restartBackgroundSending();
+        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(6, "TOKEN-B") > 0, 20000);
+        f->server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
         // Nothing of A went out under B's sign-in, before the start had finished the switch or after.
@@ -563,15 +568,18 @@ private slots:
 
         // A comes back to every row and file, which go out once under A's sign-in.
         signOut();
-        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
-        QSignalSpy runsOfA(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        // The sign-in's own run takes the photo up, and the server holds its answer until what came back is
+        // seen.
+        acceptSending(5);
+        TestHttpServer::Reply heldPhoto;
+        heldPhoto.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
+        heldPhoto.held = true;
+        f->server().setReply(POST, imagesPath(5), heldPhoto);
         signIn(1, "TOKEN-A", {41});
         verifyBack(ofA);
         verifyNothingOf(ofB);
-        // The sign-in's own run meets the server's refusal first: the accepted send is the next run.
-        QTRY_VERIFY_WITH_TIMEOUT(!runsOfA.isEmpty(), 20000);
-        acceptSending(5);
-        emit f->progressViewModel.restartBackgroundSending();
+        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(5, "TOKEN-A") > 0, 20000);
+        f->server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
         QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
