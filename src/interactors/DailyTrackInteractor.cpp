@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -192,16 +193,16 @@ void DailyTrackInteractor::forgetSentTracks(const QList<LocationData> &sent)
 {
     // A track's points are all in the table or all set aside with their account's data: one the server has
     // just taken points of, with none left anywhere, has nothing more to send.
-    const QList<LocationData> left = m_points->getPoints() + m_pendingUnstored;
+    QSet<int> withPoints;
+    for (const LocationData &point : m_points->getPoints() + m_pendingUnstored)
+        withPoints.insert(point.trackId);
+    QSet<int> sentTracks;
+    for (const LocationData &point : sent)
+        sentTracks.insert(point.trackId);
     QList<int> done;
-    for (const LocationData &point : sent) {
-        if (point.trackId == m_trackId || done.contains(point.trackId))
-            continue;
-        const bool hasMore = std::any_of(left.cbegin(), left.cend(), [&point](const LocationData &row) {
-            return row.trackId == point.trackId;
-        });
-        if (!hasMore)
-            done.append(point.trackId);
+    for (const int trackId : qAsConst(sentTracks)) {
+        if (trackId != m_trackId && !withPoints.contains(trackId))
+            done.append(trackId);
     }
     if (!done.isEmpty())
         keptForRetry(m_settings->forgetDailyTracks(done), "forgetDailyTracks");
