@@ -113,9 +113,10 @@ void JsonNetworkManager::send(const QString &baseUrl, const QString &path, const
         return;
     }
 
+    // The bound first: until it is set, the network takes in all it can.
+    ReplySizeLimit::set(reply);
     bindToSession(reply, session);
     ReplyTimeout::set(reply, m_replyTimeoutMs, ReplyTimeout::Abort);
-    ReplySizeLimit::set(reply);
     QElapsedTimer elapsed;
     elapsed.start();
     connect(reply, &QNetworkReply::finished, this,
@@ -202,9 +203,9 @@ void JsonNetworkManager::handleReply(QNetworkReply *reply, const QElapsedTimer &
 QNetworkReply *JsonNetworkManager::followTo(const QNetworkRequest &request, const QNetworkReply *redirect)
 {
     QNetworkReply *page = manager().get(request);
+    ReplySizeLimit::set(page);
     bindAsBefore(page, redirect);
     ReplyTimeout::set(page, m_replyTimeoutMs, ReplyTimeout::Abort);
-    ReplySizeLimit::set(page);
     return page;
 }
 

@@ -39,10 +39,11 @@ void MultiPartNetworkManager::send(const QString &baseUrl, const QString &path, 
     const QNetworkRequest request = createRequest(baseUrl, path, query, headers);
     QNetworkReply *reply = type == POST ? manager().post(request, body)
                                         : manager().put(request, body);
+    // The bound first: until it is set, the network takes in all it can.
+    ReplySizeLimit::set(reply);
     body->setParent(reply);
     bindToSession(reply, session);
     ReplyTimeout::set(reply, timeoutMs, ReplyTimeout::Abort);
-    ReplySizeLimit::set(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, success, error, use] {
         if (isForeign(reply)) {
             dropForeign(reply, error);

@@ -17,11 +17,13 @@ ReplySizeLimit::ReplySizeLimit(QNetworkReply *reply, qint64 maxBytes)
     , m_reply(reply)
     , m_maxBytes(maxBytes)
 {
-    // Without a bound of its own the reply takes in all the network delivers, whether read or not.
+    // Without a bound of its own the reply takes in all the network delivers, whether read or not. Qt's
+    // network thread learns the bound only once it has the request, and reads freely until then: a
+    // request without a body is handed over as it is made, so the bound goes at once, before anything
+    // else is done with the reply.
     reply->setReadBufferSize(readBufferBytes);
-    // A request with a body is handed to the network thread only once its body is ready, and that thread
-    // takes the bound as it stood then: none. Told again once it runs, the network thread reads no more
-    // than the bound ahead, as for a request without a body.
+    // A request with a body is handed over only once its body is ready, and the bound told before that
+    // reaches nobody. Told again once it runs, the network thread reads no more than the bound ahead.
     QMetaObject::invokeMethod(
         this, [this] { m_reply->setReadBufferSize(readBufferBytes); }, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {

@@ -3,6 +3,7 @@
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
 #include "RawHttpServer.h"
+#include "StartedReplies.h"
 #include "TestRegistry.h"
 
 #include "network/NetworkText.h"
@@ -141,7 +142,13 @@ private slots:
         reply.body = body;
         reply.repeat = repeat;
         reply.chunked = chunked;
+        // Qt's network thread learns the reply's read bound only once it has the request, and from then on
+        // reads no more than that bound ahead. A pause of this thread in that instant (a busy machine) would
+        // let a loopback server, faster than the client reads, pour the whole body in first, whatever the
+        // client does: the body waits until the client has the head, and so its bound.
+        reply.holdBody = true;
         server.setReply(reply);
+        StartedReplies started;
 #if defined(__SANITIZE_ADDRESS__)
         // Under AddressSanitizer freed blocks wait in its quarantine and every block has shadow beside it: the
         // peak says nothing of what the program holds.
@@ -165,6 +172,8 @@ private slots:
             fixture.interactor->assignTask(task4(), false, QStringLiteral("my"), [&](const TaskItem &) { ++successes; },
                                            onError, onError);
         }
+        QVERIFY(QTest::qWaitFor([&] { return started.anyHasHead() || successes + errors.size() > 0; }, 60000));
+        server.releaseBody();
         QVERIFY(settlesOnce([&] { return successes + errors.size(); }, 120000));
         QCOMPARE(successes, 0);
         QCOMPARE(errors, QStringList{expected});
@@ -269,7 +278,10 @@ private slots:
         reply.body = "0123456789abcdef";
         reply.repeat = 200 * mebibyte / 16;
         reply.chunked = chunked;
+        // As for an answer: the body waits until the client has the head, and with it its read bound.
+        reply.holdBody = true;
         server.setReply(reply);
+        StartedReplies started;
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("big.bin"));
@@ -286,6 +298,8 @@ private slots:
         fixture.downloader.download(
             QStringLiteral("http://127.0.0.1:%1/files/big.bin").arg(server.port()), path, [&] { ++finished; },
             [](qint64, qint64) {}, [&](const QString &message) { errors.append(message); });
+        QVERIFY(QTest::qWaitFor([&] { return started.anyHasHead() || finished + errors.size() > 0; }, 60000));
+        server.releaseBody();
         QVERIFY(settlesOnce([&] { return finished + errors.size(); }, 120000));
         QCOMPARE(errors, QStringList());
         QCOMPARE(finished, 1);

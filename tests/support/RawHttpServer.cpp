@@ -28,7 +28,11 @@ RawHttpServer::RawHttpServer()
 
 RawHttpServer::~RawHttpServer()
 {
-    m_stopping = true;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_stopping = true;
+        m_bodyReleased.wakeAll();
+    }
     if (m_thread.joinable())
         m_thread.join();
     if (m_listener >= 0)
@@ -39,6 +43,14 @@ void RawHttpServer::setReply(const Reply &reply)
 {
     QMutexLocker locker(&m_mutex);
     m_reply = reply;
+    m_released = false;
+}
+
+void RawHttpServer::releaseBody()
+{
+    QMutexLocker locker(&m_mutex);
+    m_released = true;
+    m_bodyReleased.wakeAll();
 }
 
 void RawHttpServer::serve()
@@ -97,6 +109,13 @@ void RawHttpServer::answer(int socket)
     head += "\r\n";
     if (!sendAll(head))
         return;
+    if (reply.holdBody) {
+        QMutexLocker locker(&m_mutex);
+        while (!m_released && !m_stopping)
+            m_bodyReleased.wait(&m_mutex);
+        if (m_stopping)
+            return;
+    }
     // Large writes keep the socket full: the body is sent in blocks of at least a mebibyte.
     int perBlock = 1;
     while (reply.body.size() > 0 && qint64(perBlock) * reply.body.size() < 1024 * 1024 && perBlock < reply.repeat)

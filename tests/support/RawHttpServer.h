@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <thread>
@@ -23,6 +24,8 @@ public:
         qint64 repeat = 1;
         /** Without a Content-Length, in chunks of the body's size. */
         bool chunked = false;
+        /** The head goes out at once, the body only after releaseBody(). */
+        bool holdBody = false;
     };
 
     RawHttpServer();
@@ -34,6 +37,8 @@ public:
     int port() const { return m_port; }
     /** The reply of every connection accepted from now on. */
     void setReply(const Reply &reply);
+    /** Lets the body of a reply that holds it go, now and for the connections to come. */
+    void releaseBody();
     /** Connections served so far. */
     int connections() const { return m_connections.load(); }
 
@@ -46,6 +51,8 @@ private:
     std::atomic<bool> m_stopping{false};
     std::atomic<int> m_connections{0};
     mutable QMutex m_mutex;
+    QWaitCondition m_bodyReleased;
+    bool m_released = false;
     Reply m_reply;
     std::thread m_thread;
 };
