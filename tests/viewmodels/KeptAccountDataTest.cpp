@@ -281,6 +281,15 @@ private:
         return count;
     }
 
+    /** The photos of an execution that reached the server under this token, held or answered. */
+    int photosOf(int executionId, const QByteArray &token) const
+    {
+        int count = 0;
+        for (const TestHttpServer::Request &request : f->server().requests(POST, imagesPath(executionId)))
+            count += request.header("access-token") == token ? 1 : 0;
+        return count;
+    }
+
     QString dataFile(const QString &relative) const { return m_environment->data.filePath(relative); }
 
     /** No notification of the account is stored or listed. */
@@ -537,6 +546,8 @@ private slots:
             heldPhoto.held = true;
             f->server().setReply(POST, imagesPath(6), heldPhoto);
         }
+        // B's earlier sign-ins sent the photo too, and were refused: only one sent after this start is held.
+        const int photosOfB = photosOf(6, "TOKEN-B");
         const bool signedIn = startAgain(!killedAt.isEmpty());
         QCOMPARE(signedIn, !killedAt.isEmpty());
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
@@ -558,7 +569,7 @@ private slots:
         QVERIFY(!AccountDataShelf::holds(QStringLiteral("2")));
         verifyBack(ofB);
         QVERIFY(!f->settings()->accountSwitch());
-        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(6, "TOKEN-B") > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(photosOf(6, "TOKEN-B") > photosOfB, 20000);
         f->server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
@@ -575,10 +586,11 @@ private slots:
         heldPhoto.body = "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}";
         heldPhoto.held = true;
         f->server().setReply(POST, imagesPath(5), heldPhoto);
+        const int photosOfA = photosOf(5, "TOKEN-A");
         signIn(1, "TOKEN-A", {41});
         verifyBack(ofA);
         verifyNothingOf(ofB);
-        QTRY_VERIFY_WITH_TIMEOUT(requestsOf(5, "TOKEN-A") > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(photosOf(5, "TOKEN-A") > photosOfA, 20000);
         f->server().releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
         QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
