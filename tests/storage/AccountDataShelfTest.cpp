@@ -92,6 +92,14 @@ private:
             QVERIFY(exec(QStringLiteral("INSERT INTO dailytracklocationdata (lat, lon, time) VALUES (55.5, 37.5, 1)")));
     }
 
+    /** A photo of execution 5 in the media folder, holding "jpeg"; its path, empty when it cannot be written. */
+    static QString storePhoto()
+    {
+        const QString photo = QDir(writableDataDir(QStringLiteral("media/5/photo/uploads")).path()).filePath("p.jpg");
+        QFile file(photo);
+        return file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4 ? photo : QString();
+    }
+
 private slots:
     void init() { freshDatabase(); }
 
@@ -164,10 +172,8 @@ private slots:
     void whatIsSetAsideComesBackWhole()
     {
         store(Answered | Ready);
-        const QString photo = QDir(writableDataDir(QStringLiteral("media/5/photo/uploads")).path()).filePath("p.jpg");
-        QFile file(photo);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4);
-        file.close();
+        const QString photo = storePhoto();
+        QVERIFY(!photo.isEmpty());
 
         QString error;
         QVERIFY2(AccountDataShelf::setAside(QStringLiteral("7"), &error), qPrintable(error));
@@ -216,10 +222,8 @@ private slots:
         };
         clearFolders();
         store(Answered | Ready);
-        const QString photo = QDir(writableDataDir(QStringLiteral("media/5/photo/uploads")).path()).filePath("p.jpg");
-        QFile file(photo);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("jpeg") == 4);
-        file.close();
+        const QString photo = storePhoto();
+        QVERIFY(!photo.isEmpty());
         QString error;
         QVERIFY2(AccountDataShelf::setAside(QStringLiteral("7"), &error), qPrintable(error));
         // The database went back as a giving back moves it; then the program ended.

@@ -195,8 +195,8 @@ private:
             QVERIFY(f->taskListModel.data(f->taskListModel.index(row, 0), BaseTaskListModel::ExecutionIdRole).toInt() != unsent.executionId);
         QVERIFY(f->tasks.getTasksByExecutionId(unsent.executionId).isEmpty());
         QVERIFY(f->storage.getFileAttachments(unsent.executionId).isEmpty());
-        for (const QString &table : {"executiondata", "answeredcomponentdata", "fileattachmentdata", "signrequests"})
-            QCOMPARE(rowsOf(table, unsent.executionId), 0);
+        for (const char *table : {"executiondata", "answeredcomponentdata", "fileattachmentdata", "signrequests"})
+            QCOMPARE(rowsOf(QLatin1String(table), unsent.executionId), 0);
         QVERIFY(!readyExecutions(f->progressInteractor).contains(unsent.executionId));
         QVERIFY(!QFileInfo::exists(unsent.photo));
         QVERIFY(!QFileInfo::exists(m_environment->data.filePath(QStringLiteral("media/%1").arg(unsent.executionId))));
@@ -228,6 +228,23 @@ private:
         f->server().setReply(POST, imagesPath(executionId), 200,
                              "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
         f->server().setReply(POST, answersPath(executionId), 200, accepted);
+    }
+
+    /** No send of the execution goes through until the test says so. */
+    void refuseSending(int executionId)
+    {
+        f->server().setReply(POST, imagesPath(executionId), 503, R"({"message":"later"})");
+        f->server().setReply(POST, answersPath(executionId), 503, R"({"message":"later"})");
+    }
+
+    /** A signs in, leaves execution 5 unsent (the server refuses it) and signs out. */
+    Unsent leaveUnsentWorkOfA(const QList<int> &notifications = {})
+    {
+        refuseSending(5);
+        signIn(1, "TOKEN-A", notifications);
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+        return ofA;
     }
 
     bool hasShown(const QString &text) const { return f->shown.filter(text).size() > 0; }
@@ -313,15 +330,8 @@ private slots:
     {
         QFETCH(bool, secondLeavesWork);
         prepare();
-        // No send goes through until the test says so.
-        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
-        f->server().setReply(POST, answersPath(6), 503, R"({"message":"later"})");
-        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
-        f->server().setReply(POST, imagesPath(6), 503, R"({"message":"later"})");
-
-        signIn(1, "TOKEN-A", {41});
-        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
-        signOut();
+        refuseSending(6);
+        const Unsent ofA = leaveUnsentWorkOfA({41});
         QVERIFY2(hasShown(QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)),
                  qPrintable(f->shown.join('\n')));
 
@@ -375,11 +385,7 @@ private slots:
     void theOwnersDataComesBackWholeBeforeAnythingIsSent()
     {
         prepare();
-        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
-        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
-        signIn(1, "TOKEN-A");
-        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
-        signOut();
+        const Unsent ofA = leaveUnsentWorkOfA();
         signIn(2, "TOKEN-B");
         QVERIFY(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
         signOut();
@@ -430,11 +436,7 @@ private slots:
             QSKIP("this machine cannot mount a small file system");
         QVERIFY(renewIn(disk.path()));
         prepare();
-        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
-        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
-        signIn(1, "TOKEN-A");
-        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
-        signOut();
+        const Unsent ofA = leaveUnsentWorkOfA();
 
         // Room left for the sign-in's own small files, none for a copy of the database.
         const QString spare = QDir(disk.path()).filePath(QStringLiteral("spare"));
@@ -489,14 +491,9 @@ private slots:
     {
         QFETCH(QString, killedAt);
         prepare();
-        for (int executionId : {5, 6}) {
-            f->server().setReply(POST, answersPath(executionId), 503, R"({"message":"later"})");
-            f->server().setReply(POST, imagesPath(executionId), 503, R"({"message":"later"})");
-        }
         // Each has left work unsent: B's is aside while A works.
-        signIn(1, "TOKEN-A", {41});
-        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
-        signOut();
+        refuseSending(6);
+        const Unsent ofA = leaveUnsentWorkOfA({41});
         bool recordedBeforeTheSetAside = false;
         QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, [&] {
             const boost::optional<AccountSwitch> record = f->settings()->accountSwitch();
@@ -610,11 +607,7 @@ private slots:
             QSKIP("this machine cannot mount a small file system");
         QVERIFY(renewIn(disk.path()));
         prepare();
-        f->server().setReply(POST, answersPath(5), 503, R"({"message":"later"})");
-        f->server().setReply(POST, imagesPath(5), 503, R"({"message":"later"})");
-        signIn(1, "TOKEN-A", {41});
-        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
-        signOut();
+        const Unsent ofA = leaveUnsentWorkOfA({41});
         storeSwitchCutShort(AccountSwitch::Phase::SettingAside);
 
         QVERIFY(disk.fill());

@@ -384,7 +384,6 @@ QString LoginViewModel::notBroughtBackText()
               "телефоне.");
 }
 
-
 bool LoginViewModel::setAsidePreviousAccount()
 {
     const UnsentWork work = AccountDataShelf::unsentWork();
