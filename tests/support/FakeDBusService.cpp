@@ -170,6 +170,7 @@ std::unique_ptr<FakeDBusService> FakeDBusService::peerServer(const QString &addr
                                                              const QString &interface)
 {
     std::unique_ptr<FakeDBusService> service(new FakeDBusService(path, interface));
+    service->m_peerServer = true;
     FakeDBusObject *object = service->m_object;
     // Made in the service's thread, so peers are accepted while the test's thread blocks in a call.
     QMetaObject::invokeMethod(
@@ -190,6 +191,17 @@ std::unique_ptr<FakeDBusService> FakeDBusService::peerServer(const QString &addr
 
 FakeDBusService::~FakeDBusService()
 {
+    if (m_peerServer) {
+        // Qt's bus thread destroys a dropped peer connection, and a deleted server's own connection, later, and
+        // races whoever frees what they still point at: a peer connection calls into the object registered on
+        // it while the object is being deleted here, and a server's connection can be destroyed while the
+        // server's destructor still holds its lock. Either ends the test process with a crash or a hang after
+        // its last test. So nothing of a peer server is let go: only its thread stops, so no call is answered
+        // any more, and the bus thread closes the peer connections as the process ends, with the object alive.
+        m_thread.quit();
+        m_thread.wait();
+        return;
+    }
     if (!m_connectionName.isEmpty()) {
         QDBusConnection connection(m_connectionName);
         connection.unregisterService(m_serviceName);

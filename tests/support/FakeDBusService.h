@@ -34,7 +34,11 @@ public:
     /** Owns `serviceName` on a connection of its own to the bus and serves `path` there. */
     FakeDBusService(const QString &serviceName, const QString &path, const QString &interface,
                     Bus bus = Bus::Session, Paths paths = Paths::Node);
-    /** Listens on the peer-to-peer `address` ("unix:path=..."); every peer sees the object at `path`. */
+    /**
+     * Listens on the peer-to-peer `address` ("unix:path=..."); every peer sees the object at `path`. Destroying
+     * it only stops its thread: the server, its peers and its object stay until the process ends (see the
+     * destructor).
+     */
     static std::unique_ptr<FakeDBusService> peerServer(const QString &address, const QString &path,
                                                        const QString &interface);
     ~FakeDBusService();
@@ -78,6 +82,7 @@ private:
     QString m_serviceName;
     QString m_connectionName;
     bool m_serving = false;
+    bool m_peerServer = false;
     QThread m_thread;
     FakeDBusObject *m_object = nullptr;
 };
