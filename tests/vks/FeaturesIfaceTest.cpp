@@ -119,8 +119,8 @@ private slots:
         QFETCH(QString, key);
         QFETCH(float, volume);
 
-        // One audio server for all rows: tearing a peer server down while the bus thread still handles the
-        // last client's departure is a race inside Qt D-Bus, and not what these rows are about.
+        // One audio server for all rows: a peer server is not torn down before the process ends (Qt D-Bus
+        // races its own bus thread there), so its address stays taken.
         QString address = QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("absent"));
         if (audioBus) {
             if (!m_mainVolume) {
