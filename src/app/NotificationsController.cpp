@@ -10,6 +10,7 @@
 #include "network/NetworkText.h"
 #include "platform/AuroraApplication.h"
 #include "platform/nemo/Notification.h"
+#include "platform/nemo/NotificationActions.h"
 #include "platform/push/Client.h"
 
 #include <QCoreApplication>
@@ -67,11 +68,13 @@ NotificationsController::NotificationsController(QObject *parent, const QStringL
             [] { qWarning() << "Push system have problems with registrationId"; });
     connect(m_pushClient, &Client::notifications, this, &NotificationsController::onPushNotifications);
 
+    // Heard from the notifications' own bookkeeping, after the notification's action was called: closing it
+    // here first would take that action away.
+    connect(NotificationActions::instance(), &NotificationActions::actionInvoked, this,
+            &NotificationsController::actionInvoked);
     // Subscribed without asking the service anything: one that hangs must not hold up the start, and one
     // that starts later is heard too.
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("ActionInvoked"), this,
-                SLOT(actionInvoked(uint, QString)));
     bus.connect(kNotificationsName, kNotificationsPath, kNotificationsName, QStringLiteral("NotificationClosed"), this,
                 SLOT(notificationClosed(uint, uint)));
 }
@@ -169,7 +172,7 @@ void NotificationsController::actionInvoked(uint id, QString action_key)
     qInfo() << "actionInvoked";
     qInfo() << id << action_key;
     m_pushId = id;
-    // The platform calls the notification's own action from this same signal; close it only after that.
+    // Closed from the event loop, so that what the tap started runs first.
     QTimer::singleShot(0, this, [id] {
         const QList<Notification *> shown = Notification::notifications(QCoreApplication::applicationName());
         for (Notification *notification : shown) {

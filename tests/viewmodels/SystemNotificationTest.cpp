@@ -6,6 +6,7 @@
 #include "app/ControlService.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "platform/nemo/Notification.h"
+#include "platform/nemo/NotificationActions.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -83,6 +84,33 @@ private slots:
         service.invokeAction(100, QStringLiteral("other"));
         QTest::qWait(200);
         QCOMPARE(showGui.count(), 1);
+    }
+
+    // The program closes a tapped notification as soon as it hears of the tap. However soon that is, the
+    // notification's own action has been called by then.
+    void aNotificationClosedAsItsTapIsHeardStillWakesTheProgram()
+    {
+        FakeNotificationService service;
+        QObject application;
+        auto *control = new ControlService(&application);
+        QSignalSpy showGui(control, &ControlService::showGui);
+        InfoConnectionsModel info;
+        info.showSystemNotification(QStringLiteral("Идет запись трека"));
+        QTRY_VERIFY(isShown(100));
+
+        QObject listener;
+        connect(NotificationActions::instance(), &NotificationActions::actionInvoked, &listener, [](uint id) {
+            const QList<Notification *> shown = Notification::notifications(QCoreApplication::applicationName());
+            for (Notification *notification : shown) {
+                if (notification->replacesId() == id)
+                    notification->close();
+            }
+            qDeleteAll(shown);
+        });
+        service.invokeAction(100, QStringLiteral("default"));
+        QTRY_COMPARE(service.closed(), QList<uint>({100}));
+        QTRY_COMPARE(showGui.count(), 1);
+        QVERIFY(!isShown(100));
     }
 
     void eachCallersIdKeepsItsOwnNotification()

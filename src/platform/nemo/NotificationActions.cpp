@@ -197,6 +197,12 @@ void NotificationActions::forget(uint serviceId)
 
 void NotificationActions::onActionInvoked(uint id, const QString &actionKey)
 {
+    callRemoteAction(id, actionKey);
+    emit actionInvoked(id, actionKey);
+}
+
+void NotificationActions::callRemoteAction(uint id, const QString &actionKey) const
+{
     const auto found = m_published.constFind(id);
     if (found == m_published.constEnd())
         return;

@@ -60,6 +60,14 @@ public:
     void forget(uint serviceId);
     const QHash<uint, Published> &published() const { return m_published; }
 
+signals:
+    /**
+     * The user invoked the action `actionKey` of the service's notification `id`. Emitted once the
+     * notification's own remote action, if this process published one, has been called: a listener may
+     * close the notification at once without taking its action away.
+     */
+    void actionInvoked(uint id, const QString &actionKey);
+
 private slots:
     void onActionInvoked(uint id, const QString &actionKey);
     void onNotificationClosed(uint id, uint reason);
@@ -78,6 +86,7 @@ private:
     NotificationActions();
 
     void send(uint callerId, const Queued &request);
+    void callRemoteAction(uint id, const QString &actionKey) const;
     void onPublishAnswered(QDBusPendingCallWatcher *watcher, uint callerId, const Queued &request);
     void sendClose(uint callerId);
     /** Sends what waited behind the caller's answered publish, up to the next publish. */
