@@ -126,6 +126,15 @@ void save(LocalStorage &storage, ComponentAttachmentRepository &attachments, con
         say(QStringLiteral("failed %1").arg(step.value));
 }
 
+/**
+ * A folder for the child's settings inside the data folder it was given, which the test removes: the tests kill
+ * the child, and a folder of its own in the system's temporary folder would stay behind at every kill.
+ */
+QString settingsFolderTemplate()
+{
+    return QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath(QStringLiteral("settings-XXXXXX"));
+}
+
 /** No position source: photos are stamped with an unknown position, as on a phone without a fix. */
 GeoManagerOptions withoutPositionSource(const QString &cellFolder)
 {
@@ -143,7 +152,7 @@ GeoManagerOptions withoutPositionSource(const QString &cellFolder)
 int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseManager &database, const QString &mode,
                 int port)
 {
-    QTemporaryDir settingsFolder;
+    QTemporaryDir settingsFolder(settingsFolderTemplate());
     QFile deployment(settingsFolder.filePath(QStringLiteral("deployment.ini")));
     if (!deployment.open(QIODevice::WriteOnly))
         return 2;
@@ -270,7 +279,7 @@ int main(int argc, char **argv)
         return 2;
     const std::uint32_t seed = arguments.value(4).toUInt();
     const int start = arguments.value(5).toInt();
-    QTemporaryDir settingsFolder;
+    QTemporaryDir settingsFolder(settingsFolderTemplate());
     SettingsStore settings(settingsFolder.filePath(QStringLiteral("user.ini")),
                            settingsFolder.filePath(QStringLiteral("deployment.ini")));
     GeoManager geoManager(&settings, nullptr, withoutPositionSource(settingsFolder.path()));
