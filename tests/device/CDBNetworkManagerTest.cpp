@@ -153,7 +153,6 @@ private slots:
         CDBService *route = manager.defaultRoute();
         QSignalSpy routeChanged(&manager, &CDBNetworkManager::defaultRouteChanged);
         QSignalSpy wifiChanged(&manager, &CDBNetworkManager::connectedWifiChanged);
-
         m_connman->announceChanged({wifiPath, ethernetPath});
         QTRY_COMPARE(routeChanged.count(), 1);
         QCOMPARE(manager.defaultRoute(), route);

@@ -220,10 +220,13 @@ void FakeConnman::settle(int rounds) const
 {
     for (int round = 0; round < rounds; ++round) {
         // Answers come back in the order of their questions: once this one is back, every earlier one is
-        // on the client's event queue, and the loop run hands it over.
+        // on the client's event queue. An answer that came before the client made its watcher takes two
+        // turns of the loop to reach it: the watcher's helper is told on the first, and tells the watcher
+        // on the second, since what a turn posts waits for the next one.
         QDBusConnection::systemBus().call(
             QDBusMessage::createMethodCall(QStringLiteral("net.connman"), QStringLiteral("/"), ManagerInterface,
                                            QStringLiteral("GetProperties")));
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 }
