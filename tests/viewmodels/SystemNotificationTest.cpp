@@ -99,14 +99,9 @@ private slots:
         QTRY_VERIFY(isShown(100));
 
         QObject listener;
-        connect(NotificationActions::instance(), &NotificationActions::actionInvoked, &listener, [](uint id) {
-            const QList<Notification *> shown = Notification::notifications(QCoreApplication::applicationName());
-            for (Notification *notification : shown) {
-                if (notification->replacesId() == id)
-                    notification->close();
-            }
-            qDeleteAll(shown);
-        });
+        // Closed as the controller closes it, through the id the tap names, only at once.
+        connect(NotificationActions::instance(), &NotificationActions::actionInvoked, &listener,
+                [](uint id) { NotificationActions::instance()->close(id); });
         service.invokeAction(100, QStringLiteral("default"));
         QTRY_COMPARE(service.closed(), QList<uint>({100}));
         QTRY_COMPARE(showGui.count(), 1);
