@@ -309,10 +309,14 @@ private slots:
     {
         QTest::addColumn<bool>("inspectorAnswers");
         QTest::addColumn<int>("restarts");
+        // The channel reopens between two restarts, but its frames are lost until the sender gives them up.
+        QTest::addColumn<bool>("resendsRunOut");
         for (bool inspectorAnswers : {true, false}) {
             const char *side = inspectorAnswers ? "the inspector's" : "the control person's";
             for (int restarts : {1, 2, 3})
-                QTest::addRow("%s answer, %d restarts", side, restarts) << inspectorAnswers << restarts;
+                QTest::addRow("%s answer, %d restarts", side, restarts) << inspectorAnswers << restarts << false;
+            QTest::addRow("%s answer, 2 restarts, the resends run out between them", side)
+                << inspectorAnswers << 2 << true;
         }
     }
 
@@ -320,6 +324,7 @@ private slots:
     {
         QFETCH(bool, inspectorAnswers);
         QFETCH(int, restarts);
+        QFETCH(bool, resendsRunOut);
         Conference conference;
         QVERIFY(conference.connect());
         conference.agreeOn({1}, T - 60);
@@ -332,6 +337,18 @@ private slots:
         answering.choose({3}, T);
         QTRY_VERIFY(answering.api->blocksSent() > before);
         QCOMPARE(answering.pending(), 1);
+        if (resendsRunOut) {
+            answering.session->stopVKSForRestart();
+            QTRY_COMPARE(answering.restarted, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answering.pending(), 0, 60000);
+            answering.loseFrames(false);
+            answering.session->stopVKSForRestart();
+            QTRY_COMPARE(answering.restarted, 2);
+            QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+            QVERIFY(conference.bothHold({3}));
+            QCOMPARE(applied.count(), 1);
+            return;
+        }
         answering.loseFrames(false);
 
         // The weak network: each start of the library hangs until the watchdog stops it for the next restart;
