@@ -136,6 +136,35 @@ private slots:
         QCOMPARE(ActivitiesListFixture::query(asked.last(), "view_type"), QStringLiteral("completed"));
     }
 
+    void aPageAfterActivitiesCameAndWentListsEachOnce()
+    {
+        ActivitiesListFixture fixture;
+        // The server's activities, newest first, in pages of three.
+        QStringList served{"P9", "P8", "P7", "P6", "P5", "P4", "P3", "P2"};
+        const auto rowsOf = [&](int page) {
+            QJsonArray rows;
+            for (const QString &id : served.mid(page * 3, 3))
+                rows.append(activityJson(id));
+            return rows;
+        };
+        const auto loadPage = [&](int page) {
+            fixture.server().setReply(QStringLiteral("GET"), listPath, 200, pageOf(rowsOf(page)));
+            const int closed = fixture.events.count(QStringLiteral("idle"));
+            invoke(&fixture.list, "loadActivitiesPage", {page});
+            return QTest::qWaitFor([&] { return fixture.events.count(QStringLiteral("idle")) > closed; }, 5000);
+        };
+        QVERIFY(fixture.open(&fixture.list, rowsOf(0)));
+        QCOMPARE(ActivitiesListFixture::ids(fixture.list), (QStringList{"P9", "P8", "P7"}));
+        // An activity is assigned: the next page starts with the last one of the page before.
+        served.prepend(QStringLiteral("P10"));
+        QVERIFY(loadPage(1));
+        // One not listed yet is withdrawn.
+        served.removeOne(QStringLiteral("P3"));
+        QVERIFY(loadPage(2));
+        QCOMPARE(ActivitiesListFixture::ids(fixture.list), (QStringList{"P9", "P8", "P7", "P6", "P5", "P4", "P2"}));
+        QVERIFY(fixture.busyBalanced());
+    }
+
     void aServerErrorFallsBackToTheDownloadedActivities()
     {
         ActivitiesListFixture fixture;

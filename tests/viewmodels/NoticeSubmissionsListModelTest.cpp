@@ -129,6 +129,39 @@ private slots:
         QCOMPARE(screen.model.rowCount(), 13);
     }
 
+    void aPageAfterSubmissionsCameAndWentListsEachOnce()
+    {
+        SubmissionsScreen screen;
+        // The server's submissions, newest first: s24 .. s0, in pages of ten counted from 1.
+        QStringList submissions;
+        for (int i = 24; i >= 0; --i)
+            submissions << QStringLiteral("s%1").arg(i);
+        const auto serve = [&](int page) {
+            QJsonArray rows;
+            for (const QString &id : submissions.mid((page - 1) * 10, 10))
+                rows.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("status"), QStringLiteral("in_process")}});
+            screen.reply(kGet, submissionsPath("K"), QJsonDocument(rows).toJson(QJsonDocument::Compact));
+        };
+        serve(1);
+        QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "loadSubmissions", {QStringLiteral("K")}); }));
+        // A submission is made elsewhere: the next page starts with the last one of the page before.
+        submissions.prepend(QStringLiteral("s25"));
+        serve(2);
+        QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "loadSubmissionsNextPage"); }));
+        // One not listed yet is deleted.
+        submissions.removeOne(QStringLiteral("s3"));
+        serve(3);
+        QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "loadSubmissionsNextPage"); }));
+        QCOMPARE(screen.server().lastRequest().target, QByteArray("/api/v3/notices/K/submissions?page=3&per_page=10"));
+
+        QStringList expected;
+        for (int i = 24; i >= 0; --i) {
+            if (i != 3)
+                expected << QStringLiteral("s%1").arg(i);
+        }
+        QCOMPARE(screen.ids(), expected);
+    }
+
     void rolesShowStatusTextsAndDays()
     {
         SubmissionsScreen screen;

@@ -38,6 +38,7 @@ private slots:
         QCOMPARE(model.property("unseenCount").toInt(), 4);
 
         for (int expectedPage = 1; expectedPage <= 2; ++expectedPage) {
+            fixture.replyPage({notificationJson(1 + expectedPage, fixture.daysAgo(expectedPage))}, 3, 4);
             QVERIFY(fixture.loadMore(model));
             QCOMPARE(fixture.historyQueries().constLast(), QStringLiteral("page=%1&updated_from=0").arg(expectedPage));
             QCOMPARE(model.rowCount(), expectedPage + 1);
@@ -48,6 +49,34 @@ private slots:
                  (QStringList{"page=0&updated_from=0", "page=1&updated_from=0", "page=2&updated_from=0"}));
         QCOMPARE(fixture.events.count("busy"), 3);
         QCOMPARE(fixture.events.count("idle"), 3);
+    }
+
+    void aPageAfterItemsCameAndWentListsEachOnce()
+    {
+        NotificationsFixture fixture(&m_database);
+        NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
+        // The server's history, newest first, in pages of two.
+        QList<int> history{10, 9, 8, 7, 6, 5, 4};
+        const auto serve = [&](int page) {
+            QList<QJsonObject> items;
+            for (int id : history.mid(page * 2, 2))
+                items << notificationJson(id, fixture.daysAgo(0));
+            fixture.replyPage(items, (history.size() + 1) / 2, 0);
+        };
+        serve(0);
+        QVERIFY(fixture.load(model));
+        // A notification arrives: the next page starts with the last one of the page before.
+        history.prepend(11);
+        serve(1);
+        QVERIFY(fixture.loadMore(model));
+        // One not listed yet goes.
+        history.removeOne(6);
+        serve(2);
+        QVERIFY(fixture.loadMore(model));
+        serve(3);
+        QVERIFY(fixture.loadMore(model));
+        QCOMPARE(fixture.historyQueries().size(), 4);
+        QCOMPARE(column(&model, "notificationId"), (QVariantList{10, 9, 8, 7, 5, 4}));
     }
 
     void emptyNextPageStillTakesPagingAndCount()

@@ -233,11 +233,13 @@ private slots:
         QTest::addColumn<int>("passedAcknowledgement");
         QTest::addColumn<bool>("clearAfterSending");
         QTest::addColumn<int>("sendings");
+        // Given up without an acknowledgement: the peer may not have it.
+        QTest::addColumn<bool>("unacknowledged");
 
-        QTest::newRow("every acknowledgement lost") << 0 << false << 10;
-        QTest::newRow("the third let through") << 3 << false << 3;
-        QTest::newRow("the first let through") << 1 << false << 1;
-        QTest::newRow("cleared at once") << 0 << true << 1;
+        QTest::newRow("every acknowledgement lost") << 0 << false << 10 << true;
+        QTest::newRow("the third let through") << 3 << false << 3 << false;
+        QTest::newRow("the first let through") << 1 << false << 1 << false;
+        QTest::newRow("cleared at once") << 0 << true << 1 << false;
     }
 
     void resendsUntilAcknowledged()
@@ -245,10 +247,11 @@ private slots:
         QFETCH(int, passedAcknowledgement);
         QFETCH(bool, clearAfterSending);
         QFETCH(int, sendings);
+        QFETCH(bool, unacknowledged);
 
         TransportPair pair;
         pair.passAcknowledgement = [passedAcknowledgement](int number) { return number == passedAcknowledgement; };
-        pair.a->sendMessage(R"({"type":"participant-info"})");
+        const QByteArray digest = pair.a->sendMessage(R"({"type":"participant-info"})");
         if (clearAfterSending)
             pair.a->clear();
 
@@ -257,6 +260,13 @@ private slots:
         QCOMPARE(pair.sendings, sendings);
         // A lost acknowledgement makes the peer handle the same text again.
         QCOMPARE(pair.delivered.size(), sendings);
+        QVERIFY(!pair.a->isPending(digest));
+        QCOMPARE(pair.a->isUnacknowledged(digest), unacknowledged);
+        if (unacknowledged) {
+            // An acknowledgement that comes after all settles it; so does a clear.
+            pair.a->onFrame(pair.acknowledgements.last());
+            QVERIFY(!pair.a->isUnacknowledged(digest));
+        }
     }
 
     void digestsIdentifyMessages()

@@ -298,7 +298,8 @@ void DataChannelMessageParser::onSessionStopping()
 {
     if (m_isControlPerson && m_detector->isConnected())
         sendParticipantInfo(currentPosition());
-    m_sentAnswers.hold([this](const QByteArray &digest) { return m_transport->isPending(digest); });
+    // An answer whose resends ran out on a weak network was never acknowledged either: it is held as well.
+    m_sentAnswers.hold([this](const QByteArray &digest) { return m_transport->isUnacknowledged(digest); });
     clearTransport();
 }
 

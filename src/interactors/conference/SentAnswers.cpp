@@ -51,12 +51,12 @@ void SentAnswers::sent(const QByteArray &digest, const AnsweredComponentData &an
     entry.order = ++m_sentCount;
 }
 
-void SentAnswers::hold(const std::function<bool(const QByteArray &digest)> &pending)
+void SentAnswers::hold(const std::function<bool(const QByteArray &digest)> &unacknowledged)
 {
     for (auto entry = m_answers.begin(); entry != m_answers.end();) {
         if (entry->second.digest.isEmpty()) {
             ++entry;
-        } else if (pending(entry->second.digest)) {
+        } else if (unacknowledged(entry->second.digest)) {
             entry->second.digest.clear();
             ++entry;
         } else {

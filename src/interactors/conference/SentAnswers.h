@@ -31,10 +31,11 @@ public:
     /** An answer just sent, named by the digest of its message; it replaces the one sent before for its uuid. */
     void sent(const QByteArray &digest, const AnsweredComponentData &answer);
     /**
-     * The channel drops its waiting messages: the answers whose message still waits (pending says which)
-     * are held, the acknowledged ones forgotten. Answers held before and not yet sent again stay held.
+     * The channel drops its waiting messages: the answers whose message the peer has not acknowledged
+     * (unacknowledged says which: still resent, or given up) are held, the acknowledged ones forgotten.
+     * Answers held before and not yet sent again stay held.
      */
-    void hold(const std::function<bool(const QByteArray &digest)> &pending);
+    void hold(const std::function<bool(const QByteArray &digest)> &unacknowledged);
     /** The held answers by end time, in the order they were sent within one; none is held afterwards. */
     QList<AnsweredComponentData> takeHeld();
     void clear();

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDebug>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -70,7 +71,10 @@ bool AnswerWriter::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
     // The row and a polygon's points are one answer: both are kept, or neither.
     SqlTransaction transaction;
     AnsweredComponentData row = rows.last();
-    row.endTime = nowInSeconds();
+    // The conference's peer keeps the answer with the later end time, and the replaced one may carry the
+    // peer's clock or this phone's before it was set back: an edit is stamped past it, so that it wins there
+    // too (a second past, as the peer hands a tie to the inspector's side).
+    row.endTime = std::max(nowInSeconds(), row.endTime + 1);
     AnswerColumns::write(*answer, row);
     if (answer->typeId() == Answer::Polygon) {
         QList<AnsweredGeoPointData> points;

@@ -6,6 +6,7 @@
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
 #include "storage/settings/SettingsStore.h"
+#include "viewmodels/lists/PagedRows.h"
 #include "viewmodels/tasks/ActivityModel.h"
 
 #include <QDateTime>
@@ -235,8 +236,12 @@ void ActivitiesListModel::loadActivitiesPage(int pageNumber, QString search)
     QPointer<ActivitiesListModel> self(this);
     loadActivities(
         m_activityTypeId,
-        [self](const QList<ServerActivityData> &activities) {
-            if (!self || activities.isEmpty())
+        [self](const QList<ServerActivityData> &page) {
+            if (!self)
+                return;
+            const QList<ServerActivityData> activities = PagedRows::unlisted(
+                self->m_activities, page, [](const ServerActivityData &activity) { return activity.id; });
+            if (activities.isEmpty())
                 return;
             const int count = self->m_activities.size();
             self->beginInsertRows(QModelIndex(), count, count + activities.size() - 1);

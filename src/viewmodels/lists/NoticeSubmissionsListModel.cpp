@@ -6,6 +6,7 @@
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/notices/NoticesInteractor.h"
 #include "storage/settings/SettingsStore.h"
+#include "viewmodels/lists/PagedRows.h"
 
 #include <QDebug>
 #include <QHash>
@@ -223,11 +224,15 @@ void NoticeSubmissionsListModel::requestPage(bool firstPage)
                 self->beginResetModel();
                 self->m_submissions = page;
                 self->endResetModel();
-            } else if (!page.isEmpty()) {
-                const int count = self->m_submissions.size();
-                self->beginInsertRows(QModelIndex(), count, count + page.size() - 1);
-                self->m_submissions.append(page);
-                self->endInsertRows();
+            } else {
+                const QList<ServerSubmissionData> fresh = PagedRows::unlisted(
+                    self->m_submissions, page, [](const ServerSubmissionData &submission) { return submission.id; });
+                if (!fresh.isEmpty()) {
+                    const int count = self->m_submissions.size();
+                    self->beginInsertRows(QModelIndex(), count, count + fresh.size() - 1);
+                    self->m_submissions.append(fresh);
+                    self->endInsertRows();
+                }
             }
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
         },

@@ -5,6 +5,7 @@
 #include "common/utils/FormatUtils.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/notifications/NotificationsInteractor.h"
+#include "viewmodels/lists/PagedRows.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -58,10 +59,14 @@ void NotificationsModel::requestPage(int page, bool append)
                 return;
             }
             if (append) {
-                if (!notifications.isEmpty()) {
+                const QList<NotificationItem> fresh =
+                    PagedRows::unlisted(self->m_notifications, notifications, [](const NotificationItem &item) {
+                        return item.id != 0 ? QString::number(item.id) : QString();
+                    });
+                if (!fresh.isEmpty()) {
                     const int first = self->m_notifications.size();
-                    self->beginInsertRows(QModelIndex(), first, first + notifications.size() - 1);
-                    self->m_notifications.append(notifications);
+                    self->beginInsertRows(QModelIndex(), first, first + fresh.size() - 1);
+                    self->m_notifications.append(fresh);
                     self->endInsertRows();
                 }
             } else {

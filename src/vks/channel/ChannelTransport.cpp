@@ -50,6 +50,11 @@ bool ChannelTransport::isPending(const QByteArray &digest) const
     return m_sender->isPending(digest);
 }
 
+bool ChannelTransport::isUnacknowledged(const QByteArray &digest) const
+{
+    return m_sender->isUnacknowledged(digest);
+}
+
 void ChannelTransport::sendFrame(const QByteArray &frame)
 {
     if (m_frameOut)

@@ -37,6 +37,8 @@ public:
     void forget(const QByteArray &digest);
     /** Whether a message sent is still waiting for its acknowledgement. */
     bool isPending(const QByteArray &digest) const;
+    /** Whether a message sent since the last clear has had no acknowledgement, resent still or given up. */
+    bool isUnacknowledged(const QByteArray &digest) const;
     void sendFrame(const QByteArray &frame);
     void deliverText(const QByteArray &text);
     /** The id sent in acknowledgements; -1 while nobody is signed in. */

@@ -65,6 +65,7 @@ QByteArray Sender::zipFromQByteArray(const QByteArray &message)
 void Sender::forget(const QByteArray &digest)
 {
     m_pending.remove(digest);
+    m_givenUp.remove(digest);
     if (m_pending.isEmpty())
         m_resendTimer.stop();
 }
@@ -74,15 +75,23 @@ bool Sender::isPending(const QByteArray &digest) const
     return m_pending.contains(digest);
 }
 
+bool Sender::isUnacknowledged(const QByteArray &digest) const
+{
+    return m_pending.contains(digest) || m_givenUp.contains(digest);
+}
+
 void Sender::onAcknowledge(const QByteArray &frame)
 {
-    m_pending.remove(frame.mid(1, DigestLength));
+    const QByteArray digest = frame.mid(1, DigestLength);
+    m_pending.remove(digest);
+    m_givenUp.remove(digest);
 }
 
 void Sender::clear()
 {
     m_resendTimer.stop();
     m_pending.clear();
+    m_givenUp.clear();
 }
 
 int Sender::pendingCount() const
@@ -107,8 +116,10 @@ void Sender::resendMessageSlot()
         entry->deadline += m_settings.resendPeriodMs;
         sendFrames(QList<QByteArray>(entry->frames));
     }
-    for (const QByteArray &digest : qAsConst(dropped))
+    for (const QByteArray &digest : qAsConst(dropped)) {
         m_pending.remove(digest);
+        m_givenUp.insert(digest);
+    }
     armTimer();
 }
 

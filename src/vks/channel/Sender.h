@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 class ChannelTransport;
@@ -28,6 +29,8 @@ public:
     void forget(const QByteArray &digest);
     /** Whether the message is still waiting for its acknowledgement. */
     bool isPending(const QByteArray &digest) const;
+    /** Whether the message is pending, or was given up without an acknowledgement, since the last clear. */
+    bool isUnacknowledged(const QByteArray &digest) const;
     void onAcknowledge(const QByteArray &frame);
     void clear();
     int pendingCount() const;
@@ -58,5 +61,7 @@ private:
     ChannelSettingsData m_settings;
     GzipCompressor m_compressor;
     QMap<QByteArray, PendingEntry> m_pending;
+    /** No longer resent, yet never acknowledged: the peer may not have it. */
+    QSet<QByteArray> m_givenUp;
     QTimer m_resendTimer;
 };

@@ -7,6 +7,7 @@
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
+#include "engine/answers/choice/SingleChoiceAnswer.h"
 #include "device/track/TrackManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "storage/repositories/TaskRepository.h"
@@ -137,6 +138,15 @@ struct Phone
         operations->notifyVksAnswerChanged(Choice, value.toList());
     }
 
+    /** Saves the choice as the page's save button does: through the use case, then tells the conference. */
+    void save(const QVector<QVariant> &value)
+    {
+        activate();
+        const QSharedPointer<Answer> answer(new SingleChoiceAnswer(value.toList(), {}, {}));
+        QVERIFY(operations->saveAnswerAndRebuild(Choice, answer));
+        operations->notifyVksAnswerChanged(Choice, value.toList());
+    }
+
     AnsweredComponentData stored()
     {
         activate();
@@ -198,6 +208,12 @@ struct Conference
 };
 
 enum class Then { ChannelBack, Restart, PeerLeftAndRestart, NewConference, NewConferenceElsewhere };
+
+/** Seconds since the epoch on this machine's clock, which the phones' saves read. */
+qint64 nowSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
 
 } // namespace
 
@@ -287,6 +303,114 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return conference.settled(); }, 5000));
         QCOMPARE(answering.session->parser()->heldAnswerCount(), 0);
         QCOMPARE(other.value(), QVector<QVariant>{1});
+    }
+
+    void pendingAnswersOutliveEveryRestartBeforeTheChannelReopens_data()
+    {
+        QTest::addColumn<bool>("inspectorAnswers");
+        QTest::addColumn<int>("restarts");
+        // The channel reopens between two restarts, but its frames are lost until the sender gives them up.
+        QTest::addColumn<bool>("resendsRunOut");
+        for (bool inspectorAnswers : {true, false}) {
+            const char *side = inspectorAnswers ? "the inspector's" : "the control person's";
+            for (int restarts : {1, 2, 3})
+                QTest::addRow("%s answer, %d restarts", side, restarts) << inspectorAnswers << restarts << false;
+            QTest::addRow("%s answer, 2 restarts, the resends run out between them", side)
+                << inspectorAnswers << 2 << true;
+        }
+    }
+
+    void pendingAnswersOutliveEveryRestartBeforeTheChannelReopens()
+    {
+        QFETCH(bool, inspectorAnswers);
+        QFETCH(int, restarts);
+        QFETCH(bool, resendsRunOut);
+        Conference conference;
+        QVERIFY(conference.connect());
+        conference.agreeOn({1}, T - 60);
+        Phone &answering = inspectorAnswers ? conference.inspector : conference.control;
+        Phone &other = inspectorAnswers ? conference.control : conference.inspector;
+        QSignalSpy applied(other.session.get(), &VKSInteractor::notificationSetAnswer);
+
+        answering.loseFrames(true);
+        const int before = answering.api->blocksSent();
+        answering.choose({3}, T);
+        QTRY_VERIFY(answering.api->blocksSent() > before);
+        QCOMPARE(answering.pending(), 1);
+        if (resendsRunOut) {
+            answering.session->stopVKSForRestart();
+            QTRY_COMPARE(answering.restarted, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answering.pending(), 0, 60000);
+            answering.loseFrames(false);
+            answering.session->stopVKSForRestart();
+            QTRY_COMPARE(answering.restarted, 2);
+            QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+            QVERIFY(conference.bothHold({3}));
+            QCOMPARE(applied.count(), 1);
+            return;
+        }
+        answering.loseFrames(false);
+
+        // The weak network: each start of the library hangs until the watchdog stops it for the next restart;
+        // only the last one gets through and opens the channel.
+        answering.api->startDelayMs = 3600 * 1000;
+        const int starts = answering.api->callCount(QStringLiteral("start"));
+        for (int restart = 1; restart <= restarts; ++restart) {
+            if (restart == restarts)
+                answering.api->startDelayMs = 0;
+            answering.session->stopVKSForRestart();
+            QTRY_COMPARE(answering.api->callCount(QStringLiteral("start")), starts + restart);
+            if (restart < restarts) {
+                QCOMPARE(answering.restarted, 0);
+                QCOMPARE(answering.session->parser()->heldAnswerCount(), 1);
+            }
+        }
+        QTRY_COMPARE(answering.restarted, 1);
+
+        QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+        QCOMPARE(other.stored().endTime, T);
+        QVERIFY(conference.bothHold({3}));
+        QCOMPARE(answering.session->parser()->heldAnswerCount(), 0);
+        QCOMPARE(applied.count(), 1);
+    }
+
+    void anEditStandsOnBothPhonesWhateverTheirClocks_data()
+    {
+        QTest::addColumn<bool>("inspectorEdits");
+        QTest::addColumn<qint64>("replacedAhead");
+        // The replaced answer is stamped on the other phone, or on the editing phone before its clock was set
+        // back; either way its end time is ahead of the editing phone's clock by that many seconds.
+        QTest::addColumn<bool>("replacedHere");
+        for (bool inspectorEdits : {true, false}) {
+            const char *side = inspectorEdits ? "the inspector" : "the control person";
+            QTest::addRow("%s edits, the peer's clock two minutes ahead", side) << inspectorEdits << qint64(120)
+                                                                               << false;
+            QTest::addRow("%s edits again, its clock set back an hour", side) << inspectorEdits << qint64(3600)
+                                                                              << true;
+            QTest::addRow("%s edits, clocks in step", side) << inspectorEdits << qint64(-60) << false;
+            QTest::addRow("%s edits again, clocks in step", side) << inspectorEdits << qint64(-60) << true;
+        }
+    }
+
+    void anEditStandsOnBothPhonesWhateverTheirClocks()
+    {
+        QFETCH(bool, inspectorEdits);
+        QFETCH(qint64, replacedAhead);
+        QFETCH(bool, replacedHere);
+        Conference conference;
+        QVERIFY(conference.connect());
+        conference.agreeOn({1}, nowSeconds() - 600);
+        Phone &editing = inspectorEdits ? conference.inspector : conference.control;
+        Phone &replacing = replacedHere ? editing : (inspectorEdits ? conference.control : conference.inspector);
+
+        const qint64 replacedAt = nowSeconds() + replacedAhead;
+        replacing.choose({2}, replacedAt);
+        QVERIFY(conference.bothHold({2}));
+
+        editing.save({3});
+        QVERIFY(editing.stored().endTime > replacedAt);
+        QVERIFY(conference.bothHold({3}));
+        QCOMPARE(conference.inspector.stored().endTime, conference.control.stored().endTime);
     }
 
     void afterTheInspectorsRestartItsStateGoesAgainToTheAdmittedPeer_data()
