@@ -415,6 +415,10 @@ private slots:
         AnsweredComponentData dateTime;
         AnsweredComponentData time;
         AnsweredComponentData unreadable;
+        // The time pickers' form, which earlier phones sent as it was picked.
+        AnsweredComponentData pickedTime;
+        AnsweredComponentData paddedPickedTime;
+        AnsweredComponentData unreadableTime;
         {
             const TimeZoneGuard zone("UTC-3"); // three hours ahead of UTC
             dateTime = generated(ComponentType::DateTime);
@@ -423,11 +427,20 @@ private slots:
             m_builder->applyServerValue(time, QJsonValue("9:05:00"));
             unreadable = generated(ComponentType::DateTime);
             m_builder->applyServerValue(unreadable, QJsonValue("yesterday"));
+            pickedTime = generated(ComponentType::Time);
+            m_builder->applyServerValue(pickedTime, QJsonValue("9:05"));
+            paddedPickedTime = generated(ComponentType::Time);
+            m_builder->applyServerValue(paddedPickedTime, QJsonValue("09:05"));
+            unreadableTime = generated(ComponentType::Time);
+            m_builder->applyServerValue(unreadableTime, QJsonValue("25:99"));
         }
 
         QCOMPARE(dateTime.stringAnswer, QStringLiteral("2021-03-04 13:00:00"));
         QCOMPARE(time.stringAnswer, QStringLiteral("12:05:00"));
         QVERIFY(unreadable.stringAnswer.isEmpty());
+        QCOMPARE(pickedTime.stringAnswer, QStringLiteral("12:05:00"));
+        QCOMPARE(paddedPickedTime.stringAnswer, QStringLiteral("12:05:00"));
+        QVERIFY(unreadableTime.stringAnswer.isEmpty());
     }
 
     void photoValueReusesTheStoredAttachment()

@@ -205,6 +205,11 @@ private slots:
         QCOMPARE(storedRow(11).stringAnswer, utc);
         QVERIFY(m_storage->saveAnswer(text, QSharedPointer<Answer>(new CalendarAnswer(utc, boost::none))));
         QCOMPARE(storedRow(11).stringAnswer, utc);
+        // The local forms a value read from the server is kept in, the hour without its zero among them.
+        for (const QString &read : {QStringLiteral("2024-03-05 9:07:00"), QStringLiteral("2024-03-05 12:07:00")}) {
+            QVERIFY(m_storage->saveAnswer(text, QSharedPointer<Answer>(new CalendarAnswer(read, boost::none))));
+            QCOMPARE(storedRow(11).stringAnswer, read);
+        }
 
         const qint64 before = QDateTime::currentMSecsSinceEpoch() / 1000;
         QVERIFY(m_storage->saveAnswer(number, QSharedPointer<Answer>(new IntAnswer(42, boost::none))));

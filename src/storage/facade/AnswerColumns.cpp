@@ -1,4 +1,5 @@
 #include "AnswerColumns.h"
+#include "common/utils/FormatUtils.h"
 
 #include "engine/answers/AddressAnswer.h"
 #include "engine/answers/ChainManagerAnswer.h"
@@ -57,7 +58,9 @@ QString storedDateTime(const QString &text)
         dateTime = QDateTime::fromString(text, QStringLiteral("dd.MM.yyyy H:mm"));
     if (dateTime.isValid())
         return dateTime.toUTC().toString(Qt::ISODate);
-    if (QDateTime::fromString(text, Qt::ISODate).isValid())
+    // The forms earlier saves and the server's values left ("2024-03-05 9:07:00" among them): saving the
+    // answer again must not lose it.
+    if (QDateTime::fromString(text, Qt::ISODate).isValid() || parseDateTime(text).isValid())
         return text;
     return QString();
 }

@@ -1,6 +1,7 @@
 #include "AnsweredChainsFixture.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
+#include "TimeZoneGuard.h"
 
 #include "business/task_progress/progress/AnswersRequestWriter.h"
 #include "engine/answers/attachments/AudioAnswer.h"
@@ -194,8 +195,8 @@ private slots:
              QStringLiteral("2024-03-05")},
             {"date and time", itemWith(new CalendarAnswer(QStringLiteral("2024-03-05T09:07:00Z"), boost::none)),
              QStringLiteral("date_time"), QStringLiteral("2024-03-05T09:07:00Z")},
-            {"time", itemWith(new TimeAnswer(QStringLiteral("09:07"))), QStringLiteral("time"),
-             QStringLiteral("09:07")},
+            {"time", itemWith(new TimeAnswer(QStringLiteral("25:99"))), QStringLiteral("time"),
+             QStringLiteral("25:99")},
             {"empty date", itemWith(new DateAnswer(QString(), boost::none)), QStringLiteral("date"), QJsonValue()},
             {"float", itemWith(new FloatAnswer(2.5, boost::none)), QStringLiteral("float"), 2.5},
             {"int", itemWith(new IntAnswer(4, boost::none)), QStringLiteral("int"), 4},
@@ -227,6 +228,60 @@ private slots:
             QVERIFY2(testCase.item.typeWord == testCase.word, testCase.name);
             QVERIFY2(value == testCase.value, testCase.name);
         }
+    }
+
+    void dateAndTimeAnswersAreSentInUtc_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<int>("typeId");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sent");
+
+        // POSIX zones, whose sign is the other way round: "MSK-3" is three hours ahead of UTC.
+        const struct
+        {
+            const char *name;
+            QByteArray zone;
+            QString nineOhFive;
+            QString nineOhFiveOnTheFifth;
+        } zones[] = {
+            {"UTC+3", "MSK-3", QStringLiteral("06:05:00"), QStringLiteral("2024-03-05T06:05:00Z")},
+            {"UTC", "UTC0", QStringLiteral("09:05:00"), QStringLiteral("2024-03-05T09:05:00Z")},
+            {"UTC-5", "EST5", QStringLiteral("14:05:00"), QStringLiteral("2024-03-05T14:05:00Z")},
+        };
+        for (const auto &zone : zones) {
+            const auto row = [&zone](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(zone.name), QLatin1String(what))))
+                    << zone.zone;
+            };
+            row("time as picked") << int(Answer::Time) << QStringLiteral("9:05") << zone.nineOhFive;
+            row("time as read from the server") << int(Answer::Time) << QStringLiteral("09:05:00") << zone.nineOhFive;
+            row("time not a time") << int(Answer::Time) << QStringLiteral("25:99") << QStringLiteral("25:99");
+            row("date-time as picked, stored in UTC") << int(Answer::Calendar)
+                                                        << QStringLiteral("2024-03-05T09:05:00Z")
+                                                        << QStringLiteral("2024-03-05T09:05:00Z");
+            row("date-time as read from the server") << int(Answer::Calendar) << QStringLiteral("2024-03-05 9:05:00")
+                                                      << zone.nineOhFiveOnTheFifth;
+            row("date-time in the pickers' form") << int(Answer::Calendar) << QStringLiteral("05.03.2024 9:05")
+                                                   << zone.nineOhFiveOnTheFifth;
+            row("date-time with its own offset") << int(Answer::Calendar)
+                                                  << QStringLiteral("2024-03-05T09:05:00+01:00")
+                                                  << QStringLiteral("2024-03-05T08:05:00Z");
+            row("date-time unreadable") << int(Answer::Calendar) << QStringLiteral("вчера") << QStringLiteral("вчера");
+        }
+    }
+
+    void dateAndTimeAnswersAreSentInUtc()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(int, typeId);
+        QFETCH(QString, stored);
+        QFETCH(QString, sent);
+        const TimeZoneGuard guard(zone);
+        ComponentItem item = typeId == Answer::Time ? itemWith(new TimeAnswer(stored))
+                                                    : itemWith(new CalendarAnswer(stored, boost::none));
+        AnswersRequestWriter writer(m_storage);
+        QCOMPARE(json(writer.answerValue(item)), QJsonValue(sent));
     }
 
     void filesAndPointsAreReadFromStorage()

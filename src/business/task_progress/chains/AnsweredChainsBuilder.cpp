@@ -1,8 +1,8 @@
 #include "AnsweredChainsBuilder.h"
 
+#include "business/task_progress/progress/ServerTimeTexts.h"
 #include "business/task_progress/progress/StoredAnswersMirror.h"
 #include "common/utils/DeviceUtils.h"
-#include "common/utils/FormatUtils.h"
 #include "common/utils/JsonUtils.h"
 #include "engine/evaluator/Evaluator.h"
 #include "engine/state/ProgressStateContext.h"
@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTime>
 
 #include <algorithm>
 #include <limits>
@@ -45,29 +44,6 @@ ComponentIdItem keyOf(const AnsweredComponentData &answer)
 {
     return ComponentIdItem(answer.id, answer.chainId, answer.answeredPosition, answer.questionId,
                            answer.executionId, answer.sExecutionId);
-}
-
-// A text without a zone is UTC; the answer keeps the wall clock of this device.
-QString serverDateTimeToLocal(const QString &text)
-{
-    QDateTime dateTime = QDateTime::fromString(text, Qt::ISODate);
-    if (!dateTime.isValid()) {
-        const QDateTime parsed = parseDateTime(text);
-        if (!parsed.isValid())
-            return QString();
-        dateTime = QDateTime(parsed.date(), parsed.time(), Qt::UTC);
-    } else if (dateTime.timeSpec() == Qt::LocalTime) {
-        dateTime.setTimeSpec(Qt::UTC);
-    }
-    return dateTime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd H:mm:ss"));
-}
-
-QString serverTimeToLocal(const QString &text)
-{
-    const QTime time = QTime::fromString(text, QStringLiteral("H:mm:ss"));
-    if (!time.isValid())
-        return QString();
-    return time.addSecs(QDateTime::currentDateTime().offsetFromUtc()).toString();
 }
 
 } // namespace
@@ -513,13 +489,13 @@ void AnsweredChainsBuilder::applyServerValue(AnsweredComponentData &answer, cons
         applyAttachmentValue(answer, value);
         break;
     case ComponentType::DateTime: {
-        const QString local = serverDateTimeToLocal(value.toString());
+        const QString local = ServerTimeTexts::dateTimeToLocal(value.toString());
         if (!local.isEmpty())
             answer.stringAnswer = local;
         break;
     }
     case ComponentType::Time: {
-        const QString local = serverTimeToLocal(value.toString());
+        const QString local = ServerTimeTexts::timeToLocal(value.toString());
         if (!local.isEmpty())
             answer.stringAnswer = local;
         break;

@@ -4,6 +4,7 @@
 #include "api/answers/ServerPolygonValue.h"
 #include "api/answers/ServerTrackValue.h"
 #include "business/task_progress/progress/AnsweredChainLookups.h"
+#include "business/task_progress/progress/ServerTimeTexts.h"
 #include "engine/answers/AddressAnswer.h"
 #include "engine/answers/ChainManagerAnswer.h"
 #include "engine/answers/ComponentItem.h"
@@ -172,9 +173,11 @@ QVariant AnswersRequestWriter::answerValue(ComponentItem &item)
             return QVariant();
         return ids;
     }
-    case Answer::Date:
     case Answer::Calendar:
+        return answer->isEmpty() ? QVariant() : QVariant(ServerTimeTexts::dateTimeToServer(answer->stringAnswer()));
     case Answer::Time:
+        return answer->isEmpty() ? QVariant() : QVariant(ServerTimeTexts::timeToServer(answer->stringAnswer()));
+    case Answer::Date:
     case Answer::ExternalList:
     case Answer::ExternalCheckBox:
         return answer->isEmpty() ? QVariant() : QVariant(answer->stringAnswer());
