@@ -220,6 +220,8 @@ private slots:
             for (const QString &event : {QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")})
                 QVERIFY(exec(QStringLiteral("DROP TRIGGER %1_%2_revision").arg(table, event)));
         }
+        QVERIFY(exec(QStringLiteral("DROP TRIGGER signrequests_insert_revision")));
+        QVERIFY(exec(QStringLiteral("DROP TABLE takenrevision")));
         QVERIFY(exec(QStringLiteral("DROP TABLE executionrevision")));
         QVERIFY(exec(QStringLiteral("DROP TABLE fileattachmentdata")));
         QVERIFY(exec(ExecutionTableStatements::fileattachmentdata));
@@ -288,7 +290,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
