@@ -44,6 +44,9 @@ QString taskNotSavedText(const QVariant &task)
 
 const QString emptyUrlText = QStringLiteral("Attachment's url is empty");
 const QString emptyFileNameText = QStringLiteral("File name is empty");
+// The words the server gives a submission still being filled in: opened again, it goes on as a draft.
+const QStringList draftStatuses = {QStringLiteral("draft"), QStringLiteral("in_process"), QStringLiteral("in_progress")};
+
 const QStringList testListTypes = {QStringLiteral("TYPE_TESTS_IN_PROGRESS"), QStringLiteral("TYPE_TESTS_NEW"),
                                    QStringLiteral("TYPE_TESTS_MY")};
 
@@ -524,7 +527,7 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
     task.standardEntityId = -1;
     // Opened again, a submission keeps what the server says of it: a draft goes on as a draft, and one
     // holding answers the server has not taken is not moved among the sent ones.
-    if (executed && reply.execution.status.compare(QLatin1String("draft"), Qt::CaseInsensitive) != 0
+    if (executed && !draftStatuses.contains(reply.execution.status.trimmed(), Qt::CaseInsensitive)
         && (executionId <= 0 || !UnsentExecutions::holdsUnsent(executionId)))
         task.type = QStringLiteral("executed");
     if (!m_tasks->saveTask(task)) {
