@@ -79,21 +79,24 @@ private slots:
     }
 
     // Answered on the phone, left and opened again from its list: the inspector's answers are not among
-    // the sent ones, whatever the server's status says, and are still counted as unsent. Opened only,
-    // nothing is counted.
+    // the sent ones, even when the server lists the submission as sent meanwhile, and are still counted as
+    // unsent. Opened only, nothing is counted.
     void aSubmissionAnsweredAndOpenedAgainGoesOnWhereItWasLeft_data()
     {
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("statusAgain");
         QTest::addColumn<bool>("answered");
-        QTest::newRow("a draft answered") << QStringLiteral("in_process") << true;
-        QTest::newRow("sent earlier, answered again") << QStringLiteral("completed") << true;
-        QTest::newRow("a draft opened only") << QStringLiteral("in_process") << false;
-        QTest::newRow("sent, opened only") << QStringLiteral("completed") << false;
+        QTest::newRow("a draft answered") << QStringLiteral("in_process") << QStringLiteral("in_process") << true;
+        QTest::newRow("a draft answered, sent elsewhere meanwhile")
+            << QStringLiteral("in_process") << QStringLiteral("completed") << true;
+        QTest::newRow("a draft opened only") << QStringLiteral("in_process") << QStringLiteral("in_process") << false;
+        QTest::newRow("sent, opened only") << QStringLiteral("completed") << QStringLiteral("completed") << false;
     }
 
     void aSubmissionAnsweredAndOpenedAgainGoesOnWhereItWasLeft()
     {
         QFETCH(QString, status);
+        QFETCH(QString, statusAgain);
         QFETCH(bool, answered);
         TaskProgressFixture fixture;
         fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionWithStatus(status));
@@ -119,10 +122,12 @@ private slots:
             QVERIFY(fixture.storage()->saveAnswer(
                 key, QSharedPointer<StringAnswer>::create(QStringLiteral("written on the phone"), ValidationItem())));
 
+        QCOMPARE(AccountDataShelf::unsentWork().executions, answered ? 1 : 0);
+        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionWithStatus(statusAgain));
         QVERIFY(open(&sId));
         const QList<TaskItem> again = fixture.tasks->getTaskBySExecutionId(sId, -1);
         QCOMPARE(again.size(), 1);
-        QCOMPARE(again.first().type == QLatin1String("executed"), !answered && status == QLatin1String("completed"));
+        QCOMPARE(again.first().type == QLatin1String("executed"), !answered && statusAgain == QLatin1String("completed"));
         QCOMPARE(AccountDataShelf::unsentWork().executions, answered ? 1 : 0);
         if (answered)
             QCOMPARE(fixture.storage()->getAnsweredComponent(executionId, first.chainId, first.answeredPosition,
@@ -182,7 +187,8 @@ private slots:
         // The notice pages select the task by its string id alone and open it with standard entity -1.
         const QList<TaskItem> selected = fixture.tasks->getTaskBySExecutionId(sId, -1);
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(selected.first().type, QStringLiteral("executed"));
+        // The reply's submission is still in progress: it opens as a draft.
+        QVERIFY(selected.first().type != QLatin1String("executed"));
         REQUIRE_WRITTEN(fixture.progress.openExecution(selected.first().executionId, sId, -1));
         VaskReserveData opened;
         QVERIFY(fixture.progress.vaskReserveData(opened));

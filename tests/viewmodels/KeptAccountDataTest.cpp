@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 using MetaCall::invoke;
 
@@ -404,10 +405,24 @@ private:
         }
     }
 
+    /** One tick of the queue's retry timer, and its run to the end. */
+    void tickQueue()
+    {
+        QTimer *retry = f->progressViewModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        QVERIFY(retry);
+        QSignalSpy hidden(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 20000);
+    }
+
     /** The task list page's refresh: the server's lists, the completed one listing execution 5. */
     void refreshTaskLists()
     {
         f->replyFilters(filterSetReply());
+        // The server no longer lists the task among the inspector's own, and lists it as completed.
+        TestHttpServer::Reply none;
+        none.body = R"({"executions_available":[],"executions_assigned":[]})";
+        f->server().setNextReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), none);
         f->replyTasks(executionFiveListed);
         const int asked = f->completedTaskRequests();
         invoke(&f->taskListModel, "refreshTasks");
@@ -616,13 +631,8 @@ private slots:
         if (left == QLatin1String("given up") || left == QLatin1String("accepted")) {
             if (left == QLatin1String("accepted"))
                 acceptSending(5);
-            QTimer *retry = f->progressViewModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
-            QVERIFY(retry);
-            for (int tick = 1; tick <= 3 && !readyExecutions(f->progressInteractor).isEmpty(); ++tick) {
-                QSignalSpy hidden(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
-                QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
-                QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 20000);
-            }
+            for (int tick = 1; tick <= 3 && !readyExecutions(f->progressInteractor).isEmpty(); ++tick)
+                tickQueue();
             QVERIFY(readyExecutions(f->progressInteractor).isEmpty());
         }
         QCOMPARE(AccountDataShelf::unsentWork().executions, unsent ? 1 : 0);
@@ -634,7 +644,8 @@ private slots:
         QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type,
                  unsent ? QStringLiteral("my") : QStringLiteral("executed"));
         QCOMPARE(f->tasks.getTasksByStatuses({QStringLiteral("executed")}).isEmpty(), unsent);
-        QCOMPARE(listedAsOwn(), unsent ? QList<int>{5} : QList<int>());
+        // The own tab lists its executed tasks too: the task is found where it was left either way.
+        QCOMPARE(listedAsOwn(), QList<int>{5});
         QCOMPARE(AccountDataShelf::unsentWork().executions, unsent ? 1 : 0);
         QCOMPARE(readyExecutions(f->progressInteractor), left == QLatin1String("ready") ? QList<int>{5} : QList<int>());
 
@@ -662,11 +673,16 @@ private slots:
         REQUIRE_WRITTEN(f->storage.saveReserveData(ExecutionFixture::twoChains(5)));
         TaskItem task;
         task.executionId = 5;
-        task.type = QStringLiteral("executed");
+        task.type = QStringLiteral("my");
         REQUIRE_WRITTEN(f->tasks.saveTask(task));
         buildAnsweredChains(5);
         REQUIRE_WRITTEN(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
                                               QSharedPointer<StringAnswer>::create(QStringLiteral("sent"), ValidationItem())));
+        REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        acceptSending(5);
+        tickQueue();
+        QCOMPARE(answersSent(5).size(), 1);
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
         const QString viewed = writeFile(m_environment->data.filePath(QStringLiteral("media/5/photo/downloads/1.jpg")), "jpeg");
         f->shown.clear();
         signOut();

@@ -528,7 +528,7 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
     // Opened again, a submission keeps what the server says of it: a draft goes on as a draft, and one
     // holding answers the server has not taken is not moved among the sent ones.
     if (executed && !draftStatuses.contains(reply.execution.status.trimmed(), Qt::CaseInsensitive)
-        && (executionId <= 0 || !UnsentExecutions::holdsUnsent(executionId)))
+        && !UnsentExecutions::holdsUnsent(executionId))
         task.type = QStringLiteral("executed");
     if (!m_tasks->saveTask(task)) {
         error(taskNotSavedText(reply.execution.sId));
