@@ -32,7 +32,7 @@ VksTaskProgressHooks conferenceHooks(ApiRepository *apiRepository, TaskProgressI
     hooks.getTaskCoordinates = [taskProgress](int executionId, double &latitude, double &longitude) {
         return taskProgress->getTaskCoordinates(executionId, latitude, longitude);
     };
-    hooks.markTasksExecuted = [taskProgress](int executionId) { taskProgress->markTasksExecuted(executionId); };
+    hooks.markTasksExecuted = [taskProgress](int executionId) { return taskProgress->markTasksExecuted(executionId); };
     hooks.updateAnswerState = [taskProgress](int chainId, int answeredPosition, int executionId) {
         taskProgress->updateAnswerState(chainId, answeredPosition, executionId);
     };

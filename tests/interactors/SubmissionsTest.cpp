@@ -3,6 +3,9 @@
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
+#include "engine/answers/text/StringAnswer.h"
+#include "storage/database/AccountDataShelf.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -23,6 +26,16 @@ QByteArray submissionWithStandardEntity(const QJsonValue &standardEntityId)
     return QJsonDocument(reply).toJson();
 }
 
+/** The submission reply "exec-7f3a" with the server's status word given. */
+QByteArray submissionWithStatus(const QString &status)
+{
+    QJsonObject reply = QJsonDocument::fromJson(noticeSubmissionReply()).object();
+    QJsonObject execution = reply.value(QStringLiteral("execution")).toObject();
+    execution.insert(QStringLiteral("status"), status);
+    reply.insert(QStringLiteral("execution"), execution);
+    return QJsonDocument(reply).toJson();
+}
+
 } // namespace
 
 class SubmissionsTest : public QObject
@@ -32,20 +45,96 @@ class SubmissionsTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    void openedSubmissionIsStoredAsExecuted()
+    // Opened from its list, a submission is among the sent ones only when the server says it was sent: a
+    // draft goes on as a draft.
+    void openedSubmissionKeepsTheServersStatus_data()
     {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("executed");
+        QTest::newRow("sent") << QStringLiteral("completed") << true;
+        QTest::newRow("refused after sending") << QStringLiteral("error") << true;
+        QTest::newRow("in process") << QStringLiteral("in_process") << false;
+        QTest::newRow("in progress") << QStringLiteral("in_progress") << false;
+        QTest::newRow("a draft") << QStringLiteral("draft") << false;
+        QTest::newRow("a draft in capitals") << QStringLiteral("Draft") << false;
+    }
+
+    void openedSubmissionKeepsTheServersStatus()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, executed);
         TaskDetailsFixture fixture;
-        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, noticeSubmissionReply(true));
+        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionWithStatus(status));
         QString executionId;
         QVERIFY(settles([&](auto done, auto error) {
             fixture.interactor->getSubmissionAnswers(QStringLiteral("N1"), QStringLiteral("S1"),
                                                      storing(&executionId, done), error);
         }));
         QCOMPARE(executionId, QStringLiteral("exec-7f3a"));
-        QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT type FROM taskdbitem")),
-                 QVariantList{QStringLiteral("executed")});
+        const QVariantList types = DatabaseFixture::column(QStringLiteral("SELECT type FROM taskdbitem"));
+        QCOMPARE(types.size(), 1);
+        QCOMPARE(types.first().toString() == QLatin1String("executed"), executed);
         QCOMPARE(DatabaseFixture::column(QStringLiteral("SELECT sId FROM executiondata")),
                  QVariantList{executionId});
+    }
+
+    // Answered on the phone, left and opened again from its list: the inspector's answers are not among
+    // the sent ones, even when the server lists the submission as sent meanwhile, and are still counted as
+    // unsent. Opened only, nothing is counted.
+    void aSubmissionAnsweredAndOpenedAgainGoesOnWhereItWasLeft_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("statusAgain");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("a draft answered") << QStringLiteral("in_process") << QStringLiteral("in_process") << true;
+        QTest::newRow("a draft answered, sent elsewhere meanwhile")
+            << QStringLiteral("in_process") << QStringLiteral("completed") << true;
+        QTest::newRow("a draft opened only") << QStringLiteral("in_process") << QStringLiteral("in_process") << false;
+        QTest::newRow("sent, opened only") << QStringLiteral("completed") << QStringLiteral("completed") << false;
+    }
+
+    void aSubmissionAnsweredAndOpenedAgainGoesOnWhereItWasLeft()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, statusAgain);
+        QFETCH(bool, answered);
+        TaskProgressFixture fixture;
+        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionWithStatus(status));
+        const auto open = [&fixture](QString *sId) {
+            return settles([&](auto done, auto error) {
+                fixture.interactor->getSubmissionAnswers(QStringLiteral("N1"), QStringLiteral("S1"),
+                                                         storing(sId, done), error);
+            });
+        };
+        QString sId;
+        QVERIFY(open(&sId));
+        const QList<TaskItem> selected = fixture.tasks->getTaskBySExecutionId(sId, -1);
+        QCOMPARE(selected.size(), 1);
+        const int executionId = selected.first().executionId;
+        REQUIRE_WRITTEN(fixture.progress.openExecution(executionId, sId, -1));
+        QVERIFY(!fixture.progress.answeredChainItems().isEmpty());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+        const AnsweredExecutionData opened = fixture.storage()->getExecutionAnswers(executionId);
+        QVERIFY(!opened.components.isEmpty());
+        const AnsweredComponentData &first = opened.components.first();
+        const ComponentIdItem key(first.id, first.chainId, first.answeredPosition, first.questionId, executionId);
+        if (answered)
+            QVERIFY(fixture.storage()->saveAnswer(
+                key, QSharedPointer<StringAnswer>::create(QStringLiteral("written on the phone"), ValidationItem())));
+
+        QCOMPARE(AccountDataShelf::unsentWork().executions, answered ? 1 : 0);
+        fixture.server().setReply(QStringLiteral("GET"), submissionPath, 200, submissionWithStatus(statusAgain));
+        QVERIFY(open(&sId));
+        const QList<TaskItem> again = fixture.tasks->getTaskBySExecutionId(sId, -1);
+        QCOMPARE(again.size(), 1);
+        QCOMPARE(again.first().type == QLatin1String("executed"), !answered && statusAgain == QLatin1String("completed"));
+        QCOMPARE(AccountDataShelf::unsentWork().executions, answered ? 1 : 0);
+        if (answered)
+            QCOMPARE(fixture.storage()->getAnsweredComponent(executionId, first.chainId, first.answeredPosition,
+                                                             first.id)
+                         .value(0)
+                         .stringAnswer,
+                     QStringLiteral("written on the phone"));
     }
 
     void newSubmissionKeepsItsListType()
@@ -98,7 +187,8 @@ private slots:
         // The notice pages select the task by its string id alone and open it with standard entity -1.
         const QList<TaskItem> selected = fixture.tasks->getTaskBySExecutionId(sId, -1);
         QCOMPARE(selected.size(), 1);
-        QCOMPARE(selected.first().type, QStringLiteral("executed"));
+        // The reply's submission is still in progress: it opens as a draft.
+        QVERIFY(selected.first().type != QLatin1String("executed"));
         REQUIRE_WRITTEN(fixture.progress.openExecution(selected.first().executionId, sId, -1));
         VaskReserveData opened;
         QVERIFY(fixture.progress.vaskReserveData(opened));

@@ -3,9 +3,11 @@
 #include "TestRegistry.h"
 
 #include "common/utils/FileUtils.h"
+#include "engine/answers/choice/MultiChoiceAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 #include "storage/database/AccountDataShelf.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/StateDataRepository.h"
 #include "storage/repositories/TaskRepository.h"
@@ -13,6 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 using namespace DatabaseFixture;
 using namespace ExecutionFixture;
@@ -23,13 +28,32 @@ namespace {
 enum Stored : int {
     Received = 1,        // the content, nothing answered
     Answered = 2,        // an answer given on the phone
-    Accepted = 4,        // every cached task of it in the executed list
+    Accepted = 4,        // an accepted reply acknowledged everything written before
     Ready = 8,           // marked ready to send
     FileNotSent = 16,    // a photo not uploaded
     FileSent = 32,       // a photo uploaded
     FileFromServer = 64, // a file the server gave
     Signed = 128,        // a signing of the answered document
     DailyPoint = 256,    // a daily-track point
+    Choice = 512,        // a choice answer, nothing else
+    Polygon = 1024,      // a plot outline's points, the answer row's values empty
+    Route = 2048,        // a recorded route's fixes, the answer row's values empty
+    Produced = 4096,     // a chain a chain manager produced
+    Cleared = 8192,      // an answer cleared
+    ChangedSince = 16384, // an answer written after the acceptance
+    ExecutedList = 32768, // every cached task of it in the server's completed list, nothing accepted
+    Opened = 65536,      // opened: its answered chain and question written from what the server gave
+};
+
+/** The tables whose rows are the inspector's work, each with the row kinds below that write to it. */
+const QList<QPair<QString, int>> workTables = {
+    {QStringLiteral("answeredcomponentdata"), Answered | Choice | Cleared},
+    {QStringLiteral("answeredchaindata"), Produced},
+    {QStringLiteral("answeredquestiondata"), Answered},
+    {QStringLiteral("answeredgeopointdata"), Polygon},
+    {QStringLiteral("answeredtrackpointdata"), Route},
+    {QStringLiteral("fileattachmentdata"), FileNotSent},
+    {QStringLiteral("signrequests"), Signed},
 };
 
 } // namespace
@@ -46,14 +70,14 @@ private:
 
     void store(int stored)
     {
-        if (stored & (Received | Answered | Ready | FileNotSent | FileSent | FileFromServer | Signed))
+        if (stored & ~DailyPoint)
             QVERIFY(m_storage->saveReserveData(twoChains()));
         TaskItem task;
         task.executionId = 5;
-        task.type = (stored & Accepted) ? QStringLiteral("executed") : QStringLiteral("my");
+        task.type = (stored & (Accepted | ExecutedList)) ? QStringLiteral("executed") : QStringLiteral("my");
         if (stored & ~DailyPoint)
             QVERIFY(m_tasks.saveTask(task));
-        if (stored & (Answered | Signed)) {
+        if (stored & (Opened | Answered | Signed | Choice | Polygon | Route | Produced | Cleared | ChangedSince)) {
             AnsweredComponentData row;
             row.id = 11;
             row.chainId = 1;
@@ -63,9 +87,30 @@ private:
             QVERIFY(m_storage->saveAnsweredChain(
                 {AnsweredChainData(1, 0, 1, 5, QStringLiteral("chain"), QString(), QString(), 0, QString())},
                 {AnsweredQuestionData(101, 1, 0, 5, QString(), QString(), false, 1, QString())}, {row}));
-            QVERIFY(m_storage->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
-                                          QSharedPointer<StringAnswer>::create(QStringLiteral("a"), ValidationItem())));
+            // The chain and question rows above are what opening writes: the server holds them.
+            QVERIFY(UnsentExecutions::keepTaken(5, true));
+            if (stored & (Answered | Signed | Cleared))
+                QVERIFY(m_storage->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                              QSharedPointer<StringAnswer>::create(QStringLiteral("a"), ValidationItem())));
         }
+        if (stored & Choice)
+            QVERIFY(m_storage->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                          QSharedPointer<MultiChoiceAnswer>::create(QVariantList{3, 4},
+                                                                                    QList<EntityValueData>())));
+        if (stored & Polygon)
+            QVERIFY(exec(QStringLiteral("INSERT INTO answeredgeopointdata (executionId, chainId, answeredPosition, "
+                                        "questionId, componentId, latitude, longitude, position) "
+                                        "VALUES (5, 1, 0, 101, 11, 55.5, 37.5, 0)")));
+        if (stored & Route)
+            QVERIFY(m_storage->saveAnsweredTrackPoints(ComponentIdItem(11, 1, 0, 101, 5),
+                                                       {{55.5, 37.5, 1000.0}, {55.6, 37.6, 2000.0}}, 1.0f));
+        // A chain manager's new chain, written as the chain manager writes the chains it makes.
+        if (stored & Produced)
+            QVERIFY(m_storage->saveAnsweredChain(
+                {AnsweredChainData(2, 1, 2, 5, QStringLiteral("produced"), QString(), QString(), 0, QString())}, {},
+                {}));
+        if (stored & Cleared)
+            QVERIFY(m_storage->deleteAnsweredComponents(5, QString(), 1, 0));
         if (stored & Signed)
             QVERIFY(m_storage->addSignRequest(SignRequestDbItem(70, QStringLiteral("signed"), 5, 11, 1, 101, 0)));
         if (stored & Ready)
@@ -90,6 +135,12 @@ private:
         }
         if (stored & DailyPoint)
             QVERIFY(exec(QStringLiteral("INSERT INTO dailytracklocationdata (lat, lon, time) VALUES (55.5, 37.5, 1)")));
+        // As the send records a reply the server accepted: everything written up to its body.
+        if (stored & Accepted)
+            QVERIFY(UnsentExecutions::recordAccepted(5, m_storage->executionRevision(5).value_or(0)));
+        if (stored & ChangedSince)
+            QVERIFY(m_storage->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
+                                          QSharedPointer<StringAnswer>::create(QStringLiteral("b"), ValidationItem())));
     }
 
     /** A photo of execution 5 in the media folder, holding "jpeg"; its path, empty when it cannot be written. */
@@ -111,6 +162,17 @@ private slots:
 
         QTest::newRow("nothing") << 0 << 0 << 0;
         QTest::newRow("received, nothing answered") << int(Received) << 0 << 0;
+        QTest::newRow("received and opened, nothing answered") << int(Opened) << 0 << 0;
+        QTest::newRow("a choice answered, not sent") << int(Choice) << 1 << 0;
+        QTest::newRow("a polygon drawn, not sent") << int(Polygon) << 1 << 0;
+        QTest::newRow("a route recorded, not sent") << int(Route) << 1 << 0;
+        QTest::newRow("a chain produced, not sent") << int(Produced) << 1 << 0;
+        QTest::newRow("an answer cleared, not sent") << int(Cleared) << 1 << 0;
+        QTest::newRow("in the completed list, nothing accepted") << (Answered | ExecutedList) << 1 << 0;
+        QTest::newRow("a polygon accepted") << (Polygon | Accepted) << 0 << 0;
+        QTest::newRow("a route accepted") << (Route | Accepted) << 0 << 0;
+        QTest::newRow("a choice accepted") << (Choice | Accepted) << 0 << 0;
+        QTest::newRow("accepted, then answered again") << (Answered | Accepted | ChangedSince) << 1 << 0;
         QTest::newRow("answered, not sent") << int(Answered) << 1 << 0;
         QTest::newRow("answered and accepted") << (Answered | Accepted) << 0 << 0;
         QTest::newRow("marked ready without answers") << int(Ready) << 1 << 0;
@@ -119,6 +181,7 @@ private slots:
         QTest::newRow("a file uploaded, accepted") << (FileSent | Accepted) << 0 << 0;
         QTest::newRow("a file of the server, accepted") << (FileFromServer | Accepted) << 0 << 0;
         QTest::newRow("a signed document, not accepted") << int(Signed) << 1 << 0;
+        QTest::newRow("a signed document, accepted") << (Signed | Accepted) << 0 << 0;
         QTest::newRow("a daily-track point") << int(DailyPoint) << 0 << 1;
         QTest::newRow("everything of one execution counts once")
             << (Answered | Ready | FileNotSent | Signed | DailyPoint) << 1 << 1;
@@ -137,9 +200,26 @@ private slots:
         QCOMPARE(work.any(), executions + trackPoints > 0);
     }
 
+    /** Every table of the inspector's work has a row above that writes to it, and that row counts. */
+    void everyKindOfWorkHasARow()
+    {
+        QStringList revised;
+        QSqlQuery triggers;
+        QVERIFY(triggers.exec(QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = 'trigger' "
+                                             "AND sql LIKE '%executionrevision%'")));
+        while (triggers.next())
+            revised << triggers.value(0).toString();
+        QVERIFY(!revised.isEmpty());
+        for (const QString &table : revised) {
+            const auto row = std::find_if(workTables.cbegin(), workTables.cend(),
+                                          [&table](const QPair<QString, int> &entry) { return entry.first == table; });
+            QVERIFY2(row != workTables.cend(), qPrintable(table + QStringLiteral(" has no row")));
+        }
+    }
+
     void aTableThatCannotBeReadCountsAsUnsent()
     {
-        QVERIFY(exec(QStringLiteral("DROP TABLE signrequests")));
+        QVERIFY(exec(QStringLiteral("DROP TABLE takenrevision")));
         const UnsentWork work = AccountDataShelf::unsentWork();
         QVERIFY(work.unreadable);
         QVERIFY(work.any());

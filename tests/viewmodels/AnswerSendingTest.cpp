@@ -20,6 +20,7 @@
 #include "network/DownloadFilesRepository.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/repositories/ProfileRepository.h"
@@ -1584,6 +1585,102 @@ private slots:
         QVERIFY(puts.first().queryItems.contains(qMakePair(QStringLiteral("subservice_guid"), QString())));
         QVERIFY(puts.first().queryItems.contains(qMakePair(QStringLiteral("execution_id"), guid)));
         QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    // A send of a queued execution that went through starts its count of failing runs again: one that
+    // changed while it was sent stays marked, and is given up only after three failing runs of its own.
+    void aSendThatWentThroughStartsTheFailingRunsAgain()
+    {
+        SendingFixture fixture;
+        fixture.storeReady(6);
+        fixture.openOwnTask();
+        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        for (int tick = 1; tick <= 2; ++tick)
+            QVERIFY(fixture.tickAndWait());
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+
+        // The third run's answers go through while the inspector changes one: the change keeps the mark.
+        fixture.acceptHeld(6);
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QVERIFY(fixture.tick());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 3, 20000);
+        QVERIFY(fixture.storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 6),
+                                              QSharedPointer<StringAnswer>::create(QStringLiteral("changed meanwhile"),
+                                                                                   ValidationItem())));
+        fixture.server().releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+
+        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        for (int tick = 1; tick <= 3; ++tick) {
+            QVERIFY(fixture.tickAndWait());
+            QCOMPARE(readyIds(fixture.storage()).isEmpty(), tick == 3);
+            QCOMPARE(fixture.errors().size(), tick == 3 ? 1 : 0);
+        }
+        QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 6);
+    }
+
+    // What the server accepted is no longer counted as unsent, whatever kind of execution it was: a task,
+    // a notice submission, an activity event's form or check list (these two have no task row of a list).
+    void anExecutionSentAndAcceptedIsNoLongerCounted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a task") << QStringLiteral("task");
+        QTest::newRow("a notice submission") << QStringLiteral("submission");
+        QTest::newRow("an activity event's form") << QStringLiteral("form");
+        QTest::newRow("an activity event's check list") << QStringLiteral("check list");
+    }
+
+    void anExecutionSentAndAcceptedIsNoLongerCounted()
+    {
+        QFETCH(QString, kind);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        const QString activityPath = QStringLiteral("/api/v1/actor/activity_type/3/appeals/ap/steps/update");
+        fixture.server().setReply(QStringLiteral("PUT"), activityPath, 200, R"({"appeal_id":"ap"})");
+        int executionId = 6;
+        if (kind == QLatin1String("task")) {
+            fixture.storeReady(6);
+            fixture.accept(6);
+        } else if (kind == QLatin1String("form")) {
+            executionId = fixture.storeReadyActivity();
+        } else if (kind == QLatin1String("check list")) {
+            executionId = fixture.storeReadyCheckList(QStringLiteral("t1@@cl1"));
+        } else {
+            const QString submission = receiveNoticeSubmission(fixture);
+            QVERIFY(!submission.isEmpty());
+            executionId = fixture.storage()->localExecutionId(submission, -1);
+            fixture.stateManager.addTask(executionId, 0);
+            fixture.model.loadNoticeDataAndBuildChains(executionId, submission, QStringLiteral("my"),
+                                                       QStringLiteral("K"));
+            fixture.server().setReply(kPost, QStringLiteral("/api/v3/notices/K/submissions/%1/answers").arg(submission),
+                                      200, kAccepted);
+            // Sent offline, it waits for the queue.
+            connman.setState(QStringLiteral("offline"));
+            QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
+            MetaCall::invoke(&fixture.model, "sendAnswers");
+        }
+        QVERIFY(executionId != -1);
+        // The inspector's own answer beside what the server gave.
+        const AnsweredExecutionData opened = fixture.storage()->getExecutionAnswers(executionId);
+        QVERIFY(!opened.components.isEmpty());
+        const AnsweredComponentData &first = opened.components.first();
+        QVERIFY(fixture.storage()->saveAnswer(
+            ComponentIdItem(first.id, first.chainId, first.answeredPosition, first.questionId, executionId),
+            QSharedPointer<StringAnswer>::create(QStringLiteral("written on the phone"), ValidationItem())));
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{executionId});
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        if (kind == QLatin1String("submission"))
+            connman.setState(QStringLiteral("online"));
+        else
+            emit fixture.model.restartBackgroundSending();
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join('\n')));
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
     }
 
     void aQueuedExecutionWithoutItsTaskIsReportedOnceAndKept()

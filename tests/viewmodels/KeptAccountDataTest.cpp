@@ -10,10 +10,13 @@
 #include "common/pages/PageNames.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "business/task_progress/progress/TaskProgress.h"
+#include "engine/answers/choice/MultiChoiceAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 #include "storage/database/AccountDataShelf.h"
 #include "storage/database/MigrationManager.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/settings/AccountSwitchSettings.h"
 
 #include <QDir>
@@ -24,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 using MetaCall::invoke;
 
@@ -88,6 +92,28 @@ QByteArray bytesOf(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+/** One kind of work an inspector leaves on execution 5's check list, and the tables its page writes it to. */
+struct KindOfWork
+{
+    QString name;
+    QStringList tables;
+};
+
+/** Every kind of work the check list takes; KeptAccountDataTest::storeWork writes each. */
+const QList<KindOfWork> kindsOfWork = {
+    {QStringLiteral("a text answer"), {QStringLiteral("answeredcomponentdata")}},
+    {QStringLiteral("a choice"), {QStringLiteral("answeredcomponentdata")}},
+    {QStringLiteral("a plot outline"), {QStringLiteral("answeredgeopointdata")}},
+    {QStringLiteral("a recorded route"), {QStringLiteral("answeredtrackpointdata")}},
+    {QStringLiteral("a photo"), {QStringLiteral("fileattachmentdata")}},
+    {QStringLiteral("a signed document"), {QStringLiteral("signrequests")}},
+    {QStringLiteral("a chain a chain manager produced"), {QStringLiteral("answeredchaindata"),
+                                                          QStringLiteral("answeredquestiondata")}},
+    {QStringLiteral("an answer cleared"), {QStringLiteral("answeredcomponentdata")}},
+};
+
+const QByteArray executionFiveListed = R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":5}]}]})";
 
 /** Bodies received, each with the access token it came under. */
 using SentBodies = QList<QPair<QByteArray, QByteArray>>;
@@ -318,6 +344,103 @@ private:
             QVERIFY(f->notificationsModel.data(f->notificationsModel.index(row, 0), NotificationsModel::NotificationIdRole).toInt() != id);
     }
 
+    /** Execution 5 received and opened as its page opens it, with a component of each kind of work. */
+    void storeOpened()
+    {
+        using ExecutionFixture::component;
+        ReserveData content = ExecutionFixture::twoChains(5);
+        content.components << component(13, ComponentType::ListMultipleChoice, 1, 101, 3, 5)
+                           << component(14, ComponentType::Polygon, 1, 101, 4, 5)
+                           << component(15, ComponentType::Track, 1, 101, 5, 5)
+                           << component(16, ComponentType::Photo, 1, 101, 6, 5)
+                           << component(17, ComponentType::ChainManager, 1, 101, 7, 5);
+        REQUIRE_WRITTEN(f->storage.saveReserveData(content));
+        TaskItem task;
+        task.executionId = 5;
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.type = QStringLiteral("my");
+        task.name = QStringLiteral("task of A");
+        REQUIRE_WRITTEN(f->tasks.saveTask(task));
+        buildAnsweredChains(5);
+    }
+
+    /** The work of the kind on execution 5, written as its component's page writes it. */
+    void storeWork(const QString &kind)
+    {
+        const auto key = [](int componentId) { return ComponentIdItem(componentId, 1, 0, 101, 5); };
+        if (kind == QLatin1String("a text answer")) {
+            REQUIRE_WRITTEN(f->storage.saveAnswer(key(11), QSharedPointer<StringAnswer>::create(
+                                                                QStringLiteral("answer of A"), ValidationItem())));
+        } else if (kind == QLatin1String("a choice")) {
+            REQUIRE_WRITTEN(f->storage.saveAnswer(
+                key(13), QSharedPointer<MultiChoiceAnswer>::create(QVariantList{3, 4}, QList<EntityValueData>())));
+        } else if (kind == QLatin1String("a plot outline")) {
+            const QList<AnsweredGeoPointItem> points = {AnsweredGeoPointItem(0, key(14), 55.5, 37.5, 0, 1, 2),
+                                                        AnsweredGeoPointItem(0, key(14), 55.6, 37.6, 1, 1, 2),
+                                                        AnsweredGeoPointItem(0, key(14), 55.7, 37.5, 2, 1, 2)};
+            REQUIRE_WRITTEN(f->storage.saveAnswer(key(14), QSharedPointer<PolygonAnswer>::create(points)));
+        } else if (kind == QLatin1String("a recorded route")) {
+            REQUIRE_WRITTEN(f->storage.saveAnsweredTrackPoints(key(15), {{55.5, 37.5, 1000.0}, {55.6, 37.6, 2000.0}},
+                                                               1.0f));
+        } else if (kind == QLatin1String("a photo")) {
+            const QString photo = f->paths.componentAttachmentFilePath(key(16), true, ComponentType(ComponentType::Photo),
+                                                                       QStringLiteral("jpg"));
+            writeFile(photo, MediaFiles::jpegWithExif());
+            AttachmentItem row;
+            row.fileUrl = photo;
+            row.type = ComponentType(ComponentType::Photo);
+            row.executionId = 5;
+            row.componentId = 16;
+            REQUIRE_WRITTEN(f->storage.addFileAttachment(row) > 0);
+        } else if (kind == QLatin1String("a signed document")) {
+            REQUIRE_WRITTEN(f->storage.addSignRequest(SignRequestDbItem(705, QStringLiteral("signed"), 5, 11, 1, 101, 0)));
+        } else if (kind == QLatin1String("a chain a chain manager produced")) {
+            REQUIRE_WRITTEN(f->storage.saveAnsweredChain(
+                {AnsweredChainData(2, 1, 2, 5, QStringLiteral("produced"), QString(), QString(), 0, QString())},
+                {AnsweredQuestionData(201, 2, 1, 5, QString(), QString(), false, 1, QString())}, {}));
+        } else if (kind == QLatin1String("an answer cleared")) {
+            REQUIRE_WRITTEN(f->storage.deleteAnsweredComponents(5, QString(), 1, 0));
+        } else {
+            QFAIL(qPrintable(kind + QStringLiteral(" is written nowhere")));
+        }
+    }
+
+    /** One tick of the queue's retry timer, and its run to the end. */
+    void tickQueue()
+    {
+        QTimer *retry = f->progressViewModel.findChild<QTimer *>(QStringLiteral("retryTimer"));
+        QVERIFY(retry);
+        QSignalSpy hidden(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
+        QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
+        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 20000);
+    }
+
+    /** The task list page's refresh: the server's lists, the completed one listing execution 5. */
+    void refreshTaskLists()
+    {
+        f->replyFilters(filterSetReply());
+        // The server no longer lists the task among the inspector's own, and lists it as completed.
+        TestHttpServer::Reply none;
+        none.body = R"({"executions_available":[],"executions_assigned":[]})";
+        f->server().setNextReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), none);
+        f->replyTasks(executionFiveListed);
+        const int asked = f->completedTaskRequests();
+        invoke(&f->taskListModel, "refreshTasks");
+        QTRY_VERIFY_WITH_TIMEOUT(f->completedTaskRequests() > asked, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->shown.count(QStringLiteral("busy")), f->shown.count(QStringLiteral("idle")), 20000);
+    }
+
+    /** The execution ids the task list page shows on its own tab. */
+    QList<int> listedAsOwn()
+    {
+        invoke(&f->taskListModel, "setActiveTaskType", {int(BaseTaskListModel::MyTasks)});
+        invoke(&f->taskListModel, "update");
+        QList<int> ids;
+        for (int row = 0; row < f->taskListModel.rowCount(); ++row)
+            ids << f->taskListModel.data(f->taskListModel.index(row, 0), BaseTaskListModel::ExecutionIdRole).toInt();
+        return ids;
+    }
+
 private slots:
     void anotherInspectorSeesNothingOfTheUnsentWorkAndItsOwnerSendsItLater_data()
     {
@@ -397,6 +520,151 @@ private slots:
         QVERIFY(!AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
     }
 
+    /**
+     * Each kind of work, left with or without the ready mark: the sign-out tells it, another inspector's
+     * sign-in sets it aside, and its owner's next sign-in gives it back, to be sent once when it was marked.
+     * Received and opened only, nothing is told nor kept.
+     */
+    void everyKindOfWorkIsToldAtSignOutAndSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("ready");
+        for (const KindOfWork &kind : kindsOfWork) {
+            QTest::newRow(qPrintable(kind.name + QStringLiteral(", not marked ready"))) << kind.name << false;
+            QTest::newRow(qPrintable(kind.name + QStringLiteral(", marked ready"))) << kind.name << true;
+        }
+        QTest::newRow("received and opened only") << QString() << false;
+    }
+
+    void everyKindOfWorkIsToldAtSignOutAndSetAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, ready);
+        const bool worked = !kind.isEmpty();
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        storeOpened();
+        if (worked)
+            storeWork(kind);
+        if (ready)
+            REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        QCOMPARE(AccountDataShelf::unsentWork().executions, worked ? 1 : 0);
+        f->shown.clear();
+        signOut();
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 worked ? QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)}
+                        : QStringList());
+
+        signIn(2, "TOKEN-B");
+        QCOMPARE(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())), worked);
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
+        signOut();
+
+        acceptSending(5);
+        signIn(1, "TOKEN-A");
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), worked ? 1 : 0);
+        if (!worked)
+            return;
+        for (const QString &table : std::find_if(kindsOfWork.cbegin(), kindsOfWork.cend(),
+                                                 [&kind](const KindOfWork &each) { return each.name == kind; })
+                                        ->tables) {
+            if (kind != QLatin1String("an answer cleared"))
+                QVERIFY2(rowsOf(table, 5) > 0, qPrintable(table));
+        }
+        if (ready) {
+            QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+            QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
+            QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+        } else {
+            // Not marked, it waits for the inspector's Send: still counted, nothing went out.
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+            QTest::qWait(100);
+            QVERIFY(answersSent(5).isEmpty());
+        }
+    }
+
+    /** Each table the inspector's work is written to has a kind of work above that writes to it. */
+    void everyTableOfWorkHasAKindOfWork()
+    {
+        QSqlQuery triggers;
+        QVERIFY(triggers.exec(QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = 'trigger' "
+                                             "AND sql LIKE '%executionrevision%'")));
+        QStringList revised;
+        while (triggers.next())
+            revised << triggers.value(0).toString();
+        QVERIFY(!revised.isEmpty());
+        for (const QString &table : revised) {
+            const bool covered = std::any_of(kindsOfWork.cbegin(), kindsOfWork.cend(),
+                                             [&table](const KindOfWork &kind) { return kind.tables.contains(table); });
+            QVERIFY2(covered, qPrintable(table + QStringLiteral(" has no kind of work")));
+        }
+    }
+
+    /**
+     * The server lists a task as completed while its answers are on the phone only (closed by someone else,
+     * or given up by the queue): opening the completed tab leaves it where the inspector works on it, says
+     * so, and the work stays counted and kept at another inspector's sign-in.
+     */
+    void aTaskCompletedOnTheServerKeepsItsUnsentAnswers_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("unsent");
+        QTest::newRow("answered, not marked ready") << QStringLiteral("answered") << true;
+        QTest::newRow("marked ready") << QStringLiteral("ready") << true;
+        QTest::newRow("given up by the queue") << QStringLiteral("given up") << true;
+        QTest::newRow("sent and accepted") << QStringLiteral("accepted") << false;
+    }
+
+    void aTaskCompletedOnTheServerKeepsItsUnsentAnswers()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, unsent);
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        storeUnsent(5, QStringLiteral("A"));
+        if (left == QLatin1String("answered"))
+            REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, false));
+        if (left == QLatin1String("given up") || left == QLatin1String("accepted")) {
+            if (left == QLatin1String("accepted"))
+                acceptSending(5);
+            for (int tick = 1; tick <= 3 && !readyExecutions(f->progressInteractor).isEmpty(); ++tick)
+                tickQueue();
+            QVERIFY(readyExecutions(f->progressInteractor).isEmpty());
+        }
+        QCOMPARE(AccountDataShelf::unsentWork().executions, unsent ? 1 : 0);
+        f->shown.clear();
+
+        refreshTaskLists();
+        const QString told = QStringLiteral("warning: ") + UnsentExecutions::closedWithUnsentText();
+        QCOMPARE(f->shown.count(told), unsent ? 1 : 0);
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type,
+                 unsent ? QStringLiteral("my") : QStringLiteral("executed"));
+        QCOMPARE(f->tasks.getTasksByStatuses({QStringLiteral("executed")}).isEmpty(), unsent);
+        // The own tab lists its executed tasks too: the task is found where it was left either way.
+        QCOMPARE(listedAsOwn(), QList<int>{5});
+        QCOMPARE(AccountDataShelf::unsentWork().executions, unsent ? 1 : 0);
+        QCOMPARE(readyExecutions(f->progressInteractor), left == QLatin1String("ready") ? QList<int>{5} : QList<int>());
+
+        f->shown.clear();
+        signOut();
+        QCOMPARE(hasShown(CurrentUserModel::unsentWorkKeptText(1)), unsent);
+        signIn(2, "TOKEN-B");
+        // The daily-track point is kept either way: only the unsent answers are asked about here.
+        if (unsent)
+            QVERIFY(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        if (!unsent)
+            return;
+        signOut();
+        signIn(1, "TOKEN-A");
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), 1);
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+    }
+
     void withNothingUnsentTheDataIsRemovedAsBefore()
     {
         prepare();
@@ -405,11 +673,16 @@ private slots:
         REQUIRE_WRITTEN(f->storage.saveReserveData(ExecutionFixture::twoChains(5)));
         TaskItem task;
         task.executionId = 5;
-        task.type = QStringLiteral("executed");
+        task.type = QStringLiteral("my");
         REQUIRE_WRITTEN(f->tasks.saveTask(task));
         buildAnsweredChains(5);
         REQUIRE_WRITTEN(f->storage.saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
                                               QSharedPointer<StringAnswer>::create(QStringLiteral("sent"), ValidationItem())));
+        REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        acceptSending(5);
+        tickQueue();
+        QCOMPARE(answersSent(5).size(), 1);
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
         const QString viewed = writeFile(m_environment->data.filePath(QStringLiteral("media/5/photo/downloads/1.jpg")), "jpeg");
         f->shown.clear();
         signOut();

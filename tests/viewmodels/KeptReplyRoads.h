@@ -3,6 +3,7 @@
 #include "TestHttpServer.h"
 
 #include "common/pages/InfoConnectionsModel.h"
+#include "storage/database/UnsentExecutions.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -189,8 +191,9 @@ inline QList<ReplyRoad> taskListSideRoads()
 namespace ReplyRoadSnapshots {
 
 /**
- * Every table of the open database, row by row, in a stable order. The executions' revisions are left
- * out: they count writes, and a send writes its answers once more, unchanged, before anything goes out.
+ * Every table of the open database, row by row, in a stable order. The executions' revisions, their own
+ * and the ones the server holds, are left out: they count writes, and a send writes its answers once more,
+ * unchanged, before anything goes out. What they tell, which executions hold unsent work, is kept.
  * So is the profile's time of receipt: the profile page stores its profile, received again, before it
  * asks for its form.
  */
@@ -202,6 +205,7 @@ inline QString database()
     QStringList text;
     QStringList tables = db.tables();
     tables.removeAll(QStringLiteral("executionrevision"));
+    tables.removeAll(QStringLiteral("takenrevision"));
     tables.sort();
     for (const QString &table : tables) {
         QSqlQuery query(db);
@@ -222,6 +226,13 @@ inline QString database()
         rows.sort();
         text << table + QStringLiteral(":\n  ") + rows.join(QStringLiteral("\n  "));
     }
+    const boost::optional<QSet<int>> unsent = UnsentExecutions::executionIds();
+    QList<int> ids = unsent ? unsent->values() : QList<int>();
+    std::sort(ids.begin(), ids.end());
+    QStringList unsentIds;
+    for (int id : qAsConst(ids))
+        unsentIds << QString::number(id);
+    text << QStringLiteral("unsent executions: ") + (unsent ? unsentIds.join(QLatin1Char(',')) : QStringLiteral("unreadable"));
     return text.join(QLatin1Char('\n'));
 }
 

@@ -9,6 +9,7 @@
 #include "network/ApiRepository.h"
 #include "network/NetworkText.h"
 #include "platform/VksApi.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/settings/SettingsStore.h"
 #include "vks/features/FeaturesIface.h"
 #include "vks/messages/log/Disconnect.h"
@@ -444,8 +445,8 @@ bool VKSInteractor::isLastChecked() const
 
 void VKSInteractor::onExecutionCompleted(int executionId)
 {
-    if (m_taskProgress.markTasksExecuted)
-        m_taskProgress.markTasksExecuted(executionId);
+    if (m_taskProgress.markTasksExecuted && !m_taskProgress.markTasksExecuted(executionId))
+        emit messageProviderSignal(UnsentExecutions::closedWithUnsentText());
     emit completingExecution();
 }
 

@@ -30,7 +30,8 @@ struct VksTaskProgressHooks
     std::function<bool(double &latitude, double &longitude)> getCurrentTaskCoordinates;
     /** The task coordinate of a given execution, whatever execution is loaded. */
     std::function<bool(int executionId, double &latitude, double &longitude)> getTaskCoordinates;
-    std::function<void(int executionId)> markTasksExecuted;
+    /** False when the execution holds work the server has not taken: its tasks stay where they are. */
+    std::function<bool(int executionId)> markTasksExecuted;
     /** The colour of a value chosen on the far side, as the single choice derives it. */
     std::function<void(int chainId, int answeredPosition, int executionId)> updateAnswerState;
     std::function<bool(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,

@@ -9,6 +9,7 @@
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/SendingRun.h"
 #include "network/ApiRepository.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
@@ -264,6 +265,9 @@ bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64
             qWarning() << "Execution" << executionId << "could not be kept ready to send";
         return false;
     }
+    // What the server now holds is this revision: a later write makes the execution unsent again.
+    if (!UnsentExecutions::recordAccepted(executionId, *sentRevision))
+        qWarning() << "The accepted revision of execution" << executionId << "was not stored";
     markTasksExecuted(executionId);
     if (!m_storage->setExecutionReadyToSend(executionId, false))
         qWarning() << "The ready-to-send mark of execution" << executionId << "was not cleared";
@@ -282,6 +286,9 @@ void AnswersSender::markTasksExecuted(int executionId)
 
 bool AnswersSender::isAcceptedByServer(int executionId)
 {
+    // The list a task is in says what the server shows; only the execution's revisions say it has it all.
+    if (!UnsentExecutions::isTaken(executionId))
+        return false;
     const QList<TaskItem> tasks = m_tasks->getTasksByExecutionId(executionId);
     return !tasks.isEmpty() && std::all_of(tasks.cbegin(), tasks.cend(), [](const TaskItem &task) {
         return task.type == QLatin1String("executed");

@@ -15,6 +15,7 @@
 #include "interactors/progress/SendingRun.h"
 #include "interactors/progress/TrackRecordings.h"
 #include "storage/dao/SqlTransaction.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/TaskRepository.h"
@@ -526,9 +527,15 @@ void TaskProgressInteractor::notifyVksAnswerChanged(const ComponentIdItem &key, 
     m_conference->notifyVksAnswerChanged(key, values);
 }
 
-void TaskProgressInteractor::markTasksExecuted(int executionId)
+bool TaskProgressInteractor::markTasksExecuted(int executionId)
 {
+    // Moved to the executed list, the answers would no longer be offered for sending nor kept at a sign-out.
+    if (UnsentExecutions::holdsUnsent(executionId)) {
+        qInfo() << "Execution" << executionId << "completed elsewhere holds unsent answers: its tasks stay";
+        return false;
+    }
     m_sender->markTasksExecuted(executionId);
+    return true;
 }
 
 bool TaskProgressInteractor::getOrganizationName(QString &name) const

@@ -354,8 +354,11 @@ public:
      * granted; it carries the answer of the nearest required text before it as its title.
      */
     void notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values);
-    /** Every cached task of the execution moves to the executed list. */
-    void markTasksExecuted(int executionId);
+    /**
+     * Every cached task of the execution moves to the executed list, unless it holds work the server has not
+     * taken: then nothing moves and the result is false.
+     */
+    bool markTasksExecuted(int executionId);
     bool getOrganizationName(QString &name) const;
     bool getCurrentTaskCoordinates(double &latitude, double &longitude) const;
     bool getTaskCoordinates(int executionId, double &latitude, double &longitude) const;

@@ -13,6 +13,7 @@
 #include "network/ApiRepository.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
@@ -43,6 +44,9 @@ QString taskNotSavedText(const QVariant &task)
 
 const QString emptyUrlText = QStringLiteral("Attachment's url is empty");
 const QString emptyFileNameText = QStringLiteral("File name is empty");
+// The words the server gives a submission still being filled in: opened again, it goes on as a draft.
+const QStringList draftStatuses = {QStringLiteral("draft"), QStringLiteral("in_process"), QStringLiteral("in_progress")};
+
 const QStringList testListTypes = {QStringLiteral("TYPE_TESTS_IN_PROGRESS"), QStringLiteral("TYPE_TESTS_NEW"),
                                    QStringLiteral("TYPE_TESTS_MY")};
 
@@ -458,7 +462,10 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
         pairs.append(qMakePair(url, path));
     }
     runDownloads(m_answerDownloads, pairs,
-                 [this, records, pairs, onFinished, onError] {
+                 [this, content, records, pairs, onFinished, onError] {
+                     // The server's own files are what it holds, not the inspector's work.
+                     const int executionId = content.execution ? content.execution->id : -1;
+                     const bool wasTaken = UnsentExecutions::isTaken(executionId);
                      bool stored = true;
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          const ComponentFileItem &record = records.at(i);
@@ -467,6 +474,8 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
                              pairs.at(i).second, {}, QDateTime(), 0);
                          stored = !row.fileUrl.isEmpty() && stored;
                      }
+                     if (!UnsentExecutions::keepTaken(executionId, wasTaken))
+                         qWarning() << "The files the server gave execution" << executionId << "count as unsent";
                      // A file without its row is on the phone, but no answer finds it.
                      if (!stored) {
                          onError(QCoreApplication::translate("TaskDetailsInteractor",
@@ -516,7 +525,10 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
     content.standardEntityId = -1;
     TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::Submission));
     task.standardEntityId = -1;
-    if (executed)
+    // Opened again, a submission keeps what the server says of it: a draft goes on as a draft, and one
+    // holding answers the server has not taken is not moved among the sent ones.
+    if (executed && !draftStatuses.contains(reply.execution.status.trimmed(), Qt::CaseInsensitive)
+        && !UnsentExecutions::holdsUnsent(executionId))
         task.type = QStringLiteral("executed");
     if (!m_tasks->saveTask(task)) {
         error(taskNotSavedText(reply.execution.sId));

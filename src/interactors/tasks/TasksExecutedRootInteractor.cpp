@@ -4,6 +4,7 @@
 #include "interactors/filters/FilterRepository.h"
 #include "model/tasks/MarkersDataItem.h"
 #include "network/ApiRepository.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QCoreApplication>
@@ -20,18 +21,34 @@ TasksExecutedRootInteractor::TasksExecutedRootInteractor(ApiRepository *apiRepos
 }
 
 void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QList<TaskItem> &)> &success,
-                                              const ErrorCallback &error)
+                                              const ErrorCallback &error,
+                                              const std::function<void(const QString &)> &told)
 {
     ApiRepository *apiRepository = m_apiRepository;
     TaskRepository *taskRepository = m_taskRepository;
     GeoManager *geoManager = m_geoManager;
     m_filterRepository->getCompleteTasksFilter(
-        [apiRepository, taskRepository, geoManager, success, error](const OutgoingTaskFilters &filters) {
+        [apiRepository, taskRepository, geoManager, success, error, told](const OutgoingTaskFilters &filters) {
             apiRepository->getTasks(
                 filters,
-                [taskRepository, geoManager, success, error](MarkersDataItem markers) {
+                [taskRepository, geoManager, success, error, told](MarkersDataItem markers) {
                     markers.updateDistances(geoManager->latitude(), geoManager->longitude());
-                    const QList<TaskItem> tasks = markers.executedTasks();
+                    // Closed on the server while its answers are on the phone only: the task stays where the
+                    // inspector works on it, and its answers stay to be sent and kept at a sign-out.
+                    QList<TaskItem> tasks;
+                    bool keptUnsent = false;
+                    const boost::optional<QSet<int>> unsent = UnsentExecutions::executionIds();
+                    for (const TaskItem &task : markers.executedTasks()) {
+                        // Unreadable, every stored task is taken for one holding unsent work: nothing is lost.
+                        const bool holdsUnsent = unsent ? unsent->contains(task.executionId)
+                                                        : !taskRepository->getTasksByExecutionId(task.executionId).isEmpty();
+                        if (task.executionId > 0 && holdsUnsent) {
+                            qInfo() << "Task" << task.executionId << "closed on the server holds unsent answers";
+                            keptUnsent = true;
+                            continue;
+                        }
+                        tasks.append(task);
+                    }
                     // The page lists what is stored: a list not stored is not offered as the new one.
                     if (!taskRepository->saveTasks(tasks)) {
                         qWarning() << "The executed tasks were not stored";
@@ -40,6 +57,8 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                                                               "Список выполненных заданий не сохранён на устройстве"));
                         return;
                     }
+                    if (keptUnsent && told)
+                        told(UnsentExecutions::closedWithUnsentText());
                     if (success)
                         success(tasks);
                 },

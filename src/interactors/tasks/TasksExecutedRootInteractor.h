@@ -19,8 +19,12 @@ public:
     TasksExecutedRootInteractor(ApiRepository *apiRepository, FilterRepository *filterRepository,
                                 TaskRepository *taskRepository, GeoManager *geoManager);
 
-    /** Success receives exactly the tasks stored, every one of list type "executed". */
-    void loadAndSave(const std::function<void(const QList<TaskItem> &)> &success, const ErrorCallback &error);
+    /**
+     * Success receives exactly the tasks stored, every one of list type "executed". A task whose execution
+     * holds work the server has not taken stays as it is stored; told then hears why, once per load.
+     */
+    void loadAndSave(const std::function<void(const QList<TaskItem> &)> &success, const ErrorCallback &error,
+                     const std::function<void(const QString &)> &told = {});
 
 private:
     ApiRepository *m_apiRepository;

@@ -2,6 +2,7 @@
 
 #include "common/utils/FileUtils.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/database/UnsentExecutions.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -20,25 +21,6 @@ const QString mediaFolder = QStringLiteral("media");
 const QString databaseName = QStringLiteral("db_name.sqlite");
 const QString partialSuffix = QStringLiteral(".partial");
 
-// Executions the server has taken: every cached task of theirs is in the executed list.
-const QString acceptedExecutions = QStringLiteral(
-    "SELECT executionId FROM taskdbitem WHERE executionId IS NOT NULL GROUP BY executionId "
-    "HAVING SUM(COALESCE(type, '') <> :executed) = 0");
-
-// One id per execution that holds something its account has not sent. A file row is on the server once
-// "uploaded" says so; a file the server gave is stored as uploaded.
-const QString unsentExecutions = QStringLiteral(
-    "SELECT COUNT(*) FROM ("
-    " SELECT id AS executionId FROM executiondata WHERE isReadyToSend = 1"
-    " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL AND COALESCE(uploaded, 0) = 0"
-    " UNION SELECT executionId FROM answeredcomponentdata WHERE executionId IS NOT NULL"
-    "  AND COALESCE(isPreAnswered, 0) = 0"
-    "  AND (numericAnswer IS NOT NULL OR stringAnswer IS NOT NULL OR length(listAnswer) > 4"
-    "   OR (latitude IS NOT NULL AND longitude IS NOT NULL))"
-    "  AND executionId NOT IN (%1)"
-    " UNION SELECT executionId FROM signrequests WHERE executionId IS NOT NULL AND executionId NOT IN (%1)"
-    ")").arg(acceptedExecutions);
-
 QString dataPath()
 {
     return writableDataDir(QString()).absolutePath();
@@ -53,8 +35,6 @@ bool countRows(const QString &statement, int *count)
 {
     QSqlQuery query;
     query.prepare(statement);
-    if (statement.contains(QLatin1String(":executed")))
-        query.bindValue(QStringLiteral(":executed"), QStringLiteral("executed"));
     if (!query.exec() || !query.next()) {
         qWarning().noquote() << "Unsent work could not be counted:" << query.lastError().text();
         return false;
@@ -123,8 +103,9 @@ bool copyDatabaseFile(const QString &copy, QString *error)
 UnsentWork AccountDataShelf::unsentWork()
 {
     UnsentWork work;
-    if (!countRows(unsentExecutions, &work.executions))
-        work.unreadable = true;
+    const boost::optional<int> executions = UnsentExecutions::count();
+    work.executions = executions.value_or(0);
+    work.unreadable = !executions;
     if (!countRows(QStringLiteral("SELECT COUNT(*) FROM dailytracklocationdata"), &work.trackPoints))
         work.unreadable = true;
     return work;

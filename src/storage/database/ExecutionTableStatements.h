@@ -533,6 +533,13 @@ inline const QString executionrevision = QStringLiteral(
     "revision\tINTEGER NOT NULL, "
     "PRIMARY KEY(executionId));");
 
+// Added by the ninth migration: the revision of each execution that the server holds.
+inline const QString takenrevision = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS takenrevision ("
+    "executionId\tINTEGER NOT NULL, "
+    "revision\tINTEGER NOT NULL, "
+    "PRIMARY KEY(executionId));");
+
 // Added by the third migration: the points of a polygon answer, one row each.
 inline const QString answeredgeopointdata = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS answeredgeopointdata ("

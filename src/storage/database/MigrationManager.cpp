@@ -9,6 +9,7 @@
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_QueuedNotices.h"
+#include "storage/database/Migration_TakenRevisions.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -28,6 +29,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_AnsweredComponentIndex),
     QSharedPointer<MigrationInterface>(new Migration_FileAttachmentIds),
     QSharedPointer<MigrationInterface>(new Migration_ExecutionRevisions),
+    QSharedPointer<MigrationInterface>(new Migration_TakenRevisions),
 };
 
 namespace {

@@ -67,5 +67,9 @@ void TaskListModel::onLoaded()
             const QString failed = tr("Не удалось загрузить список задач");
             self->infoConnectionsModel()->showErrorMessageUi(message.isEmpty() ? failed : failed + QStringLiteral(": ")
                                                                                               + message);
+        },
+        [self](const QString &kept) {
+            if (self)
+                self->infoConnectionsModel()->showWarningMessageUi(kept);
         });
 }

@@ -88,7 +88,7 @@ inline VksTaskProgressHooks progressHooks(TaskProgressInteractor &progress)
                                             const QList<AnsweredComponentData> &before) {
         progress.followAnswersStoredElsewhere(written, before);
     };
-    hooks.markTasksExecuted = [&progress](int executionId) { progress.markTasksExecuted(executionId); };
+    hooks.markTasksExecuted = [&progress](int executionId) { return progress.markTasksExecuted(executionId); };
     return hooks;
 }
 

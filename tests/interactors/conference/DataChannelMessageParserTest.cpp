@@ -109,7 +109,10 @@ private slots:
         Environment environment;
         QList<int> marked;
         VksTaskProgressHooks hooks;
-        hooks.markTasksExecuted = [&marked](int id) { marked << id; };
+        hooks.markTasksExecuted = [&marked](int id) {
+            marked << id;
+            return true;
+        };
         Side control(environment, controlPerson(), hooks);
         RawPeer peer;
         QSignalSpy completing(control.session.get(), &VKSInteractor::completingExecution);

@@ -4,7 +4,10 @@
 #include "RevealingFixture.h"
 #include "TestRegistry.h"
 
+#include "storage/database/UnsentExecutions.h"
+
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -441,9 +444,13 @@ private slots:
         fixture.dispatch(refused);
         QCOMPARE(fixture.session->parser()->executionState()->toVariantMap(), held);
         QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>{3});
-        // What a later complete-execution acts on is still the conference's own state.
+        // What a later complete-execution acts on is still the conference's own state: execution 5, whose
+        // answers are on the phone only, so that it stays where it is and the inspector is told.
+        QSignalSpy told(fixture.session.get(), &VKSInteractor::messageProviderSignal);
         fixture.dispatch(QStringLiteral(R"({"type":"complete-execution"})"));
-        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).value(0).type, QStringLiteral("executed"));
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toString(), UnsentExecutions::closedWithUnsentText());
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).value(0).type, QStringLiteral("my"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).value(0).type, QStringLiteral("my"));
     }
 
@@ -451,8 +458,11 @@ private slots:
     {
         GateFixture fixture;
         fixture.dispatch(stateText(5, {}));
+        QSignalSpy told(fixture.session.get(), &VKSInteractor::messageProviderSignal);
         fixture.dispatch(QStringLiteral(R"({"type":"complete-execution"})"));
-        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).value(0).type, QStringLiteral("executed"));
+        // Execution 5 holds answers written on the phone: the completion reached it, and left it in place.
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).value(0).type, QStringLiteral("my"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).value(0).type, QStringLiteral("my"));
     }
 

@@ -8,7 +8,10 @@
 
 #include "interactors/conference/DataChannelMessageParser.h"
 #include "interactors/conference/VKSInteractor.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "storage/dao/ExecutionDao.h"
+#include "storage/database/AccountDataShelf.h"
+#include "storage/database/UnsentExecutions.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/SingleChoiceViewModel.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
@@ -145,6 +148,42 @@ private slots:
         QCOMPARE(notified.count(), 1);
         QCOMPARE(notified.first().at(1).toString(), QStringLiteral("Электричество"));
         QCOMPARE(counted.count(), 1);
+    }
+
+    // The peer completes the conference's execution. Sent and accepted, its task moves among the executed;
+    // with answers on the phone only it stays where the inspector works on it, still counted, and the
+    // inspector is told that they were not sent.
+    void aPeersCompletionLeavesUnsentAnswersWhereTheyAre_data()
+    {
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("answered on the phone, not sent") << false;
+        QTest::newRow("sent and accepted") << true;
+    }
+
+    void aPeersCompletionLeavesUnsentAnswersWhereTheyAre()
+    {
+        QFETCH(bool, sent);
+        RevealingFixture fixture;
+        QVERIFY(fixture.startConference());
+        QVERIFY(fixture.storage()->saveAnswer(ComponentIdItem(19, 1, 0, 101, 5),
+                                              QSharedPointer<StringAnswer>::create(QStringLiteral("written on the phone"),
+                                                                                   ValidationItem())));
+        if (sent)
+            QVERIFY(!fixture.send().isEmpty());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, sent ? 0 : 1);
+        const QString typeBefore = fixture.tasks->getTasksByExecutionId(5).first().type;
+        QSignalSpy told(fixture.session.get(), &VKSInteractor::messageProviderSignal);
+        QSignalSpy completing(fixture.session.get(), &VKSInteractor::completingExecution);
+
+        fixture.peer.send(QStringLiteral(R"({"type":"change-execution-state","state":{"id":5,"uuid":"s-5"}})"));
+        fixture.peer.send(QStringLiteral(R"({"type":"complete-execution"})"));
+        QTRY_COMPARE_WITH_TIMEOUT(completing.count(), 1, 10000);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, sent ? QStringLiteral("executed") : typeBefore);
+        QCOMPARE(AccountDataShelf::unsentWork().executions, sent ? 0 : 1);
+        QStringList texts;
+        for (const QList<QVariant> &signal : told)
+            texts << signal.first().toString();
+        QCOMPARE(texts.count(UnsentExecutions::closedWithUnsentText()), sent ? 0 : 1);
     }
 
     void aResentOlderAnswerDoesNotOverwriteANewerOne()

@@ -4,6 +4,7 @@
 #include "engine/answers/ChainManagerAnswer.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/StoredAnswersRevision.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,9 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
     // Storage keeps the components it already holds as they are: only the new ones need writing.
     AnsweredExecutionData written = built;
     written.components = StoredAnswersMirror::notStored(*m_state, built.components);
+    // What a build derives from what the server holds is no work of the inspector's.
+    const int executionId = m_state->m_currentExecutionId.value_or(-1);
+    const bool wasTaken = UnsentExecutions::isTaken(executionId);
     const quint64 revision = storedAnswersRevision();
     // The same chains and questions as the last build wrote, with nothing written to their tables since
     // and no new component: writing them again would leave storage exactly as it is, and cost a disk sync.
@@ -72,6 +76,8 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
                    << "were not stored";
         return false;
     }
+    if (!UnsentExecutions::keepTaken(executionId, wasTaken))
+        qWarning() << "Execution" << executionId << "built from what the server holds is counted as unsent";
     return true;
 }
 
