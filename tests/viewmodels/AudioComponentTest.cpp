@@ -32,7 +32,7 @@ struct AudioFixture : AttachmentFixture
                                    recorders.append(recorder.get());
                                    return std::unique_ptr<IAudioRecorder>(std::move(recorder));
                                }};
-    AudioRecordingInteractor recording{&repository};
+    AudioRecordingInteractor recording{&repository, &progressInteractor};
     QStringList statuses;
 
     AudioFixture()
@@ -308,7 +308,7 @@ private slots:
             QSKIP("runs in a child without the audio module");
         AudioFixture fixture;
         AudioRepository platformRecorder(&fixture.paths);
-        AudioRecordingInteractor recording(&platformRecorder);
+        AudioRecordingInteractor recording(&platformRecorder, &fixture.progressInteractor);
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio(&recording);
         MessageCatcher catcher;
         call(audio.get(), "startRecordingAudio");
