@@ -260,7 +260,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
-    void recorderReportsAfterTheViewModelIsGoneChangeNothing()
+    /** The view model that started the recording is gone: its file still reaches its component, once. */
+    void recorderReportsAfterTheViewModelIsGoneReachItsComponent()
     {
         AudioFixture fixture;
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
@@ -272,8 +273,10 @@ private slots:
         recorder->moveTo(QMediaRecorder::RecordingStatus);
         emit recorder->durationChanged(1500);
         recorder->moveTo(QMediaRecorder::LoadedStatus);
-        QTest::qWait(200);
-        QCOMPARE(fixture.storedIds(33), QList<int>());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.storedIds(33).size(), 1, 10000);
+        QTRY_VERIFY(!fixture.recording.isUnsettled(recorder->location.toLocalFile()));
+        QCOMPARE(fixture.storedIds(33).size(), 1);
+        QCOMPARE(fixture.storedLimits(), qMakePair(qint64(20), qint64(20)));
     }
 };
 

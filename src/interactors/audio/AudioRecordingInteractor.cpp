@@ -57,7 +57,15 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
                                                  const std::function<void(const QString &)> &onError)
 {
     const bool busy = m_audio->isBusy();
-    const QString path = m_audio->startRecording(key, onStateChanged, onDuration, onError);
+    const QPointer<AudioRecordingInteractor> self(this);
+    // A recording cut short deleted its file: nothing of it is left to settle.
+    const auto failed = [self, onError](const QString &message) {
+        if (self && !self->m_audio->isBusy())
+            self->dropUnsettled();
+        if (onError)
+            onError(message);
+    };
+    const QString path = m_audio->startRecording(key, onStateChanged, onDuration, failed);
     if (!busy && !path.isEmpty()) {
         m_recordingAccount = m_progress ? m_progress->currentAccount() : 0;
         m_unsettled.insert(path);
@@ -79,12 +87,8 @@ void AudioRecordingInteractor::stopRecording(const std::function<void(const QStr
                 onDone(filePath);
         },
         [self, onError](const QString &message) {
-            // A recording cut short deleted its file: nothing of it is left to settle.
-            if (self && !self->m_audio->isBusy()) {
-                self->m_unsettled.clear();
-                if (self->m_quitLoop)
-                    self->m_quitLoop->quit();
-            }
+            if (self && !self->m_audio->isBusy())
+                self->dropUnsettled();
             if (onError)
                 onError(message);
         });
@@ -126,6 +130,15 @@ void AudioRecordingInteractor::settle(const QString &filePath)
 {
     m_audio->settleFile(filePath);
     m_unsettled.remove(filePath);
+    if (m_quitLoop && m_unsettled.isEmpty())
+        m_quitLoop->quit();
+}
+
+void AudioRecordingInteractor::dropUnsettled()
+{
+    // Only the recording under way can fail: the files already handed over are settled by their owners.
+    const QString cut = m_audio->lastFilePath();
+    m_unsettled.remove(cut);
     if (m_quitLoop && m_unsettled.isEmpty())
         m_quitLoop->quit();
 }

@@ -78,6 +78,7 @@ private:
 
     void deliver(const ComponentIdItem &key, quint64 account, const QString &filePath);
     void refuse(const QString &filePath, const QString &message);
+    void dropUnsettled();
 
     AudioRepository *m_audio;
     TaskProgressInteractor *m_progress;

@@ -45,6 +45,8 @@ public:
     bool isBusy() const { return m_busy; }
     /** The component the recording under way (or closing) was started for. */
     ComponentIdItem recordingKey() const { return m_key; }
+    /** The file of the latest recording started. */
+    QString lastFilePath() const { return m_filePath; }
     /**
      * The file stays held against media removals from its start until its owner settles it (attached,
      * or refused with a word to the inspector).
