@@ -3,14 +3,19 @@
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
+#include "RequireWritten.h"
 #include "TestRegistry.h"
 
 #include "interactors/audio/AudioRecordingInteractor.h"
+#include "model/account/AgentDataHeader.h"
 #include "storage/media/AudioRepository.h"
+#include "storage/settings/SignInSession.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -20,7 +25,8 @@ namespace {
 
 /**
  * Execution 5 as the page shows it, with the audio component 33 on question 101 (chain 1) and the audio
- * component 34 on question 201 (chain 2); the recorder is the stand-in.
+ * component 34 on question 201 (chain 2); the recorder is the stand-in. An inspector is signed in, and the
+ * execution screen sends to the local server.
  */
 struct OwnerFixture : AttachmentFixture
 {
@@ -35,12 +41,34 @@ struct OwnerFixture : AttachmentFixture
     AudioRecordingInteractor audio{&audioRepository, &progressInteractor};
     ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
                              &info, parts.systemModel.get(), &router, device.get()};
+    TaskProgressViewModel screen{&parts.networkState, &progressInteractor, &stateManager, &contextInteractor,
+                                 parts.systemModel.get(), &parts.info, &router};
 
     OwnerFixture()
     {
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
+        settings()->session()->renew();
         addComponentViewModelMakers(page.factory());
         openTask(QStringLiteral("my"), withSecondAudio(files()));
         showQuestion(0);
+    }
+
+    /** The server takes the answers of execution 5, which is left ready to send. */
+    void readyToSend()
+    {
+        server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
+                          "{\"success\":true}");
+        REQUIRE_WRITTEN(progressInteractor.updateExecutionState(5, true));
+    }
+
+    /** How many times the server received the answers of execution 5. */
+    int answersSent() const
+    {
+        int sent = 0;
+        for (const TestHttpServer::Request &request : client.transport.server.requests())
+            sent += request.path == QLatin1String("/api/v1/executions/5/answers") ? 1 : 0;
+        return sent;
     }
 
     static ReserveData withSecondAudio(ReserveData reserve, int executionId = 5)
@@ -80,13 +108,23 @@ struct OwnerFixture : AttachmentFixture
         return nullptr;
     }
 
-    /** The ids the stored answer of a component of execution 5 or 6 holds. */
+    /**
+     * The ids the stored answers of a component of execution 5 or 6 hold, over every answered position;
+     * none while its chain was never reached.
+     */
     QList<int> attachedTo(int componentId, int executionId = 5)
     {
-        const ComponentIdItem stored = componentId == 33 ? ComponentIdItem(33, 1, 0, 101, executionId)
-                                                         : ComponentIdItem(34, 2, 0, 201, executionId);
-        const boost::optional<ComponentItem> record = progressInteractor.getComponentItem(stored);
-        return record ? BaseAttachmentComponentViewModel::answerAttachmentIds(*record) : QList<int>{-1};
+        QList<int> ids;
+        for (const AnsweredComponentData &row : storage()->getExecutionAnswers(executionId).components) {
+            if (row.id != componentId)
+                continue;
+            const boost::optional<ComponentItem> record = progressInteractor.getComponentItem(
+                ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, executionId));
+            if (!record)
+                return {-1};
+            ids << BaseAttachmentComponentViewModel::answerAttachmentIds(*record);
+        }
+        return ids;
     }
 
     /** The recorder closes its file, as long as the page counted, after a stop. */
@@ -117,7 +155,8 @@ private slots:
         QTest::addColumn<QString>("road");
         for (const char *road : {"stopped on its question", "left and come back, then stopped",
                                  "stopped from another question", "another execution opened, then stopped",
-                                 "a second start on another question", "the execution's media removed by a send",
+                                 "a second start on another question", "the execution's send accepted",
+                                 "the queue's send accepted with the execution left",
                                  "the sign-out with its question left", "the program's end with its question left"})
             QTest::newRow(road) << QString::fromLatin1(road);
     }
@@ -161,11 +200,33 @@ private slots:
             QVERIFY(fixture.recorders.last());
             QCOMPARE(recorder->stops, 0);
             QVERIFY(fixture.audio.isRecording());
-        } else if (road == QLatin1String("the execution's media removed by a send")) {
-            // What the recorder wrote so far, when a send the server accepted cleans the execution's media.
+        } else if (road == QLatin1String("the execution's send accepted")) {
+            // What the recorder wrote so far, when the server accepts the send and the execution's media
+            // are cleaned.
             QVERIFY(MediaFiles::writeWav(file, 10000));
-            fixture.progressInteractor.removeExecutionMediaFolder(5);
+            fixture.readyToSend();
+            QSignalSpy sent(&fixture.screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+            call(&fixture.screen, "sendAnswers");
+            QTRY_COMPARE(sent.count(), 1);
+            QCOMPARE(fixture.answersSent(), 1);
             QVERIFY(QFileInfo::exists(file));
+            QVERIFY(fixture.recorders.last());
+            QVERIFY(fixture.audio.isRecording());
+        } else if (road == QLatin1String("the queue's send accepted with the execution left")) {
+            QVERIFY(MediaFiles::writeWav(file, 10000));
+            fixture.readyToSend();
+            call(&fixture.screen, "leaveExecution");
+            QSignalSpy ended(&fixture.screen, &TaskProgressViewModel::hideBackgroundSendNotify);
+            emit fixture.screen.restartBackgroundSending();
+            QTRY_COMPARE(ended.count(), 1);
+            QCOMPARE(fixture.answersSent(), 1);
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(fixture.audio.isRecording());
+            // Back on the execution, the inspector stops the recording on its question.
+            fixture.context.setExecutionId(5);
+            fixture.showQuestion(0);
+            stopper = fixture.onPage(33);
+            QVERIFY(stopper);
         }
 
         if (road == QLatin1String("the sign-out with its question left")) {
@@ -199,6 +260,7 @@ private slots:
         QVERIFY(QFileInfo(file).size() > 0);
         // Nothing was told as lost.
         QCOMPARE(fixture.messages, QStringList());
+        QCOMPARE(fixture.parts.errors(), QStringList());
         if (BaseComponentViewModel *shown = fixture.onPage(33))
             QCOMPARE(shown->showErrorLiveData(), QString());
         if (BaseComponentViewModel *shown = fixture.onPage(34)) {
@@ -207,10 +269,15 @@ private slots:
                                                      : QString());
         }
         QVERIFY(!fixture.audio.isBusy());
-        // The next recording starts.
+        // The next recording starts; once the program's end began, none does.
         BaseComponentViewModel *next = fixture.onPage(34) ? fixture.onPage(34) : fixture.onPage(33);
         call(next, "startRecordingAudio");
-        QCOMPARE(fixture.recorders.size(), 2);
+        if (road == QLatin1String("the program's end with its question left")) {
+            QCOMPARE(fixture.recorders.size(), 1);
+            QCOMPARE(next->property("recordingAudioTrackStatus").toString(), QStringLiteral("Ошибка записи"));
+        } else {
+            QCOMPARE(fixture.recorders.size(), 2);
+        }
     }
 
     void anEmptyCaptureIsRefusedWithAWord_data()

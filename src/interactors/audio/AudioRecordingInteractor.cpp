@@ -56,6 +56,12 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
                                                  const std::function<void(qint64)> &onDuration,
                                                  const std::function<void(const QString &)> &onError)
 {
+    // The end of the program waits only for what was recorded before it began.
+    if (m_quitting) {
+        if (onError)
+            onError(tr("Программа завершается: аудиозапись не начата."));
+        return QString();
+    }
     const bool busy = m_audio->isBusy();
     const QPointer<AudioRecordingInteractor> self(this);
     // A recording cut short deleted its file: nothing of it is left to settle.
@@ -205,6 +211,7 @@ void AudioRecordingInteractor::setNotice(const Notice &notice)
 
 void AudioRecordingInteractor::finishAtQuit()
 {
+    m_quitting = true;
     if (m_audio->isBusy()) {
         qInfo() << "The audio recording stops with the program";
         stopRecording({}, {});

@@ -90,4 +90,6 @@ private:
     /** Files recorded and neither attached nor refused yet. */
     QSet<QString> m_unsettled;
     QEventLoop *m_quitLoop = nullptr;
+    /** Set once the program's end began: the page still takes taps while the end waits, but starts nothing. */
+    bool m_quitting = false;
 };
