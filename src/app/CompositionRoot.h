@@ -218,7 +218,7 @@ private:
         &m_taskStateManager,    &m_localStorage, &m_settingsStore,       &m_filePathsRepository,
         &m_trackRecordingState, &m_apiRepository, &m_taskProgress,       &m_componentAttachmentRepository,
         &m_taskRepository,      &m_executionContext, &m_trackManager,    &m_vksInteractor};
-    AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository};
+    AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository, &m_taskProgressInteractor};
     VideoAttachmentInteractor m_videoAttachmentInteractor{&m_filePathsRepository, &m_componentAttachmentRepository};
     TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
                                                   &m_filePathsRepository, &m_downloader,

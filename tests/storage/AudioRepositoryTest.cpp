@@ -193,17 +193,44 @@ private slots:
         QCOMPARE(m_calls.stopped, QStringList{path});
     }
 
-    void aSecondStartDropsTheFirstRecording()
+    /** The running recorder is never thrown away: a second start is refused until the first file is closed. */
+    void aSecondStartWaitsForTheFirstRecordingsFile()
     {
         auto repository = newRepository();
-        start(*repository);
+        const QString firstPath = start(*repository);
         QPointer<FakeAudioRecorder> first = current();
+        first->moveTo(QMediaRecorder::RecordingStatus);
         int secondStarted = 0;
-        repository->startRecording(ComponentIdItem(3, 1, 2, 2, 4), [&] { ++secondStarted; }, {}, {});
-        QVERIFY(first.isNull());
+        QStringList secondErrors;
+        const auto startSecond = [&] {
+            return repository->startRecording(
+                ComponentIdItem(3, 1, 2, 2, 4), [&] { ++secondStarted; }, {},
+                [&](const QString &message) { secondErrors.append(message); });
+        };
+
+        QCOMPARE(startSecond(), QString());
+        QCOMPARE(secondErrors, QStringList{AudioRepository::busyText()});
+        QCOMPARE(m_recorders.size(), 1);
+        QVERIFY(!first.isNull());
+        QCOMPARE(first->stops, 0);
+        QVERIFY(repository->isRecording());
+        QCOMPARE(repository->recordingKey(), ComponentIdItem(3, 1, 1, 2, 4));
+
+        // Stopped but its file not closed yet: still refused.
+        stop(*repository);
+        QCOMPARE(startSecond(), QString());
+        QCOMPARE(secondErrors.size(), 2);
+        first->moveTo(QMediaRecorder::LoadedStatus);
+        QCOMPARE(m_calls.stopped, QStringList{firstPath});
+
+        const QString secondPath = startSecond();
+        QVERIFY(!secondPath.isEmpty());
+        QVERIFY(secondPath != firstPath);
+        QCOMPARE(m_recorders.size(), 2);
         current()->moveTo(QMediaRecorder::RecordingStatus);
-        QCOMPARE(m_calls.started, 0);
         QCOMPARE(secondStarted, 1);
+        QCOMPARE(m_calls.started, 1);
+        QCOMPARE(secondErrors.size(), 2);
     }
 };
 

@@ -32,7 +32,7 @@ struct AudioFixture : AttachmentFixture
                                    recorders.append(recorder.get());
                                    return std::unique_ptr<IAudioRecorder>(std::move(recorder));
                                }};
-    AudioRecordingInteractor recording{&repository};
+    AudioRecordingInteractor recording{&repository, &progressInteractor};
     QStringList statuses;
 
     AudioFixture()
@@ -260,7 +260,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
-    void recorderReportsAfterTheViewModelIsGoneChangeNothing()
+    /** The view model that started the recording is gone: its file still reaches its component, once. */
+    void recorderReportsAfterTheViewModelIsGoneReachItsComponent()
     {
         AudioFixture fixture;
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
@@ -272,8 +273,10 @@ private slots:
         recorder->moveTo(QMediaRecorder::RecordingStatus);
         emit recorder->durationChanged(1500);
         recorder->moveTo(QMediaRecorder::LoadedStatus);
-        QTest::qWait(200);
-        QCOMPARE(fixture.storedIds(33), QList<int>());
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.storedIds(33).size(), 1, 10000);
+        QTRY_VERIFY(!fixture.recording.isUnsettled(recorder->location.toLocalFile()));
+        QCOMPARE(fixture.storedIds(33).size(), 1);
+        QCOMPARE(fixture.storedLimits(), qMakePair(qint64(20), qint64(20)));
     }
 };
 
@@ -308,7 +311,7 @@ private slots:
             QSKIP("runs in a child without the audio module");
         AudioFixture fixture;
         AudioRepository platformRecorder(&fixture.paths);
-        AudioRecordingInteractor recording(&platformRecorder);
+        AudioRecordingInteractor recording(&platformRecorder, &fixture.progressInteractor);
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio(&recording);
         MessageCatcher catcher;
         call(audio.get(), "startRecordingAudio");

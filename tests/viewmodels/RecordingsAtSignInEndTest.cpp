@@ -49,7 +49,7 @@ struct RecordingsFixture : AttachmentFixture
                                         recorders.append(recorder.get());
                                         return std::unique_ptr<IAudioRecorder>(std::move(recorder));
                                     }};
-    AudioRecordingInteractor audio{&audioRepository};
+    AudioRecordingInteractor audio{&audioRepository, &progressInteractor};
     ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
                              &info, parts.systemModel.get(), &router, device.get()};
     MapModel map{device.get(), &progressInteractor};

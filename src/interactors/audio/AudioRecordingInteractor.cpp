@@ -1,15 +1,54 @@
 #include "AudioRecordingInteractor.h"
 
+#include "engine/answers/ComponentItem.h"
+#include "engine/answers/attachments/AudioAnswer.h"
+#include "interactors/progress/TaskProgressInteractor.h"
 #include "storage/media/AudioRepository.h"
 
-AudioRecordingInteractor::AudioRecordingInteractor(AudioRepository *audio)
+#include <QCoreApplication>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+/** How long the end of the program waits for a recording's file to be closed and attached. */
+constexpr int quitWaitMs = 10000;
+
+} // namespace
+
+AudioRecordingInteractor::AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress)
     : m_audio(audio)
+    , m_progress(progress)
 {
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &AudioRecordingInteractor::finishAtQuit);
 }
+
+AudioRecordingInteractor::~AudioRecordingInteractor() = default;
 
 bool AudioRecordingInteractor::isRecording() const
 {
     return m_audio->isRecording();
+}
+
+bool AudioRecordingInteractor::isRecordingFor(const ComponentIdItem &key) const
+{
+    return m_audio->isBusy() && m_audio->recordingKey() == key;
+}
+
+bool AudioRecordingInteractor::isBusy() const
+{
+    return m_audio->isBusy();
+}
+
+QString AudioRecordingInteractor::busyText()
+{
+    return AudioRepository::busyText();
 }
 
 QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
@@ -17,11 +56,174 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
                                                  const std::function<void(qint64)> &onDuration,
                                                  const std::function<void(const QString &)> &onError)
 {
-    return m_audio->startRecording(key, onStateChanged, onDuration, onError);
+    // The end of the program waits only for what was recorded before it began.
+    if (m_quitting) {
+        if (onError)
+            onError(tr("Программа завершается: аудиозапись не начата."));
+        return QString();
+    }
+    const bool busy = m_audio->isBusy();
+    const QPointer<AudioRecordingInteractor> self(this);
+    // A recording cut short deleted its file: nothing of it is left to settle.
+    const auto failed = [self, onError](const QString &message) {
+        if (self && !self->m_audio->isBusy())
+            self->dropUnsettled();
+        if (onError)
+            onError(message);
+    };
+    const QString path = m_audio->startRecording(key, onStateChanged, onDuration, failed);
+    if (!busy && !path.isEmpty()) {
+        m_recordingAccount = m_progress ? m_progress->currentAccount() : 0;
+        m_unsettled.insert(path);
+    }
+    return path;
 }
 
 void AudioRecordingInteractor::stopRecording(const std::function<void(const QString &)> &onDone,
                                              const std::function<void(const QString &)> &onError)
 {
-    m_audio->stopRecording(onDone, onError);
+    const ComponentIdItem key = m_audio->recordingKey();
+    const quint64 account = m_recordingAccount;
+    const QPointer<AudioRecordingInteractor> self(this);
+    m_audio->stopRecording(
+        [self, key, account, onDone](const QString &filePath) {
+            if (self)
+                self->deliver(key, account, filePath);
+            if (onDone)
+                onDone(filePath);
+        },
+        [self, onError](const QString &message) {
+            if (self && !self->m_audio->isBusy())
+                self->dropUnsettled();
+            if (onError)
+                onError(message);
+        });
+}
+
+void AudioRecordingInteractor::deliver(const ComponentIdItem &key, quint64 account, const QString &filePath)
+{
+    // The recorder closes its file a moment after the stop that a sign-out asks: by then another account may
+    // have signed in, and its data replaced the recording account's.
+    if (m_progress && m_progress->isSignedIn() && m_progress->currentAccount() != account) {
+        qWarning() << "An audio recording ended after another sign-in began: it is not attached" << filePath;
+        refuse(filePath, tr("Аудиозапись не прикреплена: она завершилась после входа другого пользователя."));
+        return;
+    }
+    for (int i = m_attachers.size() - 1; i >= 0; --i) {
+        if (!m_attachers.at(i).owner) {
+            m_attachers.removeAt(i);
+            continue;
+        }
+        if (m_attachers.at(i).key == key) {
+            // A copy runs: the view model may give another attacher from inside.
+            const Attach attach = m_attachers.at(i).attach;
+            attach(filePath);
+            return;
+        }
+    }
+    attachWithoutView(key, filePath);
+}
+
+void AudioRecordingInteractor::setAttacher(const ComponentIdItem &key, QObject *owner, const Attach &attach)
+{
+    m_attachers.erase(std::remove_if(m_attachers.begin(), m_attachers.end(),
+                                     [&key](const Attacher &entry) { return !entry.owner || entry.key == key; }),
+                      m_attachers.end());
+    m_attachers.append({key, owner, attach});
+}
+
+void AudioRecordingInteractor::settle(const QString &filePath)
+{
+    m_audio->settleFile(filePath);
+    m_unsettled.remove(filePath);
+    if (m_quitLoop && m_unsettled.isEmpty())
+        m_quitLoop->quit();
+}
+
+void AudioRecordingInteractor::dropUnsettled()
+{
+    // Only the recording under way can fail: the files already handed over are settled by their owners.
+    const QString cut = m_audio->lastFilePath();
+    m_unsettled.remove(cut);
+    if (m_quitLoop && m_unsettled.isEmpty())
+        m_quitLoop->quit();
+}
+
+void AudioRecordingInteractor::refuse(const QString &filePath, const QString &message)
+{
+    qWarning().noquote() << "Audio recording" << filePath << "is not attached:" << message;
+    if (m_notice)
+        m_notice(message);
+    settle(filePath);
+}
+
+void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    if (!file.isFile() || file.size() == 0) {
+        refuse(filePath, tr("Аудиозапись не прикреплена: файл записи пуст или не читается."));
+        return;
+    }
+    const boost::optional<ComponentItem> item = m_progress ? m_progress->getComponentItem(key) : boost::none;
+    const QSharedPointer<AudioAnswer> answer = item ? item->answer.dynamicCast<AudioAnswer>() : nullptr;
+    if (!answer) {
+        refuse(filePath, tr("Аудиозапись не прикреплена: вопрос записи больше не хранится на устройстве."));
+        return;
+    }
+    QStringList paths;
+    for (const AttachmentItem &attachment : m_progress->getComponentAttachments(key, answer->attachmentIds)) {
+        if (QFileInfo(attachment.fileUrl).isFile())
+            paths << attachment.fileUrl;
+    }
+    paths << filePath;
+    const QPointer<AudioRecordingInteractor> self(this);
+    m_durations.computeAudioListDurationsMs(
+        paths,
+        [self, key, filePath, answer](const AudioFilesDuration::Durations &durations) {
+            if (!self)
+                return;
+            const QList<qint64> lengths = durations.values();
+            const qint64 shortest = lengths.isEmpty() ? 0 : *std::min_element(lengths.cbegin(), lengths.cend());
+            const qint64 longest = lengths.isEmpty() ? 0 : *std::max_element(lengths.cbegin(), lengths.cend());
+            answer->setDurationLimits(shortest, longest);
+            const ValidationResult result = answer->validate();
+            if (!result.isValid) {
+                self->refuse(filePath, result.message);
+                return;
+            }
+            if (self->m_progress->addAudioToAnswer(key, filePath, shortest, longest).isEmpty()) {
+                self->refuse(filePath, tr("Аудиозапись не прикреплена: ответ не сохранён."));
+                return;
+            }
+            qInfo() << "Audio recording" << filePath << "attached to" << key;
+            self->settle(filePath);
+        },
+        [self, filePath](const QString &message) {
+            if (self)
+                self->refuse(filePath, tr("Не удалось определить длительность аудиозаписи: %1").arg(message));
+        });
+}
+
+void AudioRecordingInteractor::setNotice(const Notice &notice)
+{
+    m_notice = notice;
+}
+
+void AudioRecordingInteractor::finishAtQuit()
+{
+    m_quitting = true;
+    if (m_audio->isBusy()) {
+        qInfo() << "The audio recording stops with the program";
+        stopRecording({}, {});
+    }
+    if (m_unsettled.isEmpty())
+        return;
+    // The loop is over: the recorder's close and the measuring need one of their own.
+    QEventLoop loop;
+    QTimer::singleShot(quitWaitMs, &loop, &QEventLoop::quit);
+    m_quitLoop = &loop;
+    loop.exec();
+    m_quitLoop = nullptr;
+    if (!m_unsettled.isEmpty())
+        qWarning() << "Audio recordings left unattached at the end:" << m_unsettled.values();
 }

@@ -1,27 +1,95 @@
 #pragma once
 
+#include "interactors/audio/AudioFilesDuration.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
+#include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 
 class AudioRepository;
+class QEventLoop;
+class TaskProgressInteractor;
 
-/** The audio component's access to the recorder. */
-class AudioRecordingInteractor
+/**
+ * The audio component's access to the recorder. A recording belongs to the component it was started for
+ * until its file is attached there: whoever stops it (that component rebuilt, another one, the sign-out,
+ * the program's end), the file goes to that component's answer, and a file that cannot go is told.
+ */
+class AudioRecordingInteractor : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit AudioRecordingInteractor(AudioRepository *audio);
+    using Attach = std::function<void(const QString &filePath)>;
+    using Notice = std::function<void(const QString &message)>;
+
+    AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress);
+    ~AudioRecordingInteractor() override;
 
     bool isRecording() const;
+    /** A recording of this component runs, or its file is being closed. */
+    bool isRecordingFor(const ComponentIdItem &key) const;
+    /** A recording runs or its file is being closed: no other one may start. */
+    bool isBusy() const;
+    static QString busyText();
+
     /** The path of the file being recorded; empty when nothing started. */
     QString startRecording(const ComponentIdItem &key, const std::function<void()> &onStateChanged,
                            const std::function<void(qint64 milliseconds)> &onDuration,
                            const std::function<void(const QString &message)> &onError);
+    /**
+     * Stops the recording under way. Its file is handed to the component it was started for, then onDone
+     * gets the path.
+     */
     void stopRecording(const std::function<void(const QString &filePath)> &onDone,
                        const std::function<void(const QString &message)> &onError);
 
+    /**
+     * The view model that shows the component takes the recordings of it that end while it lives (the
+     * latest one given for a component); it settles each file it is given.
+     */
+    void setAttacher(const ComponentIdItem &key, QObject *owner, const Attach &attach);
+    /** The recording's file is attached or refused with a word: the media removals may take it again. */
+    void settle(const QString &filePath);
+    /** Recorded and neither attached nor refused yet. */
+    bool isUnsettled(const QString &filePath) const { return m_unsettled.contains(filePath); }
+    /**
+     * Measures the recording against the component's length rule and attaches it by storage alone, as
+     * when no page shows its component.
+     */
+    void attachWithoutView(const ComponentIdItem &key, const QString &filePath);
+    /** Where the words about recordings that were not attached go. */
+    void setNotice(const Notice &notice);
+
+    /** At the program's end: the recording under way stops and is attached before the loop ends. */
+    void finishAtQuit();
+
 private:
+    struct Attacher
+    {
+        ComponentIdItem key;
+        QPointer<QObject> owner;
+        Attach attach;
+    };
+
+    void deliver(const ComponentIdItem &key, quint64 account, const QString &filePath);
+    void refuse(const QString &filePath, const QString &message);
+    void dropUnsettled();
+
     AudioRepository *m_audio;
+    TaskProgressInteractor *m_progress;
+    QList<Attacher> m_attachers;
+    AudioFilesDuration m_durations;
+    Notice m_notice;
+    /** The sign-in the recording under way was started in: its file never goes into a later one's data. */
+    quint64 m_recordingAccount = 0;
+    /** Files recorded and neither attached nor refused yet. */
+    QSet<QString> m_unsettled;
+    QEventLoop *m_quitLoop = nullptr;
+    /** Set once the program's end began: the page still takes taps while the end waits, but starts nothing. */
+    bool m_quitting = false;
 };

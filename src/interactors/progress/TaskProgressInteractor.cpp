@@ -663,6 +663,12 @@ QList<AttachmentItem> TaskProgressInteractor::addAudioToAnswer(const ComponentId
     return m_attachments->addAudioToAnswer(key, filePath);
 }
 
+QList<AttachmentItem> TaskProgressInteractor::addAudioToAnswer(const ComponentIdItem &key, const QString &filePath,
+                                                               qint64 shortestMs, qint64 longestMs)
+{
+    return m_attachments->addAudioToAnswer(key, filePath, shortestMs, longestMs);
+}
+
 QList<AttachmentItem> TaskProgressInteractor::addAttachment(const ComponentIdItem &key,
                                                             const AttachmentItem &attachment)
 {

@@ -397,6 +397,9 @@ public:
     [[nodiscard]] QList<AttachmentItem> addDocumentToAnswer(const ComponentIdItem &key, const QString &filePath,
                                               const QString &serverUrl, qint64 size = 0);
     [[nodiscard]] QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &filePath);
+    /** The same, with the answer's length limits (milliseconds) stored in the same write. */
+    [[nodiscard]] QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &filePath,
+                                                         qint64 shortestMs, qint64 longestMs);
     /** A new photo stored and added to the answer in one write; the answer's attachments, empty when not stored. */
     [[nodiscard]] QList<AttachmentItem> addPhotoToAnswer(const ComponentIdItem &key, const QString &filePath,
                                            const QList<double> &coordinates, const QDateTime &creationTime,

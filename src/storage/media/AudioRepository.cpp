@@ -103,6 +103,12 @@ QString AudioRepository::startRecording(const ComponentIdItem &key, const std::f
                                         const std::function<void(qint64)> &onDuration,
                                         const std::function<void(const QString &)> &onError)
 {
+    if (m_busy) {
+        qWarning() << "A recording of" << m_key << "is under way: no recording starts for" << key;
+        if (onError)
+            onError(busyText());
+        return QString();
+    }
     m_onStarted = onStarted;
     m_onDuration = onDuration;
     m_onError = onError;
@@ -124,6 +130,9 @@ QString AudioRepository::startRecording(const ComponentIdItem &key, const std::f
         return QString();
     }
     qInfo() << "AudioRepository::startRecording to file" << m_filePath;
+    m_key = key;
+    m_busy = true;
+    m_paths->holdFile(m_filePath);
     m_recorder->setOutputLocation(QUrl::fromLocalFile(m_filePath));
     m_recorder->record();
     return m_filePath;
@@ -144,9 +153,34 @@ void AudioRepository::stopRecording(const std::function<void(const QString &)> &
         callOnce(m_onStopError, m_failure);
         return;
     }
+    if (!m_busy) {
+        qWarning() << "No audio recording to stop";
+        m_onStopped = nullptr;
+        callOnce(m_onStopError, QStringLiteral("No audio recording to stop"));
+        return;
+    }
+    // The recorder closed the file on its own: no status change is coming.
+    if (m_recorder->state() == QMediaRecorder::StoppedState
+        && (m_recorder->status() == QMediaRecorder::LoadedStatus
+            || m_recorder->status() == QMediaRecorder::UnloadedStatus)) {
+        m_busy = false;
+        m_onStopError = nullptr;
+        callOnce(m_onStopped, m_filePath);
+        return;
+    }
     if (m_recorder->status() == QMediaRecorder::StartingStatus)
         callOnce(m_onStopError, QStringLiteral("Wrong state QMediaRecorder::StartingStatus on stop"));
     m_recorder->stop();
+}
+
+void AudioRepository::settleFile(const QString &path)
+{
+    m_paths->releaseFile(path);
+}
+
+QString AudioRepository::busyText()
+{
+    return tr("Идёт другая аудиозапись. Остановите её, прежде чем начать новую.");
 }
 
 bool AudioRepository::isRecording() const
@@ -166,8 +200,12 @@ QString AudioRepository::audioFilePath(const ComponentIdItem &key, const QString
 
 void AudioRepository::onStatusChanged(QMediaRecorder::Status status)
 {
-    if (status == QMediaRecorder::UnloadedStatus || status == QMediaRecorder::LoadedStatus)
+    if (status == QMediaRecorder::UnloadedStatus || status == QMediaRecorder::LoadedStatus) {
+        if (!m_onStopped)
+            return;
+        m_busy = false;
         callOnce(m_onStopped, m_filePath);
+    }
     else if (status == QMediaRecorder::RecordingStatus)
         callOnce(m_onStarted);
 }
@@ -179,6 +217,8 @@ void AudioRepository::onRecorderError(QMediaRecorder::Error code)
         return;
     // The file holds less than the length counted so far, or nothing readable: it is never attached.
     m_failure = recorderErrorText(code);
+    m_busy = false;
+    m_paths->releaseFile(m_filePath);
     m_onStarted = nullptr;
     m_onDuration = nullptr;
     m_onStopped = nullptr;

@@ -27,6 +27,8 @@ public:
      * Starts a fresh recorder and gives the file it records to. When the recorder's container cannot
      * name a file, nothing starts: onError gets "Audio container is unknown" and the path is empty;
      * without a recorder (the audio module cannot be loaded) it gets "Audio recorder is unavailable".
+     * While another recording runs or its file is not yet closed nothing starts either: that recorder is
+     * never thrown away, and onError gets busyText().
      */
     QString startRecording(const ComponentIdItem &key, const std::function<void()> &onStarted,
                            const std::function<void(qint64 milliseconds)> &onDuration,
@@ -39,6 +41,18 @@ public:
     void stopRecording(const std::function<void(const QString &filePath)> &onStopped,
                        const std::function<void(const QString &message)> &onStopError);
     bool isRecording() const;
+    /** From a start until the file is closed or the recording failed. */
+    bool isBusy() const { return m_busy; }
+    /** The component the recording under way (or closing) was started for. */
+    ComponentIdItem recordingKey() const { return m_key; }
+    /** The file of the latest recording started. */
+    QString lastFilePath() const { return m_filePath; }
+    /**
+     * The file stays held against media removals from its start until its owner settles it (attached,
+     * or refused with a word to the inspector).
+     */
+    void settleFile(const QString &path);
+    static QString busyText();
 
     /** Empty, with a warning, when the container is not one a recording file may have. */
     QString audioFilePath(const ComponentIdItem &key, const QString &container) const;
@@ -55,6 +69,8 @@ private:
     RecorderFactory m_recorderFactory;
     std::unique_ptr<IAudioRecorder> m_recorder;
     QString m_filePath;
+    ComponentIdItem m_key;
+    bool m_busy = false;
     /** What ended the current recording before its stop; empty while it goes on. */
     QString m_failure;
     std::function<void()> m_onStarted;

@@ -66,7 +66,62 @@ void removeDataSubFolder(const QString &subPath)
         qWarning() << "Can not remove folder" << target;
 }
 
+/** Removes what the folder holds except the kept files and the folders on their way; false when one stayed. */
+bool removeAllBut(const QString &folder, const QSet<QString> &kept)
+{
+    bool keptOne = false;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString path = QDir::cleanPath(entry.absoluteFilePath());
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (removeAllBut(path, kept))
+                keptOne = true;
+            else if (!QDir(folder).rmdir(entry.fileName()))
+                qWarning() << "Can not remove folder" << path;
+        } else if (kept.contains(path)) {
+            keptOne = true;
+        } else if (!QFile::remove(path)) {
+            qWarning() << "Can not remove file" << path;
+        }
+    }
+    return keptOne;
+}
+
 } // namespace
+
+void FilePathsRepository::holdFile(const QString &path)
+{
+    if (!path.isEmpty())
+        m_heldFiles.insert(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+void FilePathsRepository::releaseFile(const QString &path)
+{
+    m_heldFiles.remove(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
+void FilePathsRepository::removeMediaFolder(const QString &subPath) const
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QFileInfo(QDir(base).filePath(subPath)).absoluteFilePath());
+    QSet<QString> kept;
+    for (const QString &held : m_heldFiles) {
+        if (held.startsWith(folder + QLatin1Char('/')))
+            kept.insert(held);
+    }
+    if (kept.isEmpty()) {
+        removeDataSubFolder(subPath);
+        return;
+    }
+    const QFileInfo info(folder);
+    if (!info.isDir() || info.isSymLink())
+        return;
+    qInfo() << "Folder" << folder << "is emptied except" << kept.size() << "file(s) still being written";
+    removeAllBut(folder, kept);
+}
 
 QString FilePathsRepository::componentAttachmentFolder(const ComponentIdItem &key, bool uploads,
                                                        const ComponentType &kind) const
@@ -160,12 +215,12 @@ QString FilePathsRepository::selfiePhotoPath() const
 
 void FilePathsRepository::removeExecutionMedia(int executionId) const
 {
-    removeDataSubFolder(DataFolders::media + QString::number(executionId));
+    removeMediaFolder(DataFolders::media + QString::number(executionId));
 }
 
 void FilePathsRepository::removeAllMedia() const
 {
-    removeDataSubFolder(DataFolders::media);
+    removeMediaFolder(DataFolders::media);
 }
 
 void FilePathsRepository::removeLogs() const

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QSet>
 #include <QString>
 
 /**
@@ -44,6 +45,13 @@ public:
     QDir userPhotoFolder() const;
     QString selfiePhotoPath() const;
 
+    /**
+     * A file still being written (a recording under way, or one not yet attached): the media removals leave
+     * it, and the folders that lead to it, until it is released.
+     */
+    void holdFile(const QString &path);
+    void releaseFile(const QString &path);
+
     // Removals touch only a sub-folder that exists: never the data folder itself.
     void removeExecutionMedia(int executionId) const;
     void removeAllMedia() const;
@@ -58,4 +66,10 @@ public:
     [[nodiscard]] bool writeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName,
                           const QByteArray &value) const;
     [[nodiscard]] bool removeFileExifTag(const QString &path, const QByteArray &ifdName, const QByteArray &tagName) const;
+
+private:
+    void removeMediaFolder(const QString &subPath) const;
+
+    /** Absolute, cleaned paths of the held files. */
+    QSet<QString> m_heldFiles;
 };

@@ -1,6 +1,7 @@
 #include "ComponentAttachmentRepository.h"
 
 #include "engine/answers/ComponentItem.h"
+#include "engine/answers/attachments/AudioAnswer.h"
 #include "engine/answers/attachments/BaseAttachmentAnswer.h"
 #include "engine/answers/attachments/GalleryAnswer.h"
 #include "engine/answers/attachments/PaperTemplatesAnswer.h"
@@ -89,6 +90,27 @@ QList<AttachmentItem> ComponentAttachmentRepository::addAudioToAnswer(const Comp
                                                                       const QString &localPath)
 {
     return storeAndAttach(key, [&] { return addAudioAttachment(key, localPath); });
+}
+
+QList<AttachmentItem> ComponentAttachmentRepository::addAudioToAnswer(const ComponentIdItem &key,
+                                                                      const QString &localPath, qint64 shortestMs,
+                                                                      qint64 longestMs)
+{
+    SqlTransaction transaction;
+    const QList<AttachmentItem> attached = addAudioToAnswer(key, localPath);
+    if (attached.isEmpty())
+        return {};
+    const boost::optional<ComponentItem> item =
+        m_storage->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
+    const QSharedPointer<AudioAnswer> audio = item ? item->answer.dynamicCast<AudioAnswer>() : nullptr;
+    if (!audio) {
+        warnMissingItem(key);
+        return {};
+    }
+    audio->setDurationLimits(shortestMs, longestMs);
+    if (!m_storage->saveAnswer(key, audio) || !transaction.commit())
+        return {};
+    return attached;
 }
 
 QList<AttachmentItem> ComponentAttachmentRepository::addDocumentToAnswer(const ComponentIdItem &key,

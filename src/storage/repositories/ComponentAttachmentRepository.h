@@ -61,6 +61,9 @@ public:
     [[nodiscard]] QList<AttachmentItem> addVideoToAnswer(const ComponentIdItem &key, const QString &localPath);
     /** A new recording's row and its id in the answer, kept together as a photo's are. */
     [[nodiscard]] QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &localPath);
+    /** The same, with the answer's length limits (milliseconds) written in the same write. */
+    [[nodiscard]] QList<AttachmentItem> addAudioToAnswer(const ComponentIdItem &key, const QString &localPath,
+                                                         qint64 shortestMs, qint64 longestMs);
     /**
      * A new document's row and its id in the answer, kept together as a photo's are; the last attachment
      * of the result carries the size given.

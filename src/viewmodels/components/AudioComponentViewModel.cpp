@@ -25,7 +25,11 @@ AudioComponentViewModel::AudioComponentViewModel(const ComponentItem &item, cons
 {
     setObjectName(QStringLiteral("AudioComponentViewModel"));
     AudioComponentViewModel::loadAttachments();
-    setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
+    // A recording of this component started before its question was left goes on: this one takes its file.
+    if (m_audioInteractor)
+        m_audioInteractor->setAttacher(m_componentItem.key, this,
+                                       guarded(this, &AudioComponentViewModel::onRecordingSaved));
+    setRecordingAudioTrackStatus(isRecording() ? tr("Запись") : tr("Начать аудиозапись"));
 }
 
 BaseComponentViewModel *AudioComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
@@ -38,7 +42,7 @@ BaseComponentViewModel *AudioComponentViewModel::create(const ComponentItem &ite
 
 bool AudioComponentViewModel::isRecording() const
 {
-    return m_audioInteractor && m_audioInteractor->isRecording();
+    return m_audioInteractor && m_audioInteractor->isRecordingFor(m_componentItem.key);
 }
 
 void AudioComponentViewModel::setRecordingAudioTrackStatus(const QString &status)
@@ -51,13 +55,16 @@ void AudioComponentViewModel::startRecordingAudio()
 {
     if (!m_audioInteractor)
         return;
+    // The recording under way (this component's or another's) goes on: it is never thrown away.
+    if (m_audioInteractor->isBusy()) {
+        setShowErrorLiveData(AudioRecordingInteractor::busyText());
+        return;
+    }
     // Shown first: a start that fails at once reports its error over it.
     setRecordingAudioTrackStatus(tr("Инициализация устройства"));
     // The recorder outlives the page: what it reports after this view model is gone reaches nothing.
     const QPointer<AudioComponentViewModel> self(this);
     m_starting = true;
-    if (m_interactor)
-        m_recordingSignIn = m_interactor->currentAccount();
     m_audioInteractor->startRecording(
         m_componentItem.key,
         [self] {
@@ -95,8 +102,18 @@ void AudioComponentViewModel::stopRecordingAudioAndSave()
     // Shown first: a stop that fails at once reports its error over it.
     setRecordingAudioTrackStatus(tr("Остановка устройства"));
     const QPointer<AudioComponentViewModel> self(this);
+    // The file goes to the component the recording was started for; this one, when it is another, is done.
+    const bool own = isRecording();
+    AudioRecordingInteractor *recordings = m_audioInteractor;
     m_audioInteractor->stopRecording(
-        guarded(this, &AudioComponentViewModel::onRecordingSaved),
+        [self, own, recordings](const QString &path) {
+            // This component's own file, still being measured, ends the stop when it is attached.
+            if (!self || (own && recordings->isUnsettled(path)))
+                return;
+            self->setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
+            emit self->isRecordingChanged();
+            self->setRecordingState(0);
+        },
         [self](const QString &message) {
             if (!self)
                 return;
@@ -110,25 +127,41 @@ void AudioComponentViewModel::stopRecordingAudioAndSave()
 void AudioComponentViewModel::onRecordingSaved(const QString &path)
 {
     const QPointer<AudioComponentViewModel> self(this);
+    AudioRecordingInteractor *recordings = m_audioInteractor;
+    const ComponentIdItem key = m_componentItem.key;
+    if (!isUsableFile(path, tr("Аудиозапись не прикреплена: файл записи пуст или не читается."))) {
+        recordings->settle(path);
+        setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
+        emit isRecordingChanged();
+        setRecordingState(0);
+        return;
+    }
     m_audioFilesDuration.computeAudioListDurationsMs(
         {path},
-        [self, path](const AudioFilesDuration::Durations &durations) {
-            if (!self)
+        [self, path, recordings, key](const AudioFilesDuration::Durations &durations) {
+            // Left while it was measured: the recording still belongs to its component.
+            if (!self) {
+                recordings->attachWithoutView(key, path);
                 return;
+            }
             self->m_audioDurations.insert(path, durations.value(path, 0));
             if (self->checkDurations())
                 self->addAudioAttachment(path);
             else
                 self->m_audioDurations.remove(path);
+            recordings->settle(path);
             if (!self)
                 return;
             self->setRecordingAudioTrackStatus(tr("Начать аудиозапись"));
             emit self->isRecordingChanged();
             self->setRecordingState(0);
         },
-        [self](const QString &message) {
-            if (!self)
+        [self, path, recordings, key](const QString &message) {
+            if (!self) {
+                recordings->attachWithoutView(key, path);
                 return;
+            }
+            recordings->settle(path);
             qWarning().noquote() << "Error when try compute audio duration" << message;
             // Its length cannot be checked against the rule: the recording is not attached, and the
             // inspector is told so.
@@ -141,12 +174,6 @@ void AudioComponentViewModel::onRecordingSaved(const QString &path)
 
 void AudioComponentViewModel::addAudioAttachment(const QString &path)
 {
-    // The recorder closes its file a moment after the stop that a sign-out asks: by then another account may
-    // have signed in and its data replaced the recording account's.
-    if (m_interactor->currentAccount() != m_recordingSignIn && m_interactor->isSignedIn()) {
-        qWarning() << "An audio recording ended after another sign-in began: it is not attached" << path;
-        return;
-    }
     const QPointer<AudioComponentViewModel> self(this);
     // Not stored: the answer keeps its limits, and the page was told once.
     if (!takeAttached(m_interactor->addAudioToAnswer(m_componentItem.key, path), path) || !self)

@@ -67,12 +67,6 @@ private:
     QMap<QString, qint64> m_audioDurations;
     AudioFilesDuration m_audioFilesDuration;
     int m_recordingState = 0;
-    /**
-     * The sign-in the recording was started under. Its file is attached while that sign-in lasts, or after
-     * its sign-out while nobody else has signed in (the data are still its account's); never under a later
-     * sign-in, whose data may be another account's.
-     */
-    quint64 m_recordingSignIn = 0;
     /** Set while a start is asked: its failures are not a recording cut short. */
     bool m_starting = false;
 };

@@ -89,6 +89,16 @@ bool BaseAttachmentComponentViewModel::takeAttached(const QList<AttachmentItem> 
     return setAttachments(attached);
 }
 
+bool BaseAttachmentComponentViewModel::isUsableFile(const QString &path, const QString &refusal)
+{
+    QFile file(path);
+    if (QFileInfo(path).isFile() && file.size() > 0 && file.open(QIODevice::ReadOnly))
+        return true;
+    qWarning() << "File" << path << "is missing, empty or unreadable: it is not attached to" << m_componentItem.key;
+    setShowErrorLiveData(refusal);
+    return false;
+}
+
 bool BaseAttachmentComponentViewModel::isOwnMediaFile(const QString &path)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -52,6 +52,13 @@ public:
     /** Whether the file lies in the data folder's media folder, where only this application puts files. */
     static bool isOwnMediaFile(const QString &path);
 
+protected:
+    /**
+     * False, with the refusal shown on the component, for a file a capture could not write: missing, empty
+     * (a full disk) or unreadable. Such a file never becomes an answer.
+     */
+    bool isUsableFile(const QString &path, const QString &refusal);
+
 signals:
     void attachmentsCountChanged(int count);
     void addUnloadedAttachment();

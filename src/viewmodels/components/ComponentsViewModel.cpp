@@ -105,6 +105,9 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     qRegisterMetaType<size_t>("size_t");
     qRegisterMetaType<BaseComponentViewModel *>();
     addComponentViewModelMakers(m_factory);
+    // A recording whose component is not on screen is attached or refused out of sight: the page is told.
+    if (m_audioInteractor)
+        m_audioInteractor->setNotice(showErrorCallback());
 }
 
 ComponentsViewModel::~ComponentsViewModel()
@@ -159,8 +162,7 @@ void ComponentsViewModel::stopRecordingsForSignOut()
     if (!m_audioInteractor || !m_audioInteractor->isRecording())
         return;
     qInfo() << "The audio recording stops with the sign-in";
-    // The component on screen attaches what it recorded; with none on screen the file stays where it was
-    // recorded, with the execution's media.
+    // The component on screen shows the stop; with none on screen the file still goes to its component.
     for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
         if (auto *audio = qobject_cast<AudioComponentViewModel *>(viewModelOf(entry))) {
             if (isRecordingAudio(audio)) {

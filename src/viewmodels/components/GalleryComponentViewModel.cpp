@@ -61,6 +61,8 @@ void GalleryComponentViewModel::onCameraButtonClick()
 void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
 {
     m_photoPath = path;
+    if (!isUsableFile(path, tr("Фото не прикреплено: файл пуст или не читается. Сделайте снимок ещё раз.")))
+        return;
     // An unsealed photo would reach the server as if it were sealed: it is not attached.
     if (!m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"))) {
         qWarning() << "The photo" << m_photoPath << "could not be sealed and is not attached";

@@ -39,6 +39,8 @@ void VideoComponentViewModel::saveVideoAttachment(const QString &path)
     m_videoPath = path;
     if (!m_videoInteractor)
         return;
+    if (!isUsableFile(path, tr("Видео не прикреплено: файл пуст или не читается. Снимите видео ещё раз.")))
+        return;
     takeAttached(m_videoInteractor->addVideoToAnswer(m_componentItem.key, m_videoPath), m_videoPath);
 }
 

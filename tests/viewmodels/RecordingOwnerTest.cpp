@@ -1,0 +1,328 @@
+#include "AttachmentFixture.h"
+#include "FakeAudioRecorder.h"
+#include "FakeDBusService.h"
+#include "MediaFiles.h"
+#include "MetaCall.h"
+#include "RequireWritten.h"
+#include "TestRegistry.h"
+
+#include "interactors/audio/AudioRecordingInteractor.h"
+#include "model/account/AgentDataHeader.h"
+#include "storage/media/AudioRepository.h"
+#include "storage/settings/SignInSession.h"
+#include "viewmodels/components/ComponentViewModelMakers.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+/**
+ * Execution 5 as the page shows it, with the audio component 33 on question 101 (chain 1) and the audio
+ * component 34 on question 201 (chain 2); the recorder is the stand-in. An inspector is signed in, and the
+ * execution screen sends to the local server.
+ */
+struct OwnerFixture : AttachmentFixture
+{
+    QList<QPointer<FakeAudioRecorder>> recorders;
+    AudioRepository audioRepository{&paths, [this] {
+                                        auto recorder = std::make_unique<FakeAudioRecorder>();
+                                        recorder->codecs = QStringList{QStringLiteral("audio/pcm")};
+                                        recorder->containers = QStringList{QStringLiteral("wav")};
+                                        recorders.append(recorder.get());
+                                        return std::unique_ptr<IAudioRecorder>(std::move(recorder));
+                                    }};
+    AudioRecordingInteractor audio{&audioRepository, &progressInteractor};
+    ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
+                             &info, parts.systemModel.get(), &router, device.get()};
+    TaskProgressViewModel screen{&parts.networkState, &progressInteractor, &stateManager, &contextInteractor,
+                                 parts.systemModel.get(), &parts.info, &router};
+
+    OwnerFixture()
+    {
+        REQUIRE_WRITTEN(settings()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
+        settings()->session()->renew();
+        addComponentViewModelMakers(page.factory());
+        openTask(QStringLiteral("my"), withSecondAudio(files()));
+        showQuestion(0);
+    }
+
+    /** The server takes the answers of execution 5, which is left ready to send. */
+    void readyToSend()
+    {
+        server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
+                          "{\"success\":true}");
+        REQUIRE_WRITTEN(progressInteractor.updateExecutionState(5, true));
+    }
+
+    /** How many times the server received the answers of execution 5. */
+    int answersSent() const
+    {
+        int sent = 0;
+        for (const TestHttpServer::Request &request : client.transport.server.requests())
+            sent += request.path == QLatin1String("/api/v1/executions/5/answers") ? 1 : 0;
+        return sent;
+    }
+
+    static ReserveData withSecondAudio(ReserveData reserve, int executionId = 5)
+    {
+        reserve.components << ExecutionFixture::component(34, ComponentType::Audio, 2, 201, 2, executionId);
+        return reserve;
+    }
+
+    void showQuestion(int chainIndex)
+    {
+        context.setPosition(chainIndex, 0);
+        page.reloadAll();
+    }
+
+    /** Execution 6, of the same make, opened on the page at its second question. */
+    void openAnotherExecution()
+    {
+        QVERIFY(storage()->saveReserveData(withSecondAudio(ProgressFixture::content(6), 6)));
+        TaskItem task;
+        task.executionId = 6;
+        task.type = QStringLiteral("my");
+        QVERIFY(tasks->saveTask(task));
+        REQUIRE_WRITTEN(progress.buildFirstAnsweredChains(6));
+        context.setExecutionId(6);
+        stateManager.addTask(6, 0);
+        QVERIFY(progressInteractor.restoreAnswers(6));
+        showQuestion(1);
+    }
+
+    BaseComponentViewModel *onPage(int componentId)
+    {
+        for (int i = 0; i < page.componentModelsCount(); ++i) {
+            BaseComponentViewModel *viewModel = page.getComponentModel(i);
+            if (viewModel->componentItem().key.componentId == componentId)
+                return viewModel;
+        }
+        return nullptr;
+    }
+
+    /**
+     * The ids the stored answers of a component of execution 5 or 6 hold, over every answered position;
+     * none while its chain was never reached.
+     */
+    QList<int> attachedTo(int componentId, int executionId = 5)
+    {
+        QList<int> ids;
+        for (const AnsweredComponentData &row : storage()->getExecutionAnswers(executionId).components) {
+            if (row.id != componentId)
+                continue;
+            const boost::optional<ComponentItem> record = progressInteractor.getComponentItem(
+                ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, executionId));
+            if (!record)
+                return {-1};
+            ids << BaseAttachmentComponentViewModel::answerAttachmentIds(*record);
+        }
+        return ids;
+    }
+
+    /** The recorder closes its file, as long as the page counted, after a stop. */
+    void closeFile(int milliseconds = 20000)
+    {
+        FakeAudioRecorder *recorder = recorders.last();
+        QVERIFY(MediaFiles::writeWav(recorder->location.toLocalFile(), milliseconds));
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+    }
+};
+
+} // namespace
+
+/**
+ * A recording belongs to the component it was started for until its file is attached there, whoever stops
+ * it: the same question rebuilt, another question, another execution's page, the sign-in's end, the
+ * program's end.
+ */
+class RecordingOwnerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void theFileGoesToTheComponentItWasRecordedFor_data()
+    {
+        QTest::addColumn<QString>("road");
+        for (const char *road : {"stopped on its question", "left and come back, then stopped",
+                                 "stopped from another question", "another execution opened, then stopped",
+                                 "a second start on another question", "the execution's send accepted",
+                                 "the queue's send accepted with the execution left",
+                                 "the sign-out with its question left", "the program's end with its question left"})
+            QTest::newRow(road) << QString::fromLatin1(road);
+    }
+
+    void theFileGoesToTheComponentItWasRecordedFor()
+    {
+        QFETCH(QString, road);
+        OwnerFixture fixture;
+        BaseComponentViewModel *recording = fixture.onPage(33);
+        QVERIFY(recording);
+        call(recording, "startRecordingAudio");
+        QCOMPARE(fixture.recorders.size(), 1);
+        FakeAudioRecorder *recorder = fixture.recorders.last();
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        emit recorder->durationChanged(1500);
+        const QString file = recorder->location.toLocalFile();
+        QVERIFY(!file.isEmpty());
+
+        BaseComponentViewModel *stopper = recording;
+        if (road == QLatin1String("left and come back, then stopped")) {
+            fixture.showQuestion(1);
+            fixture.showQuestion(0);
+            stopper = fixture.onPage(33);
+            QCOMPARE(stopper->property("isRecording").toBool(), true);
+            QCOMPARE(stopper->property("recordingAudioTrackStatus").toString(), QStringLiteral("Запись"));
+        } else if (road == QLatin1String("stopped from another question")) {
+            fixture.showQuestion(1);
+            stopper = fixture.onPage(34);
+            QCOMPARE(stopper->property("isRecording").toBool(), false);
+        } else if (road == QLatin1String("another execution opened, then stopped")) {
+            fixture.openAnotherExecution();
+            stopper = fixture.onPage(34);
+            QVERIFY(stopper && stopper->componentItem().key.executionId == 6);
+        } else if (road == QLatin1String("a second start on another question")) {
+            fixture.showQuestion(1);
+            stopper = fixture.onPage(34);
+            call(stopper, "startRecordingAudio");
+            // Refused with a word; the running recorder goes on.
+            QCOMPARE(stopper->showErrorLiveData(), AudioRecordingInteractor::busyText());
+            QCOMPARE(fixture.recorders.size(), 1);
+            QVERIFY(fixture.recorders.last());
+            QCOMPARE(recorder->stops, 0);
+            QVERIFY(fixture.audio.isRecording());
+        } else if (road == QLatin1String("the execution's send accepted")) {
+            // What the recorder wrote so far, when the server accepts the send and the execution's media
+            // are cleaned.
+            QVERIFY(MediaFiles::writeWav(file, 10000));
+            fixture.readyToSend();
+            QSignalSpy sent(&fixture.screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+            call(&fixture.screen, "sendAnswers");
+            QTRY_COMPARE(sent.count(), 1);
+            QCOMPARE(fixture.answersSent(), 1);
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(fixture.recorders.last());
+            QVERIFY(fixture.audio.isRecording());
+        } else if (road == QLatin1String("the queue's send accepted with the execution left")) {
+            QVERIFY(MediaFiles::writeWav(file, 10000));
+            fixture.readyToSend();
+            call(&fixture.screen, "leaveExecution");
+            QSignalSpy ended(&fixture.screen, &TaskProgressViewModel::hideBackgroundSendNotify);
+            emit fixture.screen.restartBackgroundSending();
+            QTRY_COMPARE(ended.count(), 1);
+            QCOMPARE(fixture.answersSent(), 1);
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(fixture.audio.isRecording());
+            // Back on the execution, the inspector stops the recording on its question.
+            fixture.context.setExecutionId(5);
+            fixture.showQuestion(0);
+            stopper = fixture.onPage(33);
+            QVERIFY(stopper);
+        }
+
+        if (road == QLatin1String("the sign-out with its question left")) {
+            fixture.showQuestion(1);
+            fixture.page.stopRecordingsForSignOut();
+            QCOMPARE(recorder->stops, 1);
+            fixture.closeFile();
+        } else if (road == QLatin1String("the program's end with its question left")) {
+            fixture.showQuestion(1);
+            // The recorder closes its file only once the loop turns again, as the platform's does.
+            QTimer::singleShot(0, &fixture.page, [&fixture] { fixture.closeFile(); });
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+            QCOMPARE(recorder->stops, 1);
+            // The end of the program waited: the file is attached by now.
+            QCOMPARE(fixture.attachedTo(33).size(), 1);
+        } else {
+            call(stopper, "stopRecordingAudioAndSave");
+            QCOMPARE(recorder->stops, 1);
+            fixture.closeFile();
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.attachedTo(33).size(), 1, 10000);
+        QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+        QCOMPARE(fixture.attachedTo(34), QList<int>());
+        QCOMPARE(fixture.attachedTo(33, 6), QList<int>());
+        QCOMPARE(fixture.attachedTo(34, 6), QList<int>());
+        const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(5);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().fileUrl, file);
+        QCOMPARE(rows.first().componentId, 33);
+        QVERIFY(QFileInfo(file).size() > 0);
+        // Nothing was told as lost.
+        QCOMPARE(fixture.messages, QStringList());
+        QCOMPARE(fixture.parts.errors(), QStringList());
+        if (BaseComponentViewModel *shown = fixture.onPage(33))
+            QCOMPARE(shown->showErrorLiveData(), QString());
+        if (BaseComponentViewModel *shown = fixture.onPage(34)) {
+            QCOMPARE(shown->showErrorLiveData(), road == QLatin1String("a second start on another question")
+                                                     ? AudioRecordingInteractor::busyText()
+                                                     : QString());
+        }
+        QVERIFY(!fixture.audio.isBusy());
+        // The next recording starts; once the program's end began, none does.
+        BaseComponentViewModel *next = fixture.onPage(34) ? fixture.onPage(34) : fixture.onPage(33);
+        call(next, "startRecordingAudio");
+        if (road == QLatin1String("the program's end with its question left")) {
+            QCOMPARE(fixture.recorders.size(), 1);
+            QCOMPARE(next->property("recordingAudioTrackStatus").toString(), QStringLiteral("Ошибка записи"));
+        } else {
+            QCOMPARE(fixture.recorders.size(), 2);
+        }
+    }
+
+    void anEmptyCaptureIsRefusedWithAWord_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::newRow("photo") << 31;
+        QTest::newRow("video") << 32;
+        QTest::newRow("audio") << 33;
+    }
+
+    void anEmptyCaptureIsRefusedWithAWord()
+    {
+        QFETCH(int, componentId);
+        OwnerFixture fixture;
+        BaseComponentViewModel *component = fixture.onPage(componentId);
+        QVERIFY(component);
+        QString file;
+        if (componentId == 33) {
+            call(component, "startRecordingAudio");
+            FakeAudioRecorder *recorder = fixture.recorders.last();
+            recorder->moveTo(QMediaRecorder::RecordingStatus);
+            call(component, "stopRecordingAudioAndSave");
+            file = writeFile(recorder->location.toLocalFile(), QByteArray());
+            recorder->moveTo(QMediaRecorder::LoadedStatus);
+        } else if (componentId == 32) {
+            call(component, "onCameraButtonClick");
+            file = writeFile(call(component, "videoPath").toString(), QByteArray());
+            call(component, "saveVideoAttachment", {file});
+        } else {
+            call(component, "onCameraButtonClick");
+            file = writeFile(fixture.mediaFile(31, ComponentType(ComponentType::Photo), "jpg"), QByteArray());
+            call(component, "savePhotoAttachment", {file});
+        }
+        QVERIFY(QFileInfo(file).isFile());
+        QTRY_VERIFY2(!component->showErrorLiveData().isEmpty() || !fixture.messages.isEmpty(),
+                     "the refusal is told");
+        const boost::optional<ComponentItem> stored = fixture.progressInteractor.getComponentItem(
+            ProgressFixture::key(componentId));
+        QVERIFY(stored);
+        QCOMPARE(BaseAttachmentComponentViewModel::answerAttachmentIds(*stored), QList<int>());
+        QVERIFY(!stored->answer || stored->answer->isEmpty());
+        QCOMPARE(fixture.storage()->getFileAttachments(5), QList<AttachmentItem>());
+    }
+};
+
+TELVARION_TEST(RecordingOwnerTest)
+
+#include "RecordingOwnerTest.moc"
