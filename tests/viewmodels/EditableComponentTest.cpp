@@ -289,7 +289,10 @@ private slots:
             call(viewModel, "validate", {typed});
 
         fixture.components.saveTypedAnswers();
-        QCOMPARE(fixture.stored(componentId).stringAnswer, expected);
+        const boost::optional<ComponentItem> stored =
+            fixture.progressInteractor.getComponentItem(ProgressFixture::key(componentId));
+        QVERIFY(stored && stored->answer);
+        QCOMPARE(stored->answer->stringAnswer(), expected);
     }
 };
 
