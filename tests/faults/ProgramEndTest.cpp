@@ -1,3 +1,4 @@
+#include "TestFolders.h"
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 

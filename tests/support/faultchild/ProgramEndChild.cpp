@@ -112,7 +112,8 @@ int storedPoints(CompositionRoot &root)
     return root.localStorage()->getAnsweredTrackPoints(keyOf(14)).size();
 }
 
-bool deliverFix(CompositionRoot &root, TestPositionSource *source, double latitude, int pointsBefore)
+/** Starts positioning as the program does after its first frame, then feeds one fix; the source is made then. */
+bool deliverFix(CompositionRoot &root, const QPointer<TestPositionSource> &source, double latitude, int pointsBefore)
 {
     root.geoManager()->startGps();
     if (!source)
