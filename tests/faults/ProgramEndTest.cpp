@@ -46,8 +46,6 @@ QString valueOf(const QByteArray &output, const QByteArray &word, int key)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QProcess::ExitStatus)
-
 // The end of a run as the phone's OS brings it: a termination signal, or a kill, and the start after it.
 class ProgramEndTest : public QObject
 {
