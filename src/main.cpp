@@ -1,6 +1,7 @@
 #include "app/CompositionRoot.h"
 #include "app/ControlService.h"
 #include "app/NotificationsController.h"
+#include "app/TerminationSignals.h"
 #include "platform/AuroraApplication.h"
 
 #include <QGuiApplication>
@@ -13,6 +14,8 @@ namespace {
 // The first instance: builds every service, sets the view up and runs the event loop.
 int runFirstInstance(QGuiApplication *application, const QStringList &arguments)
 {
+    // Taken over first: a signal during the build below is a quit as soon as the event loop runs.
+    TerminationSignals endOnSignals;
     // The adaptor is on the bus from the moment the name is ours: a second start during the build
     // below is answered once the event loop runs, instead of being refused and lost.
     auto *controlService = new ControlService(application);

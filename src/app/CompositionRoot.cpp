@@ -54,17 +54,20 @@ VksSessionOptions conferenceOptions(const VksApiFactory &library) {
   return options;
 }
 
-GeoManagerOptions positioningOptions() {
+GeoManagerOptions positioningOptions(const PositionSourceFactory &source) {
   GeoManagerOptions options;
+  if (source)
+    options.sourceFactory = source;
   options.startSourceAtOnce = false;
   return options;
 }
 
 } // namespace
 
-CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary)
+CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary,
+                                 const PositionSourceFactory &positionSource)
     : m_logger(Logger::defaultMessageTypes),
-      m_geoManager(&m_settingsStore, nullptr, positioningOptions()),
+      m_geoManager(&m_settingsStore, nullptr, positioningOptions(positionSource)),
       m_restApi(&m_jsonNetworkManager, &m_uploadNetworkManager,
                 &m_settingsStore),
       m_apiRepository(&m_restApi), m_audioRepository(&m_filePathsRepository),
@@ -106,6 +109,9 @@ CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary)
   QObject::connect(&m_uploadNetworkManager,
                    &MultiPartNetworkManager::authorizationFailed,
                    m_models.currentUserModel(), &CurrentUserModel::logout);
+
+  // A run the OS ended may have left routes recording: they go on from this start.
+  m_models.componentsViewModel()->resumeRecordingTracks();
 }
 
 CompositionRoot::~CompositionRoot() = default;

@@ -73,8 +73,12 @@ class QQuickView;
 class CompositionRoot
 {
 public:
-    /** The conference runs on the given library; the device's own when none is given. */
-    explicit CompositionRoot(const VksApiFactory &conferenceLibrary = {});
+    /**
+     * The conference runs on the given library, positions come from the given source; the device's own when
+     * none is given.
+     */
+    explicit CompositionRoot(const VksApiFactory &conferenceLibrary = {},
+                             const PositionSourceFactory &positionSource = {});
     ~CompositionRoot();
     CompositionRoot(const CompositionRoot &) = delete;
     CompositionRoot &operator=(const CompositionRoot &) = delete;

@@ -522,7 +522,7 @@ private slots:
         QVERIFY(!restarted->isControlPersonAccepted());
     }
 
-    void recordingTracksLiveInMemory()
+    void recordingTracksOutliveTheRun()
     {
         const ComponentIdItem key(1, 2, 0, 3, 4);
         m_store->addRecordingTrack(key);
@@ -532,6 +532,11 @@ private slots:
         QCOMPARE(m_store->recordingTracks(), (QList<ComponentIdItem>{key, ComponentIdItem(1, 2, 0, 3, 4, "s-1")}));
         m_store->setRecordingTrackComponentId(4);
         QCOMPARE(m_store->recordingTrackComponentId(), 4);
+        // A run the OS ends leaves them to the next start, which resumes them; the execution id is the resume's.
+        const QList<ComponentIdItem> expected{key, ComponentIdItem(1, 2, 0, 3, 4, "s-1")};
+        QCOMPARE(newStore()->recordingTracks(), expected);
+        QCOMPARE(newStore()->recordingTrackComponentId(), -1);
+        m_store->clearRecordingTracks();
         QVERIFY(newStore()->recordingTracks().isEmpty());
     }
 

@@ -236,6 +236,64 @@ private slots:
         QVERIFY(!fixture.shown(12));
         QCOMPARE(a->property("state").toString(), QStringLiteral("К выполнению"));
     }
+
+    void atTheProgramsEndWhatWasTypedAndNotSavedIsSavedAsThePageWould_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("digitsOnly");
+        QTest::addColumn<QString>("expected");
+
+        const QString none;
+        QTest::newRow("text typed") << 11 << none << none << QStringLiteral("набрано") << false
+                                    << QStringLiteral("набрано");
+        QTest::newRow("text typed over a saved one")
+            << 11 << QStringLiteral("сохранено") << none << QStringLiteral("набрано") << false << QStringLiteral("набрано");
+        QTest::newRow("whole number typed") << 16 << none << none << QStringLiteral("42") << false << QStringLiteral("42");
+        QTest::newRow("decimal typed") << 17 << none << none << QStringLiteral("2,5") << false << QStringLiteral("2.5");
+        // The page's save refuses it, and so does the end: the saved answer stays.
+        QTest::newRow("text failing its rule")
+            << 11 << QStringLiteral("12") << none << QStringLiteral("abc") << true << QStringLiteral("12");
+        // Nothing typed since the save: the shown text is old and must not overwrite the conference's answer.
+        QTest::newRow("saved, then answered elsewhere")
+            << 11 << QStringLiteral("сохранено") << QStringLiteral("с другой стороны") << none << false
+            << QStringLiteral("с другой стороны");
+    }
+
+    void atTheProgramsEndWhatWasTypedAndNotSavedIsSavedAsThePageWould()
+    {
+        QFETCH(int, componentId);
+        QFETCH(QString, saved);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, typed);
+        QFETCH(bool, digitsOnly);
+        QFETCH(QString, expected);
+        ComponentFixture fixture;
+        fixture.show();
+        BaseComponentViewModel *viewModel = fixture.shown(componentId);
+        QVERIFY(viewModel);
+        if (digitsOnly) {
+            ComponentItem item = viewModel->componentItem();
+            item.validation = ValidationItem(ValidationType(ValidationType::Regexp), QStringLiteral("^[0-9]+$"),
+                                             QStringLiteral("Только цифры"), QString());
+            viewModel->setComponentItem(item);
+        }
+        if (!saved.isNull())
+            ComponentFixture::typeAndSave(viewModel, saved);
+        if (!elsewhere.isNull())
+            QVERIFY(fixture.progress.saveAnswer(ProgressFixture::key(componentId),
+                                                QSharedPointer<Answer>(new StringAnswer(elsewhere, ValidationItem()))));
+        if (!typed.isNull())
+            call(viewModel, "validate", {typed});
+
+        fixture.components.saveTypedAnswers();
+        const boost::optional<ComponentItem> stored =
+            fixture.progressInteractor.getComponentItem(ProgressFixture::key(componentId));
+        QVERIFY(stored && stored->answer);
+        QCOMPARE(stored->answer->stringAnswer(), expected);
+    }
 };
 
 TELVARION_TEST(EditableComponentTest)

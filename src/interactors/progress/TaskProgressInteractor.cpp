@@ -420,6 +420,11 @@ bool TaskProgressInteractor::isAnyTrackRecording() const
     return m_tracks->isAnyTrackRecording();
 }
 
+QList<ComponentIdItem> TaskProgressInteractor::recordingTracks() const
+{
+    return m_tracks->recordingTracks();
+}
+
 void TaskProgressInteractor::stopRecordingAllTracks()
 {
     m_tracks->stopRecordingAllTracks();

@@ -33,6 +33,11 @@ bool TrackRecordings::isAnyTrackRecording() const
     return !m_settings->recordingTracks().isEmpty();
 }
 
+QList<ComponentIdItem> TrackRecordings::recordingTracks() const
+{
+    return m_settings->recordingTracks();
+}
+
 bool TrackRecordings::startTrack(const ComponentIdItem &key)
 {
     if (!m_trackRecordingState->startRecording(key))

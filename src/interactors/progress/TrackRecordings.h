@@ -26,6 +26,8 @@ public:
     bool isTrackRecording(int executionId) const;
     /** Whether a route of any execution is recording. */
     bool isAnyTrackRecording() const;
+    /** The tracks marked recording, of every execution. */
+    QList<ComponentIdItem> recordingTracks() const;
     /** A new track of the key, without the points of the one before; false, with nothing started, when they stay. */
     [[nodiscard]] bool startTrack(const ComponentIdItem &key);
     void resumeTrack(const ComponentIdItem &key, IGeoTrackModel *trackModel);

@@ -2,6 +2,9 @@
 
 #include "common/constants/SettingsKeys.h"
 
+#include <QDebug>
+#include <QStringList>
+
 namespace Keys = SettingsKeys::Execution;
 using SettingsKeys::executionGroup;
 
@@ -222,22 +225,71 @@ bool ExecutionSettings::clearFilters()
 
 void ExecutionSettings::addRecordingTrack(const ComponentIdItem &key)
 {
+    readRecordingTracks();
     m_recordingTracks.append(key);
+    storeRecordingTracks();
 }
 
 void ExecutionSettings::removeRecordingTrack(const ComponentIdItem &key)
 {
+    readRecordingTracks();
     m_recordingTracks.removeOne(key);
+    storeRecordingTracks();
 }
 
 void ExecutionSettings::clearRecordingTracks()
 {
+    m_recordingTracksRead = true;
     m_recordingTracks.clear();
+    storeRecordingTracks();
 }
 
 QList<ComponentIdItem> ExecutionSettings::recordingTracks() const
 {
+    readRecordingTracks();
     return m_recordingTracks;
+}
+
+// One text per key: "component,chain,answered position,question,execution,server execution id".
+void ExecutionSettings::readRecordingTracks() const
+{
+    if (m_recordingTracksRead)
+        return;
+    m_recordingTracksRead = true;
+    for (const QString &entry : value(executionGroup, Keys::recordingTracks).toStringList()) {
+        const QStringList parts = entry.split(QLatin1Char(','));
+        QList<int> numbers;
+        for (int i = 0; i < 5 && i < parts.size(); ++i) {
+            bool ok = false;
+            numbers.append(parts.at(i).toInt(&ok));
+            if (!ok)
+                break;
+        }
+        if (numbers.size() < 5) {
+            qWarning() << "A recording track entry that names no component is passed over:" << entry;
+            continue;
+        }
+        m_recordingTracks.append(ComponentIdItem(numbers.at(0), numbers.at(1), numbers.at(2), numbers.at(3),
+                                                 numbers.at(4), parts.mid(5).join(QLatin1Char(','))));
+    }
+}
+
+void ExecutionSettings::storeRecordingTracks()
+{
+    QStringList entries;
+    for (const ComponentIdItem &key : qAsConst(m_recordingTracks))
+        entries.append(QStringLiteral("%1,%2,%3,%4,%5,%6")
+                           .arg(key.componentId)
+                           .arg(key.chainId)
+                           .arg(key.answeredPosition)
+                           .arg(key.questionId)
+                           .arg(key.executionId)
+                           .arg(key.sExecutionId));
+    const bool stored = entries.isEmpty() ? remove(executionGroup, Keys::recordingTracks)
+                                          : setValue(executionGroup, Keys::recordingTracks, entries);
+    // The list in memory holds either way; only a run ended before the next write forgets the change.
+    if (!stored)
+        qWarning() << "The recording tracks were not written to the settings file";
 }
 
 bool ExecutionSettings::setIntList(const QString &key, const QList<int> &values)

@@ -11,7 +11,7 @@
 
 /**
  * Work on executions and the saved list filters (group "execution"), and the components whose track
- * is being recorded, which live in memory only.
+ * is being recorded, which the file keeps too: a run the OS ends leaves them for the next start.
  */
 class ExecutionSettings : public SettingsGroup
 {
@@ -77,10 +77,14 @@ public:
     QList<ComponentIdItem> recordingTracks() const;
 
 private:
+    void readRecordingTracks() const;
+    void storeRecordingTracks();
+
     [[nodiscard]] bool setIntList(const QString &key, const QList<int> &values);
     QList<int> intListValue(const QString &key) const;
     /** Writes a non-empty list unless the file holds the same numbers. */
     [[nodiscard]] bool setListValue(const QString &key, const QList<int> &values);
 
-    QList<ComponentIdItem> m_recordingTracks;
+    mutable bool m_recordingTracksRead = false;
+    mutable QList<ComponentIdItem> m_recordingTracks;
 };

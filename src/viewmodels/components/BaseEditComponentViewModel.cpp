@@ -66,15 +66,28 @@ bool BaseEditComponentViewModel::saveAndAnnounce()
     QPointer<BaseEditComponentViewModel> self(this);
     if (!saveAndNotifyList())
         return false;
-    if (self)
-        emit saved();
+    if (!self)
+        return true;
+    m_typedSinceSave = false;
+    emit saved();
     return true;
+}
+
+void BaseEditComponentViewModel::saveTyping()
+{
+    if (!m_typedSinceSave)
+        return;
+    qInfo() << "The typed answer of" << m_componentItem.key << "is saved before the program ends";
+    save();
 }
 
 bool BaseEditComponentViewModel::onlySaveToDb()
 {
     setIsEditing(false);
-    return saveWithStates();
+    if (!saveWithStates())
+        return false;
+    m_typedSinceSave = false;
+    return true;
 }
 
 bool BaseEditComponentViewModel::isNeedShowAsReadyToEdit()

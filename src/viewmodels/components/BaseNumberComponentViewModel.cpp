@@ -15,6 +15,8 @@ BaseNumberComponentViewModel::BaseNumberComponentViewModel(const ComponentItem &
 
 void BaseNumberComponentViewModel::setAnswerLiveData(const QString &text)
 {
+    if (text != m_answerLiveData)
+        markTyped();
     m_answerLiveData = text;
     emit answerLiveDataChanged();
 }

@@ -7,11 +7,14 @@
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
+#include "viewmodels/components/BaseEditComponentViewModel.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPair>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QSet>
 
@@ -108,6 +111,9 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     // A recording whose component is not on screen is attached or refused out of sight: the page is told.
     if (m_audioInteractor)
         m_audioInteractor->setNotice(showErrorCallback());
+    // A quit, and the termination signals that become one, must not drop what the inspector typed.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &ComponentsViewModel::saveTypedAnswers);
 }
 
 ComponentsViewModel::~ComponentsViewModel()
@@ -175,6 +181,45 @@ void ComponentsViewModel::stopRecordingsForSignOut()
                                      [](const QString &message) {
                                          qWarning().noquote() << "Audio recording stop error" << message;
                                      });
+}
+
+void ComponentsViewModel::resumeRecordingTracks()
+{
+    for (const ComponentIdItem &key : m_taskProgressInteractor->recordingTracks()) {
+        if (indexOfComponent(*m_componentModels, key) >= 0 || indexOfComponent(*m_parkedTrackModels, key) >= 0)
+            continue;
+        const boost::optional<ComponentItem> item = m_taskProgressInteractor->getComponentItem(key);
+        if (item && item->answer && isTrackKind(item->answer->typeId())) {
+            // The view model resumes the track as it is built, as when its question is opened.
+            for (std::unique_ptr<BaseComponentViewModel> &viewModel : createComponentViewModels({*item})) {
+                if (isRecordingTrack(viewModel.get())) {
+                    qInfo() << "The track of" << key << "recorded when the program ended: it goes on recording";
+                    m_parkedTrackModels->push_back(std::move(viewModel));
+                }
+            }
+            continue;
+        }
+        qWarning() << "The track of" << key << "recorded when the program ended, but its component is not stored";
+        if (!m_taskProgressInteractor->stopTrack(key))
+            qWarning() << "The closed answer of the track" << key << "was not stored";
+        m_infoConnectionsModel->showSystemNotification(
+            tr("Запись трека остановлена: задание, для которого она шла, не найдено на устройстве"));
+    }
+}
+
+void ComponentsViewModel::saveTypedAnswers()
+{
+    // Guarded: a save's patch may delete the view models of components its answer hides.
+    QList<QPointer<BaseEditComponentViewModel>> typed;
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        auto *viewModel = qobject_cast<BaseEditComponentViewModel *>(viewModelOf(entry));
+        if (viewModel && viewModel->hasUnsavedTyping())
+            typed.append(viewModel);
+    }
+    for (const QPointer<BaseEditComponentViewModel> &viewModel : typed) {
+        if (viewModel)
+            viewModel->saveTyping();
+    }
 }
 
 bool ComponentsViewModel::isRecordingAudioComponentInView() const

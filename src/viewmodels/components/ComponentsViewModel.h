@@ -59,6 +59,17 @@ public:
      * with its answer; no position or sound is taken for the account afterwards.
      */
     void stopRecordingsForSignOut();
+    /**
+     * At start: a track that a run ended while it recorded goes on recording, parked as when its question is
+     * left, and the inspector is told it records; one whose component is no longer stored is stopped and the
+     * inspector told so.
+     */
+    void resumeRecordingTracks();
+    /**
+     * At the program's end (the application's aboutToQuit): what the inspector typed on the question on screen
+     * and did not save is saved as the page's save would save it, when it passes the same check.
+     */
+    void saveTypedAnswers();
     Q_INVOKABLE void updateComponentsErrorMessage();
     /** The first required, invalid and editable component; -1 when none. */
     Q_INVOKABLE int computeInvalidComponentIndex() const;

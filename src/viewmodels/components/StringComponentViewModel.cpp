@@ -31,6 +31,7 @@ void StringComponentViewModel::setAnswerLiveData(const QString &text)
     if (m_answerLiveData == text)
         return;
     m_answerLiveData = text;
+    markTyped();
     emit answerLiveDataChanged();
 }
 

@@ -5,6 +5,7 @@
 
 #include "RequireWritten.h"
 #include "FaultExecution.h"
+#include "ProgramEndChild.h"
 #include "NetworkTestSupport.h"
 #include "../../storage/ExecutionFixture.h"
 
@@ -243,12 +244,15 @@ int sendOrQueue(QCoreApplication &application, LocalStorage &storage, DatabaseMa
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fputs("usage: fault-child open|prepare|save|send|queue <data folder> [components seed start | port]\n",
+        std::fputs("usage: fault-child open|prepare|save|send|queue|end <data folder> "
+                   "[components seed start | port | phase]\n",
                    stderr);
         return 2;
     }
     // The data folder decides where the database lives, as it does for the application.
     qputenv("XDG_DATA_HOME", argv[2]);
+    if (qstrcmp(argv[1], "end") == 0)
+        return runProgramEnd(argc, argv);
     QCoreApplication application(argc, argv);
     application.setOrganizationName(QStringLiteral("team.brisamontech"));
     application.setApplicationName(QStringLiteral("Telvarion"));

@@ -1,0 +1,172 @@
+// The program the end-of-run tests signal and kill. It builds the composition root as the program does, on
+// the data folder it is given, takes the termination signals over as the program does, and leaves work under
+// way on execution 7 before it runs the event loop. Phases:
+//   typed   text 11 saved, text 12 and decimal 13 typed and not saved; "ready"; the loop runs until a signal
+//   track   route 14 started and one fix stored; "ready"; the loop runs until a signal or a kill
+//   resume  a start and nothing opened; one fix delivered; "points <n>" for route 14; then it ends
+//   read    a start; "answer <component id> <text>" for 11, 12 and 13; then it ends
+// Every phase says "quit" when its event loop came back. A new kind of work under way is one more phase
+// here that sets it up before "ready", and one more row in the test that names the phase.
+
+#include "ProgramEndChild.h"
+
+#include "TestPositionSource.h"
+#include "../../storage/ExecutionFixture.h"
+
+#include "app/CompositionRoot.h"
+#include "app/TerminationSignals.h"
+#include "viewmodels/components/BaseEditComponentViewModel.h"
+#include "viewmodels/components/ComponentsViewModel.h"
+#include "viewmodels/progress/TaskProgressViewModel.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int executionId = 7;
+
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+ComponentIdItem keyOf(int componentId)
+{
+    return ComponentIdItem(componentId, 1, 0, 101, executionId);
+}
+
+/** Runs the event loop until the condition holds; false when it did not within the bound. */
+bool spinUntil(const std::function<bool()> &condition)
+{
+    QElapsedTimer bound;
+    bound.start();
+    while (!condition()) {
+        if (bound.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+/** Stores execution 7 as an own task and opens its first question as the execution screen does. */
+bool openExecution(CompositionRoot &root)
+{
+    using namespace ExecutionFixture;
+    ReserveData content = twoChains(executionId);
+    content.components = {component(11, ComponentType::InputString, 1, 101, 1, executionId),
+                          component(12, ComponentType::InputString, 1, 101, 2, executionId),
+                          component(13, ComponentType::InputFloat, 1, 101, 3, executionId),
+                          component(14, ComponentType::WriteTrack, 1, 101, 4, executionId),
+                          component(21, ComponentType::InputString, 2, 201, 1, executionId)};
+    if (!root.localStorage()->saveReserveData(content))
+        return false;
+    TaskItem task;
+    task.executionId = executionId;
+    task.taskSource = QStringLiteral("OUR_TASKS");
+    task.type = QStringLiteral("my");
+    if (!root.taskRepository()->saveTask(task))
+        return false;
+    root.taskStateManager()->addTask(executionId, 0);
+    TaskProgressViewModel *screen = root.models()->taskProgressViewModel();
+    screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+    screen->setActiveQuestion(0, 0);
+    root.models()->componentsViewModel()->reloadAll();
+    return true;
+}
+
+BaseComponentViewModel *shown(CompositionRoot &root, int componentId)
+{
+    ComponentsViewModel *components = root.models()->componentsViewModel();
+    for (int i = 0; i < components->componentModelsCount(); ++i) {
+        BaseComponentViewModel *viewModel = components->getComponentModel(i);
+        if (viewModel->componentItem().key.componentId == componentId)
+            return viewModel;
+    }
+    return nullptr;
+}
+
+/** Types the text as the page does; with `save`, the page's save follows. */
+bool type(CompositionRoot &root, int componentId, const QString &text, bool save)
+{
+    BaseComponentViewModel *viewModel = shown(root, componentId);
+    if (!viewModel)
+        return false;
+    bool valid = false;
+    if (!QMetaObject::invokeMethod(viewModel, "validate", Q_RETURN_ARG(bool, valid), Q_ARG(QString, text)) || !valid)
+        return false;
+    if (save)
+        viewModel->save();
+    return true;
+}
+
+int storedPoints(CompositionRoot &root)
+{
+    return root.localStorage()->getAnsweredTrackPoints(keyOf(14)).size();
+}
+
+/** Starts positioning as the program does after its first frame, then feeds one fix; the source is made then. */
+bool deliverFix(CompositionRoot &root, const QPointer<TestPositionSource> &source, double latitude, int pointsBefore)
+{
+    root.geoManager()->startGps();
+    if (!source)
+        return false;
+    source->deliver(TestPositionSource::fix(latitude, 37.61));
+    return spinUntil([&root, pointsBefore] { return storedPoints(root) > pointsBefore; });
+}
+
+} // namespace
+
+int runProgramEnd(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    application.setOrganizationName(QStringLiteral("team.brisamontech"));
+    application.setApplicationName(QStringLiteral("Telvarion"));
+    const QString phase = application.arguments().value(3);
+
+    TerminationSignals endOnSignals;
+    QPointer<TestPositionSource> source;
+    CompositionRoot root({}, [&source](QObject *parent) { return source = new TestPositionSource(parent); });
+
+    if (phase == QLatin1String("typed")) {
+        if (!openExecution(root) || !type(root, 11, QStringLiteral("сохранено"), true)
+            || !type(root, 12, QStringLiteral("набрано"), false) || !type(root, 13, QStringLiteral("2,5"), false))
+            return 2;
+    } else if (phase == QLatin1String("track")) {
+        if (!openExecution(root))
+            return 2;
+        BaseComponentViewModel *route = shown(root, 14);
+        if (!route || !QMetaObject::invokeMethod(route, "onReplyTrack") || !deliverFix(root, source, 55.75, 0))
+            return 2;
+    } else if (phase == QLatin1String("resume")) {
+        const int before = storedPoints(root);
+        // Bounded: a route that records nothing is what the test looks for.
+        deliverFix(root, source, 55.76, before);
+        say(QStringLiteral("points %1").arg(storedPoints(root)));
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    } else if (phase == QLatin1String("read")) {
+        for (int componentId : {11, 12, 13}) {
+            const boost::optional<ComponentItem> item = root.taskProgressInteractor()->getComponentItem(keyOf(componentId));
+            say(QStringLiteral("answer %1 %2")
+                    .arg(componentId)
+                    .arg(item && item->answer ? item->answer->stringAnswer() : QString()));
+        }
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+    } else {
+        return 2;
+    }
+    if (phase == QLatin1String("typed") || phase == QLatin1String("track"))
+        say(QStringLiteral("ready"));
+    // Bounded, so that a child the test fails to signal still ends.
+    QTimer::singleShot(120000, &application, &QCoreApplication::quit);
+    const int result = application.exec();
+    say(QStringLiteral("quit"));
+    return result;
+}
