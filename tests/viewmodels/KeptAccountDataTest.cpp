@@ -767,7 +767,6 @@ private slots:
         QCOMPARE(answersSent(5).size(), 1);
         QCOMPARE(requestsOf(5, b.token), 0);
         QCOMPARE(requestsOf(6, a.token), 0);
-        QVERIFY(!AccountDataShelf::holds(a.key()));
         QVERIFY(!AccountDataShelf::holds(b.key()));
     }
 

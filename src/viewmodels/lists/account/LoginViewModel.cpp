@@ -77,17 +77,25 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
     , m_supportListModel(supportListModel)
     , m_supportIssueViewModel(supportIssueViewModel)
 {
+    // The page that replaces this one sets its own steps; until then, a page gone does nothing.
+    const QPointer<LoginViewModel> self(this);
     AccountSwitchSteps steps;
-    steps.removePrevious = [this] { removePreviousUserData(); };
-    steps.dropTrackPoints = [this] { m_dailyTrackModel->dropStoredPoints(); };
-    steps.showSignedIn = [this] { showSignedInUserData(); };
+    steps.removePrevious = [self] {
+        if (self)
+            self->removePreviousUserData();
+    };
+    steps.dropTrackPoints = [self] {
+        if (self)
+            self->m_dailyTrackModel->dropStoredPoints();
+    };
+    steps.showSignedIn = [self] {
+        if (self)
+            self->showSignedInUserData();
+    };
     m_loginInteractor->accountSwitchInteractor()->setSteps(steps);
 }
 
-LoginViewModel::~LoginViewModel()
-{
-    m_loginInteractor->accountSwitchInteractor()->setSteps(AccountSwitchSteps());
-}
+LoginViewModel::~LoginViewModel() = default;
 
 QString LoginViewModel::demoLogin()
 {
