@@ -1,5 +1,7 @@
 #include "LoginInteractor.h"
 
+#include "interactors/AccountSwitchInteractor.h"
+
 #include "api/auth/SignInConversion.h"
 #include "common/pages/StartScreenProvider.h"
 #include "device/position/GeoManager.h"
@@ -73,16 +75,36 @@ void forgetAnotherUsersConference(SettingsStore *settings, const AgentData &agen
 }
 
 /**
- * An agent without a usable id is not stored: the stored one, and the data it decides about, stay. False only
- * when the settings file refused a usable agent.
+ * Stores the account as it can be told apart: by its id, else by its sign-in name (with id 0), as the
+ * account decision and the shelf's keys tell it. False when it names neither, or the settings refused it.
  */
-[[nodiscard]] bool keepAgent(SettingsStore *settings, const AgentData &agent)
+[[nodiscard]] bool storeAccount(SettingsStore *settings, const AgentData &agent, const QString &shelfKey)
 {
-    if (agent.id <= 0) {
+    if (agent.id > 0)
+        return settings->setAgent(agent, shelfKey);
+    return settings->setNamedAgent(agent, shelfKey);
+}
+
+/**
+ * The same account's sign-in without a usable id keeps the stored one (whose id it may know). Another
+ * account's is stored by its sign-in name: kept as the previous one, its session would be taken for the
+ * previous account's, with that account's work and profile. False only when the settings file refused it.
+ */
+[[nodiscard]] bool keepAgent(SettingsStore *settings, const AgentData &agent, bool anotherAccount)
+{
+    if (agent.id > 0)
+        return settings->setAgent(agent);
+    if (!anotherAccount) {
         qWarning() << "The signed-in agent has no usable id: the stored account stays";
         return true;
     }
-    return settings->setAgent(agent);
+    if (agent.email.trimmed().isEmpty()) {
+        // Only where no account was stored: an unnamed sign-in is otherwise taken for the stored account.
+        qWarning() << "The signed-in agent has neither a usable id nor a sign-in name: none is stored";
+        return true;
+    }
+    qWarning() << "The signed-in agent has no usable id: it is stored by its sign-in name";
+    return settings->setNamedAgent(agent);
 }
 
 } // namespace
@@ -95,8 +117,11 @@ LoginInteractor::LoginInteractor(ApiRepository *api, SettingsStore *settings, Lo
     , m_paths(paths)
     , m_startScreen(startScreen)
     , m_geoManager(geoManager)
+    , m_accountSwitch(std::make_unique<AccountSwitchInteractor>(this))
 {
 }
+
+LoginInteractor::~LoginInteractor() = default;
 
 void LoginInteractor::login(const QString &email, const QString &password, const Success &success,
                             const Error &error)
@@ -291,10 +316,13 @@ bool LoginInteractor::withdrawSignIn()
     qInfo() << "The sign-in is taken back";
     clearPendingSignIn();
     bool stored = m_settings->clearCredentials();
-    if (m_previousAccount && m_previousAccount->id > 0)
-        stored = m_settings->setAgent(*m_previousAccount) && stored;
+    const boost::optional<AccountSwitch> record = m_settings->accountSwitch();
+    // Under the key it had, which its data set aside elsewhere may bear.
+    const QString previousKey = record ? record->fromKey : QString();
+    if (m_previousAccount && (m_previousAccount->id > 0 || !m_previousAccount->email.trimmed().isEmpty()))
+        stored = storeAccount(m_settings, *m_previousAccount, previousKey) && stored;
     else
-        qWarning() << "The account before this sign-in has no id to store again";
+        qWarning() << "The account before this sign-in has neither an id nor a name to store again";
     // Kept otherwise, so that the next start stores the previous account again.
     if (stored)
         stored = endSwitch();
@@ -325,8 +353,7 @@ boost::optional<AccountSwitch> LoginInteractor::switchToFinish()
     const boost::optional<AccountSwitch> record = m_settings->accountSwitch();
     if (!record)
         return boost::none;
-    const boost::optional<AgentData> stored = m_settings->storedAccount();
-    const QString storedKey = stored ? AccountDataShelf::accountKey(stored->id, stored->email) : QString();
+    const QString storedKey = m_settings->storedAccount() ? m_settings->shelfKey() : QString();
     if (storedKey == record->toKey && m_settings->hasAuthHeaders()) {
         m_previousAccount = record->from;
         return record;
@@ -335,10 +362,10 @@ boost::optional<AccountSwitch> LoginInteractor::switchToFinish()
     qInfo() << "A sign-in of another account that was not stored whole is called off";
     bool calledOff = true;
     if (storedKey == record->toKey) {
-        if (record->from.id > 0)
-            calledOff = m_settings->setAgent(record->from);
+        if (record->from.id > 0 || !record->from.email.trimmed().isEmpty())
+            calledOff = storeAccount(m_settings, record->from, record->fromKey);
         else
-            qWarning() << "The account before the sign-in called off has no id to store again";
+            qWarning() << "The account before the sign-in called off has neither an id nor a name to store again";
     }
     if (!calledOff || !endSwitch())
         qWarning() << "The sign-in called off was not stored whole";
@@ -351,8 +378,8 @@ bool LoginInteractor::beginSwitch(const AgentData &agent)
     record.phase = AccountSwitch::Phase::SettingAside;
     if (m_previousAccount)
         record.from = *m_previousAccount;
-    record.fromKey = m_previousAccount ? AccountDataShelf::accountKey(m_previousAccount->id, m_previousAccount->email)
-                                       : QString();
+    // The key the previous account's own sign-in stored: a profile may have named its id since.
+    record.fromKey = m_previousAccount ? m_settings->shelfKey() : QString();
     // Data of an account nobody can name is still not deleted.
     if (record.fromKey.isEmpty())
         record.fromKey = QStringLiteral("unknown");
@@ -389,7 +416,7 @@ bool LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
         return false;
     }
     // The sign-in values go last: without them no later start opens the account, whatever else was stored.
-    if (!keepAgent(m_settings, agent) || !m_settings->setAuthHeaders(headers)) {
+    if (!keepAgent(m_settings, agent, m_isAnotherUser) || !m_settings->setAuthHeaders(headers)) {
         qWarning() << "The sign-in was not stored";
         if (m_isAnotherUser && !endSwitch())
             qWarning() << "The switch of the sign-in not stored stays recorded";

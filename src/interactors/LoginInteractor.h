@@ -11,7 +11,9 @@
 #include <boost/optional.hpp>
 
 #include <functional>
+#include <memory>
 
+class AccountSwitchInteractor;
 class ApiRepository;
 class FilePathsRepository;
 class GeoManager;
@@ -30,6 +32,10 @@ public:
 
     LoginInteractor(ApiRepository *api, SettingsStore *settings, LocalStorage *storage, FilePathsRepository *paths,
                     StartScreenProvider *startScreen, GeoManager *geoManager);
+    ~LoginInteractor() override;
+
+    /** Another account's sign-in begins a switch of the data on the phone, which this carries out. */
+    AccountSwitchInteractor *accountSwitchInteractor() const { return m_accountSwitch.get(); }
 
     void login(const QString &email, const QString &password, const Success &success, const Error &error);
     /**
@@ -43,6 +49,10 @@ public:
     /** Uploads the selfie with the held sign-in values, or the stored ones when none are held. */
     void sendSelfie(const Success &success, const Error &error);
 
+    /**
+     * Whether the last sign-in is another account's than the one whose data the phone held. A sign-in reply
+     * that names no usable id is told apart, and stored, by its sign-in name.
+     */
     bool isAnotherUser() const { return m_isAnotherUser; }
     /** The account whose data the device held when the last sign-in was accepted; none on a new device. */
     const boost::optional<AgentData> &previousAccount() const { return m_previousAccount; }
@@ -109,4 +119,5 @@ private:
     boost::optional<AgentData> m_previousAccount;
     bool m_isAnotherUser = false;
     bool m_isSelfieRequired = false;
+    std::unique_ptr<AccountSwitchInteractor> m_accountSwitch;
 };

@@ -13,6 +13,7 @@
 #include "engine/answers/choice/MultiChoiceAnswer.h"
 #include "engine/answers/geo/PolygonAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
+#include "interactors/AccountSwitchInteractor.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 #include "storage/database/AccountDataShelf.h"
 #include "storage/database/MigrationManager.h"
@@ -20,12 +21,14 @@
 #include "storage/settings/AccountSwitchSettings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +130,47 @@ struct Unsent
     QByteArray photoBytes;
 };
 
+/** Copies every file below the folder into the other, which is made. */
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
+/** The ways an inspector signs in: the password page, or the identity provider's page. */
+enum class Road { Password, Page };
+
+/** An inspector, and whether the sign-in replies name the inspector's id. */
+struct Inspector
+{
+    int id = 0;
+    QByteArray token;
+    bool namesId = true;
+
+    QString email() const { return QStringLiteral("user%1@example.org").arg(id); }
+    /** The key the inspector's work is set aside under: the id the sign-in gave, else the sign-in name. */
+    QString key() const { return AccountDataShelf::accountKey(namesId ? id : 0, email()); }
+    QJsonObject agent() const
+    {
+        QJsonObject agent{{"email", email()},
+                          {"first_name", QStringLiteral("Иван")},
+                          {"last_name", QStringLiteral("Петров")},
+                          {"account_type", QStringLiteral("inspector")},
+                          {"screens", QJsonArray()}};
+        if (namesId)
+            agent.insert(QStringLiteral("id"), id);
+        return agent;
+    }
+};
+
 } // namespace
 
 /**
@@ -162,6 +206,31 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(f->server().requests(GET, notificationsPath).size() > asked, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(f->notificationsModel.rowCount(), notifications.size(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
+    }
+
+    /** The inspector signs in by the road, and the profile (which names the inspector's id) comes. */
+    void signInBy(Road road, const Inspector &inspector)
+    {
+        f->signingInId = inspector.id;
+        f->replyProfile();
+        const int asked = f->server().requests(GET, notificationsPath).size();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        if (road == Road::Password) {
+            f->server().setReply(POST, signInPath, 200, QJsonDocument(inspector.agent()).toJson(QJsonDocument::Compact),
+                                 {{"access-token", inspector.token},
+                                  {"client", "C" + inspector.token},
+                                  {"uid", "u" + inspector.token}});
+            invoke(f->loginModel.get(), "loginUser", {inspector.email(), QStringLiteral("p")});
+        } else {
+            QJsonObject reply = inspector.agent();
+            reply.insert(QStringLiteral("auth_token"), QString::fromLatin1(inspector.token));
+            reply.insert(QStringLiteral("client_id"), QString::fromLatin1("C" + inspector.token));
+            reply.insert(QStringLiteral("uid"), QString::fromLatin1("u" + inspector.token));
+            invoke(f->loginModel.get(), "loginEsia", {QString::fromUtf8(QJsonDocument(reply).toJson())});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->server().requests(GET, notificationsPath).size() > asked, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
     }
 
@@ -334,6 +403,38 @@ private:
     }
 
     QString dataFile(const QString &relative) const { return m_environment->data.filePath(relative); }
+
+    QString settingsFolder() const { return QFileInfo(f->settings()->userFilePath()).absolutePath(); }
+
+    /** What a kill at this moment leaves on the disk: the data folder and the settings folder as they are. */
+    bool keepLeftovers(const QString &into) const
+    {
+        return copyTree(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data")))
+               && copyTree(settingsFolder(), QDir(into).filePath(QStringLiteral("settings")));
+    }
+
+    /** The disk as the kill left it, for the next start. */
+    bool putLeftoversBack(const QString &from) const
+    {
+        if (!QDir(m_environment->data.dataPath()).removeRecursively())
+            return false;
+        const QDir settings(settingsFolder());
+        for (const QString &name : settings.entryList(QDir::Files | QDir::Hidden)) {
+            if (!QFile::remove(settings.filePath(name)))
+                return false;
+        }
+        if (!copyTree(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath())
+            || !copyTree(QDir(from).filePath(QStringLiteral("settings")), settingsFolder()))
+            return false;
+        // Files read before are read again, whatever their size: the settings' cache goes by the time too.
+        const QDateTime later = QDateTime::currentDateTime().addSecs(60);
+        for (const QString &name : settings.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(settings.filePath(name));
+            if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(later, QFileDevice::FileModificationTime))
+                return false;
+        }
+        return true;
+    }
 
     /** No notification of the account is stored or listed. */
     void verifyNoNotification(int id)
@@ -867,6 +968,164 @@ private slots:
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
         QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
         QCOMPARE(answersSent(6).size(), 1);
+    }
+
+    /**
+     * Another inspector's sign-in reply that names no id is told apart by the sign-in name and keyed by it:
+     * the work set aside under the one inspector never comes back to the other, nothing goes out under the
+     * other's sign-in, and each one's work comes back to its owner, on either road and in either order.
+     */
+    void aSignInThatNamesNoIdGetsOnlyItsOwnWork_data()
+    {
+        QTest::addColumn<int>("road");
+        QTest::addColumn<bool>("firstNamesId");
+        QTest::addColumn<bool>("secondNamesId");
+        const int password = int(Road::Password);
+        const int page = int(Road::Page);
+        QTest::newRow("password road, the second names no id") << password << true << false;
+        QTest::newRow("identity provider's page, the second names no id") << page << true << false;
+        QTest::newRow("password road, the first names no id") << password << false << true;
+        QTest::newRow("identity provider's page, the first names no id") << page << false << true;
+        QTest::newRow("password road, neither names an id") << password << false << false;
+    }
+
+    void aSignInThatNamesNoIdGetsOnlyItsOwnWork()
+    {
+        QFETCH(int, road);
+        QFETCH(bool, firstNamesId);
+        QFETCH(bool, secondNamesId);
+        const Road by = Road(road);
+        const Inspector a{1, "TOKEN-A", firstNamesId};
+        const Inspector b{2, "TOKEN-B", secondNamesId};
+        prepare();
+        refuseSending(5);
+        refuseSending(6);
+        signInBy(by, a);
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+
+        f->shown.clear();
+        signInBy(by, b);
+        // B's own profile is taken: the session is B's.
+        QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
+        verifyNothingOf(ofA);
+        QVERIFY(AccountDataShelf::holds(a.key()));
+        const Unsent ofB = storeUnsent(6, QStringLiteral("B"));
+        // B's queue runs (and is refused): nothing of A's goes with it.
+        const int photosOfB = photosOf(6, b.token);
+        emit f->progressViewModel.restartBackgroundSending();
+        QTRY_VERIFY_WITH_TIMEOUT(photosOf(6, b.token) > photosOfB, 20000);
+        QCOMPARE(requestsOf(5, b.token), 0);
+        signOut();
+
+        acceptSending(5);
+        signInBy(by, a);
+        QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
+        verifyNothingOf(ofB);
+        QVERIFY(AccountDataShelf::holds(b.key()));
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+        QCOMPARE(answersSent(5).first().first, a.token);
+        QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
+        QCOMPARE(requestsOf(6, a.token), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+        signOut();
+
+        acceptSending(6);
+        signInBy(by, b);
+        QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
+        QCOMPARE(answersSent(6).first().first, b.token);
+        QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
+        QCOMPARE(answersSent(5).size(), 1);
+        QCOMPARE(requestsOf(5, b.token), 0);
+        QCOMPARE(requestsOf(6, a.token), 0);
+        QVERIFY(!AccountDataShelf::holds(b.key()));
+    }
+
+    /**
+     * The program is killed at each step of another inspector's sign-in, the step the switch itself reached
+     * and wrote, and starts again: the switch is finished, nothing of the first inspector is shown to the
+     * second or sent under the second's sign-in, and each one's work comes back to its owner.
+     */
+    void aKillAtEachStepOfTheSwitchLosesNothing_data()
+    {
+        QTest::addColumn<int>("killedAt");
+        QTest::addColumn<bool>("secondNamesId");
+        using Step = AccountSwitchInteractor::Step;
+        QTest::newRow("recorded, nothing moved") << int(Step::Begun) << true;
+        QTest::newRow("the first's work set aside, its database in place") << int(Step::SetAside) << true;
+        QTest::newRow("the first's data removed") << int(Step::PreviousRemoved) << true;
+        QTest::newRow("the second's data brought back") << int(Step::BroughtBack) << true;
+        QTest::newRow("ended") << int(Step::Ended) << true;
+        QTest::newRow("recorded, the second naming no id") << int(Step::Begun) << false;
+        QTest::newRow("brought back, the second naming no id") << int(Step::BroughtBack) << false;
+    }
+
+    void aKillAtEachStepOfTheSwitchLosesNothing()
+    {
+        QFETCH(int, killedAt);
+        QFETCH(bool, secondNamesId);
+        const Inspector a{1, "TOKEN-A"};
+        const Inspector b{2, "TOKEN-B", secondNamesId};
+        prepare();
+        // Each has left work unsent: B's is aside while A works.
+        refuseSending(5);
+        refuseSending(6);
+        signInBy(Road::Password, a);
+        const Unsent ofA = storeUnsent(5, QStringLiteral("A"));
+        signOut();
+        signInBy(Road::Password, b);
+        const Unsent ofB = storeUnsent(6, QStringLiteral("B"));
+        signOut();
+        signInBy(Road::Password, a);
+        QVERIFY(AccountDataShelf::keepsDatabase(b.key()));
+        signOut();
+
+        // B signs in again; the disk as it is when the switch reaches the step is what a kill there leaves.
+        QTemporaryDir leftovers;
+        QVERIFY(leftovers.isValid());
+        int reached = 0;
+        QObject::connect(f->loginInteractor.accountSwitchInteractor(), &AccountSwitchInteractor::stepReached,
+                         f->loginModel.get(), [&](AccountSwitchInteractor::Step step) {
+                             if (int(step) == killedAt && reached++ == 0)
+                                 QVERIFY(keepLeftovers(leftovers.path()));
+                         });
+        signInBy(Road::Password, b);
+        QCOMPARE(reached, 1);
+        QVERIFY(putLeftoversBack(leftovers.path()));
+
+        f->shown.clear();
+        // Were A's work sent under B's sign-in, the server would take it.
+        acceptSending(5);
+        acceptSending(6);
+        const bool signedIn = startAgain(true);
+        QVERIFY(signedIn);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
+        QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
+        QVERIFY(!f->settings()->accountSwitch());
+        QCOMPARE(f->settings()->shelfKey(), b.key());
+        verifyNothingOf(ofA);
+        QVERIFY(AccountDataShelf::keepsDatabase(a.key()));
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
+        QCOMPARE(answersSent(6).first().first, b.token);
+        QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+        QVERIFY(!AccountDataShelf::holds(b.key()));
+        // Nothing of A went out under B's sign-in, before the kill, at the start or after.
+        QCOMPARE(requestsOf(5, b.token), 0);
+        QVERIFY(answersSent(5).isEmpty());
+
+        // A comes back to every row and file, which go out once under A's sign-in.
+        signOut();
+        signInBy(Road::Password, a);
+        verifyNothingOf(ofB);
+        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+        QCOMPARE(answersSent(5).first().first, a.token);
+        QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
+        QCOMPARE(f->storage.getFileAttachments(5).size(), 1);
+        QCOMPARE(answersSent(6).size(), 1);
+        QCOMPARE(requestsOf(6, a.token), 0);
     }
 
     /**

@@ -36,6 +36,7 @@ inline const QString login = QStringLiteral("login");
 inline const QString password = QStringLiteral("password");
 inline const QString accountType = QStringLiteral("account_type");
 inline const QString esiaOid = QStringLiteral("esia_oid");
+inline const QString shelfKey = QStringLiteral("shelf_key");
 inline const QString lightThemeOn = QStringLiteral("light_theme_on");
 /** Full paths, read without entering the group. */
 inline const QString emailPath = QStringLiteral("agent/email");

@@ -3,6 +3,7 @@
 #include "common/constants/NetworkConstants.h"
 #include "common/constants/SettingsKeys.h"
 #include "common/utils/NumberUtils.h"
+#include "storage/database/AccountDataShelf.h"
 
 #include <QDebug>
 #include <QDir>
@@ -46,12 +47,29 @@ AgentSettings::AgentSettings(const QString &filePath)
 {
 }
 
-bool AgentSettings::setAgent(const AgentData &agent)
+bool AgentSettings::setAgent(const AgentData &agent, const QString &shelfKey)
 {
     if (!isUsableId(agent.id))
         return false;
+    return writeAgent(agent.id, agent, shelfKey);
+}
+
+bool AgentSettings::setNamedAgent(const AgentData &agent, const QString &shelfKey)
+{
+    if (agent.email.trimmed().isEmpty()) {
+        qWarning() << "An agent with neither a usable id nor a sign-in name is not stored";
+        return false;
+    }
+    return writeAgent(0, agent, shelfKey);
+}
+
+bool AgentSettings::writeAgent(int id, const AgentData &agent, const QString &shelfKey)
+{
     auto settings = openGroup(agentGroup);
-    settings->setValue(Keys::id, agent.id);
+    // Written with the account, so that no kill leaves one account with another's key.
+    settings->setValue(Keys::shelfKey,
+                       shelfKey.isEmpty() ? AccountDataShelf::accountKey(id, agent.email) : shelfKey);
+    settings->setValue(Keys::id, id);
     settings->setValue(Keys::email, agent.email);
     settings->setValue(Keys::firstName, agent.firstName);
     settings->setValue(Keys::lastName, agent.lastName);
@@ -90,13 +108,24 @@ boost::optional<AgentData> AgentSettings::storedAccount() const
     return named;
 }
 
+QString AgentSettings::shelfKey() const
+{
+    const QString stored = openGroup(agentGroup)->value(Keys::shelfKey).toString();
+    if (!stored.isEmpty())
+        return stored;
+    const boost::optional<AgentData> account = storedAccount();
+    return account ? AccountDataShelf::accountKey(account->id, account->email) : QString();
+}
+
 bool AgentSettings::setAgentInfo(int id, const QString &email, const QString &firstName, const QString &lastName)
 {
     if (!isUsableId(id))
         return false;
     auto settings = openGroup(agentGroup);
     settings->setValue(Keys::id, id);
-    settings->setValue(Keys::email, email);
+    // A profile without the sign-in name keeps the one stored: it tells the next sign-in without an id apart.
+    if (!email.trimmed().isEmpty())
+        settings->setValue(Keys::email, email);
     settings->setValue(Keys::firstName, firstName);
     settings->setValue(Keys::lastName, lastName);
     return settings.commit();

@@ -27,8 +27,22 @@ public:
     /** The file of the authentication values. */
     QString signInFilePath() const { return m_signInFilePath; }
 
-    /** False, and nothing written, for an id that is not positive. The uid and screens are not kept. */
-    [[nodiscard]] bool setAgent(const AgentData &agent);
+    /**
+     * False, and nothing written, for an id that is not positive. The uid and screens are not kept. The
+     * account's shelf key is the one given, else the one its id and name make.
+     */
+    [[nodiscard]] bool setAgent(const AgentData &agent, const QString &shelfKey = QString());
+    /**
+     * An agent the server named only by its sign-in name, stored with id 0 so that it is told apart by that
+     * name, and kept aside under it. False, and nothing written, without a name.
+     */
+    [[nodiscard]] bool setNamedAgent(const AgentData &agent, const QString &shelfKey = QString());
+    /**
+     * The name the stored account's data is set aside under, as its sign-in stored it: a profile that
+     * names the id later does not change it. Made from the stored account where an older program stored
+     * none; empty without one.
+     */
+    QString shelfKey() const;
     /** Empty when no user is stored (id -1). */
     boost::optional<AgentData> agent() const;
     /**
@@ -72,6 +86,7 @@ public:
     [[nodiscard]] bool setLightThemeOn(bool on);
 
 private:
+    [[nodiscard]] bool writeAgent(int id, const AgentData &agent, const QString &shelfKey);
     QVector<double> readGeo(const QString &key) const;
 
     QString m_signInFilePath;

@@ -42,7 +42,15 @@ public:
 
     // Group "agent".
     /** Refuses, writing nothing, an id that is not positive: no user has one. */
-    [[nodiscard]] bool setAgent(const AgentData &agent) { return m_agent->setAgent(agent); }
+    [[nodiscard]] bool setAgent(const AgentData &agent, const QString &shelfKey = QString())
+    {
+        return m_agent->setAgent(agent, shelfKey);
+    }
+    [[nodiscard]] bool setNamedAgent(const AgentData &agent, const QString &shelfKey = QString())
+    {
+        return m_agent->setNamedAgent(agent, shelfKey);
+    }
+    QString shelfKey() const { return m_agent->shelfKey(); }
     boost::optional<AgentData> agent() const { return m_agent->agent(); }
     boost::optional<AgentData> storedAccount() const { return m_agent->storedAccount(); }
     /** Refuses, writing nothing, an id that is not positive: no user has one. */

@@ -6,6 +6,7 @@
 #include "common/utils/FileUtils.h"
 #include "common/utils/GuardedCallback.h"
 #include "common/utils/JsonUtils.h"
+#include "interactors/AccountSwitchInteractor.h"
 #include "interactors/LoginInteractor.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/ProfileInteractor.h"
@@ -13,7 +14,6 @@
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "interactors/support/SupportInteractor.h"
-#include "storage/database/AccountDataShelf.h"
 #include "viewmodels/lists/NotificationsFilterModel.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/SupportIssueViewModel.h"
@@ -77,7 +77,25 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
     , m_supportListModel(supportListModel)
     , m_supportIssueViewModel(supportIssueViewModel)
 {
+    // The page that replaces this one sets its own steps; until then, a page gone does nothing.
+    const QPointer<LoginViewModel> self(this);
+    AccountSwitchSteps steps;
+    steps.removePrevious = [self] {
+        if (self)
+            self->removePreviousUserData();
+    };
+    steps.dropTrackPoints = [self] {
+        if (self)
+            self->m_dailyTrackModel->dropStoredPoints();
+    };
+    steps.showSignedIn = [self] {
+        if (self)
+            self->showSignedInUserData();
+    };
+    m_loginInteractor->accountSwitchInteractor()->setSteps(steps);
 }
+
+LoginViewModel::~LoginViewModel() = default;
 
 QString LoginViewModel::demoLogin()
 {
@@ -240,9 +258,11 @@ void LoginViewModel::onLoginSuccess()
     if (m_loginInteractor->isAnotherUser()) {
         if (m_signInEnd)
             m_signInEnd->stopRecordingsForSignOut();
-        if (!setAsidePreviousAccount())
+        QString reason;
+        if (!m_loginInteractor->accountSwitchInteractor()->setAsidePrevious(&reason)) {
+            refuseSignIn(reason);
             return;
-        m_dailyTrackModel->dropStoredPoints();
+        }
     }
     m_dailyTrackModel->applyAccountType();
     emit loggedIn();
@@ -266,8 +286,8 @@ void LoginViewModel::onLoginError(const QString &message)
 
 void LoginViewModel::loadProfile()
 {
-    if (m_loginInteractor->isAnotherUser())
-        resetForAnotherUser();
+    if (m_loginInteractor->isAnotherUser() && !m_loginInteractor->accountSwitchInteractor()->replacePrevious())
+        m_infoConnectionsModel->showErrorMessageUi(notBroughtBackText());
     requestProfile();
 }
 
@@ -303,9 +323,8 @@ void LoginViewModel::onProfileError(const QString &message)
     m_infoConnectionsModel->showErrorMessageUi(message);
 }
 
-void LoginViewModel::resetForAnotherUser()
+void LoginViewModel::removePreviousUserData()
 {
-    qInfo() << "Another user signed in: the previous user's data is removed";
     m_filtersInteractor->clearFilters();
     m_tasksFilterModel->resetToDefaults();
     m_notificationsFilterModel->setNotificationFilter(QString());
@@ -314,17 +333,10 @@ void LoginViewModel::resetForAnotherUser()
     m_taskByMarkerFiltersModel->resetFilterModels();
     m_systemModel->removeDb();
     m_systemModel->removeMedia();
-    // Unrecorded, a start after a kill could not tell the data brought back from the previous account's.
-    const bool recorded = m_loginInteractor->markSwitchPhase(AccountSwitch::Phase::BringingBack);
-    endResetForAnotherUser(recorded);
 }
 
-void LoginViewModel::endResetForAnotherUser(bool bringBack)
+void LoginViewModel::showSignedInUserData()
 {
-    if (bringBack)
-        bringBackSignedInAccount();
-    else
-        m_infoConnectionsModel->showErrorMessageUi(notBroughtBackText());
     m_taskListModel->clearUnallocatedTasks();
     m_systemModel->createDb();
     m_taskListModel->clearModel();
@@ -336,35 +348,26 @@ void LoginViewModel::endResetForAnotherUser(bool bringBack)
     m_supportListModel->clear();
     m_supportIssueViewModel->clear();
     emit previousUserDataRemoved();
-    if (!m_loginInteractor->endSwitch())
-        qWarning() << "The switch of accounts that ended stays recorded";
 }
 
 bool LoginViewModel::finishAccountSwitch()
 {
-    const boost::optional<AccountSwitch> pending = m_loginInteractor->switchToFinish();
-    if (!pending)
+    QString reason;
+    bool broughtBack = false;
+    switch (m_loginInteractor->accountSwitchInteractor()->finishCutShort(&reason, &broughtBack)) {
+    case AccountSwitchInteractor::Resumed::Nothing:
         return true;
-    qInfo() << "Another user's sign-in was cut short: the switch of data is finished";
-    // Hidden by the profile's request once it ends, or by the refusal.
-    m_infoConnectionsModel->showBusyIndicatorUi();
-    if (pending->phase == AccountSwitch::Phase::SettingAside) {
-        if (!AccountDataShelf::clearPartialSetAside(pending->fromKey)) {
-            refuseSignIn(QStringLiteral("a set-aside cut short cannot be undone"));
-            return false;
-        }
-        if (!AccountDataShelf::holds(pending->fromKey)) {
-            if (!setAsidePreviousAccount())
-                return false;
-            m_dailyTrackModel->dropStoredPoints();
-        }
-        resetForAnotherUser();
-    } else if (AccountDataShelf::keepsDatabase(pending->toKey)) {
-        // The database in place was made at this start: the one set aside is this account's.
-        resetForAnotherUser();
-    } else {
-        endResetForAnotherUser(true);
+    case AccountSwitchInteractor::Resumed::Refused:
+        // Nothing of this start showed the busy indicator.
+        refuseSignIn(reason, false);
+        return false;
+    case AccountSwitchInteractor::Resumed::Finished:
+        break;
     }
+    if (!broughtBack)
+        m_infoConnectionsModel->showErrorMessageUi(notBroughtBackText());
+    // Hidden by the profile's request once it ends.
+    m_infoConnectionsModel->showBusyIndicatorUi();
     requestProfile();
     return true;
 }
@@ -384,48 +387,16 @@ QString LoginViewModel::notBroughtBackText()
               "телефоне.");
 }
 
-bool LoginViewModel::setAsidePreviousAccount()
+void LoginViewModel::refuseSignIn(const QString &reason, bool hideBusy)
 {
-    const UnsentWork work = AccountDataShelf::unsentWork();
-    if (!work.any())
-        return true;
-    // The key the switch was recorded under, so that a start after a kill finds what was set aside.
-    const boost::optional<AccountSwitch> under = m_loginInteractor->accountSwitch();
-    const boost::optional<AgentData> &previous = m_loginInteractor->previousAccount();
-    QString key = under ? under->fromKey
-                        : previous ? AccountDataShelf::accountKey(previous->id, previous->email) : QString();
-    // Data of an account nobody can name is still not deleted.
-    if (key.isEmpty())
-        key = QStringLiteral("unknown");
-    qInfo() << "The previous account left" << work.executions << "executions and" << work.trackPoints
-            << "track points unsent: they are set aside";
-    QString reason;
-    if (AccountDataShelf::setAside(key, &reason))
-        return true;
-    refuseSignIn(reason);
-    return false;
-}
-
-void LoginViewModel::refuseSignIn(const QString &reason)
-{
-    // This user may see nothing of the previous one's, which stays in place: the sign-in goes no further.
-    if (!m_loginInteractor->withdrawSignIn())
-        qWarning() << "The sign-in taken back was not stored whole";
-    m_infoConnectionsModel->hideBusyIndicatorUi();
+    // This user may see nothing of the previous one's, which stays in place: the sign-in, taken back, goes
+    // no further.
+    if (hideBusy)
+        m_infoConnectionsModel->hideBusyIndicatorUi();
     const QString text = notSetAsideText(reason);
     emit errorLogin(text);
     m_router->clearAndPush(PageNames::Login);
     m_infoConnectionsModel->showErrorMessageUi(text);
-}
-
-void LoginViewModel::bringBackSignedInAccount()
-{
-    const boost::optional<AgentData> account = m_loginInteractor->signedInAccount();
-    const QString key = account ? AccountDataShelf::accountKey(account->id, account->email) : QString();
-    // The reason is in the log; the inspector is told what it means for the work.
-    QString reason;
-    if (!AccountDataShelf::bringBack(key, &reason))
-        m_infoConnectionsModel->showErrorMessageUi(notBroughtBackText());
 }
 
 void LoginViewModel::clearStaleReadyMarks()

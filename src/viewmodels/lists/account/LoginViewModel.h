@@ -53,6 +53,7 @@ public:
                    InjunctionModel *injunctionModel, ViolationModel *violationModel,
                    SupportInteractor *supportInteractor, SupportListModel *supportListModel,
                    SupportIssueViewModel *supportIssueViewModel, QObject *parent = nullptr);
+    ~LoginViewModel() override;
 
     bool showExtendedLogin() const { return m_showExtendedLogin; }
     void setShowExtendedLogin(bool show) { m_showExtendedLogin = show; }
@@ -117,19 +118,15 @@ private:
     void onProfileLoaded();
     void onProfileSchemaLoaded();
     void onProfileError(const QString &message);
-    /** Empties what the previous user left: filters, database, media, lists, the injunction screens and support. */
-    void resetForAnotherUser();
-    /** The reset after the previous user's data is gone: this user's data set aside comes back, if asked. */
-    void endResetForAnotherUser(bool bringBack);
-    /** The sign-in is taken back because the previous user's data could not be set aside. */
-    void refuseSignIn(const QString &reason);
+    /** The previous user's filters, database and media go; the switch has set aside what was unsent. */
+    void removePreviousUserData();
+    /** The signed-in user's data is in place: the database opens, and the lists and screens empty. */
+    void showSignedInUserData();
     /**
-     * The previous account's database and media go aside under that account when they hold anything it
-     * has not sent. False when they could not: the sign-in is taken back and told, and nothing is removed.
+     * The sign-in, taken back because the previous user's data could not be set aside, is told. The busy
+     * indicator is hidden when the sign-in had shown it.
      */
-    bool setAsidePreviousAccount();
-    /** What was set aside under the account signing in comes back in place of the removed data. */
-    void bringBackSignedInAccount();
+    void refuseSignIn(const QString &reason, bool hideBusy = true);
     /**
      * Clears ready-to-send marks older than two days, only of executions the server has already
      * accepted: every other mark stays, since the user was told those answers will be sent.
