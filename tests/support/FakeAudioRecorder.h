@@ -3,6 +3,11 @@
 #include "storage/media/IAudioRecorder.h"
 
 #include <QAudioEncoderSettings>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
 
 /** Stands in for the platform recorder: this machine has no audio input. */
 class FakeAudioRecorder : public IAudioRecorder
@@ -58,5 +63,17 @@ public:
     {
         currentStatus = status;
         emit statusChanged(status);
+    }
+
+    /** A maker of wav recorders for the audio repository; each one made is added to made. */
+    static std::function<std::unique_ptr<IAudioRecorder>()> wavMaker(QList<QPointer<FakeAudioRecorder>> *made)
+    {
+        return [made] {
+            auto recorder = std::make_unique<FakeAudioRecorder>();
+            recorder->codecs = QStringList{QStringLiteral("audio/pcm")};
+            recorder->containers = QStringList{QStringLiteral("wav")};
+            made->append(recorder.get());
+            return std::unique_ptr<IAudioRecorder>(std::move(recorder));
+        };
     }
 };

@@ -25,13 +25,7 @@ namespace {
 struct AudioFixture : AttachmentFixture
 {
     QList<QPointer<FakeAudioRecorder>> recorders;
-    AudioRepository repository{&paths, [this] {
-                                   auto recorder = std::make_unique<FakeAudioRecorder>();
-                                   recorder->codecs = QStringList{QStringLiteral("audio/pcm")};
-                                   recorder->containers = QStringList{QStringLiteral("wav")};
-                                   recorders.append(recorder.get());
-                                   return std::unique_ptr<IAudioRecorder>(std::move(recorder));
-                               }};
+    AudioRepository repository{&paths, FakeAudioRecorder::wavMaker(&recorders)};
     AudioRecordingInteractor recording{&repository, &progressInteractor};
     QStringList statuses;
 

@@ -42,13 +42,7 @@ const QString dailyTrackPath = QStringLiteral("/api/v1/daily_track");
 struct RecordingsFixture : AttachmentFixture
 {
     QList<QPointer<FakeAudioRecorder>> recorders;
-    AudioRepository audioRepository{&paths, [this] {
-                                        auto recorder = std::make_unique<FakeAudioRecorder>();
-                                        recorder->codecs = QStringList{QStringLiteral("audio/pcm")};
-                                        recorder->containers = QStringList{QStringLiteral("wav")};
-                                        recorders.append(recorder.get());
-                                        return std::unique_ptr<IAudioRecorder>(std::move(recorder));
-                                    }};
+    AudioRepository audioRepository{&paths, FakeAudioRecorder::wavMaker(&recorders)};
     AudioRecordingInteractor audio{&audioRepository, &progressInteractor};
     ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
                              &info, parts.systemModel.get(), &router, device.get()};
