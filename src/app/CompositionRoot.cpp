@@ -65,12 +65,13 @@ GeoManagerOptions positioningOptions(const PositionSourceFactory &source) {
 } // namespace
 
 CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary,
-                                 const PositionSourceFactory &positionSource)
+                                 const PositionSourceFactory &positionSource,
+                                 const AudioRepository::RecorderFactory &audioRecorder)
     : m_logger(Logger::defaultMessageTypes),
       m_geoManager(&m_settingsStore, nullptr, positioningOptions(positionSource)),
       m_restApi(&m_jsonNetworkManager, &m_uploadNetworkManager,
                 &m_settingsStore),
-      m_apiRepository(&m_restApi), m_audioRepository(&m_filePathsRepository),
+      m_apiRepository(&m_restApi), m_audioRepository(&m_filePathsRepository, audioRecorder),
       m_positionRepository(&m_geoManager),
       m_authRequestInterceptor(&m_settingsStore),
       m_headersInterceptor(&m_settingsStore),

@@ -74,11 +74,12 @@ class CompositionRoot
 {
 public:
     /**
-     * The conference runs on the given library, positions come from the given source; the device's own when
-     * none is given.
+     * The conference runs on the given library, positions come from the given source and recordings from
+     * the given recorder; the device's own when none is given.
      */
     explicit CompositionRoot(const VksApiFactory &conferenceLibrary = {},
-                             const PositionSourceFactory &positionSource = {});
+                             const PositionSourceFactory &positionSource = {},
+                             const AudioRepository::RecorderFactory &audioRecorder = {});
     ~CompositionRoot();
     CompositionRoot(const CompositionRoot &) = delete;
     CompositionRoot &operator=(const CompositionRoot &) = delete;

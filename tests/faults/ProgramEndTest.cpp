@@ -52,7 +52,7 @@ class ProgramEndTest : public QObject
     Q_OBJECT
 
 private slots:
-    void aSignalSavesWhatWasTypedAndAKillKeepsWhatWasSaved_data()
+    void aSignalSavesWhatWasTypedOrRecordedAndAKillKeepsWhatWasSaved_data()
     {
         QTest::addColumn<int>("signalNumber");
         QTest::addColumn<bool>("typingKept");
@@ -64,7 +64,7 @@ private slots:
         QTest::newRow("SIGKILL") << int(SIGKILL) << false;
     }
 
-    void aSignalSavesWhatWasTypedAndAKillKeepsWhatWasSaved()
+    void aSignalSavesWhatWasTypedOrRecordedAndAKillKeepsWhatWasSaved()
     {
         QFETCH(int, signalNumber);
         QFETCH(bool, typingKept);
@@ -92,6 +92,8 @@ private slots:
         QCOMPARE(valueOf(next, "answer", 11), QStringLiteral("сохранено"));
         QCOMPARE(valueOf(next, "answer", 12), typingKept ? QStringLiteral("набрано") : QString(""));
         QCOMPARE(valueOf(next, "answer", 13), typingKept ? QStringLiteral("2.5") : QString(""));
+        // The recording under way is stopped and attached to its question; a kill leaves no moment for it.
+        QCOMPARE(valueOf(next, "recordings", 15), typingKept ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
     void aRouteRecordingAtAKillGoesOnRecordingAfterTheNextStart()

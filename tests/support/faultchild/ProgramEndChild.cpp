@@ -1,15 +1,19 @@
 // The program the end-of-run tests signal and kill. It builds the composition root as the program does, on
 // the data folder it is given, takes the termination signals over as the program does, and leaves work under
 // way on execution 7 before it runs the event loop. Phases:
-//   typed   text 11 saved, text 12 and decimal 13 typed and not saved; "ready"; the loop runs until a signal
+//   typed   text 11 saved, text 12 and decimal 13 typed and not saved, a recording under way on audio 15;
+//           "ready"; the loop runs until a signal
 //   track   route 14 started and one fix stored; "ready"; the loop runs until a signal or a kill
 //   resume  a start and nothing opened; one fix delivered; "points <n>" for route 14; then it ends
-//   read    a start; "answer <component id> <text>" for 11, 12 and 13; then it ends
+//   read    a start; "answer <component id> <text>" for 11, 12 and 13, "recordings 15 <n>" with the number of
+//           usable files attached to 15; then it ends
 // Every phase says "quit" when its event loop came back. A new kind of work under way is one more phase
 // here that sets it up before "ready", and one more row in the test that names the phase.
 
 #include "ProgramEndChild.h"
 
+#include "FakeAudioRecorder.h"
+#include "MediaFiles.h"
 #include "TestPositionSource.h"
 #include "../../storage/ExecutionFixture.h"
 
@@ -20,6 +24,7 @@
 #include "viewmodels/progress/TaskProgressViewModel.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -27,10 +32,46 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
 constexpr int executionId = 7;
+
+/**
+ * The stand-in for the microphone: it starts as the platform's recorder does and, stopped, writes what it
+ * recorded and closes the file once the loop turns again.
+ */
+class ClosingRecorder : public FakeAudioRecorder
+{
+public:
+    ClosingRecorder()
+    {
+        codecs = QStringList{QStringLiteral("audio/pcm")};
+        containers = QStringList{QStringLiteral("wav")};
+    }
+
+    void record() override
+    {
+        FakeAudioRecorder::record();
+        QTimer::singleShot(0, this, [this] {
+            moveTo(QMediaRecorder::RecordingStatus);
+            emit durationChanged(1500);
+        });
+    }
+
+    void stop() override
+    {
+        FakeAudioRecorder::stop();
+        const bool written = MediaFiles::writeWav(location.toLocalFile(), 1500);
+        QTimer::singleShot(0, this, [this, written] {
+            if (written)
+                moveTo(QMediaRecorder::LoadedStatus);
+            else
+                emit error(QMediaRecorder::ResourceError);
+        });
+    }
+};
 
 void say(const QString &line)
 {
@@ -65,6 +106,7 @@ bool openExecution(CompositionRoot &root)
                           component(12, ComponentType::InputString, 1, 101, 2, executionId),
                           component(13, ComponentType::InputFloat, 1, 101, 3, executionId),
                           component(14, ComponentType::WriteTrack, 1, 101, 4, executionId),
+                          component(15, ComponentType::Audio, 1, 101, 5, executionId),
                           component(21, ComponentType::InputString, 2, 201, 1, executionId)};
     if (!root.localStorage()->saveReserveData(content))
         return false;
@@ -107,6 +149,32 @@ bool type(CompositionRoot &root, int componentId, const QString &text, bool save
     return true;
 }
 
+/** Starts a recording on the component as the page does; true once it records. */
+bool startRecording(CompositionRoot &root, int componentId)
+{
+    BaseComponentViewModel *viewModel = shown(root, componentId);
+    if (!viewModel || !QMetaObject::invokeMethod(viewModel, "startRecordingAudio"))
+        return false;
+    // The page's status leaves the device's start once the recorder records, or failed to.
+    const QPointer<BaseComponentViewModel> page(viewModel);
+    const QString starting = page->property("recordingAudioTrackStatus").toString();
+    return spinUntil([page, starting] {
+               return !page || page->property("recordingAudioTrackStatus").toString() != starting;
+           })
+        && page && page->property("isRecording").toBool() && page->showErrorLiveData().isEmpty();
+}
+
+/** The attached files of the component that exist and hold something. */
+int usableRecordings(CompositionRoot &root, int componentId)
+{
+    int usable = 0;
+    for (const AttachmentItem &row : root.localStorage()->getFileAttachments(executionId)) {
+        if (row.componentId == componentId && QFileInfo(row.fileUrl).size() > 0)
+            ++usable;
+    }
+    return usable;
+}
+
 int storedPoints(CompositionRoot &root)
 {
     return root.localStorage()->getAnsweredTrackPoints(keyOf(14)).size();
@@ -133,11 +201,13 @@ int runProgramEnd(int argc, char **argv)
 
     TerminationSignals endOnSignals;
     QPointer<TestPositionSource> source;
-    CompositionRoot root({}, [&source](QObject *parent) { return source = new TestPositionSource(parent); });
+    CompositionRoot root({}, [&source](QObject *parent) { return source = new TestPositionSource(parent); },
+                         [] { return std::unique_ptr<IAudioRecorder>(std::make_unique<ClosingRecorder>()); });
 
     if (phase == QLatin1String("typed")) {
         if (!openExecution(root) || !type(root, 11, QStringLiteral("сохранено"), true)
-            || !type(root, 12, QStringLiteral("набрано"), false) || !type(root, 13, QStringLiteral("2,5"), false))
+            || !type(root, 12, QStringLiteral("набрано"), false) || !type(root, 13, QStringLiteral("2,5"), false)
+            || !startRecording(root, 15))
             return 2;
     } else if (phase == QLatin1String("track")) {
         if (!openExecution(root))
@@ -158,6 +228,7 @@ int runProgramEnd(int argc, char **argv)
                     .arg(componentId)
                     .arg(item && item->answer ? item->answer->stringAnswer() : QString()));
         }
+        say(QStringLiteral("recordings 15 %1").arg(usableRecordings(root, 15)));
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
     } else {
         return 2;
