@@ -330,6 +330,30 @@ private slots:
         QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
     }
 
+    void aRouteLeftRecordingByTheLastRunGoesOnOrIsStoppedAndTold()
+    {
+        GeoFixture fixture;
+        fixture.showPlaces();
+        fixture.showChain(1);
+        // What a run the OS ended leaves: route 13 marked recording, and a route whose component this
+        // device no longer holds.
+        const ComponentIdItem gone = GeoFixture::key(99);
+        fixture.settings()->addRecordingTrack(GeoFixture::key(13));
+        fixture.settings()->addRecordingTrack(gone);
+
+        fixture.components.resumeRecordingTracks();
+        QCOMPARE(fixture.listedTimes(GeoFixture::key(13)), 1);
+        QCOMPARE(fixture.listedTimes(gone), 0);
+        QTRY_COMPARE(fixture.notified(QStringLiteral(
+                         "Запись трека остановлена: задание, для которого она шла, не найдено на устройстве")),
+                     1);
+        // Route 13 records with no question of it opened; nothing is recorded for the one that is gone.
+        fixture.move(55.1f, 37.1f);
+        QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
+        QCOMPARE(GeoFixture::storedPoints(99).size(), 0);
+        QVERIFY(!fixture.trackManager.isSubscribed(gone));
+    }
+
     void aParkedTrackLeavesTheQuestionOnScreenLoaded()
     {
         // Question 201 of chain 2 holds 21 and 22, which shows once 21 is "yes".
