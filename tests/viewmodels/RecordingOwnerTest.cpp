@@ -38,13 +38,13 @@ struct OwnerFixture : AttachmentFixture
     TaskProgressViewModel screen{&parts.networkState, &progressInteractor, &stateManager, &contextInteractor,
                                  parts.systemModel.get(), &parts.info, &router};
 
-    OwnerFixture()
+    explicit OwnerFixture(const ReserveData &reserve = withSecondAudio(files(), 5))
     {
         REQUIRE_WRITTEN(settings()->setAuthHeaders(
             AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
         settings()->session()->renew();
         addComponentViewModelMakers(page.factory());
-        openTask(QStringLiteral("my"), withSecondAudio(files()));
+        openTask(QStringLiteral("my"), reserve);
         showQuestion(0);
     }
 
@@ -244,6 +244,12 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(fixture.attachedTo(33).size(), 1, 10000);
         QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+        // The task's marks follow the attached file whether its question is shown or not; with execution 6
+        // open the graph holds none of execution 5.
+        const QuestionPath recorded(VertexKey(5, 0), VertexKey(1, 0), VertexKey(101, 0));
+        QCOMPARE(fixture.stateManager.componentStateText(recorded, 33, 0),
+                 road == QLatin1String("another execution opened, then stopped") ? QString()
+                                                                                 : QStringLiteral("Выполнено"));
         QCOMPARE(fixture.attachedTo(34), QList<int>());
         QCOMPARE(fixture.attachedTo(33, 6), QList<int>());
         QCOMPARE(fixture.attachedTo(34, 6), QList<int>());
@@ -272,6 +278,50 @@ private slots:
         } else {
             QCOMPARE(fixture.recorders.size(), 2);
         }
+    }
+
+    void whatTheRecordingDecidesFollowsAnAttachOutOfSight_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("stopped from the question that the recording shows") << false;
+        QTest::newRow("the program's end with its question left") << true;
+    }
+
+    void whatTheRecordingDecidesFollowsAnAttachOutOfSight()
+    {
+        QFETCH(bool, quit);
+        // Text 35 on question 201 is shown once audio 33 holds a recording.
+        ReserveData reserve = OwnerFixture::withSecondAudio(AttachmentFixture::files());
+        reserve.components << ExecutionFixture::component(35, ComponentType::InputString, 2, 201, 3);
+        reserve.componentConditions << ComponentConditionData(
+            7, 5, 35,
+            QStringLiteral(R"({"operator":"!=","operand":{"type":"answer","value":{"find_by":)"
+                           R"({"question_component_id":33}}},"other_operand":{"type":"value","value":null}})"),
+            QString(), QStringLiteral("visible"), QString(), QString(), QString(), QString());
+        OwnerFixture fixture(reserve);
+        call(fixture.onPage(33), "startRecordingAudio");
+        FakeAudioRecorder *recorder = fixture.recorders.last();
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        fixture.showQuestion(1);
+        QVERIFY(fixture.onPage(34));
+        QVERIFY(!fixture.onPage(35));
+        QCOMPARE(fixture.progressInteractor.getAnsweredComponent(5, 2, 1, 35).value(0).isVisible, false);
+
+        if (quit) {
+            QTimer::singleShot(0, &fixture.page, [&fixture] { fixture.closeFile(); });
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        } else {
+            call(fixture.onPage(34), "stopRecordingAudioAndSave");
+            fixture.closeFile();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.attachedTo(33).size(), 1, 10000);
+        QTRY_VERIFY(!fixture.audio.isUnsettled(recorder ? recorder->location.toLocalFile() : QString()));
+        // As after a save on its own question: the condition's outcome is stored and the page shows it.
+        const QList<AnsweredComponentData> rows =
+            fixture.progressInteractor.getAnsweredComponent(5, 2, 1, 35);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().isVisible, true);
+        QVERIFY(fixture.onPage(35));
     }
 
     void anEmptyCaptureIsRefusedWithAWord_data()

@@ -191,11 +191,22 @@ void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, con
                 self->refuse(filePath, result.message);
                 return;
             }
+            const QList<AnsweredComponentData> before = self->m_progress->getAnsweredComponent(
+                key.executionId, key.chainId, key.answeredPosition, key.componentId);
             if (self->m_progress->addAudioToAnswer(key, filePath, shortest, longest).isEmpty()) {
                 self->refuse(filePath, tr("Аудиозапись не прикреплена: ответ не сохранён."));
                 return;
             }
             qInfo() << "Audio recording" << filePath << "attached to" << key;
+            // As after a save on the page: the recording's mark, and what the answer makes done, shown or
+            // required, follow it.
+            self->m_progress->endWorkUnderWay(key);
+            if (self->m_followStored)
+                self->m_followStored({key}, before);
+            else
+                self->m_progress->followAnswersStoredElsewhere({key}, before);
+            if (!self)
+                return;
             self->settle(filePath);
         },
         [self, filePath](const QString &message) {
@@ -207,6 +218,11 @@ void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, con
 void AudioRecordingInteractor::setNotice(const Notice &notice)
 {
     m_notice = notice;
+}
+
+void AudioRecordingInteractor::setFollowStored(const FollowStored &follow)
+{
+    m_followStored = follow;
 }
 
 void AudioRecordingInteractor::finishAtQuit()

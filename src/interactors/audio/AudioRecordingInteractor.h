@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interactors/audio/AudioFilesDuration.h"
+#include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
 #include <QObject>
@@ -26,6 +27,9 @@ class AudioRecordingInteractor : public QObject
 public:
     using Attach = std::function<void(const QString &filePath)>;
     using Notice = std::function<void(const QString &message)>;
+    /** Follows answers stored out of sight of the list, given the rows they had before. */
+    using FollowStored = std::function<void(const QList<ComponentIdItem> &keys,
+                                            const QList<AnsweredComponentData> &before)>;
 
     AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress);
     ~AudioRecordingInteractor() override;
@@ -64,6 +68,11 @@ public:
     void attachWithoutView(const ComponentIdItem &key, const QString &filePath);
     /** Where the words about recordings that were not attached go. */
     void setNotice(const Notice &notice);
+    /**
+     * Who makes the task's marks and conditions follow a recording attached out of sight: the components
+     * list while it lives; without one the progress holder replays the loaded execution itself.
+     */
+    void setFollowStored(const FollowStored &follow);
 
     /** At the program's end: the recording under way stops and is attached before the loop ends. */
     void finishAtQuit();
@@ -85,6 +94,7 @@ private:
     QList<Attacher> m_attachers;
     AudioFilesDuration m_durations;
     Notice m_notice;
+    FollowStored m_followStored;
     /** The sign-in the recording under way was started in: its file never goes into a later one's data. */
     quint64 m_recordingAccount = 0;
     /** Files recorded and neither attached nor refused yet. */

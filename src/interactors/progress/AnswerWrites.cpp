@@ -100,23 +100,35 @@ void AnswerWrites::followAnswersStoredElsewhere(const QList<ComponentIdItem> &ke
 QList<ComponentIdItem> AnswerWrites::followEmptied(const QList<AnsweredComponentData> &rows)
 {
     QList<ComponentIdItem> keys;
-    const QSharedPointer<TaskProgressState> state = m_taskProgress->state();
     for (const AnsweredComponentData &row : rows) {
         keys.append(ComponentIdItem(row.id, row.chainId, row.answeredPosition, row.questionId, row.executionId,
                                     row.sExecutionId));
         // An emptied answer is not done any more: its state in the graph says so, shown or not.
-        if (!state || state->m_currentExecutionId != row.executionId)
-            continue;
-        const QuestionPath path(VertexKey(row.executionId, 0), VertexKey(row.chainId, row.answeredPosition),
-                                VertexKey(row.questionId, row.answeredPosition));
-        if (!m_taskStateManager->questionComponents(path).count(VertexKey(row.id, row.answeredPosition)))
-            continue;
-        const bool readOnly = m_storage->getComponentPermissions(row.executionId, row.chainId, row.questionId, {row.id})
-                                  .value(row.id)
-                                  .isValid();
-        m_taskStateManager->rebuildComponent(path, row.id, row.answeredPosition, readOnly);
+        followRow(row);
     }
     return keys;
+}
+
+void AnswerWrites::followRow(const AnsweredComponentData &row)
+{
+    const QSharedPointer<TaskProgressState> state = m_taskProgress->state();
+    if (!state || state->m_currentExecutionId != row.executionId)
+        return;
+    const QuestionPath path(VertexKey(row.executionId, 0), VertexKey(row.chainId, row.answeredPosition),
+                            VertexKey(row.questionId, row.answeredPosition));
+    if (!m_taskStateManager->questionComponents(path).count(VertexKey(row.id, row.answeredPosition)))
+        return;
+    const bool readOnly = m_storage->getComponentPermissions(row.executionId, row.chainId, row.questionId, {row.id})
+                              .value(row.id)
+                              .isValid();
+    m_taskStateManager->rebuildComponent(path, row.id, row.answeredPosition, readOnly);
+}
+
+void AnswerWrites::endWorkUnderWay(const ComponentIdItem &key)
+{
+    for (const AnsweredComponentData &row : m_taskProgress->storedComponentAnswers(
+             key.executionId, key.chainId, key.answeredPosition, key.componentId))
+        followRow(row);
 }
 
 void AnswerWrites::rebuildTaskGraph(const ComponentIdItem &key)

@@ -33,6 +33,8 @@ public:
                                                   const QList<AnsweredComponentData> &before);
     /** What TaskProgressInteractor::followAnswersStoredElsewhere promises. */
     void followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before);
+    /** What TaskProgressInteractor::endWorkUnderWay promises. */
+    void endWorkUnderWay(const ComponentIdItem &key);
     /** What TaskProgressInteractor::rebuildTaskGraph promises. */
     void rebuildTaskGraph(const ComponentIdItem &key);
     /** What TaskProgressInteractor::rebuildTaskGraphAfterReload promises. */
@@ -45,6 +47,8 @@ public:
 private:
     /** The graph states of the emptied answers of the loaded execution follow them; the keys of all of them. */
     QList<ComponentIdItem> followEmptied(const QList<AnsweredComponentData> &rows);
+    /** The graph state of the row's component follows the row, when the loaded execution's graph holds it. */
+    void followRow(const AnsweredComponentData &row);
 
     TaskStateManager *m_taskStateManager;
     LocalStorage *m_storage;

@@ -338,6 +338,11 @@ void TaskProgressInteractor::followAnswersStoredElsewhere(const QList<ComponentI
     m_writes->followAnswersStoredElsewhere(keys, before);
 }
 
+void TaskProgressInteractor::endWorkUnderWay(const ComponentIdItem &key)
+{
+    m_writes->endWorkUnderWay(key);
+}
+
 bool TaskProgressInteractor::collectAnswers(const QList<ServerConditionalSettingData> &settings,
                                             const QList<QVariant> &values, QMap<int, QString> &colors)
 {

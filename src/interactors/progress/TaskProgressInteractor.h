@@ -258,6 +258,11 @@ public:
      * answered chains are built again and its task graph replayed, as after a save here.
      */
     void followAnswersStoredElsewhere(const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before);
+    /**
+     * The work under way on a component (a recording) ended where no page shows it: its mark in the loaded
+     * execution's graph, kept "in progress" while the work ran, follows its stored answer again.
+     */
+    void endWorkUnderWay(const ComponentIdItem &key);
     /** The colours the settings give the values over the stored answers; false when no condition held. */
     bool collectAnswers(const QList<ServerConditionalSettingData> &settings, const QList<QVariant> &values,
                         QMap<int, QString> &colors);

@@ -109,8 +109,18 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     qRegisterMetaType<BaseComponentViewModel *>();
     addComponentViewModelMakers(m_factory);
     // A recording whose component is not on screen is attached or refused out of sight: the page is told.
-    if (m_audioInteractor)
+    if (m_audioInteractor) {
         m_audioInteractor->setNotice(showErrorCallback());
+        const QPointer<ComponentsViewModel> self(this);
+        m_audioInteractor->setFollowStored(
+            [self, progress = m_taskProgressInteractor](const QList<ComponentIdItem> &keys,
+                                                        const QList<AnsweredComponentData> &before) {
+                if (self)
+                    self->showAnswersStoredElsewhere(keys, before);
+                else
+                    progress->followAnswersStoredElsewhere(keys, before);
+            });
+    }
     // A quit, and the termination signals that become one, must not drop what the inspector typed.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &ComponentsViewModel::saveTypedAnswers);
