@@ -187,6 +187,8 @@ private slots:
             << QStringLiteral("2024-01-11 4:30:15");
         QTest::newRow("time") << answerOf(ComponentType::Time, {}, QStringLiteral("8:05:00"))
                               << QStringLiteral("13:05:00");
+        QTest::newRow("time picked without seconds") << answerOf(ComponentType::Time, {}, QStringLiteral("8:05"))
+                                                     << QStringLiteral("13:05:00");
     }
 
     void dateAndTimeMoveByTheDeviceOffset()

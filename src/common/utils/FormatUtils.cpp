@@ -101,6 +101,16 @@ QString formatUnixTime(qint64 seconds)
     return QDateTime::fromMSecsSinceEpoch(seconds * 1000).toString(QStringLiteral("hh:mm dd.MM.yyyy"));
 }
 
+QTime parseTime(const QString &text)
+{
+    for (const QString &format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime time = QTime::fromString(text, format);
+        if (time.isValid())
+            return time;
+    }
+    return QTime();
+}
+
 QDateTime parseDateTime(const QString &text)
 {
     static const QStringList formats = {

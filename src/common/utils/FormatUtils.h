@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <QVector>
 
@@ -29,6 +30,9 @@ QString formatUnixTime(qint64 seconds);
 
 /** The date-time texts of the server and the answer store; invalid when none of the forms fits. */
 QDateTime parseDateTime(const QString &text);
+
+/** The time texts of the server ("H:mm:ss") and the time picker ("H:mm"); invalid when neither fits. */
+QTime parseTime(const QString &text);
 
 /** "1023 Байт", "1.50 Кб", "1.00 Мб", ... */
 QString formatFileSize(qint64 bytes);

@@ -7,17 +7,6 @@
 
 namespace {
 
-QTime readTime(const QString &text)
-{
-    // The server writes seconds; the time picker does not.
-    for (const QString &format : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
-        const QTime time = QTime::fromString(text, format);
-        if (time.isValid())
-            return time;
-    }
-    return QTime();
-}
-
 // A time has no date: the zone's offset of today is the one both ways use.
 int currentOffset()
 {
@@ -42,7 +31,7 @@ QString ServerTimeTexts::dateTimeToLocal(const QString &text)
 
 QString ServerTimeTexts::timeToLocal(const QString &text)
 {
-    const QTime time = readTime(text);
+    const QTime time = parseTime(text);
     return time.isValid() ? time.addSecs(currentOffset()).toString(Qt::TextDate) : QString();
 }
 
@@ -56,6 +45,6 @@ QString ServerTimeTexts::dateTimeToServer(const QString &text)
 
 QString ServerTimeTexts::timeToServer(const QString &text)
 {
-    const QTime time = readTime(text);
+    const QTime time = parseTime(text);
     return time.isValid() ? time.addSecs(-currentOffset()).toString(Qt::TextDate) : text;
 }

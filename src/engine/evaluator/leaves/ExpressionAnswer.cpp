@@ -54,7 +54,8 @@ QVariant timeValue(const QString &text)
 {
     if (text.isEmpty())
         return QVariant();
-    const QTime time = QTime::fromString(text, QStringLiteral("H:mm:ss"));
+    // The server writes seconds; the time picker does not.
+    const QTime time = parseTime(text);
     if (!time.isValid())
         return QVariant();
     const int offset = QTimeZone::systemTimeZone().offsetFromUtc(QDateTime::currentDateTime());
