@@ -21,6 +21,14 @@ bool waitForWord(QProcess &child, QByteArray &output, const QByteArray &word)
     return true;
 }
 
+/** Starts the phase of the child on the folder; true once it has set its work up and said "ready". */
+bool startReady(QProcess &child, QByteArray &output, const QString &folder, const QString &phase)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QStringLiteral(FAULT_CHILD), {QStringLiteral("end"), folder, phase});
+    return waitForWord(child, output, "ready");
+}
+
 /** Runs one phase of the child on the folder to its end; its output. */
 QByteArray runPhase(const QString &folder, const QString &phase)
 {
@@ -72,10 +80,8 @@ private slots:
         const QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
 
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(FAULT_CHILD), {QStringLiteral("end"), base, QStringLiteral("typed")});
         QByteArray output;
-        QVERIFY2(waitForWord(child, output, "ready"), output.constData());
+        QVERIFY2(startReady(child, output, base, QStringLiteral("typed")), output.constData());
         QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
         QVERIFY(child.waitForFinished(120000));
         output += child.readAllStandardOutput();
@@ -102,10 +108,8 @@ private slots:
         const QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
 
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QStringLiteral(FAULT_CHILD), {QStringLiteral("end"), base, QStringLiteral("track")});
         QByteArray output;
-        QVERIFY2(waitForWord(child, output, "ready"), output.constData());
+        QVERIFY2(startReady(child, output, base, QStringLiteral("track")), output.constData());
         child.kill();
         QVERIFY(child.waitForFinished(120000));
 
