@@ -280,6 +280,40 @@ private slots:
         }
     }
 
+    void aRecordingLostOutOfSightLeavesNoMarkInProgress_data()
+    {
+        QTest::addColumn<bool>("recorderFails");
+        QTest::newRow("an empty file, stopped from another question") << false;
+        QTest::newRow("the recorder failed with its question left") << true;
+    }
+
+    void aRecordingLostOutOfSightLeavesNoMarkInProgress()
+    {
+        QFETCH(bool, recorderFails);
+        OwnerFixture fixture;
+        const QuestionPath recorded(VertexKey(5, 0), VertexKey(1, 0), VertexKey(101, 0));
+        const QString unrecorded = fixture.stateManager.componentStateText(recorded, 33, 0);
+        call(fixture.onPage(33), "startRecordingAudio");
+        FakeAudioRecorder *recorder = fixture.recorders.last();
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        QCOMPARE(fixture.stateManager.componentStateText(recorded, 33, 0), QStringLiteral("В процессе"));
+        fixture.showQuestion(1);
+
+        if (recorderFails) {
+            emit recorder->error(QMediaRecorder::ResourceError);
+        } else {
+            call(fixture.onPage(34), "stopRecordingAudioAndSave");
+            writeFile(recorder->location.toLocalFile(), QByteArray());
+            recorder->moveTo(QMediaRecorder::LoadedStatus);
+        }
+        QTRY_VERIFY(!fixture.audio.isBusy());
+        QTRY_VERIFY(!fixture.audio.isUnsettled(recorder->location.toLocalFile()));
+        // Nothing was attached, the loss was told, and the question no longer says a recording runs.
+        QCOMPARE(fixture.attachedTo(33), QList<int>());
+        QVERIFY(!fixture.messages.isEmpty() || !fixture.parts.errors().isEmpty());
+        QCOMPARE(fixture.stateManager.componentStateText(recorded, 33, 0), unrecorded);
+    }
+
     void whatTheRecordingDecidesFollowsAnAttachOutOfSight_data()
     {
         QTest::addColumn<bool>("quit");

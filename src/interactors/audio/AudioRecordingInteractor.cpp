@@ -65,9 +65,11 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
     const bool busy = m_audio->isBusy();
     const QPointer<AudioRecordingInteractor> self(this);
     // A recording cut short deleted its file: nothing of it is left to settle.
-    const auto failed = [self, onError](const QString &message) {
-        if (self && !self->m_audio->isBusy())
+    const auto failed = [self, key, onError](const QString &message) {
+        if (self && !self->m_audio->isBusy()) {
             self->dropUnsettled();
+            self->endWork(key);
+        }
         if (onError)
             onError(message);
     };
@@ -92,9 +94,11 @@ void AudioRecordingInteractor::stopRecording(const std::function<void(const QStr
             if (onDone)
                 onDone(filePath);
         },
-        [self, onError](const QString &message) {
-            if (self && !self->m_audio->isBusy())
+        [self, key, onError](const QString &message) {
+            if (self && !self->m_audio->isBusy()) {
                 self->dropUnsettled();
+                self->endWork(key);
+            }
             if (onError)
                 onError(message);
         });
@@ -152,22 +156,41 @@ void AudioRecordingInteractor::dropUnsettled()
 void AudioRecordingInteractor::refuse(const QString &filePath, const QString &message)
 {
     qWarning().noquote() << "Audio recording" << filePath << "is not attached:" << message;
+    tellLost(message);
+    settle(filePath);
+}
+
+void AudioRecordingInteractor::tellLost(const QString &message)
+{
     if (m_notice)
         m_notice(message);
-    settle(filePath);
+}
+
+void AudioRecordingInteractor::refuseFor(const ComponentIdItem &key, const QString &filePath,
+                                         const QString &message)
+{
+    endWork(key);
+    refuse(filePath, message);
+}
+
+void AudioRecordingInteractor::endWork(const ComponentIdItem &key)
+{
+    // Shown "in progress" while it recorded; with no page to end that, its stored answer decides again.
+    if (m_progress)
+        m_progress->endWorkUnderWay(key);
 }
 
 void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, const QString &filePath)
 {
     const QFileInfo file(filePath);
     if (!file.isFile() || file.size() == 0) {
-        refuse(filePath, tr("Аудиозапись не прикреплена: файл записи пуст или не читается."));
+        refuseFor(key, filePath, tr("Аудиозапись не прикреплена: файл записи пуст или не читается."));
         return;
     }
     const boost::optional<ComponentItem> item = m_progress ? m_progress->getComponentItem(key) : boost::none;
     const QSharedPointer<AudioAnswer> answer = item ? item->answer.dynamicCast<AudioAnswer>() : nullptr;
     if (!answer) {
-        refuse(filePath, tr("Аудиозапись не прикреплена: вопрос записи больше не хранится на устройстве."));
+        refuseFor(key, filePath, tr("Аудиозапись не прикреплена: вопрос записи больше не хранится на устройстве."));
         return;
     }
     QStringList paths;
@@ -188,30 +211,28 @@ void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, con
             answer->setDurationLimits(shortest, longest);
             const ValidationResult result = answer->validate();
             if (!result.isValid) {
-                self->refuse(filePath, result.message);
+                self->refuseFor(key, filePath, result.message);
                 return;
             }
             const QList<AnsweredComponentData> before = self->m_progress->getAnsweredComponent(
                 key.executionId, key.chainId, key.answeredPosition, key.componentId);
             if (self->m_progress->addAudioToAnswer(key, filePath, shortest, longest).isEmpty()) {
-                self->refuse(filePath, tr("Аудиозапись не прикреплена: ответ не сохранён."));
+                self->refuseFor(key, filePath, tr("Аудиозапись не прикреплена: ответ не сохранён."));
                 return;
             }
             qInfo() << "Audio recording" << filePath << "attached to" << key;
             // As after a save on the page: the recording's mark, and what the answer makes done, shown or
             // required, follow it.
-            self->m_progress->endWorkUnderWay(key);
-            if (self->m_followStored)
-                self->m_followStored({key}, before);
-            else
+            self->endWork(key);
+            if (!self->m_followStored || !self->m_followStored({key}, before))
                 self->m_progress->followAnswersStoredElsewhere({key}, before);
             if (!self)
                 return;
             self->settle(filePath);
         },
-        [self, filePath](const QString &message) {
+        [self, key, filePath](const QString &message) {
             if (self)
-                self->refuse(filePath, tr("Не удалось определить длительность аудиозаписи: %1").arg(message));
+                self->refuseFor(key, filePath, tr("Не удалось определить длительность аудиозаписи: %1").arg(message));
         });
 }
 

@@ -27,8 +27,8 @@ class AudioRecordingInteractor : public QObject
 public:
     using Attach = std::function<void(const QString &filePath)>;
     using Notice = std::function<void(const QString &message)>;
-    /** Follows answers stored out of sight of the list, given the rows they had before. */
-    using FollowStored = std::function<void(const QList<ComponentIdItem> &keys,
+    /** Follows answers stored out of sight of the list, given the rows they had before; false when it could not. */
+    using FollowStored = std::function<bool(const QList<ComponentIdItem> &keys,
                                             const QList<AnsweredComponentData> &before)>;
 
     AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress);
@@ -68,6 +68,8 @@ public:
     void attachWithoutView(const ComponentIdItem &key, const QString &filePath);
     /** Where the words about recordings that were not attached go. */
     void setNotice(const Notice &notice);
+    /** Tells a recording's loss where the words about recordings out of sight go. */
+    void tellLost(const QString &message);
     /**
      * Who makes the task's marks and conditions follow a recording attached out of sight: the components
      * list while it lives; without one the progress holder replays the loaded execution itself.
@@ -87,6 +89,9 @@ private:
 
     void deliver(const ComponentIdItem &key, quint64 account, const QString &filePath);
     void refuse(const QString &filePath, const QString &message);
+    /** Refuses the recording of the key: its component's mark no longer says a recording is under way. */
+    void refuseFor(const ComponentIdItem &key, const QString &filePath, const QString &message);
+    void endWork(const ComponentIdItem &key);
     void dropUnsettled();
 
     AudioRepository *m_audio;

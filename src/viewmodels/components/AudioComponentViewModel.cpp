@@ -78,9 +78,13 @@ void AudioComponentViewModel::startRecordingAudio()
             if (self)
                 self->setRecordingAudioTrackStatus(formatDuration(milliseconds));
         },
-        [self](const QString &message) {
-            if (!self)
+        [self, recordings = QPointer<AudioRecordingInteractor>(m_audioInteractor)](const QString &message) {
+            if (!self) {
+                // The page that started it is gone: the loss is told where recordings out of sight are.
+                if (recordings)
+                    recordings->tellLost(message);
                 return;
+            }
             qWarning().noquote() << "Audio recording error" << message;
             // A start that fails says so by its status; a recording cut short also says what it lost.
             if (!self->m_starting)

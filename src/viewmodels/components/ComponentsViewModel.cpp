@@ -113,12 +113,11 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
         m_audioInteractor->setNotice(showErrorCallback());
         const QPointer<ComponentsViewModel> self(this);
         m_audioInteractor->setFollowStored(
-            [self, progress = m_taskProgressInteractor](const QList<ComponentIdItem> &keys,
-                                                        const QList<AnsweredComponentData> &before) {
-                if (self)
-                    self->showAnswersStoredElsewhere(keys, before);
-                else
-                    progress->followAnswersStoredElsewhere(keys, before);
+            [self](const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before) {
+                if (!self)
+                    return false;
+                self->showAnswersStoredElsewhere(keys, before);
+                return true;
             });
     }
     // A quit, and the termination signals that become one, must not drop what the inspector typed.
