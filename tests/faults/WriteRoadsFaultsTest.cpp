@@ -671,8 +671,9 @@ bool signInThroughThePage(AccountPages &p)
     QSignalSpy successful(p.f.loginModel.get(), &LoginViewModel::loggedInSuccessful);
     const int shownBefore = p.f.shown.size();
     call(p.f.loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-    // The page ends either way by letting the busy indicator go.
-    if (!QTest::qWaitFor([&] { return p.f.shown.mid(shownBefore).contains(QStringLiteral("idle")); }, 5000))
+    // The page ends either way by letting the busy indicator go; the bound only keeps a page that never ends
+    // from hanging the run, and holds on a machine whose every core is busy.
+    if (!QTest::qWaitFor([&] { return p.f.shown.mid(shownBefore).contains(QStringLiteral("idle")); }, 60000))
         return false;
     QTest::qWait(50);
     return successful.count() == 1;
