@@ -113,6 +113,10 @@ CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary,
 
   // A run the OS ended may have left routes recording: they go on from this start.
   m_models.componentsViewModel()->resumeRecordingTracks();
+  // And audio recordings unattached: each is attached, or its loss told, once the loop runs and the pages
+  // listen.
+  QTimer::singleShot(0, &m_audioRecordingInteractor,
+                     [this] { m_audioRecordingInteractor.recoverRecordings(); });
 }
 
 CompositionRoot::~CompositionRoot() = default;

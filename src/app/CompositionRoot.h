@@ -223,7 +223,8 @@ private:
         &m_taskStateManager,    &m_localStorage, &m_settingsStore,       &m_filePathsRepository,
         &m_trackRecordingState, &m_apiRepository, &m_taskProgress,       &m_componentAttachmentRepository,
         &m_taskRepository,      &m_executionContext, &m_trackManager,    &m_vksInteractor};
-    AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository, &m_taskProgressInteractor};
+    AudioRecordingInteractor m_audioRecordingInteractor{&m_audioRepository, &m_taskProgressInteractor,
+                                                        &m_settingsStore};
     VideoAttachmentInteractor m_videoAttachmentInteractor{&m_filePathsRepository, &m_componentAttachmentRepository};
     TaskDetailsInteractor m_taskDetailsInteractor{&m_apiRepository,   &m_localStorage,
                                                   &m_filePathsRepository, &m_downloader,

@@ -2,6 +2,7 @@
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTest>
 
@@ -21,11 +22,15 @@ bool waitForWord(QProcess &child, QByteArray &output, const QByteArray &word)
     return true;
 }
 
-/** Starts the phase of the child on the folder; true once it has set its work up and said "ready". */
-bool startReady(QProcess &child, QByteArray &output, const QString &folder, const QString &phase)
+/**
+ * Starts the phase of the child on the folder, with the recorder's options; true once it has set its work up
+ * and said "ready".
+ */
+bool startReady(QProcess &child, QByteArray &output, const QString &folder, const QString &phase,
+                const QStringList &options = {})
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QStringLiteral(FAULT_CHILD), {QStringLiteral("end"), folder, phase});
+    child.start(QStringLiteral(FAULT_CHILD), QStringList{QStringLiteral("end"), folder, phase} + options);
     return waitForWord(child, output, "ready");
 }
 
@@ -37,6 +42,27 @@ QByteArray runPhase(const QString &folder, const QString &phase)
     child.start(QStringLiteral(FAULT_CHILD), {QStringLiteral("end"), folder, phase});
     child.waitForFinished(120000);
     return child.readAllStandardOutput();
+}
+
+/** The recording files anywhere under the data folder. */
+QStringList recordingFiles(const QString &folder)
+{
+    QStringList files;
+    QDirIterator entries(folder, {QStringLiteral("*.wav")}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        files << entries.next();
+    return files;
+}
+
+/** The texts of the "told" lines of the output. */
+QStringList toldIn(const QByteArray &output)
+{
+    QStringList told;
+    for (const QByteArray &line : output.split('\n')) {
+        if (line.startsWith("told "))
+            told << QString::fromUtf8(line.mid(5));
+    }
+    return told;
 }
 
 /** The value after "<word> <key> " on a line of the output; null when no line has it. */
@@ -100,6 +126,90 @@ private slots:
         QCOMPARE(valueOf(next, "answer", 13), typingKept ? QStringLiteral("2.5") : QString(""));
         // The recording under way is stopped and attached to its question; a kill leaves no moment for it.
         QCOMPARE(valueOf(next, "recordings", 15), typingKept ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    void theTypedTextIsStoredFirstAndARecordingIsAttachedByTheNextStartAtTheLatest_data()
+    {
+        // What ends the run, step by step: a signal, then a wait for the recorder's "stopping" (the end has
+        // stopped the recording and waits for its file), then a second signal; the recorder's options.
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QStringList>("recorder");
+        QTest::addColumn<bool>("typingKept");
+        QTest::addColumn<bool>("fileWritten");
+
+        const QStringList slowClose{QStringLiteral("close=3000")};
+        QTest::newRow("SIGTERM alone, the file closed at once") << int(SIGTERM) << 0 << QStringList() << true << true;
+        QTest::newRow("SIGTERM alone, the file closed seconds after the stop")
+            << int(SIGTERM) << 0 << slowClose << true << true;
+        // The OS's kill after a grace shorter than the recorder's close.
+        QTest::newRow("SIGTERM, then SIGKILL while the end waits") << int(SIGTERM) << int(SIGKILL) << slowClose << true
+                                                                   << true;
+        QTest::newRow("SIGTERM, then SIGINT while the end waits") << int(SIGTERM) << int(SIGINT) << slowClose << true
+                                                                  << true;
+        QTest::newRow("SIGTERM, then SIGTERM again while the end waits")
+            << int(SIGTERM) << int(SIGTERM) << slowClose << true << true;
+        QTest::newRow("SIGHUP, then SIGTERM while the end waits, the file closed within the wait")
+            << int(SIGHUP) << int(SIGTERM) << QStringList{QStringLiteral("close=500")} << true << true;
+        // A kill leaves no moment to store or stop anything.
+        QTest::newRow("SIGKILL during the recording, nothing of it written")
+            << int(SIGKILL) << 0 << QStringList() << false << false;
+        QTest::newRow("SIGKILL during the recording, its file written as it went")
+            << int(SIGKILL) << 0 << QStringList{QStringLiteral("live")} << false << true;
+    }
+
+    void theTypedTextIsStoredFirstAndARecordingIsAttachedByTheNextStartAtTheLatest()
+    {
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(QStringList, recorder);
+        QFETCH(bool, typingKept);
+        QFETCH(bool, fileWritten);
+        TemporaryDataFolder folder;
+        const QString base = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+
+        QProcess child;
+        QByteArray output;
+        QVERIFY2(startReady(child, output, base, QStringLiteral("typed"), recorder), output.constData());
+        QCOMPARE(::kill(pid_t(child.processId()), first), 0);
+        if (second != 0) {
+            // The recording is stopped after what was typed is stored: from here on only the wait is left.
+            QVERIFY2(waitForWord(child, output, "stopping"), output.constData());
+            QCOMPARE(::kill(pid_t(child.processId()), second), 0);
+        }
+        QVERIFY(child.waitForFinished(120000));
+        output += child.readAllStandardOutput();
+        if (first == SIGKILL || second == SIGKILL) {
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        } else {
+            // A second signal does not cut the end short: it runs to its end and the loop comes back.
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit, output.constData());
+            QCOMPARE(child.exitCode(), 0);
+            QVERIFY2(output.contains("quit"), output.constData());
+        }
+
+        const QByteArray next = runPhase(base, QStringLiteral("read"));
+        QVERIFY2(next.contains("recordings 15 "), next.constData());
+        QCOMPARE(valueOf(next, "answer", 11), QStringLiteral("сохранено"));
+        QCOMPARE(valueOf(next, "answer", 12), typingKept ? QStringLiteral("набрано") : QString(""));
+        QCOMPARE(valueOf(next, "answer", 13), typingKept ? QStringLiteral("2.5") : QString(""));
+        // Attached at the end or at this start; a recording of which nothing was written is told.
+        QCOMPARE(valueOf(next, "recordings", 15), fileWritten ? QStringLiteral("1") : QStringLiteral("0"));
+        const QStringList told = toldIn(next);
+        if (fileWritten) {
+            QCOMPARE(told, QStringList());
+        } else {
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().startsWith(QStringLiteral("Аудиозапись не сохранилась")), qPrintable(told.first()));
+        }
+        // No recording file is left in the media folder that no answer names.
+        const QStringList files = recordingFiles(base);
+        QCOMPARE(files.size(), fileWritten ? 1 : 0);
+
+        // A start after that finds nothing left to attach or tell.
+        const QByteArray again = runPhase(base, QStringLiteral("read"));
+        QCOMPARE(valueOf(again, "recordings", 15), fileWritten ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(toldIn(again), QStringList());
     }
 
     void aRouteRecordingAtAKillGoesOnRecordingAfterTheNextStart()

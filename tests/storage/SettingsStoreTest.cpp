@@ -540,6 +540,29 @@ private slots:
         QVERIFY(newStore()->recordingTracks().isEmpty());
     }
 
+    void audioRecordingsUnderWayOutliveTheRun()
+    {
+        // A path and a server execution id may hold what a list in one text would split on.
+        AudioRecordingEntry first;
+        first.key = ComponentIdItem(15, 1, 0, 101, 7, QStringLiteral("s,1;\"2\""));
+        first.filePath = QStringLiteral("/data/media/7/audio, запись 1.wav");
+        first.account = QStringLiteral("42:a@b.ru");
+        AudioRecordingEntry second = first;
+        second.key.componentId = 16;
+        second.filePath = QStringLiteral("/data/media/7/audio 2.wav");
+        REQUIRE_WRITTEN(m_store->addAudioRecording(first));
+        REQUIRE_WRITTEN(m_store->addAudioRecording(second));
+        // The same file started again (its name given anew) is one entry.
+        REQUIRE_WRITTEN(m_store->addAudioRecording(first));
+        QCOMPARE(newStore()->audioRecordings(), (QList<AudioRecordingEntry>{second, first}));
+
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(second.filePath));
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(QStringLiteral("/data/media/7/none.wav")));
+        QCOMPARE(newStore()->audioRecordings(), (QList<AudioRecordingEntry>{first}));
+        REQUIRE_WRITTEN(m_store->removeAudioRecording(first.filePath));
+        QVERIFY(newStore()->audioRecordings().isEmpty());
+    }
+
     /**
      * On a full disk every kind of setting answers that the file did not take it; the refused value is
      * written with the first write after space came back. A sign-out still empties the sign-in values.

@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 
 #include "interactors/audio/AudioRecordingInteractor.h"
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "model/account/AgentDataHeader.h"
 #include "storage/media/AudioRepository.h"
 #include "storage/settings/SignInSession.h"
@@ -32,7 +33,7 @@ struct OwnerFixture : AttachmentFixture
 {
     QList<QPointer<FakeAudioRecorder>> recorders;
     AudioRepository audioRepository{&paths, FakeAudioRecorder::wavMaker(&recorders)};
-    AudioRecordingInteractor audio{&audioRepository, &progressInteractor};
+    AudioRecordingInteractor audio{&audioRepository, &progressInteractor, settings()};
     ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
                              &info, parts.systemModel.get(), &router, device.get()};
     TaskProgressViewModel screen{&parts.networkState, &progressInteractor, &stateManager, &contextInteractor,
@@ -244,6 +245,8 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(fixture.attachedTo(33).size(), 1, 10000);
         QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+        // Kept in the settings from the start until now, for a run that ends before the file is attached.
+        QCOMPARE(fixture.audio.keptRecordings().size(), 0);
         // The task's marks follow the attached file whether its question is shown or not; with execution 6
         // open the graph holds none of execution 5.
         const QuestionPath recorded(VertexKey(5, 0), VertexKey(1, 0), VertexKey(101, 0));
@@ -278,6 +281,55 @@ private slots:
         } else {
             QCOMPARE(fixture.recorders.size(), 2);
         }
+    }
+
+    void aRecordingTheLastRunLeftIsAttachedOrToldAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<bool>("attached");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<bool>("fileStays");
+        QTest::newRow("its file whole") << "whole" << true << false << true;
+        QTest::newRow("its file empty") << "empty" << false << true << false;
+        QTest::newRow("no file written") << "none" << false << true << false;
+        QTest::newRow("attached by the end, which was cut before it forgot it") << "attached" << true << false << true;
+        QTest::newRow("made under another account") << "another account" << false << true << true;
+    }
+
+    void aRecordingTheLastRunLeftIsAttachedOrToldAtTheNextStart()
+    {
+        QFETCH(QString, left);
+        QFETCH(bool, attached);
+        QFETCH(bool, told);
+        QFETCH(bool, fileStays);
+        OwnerFixture fixture;
+        const ComponentIdItem key = fixture.onPage(33)->componentItem().key;
+        fixture.showQuestion(1);
+        // What a run that ended before the file was attached left behind.
+        const QString file = fixture.audioRepository.audioFilePath(key, QStringLiteral("wav"));
+        if (left == QLatin1String("empty"))
+            writeFile(file, QByteArray());
+        else if (left != QLatin1String("none"))
+            QVERIFY(MediaFiles::writeWav(file, 10000));
+        if (left == QLatin1String("attached"))
+            QVERIFY(!fixture.progressInteractor.addAudioToAnswer(key, file, 10000, 10000).isEmpty());
+        AudioRecordingEntry entry;
+        entry.key = key;
+        entry.filePath = file;
+        entry.account = left == QLatin1String("another account") ? QStringLiteral("7:someone@else.ru")
+                                                                 : fixture.settings()->shelfKey();
+        REQUIRE_WRITTEN(fixture.settings()->addAudioRecording(entry));
+
+        fixture.audio.recoverRecordings();
+        QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+        QCOMPARE(fixture.audio.keptRecordings().size(), 0);
+        QCOMPARE(fixture.attachedTo(33).size(), attached ? 1 : 0);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), attached ? 1 : 0);
+        QCOMPARE(fixture.messages.size() + fixture.parts.errors().size(), told ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(file), fileStays);
+        // Nothing is left for the start after.
+        fixture.audio.recoverRecordings();
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), attached ? 1 : 0);
     }
 
     void aRecordingLostOutOfSightLeavesNoMarkInProgress_data()

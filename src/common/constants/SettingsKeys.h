@@ -59,6 +59,8 @@ inline const QString lastPosition = QStringLiteral("LAST_POSITION");
 inline const QString lastPositionType = QStringLiteral("LAST_POSITION_TYPE");
 inline const QString isRunning = QStringLiteral("IS_RUNNING");
 inline const QString recordingTracks = QStringLiteral("RECORDING_TRACKS");
+/** An array: the audio recordings started and neither attached nor refused yet. */
+inline const QString audioRecordings = QStringLiteral("AUDIO_RECORDINGS");
 inline const QString filterSorting = QStringLiteral("FILTER_SORTING");
 inline const QString filterPriority = QStringLiteral("FILTER_PRIORITY");
 inline const QString filterDistance = QStringLiteral("FILTER_DISTANCE");

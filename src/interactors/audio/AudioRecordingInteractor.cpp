@@ -1,13 +1,18 @@
 #include "AudioRecordingInteractor.h"
 
+#include "common/lifecycle/EndOfRun.h"
 #include "engine/answers/ComponentItem.h"
 #include "engine/answers/attachments/AudioAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "storage/media/AudioRepository.h"
+#include "storage/settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -15,18 +20,21 @@
 
 namespace {
 
-/** How long the end of the program waits for a recording's file to be closed and attached. */
-constexpr int quitWaitMs = 10000;
+QString cleanPath(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
 
 } // namespace
 
-AudioRecordingInteractor::AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress)
+AudioRecordingInteractor::AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress,
+                                                   SettingsStore *settings)
     : m_audio(audio)
     , m_progress(progress)
+    , m_settings(settings)
 {
-    if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-                &AudioRecordingInteractor::finishAtQuit);
+    EndOfRun::add(this, EndOfRun::Step::Stop, [this] { stopAtEnd(); });
+    EndOfRun::add(this, EndOfRun::Step::Wait, [this] { waitAtEnd(); });
 }
 
 AudioRecordingInteractor::~AudioRecordingInteractor() = default;
@@ -77,6 +85,7 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
     if (!busy && !path.isEmpty()) {
         m_recordingAccount = m_progress ? m_progress->currentAccount() : 0;
         m_unsettled.insert(path);
+        keep(key, path);
     }
     return path;
 }
@@ -113,6 +122,11 @@ void AudioRecordingInteractor::deliver(const ComponentIdItem &key, quint64 accou
         refuse(filePath, tr("Аудиозапись не прикреплена: она завершилась после входа другого пользователя."));
         return;
     }
+    handOver(key, filePath);
+}
+
+void AudioRecordingInteractor::handOver(const ComponentIdItem &key, const QString &filePath)
+{
     for (int i = m_attachers.size() - 1; i >= 0; --i) {
         if (!m_attachers.at(i).owner) {
             m_attachers.removeAt(i);
@@ -140,8 +154,7 @@ void AudioRecordingInteractor::settle(const QString &filePath)
 {
     m_audio->settleFile(filePath);
     m_unsettled.remove(filePath);
-    if (m_quitLoop && m_unsettled.isEmpty())
-        m_quitLoop->quit();
+    forget(filePath);
 }
 
 void AudioRecordingInteractor::dropUnsettled()
@@ -149,8 +162,8 @@ void AudioRecordingInteractor::dropUnsettled()
     // Only the recording under way can fail: the files already handed over are settled by their owners.
     const QString cut = m_audio->lastFilePath();
     m_unsettled.remove(cut);
-    if (m_quitLoop && m_unsettled.isEmpty())
-        m_quitLoop->quit();
+    // The recorder deleted the file and its page was told.
+    forget(cut);
 }
 
 void AudioRecordingInteractor::refuse(const QString &filePath, const QString &message)
@@ -248,19 +261,100 @@ void AudioRecordingInteractor::setFollowStored(const FollowStored &follow)
 
 void AudioRecordingInteractor::finishAtQuit()
 {
+    stopAtEnd();
+    waitAtEnd();
+}
+
+void AudioRecordingInteractor::stopAtEnd()
+{
     m_quitting = true;
     if (m_audio->isBusy()) {
         qInfo() << "The audio recording stops with the program";
         stopRecording({}, {});
     }
+}
+
+// The end waits at most endWaitMs: the phone's OS kills a program a few seconds after its SIGTERM (at shutdown,
+// or when it takes memory back). Closing a recording's file and measuring it takes a fraction of a second on the
+// phone; a recording the bound cuts short is attached at the next start, so waiting longer would buy nothing but
+// a kill in the middle of the end.
+void AudioRecordingInteractor::waitAtEnd()
+{
     if (m_unsettled.isEmpty())
         return;
-    // The loop is over: the recorder's close and the measuring need one of their own.
-    QEventLoop loop;
-    QTimer::singleShot(quitWaitMs, &loop, &QEventLoop::quit);
-    m_quitLoop = &loop;
-    loop.exec();
-    m_quitLoop = nullptr;
+    // Not a nested event loop: a quit asked again during the end would end that loop, and the wait with it.
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(endWaitMs);
+    while (!m_unsettled.isEmpty() && bound.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!m_unsettled.isEmpty())
-        qWarning() << "Audio recordings left unattached at the end:" << m_unsettled.values();
+        qWarning() << "Audio recordings left unattached at the end; the next start attaches them:"
+                   << m_unsettled.values();
+}
+
+void AudioRecordingInteractor::keep(const ComponentIdItem &key, const QString &filePath)
+{
+    if (!m_settings)
+        return;
+    AudioRecordingEntry entry;
+    entry.key = key;
+    entry.filePath = filePath;
+    entry.account = m_settings->shelfKey();
+    if (!m_settings->addAudioRecording(entry))
+        qWarning() << "The audio recording" << filePath << "was not kept in the settings: a kill would leave it unattached";
+}
+
+void AudioRecordingInteractor::forget(const QString &filePath)
+{
+    if (m_settings && !filePath.isEmpty() && !m_settings->removeAudioRecording(filePath))
+        qWarning() << "The settled audio recording" << filePath << "is still kept in the settings";
+}
+
+QList<AudioRecordingEntry> AudioRecordingInteractor::keptRecordings() const
+{
+    return m_settings ? m_settings->audioRecordings() : QList<AudioRecordingEntry>();
+}
+
+void AudioRecordingInteractor::recoverRecordings()
+{
+    for (const AudioRecordingEntry &entry : keptRecordings()) {
+        // This run's own recordings are settled by their owners.
+        if (!m_unsettled.contains(entry.filePath))
+            recover(entry);
+    }
+}
+
+void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
+{
+    qInfo() << "The audio recording" << entry.filePath << "of" << entry.key << "was left unattached by the last run";
+    // The end attached it and was cut before it forgot it.
+    if (m_progress) {
+        for (const AttachmentItem &row : m_progress->getExecutionAttachments(entry.key)) {
+            if (!row.fileUrl.isEmpty() && cleanPath(row.fileUrl) == cleanPath(entry.filePath)) {
+                qInfo() << "The audio recording" << entry.filePath << "is attached already";
+                forget(entry.filePath);
+                return;
+            }
+        }
+    }
+    m_unsettled.insert(entry.filePath);
+    m_audio->holdFile(entry.filePath);
+    if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
+        refuseFor(entry.key, entry.filePath,
+                  tr("Аудиозапись, которая шла при прошлом завершении программы, не прикреплена: она сделана под "
+                     "другой учётной записью."));
+        return;
+    }
+    const QFileInfo file(entry.filePath);
+    if (!file.isFile() || file.size() == 0) {
+        // Nothing of it was written: an empty file is no recording, and nothing names it.
+        if (file.isFile() && !QFile::remove(entry.filePath))
+            qWarning() << "The empty recording" << entry.filePath << "could not be deleted";
+        refuseFor(entry.key, entry.filePath,
+                  tr("Аудиозапись не сохранилась: программа была закрыта во время записи, и файл записи не был "
+                     "записан. Запишите её заново."));
+        return;
+    }
+    handOver(entry.key, entry.filePath);
 }

@@ -12,13 +12,16 @@
 #include <functional>
 
 class AudioRepository;
-class QEventLoop;
+class SettingsStore;
 class TaskProgressInteractor;
+struct AudioRecordingEntry;
 
 /**
  * The audio component's access to the recorder. A recording belongs to the component it was started for
  * until its file is attached there: whoever stops it (that component rebuilt, another one, the sign-out,
- * the program's end), the file goes to that component's answer, and a file that cannot go is told.
+ * the program's end), the file goes to that component's answer, and a file that cannot go is told. A recording
+ * is kept in the settings from its start until then, so that the start after a run that ended first (a kill, a
+ * flat battery, an end whose wait ran out) attaches it or tells why it could not.
  */
 class AudioRecordingInteractor : public QObject
 {
@@ -31,7 +34,12 @@ public:
     using FollowStored = std::function<bool(const QList<ComponentIdItem> &keys,
                                             const QList<AnsweredComponentData> &before)>;
 
-    AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress);
+    /** How long the program's end waits at most for a recording's file to be closed, measured and attached. */
+    static constexpr int endWaitMs = 2000;
+
+    /** Without settings, a recording is not kept beyond the run. */
+    AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress,
+                             SettingsStore *settings = nullptr);
     ~AudioRecordingInteractor() override;
 
     bool isRecording() const;
@@ -76,8 +84,19 @@ public:
      */
     void setFollowStored(const FollowStored &follow);
 
-    /** At the program's end: the recording under way stops and is attached before the loop ends. */
+    /**
+     * At the program's end, after what was typed is stored: the recording under way stops, and the end waits
+     * within endWaitMs for it to be attached. A recording still unattached then is attached at the next start.
+     */
     void finishAtQuit();
+    /**
+     * At start: each recording a run left unattached is attached to its component when its file is usable,
+     * or the loss is told through the notice; none is left kept afterwards. Asynchronous: the files are
+     * measured first.
+     */
+    void recoverRecordings();
+    /** Recordings kept in the settings and not yet attached or refused. */
+    QList<AudioRecordingEntry> keptRecordings() const;
 
 private:
     struct Attacher
@@ -88,14 +107,22 @@ private:
     };
 
     void deliver(const ComponentIdItem &key, quint64 account, const QString &filePath);
+    /** To the page that shows the component, else attached by storage alone. */
+    void handOver(const ComponentIdItem &key, const QString &filePath);
     void refuse(const QString &filePath, const QString &message);
     /** Refuses the recording of the key: its component's mark no longer says a recording is under way. */
     void refuseFor(const ComponentIdItem &key, const QString &filePath, const QString &message);
     void endWork(const ComponentIdItem &key);
     void dropUnsettled();
+    void stopAtEnd();
+    void waitAtEnd();
+    void keep(const ComponentIdItem &key, const QString &filePath);
+    void forget(const QString &filePath);
+    void recover(const AudioRecordingEntry &entry);
 
     AudioRepository *m_audio;
     TaskProgressInteractor *m_progress;
+    SettingsStore *m_settings;
     QList<Attacher> m_attachers;
     AudioFilesDuration m_durations;
     Notice m_notice;
@@ -104,7 +131,6 @@ private:
     quint64 m_recordingAccount = 0;
     /** Files recorded and neither attached nor refused yet. */
     QSet<QString> m_unsettled;
-    QEventLoop *m_quitLoop = nullptr;
     /** Set once the program's end began: the page still takes taps while the end waits, but starts nothing. */
     bool m_quitting = false;
 };

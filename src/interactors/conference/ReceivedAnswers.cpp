@@ -84,9 +84,11 @@ void ReceivedAnswers::apply(const std::string &text)
     }
     const QVector<QVariant> received = cleared ? QVector<QVariant>() : QVector<QVariant>{value.value()};
     // An edit made here after the one received wins, whatever the order the frames came in; in the same second
-    // the inspector's.
+    // the inspector's. The peer's own answers of one second follow each other in the order it sent them: a
+    // burst of its saves keeps one end time rather than running ahead of its clock.
     const bool inspector = m_interactor->isInspectorAccount();
-    if (AnswerPrecedence::ownStands(own->endTime, *action.endTime, inspector)) {
+    if (!isPeersOwnAgain(*action.uuid, *own, *action.endTime)
+        && AnswerPrecedence::ownStands(own->endTime, *action.endTime, inspector)) {
         qDebug().noquote() << "DataChannelMessageParser: an answer not newer than the stored one is dropped:"
                            << QString::fromUtf8(uuid) << *action.endTime << own->endTime;
         // The control person's phone shows its own value until it hears which one stands.
@@ -119,10 +121,19 @@ void ReceivedAnswers::apply(const std::string &text)
     const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
     if (!stored)
         return;
+    m_appliedAnswers[*action.uuid] = Applied{stored->endTime, stored->listAnswer};
     if (!cleared)
         m_values->notifyAnswer(*stored, *action.answer);
     if (!m_hooks.showStored({ExecutionStateAnswers::answerKey(*stored)}, {*own}))
         m_hooks.countChains();
+}
+
+bool ReceivedAnswers::isPeersOwnAgain(const std::string &uuid, const AnsweredComponentData &own,
+                                      qint64 receivedEndTime) const
+{
+    const auto applied = m_appliedAnswers.find(uuid);
+    return applied != m_appliedAnswers.end() && receivedEndTime == own.endTime
+        && applied->second.endTime == own.endTime && AnswerPrecedence::sameChoice(applied->second.value, own.listAnswer);
 }
 
 bool ReceivedAnswers::isNewestAnswer(const std::string &uuid, qint64 stamp) const

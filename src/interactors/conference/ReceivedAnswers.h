@@ -4,6 +4,8 @@
 #include "model/content/attachments/ComponentIdItem.h"
 
 #include <QList>
+#include <QVariant>
+#include <QVector>
 #include <QtGlobal>
 
 #include <functional>
@@ -39,11 +41,27 @@ public:
 
     void apply(const std::string &text);
     /** Stamps come from the other side's clock, which may be another phone's next time. */
-    void clear() { m_appliedAnswerStamps.clear(); }
+    void clear()
+    {
+        m_appliedAnswerStamps.clear();
+        m_appliedAnswers.clear();
+    }
 
 private:
+    /** What the peer set last on an answer row, as it was stored here. */
+    struct Applied
+    {
+        qint64 endTime = 0;
+        QVector<QVariant> value;
+    };
+
     /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
     bool isNewestAnswer(const std::string &uuid, qint64 stamp) const;
+    /**
+     * Whether the row still holds what the peer set last and the received answer carries its end time: the
+     * peer's later edit of its own answer within one second, not the other side's answer of that second.
+     */
+    bool isPeersOwnAgain(const std::string &uuid, const AnsweredComponentData &own, qint64 receivedEndTime) const;
 
     VKSInteractor *m_interactor;
     LocalStorage *m_storage;
@@ -51,4 +69,5 @@ private:
     Hooks m_hooks;
     /** The sender's stamp of the last applied answer, by answer uuid: a late resend must not win. */
     std::map<std::string, qint64> m_appliedAnswerStamps;
+    std::map<std::string, Applied> m_appliedAnswers;
 };

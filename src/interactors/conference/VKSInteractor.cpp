@@ -2,6 +2,7 @@
 
 #include "api/activities/rooms/ServerCreateRoomVaskVKSData.h"
 #include "api/activities/rooms/ServerGetRoomVaskVKSData.h"
+#include "common/lifecycle/EndOfRun.h"
 #include "common/utils/JsonUtils.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/conference/ChannelDetector.h"
@@ -82,8 +83,7 @@ VKSInteractor::VKSInteractor(Logger *, SettingsStore *settings, GeoManager *geoM
     m_networkCheckTimer.setInterval(m_options.networkCheckIntervalMs);
     connect(&m_networkCheckTimer, &QTimer::timeout, this, &VKSInteractor::checkNetworkAccessible);
 
-    if (QCoreApplication::instance())
-        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &VKSInteractor::stopVKS);
+    EndOfRun::add(this, EndOfRun::Step::Stop, [this] { stopVKS(); });
     // A task's conference is asked for by its execution alone, an activity's with its own room.
     connect(this, &VKSInteractor::processStartVks, this,
             [this](int executionId, const QString &, const QString &sExecutionId, const QString &roomId) {

@@ -71,10 +71,8 @@ bool AnswerWriter::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
     // The row and a polygon's points are one answer: both are kept, or neither.
     SqlTransaction transaction;
     AnsweredComponentData row = rows.last();
-    // The conference's peer keeps the answer with the later end time, and the replaced one may carry the
-    // peer's clock or this phone's before it was set back: an edit is stamped past it, so that it wins there
-    // too (a second past, as the peer hands a tie to the inspector's side).
-    row.endTime = std::max(nowInSeconds(), row.endTime + 1);
+    const qint64 now = nowInSeconds();
+    row.endTime = replacingEndTime(key, row, now);
     AnswerColumns::write(*answer, row);
     if (answer->typeId() == Answer::Polygon) {
         QList<AnsweredGeoPointData> points;
@@ -91,9 +89,28 @@ bool AnswerWriter::saveAnswer(const ComponentIdItem &key, const QSharedPointer<A
         if (!executionDao()->saveAnsweredGeoPoints(key, points))
             return false;
     }
-    if (!executionDao()->saveAnsweredComponents({row}, QStringLiteral("INSERT OR REPLACE")))
+    if (!executionDao()->saveAnsweredComponents({row}, QStringLiteral("INSERT OR REPLACE")) || !transaction.commit())
         return false;
-    return transaction.commit();
+    if (row.endTime > now)
+        m_aheadStamps.insert(key, AheadStamp{row.endTime, row.listAnswer, row.stringAnswer});
+    else
+        m_aheadStamps.remove(key);
+    return true;
+}
+
+qint64 AnswerWriter::replacingEndTime(const ComponentIdItem &key, const AnsweredComponentData &replaced, qint64 now) const
+{
+    // The conference's peer keeps the answer with the later end time, and the replaced one may carry the
+    // peer's clock or this phone's before it was set back: an edit is stamped past it, so that it wins there
+    // too (a second past, as the peer hands a tie to the inspector's side).
+    // An edit of an answer this writer itself stamped ahead of the clock keeps that stamp instead: the peer
+    // takes a side's edits of one second in the order they come, and each edit of a quick run pushing the
+    // stamp a second further would let it outrun a later edit of the peer's.
+    const auto ahead = m_aheadStamps.constFind(key);
+    if (replaced.endTime > now && ahead != m_aheadStamps.cend() && ahead->endTime == replaced.endTime
+        && ahead->listAnswer == replaced.listAnswer && ahead->stringAnswer == replaced.stringAnswer)
+        return replaced.endTime;
+    return std::max(now, replaced.endTime + 1);
 }
 
 int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)

@@ -5,6 +5,7 @@
 #include "model/content/produced/ProducedChainItem.h"
 #include "storage/dao/ExecutionDao.h"
 
+#include <QHash>
 #include <QList>
 #include <QSharedPointer>
 
@@ -44,8 +45,20 @@ public:
     [[nodiscard]] bool saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points);
 
 private:
+    /** An answer this writer stamped ahead of the clock, as it stored it. */
+    struct AheadStamp
+    {
+        qint64 endTime = 0;
+        QVector<QVariant> listAnswer;
+        QString stringAnswer;
+    };
+
     ExecutionDao *executionDao() const;
+    /** The end time of an edit that replaces the stored row, by the clock of now in seconds. */
+    qint64 replacingEndTime(const ComponentIdItem &key, const AnsweredComponentData &replaced, qint64 now) const;
 
     DatabaseManager *m_database;
     ComponentItemFactory *m_items;
+    /** By answer key: the stamps given past the clock, so that a run of edits does not push them further. */
+    QHash<ComponentIdItem, AheadStamp> m_aheadStamps;
 };

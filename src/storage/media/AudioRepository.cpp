@@ -178,6 +178,11 @@ void AudioRepository::settleFile(const QString &path)
     m_paths->releaseFile(path);
 }
 
+void AudioRepository::holdFile(const QString &path)
+{
+    m_paths->holdFile(path);
+}
+
 QString AudioRepository::busyText()
 {
     return tr("Идёт другая аудиозапись. Остановите её, прежде чем начать новую.");

@@ -52,6 +52,8 @@ public:
      * or refused with a word to the inspector).
      */
     void settleFile(const QString &path);
+    /** Holds a file against media removals until it is settled, as a recording's own is from its start. */
+    void holdFile(const QString &path);
     static QString busyText();
 
     /** Empty, with a warning, when the container is not one a recording file may have. */

@@ -5,8 +5,23 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace Keys = SettingsKeys::Execution;
 using SettingsKeys::executionGroup;
+
+namespace {
+
+const QString recordingComponent = QStringLiteral("component");
+const QString recordingChain = QStringLiteral("chain");
+const QString recordingPosition = QStringLiteral("answeredPosition");
+const QString recordingQuestion = QStringLiteral("question");
+const QString recordingExecution = QStringLiteral("execution");
+const QString recordingServerExecution = QStringLiteral("serverExecution");
+const QString recordingFile = QStringLiteral("file");
+const QString recordingAccount = QStringLiteral("account");
+
+} // namespace
 
 bool ExecutionSettings::setLastPosition(const boost::optional<QPair<QString, int>> &position)
 {
@@ -290,6 +305,77 @@ void ExecutionSettings::storeRecordingTracks()
     // The list in memory holds either way; only a run ended before the next write forgets the change.
     if (!stored)
         qWarning() << "The recording tracks were not written to the settings file";
+}
+
+bool ExecutionSettings::addAudioRecording(const AudioRecordingEntry &entry)
+{
+    QList<AudioRecordingEntry> entries = audioRecordings();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&entry](const AudioRecordingEntry &kept) { return kept.filePath == entry.filePath; }),
+                  entries.end());
+    entries.append(entry);
+    return writeAudioRecordings(entries);
+}
+
+bool ExecutionSettings::removeAudioRecording(const QString &filePath)
+{
+    QList<AudioRecordingEntry> entries = audioRecordings();
+    const int before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&filePath](const AudioRecordingEntry &kept) { return kept.filePath == filePath; }),
+                  entries.end());
+    return entries.size() == before || writeAudioRecordings(entries);
+}
+
+// An array of the file's own: a path or an execution id may hold any character.
+QList<AudioRecordingEntry> ExecutionSettings::audioRecordings() const
+{
+    QList<AudioRecordingEntry> entries;
+    auto settings = openGroup(executionGroup);
+    const int count = settings->beginReadArray(Keys::audioRecordings);
+    for (int i = 0; i < count; ++i) {
+        settings->setArrayIndex(i);
+        AudioRecordingEntry entry;
+        bool component = false;
+        entry.key.componentId = settings->value(recordingComponent).toInt(&component);
+        entry.key.chainId = settings->value(recordingChain).toInt();
+        entry.key.answeredPosition = settings->value(recordingPosition).toInt();
+        entry.key.questionId = settings->value(recordingQuestion).toInt();
+        entry.key.executionId = settings->value(recordingExecution).toInt();
+        entry.key.sExecutionId = settings->value(recordingServerExecution).toString();
+        entry.filePath = settings->value(recordingFile).toString();
+        entry.account = settings->value(recordingAccount).toString();
+        if (!component || entry.filePath.isEmpty()) {
+            qWarning() << "An audio recording entry without a component or a file is passed over";
+            continue;
+        }
+        entries.append(entry);
+    }
+    settings->endArray();
+    return entries;
+}
+
+bool ExecutionSettings::writeAudioRecordings(const QList<AudioRecordingEntry> &entries)
+{
+    auto settings = openGroup(executionGroup);
+    settings->remove(Keys::audioRecordings);
+    if (!entries.isEmpty()) {
+        settings->beginWriteArray(Keys::audioRecordings, entries.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            const AudioRecordingEntry &entry = entries.at(i);
+            settings->setArrayIndex(i);
+            settings->setValue(recordingComponent, entry.key.componentId);
+            settings->setValue(recordingChain, entry.key.chainId);
+            settings->setValue(recordingPosition, entry.key.answeredPosition);
+            settings->setValue(recordingQuestion, entry.key.questionId);
+            settings->setValue(recordingExecution, entry.key.executionId);
+            settings->setValue(recordingServerExecution, entry.key.sExecutionId);
+            settings->setValue(recordingFile, entry.filePath);
+            settings->setValue(recordingAccount, entry.account);
+        }
+        settings->endArray();
+    }
+    return settings.commit();
 }
 
 bool ExecutionSettings::setIntList(const QString &key, const QList<int> &values)

@@ -2,6 +2,7 @@
 
 #include "storage/settings/SettingsGroup.h"
 
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
 #include <QList>
@@ -76,7 +77,15 @@ public:
     void clearRecordingTracks();
     QList<ComponentIdItem> recordingTracks() const;
 
+    /** Keeps the recording just started until its file is settled; an entry of the same file is replaced. */
+    [[nodiscard]] bool addAudioRecording(const AudioRecordingEntry &entry);
+    /** Forgets the recording of the file; true when none is kept. */
+    [[nodiscard]] bool removeAudioRecording(const QString &filePath);
+    /** In the order they were started; entries without a file or a component are passed over. */
+    QList<AudioRecordingEntry> audioRecordings() const;
+
 private:
+    [[nodiscard]] bool writeAudioRecordings(const QList<AudioRecordingEntry> &entries);
     void readRecordingTracks() const;
     void storeRecordingTracks();
 

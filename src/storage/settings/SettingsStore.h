@@ -170,6 +170,11 @@ public:
     void removeRecordingTrack(const ComponentIdItem &key) { m_execution->removeRecordingTrack(key); }
     void clearRecordingTracks() { m_execution->clearRecordingTracks(); }
     QList<ComponentIdItem> recordingTracks() const { return m_execution->recordingTracks(); }
+
+    // Audio recordings under way, kept in the file: the start after an ended run finds them.
+    [[nodiscard]] bool addAudioRecording(const AudioRecordingEntry &entry) { return m_execution->addAudioRecording(entry); }
+    [[nodiscard]] bool removeAudioRecording(const QString &filePath) { return m_execution->removeAudioRecording(filePath); }
+    QList<AudioRecordingEntry> audioRecordings() const { return m_execution->audioRecordings(); }
     /** The execution id of the recorded track; -1 while none is recorded. */
     void setRecordingTrackComponentId(int id) { m_recordingId = id; }
     int recordingTrackComponentId() const { return m_recordingId; }

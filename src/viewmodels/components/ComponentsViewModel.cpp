@@ -1,5 +1,6 @@
 #include "ComponentsViewModel.h"
 
+#include "common/lifecycle/EndOfRun.h"
 #include "common/pages/GlobalRouter.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
@@ -120,9 +121,9 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
                 return true;
             });
     }
-    // A quit, and the termination signals that become one, must not drop what the inspector typed.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &ComponentsViewModel::saveTypedAnswers);
+    // A quit, and the termination signals that become one, must not drop what the inspector typed: it is stored
+    // before the end stops or waits for anything.
+    EndOfRun::add(this, EndOfRun::Step::Store, [this] { saveTypedAnswers(); });
 }
 
 ComponentsViewModel::~ComponentsViewModel()

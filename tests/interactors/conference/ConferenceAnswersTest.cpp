@@ -413,6 +413,42 @@ private slots:
         QCOMPARE(conference.inspector.stored().endTime, conference.control.stored().endTime);
     }
 
+    void aQuickRunOfSavesNeitherLosesItsLastNorOutrunsThePeersLaterEdit_data()
+    {
+        QTest::addColumn<bool>("inspectorSaves");
+        QTest::newRow("the inspector saves, the control person edits later") << true;
+        QTest::newRow("the control person saves, the inspector edits later") << false;
+    }
+
+    void aQuickRunOfSavesNeitherLosesItsLastNorOutrunsThePeersLaterEdit()
+    {
+        QFETCH(bool, inspectorSaves);
+        Conference conference;
+        QVERIFY(conference.connect());
+        conference.agreeOn({1}, nowSeconds() - 600);
+        Phone &saving = inspectorSaves ? conference.inspector : conference.control;
+        Phone &peer = inspectorSaves ? conference.control : conference.inspector;
+        // A finger tapping through the choices: ten saves, most of them in one second, the last one 2.
+        const auto tapThrough = [&saving] {
+            for (int i = 0; i < 10; ++i)
+                saving.save({i % 2 == 0 ? 3 : 2});
+        };
+
+        tapThrough();
+        QVERIFY(conference.bothHold({2}));
+        // Above the answers it replaced, and no further ahead of the clock than one second.
+        QVERIFY(saving.stored().endTime <= nowSeconds() + 1);
+
+        // Another run while its frames do not get through, and the peer's edit two seconds on, made before the
+        // run reached it: the peer's is the later edit, and it stands on both phones.
+        saving.loseFrames(true);
+        tapThrough();
+        QVERIFY(saving.stored().endTime <= nowSeconds() + 1);
+        peer.choose({3}, nowSeconds() + 2);
+        saving.loseFrames(false);
+        QVERIFY(conference.bothHold({3}));
+    }
+
     void afterTheInspectorsRestartItsStateGoesAgainToTheAdmittedPeer_data()
     {
         QTest::addColumn<bool>("restart");
@@ -451,8 +487,9 @@ private slots:
         QTest::newRow("both in the same second") << T << QVector<qint64>{T} << 1;
         QTest::newRow("the control person's a second later") << T << QVector<qint64>{T + 1} << 2;
         QTest::newRow("the inspector's a second later") << T + 1 << QVector<qint64>{T} << 1;
+        // The second choice of one side in a second replaces its first: ties are between the two sides' answers.
         QTest::newRow("the control person chooses twice in the second after the inspector's")
-            << T - 1 << QVector<qint64>{T, T} << 2;
+            << T - 1 << QVector<qint64>{T, T} << 3;
     }
 
     void bothPhonesEndOnTheSameValue()

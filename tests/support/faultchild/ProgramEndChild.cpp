@@ -5,10 +5,16 @@
 //           "ready"; the loop runs until a signal
 //   track   route 14 started and one fix stored; "ready"; the loop runs until a signal or a kill
 //   resume  a start and nothing opened; one fix delivered; "points <n>" for route 14; then it ends
-//   read    a start; "answer <component id> <text>" for 11, 12 and 13, "recordings 15 <n>" with the number of
-//           usable files attached to 15; then it ends
+//   read    a start; once the recordings the last run left are attached or told: "answer <component id> <text>"
+//           for 11, 12 and 13, "recordings 15 <n>" with the number of usable files attached to 15, and
+//           "told <text>" for each message the pages were given; then it ends
 // Every phase says "quit" when its event loop came back. A new kind of work under way is one more phase
 // here that sets it up before "ready", and one more row in the test that names the phase.
+//
+// After the phase, recorder options may follow: "close=<ms>" closes a stopped recording's file that long after
+// the stop (the phone's recorder and the measuring take their time; at once by default), and "live" writes the
+// file as the recording goes, as a recorder that a kill leaves a readable file behind. The recorder says
+// "stopping" when it is stopped.
 
 #include "ProgramEndChild.h"
 
@@ -38,14 +44,27 @@ namespace {
 
 constexpr int executionId = 7;
 
+void say(const QString &line)
+{
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+struct RecorderOptions
+{
+    int closeMs = 0;
+    bool live = false;
+};
+
 /**
  * The stand-in for the microphone: it starts as the platform's recorder does and, stopped, writes what it
- * recorded and closes the file once the loop turns again.
+ * recorded and closes the file once the loop turns again, or the given time later.
  */
 class ClosingRecorder : public FakeAudioRecorder
 {
 public:
-    ClosingRecorder()
+    explicit ClosingRecorder(const RecorderOptions &options)
+        : m_options(options)
     {
         codecs = QStringList{QStringLiteral("audio/pcm")};
         containers = QStringList{QStringLiteral("wav")};
@@ -55,6 +74,8 @@ public:
     {
         FakeAudioRecorder::record();
         QTimer::singleShot(0, this, [this] {
+            if (m_options.live)
+                MediaFiles::writeWav(location.toLocalFile(), 1500);
             moveTo(QMediaRecorder::RecordingStatus);
             emit durationChanged(1500);
         });
@@ -63,21 +84,19 @@ public:
     void stop() override
     {
         FakeAudioRecorder::stop();
+        say(QStringLiteral("stopping"));
         const bool written = MediaFiles::writeWav(location.toLocalFile(), 1500);
-        QTimer::singleShot(0, this, [this, written] {
+        QTimer::singleShot(m_options.closeMs, this, [this, written] {
             if (written)
                 moveTo(QMediaRecorder::LoadedStatus);
             else
                 emit error(QMediaRecorder::ResourceError);
         });
     }
-};
 
-void say(const QString &line)
-{
-    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
-}
+private:
+    RecorderOptions m_options;
+};
 
 ComponentIdItem keyOf(int componentId)
 {
@@ -198,11 +217,23 @@ int runProgramEnd(int argc, char **argv)
     application.setOrganizationName(QStringLiteral("team.brisamontech"));
     application.setApplicationName(QStringLiteral("Telvarion"));
     const QString phase = application.arguments().value(3);
+    RecorderOptions recorder;
+    for (const QString &option : application.arguments().mid(4)) {
+        if (option.startsWith(QLatin1String("close=")))
+            recorder.closeMs = option.mid(6).toInt();
+        else if (option == QLatin1String("live"))
+            recorder.live = true;
+    }
 
     TerminationSignals endOnSignals;
     QPointer<TestPositionSource> source;
     CompositionRoot root({}, [&source](QObject *parent) { return source = new TestPositionSource(parent); },
-                         [] { return std::unique_ptr<IAudioRecorder>(std::make_unique<ClosingRecorder>()); });
+                         [recorder] {
+                             return std::unique_ptr<IAudioRecorder>(std::make_unique<ClosingRecorder>(recorder));
+                         });
+    QStringList told;
+    QObject::connect(root.models()->infoConnectionsModel(), &InfoConnectionsModel::showMessage, &application,
+                     [&told](const QString &message) { told << message; });
 
     if (phase == QLatin1String("typed")) {
         if (!openExecution(root) || !type(root, 11, QStringLiteral("сохранено"), true)
@@ -222,6 +253,10 @@ int runProgramEnd(int argc, char **argv)
         say(QStringLiteral("points %1").arg(storedPoints(root)));
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
     } else if (phase == QLatin1String("read")) {
+        // What the last run left unattached is attached, or told, once the loop runs.
+        AudioRecordingInteractor *audio = root.audioRecordingInteractor();
+        if (!spinUntil([audio] { return audio->keptRecordings().isEmpty(); }))
+            return 2;
         for (int componentId : {11, 12, 13}) {
             const boost::optional<ComponentItem> item = root.taskProgressInteractor()->getComponentItem(keyOf(componentId));
             say(QStringLiteral("answer %1 %2")
@@ -229,6 +264,8 @@ int runProgramEnd(int argc, char **argv)
                     .arg(item && item->answer ? item->answer->stringAnswer() : QString()));
         }
         say(QStringLiteral("recordings 15 %1").arg(usableRecordings(root, 15)));
+        for (const QString &message : qAsConst(told))
+            say(QStringLiteral("told ") + message);
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
     } else {
         return 2;
