@@ -14,7 +14,7 @@
 // After the phase, recorder options may follow: "close=<ms>" closes a stopped recording's file that long after
 // the stop (the phone's recorder and the measuring take their time; at once by default), and "live" writes the
 // file as the recording goes, as a recorder that a kill leaves a readable file behind. The recorder says
-// "stopping" when it is stopped.
+// "stopping" when it is stopped and what it recorded is written.
 
 #include "ProgramEndChild.h"
 
@@ -84,8 +84,9 @@ public:
     void stop() override
     {
         FakeAudioRecorder::stop();
-        say(QStringLiteral("stopping"));
+        // What was recorded is in the file by the stop, as with the platform's recorder; closing it takes longer.
         const bool written = MediaFiles::writeWav(location.toLocalFile(), 1500);
+        say(QStringLiteral("stopping"));
         QTimer::singleShot(m_options.closeMs, this, [this, written] {
             if (written)
                 moveTo(QMediaRecorder::LoadedStatus);
