@@ -781,11 +781,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, ready);
         QFETCH(bool, counted);
-        openAsRelease(release);
         prepare();
         refuseSending(5);
         signIn(1, "TOKEN-A");
+        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
+        openAsRelease(release);
         storeOlderWork(kind);
+        QCOMPARE(MigrationManager::currentVersion(), release);
         if (ready)
             REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
         if (release == 9) {
@@ -844,11 +846,13 @@ private slots:
     {
         QFETCH(int, release);
         QFETCH(QString, kind);
-        openAsRelease(release);
         prepare();
         refuseSending(5);
         signIn(1, "TOKEN-A");
+        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
+        openAsRelease(release);
         storeOlderWork(kind);
+        QCOMPARE(MigrationManager::currentVersion(), release);
         signOut();
         // The older release set it aside whole, ready mark or not: its count is what it was.
         signIn(2, "TOKEN-B");
@@ -870,10 +874,10 @@ private slots:
     /** The tenth migration run again on a database it brought up changes nothing of what is counted. */
     void theUpdateRunAgainCountsTheSame()
     {
-        openAsRelease(8);
         prepare();
         refuseSending(5);
         signIn(1, "TOKEN-A");
+        openAsRelease(8);
         storeOlderWork(QStringLiteral("a plot outline"));
         QVERIFY(startAgain());
         const boost::optional<QSet<int>> once = UnsentExecutions::executionIds();
