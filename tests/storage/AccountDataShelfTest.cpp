@@ -206,7 +206,7 @@ private slots:
         QStringList revised;
         QSqlQuery triggers;
         QVERIFY(triggers.exec(QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = 'trigger' "
-                                             "AND sql LIKE '%executionrevision%'")));
+                                             "AND sql LIKE '%revision = revision + 1%'")));
         while (triggers.next())
             revised << triggers.value(0).toString();
         QVERIFY(!revised.isEmpty());

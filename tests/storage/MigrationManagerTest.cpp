@@ -52,7 +52,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 9);
+        QCOMPARE(migrations.size(), 10);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -64,7 +64,8 @@ private slots:
         QCOMPARE(migrations.at(6)->version(), 7);
         QCOMPARE(migrations.at(7)->version(), 8);
         QCOMPARE(migrations.at(8)->version(), 9);
-        QCOMPARE(MigrationManager::latestVersion(), 9);
+        QCOMPARE(migrations.at(9)->version(), 10);
+        QCOMPARE(MigrationManager::latestVersion(), 10);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -81,8 +82,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-        QCOMPARE(MigrationManager::currentVersion(), 9);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(MigrationManager::currentVersion(), 10);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -106,7 +107,8 @@ private slots:
             QStringLiteral("DbVersion now is 7"),       QStringLiteral("Up to migration 8 start."),
             QStringLiteral("Up to migration 8 done. Success: true"), QStringLiteral("DbVersion now is 8"),
             QStringLiteral("Up to migration 9 start."), QStringLiteral("Up to migration 9 done. Success: true"),
-            QStringLiteral("DbVersion now is 9"),
+            QStringLiteral("DbVersion now is 9"),       QStringLiteral("Up to migration 10 start."),
+            QStringLiteral("Up to migration 10 done. Success: true"), QStringLiteral("DbVersion now is 10"),
         };
         QCOMPARE(lines, expected);
     }
@@ -116,7 +118,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -127,8 +129,8 @@ private slots:
 
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
-        QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -139,7 +141,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 9);
+        QCOMPARE(MigrationManager::currentVersion(), 10);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -167,7 +169,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 9);
+        QCOMPARE(MigrationManager::currentVersion(), 10);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -203,7 +205,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 9);
+        QCOMPARE(MigrationManager::currentVersion(), 10);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -221,6 +223,7 @@ private slots:
                 QVERIFY(exec(QStringLiteral("DROP TRIGGER %1_%2_revision").arg(table, event)));
         }
         QVERIFY(exec(QStringLiteral("DROP TRIGGER signrequests_insert_revision")));
+        QVERIFY(exec(QStringLiteral("DROP TRIGGER executiondata_insert_revision")));
         QVERIFY(exec(QStringLiteral("DROP TABLE takenrevision")));
         QVERIFY(exec(QStringLiteral("DROP TABLE executionrevision")));
         QVERIFY(exec(QStringLiteral("DROP TABLE fileattachmentdata")));
@@ -232,7 +235,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 9);
+        QCOMPARE(MigrationManager::currentVersion(), 10);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -243,8 +246,8 @@ private slots:
         photo.executionId = 5;
         photo.componentId = 11;
         QCOMPARE(facade.storage.addFileAttachment(photo), 8);
-        // The deletion and the addition, each a write into execution 5.
-        QCOMPARE(facade.storage.executionRevision(5), boost::optional<qint64>(2));
+        // Files stored before revisions were kept count as one write; the deletion and the addition, one more each.
+        QCOMPARE(facade.storage.executionRevision(5), boost::optional<qint64>(3));
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -275,7 +278,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -290,7 +293,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -345,7 +348,7 @@ private slots:
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 9);
+        QCOMPARE(MigrationManager::currentVersion(), 10);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

@@ -354,6 +354,44 @@ private slots:
         QVERIFY(!fixture.trackManager.isSubscribed(gone));
     }
 
+    /**
+     * The release before kept the routes it recorded in memory only, with the running mark in the file: a
+     * start after the update finds the mark and no route named, tells the inspector the recording stopped
+     * once and clears the mark. A route this release names goes on as before.
+     */
+    void aRouteLeftRecordingByTheReleaseBeforeIsToldStopped_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("marked running, no route named") << true << false << true;
+        QTest::newRow("marked running, route 13 named") << true << true << false;
+        QTest::newRow("nothing recording") << false << false << false;
+    }
+
+    void aRouteLeftRecordingByTheReleaseBeforeIsToldStopped()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, named);
+        QFETCH(bool, told);
+        GeoFixture fixture;
+        fixture.showPlaces();
+        fixture.showChain(1);
+        QVERIFY(fixture.settings()->setTrackRecordingRunning(running));
+        if (named)
+            fixture.settings()->addRecordingTrack(GeoFixture::key(13));
+        const QString stopped = ComponentsViewModel::unnamedRecordingStoppedText();
+
+        fixture.components.resumeRecordingTracks();
+        QTRY_COMPARE(fixture.notified(stopped), told ? 1 : 0);
+        QCOMPARE(fixture.settings()->isTrackRecordingRunning(), named);
+        QCOMPARE(fixture.listedTimes(GeoFixture::key(13)), named ? 1 : 0);
+        // Told once: the next start finds nothing of it.
+        fixture.components.resumeRecordingTracks();
+        QTest::qWait(100);
+        QCOMPARE(fixture.notified(stopped), told ? 1 : 0);
+    }
+
     void aParkedTrackLeavesTheQuestionOnScreenLoaded()
     {
         // Question 201 of chain 2 holds 21 and 22, which shows once 21 is "yes".

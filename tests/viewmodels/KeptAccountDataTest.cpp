@@ -5,6 +5,7 @@
 #include "RequireWritten.h"
 #include "SmallDisk.h"
 #include "TestRegistry.h"
+#include "../storage/DatabaseFixture.h"
 #include "../storage/ExecutionFixture.h"
 
 #include "common/pages/PageNames.h"
@@ -16,6 +17,7 @@
 #include "interactors/AccountSwitchInteractor.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 #include "storage/database/AccountDataShelf.h"
+#include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/settings/AccountSwitchSettings.h"
@@ -506,6 +508,42 @@ private:
         }
     }
 
+    /** The data folder as a release whose newest migration is the version leaves it: its schema, no rows. */
+    void openAsRelease(int version)
+    {
+        QVERIFY(DatabaseManager::removeDatabase());
+        DatabaseManager::openDatabaseAsRelease(version);
+        QCOMPARE(MigrationManager::currentVersion(), version);
+    }
+
+    /** The work of the kind, as the older release wrote it from its pages; "received" only receives it. */
+    void storeOlderWork(const QString &kind)
+    {
+        if (kind == QLatin1String("received, never opened")) {
+            using ExecutionFixture::component;
+            ReserveData content = ExecutionFixture::twoChains(5);
+            content.components << component(14, ComponentType::Polygon, 1, 101, 4, 5);
+            REQUIRE_WRITTEN(f->storage.saveReserveData(content));
+            TaskItem task;
+            task.executionId = 5;
+            task.taskSource = QStringLiteral("OUR_TASKS");
+            task.type = QStringLiteral("my");
+            REQUIRE_WRITTEN(f->tasks.saveTask(task));
+            return;
+        }
+        storeOpened();
+        if (kind == QLatin1String("a chain removed")) {
+            storeWork(QStringLiteral("a chain a chain manager produced"));
+            ProducedChainItem produced;
+            produced.chainId = 2;
+            produced.answeredPosition = 1;
+            produced.executionId = 5;
+            REQUIRE_WRITTEN(f->storage.removeProducedChain(ComponentIdItem(17, 1, 0, 101, 5), produced));
+            return;
+        }
+        storeWork(kind);
+    }
+
     /** One tick of the queue's retry timer, and its run to the end. */
     void tickQueue()
     {
@@ -692,7 +730,7 @@ private slots:
     {
         QSqlQuery triggers;
         QVERIFY(triggers.exec(QStringLiteral("SELECT DISTINCT tbl_name FROM sqlite_master WHERE type = 'trigger' "
-                                             "AND sql LIKE '%executionrevision%'")));
+                                             "AND sql LIKE '%revision = revision + 1%'")));
         QStringList revised;
         while (triggers.next())
             revised << triggers.value(0).toString();
@@ -702,6 +740,155 @@ private slots:
                                              [&table](const KindOfWork &kind) { return kind.tables.contains(table); });
             QVERIFY2(covered, qPrintable(table + QStringLiteral(" has no kind of work")));
         }
+    }
+
+    /**
+     * The first start after an update, on a data folder an older release wrote: one before revisions were
+     * kept (7), one before the revision the server holds was (8), and one the ninth migration read as the
+     * landed code read it, taking for sent whatever its reading of the rows did not count. Every kind of
+     * work is counted, told at the sign-out, set aside at another inspector's sign-in and given back; marked
+     * ready, it is sent then and, accepted, counts no more. Received and never opened counts as nothing.
+     */
+    void theUpdateCountsWorkItCannotTellAsUnsent_data()
+    {
+        QTest::addColumn<int>("release");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("counted");
+        for (const int release : {7, 8}) {
+            const QString of = QStringLiteral(" (release %1)").arg(release);
+            for (const KindOfWork &kind : kindsOfWork)
+                QTest::newRow(qPrintable(kind.name + of)) << release << kind.name << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("a chain removed") + of))
+                << release << QStringLiteral("a chain removed") << false << true;
+            QTest::newRow(qPrintable(QStringLiteral("a text answer, marked ready, accepted after the update") + of))
+                << release << QStringLiteral("a text answer") << true << true;
+            QTest::newRow(qPrintable(QStringLiteral("received, never opened") + of))
+                << release << QStringLiteral("received, never opened") << false << false;
+        }
+        // What the ninth migration granted as the landed code ran it: the reading passed over points.
+        QTest::newRow("a plot outline taken for sent (release 9)") << 9 << QStringLiteral("a plot outline") << false
+                                                                   << true;
+        QTest::newRow("a recorded route taken for sent (release 9)") << 9 << QStringLiteral("a recorded route") << false
+                                                                     << true;
+        QTest::newRow("received, never opened (release 9)") << 9 << QStringLiteral("received, never opened") << false
+                                                            << false;
+    }
+
+    void theUpdateCountsWorkItCannotTellAsUnsent()
+    {
+        QFETCH(int, release);
+        QFETCH(QString, kind);
+        QFETCH(bool, ready);
+        QFETCH(bool, counted);
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
+        openAsRelease(release);
+        storeOlderWork(kind);
+        QCOMPARE(MigrationManager::currentVersion(), release);
+        if (ready)
+            REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        if (release == 9) {
+            // The ninth migration as it landed: every revision its reading of the rows did not count is taken.
+            QVERIFY(DatabaseFixture::exec(QStringLiteral(
+                "INSERT OR REPLACE INTO takenrevision (executionId, revision) SELECT executionId, revision "
+                "FROM executionrevision")));
+        }
+
+        // The update: the program starts on the same folder with every migration.
+        QVERIFY(startAgain());
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, counted ? 1 : 0);
+        f->shown.clear();
+        signOut();
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 counted ? QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)}
+                         : QStringList());
+
+        signIn(2, "TOKEN-B");
+        QCOMPARE(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())), counted);
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
+        signOut();
+
+        acceptSending(5);
+        signIn(1, "TOKEN-A");
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), counted ? 1 : 0);
+        if (!counted)
+            return;
+        if (ready) {
+            QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+            QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
+            QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+        } else {
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+            QTest::qWait(100);
+            QVERIFY(answersSent(5).isEmpty());
+        }
+    }
+
+    /** Set aside by the older release itself and given back after the update: still counted. */
+    void workSetAsideBeforeTheUpdateComesBackCounted_data()
+    {
+        QTest::addColumn<int>("release");
+        QTest::addColumn<QString>("kind");
+        for (const int release : {7, 8}) {
+            for (const char *kind : {"a plot outline", "a recorded route", "a text answer"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 (release %2)").arg(QLatin1String(kind)).arg(release)))
+                    << release << QString::fromLatin1(kind);
+        }
+    }
+
+    void workSetAsideBeforeTheUpdateComesBackCounted()
+    {
+        QFETCH(int, release);
+        QFETCH(QString, kind);
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
+        openAsRelease(release);
+        storeOlderWork(kind);
+        QCOMPARE(MigrationManager::currentVersion(), release);
+        signOut();
+        // The older release set it aside whole, ready mark or not: its count is what it was.
+        signIn(2, "TOKEN-B");
+        QVERIFY(AccountDataShelf::keepsDatabase(AccountDataShelf::accountKey(1, QString())));
+        signOut();
+
+        // Signed out, the start stays on the sign-in page.
+        QVERIFY(!startAgain());
+        signIn(1, "TOKEN-A");
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), 1);
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+        f->shown.clear();
+        signOut();
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)});
+    }
+
+    /** The tenth migration run again on a database it brought up changes nothing of what is counted. */
+    void theUpdateRunAgainCountsTheSame()
+    {
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        openAsRelease(8);
+        storeOlderWork(QStringLiteral("a plot outline"));
+        QVERIFY(startAgain());
+        const boost::optional<QSet<int>> once = UnsentExecutions::executionIds();
+        QVERIFY(once);
+        QCOMPARE(*once, QSet<int>{5});
+        QString error;
+        for (const QSharedPointer<MigrationInterface> &migration : MigrationManager::migrations) {
+            if (migration->version() == MigrationManager::latestVersion())
+                QVERIFY2(MigrationManager::up(&error, *migration), qPrintable(error));
+        }
+        QCOMPARE(UnsentExecutions::executionIds(), once);
     }
 
     /**

@@ -425,6 +425,11 @@ bool TaskProgressInteractor::isAnyTrackRecording() const
     return m_tracks->isAnyTrackRecording();
 }
 
+bool TaskProgressInteractor::endUnnamedRecording()
+{
+    return m_tracks->endUnnamedRecording();
+}
+
 QList<ComponentIdItem> TaskProgressInteractor::recordingTracks() const
 {
     return m_tracks->recordingTracks();

@@ -308,6 +308,11 @@ public:
     /** For a track model that goes away: the key's recording state stays, only its subscription ends. */
     void unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel);
     void stopRecordingAllTracks();
+    /**
+     * A route marked recording by a release that did not name it (the one before kept it in memory only):
+     * the mark is cleared; true when there was one, for the inspector to be told it stopped.
+     */
+    bool endUnnamedRecording();
     void onCoordinateChanged(const std::pair<double, double> &position, double accuracy);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
     /** The stored points and those kept in memory; false, with both kept, when the stored ones stay. */

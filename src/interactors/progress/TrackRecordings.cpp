@@ -69,6 +69,11 @@ void TrackRecordings::unsubscribeTrack(const ComponentIdItem &key, const IGeoTra
     m_trackManager->unsubscribeComponent(key, trackModel);
 }
 
+bool TrackRecordings::endUnnamedRecording()
+{
+    return m_trackRecordingState->endUnnamedRecording();
+}
+
 void TrackRecordings::stopRecordingAllTracks()
 {
     m_trackManager->unsubscribeAllComponents();

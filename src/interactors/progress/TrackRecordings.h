@@ -36,6 +36,8 @@ public:
     /** For a track model that goes away: the key's recording state stays, only its subscription ends. */
     void unsubscribeTrack(const ComponentIdItem &key, const IGeoTrackModel *trackModel);
     void stopRecordingAllTracks();
+    /** What TrackRecordingState::endUnnamedRecording promises. */
+    bool endUnnamedRecording();
     void onCoordinateChanged(const std::pair<double, double> &position, double accuracy);
     QList<TrackPoint> getAnsweredTrackPoints(const ComponentIdItem &key) const;
     /** The stored points and those kept in memory; false, with both kept, when the stored ones stay. */

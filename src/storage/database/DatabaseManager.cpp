@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -33,6 +34,8 @@ constexpr int pageCacheKibibytes = 8192;
 // What the last migration attempt of the open database left: an error text, empty when none.
 QString migrationError;
 bool schemaBehind = false;
+// The newest migration the open database is brought up to.
+int newestApplied = std::numeric_limits<int>::max();
 
 std::atomic<quint64> answerWrites{0};
 std::atomic<quint64> chainWrites{0};
@@ -85,6 +88,12 @@ QString DatabaseManager::databasePath()
 
 void DatabaseManager::openDatabase()
 {
+    openDatabaseAsRelease(std::numeric_limits<int>::max());
+}
+
+void DatabaseManager::openDatabaseAsRelease(int newestVersion)
+{
+    newestApplied = newestVersion;
     const QString path = databasePath();
     {
         // Replaces the connection left by an earlier opening (after a removal, say).
@@ -129,7 +138,7 @@ bool DatabaseManager::catchUpSchema()
     if (!schemaBehind)
         return true;
     QString error;
-    if (!MigrationManager::migrate(&error)) {
+    if (!MigrationManager::migrateUpTo(&error, newestApplied)) {
         qInfo().noquote() << error;
         migrationError = error;
         return false;

@@ -36,6 +36,11 @@ public:
 
     /** Registers the default connection on the file, opens it and brings its schema up to date. */
     static void openDatabase();
+    /**
+     * openDatabase as a release whose newest migration is the version: none after it is applied, and the
+     * schema counts as up to date. A file such a release leaves is what the next start brings up.
+     */
+    static void openDatabaseAsRelease(int newestVersion);
 
     /** Whether the last attempt left migrations of the open database unapplied. */
     static bool isSchemaBehind();

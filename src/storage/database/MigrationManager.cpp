@@ -4,6 +4,7 @@
 #include "storage/database/MigrationInit.h"
 #include "storage/database/Migration_AnsweredComponentIndex.h"
 #include "storage/database/Migration_AnsweredGeoPoints.h"
+#include "storage/database/Migration_EveryExecutionRevised.h"
 #include "storage/database/Migration_ExecutionRevisions.h"
 #include "storage/database/Migration_FileAttachmentIds.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
@@ -19,6 +20,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 
 const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new MigrationInit),
@@ -30,6 +32,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_FileAttachmentIds),
     QSharedPointer<MigrationInterface>(new Migration_ExecutionRevisions),
     QSharedPointer<MigrationInterface>(new Migration_TakenRevisions),
+    QSharedPointer<MigrationInterface>(new Migration_EveryExecutionRevised),
 };
 
 namespace {
@@ -55,13 +58,18 @@ TransactionStep transactionStep(const QString &statement)
 
 bool MigrationManager::migrate(QString *error)
 {
+    return migrateUpTo(error, std::numeric_limits<int>::max());
+}
+
+bool MigrationManager::migrateUpTo(QString *error, int newestVersion)
+{
     const int current = currentVersion();
     if (current == -1) {
         *error = QStringLiteral("Migration manager can not create version table.");
         return false;
     }
     for (const QSharedPointer<MigrationInterface> &migration : migrations) {
-        if (migration->version() <= current)
+        if (migration->version() <= current || migration->version() > newestVersion)
             continue;
         if (!upAndRecord(error, *migration))
             return false;

@@ -18,6 +18,8 @@ public:
 
     /** Applies every migration newer than the stored version; on failure fills error and stops. */
     [[nodiscard]] static bool migrate(QString *error);
+    /** migrate, applying none newer than the version. */
+    [[nodiscard]] static bool migrateUpTo(QString *error, int newestVersion);
 
     /** The version recorded last; 0 when none is recorded, -1 when DbVersion cannot be created. */
     static int currentVersion();

@@ -11,15 +11,19 @@
 namespace {
 
 // One id per execution that holds something the server has not taken. A file row is on the server once
-// "uploaded" says so; rows of an execution that is gone hold nothing to send.
+// "uploaded" says so; rows of an execution that is gone hold nothing to send. An execution without either
+// revision cannot be told to be what the server holds: it counts as written to.
 const QString unsentIds = QStringLiteral(
     "SELECT id AS executionId FROM executiondata WHERE isReadyToSend = 1"
     " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL AND COALESCE(uploaded, 0) = 0"
-    " UNION SELECT r.executionId FROM executionrevision r LEFT JOIN takenrevision t ON t.executionId = r.executionId"
-    "  WHERE r.revision > COALESCE(t.revision, 0) AND r.executionId IN (SELECT id FROM executiondata)");
+    " UNION SELECT e.id FROM executiondata e LEFT JOIN executionrevision r ON r.executionId = e.id"
+    "  LEFT JOIN takenrevision t ON t.executionId = e.id"
+    "  WHERE r.revision IS NULL OR t.revision IS NULL OR r.revision > t.revision");
 
+// Writes since the revision the server holds; 1 when either revision is missing.
 const QString writtenSinceTaken = QStringLiteral(
-    "SELECT COALESCE(r.revision, 0) - COALESCE(t.revision, 0) FROM (SELECT :id AS executionId) e"
+    "SELECT CASE WHEN r.revision IS NULL OR t.revision IS NULL THEN 1 ELSE r.revision - t.revision END"
+    " FROM (SELECT :id AS executionId) e"
     " LEFT JOIN executionrevision r ON r.executionId = e.executionId"
     " LEFT JOIN takenrevision t ON t.executionId = e.executionId");
 
@@ -111,6 +115,15 @@ bool UnsentExecutions::keepTaken(int executionId, bool wasTaken)
                       QStringLiteral("COALESCE((SELECT revision FROM executionrevision WHERE executionId = :of), 0)"),
                       boost::none)
         && transaction.commit();
+}
+
+bool UnsentExecutions::writeDerived(int executionId, const std::function<bool()> &write)
+{
+    const bool wasTaken = isTaken(executionId);
+    const bool written = write();
+    if (!keepTaken(executionId, wasTaken))
+        qWarning() << "Execution" << executionId << "is counted as unsent after rows derived from what it holds";
+    return written;
 }
 
 QString UnsentExecutions::closedWithUnsentText()

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 /**
  * Whether an execution holds work the server has not taken, for every kind of execution and answer: it
  * is marked ready, holds a file not uploaded, or was written to (answers, points, files, chains, clears,
@@ -34,6 +36,13 @@ public:
      * execution stays taken when it was taken before them. Nothing is done when wasTaken is false.
      */
     [[nodiscard]] static bool keepTaken(int executionId, bool wasTaken);
+
+    /**
+     * Runs writes that derive from what is stored and not from the inspector (a build on opening, the
+     * results of conditions, a replay of stored answers): the execution stays taken when it was taken
+     * before them. Returns what write returns.
+     */
+    static bool writeDerived(int executionId, const std::function<bool()> &write);
 
     /** What the inspector is told when the server closed a task whose answers are on the phone only. */
     static QString closedWithUnsentText();

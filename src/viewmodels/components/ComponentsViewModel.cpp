@@ -193,8 +193,18 @@ void ComponentsViewModel::stopRecordingsForSignOut()
                                      });
 }
 
+QString ComponentsViewModel::unnamedRecordingStoppedText()
+{
+    return tr("Запись трека остановлена при обновлении приложения. Записанные точки сохранены в задании.");
+}
+
 void ComponentsViewModel::resumeRecordingTracks()
 {
+    // The release before named no route it recorded: what it recorded stays stored, the recording ended.
+    if (m_taskProgressInteractor->endUnnamedRecording()) {
+        qWarning() << "A route was recording when the release before ended; which one is not known: it stopped";
+        m_infoConnectionsModel->showSystemNotification(unnamedRecordingStoppedText());
+    }
     for (const ComponentIdItem &key : m_taskProgressInteractor->recordingTracks()) {
         if (indexOfComponent(*m_componentModels, key) >= 0 || indexOfComponent(*m_parkedTrackModels, key) >= 0)
             continue;

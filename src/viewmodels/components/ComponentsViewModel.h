@@ -65,6 +65,8 @@ public:
      * inspector told so.
      */
     void resumeRecordingTracks();
+    /** What the inspector is told when a route recording of the release before could not be resumed. */
+    static QString unnamedRecordingStoppedText();
     /**
      * At the program's end (the application's aboutToQuit): what the inspector typed on the question on screen
      * and did not save is saved as the page's save would save it, when it passes the same check.

@@ -5,6 +5,7 @@
 #include "engine/evaluator/Evaluator.h"
 #include "engine/state/ProgressStateContext.h"
 #include "storage/database/StoredAnswersRevision.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
@@ -244,7 +245,9 @@ ConditionsOutcome ConditionsChecker::checkComponent(AnsweredComponentData &compo
     outcome.changed = applyConditions(conditions, component);
     if (outcome.changed) {
         const quint64 revision = storedAnswersRevision();
-        outcome.stored = m_storage->saveAnsweredComponents({component});
+        // What conditions decide is no work of the inspector's: it follows from the answers stored.
+        outcome.stored = UnsentExecutions::writeDerived(
+            component.executionId, [this, &component] { return m_storage->saveAnsweredComponents({component}); });
         if (!outcome.stored)
             qWarning() << "The conditions' result for component" << component.id << "was not stored";
         else if (m_state)
@@ -298,7 +301,9 @@ ConditionsOutcome ConditionsChecker::refreshChain(int chainId, int answeredPosit
         // Rows stored last, as they are, in this order: writing them again would change nothing.
         if (!StoredAnswersMirror::holdsLast(*m_state, components)) {
             const quint64 revision = storedAnswersRevision();
-            outcome.stored = m_storage->saveAnsweredComponents(components);
+            outcome.stored = UnsentExecutions::writeDerived(*m_state->m_currentExecutionId, [this, &components] {
+                return m_storage->saveAnsweredComponents(components);
+            });
             if (!outcome.stored) {
                 qWarning() << "The conditions' results of chain" << chainId << "at" << answeredPosition
                            << "were not stored";

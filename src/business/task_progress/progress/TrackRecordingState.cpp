@@ -53,6 +53,15 @@ void TrackRecordingState::stopAllRecordings()
     m_settings->setRecordingTrackComponentId(-1);
 }
 
+bool TrackRecordingState::endUnnamedRecording()
+{
+    if (!m_settings->isTrackRecordingRunning() || !m_settings->recordingTracks().isEmpty())
+        return false;
+    keptForRetry(m_settings->setTrackRecordingRunning(false), "setTrackRecordingRunning");
+    m_settings->setRecordingTrackComponentId(-1);
+    return true;
+}
+
 bool TrackRecordingState::isRecording(int executionId) const
 {
     const int recording = m_settings->recordingTrackComponentId();

@@ -32,6 +32,11 @@ public:
      */
     [[nodiscard]] bool finishRecording(const ComponentIdItem &key);
     void stopAllRecordings();
+    /**
+     * A recording marked running that names no track: a release that kept the tracks in memory only ended
+     * while recording one, and which it was is lost. The mark is cleared; true when there was one.
+     */
+    bool endUnnamedRecording();
 
     bool isRecording(int executionId) const;
     bool hasRecording(const ComponentIdItem &key) const;
