@@ -260,7 +260,7 @@ void openActivityCard(Scene &scene)
     const QString card = kActivitiesPath + QStringLiteral("/A") + kMark;
     scene.reply(kGet, card, json(activityJson()));
     scene.reply(kGet, card + QStringLiteral("/steps"),
-                json(QJsonObject{{"events", QJsonObject{{"appeal_id", QStringLiteral("ap") + kMark},
+                json(QJsonObject{{"events", QJsonObject{{"appeal_id", QStringLiteral("A") + kMark},
                                                         {"events", QJsonArray{QJsonObject{
                                                                        {"id", QStringLiteral("e") + kMark},
                                                                        {"name", QStringLiteral("Шаг ") + kMark},
@@ -566,9 +566,7 @@ const QMap<QString, Row> &rows()
               held.removeAll(QString());
               return held.join(QLatin1Char(' '));
           },
-          [](Scene &s) {
-              invoke(s.models->supportListModel(), "cancelIssue", {kItem});
-          }}},
+          {}}},
         {"supportIssueViewModel",
          {[](Scene &s) {
               loadSupportIssues(s);
@@ -753,13 +751,6 @@ const QMap<QString, Row> &rows()
           },
           [](Scene &s) { return marked(s.models->subtitlesModel()); },
           {}}},
-        {"taskStateModel",
-         {openAndType,
-          [](Scene &s) {
-              const int total = invoke(s.models->taskStateModel(), "taskTotalCount", {kItem}).toInt();
-              return total > 0 ? QStringLiteral("the counters of ") + kMark : QString();
-          },
-          {}}},
     };
     return table;
 }
@@ -776,6 +767,7 @@ const QMap<QString, QString> &holdNothing()
         {"logsModel", "the program's own log files, the phone's and not an inspector's"},
         {"audioPlayerModel", "the player of a file a page names, stopped when the session changes"},
         {"vksModel", "the call under way, which every end of a sign-in ends first"},
+        {"taskStateModel", "nothing of its own: it reads the counters of the data in place"},
     };
     return table;
 }
