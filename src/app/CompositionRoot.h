@@ -110,6 +110,7 @@ public:
     Logger *logger() { return &m_logger; }
     Downloader *downloader() { return &m_downloader; }
     ApiRepository *apiRepository() { return &m_apiRepository; }
+    RestApi *restApi() { return &m_restApi; }
     SettingsStore *settingsStore() { return &m_settingsStore; }
 
     GeoManager *geoManager() { return &m_geoManager; }

@@ -4,6 +4,7 @@
 #include "common/pages/GlobalRouter.h"
 #include "device/DeviceQmlTypes.h"
 #include "interactors/conference/VKSInteractor.h"
+#include "interactors/support/SupportInteractor.h"
 #include "interactors/tasks/TasksProgressListInteractor.h"
 #include "viewmodels/components/ComponentQmlTypes.h"
 #include "viewmodels/lists/filters/MultiChoiceFilterViewModel.h"
@@ -11,6 +12,8 @@
 #include "viewmodels/lists/filters/SingleChoiceFilterViewModel.h"
 #include "viewmodels/lists/filters/SliderFilterViewModel.h"
 #include "viewmodels/progress/ProgressQmlTypes.h"
+#include "storage/settings/SettingsStore.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QDebug>
 #include <QQmlContext>
@@ -63,11 +66,8 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     , m_notificationsModel(&m_infoConnectionsModel, notificationsInteractor, networkStateInteractor)
     , m_notificationsFilterModel(&m_notificationsModel, filtersInteractor)
     , m_loginViewModel(loginInteractor, networkStateInteractor, profileInteractor, taskProgressInteractor,
-                       vksInteractor, router, &m_infoConnectionsModel, &m_tasksFilterModel,
-                       &m_taskByMarkerFiltersModel, &m_systemModel, &m_taskListModel, &m_latestVersionInfoViewModel,
-                       filtersInteractor, &m_notificationsModel, &m_notificationsFilterModel, &m_dailyTrackModel,
-                       &m_injunctionsListModel, &m_injunctionModel, &m_violationModel, supportInteractor,
-                       &m_supportListModel, &m_supportIssueViewModel)
+                       vksInteractor, router, &m_infoConnectionsModel, &m_systemModel, &m_taskListModel,
+                       &m_latestVersionInfoViewModel, filtersInteractor, &m_notificationsModel, &m_dailyTrackModel)
     , m_dailyTrackModel(&m_infoConnectionsModel, geoManager, dailyTrackInteractor, router)
     , m_activitiesListModel(&m_infoConnectionsModel, networkStateInteractor, router,
                             progressActivitiesListInteractor, &m_activityModel, settingsStore)
@@ -140,68 +140,122 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     m_loginViewModel.setSignInEnd(&m_currentUserModel);
     connect(&m_currentUserModel, &CurrentUserModel::organizationUpdateFinished, this,
             &Models::onOrganizationChanged);
-    // The signers dialog's open identity checks are the previous user's: polled with the new user's
-    // token they would ask about someone else's envelopes.
-    connect(&m_loginViewModel, &LoginViewModel::previousUserDataRemoved, &m_edsViewModel, &EDSViewModel::clear);
+    // What every page holds is the data of the inspector signed in: it goes when the sign-in session changes (a
+    // sign-out, any accepted sign-in), the components page's typed text saved first into the data still in place.
+    // Another inspector's data takes the previous one's place only after the session changed: the pages forget
+    // once more then, so that nothing a page read from the previous data in between stays.
+    if (settingsStore) {
+        connect(settingsStore->session(), &SignInSession::renewed, this, [this, supportInteractor] {
+            m_componentsViewModel.endSession();
+            forgetSignedInData(supportInteractor);
+        });
+    }
+    connect(&m_loginViewModel, &LoginViewModel::previousUserDataRemoved, this,
+            [this, supportInteractor] { forgetSignedInData(supportInteractor); });
+}
+
+void Models::forgetSignedInData(SupportInteractor *supportInteractor)
+{
+    // The open execution, then the lists and cards, then the filters over them; nothing is written back or sent.
+    m_taskProgressViewModel->forgetSignedInData();
+    m_taskProgressFilterViewModel.clearFilter();
+    m_taskModel.forgetSignedInData();
+    m_taskDetailsViewModel.forgetSignedInData();
+    m_planningViewModel.forgetSignedInData();
+    m_taskListModel.forgetSignedInData();
+    m_taskListByMarkerModel.forgetSignedInData();
+    m_tasksFilterModel.resetToDefaults();
+    m_taskByMarkerFiltersModel.setTaskFilter(QString());
+    m_taskByMarkerFiltersModel.resetFilterModels();
+    m_mapMarkerModel.forgetSignedInData();
+    m_activityModel.forgetSignedInData();
+    m_activitiesListModel.forgetSignedInData();
+    m_activityListByMarkerModel.forgetSignedInData();
+    m_noticeSubmissionsListModel.forgetSignedInData();
+    m_notificationsModel.clearForAnotherUser();
+    m_notificationsFilterModel.forgetChoices();
+    m_violationModel.clear();
+    m_injunctionModel.clear();
+    m_injunctionsListModel.clear();
+    m_injunctionsFilterModel.forgetChoices();
+    if (supportInteractor)
+        supportInteractor->clear();
+    m_supportListModel.clear();
+    m_supportIssueViewModel.clear();
+    m_supportCreateIssueViewModel.forgetSignedInData();
+    // The signers dialog's open identity checks: polled under the next session they would ask about the
+    // previous inspector's envelopes.
+    m_edsViewModel.clear();
+    m_currentUserModel.forgetSignedInData();
+    m_mapModel.forgetSignedInData();
+    m_videoTrackModel.forgetTrack();
+    m_subtitlesModel.setSubtitles({});
+    m_audioPlayerModel.stop();
+    m_bottomPanelModel.update();
+}
+
+QList<QPair<QString, QObject *>> Models::contextObjects()
+{
+    return {
+        {QStringLiteral("globalRouter"), m_router},
+        {QStringLiteral("infoConnectionsModel"), &m_infoConnectionsModel},
+        {QStringLiteral("loginModel"), &m_loginViewModel},
+        {QStringLiteral("taskListModel"), &m_taskListModel},
+        {QStringLiteral("taskListByMarkerModel"), &m_taskListByMarkerModel},
+        {QStringLiteral("mapMarkerModel"), &m_mapMarkerModel},
+        {QStringLiteral("currentUserModel"), &m_currentUserModel},
+        {QStringLiteral("dailyTrackModel"), &m_dailyTrackModel},
+        {QStringLiteral("logsModel"), &m_logsModel},
+        {QStringLiteral("mapModel"), &m_mapModel},
+        {QStringLiteral("tasksRefreshModel"), &m_openedTasksLoadingModel},
+        {QStringLiteral("taskDetailsViewModel"), &m_taskDetailsViewModel},
+        {QStringLiteral("taskProgressViewModel"), m_taskProgressViewModel.get()},
+        {QStringLiteral("componentsViewModel"), &m_componentsViewModel},
+        {QStringLiteral("taskProgressFilterViewModel"), &m_taskProgressFilterViewModel},
+        {QStringLiteral("taskModel"), &m_taskModel},
+        {QStringLiteral("vksModel"), &m_vksModel},
+        {QStringLiteral("tasksFilterModel"), &m_tasksFilterModel},
+        {QStringLiteral("taskByMarkerFiltersModel"), &m_taskByMarkerFiltersModel},
+        {QStringLiteral("systemModel"), &m_systemModel},
+        {QStringLiteral("planningViewModel"), &m_planningViewModel},
+        {QStringLiteral("notificationsModel"), &m_notificationsModel},
+        {QStringLiteral("notificationsFilterModel"), &m_notificationsFilterModel},
+        {QStringLiteral("bottomPanelModel"), &m_bottomPanelModel},
+        {QStringLiteral("audioPlayerModel"), &m_audioPlayerModel},
+        {QStringLiteral("taskStateModel"), &m_taskStateModel},
+        {QStringLiteral("supportListModel"), &m_supportListModel},
+        {QStringLiteral("supportCreateIssueViewModel"), &m_supportCreateIssueViewModel},
+        {QStringLiteral("supportIssueViewModel"), &m_supportIssueViewModel},
+        {QStringLiteral("selfieViewModel"), &m_selfieViewModel},
+        {QStringLiteral("subtitlesModel"), &m_subtitlesModel},
+        {QStringLiteral("activitiesListModel"), &m_activitiesListModel},
+        {QStringLiteral("activityModel"), &m_activityModel},
+        {QStringLiteral("edsViewModel"), &m_edsViewModel},
+        {QStringLiteral("activityListByMarkerModel"), &m_activityListByMarkerModel},
+        {QStringLiteral("injunctionsListModel"), &m_injunctionsListModel},
+        {QStringLiteral("injunctionModel"), &m_injunctionModel},
+        {QStringLiteral("injunctionsFilterModel"), &m_injunctionsFilterModel},
+        {QStringLiteral("violationModel"), &m_violationModel},
+        {QStringLiteral("videoTrackModel"), &m_videoTrackModel},
+        {QStringLiteral("noticeSubmissionsListModel"), &m_noticeSubmissionsListModel},
+    };
 }
 
 void Models::registerQml(QQuickView *view)
 {
     QQmlContext *context = view->rootContext();
-    const auto setProperty = [context](const char *name, QObject *object) {
-        context->setContextProperty(QString::fromLatin1(name), object);
-    };
-    setProperty("globalRouter", m_router);
-    setProperty("infoConnectionsModel", &m_infoConnectionsModel);
+    for (const QPair<QString, QObject *> &entry : contextObjects())
+        context->setContextProperty(entry.first, entry.second);
     qmlRegisterUncreatableType<InfoConnectionsModel>("InfoConnectionsModel", 1, 0, "MessageType", kOnlyEnums);
-    setProperty("loginModel", &m_loginViewModel);
-    setProperty("taskListModel", &m_taskListModel);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "TaskListType", kOnlyEnums);
     qmlRegisterUncreatableType<TaskListModel>("TaskListModel", 1, 0, "MarkerPriorityState", kOnlyEnums);
     qmlRegisterUncreatableType<MapMarkerModel>("MapMarkerModel", 1, 0, "MapMarkerRoles", kOnlyEnums);
-    setProperty("taskListByMarkerModel", &m_taskListByMarkerModel);
-    setProperty("mapMarkerModel", &m_mapMarkerModel);
-    setProperty("currentUserModel", &m_currentUserModel);
-    setProperty("dailyTrackModel", &m_dailyTrackModel);
-    setProperty("logsModel", &m_logsModel);
-    setProperty("mapModel", &m_mapModel);
-    setProperty("tasksRefreshModel", &m_openedTasksLoadingModel);
-    setProperty("taskDetailsViewModel", &m_taskDetailsViewModel);
-    setProperty("taskProgressViewModel", m_taskProgressViewModel.get());
-    setProperty("componentsViewModel", &m_componentsViewModel);
-    setProperty("taskProgressFilterViewModel", &m_taskProgressFilterViewModel);
-    setProperty("taskModel", &m_taskModel);
     // The engine owns and deletes its image providers, the conference model belongs to this set: the
     // engine gets a provider of its own that forwards while the model lives.
     view->engine()->addImageProvider(QStringLiteral("remoteimageprovider"),
                                      new ForwardingImageProvider(&m_vksModel, &m_vksModel));
-    setProperty("vksModel", &m_vksModel);
     qmlRegisterUncreatableType<VKSModel>("VKSModel", 1, 0, "GeoStatusType", kOnlyEnums);
     context->setContextProperty(QStringLiteral("USING_LIBVKS"), QVariant(true));
-    setProperty("tasksFilterModel", &m_tasksFilterModel);
-    setProperty("taskByMarkerFiltersModel", &m_taskByMarkerFiltersModel);
-    setProperty("systemModel", &m_systemModel);
-    setProperty("planningViewModel", &m_planningViewModel);
-    setProperty("notificationsModel", &m_notificationsModel);
-    setProperty("notificationsFilterModel", &m_notificationsFilterModel);
-    setProperty("bottomPanelModel", &m_bottomPanelModel);
-    setProperty("audioPlayerModel", &m_audioPlayerModel);
-    setProperty("taskStateModel", &m_taskStateModel);
-    setProperty("supportListModel", &m_supportListModel);
-    setProperty("supportCreateIssueViewModel", &m_supportCreateIssueViewModel);
-    setProperty("supportIssueViewModel", &m_supportIssueViewModel);
-    setProperty("selfieViewModel", &m_selfieViewModel);
-    setProperty("subtitlesModel", &m_subtitlesModel);
-    setProperty("activitiesListModel", &m_activitiesListModel);
-    setProperty("activityModel", &m_activityModel);
-    setProperty("edsViewModel", &m_edsViewModel);
-    setProperty("activityListByMarkerModel", &m_activityListByMarkerModel);
-    setProperty("injunctionsListModel", &m_injunctionsListModel);
-    setProperty("injunctionModel", &m_injunctionModel);
-    setProperty("injunctionsFilterModel", &m_injunctionsFilterModel);
-    setProperty("violationModel", &m_violationModel);
-    setProperty("videoTrackModel", &m_videoTrackModel);
-    setProperty("noticeSubmissionsListModel", &m_noticeSubmissionsListModel);
 
     registerDeviceQmlTypes();
     registerComponentQmlTypes();

@@ -42,7 +42,10 @@
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
 #include "viewmodels/tasks/TaskModel.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
 
 #include <memory>
 
@@ -110,6 +113,8 @@ public:
 
     /** The context properties and QML types of the view models; callable for every new view. */
     void registerQml(QQuickView *view);
+    /** What the pages reach by name: each object under the name registerQml gives it in the view's context. */
+    QList<QPair<QString, QObject *>> contextObjects();
 
     GlobalRouter *globalRouter() { return m_router; }
     InfoConnectionsModel *infoConnectionsModel() { return &m_infoConnectionsModel; }
@@ -146,11 +151,18 @@ public:
     InjunctionsFilterModel *injunctionsFilterModel() { return &m_injunctionsFilterModel; }
     NoticeSubmissionsListModel *noticeSubmissionsListModel() { return &m_noticeSubmissionsListModel; }
     ComponentsViewModel *componentsViewModel() { return &m_componentsViewModel; }
+    SupportCreateIssueViewModel *supportCreateIssueViewModel() { return &m_supportCreateIssueViewModel; }
+    InjunctionsListModel *injunctionsListModel() { return &m_injunctionsListModel; }
+    InjunctionModel *injunctionModel() { return &m_injunctionModel; }
+    ViolationModel *violationModel() { return &m_violationModel; }
+    SimpleGeoTrackModel *videoTrackModel() { return &m_videoTrackModel; }
 
 private:
     void onRefreshComplete();
     void onTaskTypeChanged(bool resetFilters);
     void onOrganizationChanged();
+    /** Every page forgets the data of the inspector whose sign-in session has ended. */
+    void forgetSignedInData(SupportInteractor *supportInteractor);
 
     // Held by the composition root, which builds it before the services that navigate.
     GlobalRouter *m_router;
@@ -169,8 +181,7 @@ private:
     TasksFilterModel m_tasksFilterModel;
     NotificationsModel m_notificationsModel;
     NotificationsFilterModel m_notificationsFilterModel;
-    // Holds the daily track, marker proxy, injunction and support members declared after it, without using
-    // them while built.
+    // Holds the daily track model declared after it, without using it while built.
     LoginViewModel m_loginViewModel;
     DailyTrackModel m_dailyTrackModel;
     // Hold the activity card declared after them, without using it while built.

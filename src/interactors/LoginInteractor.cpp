@@ -422,6 +422,9 @@ bool LoginInteractor::saveSignIn(const AgentData &agent, const AgentDataHeader &
             qWarning() << "The switch of the sign-in not stored stays recorded";
         return false;
     }
+    // The map's place was the previous account's choice; this one starts at the default place.
+    if (m_isAnotherUser)
+        keptForRetry(m_settings->clearLocation(), "clearLocation");
     // What was asked under the sign-in before this one is no longer this account's.
     m_settings->session()->renew();
     offerScreens(m_storage, m_startScreen, agent.screens);

@@ -181,9 +181,8 @@ struct AccountFixture : ListsFixture
                                                             nullptr, timing);
         loginModel = std::make_unique<LoginViewModel>(
             &loginInteractor, &networkState, &profileInteractor, &progressInteractor, conference.get(), &router,
-            &info, &tasksFilterModel, &taskByMarkerFiltersModel, &systemModel, &taskListModel, &versionInfo, &filtersInteractor,
-            &notificationsModel, &notificationsFilterModel, dailyTrackModel.get(), &injunctionsListModel, &injunctionModel, &violationModel, &supportInteractor, &supportListModel,
-            &supportIssueModel);
+            &info, &systemModel, &taskListModel, &versionInfo, &filtersInteractor, &notificationsModel,
+            dailyTrackModel.get());
         selfieModel = std::make_unique<SelfieViewModel>(&loginInteractor, &router, &info, loginModel.get());
         currentUser = std::make_unique<CurrentUserModel>(&info, &progressViewModel, &networkState, &profileInteractor, &router,
                                                          positions.get(), &dailyTrackInteractor);

@@ -21,13 +21,6 @@ using MetaCall::invoke;
 
 namespace {
 
-const QByteArray injunctionsReply =
-    R"({"results":[{"id":"i1","erknm_knm_id":"i1","planned_fix_date":"2030-01-01","is_viewed":false}]})";
-
-const QByteArray notFixedInjunctionReply =
-    R"({"results":[{"id":"i2","erknm_knm_id":"i2","planned_fix_date":"2030-01-01","is_viewed":false,)"
-    R"("have_not_fixed_violation":true}]})";
-
 ServerInjunctionData shownInjunction()
 {
     ServerInjunctionData injunction;
@@ -156,18 +149,6 @@ private slots:
         // The previous user's point the server has not taken yet.
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
         QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
-        f->client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
-        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/injunctions"), 200, injunctionsReply);
-        f->injunctionsListModel.loadInjunctions();
-        QTRY_COMPARE(f->injunctionsListModel.rowCount(), 1);
-        QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 1);
-        f->injunctionModel.setInjunction(shownInjunction());
-        f->violationModel.setViolation(ServerViolationData());
-        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/support/dimensions"), 200, "[]");
-        f->server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/support/issues"), 200,
-                             R"([{"id":5,"ticket":"T-5"}])");
-        f->supportListModel.loadIssues();
-        QTRY_COMPARE(f->supportListModel.rowCount(), 1);
 
         f->replySignIn(2, QStringLiteral("vis_inspector"));
         f->replyProfile();
@@ -182,71 +163,16 @@ private slots:
         QVERIFY(requests.removeOne("GET /api/v1/actor/notifications"));
         QCOMPARE(requests, (QStringList{"POST " + signInPath, "GET " + profilePath, "GET " + schemaPath}));
         QTRY_VERIFY(!f->info.isBlockInput());
-        // Every saved choice is gone; the notification proxy has written its defaults back.
+        // Every saved choice is gone, and nothing writes one back.
         for (const QString &key : previousKeys)
-            QVERIFY2(!executionKeys().contains(key) || key.startsWith("FILTER_NOTIFICATION"), qPrintable(key));
+            QVERIFY2(!executionKeys().contains(key), qPrintable(key));
         QCOMPARE(f->filtersInteractor.getNotificationGroupFilter(), groupDefault);
-        QCOMPARE(f->taskListModel.rowCount(), 0);
         // The database file was made anew: the previous user's cache is not in it.
         QVERIFY(f->tasks.getTasksByExecutionId(31).isEmpty());
         QVERIFY(DatabaseFixture::tableNames().contains(QStringLiteral("executiondata")));
         QVERIFY(!QFileInfo::exists(photo));
-        QCOMPARE(f->injunctionsListModel.rowCount(), 0);
-        QCOMPARE(f->injunctionsListModel.checkNewInjunctionsCount(), 0);
-        QVERIFY(!f->injunctionModel.injunction());
-        QVERIFY(!f->violationModel.violation());
         QVERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
-        QCOMPARE(f->supportListModel.rowCount(), 0);
-        QVERIFY(f->supportInteractor.issues().isEmpty());
         QCOMPARE(f->conference->actorId(), 2);
-    }
-
-    void theInjunctionsEntryFollowsTheUserWhoSignedIn_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("reply");
-        QTest::addColumn<bool>("visible");
-
-        QTest::newRow("the new user's cannot be loaded")
-            << 500 << QByteArray(R"({"message":"Сервис недоступен"})") << false;
-        QTest::newRow("the new user has none to fix") << 200 << QByteArray(R"({"results":[]})") << false;
-        QTest::newRow("the new user has one to fix") << 200 << notFixedInjunctionReply << true;
-    }
-
-    void theInjunctionsEntryFollowsTheUserWhoSignedIn()
-    {
-        QFETCH(int, status);
-        QFETCH(QByteArray, reply);
-        QFETCH(bool, visible);
-        const QString injunctionsPath = QStringLiteral("/api/v1/injunctions");
-        f->storeSignIn(1, QStringLiteral("inspector"));
-        f->build();
-        f->client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
-        f->server().setReply(QStringLiteral("GET"), injunctionsPath, 200, notFixedInjunctionReply);
-        QSignalSpy entry(&f->injunctionsListModel, &InjunctionsListModel::injunctionsVisibilityChanged);
-        f->injunctionsListModel.checkHasNotFixedInjunctions();
-        QTRY_COMPARE(entry.count(), 1);
-        QCOMPARE(entry.last().first().toBool(), true);
-
-        f->server().setReply(QStringLiteral("GET"), injunctionsPath, status, reply);
-        f->replySignIn(2, QStringLiteral("inspector"));
-        f->replyProfile();
-        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
-        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
-        QCOMPARE(entry.last().first().toBool(), false);
-
-        // The page asks again for the user now signed in.
-        const int loads = f->server().requests(QStringLiteral("GET"), injunctionsPath).size();
-        f->injunctionsListModel.checkHasNotFixedInjunctions();
-        QTRY_COMPARE(f->server().requests(QStringLiteral("GET"), injunctionsPath).size(), loads + 1);
-        // Only a list with something to fix changes the entry; the others leave it hidden.
-        if (visible) {
-            QTRY_VERIFY_WITH_TIMEOUT(entry.last().first().toBool(), 20000);
-        } else {
-            QTest::qWait(100);
-            QCOMPARE(entry.last().first().toBool(), false);
-        }
     }
 
     void theConferenceMarksAreTheSignedInUsersOnly_data()

@@ -117,3 +117,9 @@ void SimpleGeoTrackModel::onUpdateDisabled()
     if (m_timerInterval)
         m_timer.stop();
 }
+
+void SimpleGeoTrackModel::forgetTrack()
+{
+    onStopTrack();
+    m_points.clear();
+}

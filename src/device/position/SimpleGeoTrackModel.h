@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE int pointsCount() const override { return m_points.size(); }
 
     void addPoint(const TrackPoint &point) override;
+    /** The recording stops and its points go: they were taken for the account whose sign-in ended. */
+    void forgetTrack();
 
 private:
     void addCurrentPosition();

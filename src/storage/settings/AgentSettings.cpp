@@ -238,6 +238,14 @@ std::tuple<double, double, double> AgentSettings::location() const
             settings->value(Keys::zoom, 1.0).toDouble()};
 }
 
+bool AgentSettings::clearLocation()
+{
+    auto settings = openGroup(agentGroup);
+    for (const QString &key : {Keys::latitude, Keys::longitude, Keys::zoom})
+        settings->remove(key);
+    return settings.commit();
+}
+
 bool AgentSettings::setHomeGeo(const QVector<double> &position)
 {
     qInfo() << "Save home geo.";

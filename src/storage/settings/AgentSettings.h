@@ -72,6 +72,8 @@ public:
     [[nodiscard]] bool setLocation(double latitude, double longitude, double zoom);
     /** Latitude, longitude and zoom of the map. */
     std::tuple<double, double, double> location() const;
+    /** The map's place goes: the next one asks for the default place. */
+    [[nodiscard]] bool clearLocation();
 
     [[nodiscard]] bool setHomeGeo(const QVector<double> &position);
     [[nodiscard]] bool setWorkGeo(const QVector<double> &position);

@@ -82,6 +82,7 @@ public:
     LogHeaders logHeaders() const { return m_agent->logHeaders(); }
     [[nodiscard]] bool setLocation(double latitude, double longitude, double zoom) { return m_agent->setLocation(latitude, longitude, zoom); }
     std::tuple<double, double, double> location() const { return m_agent->location(); }
+    [[nodiscard]] bool clearLocation() { return m_agent->clearLocation(); }
     [[nodiscard]] bool setHomeGeo(const QVector<double> &position) { return m_agent->setHomeGeo(position); }
     [[nodiscard]] bool setWorkGeo(const QVector<double> &position) { return m_agent->setWorkGeo(position); }
     QVector<double> homeGeo() const { return m_agent->homeGeo(); }

@@ -242,6 +242,19 @@ void ComponentsViewModel::saveTypedAnswers()
     }
 }
 
+void ComponentsViewModel::endSession()
+{
+    stopRecordingsForSignOut();
+    saveTypedAnswers();
+    clearComponentViewModels();
+    m_activeChainManager.reset();
+    m_visibleComponents.clear();
+    m_searchString.clear();
+    m_statusFilter.clear();
+    setCurrentQuestion(QString(), QString());
+    emit componentModelsCountChanged(0);
+}
+
 bool ComponentsViewModel::isRecordingAudioComponentInView() const
 {
     return std::any_of(m_componentModels->cbegin(), m_componentModels->cend(),

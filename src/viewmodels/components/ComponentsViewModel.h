@@ -72,6 +72,12 @@ public:
      * and did not save is saved as the page's save would save it, when it passes the same check.
      */
     void saveTypedAnswers();
+    /**
+     * The sign-in session changes, while the data in place is still that of the inspector it was: the
+     * recordings stop with their answers, what was typed on the question on screen is saved into that data,
+     * and the question's view models go. Nothing of them reaches the next session's data.
+     */
+    void endSession();
     Q_INVOKABLE void updateComponentsErrorMessage();
     /** The first required, invalid and editable component; -1 when none. */
     Q_INVOKABLE int computeInvalidComponentIndex() const;

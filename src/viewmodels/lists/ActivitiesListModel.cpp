@@ -121,6 +121,18 @@ void ActivitiesListModel::update()
     emit resetActivitiesModel();
 }
 
+void ActivitiesListModel::forgetSignedInData()
+{
+    m_pendingListFilter = nullptr;
+    m_activities.clear();
+    m_activityTypeId = -1;
+    s_isCompletedViewType = false;
+    setIsDownloadedViewType(false);
+    resetRows();
+    // The markers drawn from the rows go too; the marker proxy keeps the list it shows.
+    emit activitiesUpdated(m_activities);
+}
+
 QString ActivitiesListModel::viewType()
 {
     return s_isCompletedViewType ? QStringLiteral("completed") : QStringLiteral("visible");

@@ -47,6 +47,11 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     Q_INVOKABLE virtual void update();
+    /**
+     * The sign-in session changed: no row, activity type, view choice or pending filter stays, and the map's
+     * markers drawn from the rows are told the list is empty.
+     */
+    virtual void forgetSignedInData();
 
     Q_INVOKABLE void openActivities(int activityTypeId, int pageNumber);
     Q_INVOKABLE void openActivities(int activityTypeId) { openActivities(activityTypeId, 0); }

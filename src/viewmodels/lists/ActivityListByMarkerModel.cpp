@@ -36,6 +36,12 @@ void ActivityListByMarkerModel::update()
     ActivitiesListModel::update();
 }
 
+void ActivityListByMarkerModel::forgetSignedInData()
+{
+    m_markerId = -1;
+    ActivitiesListModel::forgetSignedInData();
+}
+
 void ActivityListByMarkerModel::resetMarkerId(QString markerId)
 {
     m_markerId = -1;

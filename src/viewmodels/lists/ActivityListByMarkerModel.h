@@ -17,6 +17,8 @@ public:
                               SettingsStore *settingsStore, QObject *parent = nullptr);
 
     Q_INVOKABLE void update() override;
+    /** No marker is chosen either. */
+    void forgetSignedInData() override;
     Q_INVOKABLE void setMarkerId(int markerId) { m_markerId = markerId; }
     /** Takes the current search text: the rows are reloaded for it without a marker. */
     Q_INVOKABLE void resetMarkerId(QString markerId);

@@ -303,6 +303,13 @@ void BaseTaskListModel::clearModel()
     setTasks({});
 }
 
+void BaseTaskListModel::forgetSignedInData()
+{
+    m_listFilter = nullptr;
+    m_currentTask = boost::none;
+    setTasks({});
+}
+
 void BaseTaskListModel::removeTaskById(const QString &executionId)
 {
     int id = 0;

@@ -99,6 +99,8 @@ public:
     Q_INVOKABLE void emitTaskTypeChanged() { emit taskTypeChanged(true); }
     Q_INVOKABLE void emitTaskTypeChangedWithoutResetSortingFilter() { emit taskTypeChanged(false); }
     Q_INVOKABLE void clearModel();
+    /** The sign-in session changed: no row, no task looked up and no list filter pending stay. */
+    virtual void forgetSignedInData();
     Q_INVOKABLE void removeTaskById(const QString &executionId);
 
     /** Where the model reads the local time; tests put in their own. */

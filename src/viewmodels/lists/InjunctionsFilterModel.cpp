@@ -80,6 +80,16 @@ void InjunctionsFilterModel::resetFilterModels()
     emit filtersModelsCountChanged(m_filterModels.size());
 }
 
+void InjunctionsFilterModel::forgetChoices()
+{
+    m_searchText.clear();
+    m_heldSelections.clear();
+    resetDatePeriodFilters();
+    resetFilterModels();
+    m_selectedFiltersCount = 0;
+    invalidateFilter();
+}
+
 void InjunctionsFilterModel::resetDatePeriodFilters()
 {
     m_executionFrom = boost::none;

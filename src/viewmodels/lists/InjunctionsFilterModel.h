@@ -35,6 +35,8 @@ public:
     int filtersModelsCount() const { return m_filterModels.size(); }
 
     Q_INVOKABLE void resetFilterModels();
+    /** The sign-in session changed: the search text, the periods and every choice go back to the defaults. */
+    void forgetChoices();
     /** Unsets the four dates; the rows change with the next filtering. */
     Q_INVOKABLE void resetDatePeriodFilters();
     Q_INVOKABLE void initFilterModels();

@@ -79,6 +79,14 @@ void MapMarkerModel::removeMarkerItems()
     endResetModel();
 }
 
+void MapMarkerModel::forgetSignedInData()
+{
+    m_searchText.clear();
+    m_filterModels.clear();
+    m_showExecuted = false;
+    removeMarkerItems();
+}
+
 void MapMarkerModel::updateExecuted()
 {
     rebuildFromTasks(m_taskListInteractor->getTasksByStatuses({TaskListKinds::executed}));

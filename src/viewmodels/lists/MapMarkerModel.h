@@ -61,6 +61,8 @@ public:
     void connectActivitiesList(QObject *activitiesListModel);
 
     Q_INVOKABLE void removeMarkerItems();
+    /** The sign-in session changed: no marker, search text or filter of the previous session stays. */
+    void forgetSignedInData();
     Q_INVOKABLE void updateExecuted();
     Q_INVOKABLE void updateNew();
     Q_INVOKABLE void updateMy();

@@ -47,3 +47,9 @@ void MapModel::onCoordinateChanged(GeoStamp geoStamp)
     emit latitudeChanged(geoStamp.latitude);
     emit longitudeChanged(geoStamp.longitude);
 }
+
+void MapModel::forgetSignedInData()
+{
+    m_mapPositionLatitude = m_geoManager->latitude();
+    m_mapPositionLongitude = m_geoManager->longitude();
+}

@@ -32,6 +32,8 @@ public:
     Q_INVOKABLE void setMapPositionLatitude(double latitude) { m_mapPositionLatitude = latitude; }
     Q_INVOKABLE double mapPositionLongitude() const { return m_mapPositionLongitude; }
     Q_INVOKABLE void setMapPositionLongitude(double longitude) { m_mapPositionLongitude = longitude; }
+    /** The sign-in session changed: the map's place is the phone's position again. */
+    void forgetSignedInData();
 
 public slots:
     void onCoordinateChanged(GeoStamp geoStamp);

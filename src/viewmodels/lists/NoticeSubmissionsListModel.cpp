@@ -113,6 +113,12 @@ void NoticeSubmissionsListModel::reset()
     endResetModel();
 }
 
+void NoticeSubmissionsListModel::forgetSignedInData()
+{
+    reset();
+    m_noticeKey.clear();
+}
+
 int NoticeSubmissionsListModel::dimensionsCount(int index) const
 {
     return index >= 0 && index < m_submissions.size() ? m_submissions.at(index).dimensions.size() : 0;

@@ -55,6 +55,8 @@ signals:
 public:
     /** Empties the rows and starts again from the first page; the notice stays. */
     Q_INVOKABLE void reset();
+    /** The sign-in session changed: no row and no notice stay, and no page asked for before is taken. */
+    void forgetSignedInData();
     // Rows or dimensions outside the lists give 0 or empty texts, with a warning for the texts.
     Q_INVOKABLE int dimensionsCount(int index) const;
     Q_INVOKABLE QString dimensionName(int index, int dimensionIndex) const;

@@ -158,6 +158,15 @@ void NotificationsFilterModel::setNotificationFilter(const QString &newNotificat
     invalidateFilter();
 }
 
+void NotificationsFilterModel::forgetChoices()
+{
+    m_searchText.clear();
+    resetFilterModels();
+    restoreFilters();
+    applyGrouping();
+    invalidateFilter();
+}
+
 void NotificationsFilterModel::restoreFilters()
 {
     for (const auto &filter : qAsConst(m_filterModels)) {

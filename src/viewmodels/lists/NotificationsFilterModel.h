@@ -41,6 +41,11 @@ public:
     Q_INVOKABLE BaseFilterViewModel *getFilterModel(int pos);
     Q_INVOKABLE void acceptFilters();
     Q_INVOKABLE void setNotificationFilter(const QString &newNotificationFilter);
+    /**
+     * The sign-in session changed: the search text goes and the choices are those stored now; nothing of what
+     * was chosen before is written back.
+     */
+    void forgetChoices();
 
 signals:
     void filtersModelsCountChanged(int filtersModelsCount);

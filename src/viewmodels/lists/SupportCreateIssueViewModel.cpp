@@ -193,3 +193,14 @@ void SupportCreateIssueViewModel::sendWithUploaded(const QList<SupportAttachment
             m_info->showErrorMessageUi(message);
         });
 }
+
+void SupportCreateIssueViewModel::forgetSignedInData()
+{
+    m_report = ReportRequest();
+    m_attachments.clear();
+    m_projects.clear();
+    m_topics.clear();
+    emit issueProjectTypesUpdated();
+    emit issueTypesUpdated();
+    emit attachmentsCountChanged();
+}

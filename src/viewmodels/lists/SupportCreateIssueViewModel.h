@@ -42,6 +42,8 @@ public:
 
     /** A fresh report on the catalogue the support list loaded last. */
     Q_INVOKABLE void updateData();
+    /** The sign-in session changed: nothing typed, chosen or attached for an issue stays. */
+    void forgetSignedInData();
     /** Checks the report, uploads the pictures not yet sent, then sends the report. */
     Q_INVOKABLE void sendReport();
     Q_INVOKABLE QStringList issueProjectTypeNames() const;

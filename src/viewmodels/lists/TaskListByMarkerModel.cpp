@@ -35,3 +35,9 @@ void TaskListByMarkerModel::clearUnallocatedTasks()
 {
     qWarning() << "Can't clear unallocated tasks from TaskListByMarkerModel!";
 }
+
+void TaskListByMarkerModel::forgetSignedInData()
+{
+    m_markerId = -1;
+    BaseTaskListModel::forgetSignedInData();
+}

@@ -16,6 +16,8 @@ public:
     /** No reload: the page calls update afterwards. */
     Q_INVOKABLE void setMarkerId(int markerId) { m_markerId = markerId; }
 
+    /** No marker is chosen either. */
+    void forgetSignedInData() override;
     void refreshTasks() override;
     void clearUnallocatedTasks() override;
 

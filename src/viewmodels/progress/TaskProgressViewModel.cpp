@@ -631,6 +631,19 @@ void TaskProgressViewModel::leaveExecution()
         m_queue.leaveExecution(*left);
 }
 
+void TaskProgressViewModel::forgetSignedInData()
+{
+    m_context->setExecutionId(boost::none);
+    m_context->setSExecutionId(boost::none);
+    m_context->setExtraId(boost::none);
+    m_context->setTaskSource(QString());
+    m_context->setTaskType(QString());
+    m_context->chains().clear();
+    m_context->clearChainManagerStack();
+    m_context->setPosition(0, 0);
+    m_paperTemplates.clear();
+}
+
 bool TaskProgressViewModel::canSendOpenExecution(int *executionId)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {

@@ -103,6 +103,11 @@ public:
      */
     Q_INVOKABLE void leaveExecution();
     /**
+     * The sign-in session changed: no execution is open and nothing of the one open stays (its chains, the
+     * chain managers entered, the position, the paper templates). Nothing is sent for it from here.
+     */
+    void forgetSignedInData();
+    /**
      * The account signs out: the sends under way are its own and end on their own roads; none of them
      * holds back what is sent after the next sign-in, and nothing the page kept for the account's
      * executions (those reported without a task, those sent while shown, the paper templates) stays.

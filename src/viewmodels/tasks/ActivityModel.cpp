@@ -105,6 +105,21 @@ void ActivityModel::unselectActivity()
     m_selectedCheckListGuid.clear();
 }
 
+void ActivityModel::forgetSignedInData()
+{
+    m_conferenceTimer.stop();
+    unselectActivity();
+    m_selectedObjectIndex = 0;
+    m_selectedActionIndex = 0;
+    m_selectedStandardEntityId = 0;
+    m_events->forget();
+    m_journals->forget();
+    m_conference->forget();
+    emit selectedObjectIndexChanged();
+    emit selectedActionIndexChanged();
+    emit isEventExistsChanged();
+}
+
 void ActivityModel::loadActivityCard(const std::function<void()> &onDone)
 {
     if (!m_activity)

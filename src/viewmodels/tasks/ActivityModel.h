@@ -139,6 +139,11 @@ public:
     Q_INVOKABLE void changeControlAction(QString vaskId, QString code);
     Q_INVOKABLE void changedExecutionState();
     Q_INVOKABLE void unselectActivity();
+    /**
+     * The sign-in session changed: no card, event, event's tasks, selected event, file or room stays, and no
+     * choice made on the card.
+     */
+    void forgetSignedInData();
     Q_INVOKABLE void refreshActivityCard();
 
     // Events and event tasks.

@@ -162,3 +162,9 @@ void PlanningViewModel::setTime(PickedTime &picked, const QString &time)
     }
     picked.time = QTime::fromString(time, kTimeFormat);
 }
+
+void PlanningViewModel::forgetSignedInData()
+{
+    setPlannedTimes(0, 0, false, boost::none, boost::none);
+    m_calendarDate = QDateTime();
+}

@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE QString dateAsString() const;
 
     void setCurrentPlannedTask(const TaskItem &task);
+    /** The sign-in session changed: no task is being planned, and nothing picked for one stays. */
+    void forgetSignedInData();
     void setPlannedTimes(int taskId, qint64 deadline, bool isPlanned, const boost::optional<qint64> &plannedStart,
                          const boost::optional<qint64> &plannedFinish);
     void sendCurrentPlannedTask(qint64 start, qint64 finish, bool isPlanned);

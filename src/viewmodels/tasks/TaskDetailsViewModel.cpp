@@ -448,3 +448,12 @@ void TaskDetailsViewModel::openSelectedExecution(SelectedExecution kind, const Q
     emit dataLoaded();
     m_globalRouter->pushScreen(PageNames::TaskChains);
 }
+
+void TaskDetailsViewModel::forgetSignedInData()
+{
+    m_task = boost::none;
+    m_outputTrack.clear();
+    m_outputTrackExecutionId = -1;
+    m_isTaskReservedLiveData = false;
+    emit outputTrackSizeChanged();
+}

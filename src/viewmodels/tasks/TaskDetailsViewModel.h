@@ -36,6 +36,8 @@ public:
                          QObject *parent = nullptr);
 
     Q_INVOKABLE void loadTaskFromTaskModel();
+    /** The sign-in session changed: no task or track of the previous session stays. */
+    void forgetSignedInData();
     Q_INVOKABLE bool isTaskReservedLiveData() const;
     Q_INVOKABLE bool isExecuted() const;
     Q_INVOKABLE void onClickedExecuteButton(bool isRestoreFromBackup);

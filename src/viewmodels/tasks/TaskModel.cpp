@@ -900,3 +900,13 @@ QString TaskModel::displayName(const ServerAcceptanceFileData &file)
     const QString name = file.name.isEmpty() ? lastUrlSegment(file.url) : file.name;
     return QUrl::fromPercentEncoding(name.toUtf8());
 }
+
+void TaskModel::forgetSignedInData()
+{
+    m_task = boost::none;
+    m_rejectionReasons.clear();
+    m_documents.clear();
+    m_vksFiles.clear();
+    m_buttonTasks.clear();
+    m_knm = false;
+}

@@ -125,6 +125,8 @@ public:
     Q_INVOKABLE QString taskLink() const;
 
     boost::optional<TaskItem> currentTask() const { return m_task; }
+    /** The sign-in session changed: no task, reason, document or file of the previous session stays. */
+    void forgetSignedInData();
     /** Replaces the selected task; the file lists stay as they are. */
     void setCurrentTask(const boost::optional<TaskItem> &task);
     /** The stored rows of the selected task's execution; false, and the list untouched, without a task. */

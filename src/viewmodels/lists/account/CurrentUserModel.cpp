@@ -234,6 +234,14 @@ void CurrentUserModel::stopRecordingsForSignOut()
         m_recordings->stopRecordingsForSignOut();
 }
 
+void CurrentUserModel::forgetSignedInData()
+{
+    m_profile = ProfileData();
+    m_schema = ProfileSchema();
+    m_organizationUpdateInProgress = false;
+    setDefaultData(true);
+}
+
 void CurrentUserModel::logout()
 {
     stopRecordingsForSignOut();

@@ -73,6 +73,8 @@ public:
      * and nothing is taken for it afterwards. The first step of every road that ends a sign-in.
      */
     void stopRecordingsForSignOut();
+    /** The sign-in session changed: the page shows nothing of the profile it held. */
+    void forgetSignedInData();
     void setUserAvatar(const QString &userAvatar);
     void setHomeAddressText(const QString &text);
     void setHomeLatitude(double latitude);

@@ -13,19 +13,10 @@
 #include "interactors/conference/VKSInteractor.h"
 #include "interactors/filters/FiltersInteractor.h"
 #include "interactors/progress/TaskProgressInteractor.h"
-#include "interactors/support/SupportInteractor.h"
-#include "viewmodels/lists/NotificationsFilterModel.h"
 #include "viewmodels/lists/NotificationsModel.h"
-#include "viewmodels/lists/SupportIssueViewModel.h"
-#include "viewmodels/lists/SupportListModel.h"
-#include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListModel.h"
-#include "viewmodels/lists/TasksFilterModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/lists/account/DailyTrackModel.h"
-#include "viewmodels/progress/InjunctionModel.h"
-#include "viewmodels/progress/InjunctionsListModel.h"
-#include "viewmodels/progress/ViolationModel.h"
 #include "viewmodels/tasks/SystemModel.h"
 
 #include <QDateTime>
@@ -43,16 +34,11 @@ constexpr qint64 staleReadyMarkMs = 172800000;
 LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInteractor *networkStateInteractor,
                                ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                                VKSInteractor *vksInteractor, GlobalRouter *router,
-                               InfoConnectionsModel *infoConnectionsModel, TasksFilterModel *tasksFilterModel,
-                               TaskByMarkerFiltersModel *taskByMarkerFiltersModel, SystemModel *systemModel,
+                               InfoConnectionsModel *infoConnectionsModel, SystemModel *systemModel,
                                TaskListModel *taskListModel,
                                LatestVersionInfoViewModel *latestVersionInfoViewModel,
                                FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
-                               NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
-                               InjunctionsListModel *injunctionsListModel, InjunctionModel *injunctionModel,
-                               ViolationModel *violationModel, SupportInteractor *supportInteractor,
-                               SupportListModel *supportListModel, SupportIssueViewModel *supportIssueViewModel,
-                               QObject *parent)
+                               DailyTrackModel *dailyTrackModel, QObject *parent)
     : QObject(parent)
     , m_loginInteractor(loginInteractor)
     , m_networkStateInteractor(networkStateInteractor)
@@ -61,21 +47,12 @@ LoginViewModel::LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInt
     , m_vksInteractor(vksInteractor)
     , m_router(router)
     , m_infoConnectionsModel(infoConnectionsModel)
-    , m_tasksFilterModel(tasksFilterModel)
-    , m_taskByMarkerFiltersModel(taskByMarkerFiltersModel)
     , m_systemModel(systemModel)
     , m_taskListModel(taskListModel)
     , m_latestVersionInfoViewModel(latestVersionInfoViewModel)
     , m_filtersInteractor(filtersInteractor)
     , m_notificationsModel(notificationsModel)
-    , m_notificationsFilterModel(notificationsFilterModel)
     , m_dailyTrackModel(dailyTrackModel)
-    , m_injunctionsListModel(injunctionsListModel)
-    , m_injunctionModel(injunctionModel)
-    , m_violationModel(violationModel)
-    , m_supportInteractor(supportInteractor)
-    , m_supportListModel(supportListModel)
-    , m_supportIssueViewModel(supportIssueViewModel)
 {
     // The page that replaces this one sets its own steps; until then, a page gone does nothing.
     const QPointer<LoginViewModel> self(this);
@@ -325,12 +302,8 @@ void LoginViewModel::onProfileError(const QString &message)
 
 void LoginViewModel::removePreviousUserData()
 {
+    // The saved choices go; the pages forgot theirs when the session changed and write nothing back.
     m_filtersInteractor->clearFilters();
-    m_tasksFilterModel->resetToDefaults();
-    m_notificationsFilterModel->setNotificationFilter(QString());
-    m_notificationsFilterModel->resetFilterModels();
-    m_taskByMarkerFiltersModel->setTaskFilter(QString());
-    m_taskByMarkerFiltersModel->resetFilterModels();
     m_systemModel->removeDb();
     m_systemModel->removeMedia();
 }
@@ -339,14 +312,6 @@ void LoginViewModel::showSignedInUserData()
 {
     m_taskListModel->clearUnallocatedTasks();
     m_systemModel->createDb();
-    m_taskListModel->clearModel();
-    m_notificationsModel->clearForAnotherUser();
-    m_injunctionsListModel->clear();
-    m_injunctionModel->clear();
-    m_violationModel->clear();
-    m_supportInteractor->clear();
-    m_supportListModel->clear();
-    m_supportIssueViewModel->clear();
     emit previousUserDataRemoved();
 }
 

@@ -10,30 +10,22 @@ class DailyTrackModel;
 class FiltersInteractor;
 class GlobalRouter;
 class InfoConnectionsModel;
-class InjunctionModel;
-class InjunctionsListModel;
 class LatestVersionInfoViewModel;
 class LoginInteractor;
 class NetworkStateInteractor;
-class NotificationsFilterModel;
 class NotificationsModel;
 class ProfileInteractor;
-class SupportInteractor;
 class SystemModel;
-class SupportIssueViewModel;
-class SupportListModel;
-class TaskByMarkerFiltersModel;
 class TaskListModel;
 class TaskProgressInteractor;
-class TasksFilterModel;
-class ViolationModel;
 class VKSInteractor;
 
 /**
  * The sign-in page, its server chooser and the start-up decision whether signing in is needed. After
  * every successful sign-in it runs one fixed sequence, and for a user other than the stored one it
- * first empties what the previous user left behind: what that user has not sent is set aside under
- * that account, and comes back at its next sign-in.
+ * first replaces what the previous user left behind: what that user has not sent is set aside under
+ * that account, and comes back at its next sign-in. The other pages forget what they hold on their
+ * own, following the sign-in session.
  */
 class LoginViewModel : public QObject
 {
@@ -45,14 +37,9 @@ public:
     LoginViewModel(LoginInteractor *loginInteractor, NetworkStateInteractor *networkStateInteractor,
                    ProfileInteractor *profileInteractor, TaskProgressInteractor *taskProgressInteractor,
                    VKSInteractor *vksInteractor, GlobalRouter *router, InfoConnectionsModel *infoConnectionsModel,
-                   TasksFilterModel *tasksFilterModel, TaskByMarkerFiltersModel *taskByMarkerFiltersModel,
                    SystemModel *systemModel, TaskListModel *taskListModel, LatestVersionInfoViewModel *latestVersionInfoViewModel,
                    FiltersInteractor *filtersInteractor, NotificationsModel *notificationsModel,
-                   NotificationsFilterModel *notificationsFilterModel, DailyTrackModel *dailyTrackModel,
-                   InjunctionsListModel *injunctionsListModel,
-                   InjunctionModel *injunctionModel, ViolationModel *violationModel,
-                   SupportInteractor *supportInteractor, SupportListModel *supportListModel,
-                   SupportIssueViewModel *supportIssueViewModel, QObject *parent = nullptr);
+                   DailyTrackModel *dailyTrackModel, QObject *parent = nullptr);
     ~LoginViewModel() override;
 
     bool showExtendedLogin() const { return m_showExtendedLogin; }
@@ -79,7 +66,10 @@ public:
 
 signals:
     void loggedIn();
-    /** The previous user's data is gone for another user's: what this model does not hold empties on it. */
+    /**
+     * The previous user's data is gone for another user's, which is in place: what a page read from the previous
+     * data since the sign-in session changed goes on it.
+     */
     void previousUserDataRemoved();
     void errorLogin(QString errorMessage);
     void loggedInSuccessful();
@@ -118,9 +108,9 @@ private:
     void onProfileLoaded();
     void onProfileSchemaLoaded();
     void onProfileError(const QString &message);
-    /** The previous user's filters, database and media go; the switch has set aside what was unsent. */
+    /** The previous user's saved filters, database and media go; the switch has set aside what was unsent. */
     void removePreviousUserData();
-    /** The signed-in user's data is in place: the database opens, and the lists and screens empty. */
+    /** The signed-in user's data is in place: the database opens, and previousUserDataRemoved tells the pages. */
     void showSignedInUserData();
     /**
      * The sign-in, taken back because the previous user's data could not be set aside, is told. The busy
@@ -140,22 +130,13 @@ private:
     VKSInteractor *m_vksInteractor;
     GlobalRouter *m_router;
     InfoConnectionsModel *m_infoConnectionsModel;
-    TasksFilterModel *m_tasksFilterModel;
-    TaskByMarkerFiltersModel *m_taskByMarkerFiltersModel;
     SystemModel *m_systemModel;
     TaskListModel *m_taskListModel;
     LatestVersionInfoViewModel *m_latestVersionInfoViewModel;
     FiltersInteractor *m_filtersInteractor;
     NotificationsModel *m_notificationsModel;
-    NotificationsFilterModel *m_notificationsFilterModel;
     DailyTrackModel *m_dailyTrackModel;
     CurrentUserModel *m_signInEnd = nullptr;
-    InjunctionsListModel *m_injunctionsListModel;
-    InjunctionModel *m_injunctionModel;
-    ViolationModel *m_violationModel;
-    SupportInteractor *m_supportInteractor;
-    SupportListModel *m_supportListModel;
-    SupportIssueViewModel *m_supportIssueViewModel;
 
     QString m_login;
     QString m_password;

@@ -116,6 +116,14 @@ void ActivityConference::checkVksConnection()
         });
 }
 
+void ActivityConference::forget()
+{
+    m_roomId.clear();
+    m_roomName.clear();
+    m_roomPin.clear();
+    m_scheduleCopy = 0;
+}
+
 void ActivityConference::stopCheckVksConnection()
 {
     if (m_vksInteractor)

@@ -43,6 +43,8 @@ public:
     /** Makes the room (an inspector) or joins it (a control person); createdRoomVaskVks once it is known. */
     void startVks(qlonglong connectionQuality);
     void closeRoomVaskVKS();
+    /** No room made or joined stays. */
+    void forget();
     void sendVksVideoRecordEmail(QString email);
 
     QString roomId() const { return m_roomId; }

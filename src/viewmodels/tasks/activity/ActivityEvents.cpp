@@ -110,6 +110,14 @@ void ActivityEvents::setActivityEvents(const boost::optional<ServerActivityEvent
     }
 }
 
+void ActivityEvents::forget()
+{
+    setActivityEvents(boost::none);
+    m_eventTasks = boost::none;
+    m_selectedEventTaskId = boost::none;
+    emit activityEventListChanged();
+}
+
 bool ActivityEvents::isActivityEventsExists() const
 {
     return m_events.has_value();

@@ -35,6 +35,8 @@ public:
                    QObject *parent = nullptr);
 
     void loadActivityEvents(const std::function<void()> &onDone);
+    /** No event, event's tasks or selected event stays. */
+    void forget();
     void refreshActivityEvents();
     bool isActivityEventsExists() const;
     bool isEventExists() const;

@@ -40,6 +40,14 @@ ActivityJournals::ActivityJournals(const ActivityCard &card, InfoConnectionsMode
 {
 }
 
+void ActivityJournals::forget()
+{
+    m_videos.clear();
+    m_journals.clear();
+    m_journalToSign = -1;
+    m_signers.clear();
+}
+
 void ActivityJournals::selectMedia()
 {
     m_videos.clear();

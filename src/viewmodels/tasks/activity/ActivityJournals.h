@@ -32,6 +32,8 @@ public:
 
     /** Takes the videos and journals of the activity just selected; a video's subtitles are fetched. */
     void selectMedia();
+    /** No video, journal, journal chosen for signing or signer stays. */
+    void forget();
 
     int documentsCount() const;
     QString documentName(int index) const;
