@@ -433,7 +433,7 @@ private slots:
         // The next queue run, for a signed-in inspector, sends them.
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u"))));
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/images"), 200,
-                                  R"({"id":900,"url":"https://files.example/900","size":12})");
+                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/answers"), 200,
                                   R"({"success":true})");
         QSignalSpy hidden(&fixture.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
