@@ -2,6 +2,7 @@
 
 #include "interactors/LoginInteractor.h"
 #include "storage/database/AccountDataShelf.h"
+#include "storage/database/UnsentWorkGate.h"
 
 #include <QDebug>
 
@@ -27,7 +28,7 @@ AccountSwitchInteractor::AccountSwitchInteractor(LoginInteractor *login, QObject
 bool AccountSwitchInteractor::setAsidePrevious(QString *reason)
 {
     emit stepReached(Step::Begun);
-    const UnsentWork work = AccountDataShelf::unsentWork();
+    const UnsentWork work = UnsentWorkGate::beforeAccountLeaves();
     if (work.any()) {
         // The key the switch was recorded under, so that a start after a kill finds what was set aside.
         const boost::optional<AccountSwitch> under = m_login->accountSwitch();

@@ -1691,8 +1691,9 @@ private slots:
         fixture.acceptPhotos(6);
         fixture.accept(6);
         fixture.openOwnTask();
-        // A refresh of the lists took its task row away.
-        QVERIFY(fixture.tasks->deleteTasks(fixture.tasks->getTasksByExecutionId(6)));
+        // A refresh of an older release took its task row away (refreshes now keep it).
+        QSqlQuery removed;
+        QVERIFY(removed.exec(QStringLiteral("DELETE FROM taskdbitem WHERE executionId = 6")));
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
         for (int run = 1; run <= 2; ++run) {
@@ -1762,7 +1763,9 @@ private slots:
         fixture.storeReady(6);
         fixture.accept(6);
         fixture.openOwnTask();
-        QVERIFY(fixture.tasks->deleteTasks(fixture.tasks->getTasksByExecutionId(6)));
+        // Taken away by a refresh of an older release.
+        QSqlQuery removed;
+        QVERIFY(removed.exec(QStringLiteral("DELETE FROM taskdbitem WHERE executionId = 6")));
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);

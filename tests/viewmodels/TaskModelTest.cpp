@@ -8,6 +8,7 @@
 
 #include "engine/answers/text/StringAnswer.h"
 #include "model/account/AgentDataHeader.h"
+#include "storage/database/UnsentWorkGate.h"
 
 #include <QDir>
 #include <QFile>
@@ -381,7 +382,12 @@ private slots:
         QCOMPARE(fixture.messages(), QStringList());
     }
 
-    void aCancelledTaskTakesItsQueuedSendWithIt()
+    /**
+     * A task whose answers wait in the queue is not given back: the server would drop the task and, with it,
+     * what the inspector wrote. The cancellation is not sent, the inspector is told why, and the queue sends
+     * the answers as before.
+     */
+    void aTaskWithAQueuedSendIsNotGivenBack()
     {
         TaskCardFixture fixture;
         TaskItem task = storedTask(42);
@@ -409,29 +415,31 @@ private slots:
         QVERIFY(fixture.progressInteractor.updateExecutionState(42, true));
 
         fixture.server().setReply(QStringLiteral("PUT"), cancelPath, 200, R"({"actor_id":7})");
-        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), 200,
-                                  R"({"executions_available":[],"executions_assigned":[]})");
-        fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/filters"), 200,
-                                  R"({"filters":[],"global_filters":[]})");
         loadReasons(fixture);
         QSignalSpy cancelled(&fixture.taskModel, &TaskModel::taskCancelledSuccessfully);
         invoke(&fixture.taskModel, "onCancelTaskButtonClicked", {QString(), 0});
-        QVERIFY(cancelled.wait());
         QTRY_VERIFY(fixture.busyBalanced());
+        QCOMPARE(cancelled.count(), 0);
+        QVERIFY(fixture.requests(QStringLiteral("PUT"), cancelPath).isEmpty());
+        QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::rejectionWithUnsentText()});
 
-        QVERIFY(fixture.storage()->getExecutionsReadyToSend().isEmpty());
-        for (const AnsweredComponentData &answer : fixture.storage()->getExecutionAnswers(42).components)
-            QVERIFY(answer.stringAnswer != QStringLiteral("before the cancel"));
-        QVERIFY(fixture.storage()->getFileAttachments(42).isEmpty());
-        QVERIFY(!QFileInfo::exists(photo));
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(42).size(), 1);
+        QCOMPARE(fixture.storage()->getExecutionsReadyToSend().size(), 1);
+        QCOMPARE(fixture.storage()->getAnsweredComponent(42, 1, 0, 11).value(0).stringAnswer,
+                 QStringLiteral("before the cancel"));
+        QCOMPARE(fixture.storage()->getFileAttachments(42).size(), 1);
+        QVERIFY(QFileInfo::exists(photo));
 
-        // The next queue run, which runs for a signed-in inspector, has nothing of the task to send or to tell about.
+        // The next queue run, for a signed-in inspector, sends them.
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("u"))));
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/images"), 200,
+                                  "{\"id\":900,\"url\":\"https://files.example/900\",\"size\":12}");
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/answers"), 200,
+                                  R"({"success":true})");
         QSignalSpy hidden(&fixture.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.progressModel.restartBackgroundSending();
         QTRY_COMPARE(hidden.count(), 1);
-        QCOMPARE(fixture.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/answers")).size(), 0);
-        QCOMPARE(fixture.messages(), QStringList());
+        QCOMPARE(fixture.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/answers")).size(), 1);
     }
 
     void aFormWithoutAStoredRowSelectsNothing()

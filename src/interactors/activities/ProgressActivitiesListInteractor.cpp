@@ -2,6 +2,7 @@
 
 #include "interactors/tasks/TaskDetailsInteractor.h"
 #include "network/ApiRepository.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QDebug>
@@ -143,6 +144,27 @@ void ProgressActivitiesListInteractor::getDocumentFile(
     int id, const std::function<void(const ServerDocumentFileJournalData &)> &success, const ErrorCallback &error)
 {
     m_apiRepository->getDocumentFile(id, success, error);
+}
+
+QList<int> ProgressActivitiesListInteractor::eventStepsHoldingUnsent(const QString &eventId,
+                                                                    const QString &eventExecutionId,
+                                                                    VaskEventTasksData held)
+{
+    // A step opened since the page loaded it has its execution stored now.
+    loadStoredEventTasks(held);
+    VaskEventTasksData saved;
+    loadEventTaskIds(eventId, eventExecutionId, saved);
+    QList<int> ids;
+    for (const VaskEventTasksData *event : {&held, &saved}) {
+        for (const QList<VaskReserveData> *steps : {&event->documents, &event->entities, &event->xsdTabs,
+                                                    &event->checkLists}) {
+            for (const VaskReserveData &step : *steps) {
+                if (step.executionId != 0)
+                    ids.append(step.executionId);
+            }
+        }
+    }
+    return UnsentWorkGate::holdingUnsent(ids);
 }
 
 void ProgressActivitiesListInteractor::competeEvent(int activityTypeId, const QString &appealId,

@@ -68,6 +68,12 @@ public:
                              const ErrorCallback &error);
     void getDocumentFile(int id, const std::function<void(const ServerDocumentFileJournalData &)> &success,
                          const ErrorCallback &error);
+    /**
+     * The executions of the event's steps, those held by the page and those saved for offline work, that
+     * hold work the server has not taken: while any does, the event is not to be completed.
+     */
+    QList<int> eventStepsHoldingUnsent(const QString &eventId, const QString &eventExecutionId,
+                                       VaskEventTasksData held);
     void competeEvent(int activityTypeId, const QString &appealId, const QString &eventId,
                       const std::function<void()> &success, const ErrorCallback &error);
     void completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success,

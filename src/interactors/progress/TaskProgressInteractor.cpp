@@ -16,6 +16,7 @@
 #include "interactors/progress/TrackRecordings.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/database/UnsentExecutions.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/repositories/TaskRepository.h"
@@ -545,7 +546,7 @@ void TaskProgressInteractor::notifyVksAnswerChanged(const ComponentIdItem &key, 
 bool TaskProgressInteractor::markTasksExecuted(int executionId)
 {
     // Moved to the executed list, the answers would no longer be offered for sending nor kept at a sign-out.
-    if (UnsentExecutions::holdsUnsent(executionId)) {
+    if (!UnsentWorkGate::mayClose(executionId)) {
         qInfo() << "Execution" << executionId << "completed elsewhere holds unsent answers: its tasks stay";
         return false;
     }

@@ -4,6 +4,7 @@
 #include "device/position/GeoManager.h"
 #include "interactors/filters/FilterRepository.h"
 #include "network/ApiRepository.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -53,17 +54,21 @@ void ProgressTasksListInteractor::loadTasksFromApi(double latitude, double longi
 
 void ProgressTasksListInteractor::proceedNewLocations(double latitude, double longitude, double zoom,
                                                       const std::function<void()> &success,
-                                                      const ErrorCallback &error)
+                                                      const ErrorCallback &error,
+                                                      const std::function<void(const QString &)> &told)
 {
     loadTasksFromApi(
         latitude, longitude, zoom,
-        [this, latitude, longitude, zoom, success, error](const MarkersDataItem &markers) {
+        [this, latitude, longitude, zoom, success, error, told](const MarkersDataItem &markers) {
+            m_keptUnlisted.clear();
             if (!storeMarkers(markers, latitude, longitude, zoom)) {
                 if (error)
                     error(QCoreApplication::translate("ProgressTasksListInteractor",
                                                       "Список заданий не сохранён на устройстве"));
                 return;
             }
+            if (!m_keptUnlisted.isEmpty() && told)
+                told(UnsentWorkGate::unlistedWithUnsentText());
             if (success)
                 success();
         },
@@ -71,13 +76,14 @@ void ProgressTasksListInteractor::proceedNewLocations(double latitude, double lo
 }
 
 void ProgressTasksListInteractor::proceedCurrentLocation(const std::function<void()> &success,
-                                                         const ErrorCallback &error)
+                                                         const ErrorCallback &error,
+                                                         const std::function<void(const QString &)> &told)
 {
     double latitude = 0.0;
     double longitude = 0.0;
     double zoom = 0.0;
     std::tie(latitude, longitude, zoom) = m_settings->location();
-    proceedNewLocations(latitude, longitude, zoom, success, error);
+    proceedNewLocations(latitude, longitude, zoom, success, error, told);
 }
 
 void ProgressTasksListInteractor::clearNewTasks()
@@ -144,5 +150,6 @@ bool ProgressTasksListInteractor::mergeAssignedTasks(const MarkersDataItem &mark
 
     if (!m_taskRepository->saveTasks(toSave))
         return false;
-    return toDelete.isEmpty() || m_taskRepository->removeTasks(toDelete);
+    // One whose answers are on the phone only stays where the inspector works on it, and is told.
+    return toDelete.isEmpty() || m_taskRepository->removeTasks(toDelete, &m_keptUnlisted);
 }

@@ -33,11 +33,16 @@ public:
                                   const std::function<void(const MarkersDataItem &)> &success,
                                   const ErrorCallback &error);
 
-    /** On success the position is kept as the last map position; on failure nothing changes. */
+    /**
+     * On success the position is kept as the last map position; on failure nothing changes. told, before
+     * success, receives what the inspector is to read of a stored task the reply no longer lists that stays
+     * because its answers are on the phone only.
+     */
     void proceedNewLocations(double latitude, double longitude, double zoom, const std::function<void()> &success,
-                             const ErrorCallback &error);
+                             const ErrorCallback &error, const std::function<void(const QString &)> &told = {});
     /** Again at the last map position (a fixed place in Moscow at zoom 1 before the first request). */
-    void proceedCurrentLocation(const std::function<void()> &success, const ErrorCallback &error);
+    void proceedCurrentLocation(const std::function<void()> &success, const ErrorCallback &error,
+                                const std::function<void(const QString &)> &told = {});
 
     void clearNewTasks();
     QList<FilterItem> getFiltersFromDb();
@@ -46,6 +51,7 @@ private:
     /** False when the tasks of the reply were not stored. */
     [[nodiscard]] bool storeMarkers(MarkersDataItem markers, double latitude, double longitude, double zoom);
     [[nodiscard]] bool replaceNewTasks(const MarkersDataItem &markers);
+    /** Fills m_keptUnlisted with the stored tasks it would have dropped that hold unsent work. */
     [[nodiscard]] bool mergeAssignedTasks(const MarkersDataItem &markers);
 
     ApiRepository *m_apiRepository;
@@ -53,4 +59,6 @@ private:
     TaskRepository *m_taskRepository;
     SettingsStore *m_settings;
     GeoManager *m_geoManager;
+    /** The tasks the last merge kept although the reply no longer lists them. */
+    QList<TaskItem> m_keptUnlisted;
 };

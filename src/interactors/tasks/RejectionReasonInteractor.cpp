@@ -1,6 +1,7 @@
 #include "RejectionReasonInteractor.h"
 
 #include "network/ApiRepository.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/TaskRepository.h"
@@ -17,6 +18,9 @@ RejectionReasonInteractor::RejectionReasonInteractor(ApiRepository *apiRepositor
 
 void RejectionReasonInteractor::dropExecutionProgress(int executionId)
 {
+    // Written since the cancellation went out: nothing of it goes.
+    if (!UnsentWorkGate::mayClose(executionId))
+        return;
     if (m_storage) {
         if (!m_storage->setExecutionReadyToSend(executionId, false))
             qWarning() << "Rejected execution" << executionId << "stays marked: the queue offers it once more";
@@ -47,6 +51,13 @@ void RejectionReasonInteractor::getRejectionReasons(
 void RejectionReasonInteractor::cancelTask(int executionId, const QString &comment, int reasonId,
                                            const std::function<void()> &onOk, const ErrorCallback &onError)
 {
+    // Given back, the task would take with it answers the server never had: it is not given back yet.
+    if (!UnsentWorkGate::mayClose(executionId)) {
+        qInfo() << "Task" << executionId << "holds unsent answers: its cancellation is not sent";
+        if (onError)
+            onError(UnsentWorkGate::rejectionWithUnsentText());
+        return;
+    }
     TaskRepository *taskRepository = m_taskRepository;
     m_apiRepository->cancelAssignedTask(
         executionId, comment, reasonId,

@@ -14,6 +14,7 @@
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/UnsentExecutions.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
@@ -528,7 +529,7 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
     // Opened again, a submission keeps what the server says of it: a draft goes on as a draft, and one
     // holding answers the server has not taken is not moved among the sent ones.
     if (executed && !draftStatuses.contains(reply.execution.status.trimmed(), Qt::CaseInsensitive)
-        && !UnsentExecutions::holdsUnsent(executionId))
+        && UnsentWorkGate::mayClose(executionId))
         task.type = QStringLiteral("executed");
     if (!m_tasks->saveTask(task)) {
         error(taskNotSavedText(reply.execution.sId));

@@ -5,6 +5,7 @@
 #include "model/tasks/MarkersDataItem.h"
 #include "network/ApiRepository.h"
 #include "storage/database/UnsentExecutions.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QCoreApplication>
@@ -37,12 +38,15 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     // inspector works on it, and its answers stay to be sent and kept at a sign-out.
                     QList<TaskItem> tasks;
                     bool keptUnsent = false;
-                    const boost::optional<QSet<int>> unsent = UnsentExecutions::executionIds();
-                    for (const TaskItem &task : markers.executedTasks()) {
-                        // Unreadable, every stored task is taken for one holding unsent work: nothing is lost.
-                        const bool holdsUnsent = unsent ? unsent->contains(task.executionId)
-                                                        : !taskRepository->getTasksByExecutionId(task.executionId).isEmpty();
-                        if (task.executionId > 0 && holdsUnsent) {
+                    const QList<TaskItem> executed = markers.executedTasks();
+                    QList<int> ids;
+                    for (const TaskItem &task : executed) {
+                        if (task.executionId > 0)
+                            ids.append(task.executionId);
+                    }
+                    const QList<int> holding = UnsentWorkGate::holdingUnsent(ids);
+                    for (const TaskItem &task : executed) {
+                        if (holding.contains(task.executionId)) {
                             qInfo() << "Task" << task.executionId << "closed on the server holds unsent answers";
                             keptUnsent = true;
                             continue;

@@ -3,6 +3,9 @@
 #include "common/constants/TaskKinds.h"
 #include "storage/dao/TaskRecordMappers.h"
 #include "storage/database/DatabaseManager.h"
+#include "storage/database/UnsentWorkGate.h"
+
+#include <QSet>
 
 TaskRepository::TaskRepository(DatabaseManager *database) : m_database(database) {}
 
@@ -114,20 +117,22 @@ bool TaskRepository::markTaskInProgress(int executionId)
     return stored;
 }
 
-bool TaskRepository::deleteTasks(const QList<TaskItem> &tasks)
+bool TaskRepository::deleteTasks(const QList<TaskItem> &tasks, QList<TaskItem> *kept)
 {
-    if (tasks.isEmpty())
+    const QList<TaskItem> going = UnsentWorkGate::removable(tasks, kept);
+    if (going.isEmpty())
         return true;
     QList<int> ids;
-    for (const TaskItem &task : tasks)
+    for (const TaskItem &task : going)
         ids.append(task.executionId);
     return m_database->taskDao()->deleteTasksByIds(ids);
 }
 
-bool TaskRepository::removeTasks(const QList<TaskItem> &tasks)
+bool TaskRepository::removeTasks(const QList<TaskItem> &tasks, QList<TaskItem> *kept)
 {
+    const QList<TaskItem> going = UnsentWorkGate::removable(tasks, kept);
     QList<int> ids;
-    for (const TaskItem &task : tasks)
+    for (const TaskItem &task : going)
         ids.append(task.executionId);
     for (int id : qAsConst(ids))
         m_unallocatedTasks.remove(id);
@@ -139,13 +144,39 @@ int TaskRepository::removeTaskFromCache(const TaskItem &task)
     return m_unallocatedTasks.remove(task.executionId);
 }
 
-bool TaskRepository::deleteTasksByTypes(const QStringList &types)
+bool TaskRepository::deleteTasksByTypes(const QStringList &types, QList<TaskItem> *kept)
 {
     if (types.isEmpty())
         return true;
-    const bool deleted = m_database->taskDao()->deleteTasksByTypes(types);
+    // Platform rows (with a server's string id) are never deleted by list type.
+    QList<TaskItem> candidates;
+    for (const TaskDbItem &row : m_database->taskDao()->tasksByTypes(types)) {
+        if (row.sExecutionId.isEmpty())
+            candidates.append(toTaskItem(row));
+    }
+    for (const TaskItem &task : qAsConst(m_unallocatedTasks)) {
+        if (types.contains(task.type))
+            candidates.append(task);
+    }
+    QList<TaskItem> held;
+    const QList<TaskItem> going = UnsentWorkGate::removable(candidates, &held);
+    if (kept)
+        *kept += held;
+    QSet<int> heldIds;
+    for (const TaskItem &task : qAsConst(held))
+        heldIds.insert(task.executionId);
+
+    bool deleted = true;
+    if (heldIds.isEmpty()) {
+        deleted = m_database->taskDao()->deleteTasksByTypes(types);
+    } else {
+        QList<int> ids;
+        for (const TaskItem &task : going)
+            ids.append(task.executionId);
+        deleted = ids.isEmpty() || m_database->taskDao()->deleteTasksByIds(ids);
+    }
     for (auto it = m_unallocatedTasks.begin(); it != m_unallocatedTasks.end();) {
-        if (types.contains(it->type))
+        if (types.contains(it->type) && !heldIds.contains(it.key()))
             it = m_unallocatedTasks.erase(it);
         else
             ++it;

@@ -40,13 +40,16 @@ public:
     /** Stores the task as "in_progress"; an in-memory copy stays as it was. False when not stored. */
     [[nodiscard]] bool markTaskInProgress(int executionId);
 
+    // Removals pass UnsentWorkGate: a task whose execution holds work the server has not taken stays, and
+    // goes to kept when asked. False only when a removal failed.
+
     /** From the database only. */
-    [[nodiscard]] bool deleteTasks(const QList<TaskItem> &tasks);
+    [[nodiscard]] bool deleteTasks(const QList<TaskItem> &tasks, QList<TaskItem> *kept = nullptr);
     /** From the database and from memory. */
-    [[nodiscard]] bool removeTasks(const QList<TaskItem> &tasks);
+    [[nodiscard]] bool removeTasks(const QList<TaskItem> &tasks, QList<TaskItem> *kept = nullptr);
     /** From memory only; gives the number of entries removed. */
     int removeTaskFromCache(const TaskItem &task);
-    [[nodiscard]] bool deleteTasksByTypes(const QStringList &types);
+    [[nodiscard]] bool deleteTasksByTypes(const QStringList &types, QList<TaskItem> *kept = nullptr);
 
     [[nodiscard]] bool saveTaskStates(const QMap<VertexKey, VertexState> &states);
     QMap<VertexKey, VertexState> getTaskStates();

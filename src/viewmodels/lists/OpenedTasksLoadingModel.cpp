@@ -48,6 +48,10 @@ void OpenedTasksLoadingModel::refresh(double latitude, double longitude, double 
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
             emit self->onRefreshError(message);
+        },
+        [self](const QString &kept) {
+            if (self)
+                self->m_infoConnectionsModel->showWarningMessageUi(kept);
         });
 }
 

@@ -41,6 +41,10 @@ void TaskListModel::loadTasks()
                 return;
             self->infoConnectionsModel()->hideBusyIndicatorUi();
             self->infoConnectionsModel()->showErrorMessageUi(message);
+        },
+        [self](const QString &kept) {
+            if (self)
+                self->infoConnectionsModel()->showWarningMessageUi(kept);
         });
 }
 

@@ -488,7 +488,8 @@ void TaskModel::onCancelTaskButtonClicked(const QString &commentary, int cancelI
                                               [info](const QString &message) {
                                                   info->hideBusyIndicatorUi();
                                                   info->showErrorMessageUi(message);
-                                              });
+                                              },
+                                              [info](const QString &kept) { info->showWarningMessageUi(kept); });
             if (self)
                 emit self->taskCancelledSuccessfully();
         },

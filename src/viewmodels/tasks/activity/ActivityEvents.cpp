@@ -6,6 +6,7 @@
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/activities/ProgressActivitiesListInteractor.h"
 #include "interactors/tasks/TaskDetailsInteractor.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/settings/SettingsStore.h"
 #include "viewmodels/progress/TaskProgressViewModel.h"
 #include "viewmodels/tasks/activity/ActivityCard.h"
@@ -325,10 +326,22 @@ void ActivityEvents::competeEvent()
 {
     if (!m_activity || !m_events)
         return;
-    m_infoConnectionsModel->showBusyIndicatorUi();
     const QString eventId = m_selectedEventTaskId
         ? *m_selectedEventTaskId
         : (m_taskProgressViewModel ? m_taskProgressViewModel->currentCheckListKey() : QString());
+    // Completed on the server, the event would close without what its steps hold on the phone only.
+    QString eventExecutionId;
+    for (const ServerEventTaskData &event : m_events->events.events) {
+        if (event.id == eventId)
+            eventExecutionId = event.executionId;
+    }
+    const QList<int> unsent = unsentSteps(eventId, eventExecutionId);
+    if (!unsent.isEmpty()) {
+        qInfo() << "Event" << eventId << "is not completed: its steps" << unsent << "hold unsent answers";
+        m_infoConnectionsModel->showErrorMessageUi(UnsentWorkGate::eventWithUnsentStepsText());
+        return;
+    }
+    m_infoConnectionsModel->showBusyIndicatorUi();
     QPointer<ActivityEvents> self(this);
     m_activitiesInteractor->competeEvent(
         m_activity->activityTypeId, m_events->events.appealId, eventId,
@@ -348,10 +361,31 @@ void ActivityEvents::competeEvent()
         });
 }
 
+QList<int> ActivityEvents::unsentSteps(const QString &eventId, const QString &eventExecutionId) const
+{
+    // The steps the page holds are those of the event opened.
+    const bool opened = m_selectedEventTaskId && *m_selectedEventTaskId == eventId && m_eventTasks;
+    return m_activitiesInteractor->eventStepsHoldingUnsent(eventId, eventExecutionId,
+                                                           opened ? *m_eventTasks : VaskEventTasksData());
+}
+
 void ActivityEvents::completeAction()
 {
     if (!m_activity)
         return;
+    // Completing the activity closes its events: not over a step whose answers are on the phone only.
+    QList<int> unsent;
+    if (m_events) {
+        for (const ServerEventTaskData &event : m_events->events.events)
+            unsent += unsentSteps(event.id, event.executionId);
+    }
+    if (m_eventTasks && m_selectedEventTaskId)
+        unsent += unsentSteps(*m_selectedEventTaskId, QString());
+    if (!unsent.isEmpty()) {
+        qInfo() << "Activity" << m_activity->id << "is not completed: steps" << unsent << "hold unsent answers";
+        m_infoConnectionsModel->showErrorMessageUi(UnsentWorkGate::activityWithUnsentStepsText());
+        return;
+    }
     m_infoConnectionsModel->showBusyIndicatorUi();
     const QString cardId = m_activity->id;
     QPointer<ActivityEvents> self(this);

@@ -77,6 +77,8 @@ private:
     void setActivityEvents(const boost::optional<ServerActivityEventsData> &events);
     void loadEventTasks(const QString &eventTaskId, const std::function<void()> &onDone);
     void pushEvent(const ServerEventTaskData &event);
+    /** The executions of the event's steps that hold work the server has not taken. */
+    QList<int> unsentSteps(const QString &eventId, const QString &eventExecutionId) const;
 
     const ActivityCard &m_card;
     const boost::optional<ServerActivityData> &m_activity;

@@ -1,0 +1,81 @@
+#include "UnsentWorkGate.h"
+
+#include "storage/database/UnsentExecutions.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSet>
+
+QList<TaskItem> UnsentWorkGate::removable(const QList<TaskItem> &tasks, QList<TaskItem> *kept)
+{
+    QList<int> ids;
+    for (const TaskItem &task : tasks)
+        ids.append(task.executionId);
+    const QList<int> holding = holdingUnsent(ids);
+    QList<TaskItem> going;
+    for (const TaskItem &task : tasks) {
+        if (holding.contains(task.executionId)) {
+            qInfo() << "Task" << task.executionId << "holds answers the server has not taken: it stays";
+            if (kept)
+                kept->append(task);
+        } else {
+            going.append(task);
+        }
+    }
+    return going;
+}
+
+bool UnsentWorkGate::mayClose(int executionId)
+{
+    return holdingUnsent({executionId}).isEmpty();
+}
+
+QList<int> UnsentWorkGate::holdingUnsent(const QList<int> &executionIds)
+{
+    QList<int> holding;
+    if (executionIds.isEmpty())
+        return holding;
+    // One read for the whole list; unreadable, every execution is taken to hold unsent work.
+    const boost::optional<QSet<int>> unsent = UnsentExecutions::executionIds();
+    if (!unsent)
+        qWarning() << "Unsent work could not be read: nothing is removed or completed";
+    for (int id : executionIds) {
+        if ((!unsent || unsent->contains(id)) && !holding.contains(id))
+            holding.append(id);
+    }
+    return holding;
+}
+
+UnsentWork UnsentWorkGate::beforeAccountLeaves()
+{
+    return AccountDataShelf::unsentWork();
+}
+
+QString UnsentWorkGate::unlistedWithUnsentText()
+{
+    return QCoreApplication::translate("UnsentWorkGate",
+                                       "Задание больше не числится за вами на сервере, но ваши ответы по нему не "
+                                       "отправлены. Они сохранены на телефоне, задание осталось в списке.");
+}
+
+QString UnsentWorkGate::eventWithUnsentStepsText()
+{
+    return QCoreApplication::translate("UnsentWorkGate",
+                                       "Событие не завершено: ответы по его шагам ещё не отправлены на сервер. Они "
+                                       "сохранены на телефоне; завершите событие, когда они будут отправлены.");
+}
+
+QString UnsentWorkGate::activityWithUnsentStepsText()
+{
+    return QCoreApplication::translate("UnsentWorkGate",
+                                       "Мероприятие не завершено: ответы по шагам его событий ещё не отправлены на "
+                                       "сервер. Они сохранены на телефоне; завершите мероприятие, когда они будут "
+                                       "отправлены.");
+}
+
+QString UnsentWorkGate::rejectionWithUnsentText()
+{
+    return QCoreApplication::translate("UnsentWorkGate",
+                                       "Отказ от задания не отправлен: ответы по нему ещё не отправлены на сервер. "
+                                       "Они сохранены на телефоне; откажитесь от задания после их отправки.");
+}

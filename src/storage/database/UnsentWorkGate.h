@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/tasks/TaskItem.h"
+#include "storage/database/AccountDataShelf.h"
+
+#include <QList>
+#include <QString>
+
+/**
+ * The one way through which a task or an execution leaves the phone, an execution is moved among the
+ * executed, and the server is told that an execution or an event is complete: each asks here whether the
+ * executions concerned hold work the server has not taken (`UnsentExecutions`), and what holds it stays.
+ * Where that cannot be read, everything counts as unsent. Reads the default connection.
+ */
+class UnsentWorkGate
+{
+public:
+    /** The tasks that may be removed; those whose execution holds unsent work go to kept, in order. */
+    static QList<TaskItem> removable(const QList<TaskItem> &tasks, QList<TaskItem> *kept = nullptr);
+
+    /** Whether the execution may be removed, completed or moved among the executed: it holds no unsent work. */
+    static bool mayClose(int executionId);
+
+    /** Of the executions (each once), those that hold unsent work; every one when that cannot be read. */
+    static QList<int> holdingUnsent(const QList<int> &executionIds);
+
+    /** What the open database holds unsent, asked before all of an account's data leaves the phone. */
+    static UnsentWork beforeAccountLeaves();
+
+    /** Told when a refresh keeps a task the server no longer lists because its answers are on the phone only. */
+    static QString unlistedWithUnsentText();
+    /** Told when an event is not completed because a step of it holds work not yet sent. */
+    static QString eventWithUnsentStepsText();
+    /** Told when an activity is not completed because a step of one of its events holds work not yet sent. */
+    static QString activityWithUnsentStepsText();
+    /** Told when a task is not given back because its answers are on the phone only. */
+    static QString rejectionWithUnsentText();
+};
