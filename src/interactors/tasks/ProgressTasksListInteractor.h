@@ -33,7 +33,10 @@ public:
                                   const std::function<void(const MarkersDataItem &)> &success,
                                   const ErrorCallback &error);
 
-    /** On success the position is kept as the last map position; on failure nothing changes. */
+    /**
+     * On success the position is kept as the last map position; on failure nothing changes. A reply that comes
+     * after a later call was made stores nothing and reports success: the later call brings the place's tasks.
+     */
     void proceedNewLocations(double latitude, double longitude, double zoom, const std::function<void()> &success,
                              const ErrorCallback &error);
     /** Again at the last map position (a fixed place in Moscow at zoom 1 before the first request). */
@@ -53,4 +56,6 @@ private:
     TaskRepository *m_taskRepository;
     SettingsStore *m_settings;
     GeoManager *m_geoManager;
+    // Numbers the refreshes asked for: only the answer to the last one is stored.
+    quint64 m_lastAsked = 0;
 };
