@@ -21,9 +21,11 @@ using namespace TaskDaoSql;
 namespace {
 
 /** Own rows only: platform rows (with an sExecutionId) are never deleted by list type. */
-const QString ordinaryTasksOfTypes =
-    QStringLiteral("SELECT task.executionId FROM taskdbitem task WHERE ") + ownTaskCondition
-    + QStringLiteral(" AND task.type IN (");
+QString ordinaryTasksOfTypes()
+{
+    return QStringLiteral("SELECT task.executionId FROM taskdbitem task WHERE ") + ownTaskCondition()
+           + QStringLiteral(" AND task.type IN (");
+}
 
 } // namespace
 
@@ -143,7 +145,7 @@ bool TaskDao::deleteTasksByTypes(const QStringList &types)
     };
     SqlTransaction transaction;
     for (const auto &[head, context] : deletions) {
-        if (!DaoQueries::execIn(head + ordinaryTasksOfTypes, closeSelect, ownTaskBinds(), words, context,
+        if (!DaoQueries::execIn(head + ordinaryTasksOfTypes(), closeSelect, ownTaskBinds(), words, context,
                                 deleteError))
             return false;
     }

@@ -14,9 +14,11 @@ const QString insertIntoError = QStringLiteral("INSERT INTO ERROR:");
 const QString selectError = QStringLiteral("SELECT ERROR:");
 const QString deleteError = QStringLiteral("DELETE ERROR:");
 
-const QString ownTaskCondition =
-    QStringLiteral("(task.sExecutionId IS NULL OR task.sExecutionId = '') "
-                   "AND COALESCE(task.taskSource, '') NOT IN (?, ?)");
+QString ownTaskCondition()
+{
+    return QStringLiteral("(task.sExecutionId IS NULL OR task.sExecutionId = '') "
+                          "AND COALESCE(task.taskSource, '') NOT IN (?, ?)");
+}
 
 QVariantList ownTaskBinds()
 {

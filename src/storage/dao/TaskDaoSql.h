@@ -27,7 +27,7 @@ extern const QString deleteError;
  * activity step is stored there too, with the platform's id and source, and belongs to its own pages only.
  * Its marks are bound with ownTaskBinds, in this order.
  */
-extern const QString ownTaskCondition;
+QString ownTaskCondition();
 QVariantList ownTaskBinds();
 
 /** Binds each value to the mark named as its column, in order; a missing value binds NULL. */

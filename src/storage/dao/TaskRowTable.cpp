@@ -330,7 +330,7 @@ QList<TaskDbItem> TaskRowTable::tasksByTypes(const QStringList &types)
 
     // The task lists, the map and the planning list show the inspector's own tasks.
     QList<TaskDbItem> rows;
-    DaoQueries::selectIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE ") + TaskDaoSql::ownTaskCondition
+    DaoQueries::selectIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE ") + TaskDaoSql::ownTaskCondition()
                              + QStringLiteral(" AND task.type IN ("),
                          TaskDaoSql::ownTaskBinds(), words,
                          QStringLiteral("Reading tasks from local DB"),
