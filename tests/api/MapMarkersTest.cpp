@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -65,7 +66,9 @@ private slots:
         QCOMPARE(marker.tasks.size(), group.tasks.size());
     }
 
-    void markersAreNumberedByTheirPlaceInTheirList()
+    // A marker is numbered after its place, not after its position in the reply: a task kept from an earlier
+    // reply stays under its own place's marker.
+    void markersAreNumberedByTheirPlace()
     {
         const MarkersDataItem markers = toMarkersDataItem(LocationsData::fromJson(object(R"({
             "executions_available": [
@@ -73,34 +76,44 @@ private slots:
                  "tasks": [{"execution_id": 1, "coord": [30, 40]}]},
                 {"id": 12, "coord": [10, 20], "tasks": [{"execution_id": 2, "coord": [30, 40]},
                                                         {"execution_id": 3}]}],
-            "executions_assigned": [{"id": 33, "coord": [5, 6], "tasks": [{"execution_id": 4}]}],
+            "executions_assigned": [{"id": 33, "coord": [5, 6], "tasks": [{"execution_id": 4}]},
+                                    {"id": 34, "coord": [1, 2], "tasks": [{"execution_id": 9}]}],
             "tests_available": [{"execution_id": 5, "coord": [7, 8]}],
             "tests_assigned": [{"execution_id": 6}],
             "buttons_available": [{"execution_id": 7}],
             "buttons_assigned": [{"execution_id": 8}]})")));
+        const int placeA = TaskItem::markerIdOfPlace({1, 2});
+        const int placeB = TaskItem::markerIdOfPlace({10, 20});
+        const int placeC = TaskItem::markerIdOfPlace({5, 6});
+        QCOMPARE((QSet<int>{placeA, placeB, placeC, TaskItem::markerIdOfPlace({7, 8})}).size(), 4);
+        QVERIFY(placeA >= 0 && placeB >= 0 && placeC >= 0);
 
         QCOMPARE(markers.availableMarkers.size(), 2);
         const MarkerItem &first = markers.availableMarkers[0];
-        QCOMPARE(first.id, 0);
+        QCOMPARE(first.id, placeA);
         QCOMPARE(first.coord, QVector<double>({1, 2}));
         QCOMPARE(first.name, QStringLiteral("A"));
         QCOMPARE(first.address, QStringLiteral("a"));
         QCOMPARE(first.marker, QStringLiteral("m"));
         QVERIFY(first.research);
-        QCOMPARE(markers.availableMarkers[1].id, 1);
-        QCOMPARE(valuesOf(markers.availableMarkers[1].tasks, &TaskItem::markerId), QList<int>({1, 1}));
+        QCOMPARE(markers.availableMarkers[1].id, placeB);
+        QCOMPARE(valuesOf(markers.availableMarkers[1].tasks, &TaskItem::markerId), QList<int>({placeB, placeB}));
         // A task inside a group stands at the group's place, not at its own.
         QCOMPARE(markers.availableMarkers[1].tasks[0].coord, QList<double>({10, 20}));
         QCOMPARE(markers.availableMarkers[1].tasks[1].coord, QList<double>({10, 20}));
 
-        QCOMPARE(markers.assignedMarkers.size(), 1);
-        QCOMPARE(markers.assignedMarkers[0].id, 0);
-        QCOMPARE(valuesOf(markers.assignedMarkers[0].tasks, &TaskItem::markerId), QList<int>({0}));
+        // The same place in the other list is the same marker; the lists' order changes nothing.
+        QCOMPARE(markers.assignedMarkers.size(), 2);
+        QCOMPARE(markers.assignedMarkers[0].id, placeC);
+        QCOMPARE(valuesOf(markers.assignedMarkers[0].tasks, &TaskItem::markerId), QList<int>({placeC}));
+        QCOMPARE(markers.assignedMarkers[1].id, placeA);
 
+        // A test with a place of its own stands under that place's marker; one without keeps marker 0.
         QCOMPARE(valuesOf(markers.availableTests, &TaskItem::executionId), QList<int>({5}));
         QCOMPARE(markers.availableTests[0].coord, QList<double>({7, 8}));
-        QCOMPARE(markers.availableTests[0].markerId, 0);
+        QCOMPARE(markers.availableTests[0].markerId, TaskItem::markerIdOfPlace({7, 8}));
         QCOMPARE(valuesOf(markers.assignedTests, &TaskItem::executionId), QList<int>({6}));
+        QCOMPARE(markers.assignedTests[0].markerId, 0);
         QCOMPARE(valuesOf(markers.availableButtons, &TaskItem::executionId), QList<int>({7}));
         QCOMPARE(valuesOf(markers.assignedButtons, &TaskItem::executionId), QList<int>({8}));
     }

@@ -250,6 +250,30 @@ private slots:
         QVERIFY(fixture.contextInteractor.chainManagerStack().isEmpty());
     }
 
+    // A notice submission or an activity step opened the way an own task opens is not sent to the address of an
+    // own execution, which does not know it (and a 404 there would end in the queue giving it up): its own page
+    // sends it.
+    void aPlatformFormOpenedAsAnOwnTaskIsNotSentAsOne_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("notice submission") << QStringLiteral("NOTICES");
+        QTest::newRow("activity step") << QStringLiteral("VASK_ACTIVITIES");
+    }
+
+    void aPlatformFormOpenedAsAnOwnTaskIsNotSentAsOne()
+    {
+        QFETCH(QString, source);
+        SendingFixture fixture;
+        fixture.storeReady(5, source);
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE(fixture.errors().size(), 1);
+        QVERIFY2(fixture.errors().first().contains(QStringLiteral("отправляется со своей страницы")),
+                 qPrintable(fixture.errors().first()));
+        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), answersPath(5)).size(), 0);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
     void offlineSendKeepsTheExecutionReadyToSend_data()
     {
         QTest::addColumn<bool>("open");

@@ -9,6 +9,7 @@
 #include "device/position/SimpleGeoTrackModel.h"
 #include "viewmodels/lists/MapMarkerModel.h"
 #include "viewmodels/lists/MapModel.h"
+#include "viewmodels/lists/OpenedTasksLoadingModel.h"
 #include "viewmodels/lists/TaskByMarkerFiltersModel.h"
 #include "viewmodels/lists/TaskListByMarkerModel.h"
 #include "viewmodels/lists/TaskListModel.h"
@@ -17,6 +18,7 @@
 #include "viewmodels/lists/filters/SingleChoiceButtonsFilterViewModel.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QStringListModel>
 #include <QTest>
 
@@ -173,6 +175,59 @@ private slots:
             markers.insert(ids.at(row).toInt(), qMakePair(counts.at(row).toInt(), latitudes.at(row).toDouble()));
         QCOMPARE(ids.size(), 4);
         QCOMPARE(markers, (QMap<int, QPair<int, double>>{{1, {2, 56.0}}, {2, {1, 57.0}}, {3, {3, 58.0}}, {7, {1, 62.0}}}));
+    }
+
+    // A task the server keeps visible (absent from the next reply), or one being worked on here, stays under the
+    // marker of its own place after a refresh whose places come in another order; each marker's list holds the
+    // tasks of its place only.
+    void aMarkerListsOnlyTheTasksOfItsPlace_data()
+    {
+        QTest::addColumn<bool>("inProgress");
+        QTest::newRow("kept visible by the server") << false;
+        QTest::newRow("being worked on here") << true;
+    }
+
+    void aMarkerListsOnlyTheTasksOfItsPlace()
+    {
+        QFETCH(bool, inProgress);
+        ListsFixture fixture(&m_database);
+        fixture.replyFilters(filterSetReply());
+        const auto place = [](double latitude, int executionId) {
+            return QJsonObject{{"id", 1},
+                               {"coord", QJsonArray{latitude, 37.0}},
+                               {"tasks", QJsonArray{QJsonObject{{"execution_id", executionId}}}}};
+        };
+        const auto reply = [](const QJsonArray &assigned) {
+            return QJsonDocument(QJsonObject{{"executions_available", QJsonArray()}, {"executions_assigned", assigned}})
+                .toJson();
+        };
+        OpenedTasksLoadingModel refresh(fixture.progress.get(), &fixture.mapPosition, &fixture.info);
+        QSignalSpy complete(&refresh, &OpenedTasksLoadingModel::onRefreshComplete);
+        fixture.replyTasks(reply({place(55.0, 1), place(56.0, 2)}));
+        invoke(&refresh, "refresh", {55.0, 37.0, 10.0, true});
+        QTRY_COMPARE(complete.count(), 1);
+        if (inProgress)
+            QVERIFY(fixture.tasks.markTaskInProgress(1));
+
+        QJsonArray second{place(57.0, 3), place(56.0, 2)};
+        if (inProgress)
+            second.append(place(55.0, 1));
+        fixture.replyTasks(reply(second));
+        invoke(&refresh, "refresh", {55.0, 37.0, 10.0, true});
+        QTRY_COMPARE(complete.count(), 2);
+
+        MapScreens screens(fixture);
+        invoke(&screens.markers, "updateMy");
+        QMap<double, QList<int>> byPlace;
+        for (int row = 0; row < screens.markers.rowCount(); ++row) {
+            screens.showMarker(role(&screens.markers, row, "markerId").toInt());
+            QList<int> listed;
+            for (const QVariant &id : column(&screens.markerList, "executionId"))
+                listed << id.toInt();
+            QCOMPARE(role(&screens.markers, row, "numberOfTasks").toInt(), listed.size());
+            byPlace.insert(role(&screens.markers, row, "latitude").toDouble(), listed);
+        }
+        QCOMPARE(byPlace, (QMap<double, QList<int>>{{55.0, {1}}, {56.0, {2}}, {57.0, {3}}}));
     }
 
     void markerLookupsOutsideTheList()

@@ -79,6 +79,47 @@ private slots:
         QCOMPARE(column(&model, "notificationId"), (QVariantList{10, 9, 8, 7, 5, 4}));
     }
 
+    // The next page asked while a reload is out waits for the reload's first page: the page asked next is the one
+    // after it, so no page of the history is skipped.
+    void aNextPageAskedDuringAReloadSkipsNoPage()
+    {
+        FakeConnman connman(QStringLiteral("online"));
+        NotificationsFixture fixture(&m_database);
+        QVERIFY(QTest::qWaitFor([&] { return fixture.networkState.isNetworkAvailable(); }, 5000));
+        NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
+        const auto page = [&fixture](const QList<int> &ids) {
+            QJsonArray items;
+            for (int id : ids)
+                items.append(notificationJson(id, fixture.daysAgo(1)));
+            TestHttpServer::Reply reply;
+            reply.body = QJsonDocument(QJsonObject{{"notifications", items},
+                                                   {"total_elements", 6},
+                                                   {"total_pages", 3},
+                                                   {"page", 0},
+                                                   {"unread_count", 0}})
+                             .toJson();
+            return reply;
+        };
+        const QString history = NotificationsFixture::historyPath;
+        fixture.server().setReply(QStringLiteral("GET"), history, page({10, 9}));
+        QVERIFY(fixture.load(model));
+
+        TestHttpServer::Reply reloaded = page({12, 11});
+        reloaded.held = true;
+        fixture.server().setNextReply(QStringLiteral("GET"), history, reloaded);
+        invoke(&model, "loadNotifications");
+        QTRY_COMPARE(fixture.historyQueries().size(), 2);
+        invoke(&model, "loadMore");
+        fixture.server().releaseHeld();
+        QTRY_COMPARE(column(&model, "notificationId"), (QVariantList{12, 11}));
+
+        QVERIFY(fixture.loadMore(model));
+        QCOMPARE(fixture.historyQueries(),
+                 (QStringList{"page=0&updated_from=0", "page=0&updated_from=0", "page=1&updated_from=0"}));
+        QCOMPARE(column(&model, "notificationId"), (QVariantList{12, 11, 10, 9}));
+        QCOMPARE(fixture.events.count("busy"), fixture.events.count("idle"));
+    }
+
     void emptyNextPageStillTakesPagingAndCount()
     {
         NotificationsFixture fixture(&m_database);

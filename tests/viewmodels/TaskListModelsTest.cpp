@@ -344,13 +344,14 @@ private slots:
 
         fixture.events.clear();
         invoke(&model, "refresh", {0.031, 0.0, 1.0});
+        QTRY_COMPARE(complete.count(), 1);
+        QCOMPARE(fixture.events, (QStringList{"busy", "idle", "complete"}));
+        // The place is the map's last one once its tasks are stored.
         QSettings stored(fixture.client.transport.settings.dir.filePath(QStringLiteral("user.ini")),
                          QSettings::IniFormat);
         stored.beginGroup(QStringLiteral("agent"));
         QCOMPARE(stored.value(QStringLiteral("latitude")).toDouble(), 0.031);
         QCOMPARE(stored.value(QStringLiteral("zoom")).toDouble(), 1.0);
-        QTRY_COMPARE(complete.count(), 1);
-        QCOMPARE(fixture.events, (QStringList{"busy", "idle", "complete"}));
         QCOMPARE(fixture.taskRequests(), 1);
 
         // Forced, the same place is asked for again.
@@ -370,6 +371,57 @@ private slots:
         QTRY_COMPARE(failed.count(), 1);
         QVERIFY(!failed.at(0).at(0).toString().isEmpty());
         QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
+    }
+
+    // Every step of the refresh that fails leaves the map's last place as it was, so that the map asks again at
+    // the place it stands on (without being forced) once the server answers.
+    void aFailedMapRefreshIsTriedAgainAtTheSamePlace_data()
+    {
+        QTest::addColumn<QString>("failingPath");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+
+        const QString filters = QStringLiteral("/api/v1/actor/filters");
+        const QString tasks = QStringLiteral("/api/v1/actor/executions");
+        QTest::newRow("filters 404") << filters << 404 << QByteArray(R"({"message":"Нет"})");
+        QTest::newRow("filters 500") << filters << 500 << QByteArray();
+        QTest::newRow("tasks 403") << tasks << 403 << QByteArray(R"({"message":"Нет доступа"})");
+        QTest::newRow("tasks 502") << tasks << 502 << QByteArray("<html>bad gateway</html>");
+        QTest::newRow("tasks unreadable") << tasks << 200 << QByteArray("{\"executions_available\":");
+    }
+
+    void aFailedMapRefreshIsTriedAgainAtTheSamePlace()
+    {
+        QFETCH(QString, failingPath);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+
+        ListsFixture fixture(&m_database);
+        fixture.replyFilters(filterSetReply());
+        fixture.replyTasks(noTasks);
+        fixture.mapPosition.setLastLocation({0.0, 0.0, 1.0});
+        const QString method = failingPath.endsWith(QLatin1String("filters")) ? QStringLiteral("GET")
+                                                                               : QStringLiteral("POST");
+        TestHttpServer::Reply failure;
+        failure.status = status;
+        failure.body = body;
+        fixture.server().setNextReply(method, failingPath, failure);
+        OpenedTasksLoadingModel model(fixture.progress.get(), &fixture.mapPosition, &fixture.info);
+        QSignalSpy complete(&model, &OpenedTasksLoadingModel::onRefreshComplete);
+        QSignalSpy failed(&model, &OpenedTasksLoadingModel::onRefreshError);
+
+        invoke(&model, "refresh", {10.0, 20.0, 5.0});
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(complete.count(), 0);
+        QCOMPARE(fixture.mapPosition.lastLocation(), (ITasksProgressListInteractor::Location{0.0, 0.0, 1.0}));
+
+        // The same place again: asked, since nothing of it was stored.
+        const int asked = fixture.server().requests(method, failingPath).size();
+        invoke(&model, "refresh", {10.0, 20.0, 5.0});
+        QTRY_COMPARE(complete.count(), 1);
+        QCOMPARE(fixture.server().requests(method, failingPath).size(), asked + 1);
+        QCOMPARE(fixture.mapPosition.lastLocation(), (ITasksProgressListInteractor::Location{10.0, 20.0, 5.0}));
+        QCOMPARE(fixture.events.count(QStringLiteral("busy")), fixture.events.count(QStringLiteral("idle")));
     }
 };
 

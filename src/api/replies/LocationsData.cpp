@@ -26,22 +26,30 @@ LocationsData LocationsData::fromJson(const QJsonObject &json)
 
 namespace {
 
-QList<MarkerItem> numberedMarkers(const QVector<ServerMarkerData> &groups)
+/**
+ * The markers of the groups, each numbered after its place: a task kept from an earlier reply stays under
+ * the marker of its own place, whatever place comes first in this one.
+ */
+QList<MarkerItem> placedMarkers(const QVector<ServerMarkerData> &groups)
 {
     QList<MarkerItem> markers;
-    for (int index = 0; index < groups.size(); ++index) {
-        ServerMarkerData group = groups.at(index);
-        group.id = index;
+    for (ServerMarkerData group : groups) {
+        group.id = TaskItem::markerIdOfPlace(group.coord.toList());
         markers.append(toMarkerItem(group));
     }
     return markers;
 }
 
+/** Tasks outside the groups, each under the marker of its own place when it has one. */
 QList<TaskItem> taskItems(const QVector<TaskData> &tasks)
 {
     QList<TaskItem> items;
-    for (const TaskData &task : tasks)
-        items.append(toTaskItem(task));
+    for (const TaskData &task : tasks) {
+        TaskItem item = toTaskItem(task);
+        if (item.coord.size() >= 2)
+            item.markerId = TaskItem::markerIdOfPlace(item.coord);
+        items.append(item);
+    }
     return items;
 }
 
@@ -49,8 +57,8 @@ QList<TaskItem> taskItems(const QVector<TaskData> &tasks)
 
 MarkersDataItem toMarkersDataItem(const LocationsData &locations)
 {
-    return MarkersDataItem(numberedMarkers(locations.availableExecutions),
-                           numberedMarkers(locations.assignedExecutions),
+    return MarkersDataItem(placedMarkers(locations.availableExecutions),
+                           placedMarkers(locations.assignedExecutions),
                            taskItems(locations.availableTests), taskItems(locations.assignedTests),
                            taskItems(locations.availableButtons),
                            taskItems(locations.assignedButtons));

@@ -85,7 +85,9 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
 {
     // Migrations a start without space left behind are applied before a body is built, when space is back.
     m_storage->catchUpSchema();
-    const QString problem = loadedExecutionProblem(executionId);
+    QString problem = loadedExecutionProblem(executionId);
+    if (problem.isEmpty() && m_context->taskSource() == ourTasks && isPlatformForm(executionId))
+        problem = text("Форма уведомления или мероприятия отправляется со своей страницы: ответы не отправлены");
     if (!problem.isEmpty()) {
         m_run->end();
         qWarning().noquote() << problem << executionId;
@@ -114,6 +116,16 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
         qWarning() << "Undefined task source";
         onError(text("Неизвестный источник задачи: ответы не отправлены"));
     }
+}
+
+bool AnswersSender::isPlatformForm(int executionId) const
+{
+    // A notice submission or an activity step has an address of its own; the own executions' one does not know it.
+    for (const TaskItem &task : m_tasks->getTasksByExecutionId(executionId)) {
+        if (task.taskSource == notices || task.taskSource == vaskActivities)
+            return true;
+    }
+    return false;
 }
 
 void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onSuccess,

@@ -49,6 +49,8 @@ public:
 private:
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
     QString loadedExecutionProblem(int executionId) const;
+    /** A notice submission or an activity step, which only its own page sends. */
+    bool isPlatformForm(int executionId) const;
     /**
      * Content opened from storage comes back without its guid: the execution's own task row, else the
      * string id the execution was opened with, fills it in.

@@ -57,9 +57,17 @@ void ProgressTasksListInteractor::proceedNewLocations(double latitude, double lo
                                                       const ErrorCallback &error,
                                                       const std::function<void(const QString &)> &told)
 {
+    const quint64 asked = ++m_lastAsked;
     loadTasksFromApi(
         latitude, longitude, zoom,
-        [this, latitude, longitude, zoom, success, error, told](const MarkersDataItem &markers) {
+        [this, asked, latitude, longitude, zoom, success, error, told](const MarkersDataItem &markers) {
+            // The tasks of a place the map has left since would replace those of the place it shows.
+            if (asked != m_lastAsked) {
+                qInfo() << "The tasks around" << latitude << longitude << "came after a later refresh: not stored";
+                if (success)
+                    success();
+                return;
+            }
             m_keptUnlisted.clear();
             if (!storeMarkers(markers, latitude, longitude, zoom)) {
                 if (error)
@@ -103,11 +111,14 @@ bool ProgressTasksListInteractor::storeMarkers(MarkersDataItem markers, double l
 {
     // Distances are the device's, whatever map position was asked for.
     markers.updateDistances(m_geoManager->latitude(), m_geoManager->longitude());
-    keptForRetry(m_settings->setLocation(latitude, longitude, zoom), "setLocation");
     // Both run: a list that could not take its new tasks still takes the inspector's own.
     const bool replaced = replaceNewTasks(markers);
     const bool merged = mergeAssignedTasks(markers);
-    return replaced && merged;
+    if (!replaced || !merged)
+        return false;
+    // Only a place whose tasks are stored counts as refreshed: the map asks again for any other.
+    keptForRetry(m_settings->setLocation(latitude, longitude, zoom), "setLocation");
+    return true;
 }
 
 bool ProgressTasksListInteractor::replaceNewTasks(const MarkersDataItem &markers)

@@ -36,7 +36,8 @@ public:
     /**
      * On success the position is kept as the last map position; on failure nothing changes. told, before
      * success, receives what the inspector is to read of a stored task the reply no longer lists that stays
-     * because its answers are on the phone only.
+     * because its answers are on the phone only. A reply that comes after a later call was made stores nothing
+     * and reports success: the later call brings the place's tasks.
      */
     void proceedNewLocations(double latitude, double longitude, double zoom, const std::function<void()> &success,
                              const ErrorCallback &error, const std::function<void(const QString &)> &told = {});
@@ -61,4 +62,6 @@ private:
     GeoManager *m_geoManager;
     /** The tasks the last merge kept although the reply no longer lists them. */
     QList<TaskItem> m_keptUnlisted;
+    // Numbers the refreshes asked for: only the answer to the last one is stored.
+    quint64 m_lastAsked = 0;
 };

@@ -3,6 +3,8 @@
 #include "common/constants/TaskKinds.h"
 #include "model/tasks/notifications/EventItem.h"
 
+#include <QByteArray>
+#include <QLocale>
 #include <QTextStream>
 
 
@@ -102,6 +104,20 @@ TaskItem TaskItem::fromEvent(const EventItem &event)
     task.taskType = QStringLiteral("execution");
     task.roomCreated = QStringLiteral("false");
     return task;
+}
+
+int TaskItem::markerIdOfPlace(const QList<double> &coord)
+{
+    // FNV-1a over the place's exact numbers, kept positive: -1 stands for no marker.
+    QByteArray place;
+    for (int i = 0; i < 2 && i < coord.size(); ++i)
+        place += QByteArray::number(coord.at(i), 'g', QLocale::FloatingPointShortest) + ' ';
+    quint32 hash = 2166136261u;
+    for (const char byte : qAsConst(place)) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return int(hash & 0x7fffffffu);
 }
 
 bool TaskItem::isPlanned() const

@@ -97,6 +97,12 @@ struct TaskItem
     /** A task for a planned calendar event; absent event times stay absent. */
     static TaskItem fromEvent(const EventItem &event);
 
+    /**
+     * The map marker of a place: one number for every task at those coordinates (latitude, longitude),
+     * whatever reply, list or order brought them there.
+     */
+    static int markerIdOfPlace(const QList<double> &coord);
+
     /** Both planned times present and non-zero. */
     bool isPlanned() const;
     bool isTest() const;

@@ -20,10 +20,12 @@ using namespace TaskDaoSql;
 
 namespace {
 
-/** Ordinary rows only: platform rows (with an sExecutionId) are never deleted by list type. */
-const QString ordinaryTasksOfTypes = QStringLiteral(
-    "SELECT task.executionId FROM taskdbitem task WHERE (task.sExecutionId IS NULL OR task.sExecutionId = '') "
-    "AND task.type IN (");
+/** Own rows only: platform rows (with an sExecutionId) are never deleted by list type. */
+QString ordinaryTasksOfTypes()
+{
+    return QStringLiteral("SELECT task.executionId FROM taskdbitem task WHERE ") + ownTaskCondition()
+           + QStringLiteral(" AND task.type IN (");
+}
 
 } // namespace
 
@@ -143,7 +145,8 @@ bool TaskDao::deleteTasksByTypes(const QStringList &types)
     };
     SqlTransaction transaction;
     for (const auto &[head, context] : deletions) {
-        if (!DaoQueries::execIn(head + ordinaryTasksOfTypes, closeSelect, {}, words, context, deleteError))
+        if (!DaoQueries::execIn(head + ordinaryTasksOfTypes(), closeSelect, ownTaskBinds(), words, context,
+                                deleteError))
             return false;
     }
     return transaction.commit();

@@ -1,5 +1,7 @@
 #include "TaskDaoSql.h"
 
+#include "common/constants/TaskKinds.h"
+
 #include <QDebug>
 #include <QLatin1Char>
 #include <QSqlDatabase>
@@ -11,6 +13,17 @@ const QString insertError = QStringLiteral("INSERT ERROR:");
 const QString insertIntoError = QStringLiteral("INSERT INTO ERROR:");
 const QString selectError = QStringLiteral("SELECT ERROR:");
 const QString deleteError = QStringLiteral("DELETE ERROR:");
+
+QString ownTaskCondition()
+{
+    return QStringLiteral("(task.sExecutionId IS NULL OR task.sExecutionId = '') "
+                          "AND COALESCE(task.taskSource, '') NOT IN (?, ?)");
+}
+
+QVariantList ownTaskBinds()
+{
+    return {TaskSources::notices, TaskSources::vaskActivities};
+}
 
 void bindColumns(QSqlQuery &query, const QStringList &columns, const QVariantList &values)
 {

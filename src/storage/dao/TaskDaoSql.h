@@ -22,6 +22,14 @@ extern const QString insertIntoError;
 extern const QString selectError;
 extern const QString deleteError;
 
+/**
+ * The condition that picks the inspector's own task rows out of "taskdbitem task": a notice submission or an
+ * activity step is stored there too, with the platform's id and source, and belongs to its own pages only.
+ * Its marks are bound with ownTaskBinds, in this order.
+ */
+QString ownTaskCondition();
+QVariantList ownTaskBinds();
+
 /** Binds each value to the mark named as its column, in order; a missing value binds NULL. */
 void bindColumns(QSqlQuery &query, const QStringList &columns, const QVariantList &values);
 

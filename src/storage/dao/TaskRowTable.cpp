@@ -328,8 +328,11 @@ QList<TaskDbItem> TaskRowTable::tasksByTypes(const QStringList &types)
     if (words.isEmpty())
         words.append(QString(QLatin1String("")));
 
+    // The task lists, the map and the planning list show the inspector's own tasks.
     QList<TaskDbItem> rows;
-    DaoQueries::selectIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE task.type IN ("), {}, words,
+    DaoQueries::selectIn(QStringLiteral("SELECT * FROM taskdbitem task WHERE ") + TaskDaoSql::ownTaskCondition()
+                             + QStringLiteral(" AND task.type IN ("),
+                         TaskDaoSql::ownTaskBinds(), words,
                          QStringLiteral("Reading tasks from local DB"),
                            [&rows](const QSqlQuery &query) { rows.append(readTaskRow(query)); });
     return rows;

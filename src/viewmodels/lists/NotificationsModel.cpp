@@ -22,6 +22,9 @@ NotificationsModel::NotificationsModel(InfoConnectionsModel *infoConnectionsMode
 
 void NotificationsModel::loadNotifications()
 {
+    // A new listing: the pages asked for the one shown until now belong to it alone.
+    ++m_listing;
+    m_pageOnItsWay = false;
     m_infoConnectionsModel->showBusyIndicatorUi();
     if (!m_networkStateInteractor->isNetworkAvailable()) {
         showCached();
@@ -33,7 +36,8 @@ void NotificationsModel::loadNotifications()
 
 void NotificationsModel::loadMore()
 {
-    if (m_currentPage + 1 >= m_paging.totalPages)
+    // The page after the one on its way is known once that one is in.
+    if (m_pageOnItsWay || m_currentPage + 1 >= m_paging.totalPages)
         return;
     m_infoConnectionsModel->showBusyIndicatorUi();
     if (!m_networkStateInteractor->isNetworkAvailable()) {
@@ -48,16 +52,19 @@ void NotificationsModel::requestPage(int page, bool append)
 {
     QPointer<NotificationsModel> self(this);
     const int generation = m_generation;
+    const int listing = m_listing;
+    m_pageOnItsWay = true;
     m_notificationsInteractor->getNotificationHistory(
         page,
-        [self, generation, append](const QList<NotificationItem> &notifications, const PagingResponse &paging,
-                                   int unreadCount) {
+        [self, generation, listing, append](const QList<NotificationItem> &notifications,
+                                            const PagingResponse &paging, int unreadCount) {
             if (!self)
                 return;
-            if (self->m_generation != generation) {
+            if (self->m_generation != generation || self->m_listing != listing) {
                 self->m_infoConnectionsModel->hideBusyIndicatorUi();
                 return;
             }
+            self->m_pageOnItsWay = false;
             if (append) {
                 const QList<NotificationItem> fresh =
                     PagedRows::unlisted(self->m_notifications, notifications, [](const NotificationItem &item) {
@@ -77,12 +84,13 @@ void NotificationsModel::requestPage(int page, bool append)
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
             emit self->unseenCountChanged(self->m_unseenCount);
         },
-        [self, generation](const QString &message) {
+        [self, generation, listing](const QString &message) {
             if (!self)
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
-            if (self->m_generation != generation)
+            if (self->m_generation != generation || self->m_listing != listing)
                 return;
+            self->m_pageOnItsWay = false;
             self->m_infoConnectionsModel->showErrorMessageUi(message);
             self->m_paging = PagingResponse();
             self->replaceNotifications(self->m_notificationsInteractor->getNotificationsFromDb());
@@ -108,6 +116,8 @@ void NotificationsModel::clearModel()
     beginResetModel();
     m_notifications.clear();
     m_currentPage = 0;
+    ++m_listing;
+    m_pageOnItsWay = false;
     m_paging = PagingResponse();
     endResetModel();
 }

@@ -110,5 +110,9 @@ private:
     int m_currentPage = 0;
     // Bumped for another user: a reply to an earlier request is the previous user's.
     int m_generation = 0;
+    // Bumped by each reload and clearing: a page asked for an earlier listing is not put in this one.
+    int m_listing = 0;
+    // A page of the current listing is asked for and not in yet.
+    bool m_pageOnItsWay = false;
     LocalClock m_clock = systemLocalTime;
 };

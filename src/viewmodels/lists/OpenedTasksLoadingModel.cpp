@@ -34,9 +34,10 @@ void OpenedTasksLoadingModel::refresh(double latitude, double longitude, double 
         return;
     }
     qInfo() << "Start refresh tasks.";
-    m_tasksProgressListInteractor->setLastLocation({latitude, longitude, zoom});
+    // The place becomes the map's last one once its tasks are stored: a refresh that failed is tried again.
     QPointer<OpenedTasksLoadingModel> self(this);
-    m_progressTasksListInteractor->proceedCurrentLocation(
+    m_progressTasksListInteractor->proceedNewLocations(
+        latitude, longitude, zoom,
         [self] {
             if (!self)
                 return;

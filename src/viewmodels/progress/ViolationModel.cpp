@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,13 +73,46 @@ ViolationModel::ViolationModel(InfoConnectionsModel *infoConnectionsModel,
 void ViolationModel::setViolation(const boost::optional<ServerViolationData> &violation)
 {
     m_violation = violation;
+    QStringList refusals;
+    if (m_violation) {
+        refusals = m_unshown.value(m_violation->id).refusals;
+        settle(*m_violation);
+    }
     updateAttachmentGroups();
     emit isEditableViolationChanged();
     emit violationsInfoUpdated();
+    // Told on the card of the violation they belong to.
+    for (const QString &refusal : qAsConst(refusals))
+        m_infoConnectionsModel->showErrorMessageUi(refusal);
+}
+
+void ViolationModel::settle(ServerViolationData &violation)
+{
+    QList<ServerViolationDocumentData> &documents = violation.documents;
+    documents.erase(std::remove_if(documents.begin(), documents.end(), isPlaceholder), documents.end());
+    const Unshown unshown = m_unshown.take(violation.id);
+    for (const ServerViolationDocumentData &document : unshown.arrived) {
+        auto same = std::find_if(documents.begin(), documents.end(),
+                                 [&document](const ServerViolationDocumentData &held) { return held.id == document.id; });
+        if (same != documents.end())
+            *same = document;
+        else
+            documents.append(document);
+    }
+    for (const QString &id : unshown.removed) {
+        documents.erase(std::remove_if(documents.begin(), documents.end(),
+                                       [&id](const ServerViolationDocumentData &held) { return held.id == id; }),
+                        documents.end());
+    }
+    for (int i = 0; i < m_underWay.value(violation.id); ++i)
+        documents.append(uploadingPlaceholder());
 }
 
 void ViolationModel::clear()
 {
+    ++m_session;
+    m_underWay.clear();
+    m_unshown.clear();
     m_groupNames.clear();
     m_groupedDocuments.clear();
     m_attachmentGroups.clear();
@@ -320,6 +354,34 @@ bool ViolationModel::holds(const QString &violationId) const
     return m_violation && m_violation->id == violationId;
 }
 
+void ViolationModel::startOperation()
+{
+    ++m_underWay[m_violation->id];
+    addUploadingPlaceholder();
+}
+
+bool ViolationModel::endOperation(const QString &violationId, int session)
+{
+    if (session != m_session)
+        return false;
+    const auto underWay = m_underWay.find(violationId);
+    if (underWay != m_underWay.end() && --*underWay <= 0)
+        m_underWay.erase(underWay);
+    return true;
+}
+
+void ViolationModel::putDocument(const ServerViolationDocumentData &document)
+{
+    // A reload of the violation while it was under way may hold it already.
+    for (ServerViolationDocumentData &held : m_violation->documents) {
+        if (!held.id.isEmpty() && held.id == document.id) {
+            held = document;
+            return;
+        }
+    }
+    m_violation->documents.append(document);
+}
+
 void ViolationModel::addUploadingPlaceholder()
 {
     m_violation->documents.append(uploadingPlaceholder());
@@ -342,11 +404,17 @@ void ViolationModel::removeUploadingPlaceholder()
 
 std::function<void(const ServerViolationDocumentData &)> ViolationModel::documentAdded(const QString &violationId)
 {
-    return [this, violationId](const ServerViolationDocumentData &created) {
-        if (!holds(violationId))
+    const int session = m_session;
+    return [this, violationId, session](const ServerViolationDocumentData &document) {
+        if (!endOperation(violationId, session))
             return;
+        if (!holds(violationId)) {
+            // The violation's own card shows it when it is opened again.
+            m_unshown[violationId].arrived.append(document);
+            return;
+        }
         removeUploadingPlaceholder();
-        m_violation->documents.append(created);
+        putDocument(document);
         updateAttachmentGroups();
     };
 }
@@ -354,11 +422,16 @@ std::function<void(const ServerViolationDocumentData &)> ViolationModel::documen
 std::function<void(const QString &)> ViolationModel::documentFailed(const QString &violationId,
                                                                     const QString &pattern)
 {
-    return [this, violationId, pattern](const QString &message) {
-        if (holds(violationId)) {
-            removeUploadingPlaceholder();
-            updateAttachmentGroups();
+    const int session = m_session;
+    return [this, violationId, pattern, session](const QString &message) {
+        if (!endOperation(violationId, session))
+            return;
+        if (!holds(violationId)) {
+            m_unshown[violationId].refusals.append(pattern.arg(message));
+            return;
         }
+        removeUploadingPlaceholder();
+        updateAttachmentGroups();
         m_infoConnectionsModel->showErrorMessageUi(pattern.arg(message));
     };
 }
@@ -405,7 +478,7 @@ void ViolationModel::onAttachmentAdded(const QString &filePath, bool videoTrackN
         return;
     }
 
-    addUploadingPlaceholder();
+    startOperation();
     const QString violationId = m_violation->id;
     m_interactor->addAttachment(
         violationId, path, getAttachmentTypeName(type), geometry, documentAdded(violationId),
@@ -416,7 +489,7 @@ void ViolationModel::onCommentAdded(const QString &comment)
 {
     if (!m_violation)
         return;
-    addUploadingPlaceholder();
+    startOperation();
     const QString violationId = m_violation->id;
     m_interactor->addComment(
         violationId, comment, documentAdded(violationId),
@@ -429,20 +502,10 @@ void ViolationModel::onCommentEdited(const QString &groupName, int index, const 
     if (!m_violation || !found || !found->canBeDeleted)
         return;
     const QString documentId = found->id;
-    addUploadingPlaceholder();
+    startOperation();
     const QString violationId = m_violation->id;
     m_interactor->editComment(
-        documentId, comment,
-        [this, violationId](const ServerViolationDocumentData &changed) {
-            if (!holds(violationId))
-                return;
-            removeUploadingPlaceholder();
-            for (ServerViolationDocumentData &document : m_violation->documents) {
-                if (document.id == changed.id)
-                    document = changed;
-            }
-            updateAttachmentGroups();
-        },
+        documentId, comment, documentAdded(violationId),
         documentFailed(violationId, tr("Не удалось обновить подтверждающий материал. Повторите попытку. %1")));
 }
 
@@ -457,11 +520,16 @@ void ViolationModel::onAttachmentRemoved(const QString &groupName, int index)
     }
     const QString documentId = found->id;
     const QString violationId = m_violation->id;
+    const int session = m_session;
     m_interactor->removeAttachment(
         documentId,
-        [this, violationId, documentId] {
-            if (!holds(violationId))
+        [this, violationId, documentId, session] {
+            if (session != m_session)
                 return;
+            if (!holds(violationId)) {
+                m_unshown[violationId].removed.append(documentId);
+                return;
+            }
             QList<ServerViolationDocumentData> &documents = m_violation->documents;
             for (int i = 0; i < documents.size(); ++i) {
                 if (documents.at(i).id == documentId) {
@@ -471,9 +539,14 @@ void ViolationModel::onAttachmentRemoved(const QString &groupName, int index)
             }
             updateAttachmentGroups();
         },
-        [this](const QString &message) {
-            m_infoConnectionsModel->showErrorMessageUi(
-                tr("Не удалось удалить подтверждающий материал. Повторите попытку. %1").arg(message));
+        [this, violationId, session](const QString &message) {
+            if (session != m_session)
+                return;
+            const QString refusal = tr("Не удалось удалить подтверждающий материал. Повторите попытку. %1").arg(message);
+            if (holds(violationId))
+                m_infoConnectionsModel->showErrorMessageUi(refusal);
+            else
+                m_unshown[violationId].refusals.append(refusal);
         });
 }
 

@@ -6,6 +6,7 @@
 #include <boost/optional.hpp>
 
 #include <QDateTime>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -105,9 +106,28 @@ private:
     const ServerPreviousInjunctionData *previousInjunction(int index) const;
     /** Whether the violation with this id is still the one shown: late replies touch nothing else. */
     bool holds(const QString &violationId) const;
-    /** Success and error callbacks of an added document, for the violation with this id. */
+    /** Success and error callbacks of an added or changed document, for the violation with this id. */
     std::function<void(const ServerViolationDocumentData &)> documentAdded(const QString &violationId);
     std::function<void(const QString &)> documentFailed(const QString &violationId, const QString &pattern);
+    /** A placeholder stands for one more operation of the shown violation. */
+    void startOperation();
+    /** One operation of that violation has its answer; false when it was another user's. */
+    bool endOperation(const QString &violationId, int session);
+    /** Puts the document in the shown violation's documents, over the one with its id when there is one. */
+    void putDocument(const ServerViolationDocumentData &document);
+    /**
+     * Brings a violation just taken in line with its operations: their placeholders, and what their
+     * answers left while another violation was shown.
+     */
+    void settle(ServerViolationData &violation);
+
+    /** What the answers of a violation brought while the card showed another one. */
+    struct Unshown
+    {
+        QList<ServerViolationDocumentData> arrived;
+        QStringList removed;
+        QStringList refusals;
+    };
 
     InfoConnectionsModel *m_infoConnectionsModel;
     NetworkStateInteractor *m_networkStateInteractor;
@@ -118,4 +138,9 @@ private:
     QSet<QString> m_groupNames;
     QList<ServerViolationDocumentData> m_groupedDocuments;
     QMap<QString, QList<ServerViolationDocumentData>> m_attachmentGroups;
+    // Uploads and comments under way, by violation id: each stands as one placeholder in its violation.
+    QHash<QString, int> m_underWay;
+    QHash<QString, Unshown> m_unshown;
+    // Another user's sign-in starts a new one: answers to what the previous user asked are dropped.
+    int m_session = 0;
 };

@@ -95,6 +95,7 @@ QString PlanningViewModel::dateAsString() const
 
 void PlanningViewModel::setCurrentPlannedTask(const TaskItem &task)
 {
+    ++m_opening;
     setPlannedTimes(task.executionId, task.deathTime, task.isPlanned(), task.plannedStartTime,
                     task.plannedFinishTime);
 }
@@ -127,10 +128,12 @@ void PlanningViewModel::sendCurrentPlannedTask(qint64 start, qint64 finish, bool
             self->m_infoConnectionsModel->showInfoMessageUi(isPlanned ? tr("Планирование успешно отправлено.")
                                                                       : tr("Планирование успешно удалено."));
             emit self->planningSended();
+            const quint64 opening = self->m_opening;
             self->m_planningInteractor->getDaysWithTask(
                 self->m_calendarDate,
-                [self, taskId, start, finish, isPlanned](const PlanningInteractor::EventsByDay &) {
-                    if (self)
+                [self, taskId, start, finish, isPlanned, opening](const PlanningInteractor::EventsByDay &) {
+                    // The dialog opened for another task (or again) since the send keeps what it shows.
+                    if (self && self->m_opening == opening && self->m_taskId == taskId)
                         self->setPlannedTimes(taskId, 0, isPlanned, start, finish);
                 },
                 [](const QString &) {});

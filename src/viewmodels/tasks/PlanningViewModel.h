@@ -68,4 +68,6 @@ private:
     PickedTime m_start;
     PickedTime m_finish;
     QDateTime m_calendarDate;
+    /** Counts the dialog's openings: a reply to a send of an earlier opening leaves the dialog alone. */
+    quint64 m_opening = 0;
 };
