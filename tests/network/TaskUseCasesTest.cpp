@@ -170,7 +170,8 @@ private slots:
         QCOMPARE(outcome.successes, 1);
         QVERIFY(holds(outcome.loggedBefore, QtInfoMsg, QStringLiteral("Getting tasks - succesfully.")));
         QCOMPARE(markers.availableMarkers.size(), 2);
-        QCOMPARE(markers.availableMarkers.at(1).id, 1);
+        // Markers are numbered by their place, not by their position in the reply.
+        QCOMPARE(markers.availableMarkers.at(1).id, TaskItem::markerIdOfPlace(markers.availableMarkers.at(1).coord.toList()));
         QCOMPARE(markers.assignedMarkers.at(0).tasks.at(0).executionId, 2);
         QCOMPARE(markers.availableTests.at(0).executionId, 3);
         QCOMPARE(markers.assignedTests.at(0).executionId, 4);

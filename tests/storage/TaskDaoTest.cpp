@@ -50,9 +50,12 @@ private slots:
     {
         save({platformTask(QStringLiteral("s-1"), 3, QStringLiteral("my"))});
 
-        const QList<TaskDbItemWithChildren> bundles = m_dao.tasksWithChildrenByTypes({QStringLiteral("my")});
-        QCOMPARE(bundles.size(), 1);
-        const TaskItem task = toTaskItemWithChildren(bundles.first());
+        // A platform form is read by its platform id, never among the inspector's own lists.
+        QVERIFY(m_dao.tasksWithChildrenByTypes({QStringLiteral("my")}).isEmpty());
+        QList<TaskDbItem> rows = m_dao.taskBySExecutionId(QStringLiteral("s-1"), 3);
+        QCOMPARE(rows.size(), 1);
+        m_dao.readChildren(rows.first());
+        const TaskItem task = toTaskItem(rows.first());
         QCOMPARE(task.executionId, -2); // the first local number
         QCOMPARE(task.measures.size(), 2);
         QCOMPARE(task.dimensions.size(), 1);

@@ -44,9 +44,11 @@ private slots:
                                           QStringLiteral("https://h/v.mp4"), QStringLiteral("v"), QString(), 1,
                                           QStringLiteral("video"), 30)}));
 
-        const QList<TaskItem> byStatus = repository.getTasksByStatuses({QStringLiteral("my")});
-        QCOMPARE(byStatus.size(), 1);
-        QCOMPARE(byStatus.first(), read);
+        // A platform form is not among the inspector's own lists; it is found by its platform id.
+        QVERIFY(repository.getTasksByStatuses({QStringLiteral("my")}).isEmpty());
+        const QList<TaskItem> byPlatformId = repository.getTaskBySExecutionId(read.sExecutionId, read.standardEntityId);
+        QCOMPARE(byPlatformId.size(), 1);
+        QCOMPARE(byPlatformId.first().executionId, read.executionId);
     }
 
     // As many tasks as a server's list holds, each with children of its own: every task comes back once

@@ -192,6 +192,13 @@ struct AccountFixture : ListsFixture
         // As the view-model set wires them; this fixture shows no check list, so no recordings of one.
         currentUser->setSignInEnd(nullptr, &systemModel, &progressInteractor);
         loginModel->setSignInEnd(currentUser.get());
+        // The pages this fixture holds forget the previous inspector as the program's model set makes them.
+        const auto forget = [this] {
+            notificationsModel.clearForAnotherUser();
+            taskListModel.forgetSignedInData();
+        };
+        QObject::connect(settings()->session(), &SignInSession::renewed, loginModel.get(), forget);
+        QObject::connect(loginModel.get(), &LoginViewModel::previousUserDataRemoved, loginModel.get(), forget);
     }
 
     /** A stored sign-in, as an earlier run left it. */
