@@ -438,6 +438,29 @@ private:
         return true;
     }
 
+    /**
+     * Account 1 signs out (told of its unsent work when kept), account 2 signs in and finds nothing of
+     * execution 5, then account 1 signs in again and gets it back when it was kept.
+     */
+    void passAccountsOver(bool kept)
+    {
+        f->shown.clear();
+        signOut();
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 kept ? QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)}
+                      : QStringList());
+
+        signIn(2, "TOKEN-B");
+        QCOMPARE(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())), kept);
+        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
+        QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
+        signOut();
+
+        acceptSending(5);
+        signIn(1, "TOKEN-A");
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), kept ? 1 : 0);
+    }
+
     /** No notification of the account is stored or listed. */
     void verifyNoNotification(int id)
     {
@@ -689,21 +712,9 @@ private slots:
         if (ready)
             REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
         QCOMPARE(AccountDataShelf::unsentWork().executions, worked ? 1 : 0);
-        f->shown.clear();
-        signOut();
-        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
-                 worked ? QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)}
-                        : QStringList());
-
-        signIn(2, "TOKEN-B");
-        QCOMPARE(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())), worked);
-        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
-        QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
-        signOut();
-
-        acceptSending(5);
-        signIn(1, "TOKEN-A");
-        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), worked ? 1 : 0);
+        passAccountsOver(worked);
+        if (QTest::currentTestFailed())
+            return;
         if (!worked)
             return;
         for (const QString &table : std::find_if(kindsOfWork.cbegin(), kindsOfWork.cend(),
@@ -801,21 +812,9 @@ private slots:
         QVERIFY(startAgain());
         QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
         QCOMPARE(AccountDataShelf::unsentWork().executions, counted ? 1 : 0);
-        f->shown.clear();
-        signOut();
-        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
-                 counted ? QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)}
-                         : QStringList());
-
-        signIn(2, "TOKEN-B");
-        QCOMPARE(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())), counted);
-        QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
-        QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
-        signOut();
-
-        acceptSending(5);
-        signIn(1, "TOKEN-A");
-        QCOMPARE(f->tasks.getTasksByExecutionId(5).size(), counted ? 1 : 0);
+        passAccountsOver(counted);
+        if (QTest::currentTestFailed())
+            return;
         if (!counted)
             return;
         if (ready) {
