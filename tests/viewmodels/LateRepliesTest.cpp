@@ -273,7 +273,9 @@ struct ViolationScene : LateReplyScene
     QStringList documentsOfTheFirst() const
     {
         QStringList texts;
-        for (const ServerViolationData &violation : *screens.card.violations()) {
+        // Held here: a loop over the copy the card hands out would outlive it.
+        const boost::optional<QList<ServerViolationData>> violations = screens.card.violations();
+        for (const ServerViolationData &violation : *violations) {
             if (violation.id != QLatin1String("v1"))
                 continue;
             for (const ServerViolationDocumentData &document : violation.documents)
@@ -306,7 +308,8 @@ struct ViolationScene : LateReplyScene
             expected << QStringLiteral("new1: текст new1");
         }
         QStringList documents;
-        for (const ServerViolationDocumentData &document : model().violation()->documents)
+        const boost::optional<ServerViolationData> shown = model().violation();
+        for (const ServerViolationDocumentData &document : shown->documents)
             documents << document.id + ": " + document.description;
         QCOMPARE(documents, expected);
         // The injunction's list took the same back, so the next opening shows it too.
@@ -426,7 +429,9 @@ struct NextPageScene : LateReplyScene
     {
         // Two notifications came since: the reloaded first page starts with them.
         fixture.server().setNextReply(kGet, NotificationsFixture::historyPath, page({12, 11}));
-        QVERIFY(fixture.load(model));
+        // The indicator stays up while the page asked before is out: the reload is in once it is listed.
+        invoke(&model, "loadNotifications");
+        QTRY_COMPARE(screen(), (QStringList{"12", "11"}));
     }
 
     QStringList screen() override
@@ -464,13 +469,35 @@ private slots:
     void anAnswerForTheItemLeftLeavesTheOneOnScreen_data()
     {
         QTest::addColumn<SceneFactory>("scene");
-        // The violation card's and the notification history's scenes (ViolationScene, NextPageScene) are not
-        // rows yet: the first does not run through, the second does not settle its reload.
         QTest::newRow("planning: the calendar after a sent plan")
             << SceneFactory([](DatabaseManager *) { return std::unique_ptr<LateReplyScene>(new PlanningScene); });
         QTest::newRow("map: the refresh of a place left")
             << SceneFactory([](DatabaseManager *database) {
                    return std::unique_ptr<LateReplyScene>(new MapRefreshScene(database));
+               });
+        const struct
+        {
+            const char *name;
+            ViolationScene::Operation operation;
+            bool refused;
+        } violationRows[] = {
+            {"violation: a photo's upload", ViolationScene::Photo, false},
+            {"violation: a photo's upload, refused", ViolationScene::Photo, true},
+            {"violation: a comment", ViolationScene::Comment, false},
+            {"violation: a comment, refused", ViolationScene::Comment, true},
+            {"violation: a comment changed", ViolationScene::EditedComment, false},
+            {"violation: a comment changed, refused", ViolationScene::EditedComment, true},
+        };
+        for (const auto &row : violationRows) {
+            const ViolationScene::Operation operation = row.operation;
+            const bool refused = row.refused;
+            QTest::newRow(row.name) << SceneFactory([operation, refused](DatabaseManager *) {
+                return std::unique_ptr<LateReplyScene>(new ViolationScene(operation, refused));
+            });
+        }
+        QTest::newRow("notifications: the next page")
+            << SceneFactory([](DatabaseManager *database) {
+                   return std::unique_ptr<LateReplyScene>(new NextPageScene(database));
                });
     }
 
