@@ -1,3 +1,4 @@
+#include "ActivityFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "InjunctionScreens.h"
@@ -9,6 +10,7 @@
 #include "TestRegistry.h"
 
 #include "network/BaseNetworkManager.h"
+#include "viewmodels/lists/ActivitiesListModel.h"
 #include "viewmodels/lists/OpenedTasksLoadingModel.h"
 
 #include <QJsonArray>
@@ -195,7 +197,7 @@ ServerViolationData violationOf(const QString &id, int number, const QJsonArray 
  */
 struct ViolationScene : LateReplyScene
 {
-    enum Operation { Photo, Comment, EditedComment };
+    enum Operation { Photo, Comment, EditedComment, Confirm };
 
     FakeConnman connman{QStringLiteral("online")};
     InjunctionScreens screens;
@@ -214,12 +216,20 @@ struct ViolationScene : LateReplyScene
             violationOf(QStringLiteral("v2"), 2, {documentJson("x", "v2", "approved", "x.jpg")})});
         firstMethod = operation == EditedComment ? kPatch : kPost;
         firstPath = operation == EditedComment ? QStringLiteral("/api/v1/documents/c1")
+                    : operation == Confirm     ? QStringLiteral("/api/v1/violations/v1/corrections")
                                                : QStringLiteral("/api/v1/violations/v1/documents");
         TestHttpServer::Reply held;
         held.held = true;
         if (refused) {
             held.status = 500;
             held.body = R"({"message":"Файл не принят"})";
+        } else if (operation == Confirm) {
+            QJsonObject returned{{QStringLiteral("id"), QStringLiteral("v1")},
+                                 {QStringLiteral("injunction_id"), QStringLiteral("i1")},
+                                 {QStringLiteral("index_number"), 1},
+                                 {QStringLiteral("status"), QStringLiteral("awaiting_evaluation")},
+                                 {QStringLiteral("documents"), QJsonArray{documentJson("c1", "v1", "awaiting_evaluation")}}};
+            held.body = QJsonDocument(returned).toJson();
         } else if (operation == EditedComment) {
             QJsonObject changed = documentJson("c1", "v1", "uploaded");
             changed.insert(QStringLiteral("description"), QStringLiteral("исправлено"));
@@ -250,8 +260,11 @@ struct ViolationScene : LateReplyScene
             invoke(&model(), "onAttachmentAdded", {path});
         } else if (operation == Comment) {
             invoke(&model(), "onCommentAdded", {QStringLiteral("устранено")});
-        } else {
+        } else if (operation == EditedComment) {
             invoke(&model(), "onCommentEdited", {kNotSent, 0, QStringLiteral("исправлено")});
+        } else {
+            invoke(&model(), "confirmViolationFix");
+            return;
         }
         // The placeholder stands while the answer is out.
         QCOMPARE(MetaCall::enumValue(invoke(&model(), "attachmentType", {kNotSent, 1})),
@@ -262,7 +275,8 @@ struct ViolationScene : LateReplyScene
 
     QStringList screen() override
     {
-        QStringList shown{model().violation() ? model().violation()->id : QString()};
+        QStringList shown{model().violation() ? model().violation()->id : QString(),
+                          invoke(&model(), "status").toString()};
         for (const QString &group : invoke(&model(), "attachmentsGroupNames").toStringList()) {
             for (int i = 0; i < invoke(&model(), "attachmentsGroupCount", {group}).toInt(); ++i)
                 shown << group + ": " + invoke(&model(), "attachmentDescription", {group, i}).toString();
@@ -304,6 +318,11 @@ struct ViolationScene : LateReplyScene
                      qPrintable(screens.errors().first()));
         } else if (operation == EditedComment) {
             expected = QStringList{QStringLiteral("c1: исправлено")};
+        } else if (operation == Confirm) {
+            // Handed in for review: the list and the card show it, the document stamped as sent.
+            QCOMPARE(invoke(&model(), "status").toString(), violationStatusText(int(ViolationStatus::AwaitingEvaluation)));
+            QVERIFY(model().violation()->documents.value(0).sentAt.has_value());
+            QCOMPARE(screens.events.count(messageOf(0, QStringLiteral("Материалы предоставлены. Ожидается ответ инспектора"))), 1);
         } else {
             expected << QStringLiteral("new1: текст new1");
         }
@@ -452,6 +471,215 @@ struct NextPageScene : LateReplyScene
     }
 };
 
+
+/** A held answer: a page or card the server gives, or its refusal. */
+TestHttpServer::Reply heldAnswer(const QByteArray &body, bool refused)
+{
+    TestHttpServer::Reply held;
+    held.held = true;
+    held.status = refused ? 500 : 200;
+    held.body = refused ? QByteArray(R"({"message":"Сервер недоступен"})") : body;
+    return held;
+}
+
+/**
+ * The activities list of type 5: a next page of the list shown, or a search, is asked for; its answer comes once
+ * another search has listed other rows. The next page then asked is the search's.
+ */
+struct ActivitiesListScene : LateReplyScene
+{
+    enum Asked { NextPage, Search };
+
+    ActivityFixture fixture;
+    AnsweredReplies replies{fixture.client};
+    ActivitiesListModel list{&fixture.info, &fixture.networkState, &fixture.router, &fixture.activities,
+                             &fixture.model, fixture.settings()};
+    const QString path = QStringLiteral("/api/v1/actor/activity_type/5/appeals");
+    Asked asked;
+    bool refused;
+
+    static QByteArray pageOf(const QStringList &ids)
+    {
+        QJsonArray rows;
+        for (const QString &id : ids) {
+            rows.append(QJsonObject{{"id", id},
+                                    {"vask_id", id},
+                                    {"short_name", "Проверка " + id},
+                                    {"status", QJsonObject{{"code", "in_process"}}}});
+        }
+        return QJsonDocument(QJsonObject{{"content", rows}, {"total_pages", 3}}).toJson();
+    }
+
+    ActivitiesListScene(Asked asked, bool refused) : asked(asked), refused(refused)
+    {
+        // Stored rows a failure would fall back to.
+        fixture.activities.saveActivities(5, {ServerActivityData::fromJson(QJsonObject{{"id", "S1"}, {"vask_id", "S1"}}, 5)});
+        fixture.server().setReply(kGet, path, 200, pageOf({"P1", "P2"}));
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::pushActivitiesList);
+        invoke(&list, "openActivities", {5, 0});
+        QVERIFY(pushed.wait());
+        QCOMPARE(ids(), (QStringList{"P1", "P2"}));
+    }
+
+    TestHttpServer &server() override { return fixture.server(); }
+    int answered() const override { return replies.count; }
+
+    QStringList ids() const
+    {
+        QStringList found;
+        for (int row = 0; row < list.rowCount(); ++row)
+            found << list.data(list.index(row, 0), ActivitiesListModel::VaskIdRole).toString();
+        return found;
+    }
+
+    void askForTheFirst() override
+    {
+        fixture.server().setNextReply(kGet, path, heldAnswer(pageOf({"X1"}), refused));
+        if (asked == NextPage)
+            invoke(&list, "loadActivitiesPage", {1});
+        else
+            invoke(&list, "searchActivitiesPage", {QStringLiteral("ст")});
+    }
+    bool firstAsked() override { return fixture.requests(kGet, path).size() == 2; }
+    void moveOn() override
+    {
+        fixture.server().setReply(kGet, path, 200, pageOf({"S7"}));
+        invoke(&list, "searchActivitiesPage", {QStringLiteral("дом")});
+        QTRY_COMPARE(ids(), QStringList{"S7"});
+    }
+
+    QStringList screen() override { return ids() + fixture.messages(); }
+
+    void actAndCheck() override
+    {
+        fixture.server().setReply(kGet, path, 200, pageOf({"S8"}));
+        invoke(&list, "loadActivitiesPage", {1, QStringLiteral("дом")});
+        QTRY_COMPARE(ids(), (QStringList{"S7", "S8"}));
+        QCOMPARE(fixture.messages(), QStringList());
+        QVERIFY(fixture.busyBalanced());
+    }
+};
+
+/** The activity card: A1's card is refreshed, and its answer comes once A2's card is shown. */
+struct ActivityCardScene : LateReplyScene
+{
+    ActivityFixture fixture;
+    AnsweredReplies replies{fixture.client};
+    bool refused;
+
+    static QString cardPath(const QString &id)
+    {
+        return QStringLiteral("/api/v1/actor/activity_type/4/appeals/") + id;
+    }
+
+    explicit ActivityCardScene(bool refused) : refused(refused)
+    {
+        fixture.select(R"({"short_name":"Первая"})");
+    }
+
+    TestHttpServer &server() override { return fixture.server(); }
+    int answered() const override { return replies.count; }
+
+    void askForTheFirst() override
+    {
+        fixture.server().setNextReply(kGet, cardPath("A1"),
+                                      heldAnswer(R"({"id":"A1","vask_id":"A1","short_name":"Первая, обновлена"})",
+                                                 refused));
+        invoke(&fixture.model, "refreshActivityCard");
+    }
+    bool firstAsked() override { return fixture.requests(kGet, cardPath("A1")).size() == 1; }
+    void moveOn() override { fixture.select(R"({"id":"A2","vask_id":"A2","short_name":"Вторая"})"); }
+
+    QStringList screen() override
+    {
+        return QStringList{invoke(&fixture.model, "selectedActivityId").toString(),
+                           invoke(&fixture.model, "shortName").toString()}
+               + fixture.messages();
+    }
+
+    void actAndCheck() override
+    {
+        // A refresh of the card on screen asks for and shows its own.
+        fixture.server().setReply(kGet, cardPath("A2"), 200,
+                                  R"({"id":"A2","vask_id":"A2","short_name":"Вторая, обновлена"})");
+        fixture.server().setReply(kGet, cardPath("A2") + "/steps", 200, R"({"events":{"appeal_id":"A2","events":[]}})");
+        QSignalSpy eventsShown(&fixture.model, &ActivityModel::loadEventListInfo);
+        invoke(&fixture.model, "refreshActivityCard");
+        QVERIFY(eventsShown.wait());
+        QCOMPARE(screen(), (QStringList{"A2", "Вторая, обновлена"}));
+        QCOMPARE(fixture.requests(kGet, cardPath("A1")).size(), 1);
+        QVERIFY(fixture.busyBalanced());
+    }
+};
+
+/**
+ * The events of an activity's card: the steps of event e1 are asked for, and come once event e2 is opened. Event
+ * e2's completion goes to e2.
+ */
+struct EventStepsScene : LateReplyScene
+{
+    ActivityFixture fixture;
+    AnsweredReplies replies{fixture.client};
+    QSignalSpy pushed{&fixture.router, &GlobalRouter::pushEvent};
+    bool refused;
+
+    static QString eventPath(const QString &eventId, const QString &what)
+    {
+        return QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/%1/%2").arg(eventId, what);
+    }
+
+    explicit EventStepsScene(bool refused) : refused(refused)
+    {
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(R"({"events":{"subservice_id":"s1","subservice_guid":"sg","appeal_id":"A1",
+            "events":[{"id":"e1","name":"Первое","execution_id":"x1"},
+                      {"id":"e2","name":"Второе","execution_id":"x2"}]}})"));
+    }
+
+    TestHttpServer &server() override { return fixture.server(); }
+    int answered() const override { return replies.count; }
+
+    void askForTheFirst() override
+    {
+        fixture.server().setNextReply(kGet, eventPath("e1", "steps"),
+                                      heldAnswer(R"({"appeal_id":"A1","active_task_id":"e1","vask_documents":[
+                                                    {"guid":"d1","name":"Акт первого","can_perform":true},
+                                                    {"guid":"d2","name":"Протокол первого","can_perform":true}]})",
+                                                 refused));
+        invoke(&fixture.model, "openEventTasks", {0});
+    }
+    bool firstAsked() override { return fixture.requests(kGet, eventPath("e1", "steps")).size() == 1; }
+    void moveOn() override
+    {
+        fixture.server().setReply(kGet, eventPath("e2", "steps"), 200,
+                                  R"({"appeal_id":"A1","active_task_id":"e2","vask_documents":[
+                                        {"guid":"d9","name":"Акт второго","can_perform":true}]})");
+        invoke(&fixture.model, "openEventTasks", {1});
+        QTRY_COMPARE(pushed.count(), 1);
+    }
+
+    QStringList screen() override
+    {
+        QStringList shown;
+        for (const QList<QVariant> &push : pushed)
+            shown << push.value(0).toString();
+        for (int i = 0; i < invoke(&fixture.model, "vaskDocumentsCount").toInt(); ++i)
+            shown << invoke(&fixture.model, "vaskDocumentInfo", {i}).toList().value(1).toString();
+        return shown + fixture.messages();
+    }
+
+    void actAndCheck() override
+    {
+        QCOMPARE(screen(), (QStringList{"Второе", "Акт второго"}));
+        fixture.server().setReply(kPost, eventPath("e2", "complete"), 200, R"({"success":true})");
+        QSignalSpy done(&fixture.model, &ActivityModel::sendEventIsSuccess);
+        invoke(&fixture.model, "competeEvent");
+        QVERIFY(done.wait());
+        QCOMPARE(fixture.requests(kPost, eventPath("e2", "complete")).size(), 1);
+        QCOMPARE(fixture.requests(kPost, eventPath("e1", "complete")).size(), 0);
+        QVERIFY(fixture.busyBalanced());
+    }
+};
 } // namespace
 
 Q_DECLARE_METATYPE(SceneFactory)
@@ -487,6 +715,8 @@ private slots:
             {"violation: a comment, refused", ViolationScene::Comment, true},
             {"violation: a comment changed", ViolationScene::EditedComment, false},
             {"violation: a comment changed, refused", ViolationScene::EditedComment, true},
+            {"violation: a fix confirmed", ViolationScene::Confirm, false},
+            {"violation: a fix confirmed, refused", ViolationScene::Confirm, true},
         };
         for (const auto &row : violationRows) {
             const ViolationScene::Operation operation = row.operation;
@@ -494,6 +724,26 @@ private slots:
             QTest::newRow(row.name) << SceneFactory([operation, refused](DatabaseManager *) {
                 return std::unique_ptr<LateReplyScene>(new ViolationScene(operation, refused));
             });
+        }
+        for (bool refused : {false, true}) {
+            const QString refusal = refused ? QStringLiteral(", refused") : QString();
+            QTest::newRow(qPrintable("activities: a next page of the rows left" + refusal))
+                << SceneFactory([refused](DatabaseManager *) {
+                       return std::unique_ptr<LateReplyScene>(
+                           new ActivitiesListScene(ActivitiesListScene::NextPage, refused));
+                   });
+            QTest::newRow(qPrintable("activities: an earlier search" + refusal))
+                << SceneFactory([refused](DatabaseManager *) {
+                       return std::unique_ptr<LateReplyScene>(new ActivitiesListScene(ActivitiesListScene::Search, refused));
+                   });
+            QTest::newRow(qPrintable("activity card: the refresh of a card left" + refusal))
+                << SceneFactory([refused](DatabaseManager *) {
+                       return std::unique_ptr<LateReplyScene>(new ActivityCardScene(refused));
+                   });
+            QTest::newRow(qPrintable("activity events: the steps of an event left" + refusal))
+                << SceneFactory([refused](DatabaseManager *) {
+                       return std::unique_ptr<LateReplyScene>(new EventStepsScene(refused));
+                   });
         }
         QTest::newRow("notifications: the next page")
             << SceneFactory([](DatabaseManager *database) {

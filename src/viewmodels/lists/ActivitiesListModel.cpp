@@ -123,6 +123,7 @@ void ActivitiesListModel::update()
 
 void ActivitiesListModel::forgetSignedInData()
 {
+    ++m_listing;
     m_pendingListFilter = nullptr;
     m_activities.clear();
     m_activityTypeId = -1;
@@ -145,6 +146,7 @@ QString ActivitiesListModel::listErrorText()
 
 void ActivitiesListModel::replaceRows(const QList<ServerActivityData> &activities)
 {
+    ++m_listing;
     if (&activities != &m_activities)
         m_activities = activities;
 }
@@ -166,6 +168,24 @@ void ActivitiesListModel::loadActivities(int activityTypeId,
         error);
 }
 
+bool ActivitiesListModel::asked(int listing) const
+{
+    if (listing == m_listing)
+        return true;
+    qInfo() << "Activities asked for an earlier listing came after a later one: not shown";
+    return false;
+}
+
+bool ActivitiesListModel::askedFailed(int listing, const QString &message)
+{
+    if (listing == m_listing)
+        return true;
+    // The indicator this request showed goes with it; the rows shown are another listing's.
+    m_infoConnectionsModel->hideBusyIndicatorUi();
+    qInfo() << "Activities asked for an earlier listing failed after a later one:" << message;
+    return false;
+}
+
 void ActivitiesListModel::fallBackToStored()
 {
     setIsDownloadedViewType(true);
@@ -184,18 +204,19 @@ void ActivitiesListModel::openActivities(int activityTypeId, int pageNumber)
     }
     setIsDownloadedViewType(false);
     QPointer<ActivitiesListModel> self(this);
+    const int listing = ++m_listing;
     // The list page always starts at the first server page; the page number only goes to the router.
     loadActivities(
         m_activityTypeId,
-        [self, pageNumber](const QList<ServerActivityData> &activities) {
-            if (!self)
+        [self, pageNumber, listing](const QList<ServerActivityData> &activities) {
+            if (!self || !self->asked(listing))
                 return;
             self->replaceRows(activities);
             self->update();
             emit self->m_router->pushActivitiesList(self->m_activityTypeId, pageNumber);
         },
-        [self, pageNumber](const QString &message) {
-            if (!self)
+        [self, pageNumber, listing](const QString &message) {
+            if (!self || !self->askedFailed(listing, message))
                 return;
             qWarning() << QStringLiteral("Getting activities error: %1").arg(message);
             self->fallBackToStored();
@@ -220,16 +241,17 @@ void ActivitiesListModel::searchActivitiesPage(QString search)
         return;
     }
     QPointer<ActivitiesListModel> self(this);
+    const int listing = ++m_listing;
     loadActivities(
         m_activityTypeId,
-        [self](const QList<ServerActivityData> &activities) {
-            if (!self)
+        [self, listing](const QList<ServerActivityData> &activities) {
+            if (!self || !self->asked(listing))
                 return;
             self->replaceRows(activities);
             self->update();
         },
-        [self](const QString &message) {
-            if (!self)
+        [self, listing](const QString &message) {
+            if (!self || !self->askedFailed(listing, message))
                 return;
             qWarning() << QStringLiteral("Getting activities error: %1").arg(message);
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
@@ -246,10 +268,12 @@ void ActivitiesListModel::loadActivitiesPage(int pageNumber, QString search)
         return;
     }
     QPointer<ActivitiesListModel> self(this);
+    // A next page belongs to the rows listed now.
+    const int listing = m_listing;
     loadActivities(
         m_activityTypeId,
-        [self](const QList<ServerActivityData> &page) {
-            if (!self)
+        [self, listing](const QList<ServerActivityData> &page) {
+            if (!self || !self->asked(listing))
                 return;
             const QList<ServerActivityData> activities = PagedRows::unlisted(
                 self->m_activities, page, [](const ServerActivityData &activity) { return activity.id; });
@@ -260,8 +284,8 @@ void ActivitiesListModel::loadActivitiesPage(int pageNumber, QString search)
             self->m_activities.append(activities);
             self->endInsertRows();
         },
-        [self](const QString &message) {
-            if (!self)
+        [self, listing](const QString &message) {
+            if (!self || !self->askedFailed(listing, message))
                 return;
             qWarning() << QStringLiteral("Getting activities error: %1").arg(message);
             self->m_infoConnectionsModel->hideBusyIndicatorUi();

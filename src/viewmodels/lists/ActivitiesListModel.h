@@ -93,6 +93,10 @@ private:
     void openActivityCardWithEvents();
     void replaceRows(const QList<ServerActivityData> &activities);
     void fallBackToStored();
+    /** Whether a reply asked for this listing is still the rows' listing. */
+    bool asked(int listing) const;
+    /** The same for a failure; one of an earlier listing only takes down its indicator. */
+    bool askedFailed(int listing, const QString &message);
     void onOnlineChanged(bool online);
     void showCard(const ServerActivityData &activity);
     static QString viewType();
@@ -107,6 +111,9 @@ private:
     QList<ServerActivityData> m_activities;
     // No type is listed until a page opens one.
     int m_activityTypeId = -1;
+    // Grows with every request or read that lists the rows anew: a reply asked for an earlier listing (another
+    // type, another search, the stored rows since) is not put in the rows shown.
+    int m_listing = 0;
     bool m_isDownloadedViewType = false;
 
     // Shared by every activity list: the current or the completed activities are shown everywhere.

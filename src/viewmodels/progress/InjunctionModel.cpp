@@ -25,6 +25,7 @@ InjunctionModel::InjunctionModel(InfoConnectionsModel *infoConnectionsModel,
     , m_violationModel(violationModel)
 {
     connect(m_violationModel, &ViolationModel::attachmentsUpdated, this, &InjunctionModel::updateChangedViolation);
+    connect(m_violationModel, &ViolationModel::violationReturned, this, &InjunctionModel::takeViolation);
 }
 
 void InjunctionModel::setInjunction(const boost::optional<ServerInjunctionData> &injunction)
@@ -259,11 +260,18 @@ void InjunctionModel::selectViolation(int index)
 void InjunctionModel::updateChangedViolation()
 {
     const boost::optional<ServerViolationData> changed = m_violationModel->violation();
-    if (!changed || !m_violations)
+    if (changed)
+        takeViolation(*changed);
+}
+
+void InjunctionModel::takeViolation(const ServerViolationData &changed)
+{
+    // Another injunction's list holds no violation of this id.
+    if (!m_violations)
         return;
     for (ServerViolationData &violation : *m_violations) {
-        if (violation.id == changed->id) {
-            violation = *changed;
+        if (violation.id == changed.id) {
+            violation = changed;
             applySearch();
             emit violationsUpdated();
             return;

@@ -71,6 +71,8 @@ signals:
 
 protected slots:
     void updateChangedViolation();
+    /** Puts a violation the server answered for in place of the listed one with its id. */
+    void takeViolation(const ServerViolationData &changed);
 
 private:
     const ServerViolationData *filtered(int index) const;

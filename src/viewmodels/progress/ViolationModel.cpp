@@ -569,26 +569,37 @@ void ViolationModel::confirmViolationFix()
             uploadedIds.insert(document.id);
     }
     const QString violationId = m_violation->id;
+    const int session = m_session;
     m_interactor->confirmViolationFix(
         violationId,
-        [this, violationId, uploadedIds](const ServerViolationData &returned) {
+        [this, violationId, uploadedIds, session](const ServerViolationData &returned) {
             m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (session != m_session)
+                return;
+            ServerViolationData violation = returned;
+            const QDateTime now = QDateTime::currentDateTime();
+            for (ServerViolationDocumentData &document : violation.documents) {
+                if (uploadedIds.contains(document.id))
+                    document.sentAt = now;
+            }
             if (holds(violationId)) {
-                ServerViolationData violation = returned;
-                const QDateTime now = QDateTime::currentDateTime();
-                for (ServerViolationDocumentData &document : violation.documents) {
-                    if (uploadedIds.contains(document.id))
-                        document.sentAt = now;
-                }
                 setViolation(violation);
                 emit violationFixConfirmed();
+            } else {
+                // The injunction's list takes it: the violation's card shows it when it is opened again.
+                emit violationReturned(violation);
             }
             m_infoConnectionsModel->showInfoMessageUi(tr("Материалы предоставлены. Ожидается ответ инспектора"));
         },
-        [this](const QString &message) {
+        [this, violationId, session](const QString &message) {
             m_infoConnectionsModel->hideBusyIndicatorUi();
-            m_infoConnectionsModel->showErrorMessageUi(
-                tr("Не удалось отправить подтверждающие материалы на рассмотрение. Повторите попытку. %1")
-                    .arg(message));
+            if (session != m_session)
+                return;
+            const QString refusal =
+                tr("Не удалось отправить подтверждающие материалы на рассмотрение. Повторите попытку. %1").arg(message);
+            if (holds(violationId))
+                m_infoConnectionsModel->showErrorMessageUi(refusal);
+            else
+                m_unshown[violationId].refusals.append(refusal);
         });
 }

@@ -99,6 +99,8 @@ signals:
     void onlyUploadedAttachmentsExistsChanged();
     void isEditableViolationChanged();
     void violationFixConfirmed();
+    /** The server's answer for a violation the card no longer shows. */
+    void violationReturned(const ServerViolationData &violation);
 
 private:
     /** The document at that place, or null for a group or index that does not exist. */

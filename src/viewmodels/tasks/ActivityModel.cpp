@@ -127,19 +127,32 @@ void ActivityModel::loadActivityCard(const std::function<void()> &onDone)
     if (!beginOnlineLoad(m_infoConnectionsModel, m_networkStateInteractor))
         return;
     QPointer<ActivityModel> self(this);
+    const QString cardId = m_activity->id;
     m_activitiesInteractor->loadActivityCardFromApi(
-        m_activity->activityTypeId, m_activity->id,
-        [self, onDone](const ServerActivityData &card) {
+        m_activity->activityTypeId, cardId,
+        [self, onDone, cardId](const ServerActivityData &card) {
             if (!self)
                 return;
+            if (self->selectedActivityId() != cardId) {
+                // Another card is shown since: this one is refreshed when it is opened again.
+                self->m_infoConnectionsModel->hideBusyIndicatorUi();
+                qInfo() << "The card of activity" << cardId << "came after another card was opened: not shown";
+                return;
+            }
             self->selectActivity(card);
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
             if (onDone)
                 onDone();
         },
-        [self](const QString &message) {
-            if (self)
-                showLoadError(self->m_infoConnectionsModel, message);
+        [self, cardId](const QString &message) {
+            if (!self)
+                return;
+            if (self->selectedActivityId() != cardId) {
+                self->m_infoConnectionsModel->hideBusyIndicatorUi();
+                qInfo() << "The card of activity" << cardId << "failed after another card was opened:" << message;
+                return;
+            }
+            showLoadError(self->m_infoConnectionsModel, message);
         });
 }
 

@@ -174,12 +174,19 @@ void ActivityEvents::loadEventTasks(const QString &eventTaskId, const std::funct
         return;
     QPointer<ActivityEvents> self(this);
     const ServerEventData &group = m_events->events;
+    const QString cardId = m_activity->id;
     m_activitiesInteractor->loadEventTasksFromApi(
         m_activity->activityTypeId, group.appealId, eventTaskId, group.subserviceGuid, group.subserviceId, false,
-        [self, onDone](const VaskEventTasksData &tasks) {
+        [self, onDone, cardId, eventTaskId](const VaskEventTasksData &tasks) {
             if (!self)
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
+            // Steps of an event left would stand for the event opened since, and its completion would be checked
+            // against them.
+            if (!self->opened(cardId, eventTaskId)) {
+                qInfo() << "The steps of event" << eventTaskId << "came after another event was opened: not shown";
+                return;
+            }
             if (tasks.autocomplete) {
                 self->m_infoConnectionsModel->showErrorMessageUi(tr("Событие неактуально"));
                 return;
@@ -188,10 +195,21 @@ void ActivityEvents::loadEventTasks(const QString &eventTaskId, const std::funct
             if (onDone)
                 onDone();
         },
-        [self](const QString &message) {
-            if (self)
+        [self, cardId, eventTaskId](const QString &message) {
+            if (!self)
+                return;
+            if (self->opened(cardId, eventTaskId)) {
                 showLoadError(self->m_infoConnectionsModel, message);
+                return;
+            }
+            self->m_infoConnectionsModel->hideBusyIndicatorUi();
+            qInfo() << "The steps of event" << eventTaskId << "failed after another event was opened:" << message;
         });
+}
+
+bool ActivityEvents::opened(const QString &cardId, const QString &eventTaskId) const
+{
+    return m_card.selectedActivityId() == cardId && m_selectedEventTaskId && *m_selectedEventTaskId == eventTaskId;
 }
 
 void ActivityEvents::openEventTasks(int index)
@@ -202,6 +220,10 @@ void ActivityEvents::openEventTasks(int index)
     }
     // The event as asked for: a reload before the reply must not name another one.
     const ServerEventTaskData event = m_availableEvents.at(index);
+    if (!m_selectedEventTaskId || *m_selectedEventTaskId != event.id) {
+        // The steps held are another event's until this one's come.
+        m_eventTasks = boost::none;
+    }
     m_selectedEventTaskId = event.id;
     QPointer<ActivityEvents> self(this);
     loadEventTasks(event.id, [self, event] {

@@ -76,6 +76,8 @@ signals:
 private:
     void setActivityEvents(const boost::optional<ServerActivityEventsData> &events);
     void loadEventTasks(const QString &eventTaskId, const std::function<void()> &onDone);
+    /** Whether this event of this card is the one opened. */
+    bool opened(const QString &cardId, const QString &eventTaskId) const;
     void pushEvent(const ServerEventTaskData &event);
     /** The executions of the event's steps that hold work the server has not taken. */
     QList<int> unsentSteps(const QString &eventId, const QString &eventExecutionId) const;
