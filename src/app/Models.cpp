@@ -156,7 +156,9 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
 
 void Models::forgetSignedInData(SupportInteractor *supportInteractor)
 {
-    // The open execution, then the lists and cards, then the filters over them; nothing is written back or sent.
+    // The previous inspector's call, then the open execution, then the lists and cards, then the filters over them;
+    // nothing is written back or sent.
+    m_vksModel.forgetSignedInData();
     m_taskProgressViewModel->forgetSignedInData();
     m_taskProgressFilterViewModel.clearFilter();
     m_taskModel.forgetSignedInData();

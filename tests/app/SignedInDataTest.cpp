@@ -1,5 +1,6 @@
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
+#include "LoopbackVksApi.h"
 #include "../viewmodels/MetaCall.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
@@ -9,7 +10,9 @@
 #include "model/content/answers/TrackPoint.h"
 #include "network/RestApi.h"
 #include "viewmodels/lists/filters/BaseFilterViewModel.h"
+#include "vks/channel/ChannelTransport.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +79,22 @@ QString markedText(const QString &text)
     return text.contains(kMark) ? text : QString();
 }
 
+/** The other side of a call: a control person's phone in room 57, which asks to be let in. */
+struct ControlPerson
+{
+    LoopbackVksApi api;
+    ChannelTransport transport{[this](const QByteArray &frame) { api.setToDataChannel(frame); },
+                               [](const std::string &) {}};
+
+    bool join()
+    {
+        api.getFromDataChannel([this](const QByteArray &block) { transport.onFrame(block); });
+        api.start(QStringLiteral("wss://media.example/room"), QStringLiteral("57"), QString(), QString(),
+                  QStringLiteral("42"), false, nullptr, nullptr, 0, 0);
+        return QTest::qWaitFor([this] { return api.isInRoom(); }, 5000);
+    }
+};
+
 /**
  * The real composition root over a local server: inspectors sign in on the sign-in page as the program does,
  * and pages are filled by what the server gives. Every reply given for the first inspector's pages turns into a
@@ -85,7 +104,12 @@ class Scene
 {
 public:
     Scene()
-        : models(fixture.root->models())
+        : fixture([this] {
+            auto made = std::make_shared<LoopbackVksApi>();
+            conferenceLibrary = made.get();
+            return made;
+        })
+        , models(fixture.root->models())
         , signedIn(models->loginViewModel(), &LoginViewModel::loggedInSuccessful)
     {
         fixture.root->restApi()->setInjunctionsHost(QStringLiteral("127.0.0.1"));
@@ -149,9 +173,13 @@ public:
         return found;
     }
 
+    // The conference library the program's calls run on; set when the program makes it.
+    LoopbackVksApi *conferenceLibrary = nullptr;
     RootFixture fixture;
     Models *models;
     QSignalSpy signedIn;
+    // Joins a call of the first inspector's; leaves before the program ends.
+    ControlPerson person;
 
 private:
     QList<QPair<QString, QString>> m_given;
@@ -326,6 +354,43 @@ void loadSupportIssues(Scene &scene)
                                             {"support_topic_id", 10}}}));
     scene.models->supportListModel()->loadIssues();
     QTRY_COMPARE_WITH_TIMEOUT(scene.models->supportListModel()->rowCount(), 1, 20000);
+}
+
+/** The first inspector's call of an activity: its picture ran, and after a pause a control person waits to be let in. */
+void callWithAWaitingPerson(Scene &scene)
+{
+    ControlPerson &person = scene.person;
+    VKSModel *call = scene.models->vksModel();
+    emit scene.fixture.root->vksInteractor()->processStartVks(0, QStringLiteral("wss://media.example/room"),
+                                                              QStringLiteral("A") + kMark, QStringLiteral("57"),
+                                                              QStringLiteral("Проверка"), QStringLiteral("123"));
+    QTRY_VERIFY_WITH_TIMEOUT(call->isCallActive() && scene.conferenceLibrary
+                                 && scene.conferenceLibrary->isInRoom(),
+                             20000);
+    QVERIFY(person.join());
+    const auto askToEnter = [&person](const QString &name) {
+        const QJsonObject participant{{"id", 42},
+                                      {"type", "control_person"},
+                                      {"fio", name + QLatin1Char(' ') + kMark},
+                                      {"organization", QStringLiteral("ООО ") + kMark}};
+        person.transport.sendMessage(json(QJsonObject{{"type", "request-enter"},
+                                                      {"from", "42"},
+                                                      {"fio", participant.value("fio")},
+                                                      {"participant", participant}})
+                                         .toStdString());
+    };
+    askToEnter(QStringLiteral("Смирнова"));
+    QTRY_VERIFY_WITH_TIMEOUT(call->isControlPersonWaitingToEnter(), 20000);
+    call->sendAllowEnter();
+    QImage frame(40, 10, QImage::Format_RGB32);
+    frame.fill(Qt::red);
+    scene.conferenceLibrary->pushFramesFromWorkerThread({frame});
+    QVERIFY(!call->requestImage(QString(), nullptr, QSize()).isNull());
+    // The person's connection drops, and they ask again.
+    scene.conferenceLibrary->reportPeerLeft(QStringLiteral("42"));
+    QTRY_VERIFY_WITH_TIMEOUT(!call->inspectorAllowedToEnter(), 20000);
+    askToEnter(QStringLiteral("Смирнова"));
+    QTRY_VERIFY_WITH_TIMEOUT(call->isControlPersonWaitingToEnter(), 20000);
 }
 
 /** What a page keeps of the first inspector's: its fill, what it shows, and what acting on it sends. */
@@ -744,6 +809,22 @@ const QMap<QString, Row> &rows()
               return held.join(QLatin1Char(' '));
           },
           {}}},
+        {"vksModel",
+         {[](Scene &s) {
+              callWithAWaitingPerson(s);
+          },
+          [](Scene &s) {
+              VKSModel *call = s.models->vksModel();
+              QStringList held{markedText(call->waitingControlPersonFio()),
+                               markedText(call->waitingControlPersonOrganization())};
+              if (call->isCallActive())
+                  held << QStringLiteral("the call goes on");
+              if (!call->requestImage(QString(), nullptr, QSize()).isNull())
+                  held << QStringLiteral("the call's last picture");
+              held.removeAll(QString());
+              return held.join(QLatin1Char(' '));
+          },
+          {}}},
         {"subtitlesModel",
          {[](Scene &s) {
               s.models->subtitlesModel()->setSubtitles(
@@ -766,7 +847,6 @@ const QMap<QString, QString> &holdNothing()
         {"systemModel", "the phone's services: the server address, the gallery, files opened for viewing"},
         {"logsModel", "the program's own log files, the phone's and not an inspector's"},
         {"audioPlayerModel", "the player of a file a page names, stopped when the session changes"},
-        {"vksModel", "the call under way, which every end of a sign-in ends first"},
         {"taskStateModel", "nothing of its own: it reads the counters of the data in place"},
     };
     return table;

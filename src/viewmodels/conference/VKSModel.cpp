@@ -439,6 +439,20 @@ void VKSModel::endForSignOut()
         processStopVks();
 }
 
+void VKSModel::forgetSignedInData()
+{
+    endForSignOut();
+    clearWaitingState();
+    m_participantLocation = LocationData();
+    QImage dropped;
+    while (m_frames.pop(dropped)) {
+    }
+    m_currentFrame = QImage();
+    m_executionId = 0;
+    m_activityExecutionId.clear();
+    emit geoLocationChanged();
+}
+
 void VKSModel::peerLeavedSlot()
 {
     emit hideSmallWindow();

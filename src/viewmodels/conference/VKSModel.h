@@ -51,6 +51,11 @@ public:
      * not come back); a room reply that comes later starts nothing.
      */
     void endForSignOut();
+    /**
+     * The sign-in session changed: a call of the previous inspector ends, and its waiting person, the peer's
+     * place and the last picture of the call go with it.
+     */
+    void forgetSignedInData();
 
     Q_INVOKABLE bool isSpeakerActive() const { return m_isSpeakerActive; }
     Q_INVOKABLE void setIsSpeakerActive(bool newIsSpeakerActive);
