@@ -146,9 +146,12 @@ private slots:
         f->build();
         f->taskListModel.update();
         QCOMPARE(f->taskListModel.rowCount(), 1);
-        // The previous user's point the server has not taken yet.
+        // The previous user's point the server has not taken yet: it goes out at once and is refused. The sign-in
+        // waits for it to arrive, so that the requests after the sign-in are the sign-in's own.
+        f->server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/daily_track"), 500, "{}");
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
         QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
+        QTRY_VERIFY(f->requestPaths().contains(QStringLiteral("POST /api/v1/daily_track")));
 
         f->replySignIn(2, QStringLiteral("vis_inspector"));
         f->replyProfile();
