@@ -129,6 +129,34 @@ private slots:
         QCOMPARE(screen.model.rowCount(), 13);
     }
 
+    // The list page asks for the next page whenever its end comes into view, so again while one is on its way.
+    void aNextPageAskedAgainWhileOnItsWaySkipsNoPage()
+    {
+        SubmissionsScreen screen;
+        screen.reply(kGet, submissionsPath("K"), page(0, 10));
+        QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "loadSubmissions", {QStringLiteral("K")}); }));
+        screen.reply(kGet, submissionsPath("K"), page(10, 10), 200, 300);
+        QVERIFY(screen.untilIdle([&] {
+            invoke(&screen.model, "loadSubmissionsNextPage");
+            invoke(&screen.model, "loadSubmissionsNextPage");
+        }));
+        QCOMPARE(screen.model.rowCount(), 20);
+        QStringList asked;
+        for (const TestHttpServer::Request &request : screen.server().requests(kGet, submissionsPath("K")))
+            asked << QString::fromUtf8(request.target);
+        QCOMPARE(asked, (QStringList{"/api/v3/notices/K/submissions?page=1&per_page=10",
+                                     "/api/v3/notices/K/submissions?page=2&per_page=10"}));
+
+        // A failed page may be asked again; the page after the last one in comes next.
+        screen.reply(kGet, submissionsPath("K"), R"({"message":"Сбой"})", 500);
+        QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "loadSubmissionsNextPage"); }));
+        screen.reply(kGet, submissionsPath("K"), page(20, 2));
+        QVERIFY(screen.untilIdle([&] { invoke(&screen.model, "loadSubmissionsNextPage"); }));
+        QCOMPARE(screen.server().lastRequest().target, QByteArray("/api/v3/notices/K/submissions?page=3&per_page=10"));
+        QCOMPARE(screen.model.rowCount(), 22);
+        QCOMPARE(screen.busyLevel, 0);
+    }
+
     void aPageAfterSubmissionsCameAndWentListsEachOnce()
     {
         SubmissionsScreen screen;

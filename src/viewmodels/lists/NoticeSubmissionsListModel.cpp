@@ -110,6 +110,7 @@ void NoticeSubmissionsListModel::reset()
     m_submissions.clear();
     m_page = 1;
     ++m_listGeneration;
+    m_pageOnItsWay = false;
     endResetModel();
 }
 
@@ -211,9 +212,14 @@ bool NoticeSubmissionsListModel::noticesVisibility() const
 
 void NoticeSubmissionsListModel::requestPage(bool firstPage)
 {
+    // Asked twice, the same page would come twice and the page after it would be skipped.
+    if (m_pageOnItsWay)
+        return;
+    m_pageOnItsWay = true;
     m_infoConnectionsModel->showBusyIndicatorUi();
     const int generation = m_listGeneration;
     QPointer<NoticeSubmissionsListModel> self(this);
+    const std::function<void(const QString &)> showError = showingError();
     m_interactor->loadSubmissions(
         m_noticeKey, m_page,
         [self, generation, firstPage](const QList<ServerSubmissionData> &page) {
@@ -224,6 +230,7 @@ void NoticeSubmissionsListModel::requestPage(bool firstPage)
                 self->m_infoConnectionsModel->hideBusyIndicatorUi();
                 return;
             }
+            self->m_pageOnItsWay = false;
             if (!page.isEmpty())
                 ++self->m_page;
             if (firstPage) {
@@ -242,7 +249,12 @@ void NoticeSubmissionsListModel::requestPage(bool firstPage)
             }
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
         },
-        showingError(), pageSize);
+        [self, generation, showError](const QString &message) {
+            if (self && generation == self->m_listGeneration)
+                self->m_pageOnItsWay = false;
+            showError(message);
+        },
+        pageSize);
 }
 
 void NoticeSubmissionsListModel::openSubmission(const QString &noticeKey, const QString &submissionId, bool listed)

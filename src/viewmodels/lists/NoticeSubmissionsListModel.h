@@ -93,4 +93,6 @@ private:
     int m_page = 1;
     // Grows with every reset: a page asked for before it belongs to rows no longer shown.
     int m_listGeneration = 0;
+    // A page of these rows is asked for and not in yet: the next one is known once it is.
+    bool m_pageOnItsWay = false;
 };
