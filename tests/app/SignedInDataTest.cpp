@@ -16,7 +16,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,23 +49,7 @@ QByteArray json(const QJsonValue &value)
 /** The lines of a page object's properties and rows that name the first inspector's items. */
 QStringList markedLines(const QObject *page)
 {
-    QStringList text;
-    const QMetaObject *meta = page->metaObject();
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        text << QStringLiteral("%1=%2").arg(QLatin1String(property.name()), property.read(page).toString());
-    }
-    if (const auto *model = qobject_cast<const QAbstractItemModel *>(page)) {
-        const QHash<int, QByteArray> roles = model->roleNames();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
-                text << QStringLiteral("%1.%2=%3")
-                            .arg(row)
-                            .arg(QString::fromLatin1(role.value()),
-                                 model->data(model->index(row, 0), role.key()).toString());
-        }
-    }
-    return text.filter(kMark);
+    return MetaCall::readAll(page).filter(kMark);
 }
 
 QString marked(const QObject *page)

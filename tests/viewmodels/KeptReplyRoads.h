@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MetaCall.h"
 #include "TestHttpServer.h"
 
 #include "common/pages/InfoConnectionsModel.h"
@@ -7,7 +8,6 @@
 
 #include <QAbstractItemModel>
 #include <QFile>
-#include <QMetaProperty>
 #include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
@@ -245,23 +245,7 @@ inline QByteArray file(const QString &path)
 /** The readable properties of a page object, and the rows of a list model by role. */
 inline QString object(const QObject *page)
 {
-    QStringList text;
-    const QMetaObject *meta = page->metaObject();
-    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        text << QStringLiteral("%1=%2").arg(QLatin1String(property.name()), property.read(page).toString());
-    }
-    if (const auto *model = qobject_cast<const QAbstractItemModel *>(page)) {
-        const QHash<int, QByteArray> roles = model->roleNames();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
-                text << QStringLiteral("%1.%2=%3")
-                            .arg(row)
-                            .arg(QString::fromLatin1(role.value()),
-                                 model->data(model->index(row, 0), role.key()).toString());
-        }
-    }
-    return text.join(QLatin1Char('\n'));
+    return MetaCall::readAll(page).join(QLatin1Char('\n'));
 }
 
 } // namespace ReplyRoadSnapshots

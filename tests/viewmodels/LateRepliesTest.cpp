@@ -228,7 +228,8 @@ struct ViolationScene : LateReplyScene
                                  {QStringLiteral("injunction_id"), QStringLiteral("i1")},
                                  {QStringLiteral("index_number"), 1},
                                  {QStringLiteral("status"), QStringLiteral("awaiting_evaluation")},
-                                 {QStringLiteral("documents"), QJsonArray{documentJson("c1", "v1", "awaiting_evaluation")}}};
+                                 {QStringLiteral("documents"),
+                                  QJsonArray{documentJson("c1", "v1", "awaiting_evaluation")}}};
             held.body = QJsonDocument(returned).toJson();
         } else if (operation == EditedComment) {
             QJsonObject changed = documentJson("c1", "v1", "uploaded");
@@ -320,9 +321,11 @@ struct ViolationScene : LateReplyScene
             expected = QStringList{QStringLiteral("c1: исправлено")};
         } else if (operation == Confirm) {
             // Handed in for review: the list and the card show it, the document stamped as sent.
-            QCOMPARE(invoke(&model(), "status").toString(), violationStatusText(int(ViolationStatus::AwaitingEvaluation)));
+            QCOMPARE(invoke(&model(), "status").toString(),
+                     violationStatusText(int(ViolationStatus::AwaitingEvaluation)));
             QVERIFY(model().violation()->documents.value(0).sentAt.has_value());
-            QCOMPARE(screens.events.count(messageOf(0, QStringLiteral("Материалы предоставлены. Ожидается ответ инспектора"))), 1);
+            const QString handedIn = QStringLiteral("Материалы предоставлены. Ожидается ответ инспектора");
+            QCOMPARE(screens.events.count(messageOf(0, handedIn)), 1);
         } else {
             expected << QStringLiteral("new1: текст new1");
         }
@@ -412,42 +415,33 @@ struct NextPageScene : LateReplyScene
     AnsweredReplies replies{fixture.client};
     NotificationsModel model{&fixture.info, &fixture.notifications, &fixture.networkState};
 
-    static TestHttpServer::Reply page(const QList<int> &ids, bool held = false)
-    {
-        QJsonArray items;
-        for (int id : ids)
-            items.append(notificationJson(id, NotificationsFixture::daysAgo(1)));
-        TestHttpServer::Reply reply;
-        reply.body = QJsonDocument(QJsonObject{{"notifications", items},
-                                               {"total_elements", 6},
-                                               {"total_pages", 3},
-                                               {"page", 0},
-                                               {"unread_count", 0}})
-                         .toJson();
-        reply.held = held;
-        return reply;
-    }
-
     explicit NextPageScene(DatabaseManager *database) : fixture(database)
     {
         QVERIFY(QTest::qWaitFor([this] { return fixture.networkState.isNetworkAvailable(); }, 5000));
-        fixture.server().setNextReply(kGet, NotificationsFixture::historyPath, page({10, 9}));
+        replyNext({10, 9});
         QVERIFY(fixture.load(model));
     }
 
     TestHttpServer &server() override { return fixture.server(); }
     int answered() const override { return replies.count; }
 
+    /** The history's next answer: these notifications, held when asked. */
+    void replyNext(const QList<int> &ids, bool held = false)
+    {
+        fixture.server().setNextReply(kGet, NotificationsFixture::historyPath,
+                                      NotificationsFixture::historyPage(ids, held));
+    }
+
     void askForTheFirst() override
     {
-        fixture.server().setNextReply(kGet, NotificationsFixture::historyPath, page({8, 7}, true));
+        replyNext({8, 7}, true);
         invoke(&model, "loadMore");
     }
     bool firstAsked() override { return fixture.historyQueries().size() == 2; }
     void moveOn() override
     {
         // Two notifications came since: the reloaded first page starts with them.
-        fixture.server().setNextReply(kGet, NotificationsFixture::historyPath, page({12, 11}));
+        replyNext({12, 11});
         // The indicator stays up while the page asked before is out: the reload is in once it is listed.
         invoke(&model, "loadNotifications");
         QTRY_COMPARE(screen(), (QStringList{"12", "11"}));
@@ -463,7 +457,7 @@ struct NextPageScene : LateReplyScene
 
     void actAndCheck() override
     {
-        fixture.server().setNextReply(kGet, NotificationsFixture::historyPath, page({10, 9}));
+        replyNext({10, 9});
         QVERIFY(fixture.loadMore(model));
         QCOMPARE(fixture.historyQueries().constLast(), QStringLiteral("page=1&updated_from=0"));
         QCOMPARE(screen(), (QStringList{"12", "11", "10", "9"}));
@@ -513,7 +507,8 @@ struct ActivitiesListScene : LateReplyScene
     ActivitiesListScene(Asked asked, bool refused) : asked(asked), refused(refused)
     {
         // Stored rows a failure would fall back to.
-        fixture.activities.saveActivities(5, {ServerActivityData::fromJson(QJsonObject{{"id", "S1"}, {"vask_id", "S1"}}, 5)});
+        fixture.activities.saveActivities(
+            5, {ServerActivityData::fromJson(QJsonObject{{"id", "S1"}, {"vask_id", "S1"}}, 5)});
         fixture.server().setReply(kGet, path, 200, pageOf({"P1", "P2"}));
         QSignalSpy pushed(&fixture.router, &GlobalRouter::pushActivitiesList);
         invoke(&list, "openActivities", {5, 0});

@@ -2,7 +2,9 @@
 
 #include <QAbstractItemModel>
 #include <QMetaMethod>
+#include <QMetaProperty>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -101,6 +103,28 @@ inline QVariantList column(const QAbstractItemModel *model, const QByteArray &ro
     for (int row = 0; row < model->rowCount(); ++row)
         values.append(role(model, row, roleName));
     return values;
+}
+
+/** The lines a page reads of a view model: each property as "name=value", then each row's roles as "row.role=value". */
+inline QStringList readAll(const QObject *page)
+{
+    QStringList text;
+    const QMetaObject *meta = page->metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        text << QStringLiteral("%1=%2").arg(QLatin1String(property.name()), property.read(page).toString());
+    }
+    if (const auto *model = qobject_cast<const QAbstractItemModel *>(page)) {
+        const QHash<int, QByteArray> roles = model->roleNames();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (auto role = roles.cbegin(); role != roles.cend(); ++role)
+                text << QStringLiteral("%1.%2=%3")
+                            .arg(row)
+                            .arg(QString::fromLatin1(role.value()),
+                                 model->data(model->index(row, 0), role.key()).toString());
+        }
+    }
+    return text;
 }
 
 } // namespace MetaCall

@@ -59,6 +59,23 @@ struct NotificationsFixture : ListsFixture
     /** Seconds of the list tests' now, that many days back. */
     static qint64 daysAgo(int days) { return testNow().addDays(-days).toSecsSinceEpoch(); }
 
+    /** One page of a history three pages long: the notifications of these ids, a day old; held when asked. */
+    static TestHttpServer::Reply historyPage(const QList<int> &ids, bool held = false)
+    {
+        QJsonArray items;
+        for (int id : ids)
+            items.append(notificationJson(id, daysAgo(1)));
+        TestHttpServer::Reply reply;
+        reply.body = QJsonDocument(QJsonObject{{"notifications", items},
+                                               {"total_elements", 6},
+                                               {"total_pages", 3},
+                                               {"page", 0},
+                                               {"unread_count", 0}})
+                         .toJson();
+        reply.held = held;
+        return reply;
+    }
+
     void replyPage(const QList<QJsonObject> &items, int totalPages, int unread)
     {
         QJsonArray array;

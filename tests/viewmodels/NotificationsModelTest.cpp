@@ -87,19 +87,7 @@ private slots:
         NotificationsFixture fixture(&m_database);
         QVERIFY(QTest::qWaitFor([&] { return fixture.networkState.isNetworkAvailable(); }, 5000));
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
-        const auto page = [&fixture](const QList<int> &ids) {
-            QJsonArray items;
-            for (int id : ids)
-                items.append(notificationJson(id, fixture.daysAgo(1)));
-            TestHttpServer::Reply reply;
-            reply.body = QJsonDocument(QJsonObject{{"notifications", items},
-                                                   {"total_elements", 6},
-                                                   {"total_pages", 3},
-                                                   {"page", 0},
-                                                   {"unread_count", 0}})
-                             .toJson();
-            return reply;
-        };
+        const auto page = [](const QList<int> &ids) { return NotificationsFixture::historyPage(ids); };
         const QString history = NotificationsFixture::historyPath;
         fixture.server().setReply(QStringLiteral("GET"), history, page({10, 9}));
         QVERIFY(fixture.load(model));
