@@ -439,6 +439,24 @@ private:
     }
 
     /**
+     * Execution 5, given back to inspector A: marked ready, it goes out under A's sign-in and stops being counted;
+     * not marked, it waits for the inspector's Send, still counted, and nothing goes out.
+     */
+    void verifyGivenBackWork(bool ready)
+    {
+        if (ready) {
+            QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+            QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
+            QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+        } else {
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+            QTest::qWait(100);
+            QVERIFY(answersSent(5).isEmpty());
+        }
+    }
+
+    /**
      * Account 1 signs out (told of its unsent work when kept), account 2 signs in and finds nothing of
      * execution 5, then account 1 signs in again and gets it back when it was kept.
      */
@@ -723,17 +741,7 @@ private slots:
             if (kind != QLatin1String("an answer cleared"))
                 QVERIFY2(rowsOf(table, 5) > 0, qPrintable(table));
         }
-        if (ready) {
-            QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
-            QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
-            QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
-            QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
-        } else {
-            // Not marked, it waits for the inspector's Send: still counted, nothing went out.
-            QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
-            QTest::qWait(100);
-            QVERIFY(answersSent(5).isEmpty());
-        }
+        verifyGivenBackWork(ready);
     }
 
     /** Each table the inspector's work is written to has a kind of work above that writes to it. */
@@ -817,16 +825,7 @@ private slots:
             return;
         if (!counted)
             return;
-        if (ready) {
-            QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
-            QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
-            QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
-            QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
-        } else {
-            QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
-            QTest::qWait(100);
-            QVERIFY(answersSent(5).isEmpty());
-        }
+        verifyGivenBackWork(ready);
     }
 
     /** Set aside by the older release itself and given back after the update: still counted. */
