@@ -438,6 +438,18 @@ private:
         return true;
     }
 
+    /** Inspector A signs in, and the phone holds execution 5 with this kind of work, written by that release. */
+    void workOfAnOlderRelease(int release, const QString &kind)
+    {
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
+        openAsRelease(release);
+        storeOlderWork(kind);
+        QCOMPARE(MigrationManager::currentVersion(), release);
+    }
+
     /**
      * Execution 5, given back to inspector A: marked ready, it goes out under A's sign-in and stops being counted;
      * not marked, it waits for the inspector's Send, still counted, and nothing goes out.
@@ -800,13 +812,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, ready);
         QFETCH(bool, counted);
-        prepare();
-        refuseSending(5);
-        signIn(1, "TOKEN-A");
-        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
-        openAsRelease(release);
-        storeOlderWork(kind);
-        QCOMPARE(MigrationManager::currentVersion(), release);
+        workOfAnOlderRelease(release, kind);
+        if (QTest::currentTestFailed())
+            return;
         if (ready)
             REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
         if (release == 9) {
@@ -844,13 +852,9 @@ private slots:
     {
         QFETCH(int, release);
         QFETCH(QString, kind);
-        prepare();
-        refuseSending(5);
-        signIn(1, "TOKEN-A");
-        // A sign-in on a fresh phone makes its database anew: the older release's is made after it.
-        openAsRelease(release);
-        storeOlderWork(kind);
-        QCOMPARE(MigrationManager::currentVersion(), release);
+        workOfAnOlderRelease(release, kind);
+        if (QTest::currentTestFailed())
+            return;
         signOut();
         // The older release set it aside whole, ready mark or not: its count is what it was.
         signIn(2, "TOKEN-B");
