@@ -135,6 +135,38 @@ QString BaseNetworkManager::serverErrorText(const QJsonObject &object)
     return message.toString();
 }
 
+namespace {
+
+/** The failures of the network itself, whatever status came with them. */
+NetworkFailure::Cause networkCause(int code)
+{
+    switch (code) {
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::ProxyTimeoutError:
+        return NetworkFailure::Stalled;
+    // A reset link, or none there yet.
+    case QNetworkReply::UnknownNetworkError:
+        return NetworkFailure::NoConnection;
+    // The link went while the request was under way: the server is not to blame.
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+        return NetworkFailure::ConnectionLost;
+    // No connection was made: the server is down, its address unknown, or the network does not reach it.
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return NetworkFailure::Unreachable;
+    default:
+        return NetworkFailure::Other;
+    }
+}
+
+} // namespace
+
 QString BaseNetworkManager::errorText(QNetworkReply *reply)
 {
     const int code = reply->error();
@@ -144,20 +176,10 @@ QString BaseNetworkManager::errorText(QNetworkReply *reply)
     static const ErrorTexts texts = [] {
         ErrorTexts table;
         table.byNetworkError = {
-            {QNetworkReply::TimeoutError, tr("Таймаут")},
-            {QNetworkReply::OperationCanceledError, tr("Таймаут")},
-            {QNetworkReply::UnknownNetworkError, noConnectionText()},
-            // The link went while the request was under way: the server is not to blame.
-            {QNetworkReply::RemoteHostClosedError, connectionLostText()},
-            {QNetworkReply::TemporaryNetworkFailureError, connectionLostText()},
-            {QNetworkReply::NetworkSessionFailedError, connectionLostText()},
-            {QNetworkReply::ProxyConnectionClosedError, connectionLostText()},
-            // No connection was made: the server is down, its address unknown, or the network does not reach it.
-            {QNetworkReply::ConnectionRefusedError, unreachableText()},
-            {QNetworkReply::HostNotFoundError, unreachableText()},
-            {QNetworkReply::ProxyConnectionRefusedError, unreachableText()},
-            {QNetworkReply::ProxyNotFoundError, unreachableText()},
-            {QNetworkReply::ProxyTimeoutError, tr("Таймаут")},
+            {NetworkFailure::Stalled, tr("Таймаут")},
+            {NetworkFailure::NoConnection, noConnectionText()},
+            {NetworkFailure::ConnectionLost, connectionLostText()},
+            {NetworkFailure::Unreachable, unreachableText()},
         };
         table.byStatus = {
             {401, tr("Неверный логин или пароль.")},
@@ -173,12 +195,34 @@ QString BaseNetworkManager::errorText(QNetworkReply *reply)
 
     const int status = httpStatus(reply);
     // The network's own failure says more than the status that came with it.
-    QString text = texts.byNetworkError.value(code);
+    QString text = texts.byNetworkError.value(networkCause(code));
     if (text.isEmpty())
         text = texts.byStatus.value(status);
     if (text.isEmpty())
         return generalErrorText(status, code);
     return QStringLiteral("%1. %2").arg(status).arg(text);
+}
+
+NetworkFailure::Cause BaseNetworkManager::failureCause(QNetworkReply *reply, bool readable)
+{
+    if (ReplySizeLimit::exceeded(reply))
+        return NetworkFailure::TooLarge;
+    const int status = httpStatus(reply);
+    if (status >= 300 && status <= 399)
+        return NetworkFailure::Redirected;
+    if (!readable && isSuccess(reply))
+        return NetworkFailure::Unreadable;
+    const NetworkFailure::Cause cause = networkCause(reply->error());
+    if (cause != NetworkFailure::Other)
+        return cause;
+    return NetworkFailure::causeOfStatus(status);
+}
+
+NetworkFailure BaseNetworkManager::failure(QNetworkReply *reply, const QJsonObject &object, bool readable)
+{
+    const QString fault = replyFault(reply, readable);
+    return NetworkFailure(fault.isEmpty() ? failureText(reply, object) : fault, failureCause(reply, readable),
+                          httpStatus(reply));
 }
 
 QString BaseNetworkManager::connectionLostText()
@@ -212,6 +256,9 @@ QString BaseNetworkManager::generalErrorText(int status, int networkError)
 
 QString BaseNetworkManager::failureText(QNetworkReply *reply, const QJsonObject &object)
 {
-    const QString text = object.isEmpty() ? errorText(reply) : serverErrorText(object);
+    // A body without words of its own is told by its status, as an empty one is.
+    QString text = object.isEmpty() ? QString() : serverErrorText(object);
+    if (text.isEmpty())
+        text = errorText(reply);
     return text.isEmpty() ? generalErrorText(httpStatus(reply), reply->error()) : text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkFailure.h"
+
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -76,6 +78,14 @@ public:
      * is not empty, else the network error's; never empty.
      */
     static QString failureText(QNetworkReply *reply, const QJsonObject &object);
+
+    /**
+     * The one place a failed reply gets its cause, and with it its kind: what a later try can mend, what the
+     * server refused. readable as replyFault takes it.
+     */
+    static NetworkFailure::Cause failureCause(QNetworkReply *reply, bool readable);
+    /** A failed reply as its caller gets it: the text replyFault or failureText gives, and its cause. */
+    static NetworkFailure failure(QNetworkReply *reply, const QJsonObject &object, bool readable);
 
     /**
      * Fewer bytes of a GET reply's body arrived than its Content-Length announced. Qt 5 may end a reply whose

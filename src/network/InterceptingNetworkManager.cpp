@@ -70,7 +70,7 @@ void InterceptingNetworkManager::dropForeign(QNetworkReply *reply, const ErrorCa
     // storage open now is another's, and a refusal says nothing about the sign-in of now.
     qWarning().noquote() << "A reply asked under an ended sign-in is dropped:" << urlTextForLog(reply->url());
     if (error)
-        error(SignInSession::changedText());
+        error(NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged));
     reply->close();
     reply->deleteLater();
 }
@@ -127,19 +127,18 @@ void InterceptingNetworkManager::deliver(QNetworkReply *reply, QJsonObject objec
                                          const JsonSuccessCallback &success, const ErrorCallback &error,
                                          bool signalAuthorization)
 {
-    const QString fault = replyFault(reply, readable);
-    if (fault.isEmpty() && isSuccess(reply)) {
+    if (replyFault(reply, readable).isEmpty() && isSuccess(reply)) {
         qInfo() << "Request sended.";
         if (success)
             success(std::move(object), reply->rawHeaderPairs());
     } else {
         if (signalAuthorization)
             reportRefusedToken(reply);
-        const QString message = fault.isEmpty() ? failureText(reply, object) : fault;
-        qWarning() << "Sending error:" << message;
+        const NetworkFailure failed = failure(reply, object, readable);
+        qWarning() << "Sending error:" << failed.text << failed.cause;
         qWarning().noquote() << "JSON Server answer:" << bodyTextForLog(object);
         if (error)
-            error(message);
+            error(failed);
     }
     reply->close();
     reply->deleteLater();

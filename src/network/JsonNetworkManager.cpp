@@ -259,11 +259,14 @@ void JsonNetworkManager::getRaw(const QString &baseUrl, const QString &path, con
                 success(bytes, reply->rawHeaderPairs());
         } else {
             reportRefusedToken(reply);
-            const QString message =
-                bytes.isEmpty() && !cutShort ? failureText(reply, QJsonObject()) : tr("Ошибка загрузки");
-            qWarning() << "Sending error:" << message;
+            const NetworkFailure failed = bytes.isEmpty() && !cutShort
+                ? NetworkFailure(failureText(reply, QJsonObject()), failureCause(reply, true), httpStatus(reply))
+                : NetworkFailure(tr("Ошибка загрузки"),
+                                 cutShort ? NetworkFailure::ConnectionLost : failureCause(reply, true),
+                                 httpStatus(reply));
+            qWarning() << "Sending error:" << failed.text;
             if (error)
-                error(message);
+                error(failed);
         }
         reply->close();
         reply->deleteLater();

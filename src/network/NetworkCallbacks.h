@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkFailure.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
@@ -15,4 +17,5 @@ using RawHeaderPairs = QList<QPair<QByteArray, QByteArray>>;
 // drop it (and the parsed document with it) as soon as it has read what it needs.
 using JsonSuccessCallback = std::function<void(QJsonObject reply, const RawHeaderPairs &headers)>;
 using RawSuccessCallback = std::function<void(const QByteArray &reply, const RawHeaderPairs &headers)>;
-using ErrorCallback = std::function<void(const QString &message)>;
+// The failure converts to its text, so a callback that takes a QString reads only the words.
+using ErrorCallback = std::function<void(const NetworkFailure &failure)>;

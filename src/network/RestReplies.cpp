@@ -57,7 +57,9 @@ JsonSuccessCallback RestReplies::confirmedReply(const std::function<void()> &suc
             return;
         }
         const QString message = reply.value(QLatin1String("message")).toString();
+        // The server answered, and did not take what was sent: a later try would send the same.
         if (error)
-            error(message.isEmpty() ? RestApi::tr("Сервер не подтвердил выполнение операции") : message);
+            error(NetworkFailure(message.isEmpty() ? RestApi::tr("Сервер не подтвердил выполнение операции") : message,
+                                 NetworkFailure::NotConfirmed));
     };
 }

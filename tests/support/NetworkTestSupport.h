@@ -28,6 +28,7 @@ struct JsonOutcome
     QJsonObject object;
     RawHeaderPairs headers;
     QString message;
+    NetworkFailure failure;
 
     int calls() const { return successes + errors; }
 
@@ -41,9 +42,10 @@ struct JsonOutcome
     }
     ErrorCallback onError()
     {
-        return [this](const QString &text) {
+        return [this](const NetworkFailure &failed) {
             ++errors;
-            message = text;
+            message = failed.text;
+            failure = failed;
         };
     }
 };

@@ -28,6 +28,7 @@
 #include "viewmodels/components/ComponentViewModelMakers.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/progress/BackgroundSendingQueue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,8 +44,7 @@
 
 namespace {
 
-const QString kQueueError = QStringLiteral("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" "
-                                           "еще раз из экрана выполнения задания");
+const QString kQueueError = BackgroundSendingQueue::refusedText();
 
 QList<int> readyIds(LocalStorage *storage)
 {
@@ -62,6 +62,12 @@ TestHttpServer::Reply heldAcceptance()
     reply.body = kAccepted;
     reply.held = true;
     return reply;
+}
+
+/** What the queue tells of an execution it sent, by the execution's name. */
+QString queuedSentText(SendingFixture &fixture, int executionId)
+{
+    return QStringLiteral("Отложенное задание %1 успешно отправлено").arg(fixture.sender.storedExecutionName(executionId));
 }
 
 QList<int> intArguments(const QSignalSpy &spy)
@@ -587,14 +593,13 @@ private slots:
     }
 
     // A queued execution the server refuses is tried once a tick, never twice in one: it keeps its mark
-    // while a later tick may get it through, and is given up after its third failing tick, when the page
-    // hears which execution it was and why.
+    // until its third refused tick, when it is given up and the page hears which execution it was and why.
     void theQueueGivesAnExecutionUpOnlyAfterThreeFailingTicks()
     {
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.storeReady(7);
-        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        fixture.server().setReply(kPost, answersPath(6), 409, R"({"message":"сбой"})");
         fixture.accept(7);
 
         for (int tick = 1; tick <= 3; ++tick) {
@@ -642,8 +647,8 @@ private slots:
         SendingFixture fixture;
         QVERIFY(storeSixAndSevenOnceOnline(fixture));
         MetaCall::invoke(&fixture.model, "leaveExecution");
-        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
-        fixture.server().setReply(kPost, answersPath(7), 503, R"({"message":"перегрузка"})");
+        fixture.server().setReply(kPost, answersPath(6), 409, R"({"message":"сбой"})");
+        fixture.server().setReply(kPost, answersPath(7), 410, R"({"message":"перегрузка"})");
         for (int tick = 1; tick <= 2; ++tick)
             QVERIFY(fixture.tickAndWait());
         QCOMPARE(readyIds(fixture.storage()), (QList<int>{6, 7}));
@@ -652,7 +657,7 @@ private slots:
         // The third tick's failing reply is held until the run has been told to stop.
         const int held = stop == QLatin1String("sign-out") ? 7 : 6;
         TestHttpServer::Reply failing;
-        failing.status = held == 6 ? 500 : 503;
+        failing.status = held == 6 ? 409 : 410;
         failing.body = held == 6 ? R"({"message":"сбой"})" : R"({"message":"перегрузка"})";
         failing.held = true;
         fixture.server().setNextReply(kPost, answersPath(held), failing);
@@ -700,15 +705,15 @@ private slots:
                                             + ": перегрузка")}));
     }
 
-    // A run that met more than fourteen failures leaves the rest to the next tick, with their marks, and
-    // gives nothing up before its executions failed at three ticks.
+    // A run that met more than fourteen refusals leaves the rest to the next tick, with their marks, and
+    // gives nothing up before its executions were refused at three ticks.
     void aRunStopsAfterMoreThanFourteenFailures()
     {
         SendingFixture fixture;
         QList<int> queued;
         for (int executionId = 6; executionId < 6 + 17; ++executionId) {
             fixture.storeReady(executionId);
-            fixture.server().setReply(kPost, answersPath(executionId), 500, R"({"message":"сбой"})");
+            fixture.server().setReply(kPost, answersPath(executionId), 409, R"({"message":"сбой"})");
             queued.append(executionId);
         }
 
@@ -788,7 +793,7 @@ private slots:
         QCOMPARE(withoutQuestionUuids(QJsonDocument::fromJson(bodies.first()).object()).value("question_chains"),
                  chains);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
-        QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание %1 успешно отправлено").arg(executionId)), 1);
+        QCOMPARE(fixture.shown(queuedSentText(fixture, executionId)), 1);
         QVERIFY(fixture.errors().isEmpty());
     }
 
@@ -797,7 +802,7 @@ private slots:
         SendingFixture fixture;
         const QString photo = fixture.openReadyOwnTaskWithPhoto();
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        const QString sentText = QStringLiteral("Отложенное задание 5 успешно отправлено");
+        const QString sentText = queuedSentText(fixture, 5);
 
         // Two queue runs while the execution stays on screen: it goes out once, with one message.
         emit fixture.model.restartBackgroundSending();
@@ -905,7 +910,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
-            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 0);
+            QCOMPARE(fixture.shown(queuedSentText(fixture, 5)), 0);
         } else {
             emit fixture.model.restartBackgroundSending();
             QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(5)).size(), 1, 5000);
@@ -925,7 +930,7 @@ private slots:
 
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             QCOMPARE(fixture.parts.events.count(refusal), sequence == TwoPressesDuringStep ? 2 : 1);
-            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 1);
+            QCOMPARE(fixture.shown(queuedSentText(fixture, 5)), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 0);
             QCOMPARE(sent.count(), 0);
             if (sequence == PressThenAnotherTask) {
@@ -933,7 +938,7 @@ private slots:
                 QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
             }
             if (sequence == PressBeforeAnUpload)
-                QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 6 успешно отправлено")), 1);
+                QCOMPARE(fixture.shown(queuedSentText(fixture, 6)), 1);
         }
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
@@ -994,7 +999,7 @@ private slots:
             QVERIFY(QFileInfo::exists(first));
             if (photo)
                 QVERIFY(QFileInfo::exists(second));
-            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 6 успешно отправлено")), 0);
+            QCOMPARE(fixture.shown(queuedSentText(fixture, 6)), 0);
 
             // The next step sends what changed and cleans up.
             fixture.accept(6);
@@ -1067,7 +1072,7 @@ private slots:
         for (int executionId = 6; executionId < 22; ++executionId) {
             fixture.storeReady(executionId);
             all.append(executionId);
-            fixture.server().setReply(kPost, answersPath(executionId), 500, "{\"message\":\"down\"}");
+            fixture.server().setReply(kPost, answersPath(executionId), 409, "{\"message\":\"down\"}");
         }
         MetaCall::invoke(&fixture.model, "leaveExecution");
         for (int tick = 1; tick <= 3; ++tick)
@@ -1107,7 +1112,7 @@ private slots:
         fixture.client.transport.manager.setReplyTimeoutMs(30000);
 
         // Nothing about the network changes; the queue's own timer tries again.
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(QStringLiteral("Отложенное задание 5 успешно отправлено")), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(queuedSentText(fixture, 5)), 1, 5000);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 2);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
@@ -1835,7 +1840,7 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
         QCOMPARE(announced.count(), 0);
-        QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание 6 успешно отправлено")), 0);
+        QCOMPARE(fixture.shown(queuedSentText(fixture, 6)), 0);
 
         fixture.server().releaseHeld();
         QTRY_COMPARE(external.signedIn, 1);

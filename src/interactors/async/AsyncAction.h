@@ -1,19 +1,21 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include <QString>
 
 #include <functional>
 
 /**
  * One asynchronous step of a batch: downloads a file, uploads an attachment, measures a recording.
- * It reports its end once, or its failure once with a message text, and may report progress between.
+ * It reports its end once, or its failure once with its text and kind, and may report progress between.
  * A destroyed action never calls back: whatever it waits for is aborted or its callbacks are guarded.
  */
 class AsyncAction
 {
 public:
     using Callback = std::function<void()>;
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
 
     AsyncAction() = default;
     virtual ~AsyncAction() = default;
@@ -38,7 +40,7 @@ protected:
         if (call)
             call();
     }
-    void reportError(const QString &message) const
+    void reportError(const NetworkFailure &message) const
     {
         const ErrorCallback call = m_onError;
         if (call)

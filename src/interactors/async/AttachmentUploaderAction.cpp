@@ -50,7 +50,7 @@ void AttachmentUploaderAction::execute(const Callback &onFinished, const Callbac
             if (!alive.expired())
                 uploaded(reply, onFinished);
         },
-        [alive, onError](const QString &message) {
+        [alive, onError](const NetworkFailure &message) {
             if (!alive.expired())
                 onError(message);
         });

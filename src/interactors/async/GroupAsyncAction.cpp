@@ -61,7 +61,7 @@ void GroupAsyncAction::runNext()
     if (m_index < m_actions.size()) {
         const quint64 generation = m_generation;
         m_actions[m_index]->execute([this, generation] { onChildFinished(generation); }, [] {},
-                                    [this, generation](const QString &message) { onChildError(generation, message); });
+                                    [this, generation](const NetworkFailure &message) { onChildError(generation, message); });
         return;
     }
     m_running = false;
@@ -80,7 +80,7 @@ void GroupAsyncAction::onChildFinished(quint64 generation)
     runNext();
 }
 
-void GroupAsyncAction::onChildError(quint64 generation, const QString &message)
+void GroupAsyncAction::onChildError(quint64 generation, const NetworkFailure &message)
 {
     if (generation != m_generation || !m_running || m_halted)
         return;

@@ -38,7 +38,7 @@ public:
 private:
     void runNext();
     void onChildFinished(quint64 generation);
-    void onChildError(quint64 generation, const QString &message);
+    void onChildError(quint64 generation, const NetworkFailure &message);
 
     QString m_name;
     std::vector<std::unique_ptr<AsyncAction>> m_actions;

@@ -446,7 +446,7 @@ bool VKSInteractor::isLastChecked() const
 void VKSInteractor::onExecutionCompleted(int executionId)
 {
     if (m_taskProgress.markTasksExecuted && !m_taskProgress.markTasksExecuted(executionId))
-        emit messageProviderSignal(UnsentExecutions::closedWithUnsentText());
+        emit messageProviderSignal(UnsentExecutions::closedWithUnsentText({QStringLiteral("№%1").arg(executionId)}));
     emit completingExecution();
 }
 

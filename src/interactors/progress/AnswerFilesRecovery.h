@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include "model/content/attachments/AttachmentItem.h"
 #include "network/Downloader.h"
 
@@ -22,7 +24,7 @@ class SettingsStore;
 class AnswerFilesRecovery
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
 
     AnswerFilesRecovery(LocalStorage *storage, FilePathsRepository *paths, SettingsStore *settings);
 

@@ -146,7 +146,7 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
     if (task.taskSource != ourTasks && task.taskSource != vaskActivities && !notice) {
         m_run->end();
         qWarning() << "Queued execution" << executionId << "of source" << task.taskSource << "cannot be addressed";
-        onError(text("Задание нельзя отправить в фоне: ответы не отправлены"));
+        onError(NetworkFailure(text("Задание нельзя отправить в фоне: ответы не отправлены"), NetworkFailure::Unsendable));
         return;
     }
     if (!m_run->isCurrent(executionId, onError))
@@ -172,7 +172,7 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
     const ServerAnswersRequest answers = progress.answeredChains();
     if (hasNoAnswers(answers)) {
         qWarning() << "Queued execution" << executionId << "has no answers to send";
-        onError(text("Ответы задания не найдены: ответы не отправлены"));
+        onError(NetworkFailure(text("Ответы задания не найдены: ответы не отправлены"), NetworkFailure::Unsendable));
         return;
     }
     if (task.taskSource == ourTasks)
@@ -259,7 +259,7 @@ std::function<void(bool)> AnswersSender::markExecuted(int executionId, const boo
         if (!confirmed) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;
             if (onError)
-                onError(ProgressText::unconfirmedText());
+                onError(NetworkFailure(ProgressText::unconfirmedText(), NetworkFailure::NotConfirmed));
             return;
         }
         onSuccess(settleAccepted(executionId, revision));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include <boost/optional.hpp>
 
 #include <QString>
@@ -24,7 +26,7 @@ class TrackManager;
 class AnswersSender
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
     /**
      * The server accepted the answers. settled: the execution was not written to since its body was built,
      * so it is marked executed and no longer ready to send; otherwise it stays ready to send, files and all.

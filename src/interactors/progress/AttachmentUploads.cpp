@@ -111,7 +111,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             if (onStep)
                 onStep();
         },
-        [this, onError](const QString &message) {
+        [this, onError](const NetworkFailure &message) {
             if (onError)
                 onError(message);
             releaseUploadWaiters();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include "interactors/async/GroupAsyncAction.h"
 
 #include <QList>
@@ -20,7 +22,7 @@ class SendingRun;
 class AttachmentUploads
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
 
     AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -24,7 +26,7 @@ struct VksMeetingRequest;
 class ExecutionServerRequests
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
 
     ExecutionServerRequests(ApiRepository *api, AnswersSender *sender, TaskProgress *taskProgress,
                             TaskRepository *tasks);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include <boost/optional.hpp>
 
 #include <QtGlobal>
@@ -16,7 +18,7 @@ class SettingsStore;
 class SendingRun
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
 
     explicit SendingRun(SettingsStore *settings);
 

@@ -168,6 +168,20 @@ void TaskProgressInteractor::clearReadyToSend(int executionId)
     m_marks->clearReadyToSend(executionId);
 }
 
+bool TaskProgressInteractor::recordRefusal(int executionId, const QString &reason, int status)
+{
+    const int runs = UnsentExecutions::recordRefusal(executionId, reason, status);
+    if (runs == 0)
+        qWarning() << "The refusal of execution" << executionId << "was not stored: it stays queued";
+    return runs >= UnsentExecutions::refusalRuns;
+}
+
+void TaskProgressInteractor::forgetRefusals(int executionId)
+{
+    if (!UnsentExecutions::forgetRefusals(executionId))
+        qWarning() << "The refusals of execution" << executionId << "were not forgotten";
+}
+
 QString TaskProgressInteractor::notQueuedText()
 {
     return text("Ответы остались на устройстве неотправленными: не удалось записать отметку для автоматической "

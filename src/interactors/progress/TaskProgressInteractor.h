@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/NetworkCallbacks.h"
+
 #include "api/activities/ServerEventTaskData.h"
 #include "api/dimensions/DimensionsRequest.h"
 #include "business/task_progress/graph/QuestionPath.h"
@@ -83,7 +85,7 @@ struct ExecutionStateMessage;
 class TaskProgressInteractor
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
     /**
      * The server accepted the answers; settled when the execution was not written to since the body was
      * built (it is then marked executed and no longer ready to send), else it stays ready to send.
@@ -171,6 +173,13 @@ public:
      * execution once more, nothing is lost.
      */
     void clearReadyToSend(int executionId);
+    /**
+     * A queue run met the server's refusal of the execution: counted and kept with the reason; at the last run
+     * its mark goes. Gives whether it was given up now.
+     */
+    bool recordRefusal(int executionId, const QString &reason, int status);
+    /** Sent again by hand, the execution has its runs against a refusal afresh. */
+    void forgetRefusals(int executionId);
     /** What the page says when answers promised to the queue could not be marked for it. */
     static QString notQueuedText();
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */

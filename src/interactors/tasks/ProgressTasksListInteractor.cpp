@@ -75,8 +75,16 @@ void ProgressTasksListInteractor::proceedNewLocations(double latitude, double lo
                                                       "Список заданий не сохранён на устройстве"));
                 return;
             }
-            if (!m_keptUnlisted.isEmpty() && told)
-                told(UnsentWorkGate::unlistedWithUnsentText());
+            // Told once per task: a refresh that keeps it again says nothing new.
+            QList<TaskItem> untold;
+            for (const TaskItem &task : m_keptUnlisted) {
+                if (!m_toldUnlisted.contains(task.executionId)) {
+                    m_toldUnlisted.insert(task.executionId);
+                    untold.append(task);
+                }
+            }
+            if (!untold.isEmpty() && told)
+                told(UnsentWorkGate::unlistedWithUnsentText(untold));
             if (success)
                 success();
         },

@@ -5,6 +5,7 @@
 #include "network/NetworkCallbacks.h"
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
 
@@ -62,6 +63,8 @@ private:
     GeoManager *m_geoManager;
     /** The tasks the last merge kept although the reply no longer lists them. */
     QList<TaskItem> m_keptUnlisted;
+    // The kept tasks the inspector was told of.
+    QSet<int> m_toldUnlisted;
     // Numbers the refreshes asked for: only the answer to the last one is stored.
     quint64 m_lastAsked = 0;
 };

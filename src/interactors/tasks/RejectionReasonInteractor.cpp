@@ -55,7 +55,7 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
     if (!UnsentWorkGate::mayClose(executionId)) {
         qInfo() << "Task" << executionId << "holds unsent answers: its cancellation is not sent";
         if (onError)
-            onError(UnsentWorkGate::rejectionWithUnsentText());
+            onError(UnsentWorkGate::rejectionWithUnsentText(executionId));
         return;
     }
     TaskRepository *taskRepository = m_taskRepository;
@@ -72,9 +72,13 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
         onError);
 }
 
-void RejectionReasonInteractor::removeTaskFromDb(const TaskItem &task)
+QString RejectionReasonInteractor::removeTaskFromDb(const TaskItem &task)
 {
+    // Its answers are on the phone only: the inspector hears why the task stays.
+    if (!UnsentWorkGate::mayClose(task.executionId))
+        return UnsentWorkGate::removalWithUnsentText(task.executionId);
     // A row that stays goes with the next list refresh.
     if (!m_taskRepository->deleteTasks({task}))
         qWarning() << "Task" << task.executionId << "stays stored";
+    return QString();
 }

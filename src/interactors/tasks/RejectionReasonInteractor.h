@@ -30,8 +30,11 @@ public:
      */
     void cancelTask(int executionId, const QString &comment, int reasonId, const std::function<void()> &onOk,
                     const ErrorCallback &onError);
-    /** The task's execution id alone selects the rows. */
-    void removeTaskFromDb(const TaskItem &task);
+    /**
+     * Removes the task; the task's execution id alone selects the rows. Gives what tells why the task stays when
+     * it holds unsent work, else empty.
+     */
+    QString removeTaskFromDb(const TaskItem &task);
 
 private:
     /** What the execution left on the device: nothing of it is sent or shown any more. */

@@ -28,16 +28,17 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
     ApiRepository *apiRepository = m_apiRepository;
     TaskRepository *taskRepository = m_taskRepository;
     GeoManager *geoManager = m_geoManager;
+    const std::shared_ptr<QSet<int>> toldClosed = m_toldClosed;
     m_filterRepository->getCompleteTasksFilter(
-        [apiRepository, taskRepository, geoManager, success, error, told](const OutgoingTaskFilters &filters) {
+        [apiRepository, taskRepository, geoManager, toldClosed, success, error, told](const OutgoingTaskFilters &filters) {
             apiRepository->getTasks(
                 filters,
-                [taskRepository, geoManager, success, error, told](MarkersDataItem markers) {
+                [taskRepository, geoManager, toldClosed, success, error, told](MarkersDataItem markers) {
                     markers.updateDistances(geoManager->latitude(), geoManager->longitude());
                     // Closed on the server while its answers are on the phone only: the task stays where the
                     // inspector works on it, and its answers stay to be sent and kept at a sign-out.
                     QList<TaskItem> tasks;
-                    bool keptUnsent = false;
+                    QStringList untold;
                     const QList<TaskItem> executed = markers.executedTasks();
                     QList<int> ids;
                     for (const TaskItem &task : executed) {
@@ -48,7 +49,11 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     for (const TaskItem &task : executed) {
                         if (holding.contains(task.executionId)) {
                             qInfo() << "Task" << task.executionId << "closed on the server holds unsent answers";
-                            keptUnsent = true;
+                            // Told once per task, not at every refresh.
+                            if (!toldClosed->contains(task.executionId)) {
+                                toldClosed->insert(task.executionId);
+                                untold << UnsentWorkGate::taskName(task);
+                            }
                             continue;
                         }
                         tasks.append(task);
@@ -61,8 +66,8 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                                                               "Список выполненных заданий не сохранён на устройстве"));
                         return;
                     }
-                    if (keptUnsent && told)
-                        told(UnsentExecutions::closedWithUnsentText());
+                    if (!untold.isEmpty() && told)
+                        told(UnsentExecutions::closedWithUnsentText(untold));
                     if (success)
                         success(tasks);
                 },

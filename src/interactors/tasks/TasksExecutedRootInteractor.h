@@ -4,8 +4,10 @@
 #include "network/NetworkCallbacks.h"
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
+#include <memory>
 
 class ApiRepository;
 class FilterRepository;
@@ -31,4 +33,6 @@ private:
     FilterRepository *m_filterRepository;
     TaskRepository *m_taskRepository;
     GeoManager *m_geoManager;
+    // The closed tasks kept for their unsent answers that the inspector was told of; shared with the replies.
+    std::shared_ptr<QSet<int>> m_toldClosed = std::make_shared<QSet<int>>();
 };

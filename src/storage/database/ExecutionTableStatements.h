@@ -540,6 +540,16 @@ inline const QString takenrevision = QStringLiteral(
     "revision\tINTEGER NOT NULL, "
     "PRIMARY KEY(executionId));");
 
+// Added by the eleventh migration: the runs at which the server refused an execution's answers since it last
+// took them or the inspector sent them again, and its latest reason.
+inline const QString refusedexecution = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS refusedexecution ("
+    "executionId\tINTEGER NOT NULL, "
+    "runs\tINTEGER NOT NULL DEFAULT 0, "
+    "reason\tTEXT NOT NULL, "
+    "status\tINTEGER NOT NULL DEFAULT 0, "
+    "PRIMARY KEY(executionId));");
+
 // Added by the third migration: the points of a polygon answer, one row each.
 inline const QString answeredgeopointdata = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS answeredgeopointdata ("

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVariantMap>
 
 namespace {
 
@@ -26,6 +27,38 @@ const QString writtenSinceTaken = QStringLiteral(
     " FROM (SELECT :id AS executionId) e"
     " LEFT JOIN executionrevision r ON r.executionId = e.executionId"
     " LEFT JOIN takenrevision t ON t.executionId = e.executionId");
+
+// Where each execution of unsentIds waits: its ready mark, and the refusal kept for it.
+const QString waitingRows = QStringLiteral(
+    "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id = u.executionId),"
+    " f.reason, f.status, f.runs FROM (%1) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId");
+
+UnsentExecutions::WaitingWork waitingFrom(const QSqlQuery &query)
+{
+    UnsentExecutions::WaitingWork work;
+    if (query.value(1).toInt() != 0) {
+        work.waiting = UnsentExecutions::Waiting::ForNetwork;
+    } else if (query.value(4).toInt() >= UnsentExecutions::refusalRuns) {
+        work.waiting = UnsentExecutions::Waiting::Refused;
+        work.reason = query.value(2).toString();
+        work.status = query.value(3).toInt();
+    } else {
+        work.waiting = UnsentExecutions::Waiting::ForSend;
+    }
+    return work;
+}
+
+bool execBound(const QString &statement, const QVariantMap &values)
+{
+    QSqlQuery query;
+    query.prepare(statement);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    if (query.exec())
+        return true;
+    qWarning().noquote() << "Unsent work could not be written:" << query.lastError().text();
+    return false;
+}
 
 bool readInt(const QString &statement, const boost::optional<int> &executionId, qint64 *value)
 {
@@ -103,7 +136,83 @@ bool UnsentExecutions::isTaken(int executionId)
 bool UnsentExecutions::recordAccepted(int executionId, qint64 revision)
 {
     SqlTransaction transaction;
-    return storeTaken(executionId, QStringLiteral(":revision"), revision) && transaction.commit();
+    // Taken, it is no longer refused.
+    return storeTaken(executionId, QStringLiteral(":revision"), revision)
+        && execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
+                     {{QStringLiteral(":id"), executionId}})
+        && transaction.commit();
+}
+
+boost::optional<QHash<int, UnsentExecutions::WaitingWork>> UnsentExecutions::waitingWork()
+{
+    QSqlQuery query;
+    query.prepare(waitingRows.arg(unsentIds));
+    if (!query.exec()) {
+        qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
+        return boost::none;
+    }
+    QHash<int, WaitingWork> work;
+    while (query.next())
+        work.insert(query.value(0).toInt(), waitingFrom(query));
+    return work;
+}
+
+boost::optional<UnsentExecutions::WaitingCounts> UnsentExecutions::waitingCounts()
+{
+    const boost::optional<QHash<int, WaitingWork>> work = waitingWork();
+    if (!work)
+        return boost::none;
+    WaitingCounts counts;
+    for (const WaitingWork &one : *work) {
+        if (one.waiting == Waiting::ForNetwork)
+            ++counts.forNetwork;
+        else if (one.waiting == Waiting::Refused)
+            ++counts.refused;
+        else
+            ++counts.forSend;
+    }
+    return counts;
+}
+
+UnsentExecutions::WaitingWork UnsentExecutions::waitingOf(int executionId)
+{
+    QSqlQuery query;
+    query.prepare(waitingRows.arg(unsentIds) + QStringLiteral(" WHERE u.executionId = :id"));
+    query.bindValue(QStringLiteral(":id"), executionId);
+    if (!query.exec()) {
+        qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
+        WaitingWork unreadable;
+        unreadable.waiting = Waiting::ForSend;
+        return unreadable;
+    }
+    return query.next() ? waitingFrom(query) : WaitingWork();
+}
+
+int UnsentExecutions::recordRefusal(int executionId, const QString &reason, int status)
+{
+    SqlTransaction transaction;
+    const QVariantMap id{{QStringLiteral(":id"), executionId}};
+    if (!execBound(QStringLiteral("INSERT INTO refusedexecution (executionId, runs, reason, status) VALUES (:id, 1, "
+                                  ":reason, :status) ON CONFLICT(executionId) DO UPDATE SET runs = runs + 1, "
+                                  "reason = excluded.reason, status = excluded.status"),
+                   {{QStringLiteral(":id"), executionId},
+                    {QStringLiteral(":reason"), reason},
+                    {QStringLiteral(":status"), status}}))
+        return 0;
+    qint64 runs = 0;
+    if (!readInt(QStringLiteral("SELECT runs FROM refusedexecution WHERE executionId = :id"), executionId, &runs))
+        return 0;
+    if (runs >= refusalRuns && !execBound(QStringLiteral("UPDATE executiondata SET isReadyToSend = 0 WHERE id = :id"), id))
+        return 0;
+    return transaction.commit() ? static_cast<int>(runs) : 0;
+}
+
+bool UnsentExecutions::forgetRefusals(int executionId)
+{
+    SqlTransaction transaction;
+    return execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
+                     {{QStringLiteral(":id"), executionId}})
+        && transaction.commit();
 }
 
 bool UnsentExecutions::keepTaken(int executionId, bool wasTaken)
@@ -126,9 +235,31 @@ bool UnsentExecutions::writeDerived(int executionId, const std::function<bool()>
     return written;
 }
 
-QString UnsentExecutions::closedWithUnsentText()
+QString UnsentExecutions::waitingText(const WaitingWork &work)
 {
-    return QCoreApplication::translate("UnsentExecutions",
-                                       "Задание завершено на сервере, но ваши ответы по нему не отправлены. Они "
-                                       "сохранены на телефоне, задание осталось в списке.");
+    switch (work.waiting) {
+    case Waiting::ForNetwork:
+        return QCoreApplication::translate("UnsentExecutions",
+                                           "Не отправлено: отправится само, когда сервер будет доступен");
+    case Waiting::ForSend:
+        return QCoreApplication::translate("UnsentExecutions",
+                                           "Не отправлено: нажмите «Отправить» на экране выполнения задания");
+    case Waiting::Refused:
+        return QCoreApplication::translate("UnsentExecutions", "Не будет отправлено автоматически: %1")
+            .arg(work.reason);
+    case Waiting::Nothing:
+        break;
+    }
+    return QString();
+}
+
+QString UnsentExecutions::closedWithUnsentText(const QStringList &names)
+{
+    QStringList lines;
+    for (const QString &name : names)
+        lines << QCoreApplication::translate("UnsentExecutions",
+                                             "Задание %1 завершено на сервере, но ваши ответы по нему не отправлены. "
+                                             "Они сохранены на телефоне, задание осталось в списке.")
+                     .arg(name);
+    return lines.join(QLatin1Char('\n'));
 }

@@ -2,8 +2,10 @@
 
 #include <boost/optional.hpp>
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,6 +18,56 @@
 class UnsentExecutions
 {
 public:
+    /** Where an execution's unsent work waits: every page tells it from here. */
+    enum class Waiting
+    {
+        /** Nothing unsent. */
+        Nothing,
+        /** Marked ready: the queue sends it when the server can be reached. */
+        ForNetwork,
+        /** Answered, not marked: only the inspector's Send sends it. */
+        ForSend,
+        /** The server refused it for good; its reason is kept. */
+        Refused,
+    };
+
+    struct WaitingWork
+    {
+        Waiting waiting = Waiting::Nothing;
+        /** The server's reason of a refusal; empty otherwise. */
+        QString reason;
+        int status = 0;
+    };
+
+    /** How many executions wait in each way. */
+    struct WaitingCounts
+    {
+        int forNetwork = 0;
+        int forSend = 0;
+        int refused = 0;
+
+        int total() const { return forNetwork + forSend + refused; }
+    };
+
+    /** Where the unsent work of every execution that holds some waits; none when the tables cannot be read. */
+    static boost::optional<QHash<int, WaitingWork>> waitingWork();
+    /** The executions of waitingWork counted by the way they wait; none when the tables cannot be read. */
+    static boost::optional<WaitingCounts> waitingCounts();
+    /** Where the execution's unsent work waits; unreadable, it waits for the inspector's Send (promising nothing). */
+    static WaitingWork waitingOf(int executionId);
+
+    /** The runs at which the server refuses an execution before the queue gives it up. */
+    static constexpr int refusalRuns = 3;
+
+    /**
+     * A run of the queue met the server's refusal of the execution: counted, with the reason, across runs, sign-ins
+     * and starts. At the refusalRuns-th its ready mark goes in the same write, and it waits as refused. Gives the
+     * runs counted now; 0 when nothing could be written (the mark then stays).
+     */
+    [[nodiscard]] static int recordRefusal(int executionId, const QString &reason, int status);
+    /** The inspector sends the execution again: the refusals counted so far are forgotten. */
+    [[nodiscard]] static bool forgetRefusals(int executionId);
+
     /** How many executions hold unsent work; none when the tables cannot be read. */
     static boost::optional<int> count();
 
@@ -44,6 +96,9 @@ public:
      */
     static bool writeDerived(int executionId, const std::function<bool()> &write);
 
-    /** What the inspector is told when the server closed a task whose answers are on the phone only. */
-    static QString closedWithUnsentText();
+    /** How a list or a card tells where the work waits; empty when nothing does. */
+    static QString waitingText(const WaitingWork &work);
+
+    /** What the inspector is told when the server closed tasks whose answers are on the phone only, by their names. */
+    static QString closedWithUnsentText(const QStringList &names);
 };

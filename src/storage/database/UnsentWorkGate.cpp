@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSet>
+#include <QStringList>
 
 QList<TaskItem> UnsentWorkGate::removable(const QList<TaskItem> &tasks, QList<TaskItem> *kept)
 {
@@ -51,11 +52,21 @@ UnsentWork UnsentWorkGate::beforeAccountLeaves()
     return AccountDataShelf::unsentWork();
 }
 
-QString UnsentWorkGate::unlistedWithUnsentText()
+QString UnsentWorkGate::taskName(const TaskItem &task)
 {
-    return QCoreApplication::translate("UnsentWorkGate",
-                                       "Задание больше не числится за вами на сервере, но ваши ответы по нему не "
-                                       "отправлены. Они сохранены на телефоне, задание осталось в списке.");
+    return task.name.isEmpty() ? QStringLiteral("№%1").arg(task.executionId)
+                               : QStringLiteral("«%1» (№%2)").arg(task.name).arg(task.executionId);
+}
+
+QString UnsentWorkGate::unlistedWithUnsentText(const QList<TaskItem> &tasks)
+{
+    QStringList lines;
+    for (const TaskItem &task : tasks)
+        lines << QCoreApplication::translate("UnsentWorkGate",
+                                             "Задание %1 больше не числится за вами на сервере, но ваши ответы по нему "
+                                             "не отправлены. Они сохранены на телефоне, задание осталось в списке.")
+                     .arg(taskName(task));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString UnsentWorkGate::eventWithUnsentStepsText()
@@ -73,9 +84,18 @@ QString UnsentWorkGate::activityWithUnsentStepsText()
                                        "отправлены.");
 }
 
-QString UnsentWorkGate::rejectionWithUnsentText()
+QString UnsentWorkGate::rejectionWithUnsentText(int executionId)
 {
     return QCoreApplication::translate("UnsentWorkGate",
                                        "Отказ от задания не отправлен: ответы по нему ещё не отправлены на сервер. "
-                                       "Они сохранены на телефоне; откажитесь от задания после их отправки.");
+                                       "Они сохранены на телефоне.")
+        + QLatin1Char('\n') + UnsentExecutions::waitingText(UnsentExecutions::waitingOf(executionId));
+}
+
+QString UnsentWorkGate::removalWithUnsentText(int executionId)
+{
+    return QCoreApplication::translate("UnsentWorkGate",
+                                       "Задание не удалено: ответы по нему ещё не отправлены на сервер. Они "
+                                       "сохранены на телефоне.")
+        + QLatin1Char('\n') + UnsentExecutions::waitingText(UnsentExecutions::waitingOf(executionId));
 }

@@ -27,12 +27,20 @@ public:
     /** What the open database holds unsent, asked before all of an account's data leaves the phone. */
     static UnsentWork beforeAccountLeaves();
 
-    /** Told when a refresh keeps a task the server no longer lists because its answers are on the phone only. */
-    static QString unlistedWithUnsentText();
+    /** How the texts below name a task: its name and number, or its number alone. */
+    static QString taskName(const TaskItem &task);
+
+    /**
+     * Told when a refresh keeps a task the server no longer lists because its answers are on the phone only: one
+     * line per task, by its name.
+     */
+    static QString unlistedWithUnsentText(const QList<TaskItem> &tasks);
     /** Told when an event is not completed because a step of it holds work not yet sent. */
     static QString eventWithUnsentStepsText();
     /** Told when an activity is not completed because a step of one of its events holds work not yet sent. */
     static QString activityWithUnsentStepsText();
-    /** Told when a task is not given back because its answers are on the phone only. */
-    static QString rejectionWithUnsentText();
+    /** Told when a task is not given back because its answers are on the phone only, and where they wait. */
+    static QString rejectionWithUnsentText(int executionId);
+    /** Told when the card's removal keeps a task because its answers are on the phone only, and where they wait. */
+    static QString removalWithUnsentText(int executionId);
 };

@@ -1,6 +1,7 @@
 #include "TaskStateModel.h"
 
 #include "business/task_progress/graph/TaskStateManager.h"
+#include "storage/database/UnsentExecutions.h"
 
 TaskStateModel::TaskStateModel(TaskStateManager *taskStateManager)
     : m_taskStateManager(taskStateManager)
@@ -19,5 +20,9 @@ int TaskStateModel::taskTotalCount(int executionId) const
 
 QString TaskStateModel::taskStateText(int executionId) const
 {
+    // Answered work the server has not taken is not done, whatever the answers say.
+    const QString waiting = UnsentExecutions::waitingText(UnsentExecutions::waitingOf(executionId));
+    if (!waiting.isEmpty())
+        return waiting;
     return answeredStateText(m_taskStateManager->taskState(executionId, 0).answeredState);
 }

@@ -17,7 +17,7 @@ public:
     Q_INVOKABLE int taskTotalCount(int executionId) const;
     Q_INVOKABLE void emitNeedUpdate() { emit needUpdate(); }
 
-    /** Empty when the graph holds no state for the task. */
+    /** Where the task's unsent work waits, else its answered state; empty when the graph holds no state for it. */
     QString taskStateText(int executionId) const;
 
 signals:

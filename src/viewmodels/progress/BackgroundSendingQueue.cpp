@@ -16,9 +16,7 @@
 #include <utility>
 
 namespace {
-// Three attempts per queued execution, each at a run of its own; a run that met more failures than this
-// leaves the rest to the next one.
-const int kQueueAttempts = 3;
+// A run that met more refusals than this leaves the rest to the next one.
 const int kQueueFailuresTolerated = 14;
 } // namespace
 
@@ -61,7 +59,7 @@ void BackgroundSendingQueue::endScreenSend(int executionId, int send)
 
 void BackgroundSendingQueue::forgetFailures(int executionId)
 {
-    m_queueFailures.remove(executionId);
+    m_progressInteractor->forgetRefusals(executionId);
 }
 
 void BackgroundSendingQueue::leaveExecution(int executionId)
@@ -79,7 +77,8 @@ void BackgroundSendingQueue::forgetSendsUnderWay()
     // What was kept for the account's executions: the next account's may carry the same ids.
     m_withoutTask.clear();
     m_sentByQueueWhileShown.clear();
-    m_queueFailures.clear();
+    m_lastTried.clear();
+    m_missingFileTold.clear();
     // What the account's runs gave up and have not told yet is told now, while it is still the one signed in.
     reportGivenUp();
 }
@@ -115,7 +114,8 @@ void BackgroundSendingQueue::restart()
     // The attempts counted belong to the account that made them, and so does what they gave up: another
     // account is never told of it (a sign-out tells it before it ends).
     if (m_runAccount != m_progressInteractor->currentAccount()) {
-        m_queueFailures.clear();
+        m_lastTried.clear();
+        m_missingFileTold.clear();
         if (!m_givenUp.isEmpty())
             qWarning().noquote() << "Given up under an earlier sign-in, not told:" << m_givenUp.join(QLatin1String("; "));
         m_givenUp.clear();
@@ -182,6 +182,7 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
         return;
     }
     qDebug() << "send answers by execution" << executionId;
+    m_lastTried.insert(executionId, ++m_attempts);
     m_queueStepExecution = executionId;
     m_queueStepRun = runId;
     QPointer<TaskProgressViewModel> guard(m_page);
@@ -194,16 +195,16 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             queue->endQueueStep(runId);
             if (!queue->isRunCurrent(runId))
                 return queue->sendNextExecution(runId, executions, index, failed);
-            queue->m_queueFailures.remove(sentId);
+            const QString name = queue->m_progressInteractor->storedExecutionName(sentId);
             queue->m_infoConnectionsModel->showInfoMessageUi(
-                settled ? TaskProgressViewModel::tr("Отложенное задание %1 успешно отправлено").arg(sentId)
+                settled ? TaskProgressViewModel::tr("Отложенное задание %1 успешно отправлено").arg(name)
                         : TaskProgressViewModel::tr("Отложенное задание %1 отправлено, но изменилось во время "
                                                     "отправки: изменения будут отправлены позже")
-                              .arg(sentId));
+                              .arg(name));
             emit guard->executionsToSendChanged(executions.size() - index - 1);
             queue->sendNextExecution(runId, executions, index + 1, failed);
         },
-        [guard, queue, runId, executions, index, failed, executionId](const QString &message, bool busy) {
+        [guard, queue, runId, executions, index, failed, executionId](const NetworkFailure &failure, bool busy) {
             if (!guard)
                 return;
             queue->endQueueStep(runId);
@@ -217,22 +218,37 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
                 });
                 return;
             }
-            qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message;
-            // A server down for a moment, a link that dropped: the next run (the timer's tick, the network
-            // coming back) tries again, never this one.
-            const int attempts = ++queue->m_queueFailures[executionId];
-            if (attempts >= kQueueAttempts) {
-                queue->m_queueFailures.remove(executionId);
-                queue->m_progressInteractor->clearReadyToSend(executionId);
+            const QString &message = failure.text;
+            qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message << failure.cause;
+            // A file the inspector must attach again is named at once, once.
+            if (AnswerFilesRecovery::isMissingFileText(message) && !queue->m_missingFileTold.contains(executionId)) {
+                queue->m_missingFileTold.insert(executionId);
+                queue->m_infoConnectionsModel->showErrorMessageUi(message);
+            }
+            emit guard->executionsToSendChanged(executions.size() - index - 1);
+            if (!failure.isRefused()) {
+                // No connection, a dropped link, a stall, a server failing for now: the mark stays whatever the
+                // runs it took, and the next run (a tick, the network's return, a sign-in) tries again. The
+                // rest of this run would meet the same outage: they keep their marks and go first next time.
+                queue->endQueue();
+                queue->reportGivenUp();
+                return;
+            }
+            // The server refused what was sent: after its third run the execution is given up, and kept as
+            // refused with the server's reason for every page to tell.
+            if (queue->m_progressInteractor->recordRefusal(executionId, message, failure.status)) {
                 queue->m_givenUp.append(
                     TaskProgressViewModel::tr("Задание %1: %2")
                         .arg(queue->m_progressInteractor->storedExecutionName(executionId), message));
             }
-            // A file the inspector must attach again is named at once, not only behind the notice of giving up.
-            if (attempts == 1 && AnswerFilesRecovery::isMissingFileText(message))
-                queue->m_infoConnectionsModel->showErrorMessageUi(message);
             queue->sendNextExecution(runId, executions, index + 1, failed + 1);
         });
+}
+
+QString BackgroundSendingQueue::refusedText()
+{
+    return TaskProgressViewModel::tr("Сервер не принял ответы заданий. Они сохранены на телефоне и больше не "
+                                     "отправляются автоматически:");
 }
 
 void BackgroundSendingQueue::reportGivenUp()
@@ -240,20 +256,17 @@ void BackgroundSendingQueue::reportGivenUp()
     if (m_givenUp.isEmpty())
         return;
     const QStringList givenUp = std::exchange(m_givenUp, {});
-    m_infoConnectionsModel->showErrorMessageUi(
-        TaskProgressViewModel::tr("Произошла ошибка фоновой передачи данных. Нажмите кнопку \"Отправить\" еще раз "
-                                  "из экрана выполнения задания")
-        + QLatin1Char('\n') + givenUp.join(QLatin1Char('\n')));
+    m_infoConnectionsModel->showErrorMessageUi(refusedText() + QLatin1Char('\n') + givenUp.join(QLatin1Char('\n')));
 }
 
 void BackgroundSendingQueue::sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
-                                                 const std::function<void(const QString &, bool)> &onError)
+                                                 const std::function<void(const NetworkFailure &, bool)> &onError)
 {
     if (!m_networkStateInteractor->isNetworkAvailable()) {
         // A queued execution is marked already: the mark only stays.
         if (!m_progressInteractor->updateExecutionState(executionId, true))
             qWarning() << "Queued execution" << executionId << "could not be marked again";
-        onError(NetworkStateInteractor::noNetworkMessage(), false);
+        onError(NetworkFailure(NetworkStateInteractor::noNetworkMessage(), NetworkFailure::NoConnection), false);
         return;
     }
     QPointer<TaskProgressViewModel> guard(m_page);
@@ -291,9 +304,9 @@ void BackgroundSendingQueue::sendQueuedExecution(int executionId, int uploadRoun
                     }
                     onSuccess(executionId, settled);
                 },
-                [onError](const QString &message) { onError(message, false); });
+                [onError](const NetworkFailure &failure) { onError(failure, false); });
         },
-        [onError](const QString &message) {
+        [onError](const NetworkFailure &message) {
             qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
             onError(message, message == GroupAsyncAction::busyMessage());
         });
@@ -350,6 +363,9 @@ void BackgroundSendingQueue::retryWaitingExecutions()
 QList<ExecutionData> BackgroundSendingQueue::executionsToSend()
 {
     QList<ExecutionData> executions = m_progressInteractor->getStoredExecutions();
+    std::stable_sort(executions.begin(), executions.end(), [this](const ExecutionData &a, const ExecutionData &b) {
+        return m_lastTried.value(a.id) < m_lastTried.value(b.id);
+    });
     // One reported without a task row waits until a refresh brings its task back.
     executions.erase(std::remove_if(executions.begin(), executions.end(),
                                     [this](const ExecutionData &execution) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/content/ExecutionData.h"
+#include "network/NetworkFailure.h"
 
 #include <QHash>
 #include <QList>
@@ -46,21 +47,25 @@ public:
     /** The screen starts sending the execution: the queue leaves it alone until the send of that number ends. */
     int beginScreenSend(int executionId);
     void endScreenSend(int executionId, int send);
-    /** Sent again by hand, the execution has the queue's attempts afresh. */
+    /** Sent again by hand, the execution has the queue's runs against a refusal afresh. */
     void forgetFailures(int executionId);
     /** The shown execution was left: files the queue kept only because it was shown go now. */
     void leaveExecution(int executionId);
     /** The account signs out: nothing kept for its executions stays. */
     void forgetSendsUnderWay();
 
+    /** What heads the notice of executions the server refused and the queue gave up. */
+    static QString refusedText();
+
 private:
     /**
-     * One step of the queue run runId: the execution at index, and the failures the run met so far. A failed
-     * execution keeps its mark for a later run; one whose attempts at kQueueAttempts runs all failed is given
-     * up, and named in the notice at the run's end, however the run ends.
+     * One step of the queue run runId: the execution at index, and the refusals the run met so far. A failure a
+     * later try can mend keeps the execution's mark and ends the run: the rest go first at the next one. Only an
+     * execution the server refused at its last run (UnsentExecutions::refusalRuns) is given up, kept as refused with the server's reason,
+     * and named in the notice at the run's end, however the run ends.
      */
     void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int failed);
-    /** Tells the inspector which executions were given up and not told yet, and why; nothing when none were. */
+    /** Tells the inspector which executions the server refused and were not told yet, and why; nothing when none were. */
     void reportGivenUp();
     /**
      * Sends a queued execution through a progress state of its own. onError gets whether the upload group
@@ -69,14 +74,17 @@ private:
      * was under way is the sending's settled flag.
      */
     void sendQueuedExecution(int executionId, int uploadRounds, const SentCallback &onSuccess,
-                             const std::function<void(const QString &message, bool busy)> &onError);
+                             const std::function<void(const NetworkFailure &failure, bool busy)> &onError);
     /** The run is the latest one and the account that started it is still signed in. */
     bool isRunCurrent(int runId) const;
     /** The step of the queue run runId has ended: a press of Send on its execution goes again. */
     void endQueueStep(int runId);
     /** The execution the queue sent while it was shown has been left: its files go as after a screen send. */
     void cleanUpAfterQueueSend(int executionId);
-    /** The executions stored as ready to send, less those reported without a task row that still have none. */
+    /**
+     * The executions stored as ready to send, less those reported without a task row that still have none; those
+     * tried longest ago first, so that a run cut short by an outage leaves its untried ones to go first next.
+     */
     QList<ExecutionData> executionsToSend();
     /** The queue is over: hides its notice and lets the next start run a new one. */
     void endQueue();
@@ -104,8 +112,11 @@ private:
     QSet<int> m_sentByQueueWhileShown;
     // Queued executions without a task row, reported once each.
     QSet<int> m_withoutTask;
-    // The failed runs of each queued execution since it was last sent, pressed or given up.
-    QHash<int, int> m_queueFailures;
+    // When the queue last tried each execution, by the number of its attempt.
+    QHash<int, quint64> m_lastTried;
+    quint64 m_attempts = 0;
+    // Executions whose missing file the inspector was told of.
+    QSet<int> m_missingFileTold;
     // What the runs of the account gave up and have not told yet: each execution's name and its last failure.
     QStringList m_givenUp;
     // A child of the page, found there by its name.

@@ -727,7 +727,9 @@ void TaskModel::removeTaskFromDb()
         qWarning() << "Have not any selected task.";
         return;
     }
-    m_rejectionReasonInteractor->removeTaskFromDb(*m_task);
+    const QString kept = m_rejectionReasonInteractor->removeTaskFromDb(*m_task);
+    if (!kept.isEmpty())
+        m_infoConnectionsModel->showErrorMessageUi(kept);
 }
 
 double TaskModel::defaultLatitude() const

@@ -274,11 +274,17 @@ void CurrentUserModel::logout()
         m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
 }
 
-QString CurrentUserModel::unsentWorkKeptText(int executions)
+QString CurrentUserModel::unsentWorkKeptText(const UnsentExecutions::WaitingCounts &counts)
 {
-    return tr("Не отправлено заданий: %1. Они сохранены на этом телефоне и будут отправлены при следующем входе "
-              "этой же учётной записи на этом телефоне.")
-        .arg(executions);
+    QStringList lines{tr("Не отправлено заданий: %1. Они сохранены на этом телефоне.").arg(counts.total())};
+    if (counts.forNetwork > 0)
+        lines << tr("Отправятся сами при следующем входе этой же учётной записи на этом телефоне: %1.")
+                     .arg(counts.forNetwork);
+    if (counts.forSend > 0)
+        lines << tr("Ждут кнопки «Отправить» на экране задания после следующего входа: %1.").arg(counts.forSend);
+    if (counts.refused > 0)
+        lines << tr("Не приняты сервером и сами отправлены не будут: %1.").arg(counts.refused);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString CurrentUserModel::unsentTrackKeptText()
@@ -290,8 +296,12 @@ QString CurrentUserModel::unsentTrackKeptText()
 void CurrentUserModel::tellUnsentWorkKept()
 {
     const UnsentWork work = AccountDataShelf::unsentWork();
+    // Unreadable, the work is promised to nobody: the next sign-in is not known to send it.
+    UnsentExecutions::WaitingCounts counts;
+    counts.forSend = work.executions;
     if (work.executions > 0)
-        m_infoConnectionsModel->showWarningMessageUi(unsentWorkKeptText(work.executions));
+        m_infoConnectionsModel->showWarningMessageUi(
+            unsentWorkKeptText(UnsentExecutions::waitingCounts().value_or(counts)));
     else if (work.trackPoints > 0)
         m_infoConnectionsModel->showWarningMessageUi(unsentTrackKeptText());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/database/UnsentExecutions.h"
+
 #include "model/account/ProfileData.h"
 #include "model/account/ProfileSchema.h"
 
@@ -52,7 +54,8 @@ public:
                      DailyTrackInteractor *dailyTrackInteractor, QObject *parent = nullptr);
 
     /** What a sign-out tells of the executions it leaves unsent, kept for the same account's next sign-in. */
-    static QString unsentWorkKeptText(int executions);
+    /** What the sign-out tells of the work it keeps: how much waits in each way, and only what the next sign-in does. */
+    static QString unsentWorkKeptText(const UnsentExecutions::WaitingCounts &counts);
     /** The same of daily-track points alone. */
     static QString unsentTrackKeptText();
 

@@ -1,0 +1,292 @@
+#include "SendingFixture.h"
+#include "FakeConnman.h"
+#include "FakeDBusService.h"
+#include "InfoEvents.h"
+#include "MessageCatcher.h"
+#include "MetaCall.h"
+#include "TestRegistry.h"
+
+#include "common/pages/StartScreenProvider.h"
+#include "interactors/DailyTrackInteractor.h"
+#include "interactors/ProfileInteractor.h"
+#include "interactors/progress/ProgressText.h"
+#include "network/DownloadFilesRepository.h"
+#include "storage/database/UnsentExecutions.h"
+#include "storage/repositories/DailyTrackRepository.h"
+#include "storage/repositories/ProfileRepository.h"
+#include "viewmodels/lists/TaskStateModel.h"
+#include "viewmodels/lists/account/CurrentUserModel.h"
+#include "viewmodels/progress/BackgroundSendingQueue.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QList<int> readyIds(LocalStorage *storage)
+{
+    QList<int> ids;
+    for (const ExecutionData &execution : storage->getExecutionsReadyToSend())
+        ids.append(execution.id);
+    return ids;
+}
+
+/** The account page over the fixture's settings and database: its sign-out is the program's own. */
+struct SignOutPage
+{
+    ProfileRepository profiles;
+    DownloadFilesRepository downloads;
+    StartScreenProvider startScreen;
+    DailyTrackRepository trackPoints;
+    ProfileInteractor profileInteractor;
+    DailyTrackInteractor dailyTrack;
+    CurrentUserModel currentUser;
+
+    explicit SignOutPage(SendingFixture &screen)
+        : profiles(&screen.facade->database)
+        , trackPoints(&screen.facade->database)
+        , profileInteractor(screen.client.repository.get(), screen.settings(), &profiles, &downloads, &screen.paths,
+                            &startScreen, &screen.parts.networkState)
+        , dailyTrack(screen.client.repository.get(), screen.settings(), &trackPoints, screen.geoManager.get())
+        , currentUser(&screen.parts.info, &screen.model, &screen.parts.networkState, &profileInteractor,
+                      &screen.router, screen.geoManager.get(), &dailyTrack)
+    {
+    }
+};
+
+/** How a failure is made on the way to the server, and taken away again. */
+struct Outage
+{
+    QString failure;
+
+    void begin(SendingFixture &fixture) const
+    {
+        if (failure == QLatin1String("refused connection")) {
+            // The local server takes connections on 127.0.0.1 only.
+            fixture.client.api->setServerHost(QStringLiteral("127.0.0.2"));
+            return;
+        }
+        if (failure == QLatin1String("stall")) {
+            TestHttpServer::Reply held;
+            held.body = kAccepted;
+            held.held = true;
+            fixture.server().setReply(kPost, answersPath(6), held);
+            fixture.client.transport.manager.setReplyTimeoutMs(300);
+            return;
+        }
+        if (failure == QLatin1String("dropped link")) {
+            // The link goes as the reply comes: the server has the answers, the phone does not know.
+            TestHttpServer::Reply dropped;
+            dropped.body = "{\"success\":true,\"padding\":\"" + QByteArray(400, 'x') + "\"}";
+            dropped.dropAfter = 3;
+            fixture.server().setReply(kPost, answersPath(6), dropped);
+            return;
+        }
+        fixture.server().setReply(kPost, answersPath(6), status(), body());
+    }
+
+    void end(SendingFixture &fixture) const
+    {
+        fixture.client.api->setServerHost(QStringLiteral("127.0.0.1"));
+        fixture.client.transport.manager.setReplyTimeoutMs(JsonNetworkManager::timeoutMs);
+        fixture.accept(6);
+        fixture.server().releaseHeld();
+    }
+
+    int status() const
+    {
+        bool number = false;
+        const int value = failure.left(3).toInt(&number);
+        return number ? value : 200;
+    }
+
+    QByteArray body() const
+    {
+        if (failure == QLatin1String("no success"))
+            return R"({"success":false})";
+        if (failure.startsWith(QLatin1String("403")))
+            return R"({"message":"Задание переназначено другому инспектору"})";
+        if (failure.startsWith(QLatin1String("409")))
+            return R"({"message":"Задание уже закрыто"})";
+        if (failure.startsWith(QLatin1String("422")))
+            return R"({"errors":[{"attribute":"answers","type":"invalid","details":{}}]})";
+        if (failure.startsWith(QLatin1String("503")))
+            return R"({"message":"перегрузка"})";
+        return "{}";
+    }
+};
+
+} // namespace
+
+/**
+ * What the queue does with each failure the transport reports, whichever way the next run comes (the retry
+ * timer's tick, the network's return, the same inspector's sign-in): a failure a later try can mend keeps the
+ * work queued and sends it once when the server is back; a refusal is given up after its third run, told with
+ * the task's name and the server's reason, and shown as refused.
+ */
+class QueueFailureKindsTest : public QObject
+{
+    Q_OBJECT
+
+    /** One run of the queue, started the way given; false when none ended. */
+    static bool runOnce(SendingFixture &fixture, FakeConnman &connman, const QString &wayOut)
+    {
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        if (wayOut == QLatin1String("tick")) {
+            if (!fixture.tick())
+                return false;
+        } else if (wayOut == QLatin1String("network")) {
+            connman.setState(QStringLiteral("offline"));
+            if (!QTest::qWaitFor([&] { return !fixture.parts.networkState.isNetworkAvailable(); }, 20000))
+                return false;
+            connman.setState(QStringLiteral("online"));
+        } else {
+            SignOutPage page(fixture);
+            MetaCall::invoke(&page.currentUser, "logout");
+            fixture.signIn(QStringLiteral("first"));
+            // As the sign-in page's own end starts it.
+            emit fixture.model.restartBackgroundSending();
+        }
+        return QTest::qWaitFor([&] { return hidden.count() > 0; }, 30000);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aFailureIsSentOnceMendedOrGivenUpWithItsReason_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("wayOut");
+        QTest::addColumn<bool>("refused");
+        // The reason the inspector is told; empty: whatever text the failure carries.
+        QTest::addColumn<QString>("reason");
+        const QList<QPair<QString, QString>> mendable = {
+            {QStringLiteral("dropped link"), QString()},        {QStringLiteral("refused connection"), QString()},
+            {QStringLiteral("stall"), QString()},               {QStringLiteral("503"), QString()},
+            {QStringLiteral("429"), QString()},
+        };
+        const QList<QPair<QString, QString>> refusals = {
+            {QStringLiteral("403"), QStringLiteral("Задание переназначено другому инспектору")},
+            {QStringLiteral("404"), QStringLiteral("404. Запрашиваемый ресурс не найден.")},
+            {QStringLiteral("409"), QStringLiteral("Задание уже закрыто")},
+            {QStringLiteral("410"), QString()},
+            {QStringLiteral("422"), QStringLiteral("422. Неверно заполненная форма.")},
+            {QStringLiteral("no success"), ProgressText::unconfirmedText()},
+        };
+        for (const QString &wayOut : {QStringLiteral("tick"), QStringLiteral("network"), QStringLiteral("sign-in")}) {
+            for (const auto &failure : mendable)
+                QTest::newRow(qPrintable(failure.first + ", " + wayOut)) << failure.first << wayOut << false << QString();
+            for (const auto &failure : refusals)
+                QTest::newRow(qPrintable(failure.first + ", " + wayOut))
+                    << failure.first << wayOut << true << failure.second;
+        }
+    }
+
+    void aFailureIsSentOnceMendedOrGivenUpWithItsReason()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, wayOut);
+        QFETCH(bool, refused);
+        QFETCH(QString, reason);
+        FakeConnman connman(QStringLiteral("online"));
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        QVERIFY(QTest::qWaitFor([&] { return fixture.parts.networkState.networkManager()->valid(); }, 20000));
+        fixture.storeReady(6);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        const QString name = fixture.sender.storedExecutionName(6);
+        TaskStateModel list(&fixture.stateManager);
+        const Outage outage{failure};
+        outage.begin(fixture);
+
+        // Three runs and one more, each the way given.
+        for (int run = 1; run <= 4; ++run)
+            QVERIFY2(runOnce(fixture, connman, wayOut), qPrintable(QStringLiteral("run %1").arg(run)));
+
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(6);
+        const QStringList givenUp = fixture.errors().filter(BackgroundSendingQueue::refusedText());
+        if (!refused) {
+            QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+            QVERIFY2(givenUp.isEmpty(), qPrintable(givenUp.join('\n')));
+            QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForNetwork);
+            QCOMPARE(list.taskStateText(6), UnsentExecutions::waitingText(waiting));
+
+            outage.end(fixture);
+            const int before = fixture.server().requests(kPost, answersPath(6)).size();
+            QVERIFY(runOnce(fixture, connman, wayOut));
+            QCOMPARE(fixture.server().requests(kPost, answersPath(6)).size() - before, 1);
+            QVERIFY(readyIds(fixture.storage()).isEmpty());
+            QCOMPARE(UnsentExecutions::waitingOf(6).waiting, UnsentExecutions::Waiting::Nothing);
+            QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("executed"));
+            QCOMPARE(fixture.shown(QStringLiteral("Отложенное задание %1 успешно отправлено").arg(name)), 1);
+            return;
+        }
+
+        // Given up after its third run, with its name and the server's reason; the fourth sends nothing.
+        QCOMPARE(fixture.server().requests(kPost, answersPath(6)).size(), 3);
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::Refused);
+        QVERIFY(!waiting.reason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(waiting.reason, reason);
+        QCOMPARE(givenUp,
+                 QStringList{messageOf(InfoConnectionsModel::ERROR, BackgroundSendingQueue::refusedText()
+                                                                        + "\nЗадание " + name + ": " + waiting.reason)});
+        QCOMPARE(list.taskStateText(6), UnsentExecutions::waitingText(waiting));
+        QVERIFY(list.taskStateText(6).contains(waiting.reason));
+        // The answers stay on the phone.
+        QCOMPARE(fixture.storage()->getAnsweredComponent(6, 1, 0, 11).value(0).stringAnswer,
+                 SendingFixture::answerOf(6));
+        // The server back, nothing goes by itself.
+        outage.end(fixture);
+        QVERIFY(runOnce(fixture, connman, wayOut));
+        QCOMPARE(fixture.server().requests(kPost, answersPath(6)).size(), 3);
+    }
+
+    /**
+     * Forty tasks through an outage of several runs: every run leaves its untried tasks to go first at the next,
+     * nothing is given up, and once the server is back every task is sent once.
+     */
+    void fortyTasksThroughAnOutageAreEachSentOnce()
+    {
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        QList<int> all;
+        for (int executionId = 6; executionId < 46; ++executionId) {
+            fixture.storeReady(executionId);
+            fixture.server().setReply(kPost, answersPath(executionId), 503, R"({"message":"перегрузка"})");
+            all.append(executionId);
+        }
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+
+        const int outageRuns = 5;
+        for (int run = 1; run <= outageRuns; ++run)
+            QVERIFY(fixture.tickAndWait());
+        // Each run's attempts went to tasks not tried before: no task spent a second attempt while another had none.
+        int tried = 0;
+        for (int executionId : all) {
+            const int attempts = fixture.server().requests(kPost, answersPath(executionId)).size();
+            QVERIFY2(attempts <= 1, qPrintable(QStringLiteral("%1 tried %2 times").arg(executionId).arg(attempts)));
+            tried += attempts;
+        }
+        QVERIFY(tried >= outageRuns);
+        QCOMPARE(readyIds(fixture.storage()).size(), all.size());
+        QVERIFY(fixture.errors().isEmpty());
+
+        for (int executionId : all)
+            fixture.accept(executionId);
+        QHash<int, int> before;
+        for (int executionId : all)
+            before.insert(executionId, fixture.server().requests(kPost, answersPath(executionId)).size());
+        QVERIFY(fixture.tickAndWait());
+        for (int executionId : all) {
+            QCOMPARE(fixture.server().requests(kPost, answersPath(executionId)).size() - before.value(executionId), 1);
+            QCOMPARE(fixture.tasks->getTasksByExecutionId(executionId).first().type, QStringLiteral("executed"));
+        }
+        QVERIFY(readyIds(fixture.storage()).isEmpty());
+        QVERIFY(fixture.errors().isEmpty());
+    }
+};
+
+TELVARION_TEST(QueueFailureKindsTest)
+#include "QueueFailureKindsTest.moc"
