@@ -213,7 +213,8 @@ struct SendRoad : SendingFixture
         if (step == Step::Backup)
             return QStringLiteral("info: Бэкап №%1 успешно отправлен.").arg(executionId);
         if (road == Road::Queue)
-            return QStringLiteral("info: Отложенное задание %1 успешно отправлено").arg(executionId);
+            return QStringLiteral("info: Отложенное задание %1 успешно отправлено")
+                .arg(sender.storedExecutionName(executionId));
         return QStringLiteral("info: Данные успешно отправлены");
     }
 

@@ -300,8 +300,7 @@ private slots:
                 QVERIFY2(fixture.runQueue(), where.constData());
                 QVERIFY2(fixture.told().size() == toldBefore, qPrintable(fixture.told().join(QLatin1Char('|'))));
                 QVERIFY2(fixture.isReadyToSend(6), where.constData());
-                QVERIFY2(!fixture.parts.events.contains(
-                             messageOf(InfoConnectionsModel::INFO, "Отложенное задание 6 успешно отправлено")),
+                QVERIFY2(fixture.parts.events.filter(QStringLiteral("успешно отправлено")).isEmpty(),
                          where.constData());
             }
             QVERIFY2(fixture.taskList(executionId) == QStringLiteral("my"), where.constData());

@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -602,7 +603,9 @@ private slots:
         const QList<TestHttpServer::Request> posts = server.requests(post, answersPath);
         QCOMPARE(posts.size(), postsBefore + 1);
         QVERIFY(posts.last().body.contains("sent once"));
-        QVERIFY2(next.contains("message Отложенное задание 5 успешно отправлено"), next.constData());
+        QVERIFY2(QString::fromUtf8(next).contains(
+                     QRegularExpression(QStringLiteral("message Отложенное задание («[^»]*» \\()?№5\\)? успешно отправлено"))),
+                 next.constData());
         MessageCatcher quiet;
         DatabaseManager database;
         StateDataRepository states(&database);

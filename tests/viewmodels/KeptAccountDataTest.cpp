@@ -346,6 +346,16 @@ private:
 
     bool hasShown(const QString &text) const { return f->shown.filter(text).size() > 0; }
 
+    /** How the sign-out's text about one kept execution begins, whatever way it waits. */
+    const QString kKeptOne = QStringLiteral("Не отправлено заданий: 1. Они сохранены на этом телефоне.");
+
+    /** The sign-out's text about one kept execution among what was shown; empty when none was. */
+    QString keptText(const QStringList &shown) const
+    {
+        const QStringList told = shown.filter(kKeptOne);
+        return told.isEmpty() ? QString() : told.first().mid(told.first().indexOf(kKeptOne));
+    }
+
     /** Where a kill left another inspector's sign-in: stored, with its switch recorded in the phase given. */
     void storeSwitchCutShort(AccountSwitch::Phase phase)
     {
@@ -477,8 +487,7 @@ private:
         f->shown.clear();
         signOut();
         QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
-                 kept ? QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)}
-                      : QStringList());
+                 kept ? QStringList{QStringLiteral("warning: ") + keptText(f->shown)} : QStringList());
 
         signIn(2, "TOKEN-B");
         QCOMPARE(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())), kept);
@@ -647,7 +656,7 @@ private slots:
         prepare();
         refuseSending(6);
         const Unsent ofA = leaveUnsentWorkOfA({41});
-        QVERIFY2(hasShown(QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)),
+        QVERIFY2(hasShown(QStringLiteral("warning: ") + kKeptOne),
                  qPrintable(f->shown.join('\n')));
 
         signIn(2, "TOKEN-B");
@@ -664,7 +673,7 @@ private slots:
             ofB = storeUnsent(6, QStringLiteral("B"));
         f->shown.clear();
         signOut();
-        QCOMPARE(hasShown(CurrentUserModel::unsentWorkKeptText(1)), secondLeavesWork);
+        QCOMPARE(hasShown(kKeptOne), secondLeavesWork);
 
         acceptSending(5);
         signIn(1, "TOKEN-A", {41});
@@ -870,7 +879,7 @@ private slots:
         f->shown.clear();
         signOut();
         QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
-                 QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)});
+                 QStringList{QStringLiteral("warning: ") + keptText(f->shown)});
     }
 
     /** The tenth migration run again on a database it brought up changes nothing of what is counted. */
@@ -929,7 +938,7 @@ private slots:
         f->shown.clear();
 
         refreshTaskLists();
-        const QString told = QStringLiteral("warning: ") + UnsentExecutions::closedWithUnsentText();
+        const QString told = QStringLiteral("warning: ") + UnsentExecutions::closedWithUnsentText({QStringLiteral("№5")});
         QCOMPARE(f->shown.count(told), unsent ? 1 : 0);
         QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type,
                  unsent ? QStringLiteral("my") : QStringLiteral("executed"));
@@ -941,7 +950,7 @@ private slots:
 
         f->shown.clear();
         signOut();
-        QCOMPARE(hasShown(CurrentUserModel::unsentWorkKeptText(1)), unsent);
+        QCOMPARE(hasShown(kKeptOne), unsent);
         signIn(2, "TOKEN-B");
         // The daily-track point is kept either way: only the unsent answers are asked about here.
         if (unsent)

@@ -8,6 +8,7 @@
 
 #include "engine/answers/text/StringAnswer.h"
 #include "model/account/AgentDataHeader.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 
 #include <QDir>
@@ -421,7 +422,8 @@ private slots:
         QTRY_VERIFY(fixture.busyBalanced());
         QCOMPARE(cancelled.count(), 0);
         QVERIFY(fixture.requests(QStringLiteral("PUT"), cancelPath).isEmpty());
-        QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::rejectionWithUnsentText()});
+        QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::rejectionWithUnsentText(
+                                                     {UnsentExecutions::Waiting::ForNetwork, QString(), 0})});
 
         QCOMPARE(fixture.tasks->getTasksByExecutionId(42).size(), 1);
         QCOMPARE(fixture.storage()->getExecutionsReadyToSend().size(), 1);

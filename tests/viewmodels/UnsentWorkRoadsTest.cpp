@@ -66,13 +66,41 @@ const QByteArray oneStep = R"({"appeal_id":"A1","active_task_id":"e1",
     "vask_documents":[{"guid":"d1","name":"Акт","can_perform":true,
                        "execution":{"id":"d1","status":"in_process"}}]})";
 
+/** Where task 42's work waits when left unsent: marked ready to send. */
+const UnsentExecutions::WaitingWork kReady{UnsentExecutions::Waiting::ForNetwork, QString(), 0};
+
+/** What a refresh that keeps task 42, as it was stored, tells. */
+QString unlistedText()
+{
+    return UnsentWorkGate::unlistedWithUnsentText({storedTask(executionId)});
+}
+
+/** What a completion on the server tells of task 42, which the listing names by its number. */
+QString closedText()
+{
+    return UnsentExecutions::closedWithUnsentText({QStringLiteral("№%1").arg(executionId)});
+}
+
+/** One execution kept, marked ready to send. */
+UnsentExecutions::WaitingCounts keptReady()
+{
+    UnsentExecutions::WaitingCounts counts;
+    counts.forNetwork = 1;
+    return counts;
+}
+
 /** The texts about unsent work, and the successes they stand against, that a road may tell. */
 QStringList toldTexts()
 {
-    return {UnsentWorkGate::unlistedWithUnsentText(),     UnsentWorkGate::eventWithUnsentStepsText(),
-            UnsentWorkGate::activityWithUnsentStepsText(), UnsentWorkGate::rejectionWithUnsentText(),
-            UnsentExecutions::closedWithUnsentText(),      CurrentUserModel::unsentWorkKeptText(1),
-            QStringLiteral("Задача процесса успешно завершена"), QStringLiteral("Мероприятие успешно завершено")};
+    return {unlistedText(),
+            UnsentWorkGate::eventWithUnsentStepsText(),
+            UnsentWorkGate::activityWithUnsentStepsText(),
+            UnsentWorkGate::rejectionWithUnsentText(kReady),
+            UnsentWorkGate::removalWithUnsentText(kReady),
+            closedText(),
+            CurrentUserModel::unsentWorkKeptText(keptReady()),
+            QStringLiteral("Задача процесса успешно завершена"),
+            QStringLiteral("Мероприятие успешно завершено")};
 }
 
 /** Of the messages shown ("type: text"), the texts about unsent work and completions, in order. */
@@ -464,8 +492,8 @@ QList<Row> tableRows()
     const auto row = [&rows](const QString &road, bool unsent, const Expected &expected) {
         rows.append({road, unsent, expected});
     };
-    const QStringList unlisted{UnsentWorkGate::unlistedWithUnsentText()};
-    const QStringList closed{UnsentExecutions::closedWithUnsentText()};
+    const QStringList unlisted{unlistedText()};
+    const QStringList closed{closedText()};
     const QStringList nothing;
 
     // Stored tasks the server no longer lists stay unless marked "drop"; dropped, only what holds none goes.
@@ -499,12 +527,12 @@ QList<Row> tableRows()
     row(QStringLiteral("activity's completion"), false,
         {false, {QStringLiteral("Мероприятие успешно завершено")}, {POST + QLatin1Char(' ') + activityCompletePath}});
     // Given back by the inspector.
-    row(QStringLiteral("rejection"), true, {true, {UnsentWorkGate::rejectionWithUnsentText()}, nothing});
+    row(QStringLiteral("rejection"), true, {true, {UnsentWorkGate::rejectionWithUnsentText(kReady)}, nothing});
     row(QStringLiteral("rejection"), false, {false, nothing, {PUT + QLatin1Char(' ') + cancelPath()}});
-    row(QStringLiteral("removal from the card"), true, {true, nothing, nothing});
+    row(QStringLiteral("removal from the card"), true, {true, {UnsentWorkGate::removalWithUnsentText(kReady)}, nothing});
     row(QStringLiteral("removal from the card"), false, {false, nothing, nothing});
     // All of an inspector's data leaves at another's sign-in: what is unsent is told, set aside and given back.
-    row(accountSwitch, true, {true, {CurrentUserModel::unsentWorkKeptText(1)}, nothing});
+    row(accountSwitch, true, {true, {CurrentUserModel::unsentWorkKeptText(keptReady())}, nothing});
     row(accountSwitch, false, {false, nothing, nothing});
     return rows;
 }

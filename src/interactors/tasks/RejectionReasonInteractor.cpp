@@ -1,6 +1,7 @@
 #include "RejectionReasonInteractor.h"
 
 #include "network/ApiRepository.h"
+#include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
 #include "storage/media/FilePathsRepository.h"
@@ -55,7 +56,7 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
     if (!UnsentWorkGate::mayClose(executionId)) {
         qInfo() << "Task" << executionId << "holds unsent answers: its cancellation is not sent";
         if (onError)
-            onError(UnsentWorkGate::rejectionWithUnsentText(executionId));
+            onError(UnsentWorkGate::rejectionWithUnsentText(UnsentExecutions::waitingOf(executionId)));
         return;
     }
     TaskRepository *taskRepository = m_taskRepository;
@@ -76,7 +77,7 @@ QString RejectionReasonInteractor::removeTaskFromDb(const TaskItem &task)
 {
     // Its answers are on the phone only: the inspector hears why the task stays.
     if (!UnsentWorkGate::mayClose(task.executionId))
-        return UnsentWorkGate::removalWithUnsentText(task.executionId);
+        return UnsentWorkGate::removalWithUnsentText(UnsentExecutions::waitingOf(task.executionId));
     // A row that stays goes with the next list refresh.
     if (!m_taskRepository->deleteTasks({task}))
         qWarning() << "Task" << task.executionId << "stays stored";

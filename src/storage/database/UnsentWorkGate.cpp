@@ -84,18 +84,18 @@ QString UnsentWorkGate::activityWithUnsentStepsText()
                                        "отправлены.");
 }
 
-QString UnsentWorkGate::rejectionWithUnsentText(int executionId)
+QString UnsentWorkGate::rejectionWithUnsentText(const UnsentExecutions::WaitingWork &waiting)
 {
     return QCoreApplication::translate("UnsentWorkGate",
                                        "Отказ от задания не отправлен: ответы по нему ещё не отправлены на сервер. "
                                        "Они сохранены на телефоне.")
-        + QLatin1Char('\n') + UnsentExecutions::waitingText(UnsentExecutions::waitingOf(executionId));
+        + QLatin1Char('\n') + UnsentExecutions::waitingText(waiting);
 }
 
-QString UnsentWorkGate::removalWithUnsentText(int executionId)
+QString UnsentWorkGate::removalWithUnsentText(const UnsentExecutions::WaitingWork &waiting)
 {
     return QCoreApplication::translate("UnsentWorkGate",
                                        "Задание не удалено: ответы по нему ещё не отправлены на сервер. Они "
                                        "сохранены на телефоне.")
-        + QLatin1Char('\n') + UnsentExecutions::waitingText(UnsentExecutions::waitingOf(executionId));
+        + QLatin1Char('\n') + UnsentExecutions::waitingText(waiting);
 }

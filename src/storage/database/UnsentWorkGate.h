@@ -2,6 +2,7 @@
 
 #include "model/tasks/TaskItem.h"
 #include "storage/database/AccountDataShelf.h"
+#include "storage/database/UnsentExecutions.h"
 
 #include <QList>
 #include <QString>
@@ -40,7 +41,7 @@ public:
     /** Told when an activity is not completed because a step of one of its events holds work not yet sent. */
     static QString activityWithUnsentStepsText();
     /** Told when a task is not given back because its answers are on the phone only, and where they wait. */
-    static QString rejectionWithUnsentText(int executionId);
+    static QString rejectionWithUnsentText(const UnsentExecutions::WaitingWork &waiting);
     /** Told when the card's removal keeps a task because its answers are on the phone only, and where they wait. */
-    static QString removalWithUnsentText(int executionId);
+    static QString removalWithUnsentText(const UnsentExecutions::WaitingWork &waiting);
 };

@@ -449,7 +449,7 @@ private slots:
         QSignalSpy told(fixture.session.get(), &VKSInteractor::messageProviderSignal);
         fixture.dispatch(QStringLiteral(R"({"type":"complete-execution"})"));
         QCOMPARE(told.count(), 1);
-        QCOMPARE(told.first().first().toString(), UnsentExecutions::closedWithUnsentText());
+        QCOMPARE(told.first().first().toString(), UnsentExecutions::closedWithUnsentText({QStringLiteral("№5")}));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(5).value(0).type, QStringLiteral("my"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).value(0).type, QStringLiteral("my"));
     }

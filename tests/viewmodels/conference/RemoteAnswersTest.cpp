@@ -183,7 +183,7 @@ private slots:
         QStringList texts;
         for (const QList<QVariant> &signal : told)
             texts << signal.first().toString();
-        QCOMPARE(texts.count(UnsentExecutions::closedWithUnsentText()), sent ? 0 : 1);
+        QCOMPARE(texts.count(UnsentExecutions::closedWithUnsentText({QStringLiteral("№5")})), sent ? 0 : 1);
     }
 
     void aResentOlderAnswerDoesNotOverwriteANewerOne()
