@@ -183,7 +183,8 @@ QString BaseNetworkManager::errorText(QNetworkReply *reply)
         };
         table.byStatus = {
             {401, tr("Неверный логин или пароль.")},
-            {403, tr("Нет доступа, превышено время авторизации.")},
+            // A refusal of the server: an expired sign-in comes as 401, and a reassigned or closed task as 403.
+            {403, tr("Нет доступа: сервер отказал в выполнении запроса.")},
             {ResourceNotFoundError, tr("Запрашиваемый ресурс не найден.")},
             {WrongFormDataError, tr("Неверно заполненная форма.")},
             {ServerError, tr("Ошибка сервера.")},

@@ -109,7 +109,10 @@ private slots:
             << QStringLiteral("Необрабатываемый объект");
         QTest::newRow("no message gives the status")
             << 422 << QByteArray(R"({"type":"unprocessable_entity"})") << false << QByteArray()
-            << QStringLiteral("Ошибка сервера. HTTP error: 422 (299)");
+            << QStringLiteral("422. Неверно заполненная форма.");
+        QTest::newRow("no details message gives the status")
+            << 422 << QByteArray(R"({"errors":[{"attribute":"answers","type":"invalid","details":{}}]})") << false
+            << QByteArray() << QStringLiteral("422. Неверно заполненная форма.");
         QTest::newRow("server message") << 400 << QByteArray(R"({"message":"Плохой запрос"})") << false
                                         << QByteArray() << QStringLiteral("Плохой запрос");
         // A redirect that is not followed is told as one, whatever else it lacks.
@@ -159,7 +162,8 @@ private slots:
         QCOMPARE(spy.count(), 1);
 
         const JsonOutcome forbidden = send(QStringLiteral("/forbidden"), JsonNetworkManager::GET);
-        QCOMPARE(forbidden.message, QStringLiteral("403. Нет доступа, превышено время авторизации."));
+        // Forbidden is no expired sign-in: a reassigned task is refused so.
+        QCOMPARE(forbidden.message, QStringLiteral("403. Нет доступа: сервер отказал в выполнении запроса."));
         QCOMPARE(spy.count(), 1);
     }
 
