@@ -12,6 +12,7 @@
 #include "interactors/tasks/RejectionReasonInteractor.h"
 #include "interactors/tasks/TaskDetailsInteractor.h"
 #include "interactors/tasks/TaskListInteractor.h"
+#include "storage/database/UnsentExecutions.h"
 #include "viewmodels/lists/SubtitlesModel.h"
 #include "viewmodels/lists/TaskTexts.h"
 #include "viewmodels/tasks/BusyIndicatorLease.h"
@@ -719,6 +720,13 @@ void TaskModel::setButtonWithName(const QString &name)
 void TaskModel::setKnm(bool newKnm)
 {
     m_knm = newKnm;
+}
+
+QString TaskModel::waitingText() const
+{
+    if (!m_task)
+        return QString();
+    return UnsentExecutions::waitingText(UnsentExecutions::waitingOf(m_task->executionId));
 }
 
 void TaskModel::removeTaskFromDb()

@@ -57,6 +57,8 @@ public:
     Q_INVOKABLE bool isVksLinked() const;
     Q_INVOKABLE bool isKnm() const;
     Q_INVOKABLE QString taskName() const;
+    /** Where the task's unsent work waits (the network, the inspector's Send, refused with the reason); empty when none. */
+    Q_INVOKABLE QString waitingText() const;
     Q_INVOKABLE QString taskId() const;
     Q_INVOKABLE int taskPriority() const;
     Q_INVOKABLE int executionId() const;
