@@ -72,7 +72,7 @@ QList<Row> rows()
 {
     using F = NetworkFailure;
     return {
-        {QStringLiteral("a reset link"), F::NoConnection, F::Mendable},
+        {QStringLiteral("a reset link"), F::ConnectionLost, F::Mendable},
         {QStringLiteral("a link closed mid-request"), F::ConnectionLost, F::Mendable},
         {QStringLiteral("a refused connection"), F::Unreachable, F::Mendable},
         {QStringLiteral("a stall"), F::Stalled, F::Mendable},
@@ -186,8 +186,9 @@ private slots:
     // A cause the transport can report and the table above never drives would reach the queue untested.
     void everyCauseTheTransportReportsHasARow()
     {
-        // The phone's own: the queue's table drives it.
-        QSet<int> driven{NetworkFailure::Unsendable};
+        // Not made on loopback: the queue's table drives a task it cannot address, and Qt reports an unknown
+        // network error only for a network session the device itself lost.
+        QSet<int> driven{NetworkFailure::Unsendable, NetworkFailure::NoConnection};
         for (const Row &row : rows())
             driven.insert(row.cause);
         const QMetaEnum causes = QMetaEnum::fromType<NetworkFailure::Cause>();

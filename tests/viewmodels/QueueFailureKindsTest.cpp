@@ -244,6 +244,67 @@ private slots:
     }
 
     /**
+     * The sign-out tells how much waits in each way and promises only what the next sign-in does; the list shows
+     * each task's state; the same inspector's next sign-in sends what waits for the network, and only that.
+     */
+    void theSignOutPromisesOnlyWhatTheNextSignInSends()
+    {
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        // 6 waits for the network, 7 for the inspector's Send, 8 was refused at three runs.
+        fixture.storeReady(6);
+        fixture.storeReady(7);
+        QVERIFY(fixture.sender.updateExecutionState(7, false));
+        fixture.storeReady(8);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        fixture.server().setReply(kPost, answersPath(6), 503, R"({"message":"перегрузка"})");
+        fixture.server().setReply(kPost, answersPath(8), 410, R"({"message":"Задание закрыто"})");
+        // 8 goes first at every run while 6 waits behind each outage.
+        for (int run = 1; run <= 6 && UnsentExecutions::waitingOf(8).waiting != UnsentExecutions::Waiting::Refused;
+             ++run)
+            QVERIFY(fixture.tickAndWait());
+
+        TaskStateModel list(&fixture.stateManager);
+        using W = UnsentExecutions::Waiting;
+        QCOMPARE(list.taskStateText(6), UnsentExecutions::waitingText({W::ForNetwork, QString(), 0}));
+        QCOMPARE(list.taskStateText(7), UnsentExecutions::waitingText({W::ForSend, QString(), 0}));
+        QCOMPARE(list.taskStateText(8), UnsentExecutions::waitingText({W::Refused, QStringLiteral("Задание закрыто"), 410}));
+        QVERIFY(list.taskStateText(8).contains(QStringLiteral("Задание закрыто")));
+
+        fixture.parts.events.clear();
+        {
+            SignOutPage page(fixture);
+            MetaCall::invoke(&page.currentUser, "logout");
+        }
+        QCOMPARE(fixture.parts.told(),
+                 QStringList{messageOf(InfoConnectionsModel::WARNING,
+                                       "Не отправлено заданий: 3. Они сохранены на этом телефоне.\n"
+                                       "Отправятся сами при следующем входе этой же учётной записи на этом телефоне: 1.\n"
+                                       "Ждут кнопки «Отправить» на экране задания после следующего входа: 1.\n"
+                                       "Не приняты сервером и сами отправлены не будут: 1.")});
+
+        // The next sign-in does what was promised: 6 goes, 7 and 8 do not.
+        fixture.accept(6);
+        fixture.accept(7);
+        fixture.accept(8);
+        QHash<int, int> before;
+        for (int executionId : {6, 7, 8})
+            before.insert(executionId, fixture.server().requests(kPost, answersPath(executionId)).size());
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        fixture.signIn(QStringLiteral("first"));
+        emit fixture.model.restartBackgroundSending();
+        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 30000);
+        QTest::qWait(200);
+        QCOMPARE(fixture.server().requests(kPost, answersPath(6)).size() - before.value(6), 1);
+        QCOMPARE(fixture.server().requests(kPost, answersPath(7)).size() - before.value(7), 0);
+        QCOMPARE(fixture.server().requests(kPost, answersPath(8)).size() - before.value(8), 0);
+        QVERIFY(!list.taskStateText(6).startsWith(QStringLiteral("Не отправлено")));
+        QCOMPARE(UnsentExecutions::waitingOf(6).waiting, W::Nothing);
+        QCOMPARE(UnsentExecutions::waitingOf(7).waiting, W::ForSend);
+        QCOMPARE(UnsentExecutions::waitingOf(8).waiting, W::Refused);
+    }
+
+    /**
      * Forty tasks through an outage of several runs: every run leaves its untried tasks to go first at the next,
      * nothing is given up, and once the server is back every task is sent once.
      */
