@@ -899,6 +899,26 @@ private slots:
                  QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentWorkKeptText(1)});
     }
 
+    /**
+     * On a phone whose ninth migration is the one of now (it ran in the same start as the tenth), what an
+     * accepted reply acknowledged before the update stays sent: only the landed ninth's grants are taken back.
+     */
+    void theUpdateKeepsWhatAnAcceptedReplyAcknowledged()
+    {
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        openAsRelease(10);
+        storeOlderWork(QStringLiteral("a text answer"));
+        REQUIRE_WRITTEN(UnsentExecutions::recordAccepted(5, f->storage.executionRevision(5).value_or(0)));
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE taskdbitem SET type = 'executed' WHERE executionId = 5")));
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+
+        QVERIFY(startAgain());
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+    }
+
     /** The tenth migration run again on a database it brought up changes nothing of what is counted. */
     void theUpdateRunAgainCountsTheSame()
     {
