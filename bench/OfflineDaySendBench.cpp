@@ -404,7 +404,8 @@ int measure(int tasks, const QString &photo, const QString &video, int argc, cha
         if (!queueSent || !plainSent) {
             QTextStream(stderr) << (queueSent ? "the plain upload failed\n" : "the queue left work unsent\n");
         } else {
-            QTextStream(stdout) << tasks << ' ' << bytes << ' ' << queueMs << ' ' << plainMs << ' ' << queuePeak
+            // The program's log may share the stream: the figures have a line of their own, marked.
+            QTextStream(stdout) << "\nfigures " << tasks << ' ' << bytes << ' ' << queueMs << ' ' << plainMs << ' ' << queuePeak
                                 << ' ' << plainPeak << '\n';
             status = 0;
         }
@@ -445,7 +446,11 @@ int main(int argc, char **argv)
         run.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--measure"), QString::number(tasks), photo, video});
         run.waitForFinished(-1);
-        const QList<QByteArray> fields = run.readAllStandardOutput().trimmed().split(' ');
+        QList<QByteArray> fields;
+        for (const QByteArray &line : run.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("figures "))
+                fields = line.mid(8).trimmed().split(' ');
+        }
         if (run.exitCode() != 0 || fields.size() != 6) {
             out << tasks << ": the measuring run failed\n";
             out.flush();
