@@ -29,6 +29,11 @@
 #include "viewmodels/components/ComponentsViewModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/progress/BackgroundSendingQueue.h"
+#include "viewmodels/conference/VKSModel.h"
+#include "interactors/conference/VKSInteractor.h"
+#include "interactors/tasks/TaskListInteractor.h"
+#include "LoopbackVksApi.h"
+#include "../interactors/conference/ConferenceFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1239,6 +1244,59 @@ private slots:
         QCOMPARE(posts.last().header("access-token"), QByteArray("second"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
         QVERIFY(readyIds(fixture.storage()).isEmpty());
+    }
+
+    void aSignOutDuringACallSendsTheWaitingAnswersOnce()
+    {
+        SendingFixture fixture;
+        REQUIRE_WRITTEN(fixture.settings()->setAgent(ConferenceFixture::inspector()));
+        // The answers of execution 6 wait for the queue; the inspector is in the call of task 7.
+        fixture.storeReady(6);
+        fixture.accept(6);
+        TaskListInteractor taskList(fixture.tasks.get());
+        VksSessionOptions options = ConferenceFixture::fastOptions();
+        options.apiFactory = [] { return std::make_shared<LoopbackVksApi>(); };
+        VKSInteractor session(nullptr, fixture.settings(), fixture.geoManager.get(), fixture.storage(),
+                              &fixture.parts.networkState, VksTaskProgressHooks(), fixture.client.repository.get(),
+                              options);
+        VKSModel call(&taskList, &session, &fixture.parts.info, &fixture.model, fixture.settings(), &fixture.router);
+        TaskItem conference;
+        conference.executionId = 7;
+        conference.type = QStringLiteral("my");
+        conference.mediaServerUrl = ConferenceFixture::MediaServer;
+        conference.roomId = 57;
+        conference.roomName = QStringLiteral("Проверка");
+        conference.roomPin = 123;
+        REQUIRE_WRITTEN(fixture.tasks->saveTask(conference));
+        QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
+        emit session.processStartVks(7);
+        QTRY_COMPARE(pushed.count(), 1);
+        QVERIFY(fixture.model.isCallActive());
+
+        // The sign-out ends the call, which lets the queue go on; the answers must not go out under the
+        // leaving sign-in only to have their accepted reply dropped.
+        AccountPage account(fixture);
+        account.currentUser.setConference(&call);
+        account.signOut();
+        QVERIFY(!fixture.model.isCallActive());
+        QTest::qWait(200);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+
+        // The same inspector signs in again: the sign-in's start sends the answers, once.
+        fixture.signIn(QStringLiteral("again"));
+        QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+        emit fixture.model.restartBackgroundSending();
+        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0 && readyIds(fixture.storage()).isEmpty(), 20000);
+        QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("executed"));
+
+        // Nothing of it goes again at the sign-in after that.
+        account.signOut();
+        fixture.signIn(QStringLiteral("later"));
+        emit fixture.model.restartBackgroundSending();
+        QTest::qWait(200);
+        const QList<TestHttpServer::Request> posts = fixture.server().requests(kPost, answersPath(6));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().header("access-token"), QByteArray("again"));
     }
 
     void nothingGoesOutWhileNobodyIsSignedIn_data()

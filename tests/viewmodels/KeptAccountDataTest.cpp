@@ -794,25 +794,35 @@ private slots:
         QTest::addColumn<int>("release");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("ready");
+        QTest::addColumn<bool>("executed");
         QTest::addColumn<bool>("counted");
         for (const int release : {7, 8}) {
             const QString of = QStringLiteral(" (release %1)").arg(release);
             for (const KindOfWork &kind : kindsOfWork)
-                QTest::newRow(qPrintable(kind.name + of)) << release << kind.name << false << true;
+                QTest::newRow(qPrintable(kind.name + of)) << release << kind.name << false << false << true;
             QTest::newRow(qPrintable(QStringLiteral("a chain removed") + of))
-                << release << QStringLiteral("a chain removed") << false << true;
+                << release << QStringLiteral("a chain removed") << false << false << true;
             QTest::newRow(qPrintable(QStringLiteral("a text answer, marked ready, accepted after the update") + of))
-                << release << QStringLiteral("a text answer") << true << true;
+                << release << QStringLiteral("a text answer") << true << false << true;
             QTest::newRow(qPrintable(QStringLiteral("received, never opened") + of))
-                << release << QStringLiteral("received, never opened") << false << false;
+                << release << QStringLiteral("received, never opened") << false << false << false;
         }
-        // What the ninth migration granted as the landed code ran it: the reading passed over points.
-        QTest::newRow("a plot outline taken for sent (release 9)") << 9 << QStringLiteral("a plot outline") << false
-                                                                   << true;
-        QTest::newRow("a recorded route taken for sent (release 9)") << 9 << QStringLiteral("a recorded route") << false
-                                                                     << true;
-        QTest::newRow("received, never opened (release 9)") << 9 << QStringLiteral("received, never opened") << false
-                                                            << false;
+        // What the ninth migration granted as the landed code ran it: its reading passed over points, answers
+        // cleared, and the answers of tasks that release had moved among the executed.
+        QTest::newRow("a plot outline taken for sent (release 9)")
+            << 9 << QStringLiteral("a plot outline") << false << false << true;
+        QTest::newRow("a recorded route taken for sent (release 9)")
+            << 9 << QStringLiteral("a recorded route") << false << false << true;
+        QTest::newRow("an answer cleared taken for sent (release 9)")
+            << 9 << QStringLiteral("an answer cleared") << false << false << true;
+        QTest::newRow("a chain removed taken for sent (release 9)")
+            << 9 << QStringLiteral("a chain removed") << false << false << true;
+        QTest::newRow("a text answer of a task moved among the executed (release 9)")
+            << 9 << QStringLiteral("a text answer") << false << true << true;
+        QTest::newRow("a choice of a task moved among the executed (release 9)")
+            << 9 << QStringLiteral("a choice") << false << true << true;
+        QTest::newRow("received, never opened (release 9)")
+            << 9 << QStringLiteral("received, never opened") << false << false << false;
     }
 
     void theUpdateCountsWorkItCannotTellAsUnsent()
@@ -820,17 +830,33 @@ private slots:
         QFETCH(int, release);
         QFETCH(QString, kind);
         QFETCH(bool, ready);
+        QFETCH(bool, executed);
         QFETCH(bool, counted);
         workOfAnOlderRelease(release, kind);
         if (QTest::currentTestFailed())
             return;
         if (ready)
             REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        if (executed) {
+            // That release moved the task among the executed whether the server had its answers or not.
+            QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE taskdbitem SET type = 'executed' WHERE executionId = 5")));
+        }
         if (release == 9) {
-            // The ninth migration as it landed: every revision its reading of the rows did not count is taken.
+            // The ninth migration as it landed, at a start of that release a day before the update: what its
+            // reading of the rows did not count as unsent is taken.
             QVERIFY(DatabaseFixture::exec(QStringLiteral(
                 "INSERT OR REPLACE INTO takenrevision (executionId, revision) SELECT executionId, revision "
-                "FROM executionrevision")));
+                "FROM executionrevision WHERE executionId NOT IN ("
+                "SELECT id FROM executiondata WHERE isReadyToSend = 1"
+                " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL"
+                "  AND COALESCE(uploaded, 0) = 0"
+                " UNION SELECT executionId FROM answeredcomponentdata WHERE executionId IS NOT NULL"
+                "  AND (numericAnswer IS NOT NULL OR stringAnswer IS NOT NULL OR length(listAnswer) > 4"
+                "   OR (latitude IS NOT NULL AND longitude IS NOT NULL))"
+                "  AND executionId NOT IN (SELECT executionId FROM taskdbitem WHERE executionId IS NOT NULL"
+                "   GROUP BY executionId HAVING SUM(COALESCE(type, '') <> 'executed') = 0)"
+                " UNION SELECT executionId FROM signrequests WHERE executionId IS NOT NULL)")));
+            QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE DbVersion SET inserted_at = inserted_at - 86400000")));
         }
 
         // The update: the program starts on the same folder with every migration.
@@ -880,6 +906,26 @@ private slots:
         signOut();
         QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
                  QStringList{QStringLiteral("warning: ") + keptText(f->shown)});
+    }
+
+    /**
+     * On a phone whose ninth migration is the one of now (it ran in the same start as the tenth), what an
+     * accepted reply acknowledged before the update stays sent: only the landed ninth's grants are taken back.
+     */
+    void theUpdateKeepsWhatAnAcceptedReplyAcknowledged()
+    {
+        prepare();
+        refuseSending(5);
+        signIn(1, "TOKEN-A");
+        openAsRelease(10);
+        storeOlderWork(QStringLiteral("a text answer"));
+        REQUIRE_WRITTEN(UnsentExecutions::recordAccepted(5, f->storage.executionRevision(5).value_or(0)));
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE taskdbitem SET type = 'executed' WHERE executionId = 5")));
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+
+        QVERIFY(startAgain());
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
     }
 
     /** The tenth migration run again on a database it brought up changes nothing of what is counted. */

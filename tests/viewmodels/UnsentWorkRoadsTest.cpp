@@ -65,6 +65,13 @@ const QByteArray oneEvent = R"({"events":{"subservice_id":"s1","subservice_guid"
 const QByteArray oneStep = R"({"appeal_id":"A1","active_task_id":"e1",
     "vask_documents":[{"guid":"d1","name":"Акт","can_perform":true,
                        "execution":{"id":"d1","status":"in_process"}}]})";
+/** Two events of appeal "A1": "e1" as above, and "e2", whose one step is the document "d2". */
+const QByteArray twoEvents = R"({"events":{"subservice_id":"s1","subservice_guid":"sg","appeal_id":"A1",
+    "events":[{"id":"e1","name":"Первое","download_available":true,"execution_id":"x1"},
+              {"id":"e2","name":"Второе","download_available":true,"execution_id":"x2"}]}})";
+const QByteArray secondStep = R"({"appeal_id":"A1","active_task_id":"e2",
+    "vask_documents":[{"guid":"d2","name":"Протокол","can_perform":true,
+                       "execution":{"id":"d2","status":"in_process"}}]})";
 
 /** Where task 42's work waits when left unsent: marked ready to send. */
 const UnsentExecutions::WaitingWork kReady{UnsentExecutions::Waiting::ForNetwork, QString(), 0};
@@ -249,21 +256,27 @@ Outcome afterPeersCompletion(ActivityFixture &fixture, bool unsent)
     return {stillAsLeft(fixture, QStringLiteral("my")), toldOf(shown), closingRequests(fixture.server())};
 }
 
-/** The event "e1" opened as its page opens it; its step's execution is marked ready to send when unsent. */
-int openEventWithStep(ActivityFixture &fixture, bool unsent)
+/** The event at the index of the list opened online as its page opens it; the local execution of its step. */
+int openEvent(ActivityFixture &fixture, int index, const QString &eventId, const QByteArray &steps, const QString &guid)
 {
-    fixture.select("{}");
-    if (!fixture.loadEvents(oneEvent))
-        return 0;
-    fixture.server().setReply(GET, QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/e1/steps"), 200,
-                              oneStep);
+    fixture.server().setReply(GET, QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/%1/steps").arg(eventId),
+                              200, steps);
     QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
-    invoke(&fixture.model, "openEventTasks", {0});
+    invoke(&fixture.model, "openEventTasks", {index});
     if (!pushed.wait(20000))
         return 0;
-    const int stepId = fixture.storage()->localExecutionId(QStringLiteral("d1"), -1);
+    return fixture.storage()->localExecutionId(guid, -1);
+}
+
+/** The event "e1" opened as its page opens it; its step's execution is marked ready to send when unsent. */
+int openEventWithStep(ActivityFixture &fixture, bool unsent, const QByteArray &events = oneEvent)
+{
+    fixture.select("{}");
+    if (!fixture.loadEvents(events))
+        return 0;
+    const int stepId = openEvent(fixture, 0, QStringLiteral("e1"), oneStep, QStringLiteral("d1"));
     // Sent offline, it waits for the queue's next run.
-    if (unsent && !fixture.storage()->setExecutionReadyToSend(stepId, true))
+    if (stepId == 0 || (unsent && !fixture.storage()->setExecutionReadyToSend(stepId, true)))
         return 0;
     return stepId;
 }
@@ -287,6 +300,22 @@ Outcome afterActivityCompletion(ActivityFixture &fixture, bool unsent)
 {
     const int stepId = openEventWithStep(fixture, unsent);
     if (stepId == 0)
+        return {};
+    fixture.server().setReply(POST, activityCompletePath, 200, "{}");
+    QSignalSpy done(&fixture.model, &ActivityModel::sendActionIsSuccess);
+    invoke(&fixture.model, "completeAction");
+    if (!unsent)
+        done.wait(20000);
+    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
+        qWarning() << "The busy indicator stays shown";
+    return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
+}
+
+/** A step of event "e1" worked (and left unsent, or not), then event "e2" opened, and the activity completed. */
+Outcome afterActivityCompletionFromAnotherEvent(ActivityFixture &fixture, bool unsent)
+{
+    const int stepId = openEventWithStep(fixture, unsent, twoEvents);
+    if (stepId == 0 || openEvent(fixture, 1, QStringLiteral("e2"), secondStep, QStringLiteral("d2")) == 0)
         return {};
     fixture.server().setReply(POST, activityCompletePath, 200, "{}");
     QSignalSpy done(&fixture.model, &ActivityModel::sendActionIsSuccess);
@@ -411,8 +440,11 @@ QList<Road> roadsOverTheCard()
          afterEventCompletion},
         {QStringLiteral("activity's completion"),
          {QStringLiteral("ActivityEvents::completeAction"), QStringLiteral("ActivityModel::completeAction"),
-          QStringLiteral("ProgressActivitiesListInteractor::completeAction")},
+          QStringLiteral("ProgressActivitiesListInteractor::completeAction"),
+          QStringLiteral("ProgressActivitiesListInteractor::activityStepsHoldingUnsent")},
          afterActivityCompletion},
+        {QStringLiteral("activity's completion, another event opened since"),
+         {QStringLiteral("ActivityEvents::completeAction")}, afterActivityCompletionFromAnotherEvent},
         {QStringLiteral("rejection"),
          {QStringLiteral("RejectionReasonInteractor::cancelTask"),
           QStringLiteral("RejectionReasonInteractor::dropExecutionProgress")},
@@ -525,6 +557,11 @@ QList<Row> tableRows()
     row(QStringLiteral("activity's completion"), true,
         {true, {UnsentWorkGate::activityWithUnsentStepsText()}, nothing});
     row(QStringLiteral("activity's completion"), false,
+        {false, {QStringLiteral("Мероприятие успешно завершено")}, {POST + QLatin1Char(' ') + activityCompletePath}});
+    // A step of an event opened before the one on the page still waits: the stored steps of every event decide.
+    row(QStringLiteral("activity's completion, another event opened since"), true,
+        {true, {UnsentWorkGate::activityWithUnsentStepsText()}, nothing});
+    row(QStringLiteral("activity's completion, another event opened since"), false,
         {false, {QStringLiteral("Мероприятие успешно завершено")}, {POST + QLatin1Char(' ') + activityCompletePath}});
     // Given back by the inspector.
     row(QStringLiteral("rejection"), true, {true, {UnsentWorkGate::rejectionWithUnsentText(kReady)}, nothing});

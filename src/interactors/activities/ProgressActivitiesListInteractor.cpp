@@ -167,6 +167,15 @@ QList<int> ProgressActivitiesListInteractor::eventStepsHoldingUnsent(const QStri
     return UnsentWorkGate::holdingUnsent(ids);
 }
 
+boost::optional<QList<int>> ProgressActivitiesListInteractor::activityStepsHoldingUnsent(const QString &appealId,
+                                                                                        const QStringList &eventIds)
+{
+    const boost::optional<QList<int>> steps = m_taskDetailsInteractor->activityStepExecutionIds(appealId, eventIds);
+    if (!steps)
+        return boost::none;
+    return UnsentWorkGate::holdingUnsent(*steps);
+}
+
 void ProgressActivitiesListInteractor::competeEvent(int activityTypeId, const QString &appealId,
                                                     const QString &eventId, const std::function<void()> &success,
                                                     const ErrorCallback &error)

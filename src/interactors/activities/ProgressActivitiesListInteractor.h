@@ -7,9 +7,12 @@
 #include "model/content/VaskEventTasksData.h"
 #include "network/NetworkCallbacks.h"
 
+#include <boost/optional.hpp>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -74,6 +77,12 @@ public:
      */
     QList<int> eventStepsHoldingUnsent(const QString &eventId, const QString &eventExecutionId,
                                        VaskEventTasksData held);
+    /**
+     * The executions of the stored steps of every event of the activity (those stored under the appeal and
+     * those of the events named) that hold work the server has not taken: while any does, the activity is
+     * not to be completed. None when the steps cannot be read.
+     */
+    boost::optional<QList<int>> activityStepsHoldingUnsent(const QString &appealId, const QStringList &eventIds);
     void competeEvent(int activityTypeId, const QString &appealId, const QString &eventId,
                       const std::function<void()> &success, const ErrorCallback &error);
     void completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success,

@@ -81,6 +81,11 @@ bool TaskProgressInteractor::isSignInPending() const
     return m_settings->isAccountUndecided();
 }
 
+bool TaskProgressInteractor::isSignInEnding() const
+{
+    return m_settings->session()->isEnding();
+}
+
 AnsweredExecutionData TaskProgressInteractor::storedAnswers(int executionId) const
 {
     return m_storage->getExecutionAnswers(executionId);

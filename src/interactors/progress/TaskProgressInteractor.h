@@ -113,6 +113,11 @@ public:
      * sign-in that a kill cut short is not finished yet.
      */
     bool isSignInPending() const;
+    /**
+     * The sign-out has begun and not ended yet: what is asked now goes out under the leaving sign-in, and
+     * its reply is dropped as the session's end.
+     */
+    bool isSignInEnding() const;
     /** The execution's answers as stored now. */
     AnsweredExecutionData storedAnswers(int executionId) const;
     /** The execution has attachments that are not yet on the server. */

@@ -551,7 +551,7 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
 {
     m_api->getEventTasks(
         activityTypeId, appealId, eventId, subserviceGuid, subserviceId, offline,
-        [this, success, error](const ServerVaskEventTasksData &reply) {
+        [this, appealId, eventId, success, error](const ServerVaskEventTasksData &reply) {
             if (!m_storage->saveEventTaskRows(reply)) {
                 qWarning() << "The steps of event" << reply.activeTaskId << "were not stored";
                 error(eventNotStoredText());
@@ -566,6 +566,16 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
             // A step whose content is not on the device would open with nothing to answer.
             if (!m_storage->saveVaskEventTasksContent(event)) {
                 qWarning() << "The content of event" << reply.activeTaskId << "was not stored";
+                error(eventNotStoredText());
+                return;
+            }
+            // Which steps are the event's is kept however the event was opened: the activity's completion
+            // asks it of every event, not only of the one opened last.
+            const QMap<QString, ServerEventTaskData> stored = m_storage->getActivityTask(eventId);
+            const QString eventExecutionId =
+                stored.value(appealId, stored.isEmpty() ? ServerEventTaskData() : stored.first()).executionId;
+            if (!m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event)) {
+                qWarning() << "The steps of event" << eventId << "were not linked to it";
                 error(eventNotStoredText());
                 return;
             }
@@ -624,6 +634,12 @@ bool TaskDetailsInteractor::saveEventTaskIds(const QString &eventId, const QStri
                                              const VaskEventTasksData &event)
 {
     return m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event);
+}
+
+boost::optional<QList<int>> TaskDetailsInteractor::activityStepExecutionIds(const QString &appealId,
+                                                                            const QStringList &eventIds)
+{
+    return m_storage->activityStepExecutionIds(appealId, eventIds);
 }
 
 void TaskDetailsInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,

@@ -6,9 +6,12 @@
 #include "model/content/attachments/ComponentFileItem.h"
 #include "model/tasks/TaskItem.h"
 
+#include <boost/optional.hpp>
+
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -93,6 +96,8 @@ public:
     [[nodiscard]] bool saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
                                         const VaskEventTasksData &event);
     void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
+    /** The local executions of the stored steps of every event of the activity; none when unreadable. */
+    boost::optional<QList<int>> activityStepExecutionIds(const QString &appealId, const QStringList &eventIds);
 
     /** False when the task row was not stored; nothing to store is no failure. */
     [[nodiscard]] bool clearTask(int executionId);

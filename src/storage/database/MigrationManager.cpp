@@ -7,6 +7,7 @@
 #include "storage/database/Migration_EveryExecutionRevised.h"
 #include "storage/database/Migration_ExecutionRevisions.h"
 #include "storage/database/Migration_FileAttachmentIds.h"
+#include "storage/database/Migration_LandedGrantsTakenBack.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_QueuedNotices.h"
@@ -34,6 +35,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_ExecutionRevisions),
     QSharedPointer<MigrationInterface>(new Migration_TakenRevisions),
     QSharedPointer<MigrationInterface>(new Migration_EveryExecutionRevised),
+    QSharedPointer<MigrationInterface>(new Migration_LandedGrantsTakenBack),
     QSharedPointer<MigrationInterface>(new Migration_RefusedExecutions),
 };
 

@@ -108,6 +108,12 @@ void LocalStorage::loadVaskReserveDataIds(const QString &eventId, const QString 
     executionDao()->loadVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
+boost::optional<QList<int>> LocalStorage::activityStepExecutionIds(const QString &appealId,
+                                                                   const QStringList &eventIds) const
+{
+    return executionDao()->activityStepExecutionIds(appealId, eventIds);
+}
+
 bool LocalStorage::saveEventTaskRows(const ServerVaskEventTasksData &event)
 {
     return m_content.saveEventTaskRows(event);

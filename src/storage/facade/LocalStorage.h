@@ -96,6 +96,8 @@ public:
                                 const VaskEventTasksData &event);
     void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 VaskEventTasksData &event) const;
+    /** What ActivityExecutionTables::activityStepExecutionIds gives. */
+    boost::optional<QList<int>> activityStepExecutionIds(const QString &appealId, const QStringList &eventIds) const;
     /** The stored content of an activity execution, completed with the fields of its cached task. */
     VaskReserveData getVaskReserveData(int executionId, const QString &sExecutionId, int standardEntityId) const;
     /** The active task's autocomplete flag, then one task row per execution reply of the four lists. */

@@ -90,6 +90,12 @@ void BackgroundSendingQueue::restart()
     // Nothing goes out under nobody's sign-in, and the stop a sign-out set stays until the sign-in's own start.
     if (!m_progressInteractor->isSignedIn())
         return;
+    // Inside a sign-out (a call it ends lets the queue go on), an accepted reply would be dropped as the
+    // session's end and the execution sent again at the next sign-in: that sign-in's own start sends it once.
+    if (m_progressInteractor->isSignInEnding()) {
+        qInfo() << "The queue does not start while the sign-in ends";
+        return;
+    }
     // The account the work would go under is not decided yet; a later start (the retry tick, the sign-in's
     // own start of the lists) sends it.
     if (m_progressInteractor->isSignInPending()) {

@@ -1,5 +1,6 @@
 #include "ActivityExecutionTables.h"
 
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
 
@@ -78,9 +79,18 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
         }
     }
     const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
-    return insertRows(ExecutionTableStatements::vaskReserveDataIds,
-               insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
-               [&](int index) { return rows.at(index); }, QStringLiteral("Inserting vaskReserveDataIds"));
+    // The event's steps as the server gave them last replace those stored before: an event opened again
+    // lists each step once.
+    SqlTransaction transaction;
+    QSqlQuery query;
+    query.exec(ExecutionTableStatements::vaskReserveDataIds);
+    return exec(query, QStringLiteral("DELETE FROM vaskReserveDataIds WHERE eventId=:eventId AND executionId=:executionId"),
+                binds({{"eventId", eventId}, {"executionId", eventExecutionId}}),
+                QStringLiteral("Replacing vaskReserveDataIds"), QStringLiteral("DELETE ERROR:"))
+        && insertRows(ExecutionTableStatements::vaskReserveDataIds,
+                      insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
+                      [&](int index) { return rows.at(index); }, QStringLiteral("Inserting vaskReserveDataIds"))
+        && transaction.commit();
 }
 
 void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
@@ -103,6 +113,30 @@ void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, con
                else if (type == checkListsWord)
                    event.checkLists.append(step);
            });
+}
+
+boost::optional<QList<int>> ActivityExecutionTables::activityStepExecutionIds(const QString &appealId,
+                                                                               const QStringList &eventIds) const
+{
+    QList<int> ids;
+    const RowReader collect = [&ids](const QSqlQuery &query) {
+        const int id = query.value(0).toInt();
+        if (id != 0 && !ids.contains(id))
+            ids.append(id);
+    };
+    QVariantList events;
+    for (const QString &eventId : eventIds)
+        events.append(eventId);
+    const bool read =
+        select(QStringLiteral("SELECT DISTINCT s.vaskReserveDataId FROM vaskReserveDataIds s "
+                              "JOIN activitytaskdbitem e ON e.id = s.eventId WHERE e.appealId = :appealId"),
+               binds({{"appealId", appealId}}), QStringLiteral("Reading the steps of an activity"), collect)
+        && (events.isEmpty()
+            || selectIn(QStringLiteral("SELECT DISTINCT vaskReserveDataId FROM vaskReserveDataIds WHERE eventId IN ("),
+                        {}, events, QStringLiteral("Reading the steps of an activity"), collect));
+    if (!read)
+        return boost::none;
+    return ids;
 }
 
 QList<ServerVariableData> ActivityExecutionTables::getVariables(int executionId, const QString &sExecutionId,

@@ -10,6 +10,7 @@
 #include <QMultiMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -32,6 +33,11 @@ public:
     /** Appends to the four lists of event one record per stored step, holding only its three ids. */
     void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 VaskEventTasksData &event) const;
+    /**
+     * The local executions of the stored steps of every event of the activity: those stored under the appeal
+     * and those of the events named (the page's list). None when that cannot be read.
+     */
+    boost::optional<QList<int>> activityStepExecutionIds(const QString &appealId, const QStringList &eventIds) const;
     /** table is "processvariablesdata" or "transfervariablesdata"; any other name reads nothing. */
     QList<ServerVariableData> getVariables(int executionId, const QString &sExecutionId, const QString &table) const;
 };

@@ -395,16 +395,19 @@ void ActivityEvents::completeAction()
 {
     if (!m_activity)
         return;
-    // Completing the activity closes its events: not over a step whose answers are on the phone only.
-    QList<int> unsent;
+    // Completing the activity closes its events: not over a step whose answers are on the phone only, whichever
+    // event it belongs to and however that event was opened. What is stored decides, not what the page shows.
+    QStringList eventIds;
     if (m_events) {
         for (const ServerEventTaskData &event : m_events->events.events)
-            unsent += unsentSteps(event.id, event.executionId);
+            eventIds.append(event.id);
     }
-    if (m_eventTasks && m_selectedEventTaskId)
-        unsent += unsentSteps(*m_selectedEventTaskId, QString());
-    if (!unsent.isEmpty()) {
-        qInfo() << "Activity" << m_activity->id << "is not completed: steps" << unsent << "hold unsent answers";
+    if (m_selectedEventTaskId)
+        eventIds.append(*m_selectedEventTaskId);
+    const boost::optional<QList<int>> unsent = m_activitiesInteractor->activityStepsHoldingUnsent(m_activity->id, eventIds);
+    if (!unsent || !unsent->isEmpty()) {
+        qInfo() << "Activity" << m_activity->id << "is not completed: steps" << unsent.value_or(QList<int>())
+                << "hold unsent answers, or they could not be read";
         m_infoConnectionsModel->showErrorMessageUi(UnsentWorkGate::activityWithUnsentStepsText());
         return;
     }
