@@ -4,7 +4,7 @@
 
 int Migration_RefusedExecutions::version() const
 {
-    return 11;
+    return 12;
 }
 
 MigrationStatements Migration_RefusedExecutions::statements() const
