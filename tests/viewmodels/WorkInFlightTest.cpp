@@ -212,9 +212,7 @@ private:
             f.recorders.last()->moveTo(QMediaRecorder::RecordingStatus);
         } else {
             const bool photo = kind == violationPhoto;
-            work.file = call(&f.violationCard, "getNewViolationAttachmentPath",
-                             {QVariant::fromValue(photo ? ViolationModel::Photo : ViolationModel::Video)})
-                            .toString();
+            work.file = f.violationCard.getNewViolationAttachmentPath(photo ? ViolationModel::Photo : ViolationModel::Video);
             writeBytes(work.file, photo ? MediaFiles::jpegWithExif() : QByteArray("A's video of the fix"));
             // The refusal comes with the upload itself, or the upload is still on its way when the sign-in ends.
             if (end == QLatin1String("401 at a send")) {
@@ -235,23 +233,23 @@ private:
         return work;
     }
 
-    static void endSignIn(InFlightFixture &f, const QString &end)
+    static void endSignIn(InFlightFixture &f, const QString &kind, const QString &end)
     {
+        const bool upload = kind == violationPhoto || kind == violationVideo;
         if (end == QLatin1String("sign-out")) {
             call(f.currentUser.get(), "logout");
         } else if (end == QLatin1String("401 at a position")) {
             f.server().setReply(post, RecordingsFixture::dailyTrackPath, 401, "{}");
             f.fix(55.2);
-        } else if (f.server().requests(post, documentsPath).isEmpty()) {
+        } else if (!upload) {
             f.server().setReply(post, imagesPath, 401, "{}");
             f.uploadRequests();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!f.settings()->hasAuthHeaders(), 10000);
-        // The answer its page no longer waits for comes before anyone signs in again.
-        QTRY_VERIFY_WITH_TIMEOUT(f.server().requests(post, documentsPath).size() < 1
-                                     || !f.injunctions.keptUploads().isEmpty(),
-                                 10000);
-        QTest::qWait(50);
+        // The upload's answer, which its card no longer waits for, comes before anyone signs in again.
+        QTest::qWait(200);
+        if (upload)
+            QCOMPARE(f.injunctions.keptUploads().size(), 1);
     }
 
     /** The camera or the recorder hands its file back, to whom it was given. */
@@ -321,7 +319,9 @@ private slots:
         Work work = start(f, kind, end);
         if (QTest::currentTestFailed())
             return;
-        endSignIn(f, end);
+        endSignIn(f, kind, end);
+        if (QTest::currentTestFailed())
+            return;
         if (handedBackSignedOut)
             handBack(f, kind, work);
         f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d1"), QStringLiteral("f")));

@@ -360,6 +360,12 @@ void AudioRecordingInteractor::recoverRecordings()
 
 void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
 {
+    // Another account's recording is never shown to the one signed in, nor its data read for it: it waits, kept,
+    // for its owner's sign-in, when the owner's data (and the file with it) is back in place.
+    if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
+        qInfo() << "The audio recording" << entry.filePath << "waits for the sign-in of its owner";
+        return;
+    }
     qInfo() << "The audio recording" << entry.filePath << "of" << entry.key << "was left unattached by the last run";
     // The end attached it and was cut before it forgot it.
     if (m_progress) {
@@ -370,12 +376,6 @@ void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
                 return;
             }
         }
-    }
-    // Another account's recording is never shown to the one signed in: it waits, kept, for its owner's sign-in,
-    // when the owner's data (and the file with it) is back in place.
-    if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
-        qInfo() << "The audio recording" << entry.filePath << "waits for the sign-in of its owner";
-        return;
     }
     m_unsettled.insert(entry.filePath);
     m_audio->holdFile(entry.filePath);

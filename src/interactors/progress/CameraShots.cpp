@@ -1,5 +1,6 @@
 #include "CameraShots.h"
 
+#include "engine/answers/ComponentItem.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/settings/SettingsStore.h"
