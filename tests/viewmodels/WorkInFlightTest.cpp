@@ -162,7 +162,7 @@ struct InFlightFixture : RecordingsFixture
     /** The words shown that speak of the work kept in flight. */
     QStringList toldOfKeptWork() const
     {
-        return messages.filter(QRegularExpression(QStringLiteral("прошлого входа|при следующем")));
+        return messages.filter(QStringLiteral("прошлого входа"));
     }
 
     /** Entries of work in flight still kept in the settings. */
@@ -220,7 +220,7 @@ private:
             } else {
                 TestHttpServer::Reply late;
                 late.body = documentReply(QStringLiteral("d-late"), QFileInfo(work.file).fileName());
-                late.delayMs = 3000;
+                late.delayMs = 1500;
                 f.server().setReply(post, documentsPath, late);
             }
             if (photo)
@@ -278,40 +278,33 @@ private:
         return f.storedIds(work.componentId).size() == work.attachedBefore + 1;
     }
 
-private slots:
-    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
-
-    void workInFlightIsTakenUpAtItsInspectorsNextSignInOnly_data()
+    /** The ends of a sign-in × when the file comes back × who signs in next, for one kind of work. */
+    static void rows(const QString &kind)
     {
-        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("handedBackSignedOut");
         QTest::addColumn<QString>("next");
-        const QStringList kinds{cameraPhoto, cameraVideo, violationPhoto, violationVideo, recording};
         const QStringList ends{QStringLiteral("401 at a send"), QStringLiteral("401 at a position"),
                                QStringLiteral("sign-out")};
         const QStringList nexts{QStringLiteral("A by id and e-mail"), QStringLiteral("A by e-mail only"),
                                 QStringLiteral("A by id only"), QStringLiteral("B, then A")};
-        for (const QString &kind : kinds) {
-            const bool handsBack = kind != violationPhoto && kind != violationVideo;
-            for (const QString &end : ends) {
-                for (const bool signedOut : handsBack ? QList<bool>{true, false} : QList<bool>{true}) {
-                    for (const QString &next : nexts) {
-                        QString name = kind + QStringLiteral(", ") + end;
-                        if (handsBack)
-                            name += signedOut ? QStringLiteral(", handed back signed out")
-                                              : QStringLiteral(", handed back after the sign-in");
-                        QTest::newRow(qPrintable(name + QStringLiteral(", then ") + next))
-                            << kind << end << signedOut << next;
-                    }
+        const bool handsBack = kind != violationPhoto && kind != violationVideo;
+        for (const QString &end : ends) {
+            for (const bool signedOut : handsBack ? QList<bool>{true, false} : QList<bool>{true}) {
+                for (const QString &next : nexts) {
+                    QString name = end;
+                    if (handsBack)
+                        name += signedOut ? QStringLiteral(", handed back signed out")
+                                          : QStringLiteral(", handed back after the sign-in");
+                    QTest::newRow(qPrintable(name + QStringLiteral(", then ") + next)) << end << signedOut << next;
                 }
             }
         }
     }
 
-    void workInFlightIsTakenUpAtItsInspectorsNextSignInOnly()
+    /** One row of the table for the kind: the work lands at A's next sign-in only, whoever signed in between. */
+    static void takenUpAtItsInspectorsNextSignInOnly(const QString &kind)
     {
-        QFETCH(QString, kind);
         QFETCH(QString, end);
         QFETCH(bool, handedBackSignedOut);
         QFETCH(QString, next);
@@ -368,6 +361,20 @@ private slots:
             QCOMPARE(resent.parts.size(), kind == violationPhoto ? 4 : 2);
         }
     }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aPhotoFromTheCamera_data() { rows(cameraPhoto); }
+    void aPhotoFromTheCamera() { takenUpAtItsInspectorsNextSignInOnly(cameraPhoto); }
+    void aVideoFromTheCamera_data() { rows(cameraVideo); }
+    void aVideoFromTheCamera() { takenUpAtItsInspectorsNextSignInOnly(cameraVideo); }
+    void aViolationsPhoto_data() { rows(violationPhoto); }
+    void aViolationsPhoto() { takenUpAtItsInspectorsNextSignInOnly(violationPhoto); }
+    void aViolationsVideo_data() { rows(violationVideo); }
+    void aViolationsVideo() { takenUpAtItsInspectorsNextSignInOnly(violationVideo); }
+    void aRecording_data() { rows(recording); }
+    void aRecording() { takenUpAtItsInspectorsNextSignInOnly(recording); }
 
     /** A road that hands a file over to a page and has no row of the table above fails here. */
     void everyRoadThatHandsAFileToAPageHasARow()
