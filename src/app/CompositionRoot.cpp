@@ -117,6 +117,12 @@ CompositionRoot::CompositionRoot(const VksApiFactory &conferenceLibrary,
   // listen.
   QTimer::singleShot(0, &m_audioRecordingInteractor,
                      [this] { m_audioRecordingInteractor.recoverRecordings(); });
+  // So are the camera shots and violation uploads the signed-in inspector left
+  // in flight when a run or a sign-in ended.
+  QTimer::singleShot(0, m_models.componentsViewModel(), [this] {
+    m_models.componentsViewModel()->takeUpWorkInFlight();
+    m_models.violationModel()->resendKeptUploads();
+  });
 }
 
 CompositionRoot::~CompositionRoot() = default;

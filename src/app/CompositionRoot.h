@@ -250,7 +250,7 @@ private:
     std::unique_ptr<ProgressActivitiesListInteractor> m_progressActivitiesListInteractor;
     DocumentsEDSignatureInteractor m_documentsEDSignatureInteractor{&m_apiRepository, &m_localStorage, &m_settingsStore,
                                                                     &m_profileRepository};
-    InjunctionsListInteractor m_injunctionsListInteractor{&m_apiRepository, &m_filePathsRepository};
+    InjunctionsListInteractor m_injunctionsListInteractor{&m_apiRepository, &m_filePathsRepository, &m_settingsStore};
     NoticesInteractor m_noticesInteractor{&m_apiRepository, &m_filePathsRepository, &m_taskDetailsInteractor,
                                           &m_taskRepository};
     // Held here until the view-model set owns it.

@@ -29,16 +29,18 @@ bool AccountSwitchInteractor::setAsidePrevious(QString *reason)
 {
     emit stepReached(Step::Begun);
     const UnsentWork work = UnsentWorkGate::beforeAccountLeaves();
-    if (work.any()) {
-        // The key the switch was recorded under, so that a start after a kill finds what was set aside.
-        const boost::optional<AccountSwitch> under = m_login->accountSwitch();
-        const boost::optional<AgentData> &previous = m_login->previousAccount();
-        QString key = under ? under->fromKey
-                            : previous ? AccountDataShelf::accountKey(previous->id, previous->email) : QString();
-        if (key.isEmpty())
-            key = unknownAccountKey;
+    // The key the switch was recorded under, so that a start after a kill finds what was set aside.
+    const boost::optional<AccountSwitch> under = m_login->accountSwitch();
+    const boost::optional<AgentData> &previous = m_login->previousAccount();
+    QString key = under ? under->fromKey
+                        : previous ? AccountDataShelf::accountKey(previous->id, previous->email) : QString();
+    if (key.isEmpty())
+        key = unknownAccountKey;
+    // A shot, a recording or an upload the previous account left in flight lies in its media: it goes aside too.
+    const bool inFlight = m_login->keepsWorkInFlight(key);
+    if (work.any() || inFlight) {
         qInfo() << "The previous account left" << work.executions << "executions and" << work.trackPoints
-                << "track points unsent: they are set aside";
+                << "track points unsent" << (inFlight ? "and work in flight" : "") << ": they are set aside";
         QString why;
         if (!AccountDataShelf::setAside(key, &why)) {
             // The signed-in account may see nothing of the previous one's, which stays in place.

@@ -348,6 +348,15 @@ bool LoginInteractor::endSwitch()
     return m_settings->clearAccountSwitch();
 }
 
+bool LoginInteractor::keepsWorkInFlight(const QString &key) const
+{
+    for (const AudioRecordingEntry &entry : m_settings->audioRecordings()) {
+        if (entry.account == key)
+            return true;
+    }
+    return false;
+}
+
 boost::optional<AccountSwitch> LoginInteractor::switchToFinish()
 {
     const boost::optional<AccountSwitch> record = m_settings->accountSwitch();

@@ -56,6 +56,8 @@ public:
     bool isAnotherUser() const { return m_isAnotherUser; }
     /** The account whose data the device held when the last sign-in was accepted; none on a new device. */
     const boost::optional<AgentData> &previousAccount() const { return m_previousAccount; }
+    /** Whether a camera shot, a recording or a violation's upload of the account set aside under the key waits. */
+    bool keepsWorkInFlight(const QString &key) const;
     /** The account signed in now, as stored. */
     boost::optional<AgentData> signedInAccount() const;
     /**

@@ -1043,6 +1043,43 @@ private slots:
         QCOMPARE(rowsOf(QStringLiteral("executiondata"), 5), 0);
     }
 
+    void workInFlightGoesAsideWithItsOwnersData_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a camera's photo") << int(AudioRecordingEntry::Kind::Photo);
+        QTest::newRow("a camera's video") << int(AudioRecordingEntry::Kind::Video);
+        QTest::newRow("a violation's upload") << int(AudioRecordingEntry::Kind::ViolationFile);
+        QTest::newRow("a recording") << int(AudioRecordingEntry::Kind::Audio);
+    }
+
+    /**
+     * A's only work left is in flight (a shot, an upload or a recording the sign-in's end cut): B's sign-in sets A's
+     * data aside with its file rather than removing it, B never finds the file, and A's next sign-in has it back.
+     */
+    void workInFlightGoesAsideWithItsOwnersData()
+    {
+        QFETCH(int, kind);
+        prepare();
+        signIn(1, "TOKEN-A");
+        const QString file = writeFile(m_environment->data.filePath(QStringLiteral("media/5/work/in-flight.bin")),
+                                       "A's shot");
+        AudioRecordingEntry entry;
+        entry.kind = AudioRecordingEntry::Kind(kind);
+        entry.key = ComponentIdItem(31, 1, 0, 101, 5);
+        entry.violationId = entry.kind == AudioRecordingEntry::Kind::ViolationFile ? QStringLiteral("v1") : QString();
+        entry.filePath = file;
+        entry.account = f->settings()->shelfKey();
+        REQUIRE_WRITTEN(f->settings()->addAudioRecording(entry));
+        signOut();
+
+        signIn(2, "TOKEN-B");
+        QVERIFY(!QFileInfo::exists(file));
+        QVERIFY(AccountDataShelf::holds(QStringLiteral("1")));
+        signOut();
+        signIn(1, "TOKEN-A");
+        QCOMPARE(bytesOf(file), QByteArray("A's shot"));
+    }
+
     /**
      * The disk has no room for a copy of the database when another inspector signs in: nothing is deleted,
      * the sign-in goes no further and says why; with space again it goes through and keeps the work aside.

@@ -3,6 +3,7 @@
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
+#include "RefusedInserts.h"
 #include "RequireWritten.h"
 #include "TestRegistry.h"
 
@@ -289,11 +290,16 @@ private slots:
         QTest::addColumn<bool>("attached");
         QTest::addColumn<bool>("told");
         QTest::addColumn<bool>("fileStays");
-        QTest::newRow("its file whole") << "whole" << true << false << true;
-        QTest::newRow("its file empty") << "empty" << false << true << false;
-        QTest::newRow("no file written") << "none" << false << true << false;
-        QTest::newRow("attached by the end, which was cut before it forgot it") << "attached" << true << false << true;
-        QTest::newRow("made under another account") << "another account" << false << true << true;
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("its file whole") << "whole" << true << false << true << false;
+        QTest::newRow("its file empty") << "empty" << false << true << false << false;
+        QTest::newRow("no file written") << "none" << false << true << false << false;
+        QTest::newRow("attached by the end, which was cut before it forgot it")
+            << "attached" << true << false << true << false;
+        // Never shown to the one signed in, nor told to it: it waits for its owner's sign-in.
+        QTest::newRow("made under another account") << "another account" << false << false << true << true;
+        // A full disk at start passes: told, and tried again at the start after.
+        QTest::newRow("its answer refused by a full disk") << "refused write" << false << true << true << true;
     }
 
     void aRecordingTheLastRunLeftIsAttachedOrToldAtTheNextStart()
@@ -302,6 +308,7 @@ private slots:
         QFETCH(bool, attached);
         QFETCH(bool, told);
         QFETCH(bool, fileStays);
+        QFETCH(bool, kept);
         OwnerFixture fixture;
         const ComponentIdItem key = fixture.onPage(33)->componentItem().key;
         fixture.showQuestion(1);
@@ -320,16 +327,25 @@ private slots:
                                                                  : fixture.settings()->shelfKey();
         REQUIRE_WRITTEN(fixture.settings()->addAudioRecording(entry));
 
-        fixture.audio.recoverRecordings();
-        QTRY_VERIFY(!fixture.audio.isUnsettled(file));
-        QCOMPARE(fixture.audio.keptRecordings().size(), 0);
+        {
+            std::unique_ptr<RefusedInserts> fullDisk;
+            if (left == QLatin1String("refused write"))
+                fullDisk = std::make_unique<RefusedInserts>(QStringLiteral("fileattachmentdata"));
+            fixture.audio.recoverRecordings();
+            QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+        }
+        QCOMPARE(fixture.audio.keptRecordings().size(), kept ? 1 : 0);
         QCOMPARE(fixture.attachedTo(33).size(), attached ? 1 : 0);
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), attached ? 1 : 0);
         QCOMPARE(fixture.messages.size() + fixture.parts.errors().size(), told ? 1 : 0);
         QCOMPARE(QFileInfo::exists(file), fileStays);
-        // Nothing is left for the start after.
+        // The start after finds nothing more to do, or attaches what a passing cause kept back.
         fixture.audio.recoverRecordings();
-        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), attached ? 1 : 0);
+        const bool attachedLater = left == QLatin1String("refused write");
+        if (attachedLater)
+            QTRY_COMPARE(fixture.attachedTo(33).size(), 1);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), attached || attachedLater ? 1 : 0);
+        QCOMPARE(fixture.audio.keptRecordings().size(), left == QLatin1String("another account") ? 1 : 0);
     }
 
     void aRecordingLostOutOfSightLeavesNoMarkInProgress_data()

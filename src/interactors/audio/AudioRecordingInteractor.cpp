@@ -84,6 +84,7 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
     const QString path = m_audio->startRecording(key, onStateChanged, onDuration, failed);
     if (!busy && !path.isEmpty()) {
         m_recordingAccount = m_progress ? m_progress->currentAccount() : 0;
+        m_recordingOwner = m_settings ? m_settings->shelfKey() : QString();
         m_unsettled.insert(path);
         keep(key, path);
     }
@@ -116,13 +117,24 @@ void AudioRecordingInteractor::stopRecording(const std::function<void(const QStr
 void AudioRecordingInteractor::deliver(const ComponentIdItem &key, quint64 account, const QString &filePath)
 {
     // The recorder closes its file a moment after the stop that a sign-out asks: by then another account may
-    // have signed in, and its data replaced the recording account's.
-    if (m_progress && m_progress->isSignedIn() && m_progress->currentAccount() != account) {
-        qWarning() << "An audio recording ended after another sign-in began: it is not attached" << filePath;
-        refuse(filePath, tr("Аудиозапись не прикреплена: она завершилась после входа другого пользователя."));
+    // have signed in, and its data replaced the recording account's. The recording stays its owner's, kept for
+    // the owner's next sign-in; the same inspector signed in again takes it at once.
+    if (m_progress && m_progress->isSignedIn() && m_progress->currentAccount() != account
+        && !isOwnersSignIn(m_recordingOwner)) {
+        qWarning() << "An audio recording ended under another account's sign-in: it is kept for its owner" << filePath;
+        if (!m_settings) {
+            refuse(filePath, tr("Аудиозапись не прикреплена: она завершилась после входа другого пользователя."));
+            return;
+        }
+        m_unsettled.remove(filePath);
         return;
     }
     handOver(key, filePath);
+}
+
+bool AudioRecordingInteractor::isOwnersSignIn(const QString &owner) const
+{
+    return m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() == owner;
 }
 
 void AudioRecordingInteractor::handOver(const ComponentIdItem &key, const QString &filePath)
@@ -186,6 +198,16 @@ void AudioRecordingInteractor::refuseFor(const ComponentIdItem &key, const QStri
     refuse(filePath, message);
 }
 
+void AudioRecordingInteractor::postpone(const ComponentIdItem &key, const QString &filePath,
+                                        const QString &message)
+{
+    qWarning().noquote() << "Audio recording" << filePath << "is kept for a later try:" << message;
+    endWork(key);
+    tellLost(message);
+    // Still held and still kept: only the end of this run stops waiting for it.
+    m_unsettled.remove(filePath);
+}
+
 void AudioRecordingInteractor::endWork(const ComponentIdItem &key)
 {
     // Shown "in progress" while it recorded; with no page to end that, its stored answer decides again.
@@ -230,7 +252,11 @@ void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, con
             const QList<AnsweredComponentData> before = self->m_progress->getAnsweredComponent(
                 key.executionId, key.chainId, key.answeredPosition, key.componentId);
             if (self->m_progress->addAudioToAnswer(key, filePath, shortest, longest).isEmpty()) {
-                self->refuseFor(key, filePath, tr("Аудиозапись не прикреплена: ответ не сохранён."));
+                // A write refused now (a full disk) may pass: the file and its entry stay for the next start.
+                self->postpone(key, filePath,
+                               tr("Аудиозапись не прикреплена: ответ не сохранён. Файл записи остался на телефоне (%1); "
+                                  "программа прикрепит его при следующем запуске или входе.")
+                                   .arg(filePath));
                 return;
             }
             qInfo() << "Audio recording" << filePath << "attached to" << key;
@@ -313,7 +339,14 @@ void AudioRecordingInteractor::forget(const QString &filePath)
 
 QList<AudioRecordingEntry> AudioRecordingInteractor::keptRecordings() const
 {
-    return m_settings ? m_settings->audioRecordings() : QList<AudioRecordingEntry>();
+    QList<AudioRecordingEntry> recordings;
+    if (!m_settings)
+        return recordings;
+    for (const AudioRecordingEntry &entry : m_settings->audioRecordings()) {
+        if (entry.kind == AudioRecordingEntry::Kind::Audio)
+            recordings << entry;
+    }
+    return recordings;
 }
 
 void AudioRecordingInteractor::recoverRecordings()
@@ -327,6 +360,12 @@ void AudioRecordingInteractor::recoverRecordings()
 
 void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
 {
+    // Another account's recording is never shown to the one signed in, nor its data read for it: it waits, kept,
+    // for its owner's sign-in, when the owner's data (and the file with it) is back in place.
+    if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
+        qInfo() << "The audio recording" << entry.filePath << "waits for the sign-in of its owner";
+        return;
+    }
     qInfo() << "The audio recording" << entry.filePath << "of" << entry.key << "was left unattached by the last run";
     // The end attached it and was cut before it forgot it.
     if (m_progress) {
@@ -340,12 +379,6 @@ void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
     }
     m_unsettled.insert(entry.filePath);
     m_audio->holdFile(entry.filePath);
-    if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
-        refuseFor(entry.key, entry.filePath,
-                  tr("Аудиозапись, которая шла при прошлом завершении программы, не прикреплена: она сделана под "
-                     "другой учётной записью."));
-        return;
-    }
     const QFileInfo file(entry.filePath);
     if (!file.isFile() || file.size() == 0) {
         // Nothing of it was written: an empty file is no recording, and nothing names it.

@@ -90,9 +90,10 @@ public:
      */
     void finishAtQuit();
     /**
-     * At start: each recording a run left unattached is attached to its component when its file is usable,
-     * or the loss is told through the notice; none is left kept afterwards. Asynchronous: the files are
-     * measured first.
+     * At start and at each sign-in: each recording a run or a sign-in left unattached is attached to its component
+     * when its file is usable, or the loss is told through the notice. Another account's recordings wait for their
+     * owner's sign-in, and one that could not be stored for a cause that may pass stays for a later try.
+     * Asynchronous: the files are measured first.
      */
     void recoverRecordings();
     /** Recordings kept in the settings and not yet attached or refused. */
@@ -110,6 +111,10 @@ private:
     /** To the page that shows the component, else attached by storage alone. */
     void handOver(const ComponentIdItem &key, const QString &filePath);
     void refuse(const QString &filePath, const QString &message);
+    /** Told, and kept for the next start or sign-in: the cause (a write refused) may pass. */
+    void postpone(const ComponentIdItem &key, const QString &filePath, const QString &message);
+    /** Whether the account signed in now is the one whose data is set aside under the key. */
+    bool isOwnersSignIn(const QString &owner) const;
     /** Refuses the recording of the key: its component's mark no longer says a recording is under way. */
     void refuseFor(const ComponentIdItem &key, const QString &filePath, const QString &message);
     void endWork(const ComponentIdItem &key);
@@ -129,6 +134,8 @@ private:
     FollowStored m_followStored;
     /** The sign-in the recording under way was started in: its file never goes into a later one's data. */
     quint64 m_recordingAccount = 0;
+    /** The shelf key of the account the recording under way belongs to. */
+    QString m_recordingOwner;
     /** Files recorded and neither attached nor refused yet. */
     QSet<QString> m_unsettled;
     /** Set once the program's end began: the page still takes taps while the end waits, but starts nothing. */

@@ -5,11 +5,21 @@
 #include "api/injunctions/ServerViolationData.h"
 #include "api/injunctions/ServerViolationDocumentData.h"
 #include "network/ApiRepository.h"
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "storage/media/FilePathsRepository.h"
+#include "storage/settings/SettingsStore.h"
 
-InjunctionsListInteractor::InjunctionsListInteractor(ApiRepository *api, FilePathsRepository *filePaths)
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+
+#include <cmath>
+
+InjunctionsListInteractor::InjunctionsListInteractor(ApiRepository *api, FilePathsRepository *filePaths,
+                                                     SettingsStore *settings)
     : m_api(api)
     , m_filePaths(filePaths)
+    , m_settings(settings)
 {
 }
 
@@ -44,8 +54,117 @@ void InjunctionsListInteractor::addAttachment(const QString &violationId, const 
                                               const boost::optional<ServerGeometryData> &geometry,
                                               const DocumentCallback &onOk, const ErrorCallback &onError)
 {
-    m_api->addViolationAttachmentFile(violationId, ServerAddDocumentRequest(description, filePath, geometry), onOk,
-                                      onError);
+    AudioRecordingEntry entry;
+    entry.kind = AudioRecordingEntry::Kind::ViolationFile;
+    entry.filePath = filePath;
+    entry.violationId = violationId;
+    entry.description = description;
+    if (geometry && geometry->type == QLatin1String("Point")) {
+        const QList<double> place = geometry->toCoordinateList();
+        if (place.size() == 2) {
+            entry.latitude = place.at(0);
+            entry.longitude = place.at(1);
+        }
+    }
+    if (m_settings) {
+        entry.account = m_settings->shelfKey();
+        keep(entry);
+    }
+    send(entry, geometry, onOk, onError);
+}
+
+void InjunctionsListInteractor::send(const AudioRecordingEntry &entry,
+                                     const boost::optional<ServerGeometryData> &geometry, const DocumentCallback &onOk,
+                                     const ErrorCallback &onError)
+{
+    const quint64 session = m_settings ? m_settings->session()->number() : 0;
+    const QString filePath = entry.filePath;
+    m_sending.insert(filePath);
+    m_api->addViolationAttachmentFile(
+        entry.violationId, ServerAddDocumentRequest(entry.description, filePath, geometry),
+        [this, filePath, onOk](const ServerViolationDocumentData &document) {
+            m_sending.remove(filePath);
+            forget(filePath);
+            if (onOk)
+                onOk(document);
+        },
+        [this, filePath, session, onError](const QString &message) {
+            m_sending.remove(filePath);
+            // Refused or cut by the end of its sign-in (a refused token, a sign-out): the page that asked is gone,
+            // so the upload waits for its owner's next sign-in. A refusal within the sign-in is the page's to tell.
+            if (m_settings && m_settings->session()->number() != session)
+                qWarning() << "The upload of" << filePath << "ended with its sign-in: it is kept for its owner";
+            else
+                forget(filePath);
+            if (onError)
+                onError(message);
+        });
+}
+
+void InjunctionsListInteractor::resendKept(const DocumentCallback &sent, const Notice &failed)
+{
+    if (!m_settings || !m_settings->hasAuthHeaders())
+        return;
+    for (const AudioRecordingEntry &entry : keptUploads()) {
+        // Never under another account: the owner's data, and the file with it, is set aside meanwhile.
+        if (entry.account != m_settings->shelfKey())
+            continue;
+        // Still on its way under the sign-in before: its answer decides whether it goes again.
+        if (m_sending.contains(entry.filePath))
+            continue;
+        const QString name = QFileInfo(entry.filePath).fileName();
+        if (!QFileInfo(entry.filePath).isFile()) {
+            forget(entry.filePath);
+            if (failed)
+                failed(QCoreApplication::translate("InjunctionsListInteractor",
+                                                   "Подтверждающий материал «%1», не отправленный до окончания прошлого "
+                                                   "входа, не отправлен: файла больше нет на телефоне.")
+                           .arg(name));
+            continue;
+        }
+        qInfo() << "The upload of" << entry.filePath << "cut by the end of a sign-in goes again";
+        boost::optional<ServerGeometryData> geometry;
+        if (!std::isnan(entry.longitude) && !std::isnan(entry.latitude))
+            geometry = ServerGeometryData(QList<double>{entry.longitude, entry.latitude}, QStringLiteral("Point"));
+        const QString path = entry.filePath;
+        send(entry, geometry, sent, [failed, name, path](const QString &message) {
+            if (failed)
+                failed(QCoreApplication::translate("InjunctionsListInteractor",
+                                                   "Подтверждающий материал «%1», не отправленный до окончания прошлого "
+                                                   "входа, снова не отправлен: %2 Файл остался на телефоне: %3")
+                           .arg(name, message, path));
+        });
+    }
+}
+
+QList<AudioRecordingEntry> InjunctionsListInteractor::keptUploads() const
+{
+    QList<AudioRecordingEntry> uploads;
+    if (!m_settings)
+        return uploads;
+    for (const AudioRecordingEntry &entry : m_settings->audioRecordings()) {
+        if (entry.kind == AudioRecordingEntry::Kind::ViolationFile)
+            uploads << entry;
+    }
+    return uploads;
+}
+
+SignInSession *InjunctionsListInteractor::session() const
+{
+    return m_settings ? m_settings->session() : nullptr;
+}
+
+void InjunctionsListInteractor::keep(const AudioRecordingEntry &entry)
+{
+    if (!m_settings->addAudioRecording(entry))
+        qWarning() << "The upload of" << entry.filePath << "was not kept in the settings: an end of the sign-in "
+                                                           "would leave it unsent";
+}
+
+void InjunctionsListInteractor::forget(const QString &filePath)
+{
+    if (m_settings && !m_settings->removeAudioRecording(filePath))
+        qWarning() << "The answered upload" << filePath << "is still kept in the settings";
 }
 
 void InjunctionsListInteractor::editComment(const QString &documentId, const QString &text,

@@ -5,19 +5,25 @@
 #include <boost/optional.hpp>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
 
 class ApiRepository;
 class FilePathsRepository;
+class SettingsStore;
+class SignInSession;
+struct AudioRecordingEntry;
 struct ServerInjunctionData;
 struct ServerViolationData;
 struct ServerViolationDocumentData;
 
 /**
  * The injunction screens' road to the server: injunctions, their violations, and the comments and
- * files that show a violation fixed. Keeps nothing; every callback gets what the REST client gives.
+ * files that show a violation fixed. Every callback gets what the REST client gives. A file's upload is kept with
+ * its owner (in the settings, beside the recordings) from its start until the server answers it within the same
+ * sign-in: one the sign-in's end cut or refused is sent again at the owner's next sign-in, never under another's.
  */
 class InjunctionsListInteractor
 {
@@ -25,7 +31,10 @@ public:
     using ErrorCallback = std::function<void(const QString &message)>;
     using DocumentCallback = std::function<void(const ServerViolationDocumentData &document)>;
 
-    InjunctionsListInteractor(ApiRepository *api, FilePathsRepository *filePaths);
+    using Notice = std::function<void(const QString &message)>;
+
+    /** Without settings, an upload is not kept beyond its sign-in. */
+    InjunctionsListInteractor(ApiRepository *api, FilePathsRepository *filePaths, SettingsStore *settings = nullptr);
     virtual ~InjunctionsListInteractor() = default;
 
     void loadInjunctions(const std::function<void(const QList<ServerInjunctionData> &)> &onOk,
@@ -51,11 +60,31 @@ public:
     void setInjunctionViewed(const QString &injunctionId, const std::function<void()> &onOk,
                              const ErrorCallback &onError);
 
+    /**
+     * At the signed-in inspector's sign-in: each upload of that inspector which an earlier sign-in's end cut or
+     * refused goes again; sent tells what was sent, and failed what was not and where the file stays. Another
+     * inspector's uploads wait for their owner.
+     */
+    void resendKept(const DocumentCallback &sent, const Notice &failed);
+    /** Uploads kept and not yet answered within their sign-in, of every account. */
+    QList<AudioRecordingEntry> keptUploads() const;
+    /** The session whose change hands kept uploads to the next sign-in; null without settings. */
+    SignInSession *session() const;
+
     /** A free path in the violation's upload folder for a new photo or video; the folder is made. */
     QString newViolationAttachmentPath(const QString &injunctionId, const QString &violationId,
                                        const QString &extension) const;
 
 private:
+    void keep(const AudioRecordingEntry &entry);
+    void forget(const QString &filePath);
+    /** Sends the kept upload; its entry goes once the server answered it within the same sign-in. */
+    void send(const AudioRecordingEntry &entry, const boost::optional<ServerGeometryData> &geometry,
+              const DocumentCallback &onOk, const ErrorCallback &onError);
+
     ApiRepository *m_api;
     FilePathsRepository *m_filePaths;
+    SettingsStore *m_settings;
+    /** Uploads whose answer has not come yet. */
+    QSet<QString> m_sending;
 };

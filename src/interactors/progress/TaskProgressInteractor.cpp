@@ -7,6 +7,7 @@
 #include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/AttachmentFiles.h"
 #include "interactors/progress/AttachmentUploads.h"
+#include "interactors/progress/CameraShots.h"
 #include "interactors/progress/CollectionQueries.h"
 #include "interactors/progress/ConferenceExecutionPublisher.h"
 #include "interactors/progress/ExecutionServerRequests.h"
@@ -53,6 +54,7 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_writes(std::make_unique<AnswerWrites>(taskStateManager, storage, taskProgress, m_collections.get(),
                                               m_replay.get()))
     , m_tracks(std::make_unique<TrackRecordings>(trackRecordingState, trackManager, storage, settings, tasks))
+    , m_cameraShots(std::make_unique<CameraShots>(settings, attachments, this))
     , m_files(std::make_unique<AttachmentFiles>(paths, settings))
     , m_requests(std::make_unique<ExecutionServerRequests>(api, m_sender.get(), taskProgress, tasks))
     , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
@@ -69,6 +71,11 @@ void TaskProgressInteractor::beginRun()
 quint64 TaskProgressInteractor::currentAccount() const
 {
     return m_settings->session()->number();
+}
+
+SignInSession *TaskProgressInteractor::signInSession() const
+{
+    return m_settings ? m_settings->session() : nullptr;
 }
 
 bool TaskProgressInteractor::isSignedIn() const

@@ -64,6 +64,8 @@ class TaskStateManager;
 class TrackManager;
 class TrackRecordingState;
 class TrackRecordings;
+class CameraShots;
+class SignInSession;
 class VKSInteractor;
 struct PagingResponse;
 struct PaperTemplateItem;
@@ -106,6 +108,10 @@ public:
     void beginRun();
     /** What tells one sign-in from another: the number of the sign-in session of now. */
     quint64 currentAccount() const;
+    /** The sign-in session that tells the pages when an inspector's work may be taken up again; null without settings. */
+    SignInSession *signInSession() const;
+    /** The camera shots of the components, kept with their owner from the camera's opening until attached. */
+    CameraShots *cameraShots() const { return m_cameraShots.get(); }
     /** Somebody is signed in: the stored sign-in values are all there. */
     bool isSignedIn() const;
     /**
@@ -508,6 +514,7 @@ private:
     std::unique_ptr<ConferenceExecutionPublisher> m_conference;
     std::unique_ptr<AnswerWrites> m_writes;
     std::unique_ptr<TrackRecordings> m_tracks;
+    std::unique_ptr<CameraShots> m_cameraShots;
     std::unique_ptr<AttachmentFiles> m_files;
     std::unique_ptr<ExecutionServerRequests> m_requests;
     std::unique_ptr<ReadyToSendMarks> m_marks;

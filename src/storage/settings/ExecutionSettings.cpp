@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Keys = SettingsKeys::Execution;
 using SettingsKeys::executionGroup;
@@ -20,6 +21,11 @@ const QString recordingExecution = QStringLiteral("execution");
 const QString recordingServerExecution = QStringLiteral("serverExecution");
 const QString recordingFile = QStringLiteral("file");
 const QString recordingAccount = QStringLiteral("account");
+const QString recordingKind = QStringLiteral("kind");
+const QString recordingViolation = QStringLiteral("violation");
+const QString recordingDescription = QStringLiteral("description");
+const QString recordingLongitude = QStringLiteral("longitude");
+const QString recordingLatitude = QStringLiteral("latitude");
 
 } // namespace
 
@@ -345,7 +351,22 @@ QList<AudioRecordingEntry> ExecutionSettings::audioRecordings() const
         entry.key.sExecutionId = settings->value(recordingServerExecution).toString();
         entry.filePath = settings->value(recordingFile).toString();
         entry.account = settings->value(recordingAccount).toString();
-        if (!component || entry.filePath.isEmpty()) {
+        const int kind = settings->value(recordingKind, 0).toInt();
+        entry.kind = kind >= 0 && kind <= int(AudioRecordingEntry::Kind::ViolationFile)
+                         ? AudioRecordingEntry::Kind(kind)
+                         : AudioRecordingEntry::Kind::Audio;
+        entry.violationId = settings->value(recordingViolation).toString();
+        entry.description = settings->value(recordingDescription).toString();
+        bool placed = false;
+        const double longitude = settings->value(recordingLongitude).toDouble(&placed);
+        const double latitude = settings->value(recordingLatitude).toDouble(&placed);
+        if (placed) {
+            entry.longitude = longitude;
+            entry.latitude = latitude;
+        }
+        const bool owned = component || (entry.kind == AudioRecordingEntry::Kind::ViolationFile
+                                         && !entry.violationId.isEmpty());
+        if (!owned || entry.filePath.isEmpty()) {
             qWarning() << "An audio recording entry without a component or a file is passed over";
             continue;
         }
@@ -372,6 +393,17 @@ bool ExecutionSettings::writeAudioRecordings(const QList<AudioRecordingEntry> &e
             settings->setValue(recordingServerExecution, entry.key.sExecutionId);
             settings->setValue(recordingFile, entry.filePath);
             settings->setValue(recordingAccount, entry.account);
+            // Written only where they say something, so that a recording's entry reads as an older release wrote it.
+            if (entry.kind != AudioRecordingEntry::Kind::Audio)
+                settings->setValue(recordingKind, int(entry.kind));
+            if (!entry.violationId.isEmpty()) {
+                settings->setValue(recordingViolation, entry.violationId);
+                settings->setValue(recordingDescription, entry.description);
+            }
+            if (!std::isnan(entry.longitude) && !std::isnan(entry.latitude)) {
+                settings->setValue(recordingLongitude, entry.longitude);
+                settings->setValue(recordingLatitude, entry.latitude);
+            }
         }
         settings->endArray();
     }

@@ -5,6 +5,7 @@
 #include "common/utils/ListUtils.h"
 #include "engine/answers/attachments/BaseAttachmentAnswer.h"
 #include "interactors/progress/AnswerFilesRecovery.h"
+#include "interactors/progress/CameraShots.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 
@@ -24,7 +25,36 @@ BaseAttachmentComponentViewModel::BaseAttachmentComponentViewModel(
     : BaseComponentViewModel(item, path, interactor, taskStateManager, componentsViewModel)
     , m_attachmentIds(attachmentIds)
     , m_systemModel(systemModel)
+    , m_signIn(interactor ? interactor->currentAccount() : 0)
 {
+}
+
+void BaseAttachmentComponentViewModel::openCamera(AudioRecordingEntry::Kind kind, const QString &filePath)
+{
+    m_cameraFile = filePath;
+    if (m_interactor && m_interactor->cameraShots())
+        m_interactor->cameraShots()->opened(kind, m_componentItem.key, filePath);
+}
+
+bool BaseAttachmentComponentViewModel::handedBackLate(const QString &filePath, const QList<double> &coordinates,
+                                                      const QDateTime &creationTime)
+{
+    if (!m_interactor || m_interactor->currentAccount() == m_signIn)
+        return false;
+    // The data this component showed may be another account's by now: the use case decides where the shot goes.
+    qInfo() << "A camera shot came after the sign-in of its component ended:" << filePath;
+    m_cameraFile.clear();
+    if (m_interactor->cameraShots())
+        m_interactor->cameraShots()->handBack(filePath, coordinates, creationTime);
+    return true;
+}
+
+void BaseAttachmentComponentViewModel::settleShot(const QString &filePath)
+{
+    if (filePath == m_cameraFile)
+        m_cameraFile.clear();
+    if (m_interactor && m_interactor->cameraShots())
+        m_interactor->cameraShots()->settle(filePath);
 }
 
 QList<int> BaseAttachmentComponentViewModel::answerAttachmentIds(const ComponentItem &item)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/content/attachments/AttachmentItem.h"
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "viewmodels/components/BaseComponentViewModel.h"
 
+#include <QDateTime>
 #include <QList>
 
 class SystemModel;
@@ -52,12 +54,26 @@ public:
     /** Whether the file lies in the data folder's media folder, where only this application puts files. */
     static bool isOwnMediaFile(const QString &path);
 
+    /** The camera opened for this component has not handed its shot back yet. */
+    bool isCameraOpen() const { return !m_cameraFile.isEmpty(); }
+
 protected:
     /**
      * False, with the refusal shown on the component, for a file a capture could not write: missing, empty
      * (a full disk) or unreadable. Such a file never becomes an answer.
      */
     bool isUsableFile(const QString &path, const QString &refusal);
+
+    /** The camera opens for this component: its shot is kept with the component's owner until it is attached. */
+    void openCamera(AudioRecordingEntry::Kind kind, const QString &filePath);
+    /**
+     * True when the shot came after the sign-in this component was built under ended: it went to the use case,
+     * which attaches it by storage when its owner is signed in again, else keeps it for the owner's next sign-in.
+     */
+    bool handedBackLate(const QString &filePath, const QList<double> &coordinates = {},
+                        const QDateTime &creationTime = QDateTime());
+    /** The shot is attached, or refused with a word: nothing is kept for it any more. */
+    void settleShot(const QString &filePath);
 
 signals:
     void attachmentsCountChanged(int count);
@@ -94,4 +110,9 @@ private:
     void fetchAgain(const AttachmentItem &attachment);
     /** Takes the stored answer and the list as they are now, without telling the page. */
     void takeStoredAnswerWith(const QList<AttachmentItem> &attachments);
+
+    /** The sign-in the component was built under; a shot handed back after it ended goes to the use case. */
+    quint64 m_signIn;
+    /** The file the open camera writes; empty when no camera is open for the component. */
+    QString m_cameraFile;
 };

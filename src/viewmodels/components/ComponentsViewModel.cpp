@@ -6,8 +6,11 @@
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
+#include "interactors/progress/CameraShots.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/settings/SignInSession.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
+#include "viewmodels/components/BaseAttachmentComponentViewModel.h"
 #include "viewmodels/components/BaseEditComponentViewModel.h"
 #include "viewmodels/components/ChainManagerComponentViewModel.h"
 #include "viewmodels/components/ComponentViewModelMakers.h"
@@ -121,6 +124,14 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
                 return true;
             });
     }
+    // So is a camera shot attached at a sign-in after the one it was taken under.
+    if (m_taskProgressInteractor && m_taskProgressInteractor->cameraShots())
+        m_taskProgressInteractor->cameraShots()->setNotice(showErrorCallback());
+    // Work the inspector left in flight when a sign-in ended is taken up at the inspector's next sign-in. Queued:
+    // an account switch brings the inspector's data back in the same turn, after the session changed.
+    if (m_taskProgressInteractor && m_taskProgressInteractor->signInSession())
+        connect(m_taskProgressInteractor->signInSession(), &SignInSession::renewed, this,
+                &ComponentsViewModel::takeUpWorkInFlight, Qt::QueuedConnection);
     // A quit, and the termination signals that become one, must not drop what the inspector typed: it is stored
     // before the end stops or waits for anything.
     EndOfRun::add(this, EndOfRun::Step::Store, [this] { saveTypedAnswers(); });
@@ -246,6 +257,7 @@ void ComponentsViewModel::endSession()
 {
     stopRecordingsForSignOut();
     saveTypedAnswers();
+    keepWaitingForCamera();
     clearComponentViewModels();
     m_activeChainManager.reset();
     m_visibleComponents.clear();
@@ -280,6 +292,36 @@ int ComponentsViewModel::invalidSavedComponentIndex() const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void ComponentsViewModel::takeUpWorkInFlight()
+{
+    if (!m_taskProgressInteractor->isSignedIn())
+        return;
+    if (m_taskProgressInteractor->cameraShots())
+        m_taskProgressInteractor->cameraShots()->recover();
+    if (m_audioInteractor)
+        m_audioInteractor->recoverRecordings();
+}
+
+void ComponentsViewModel::keepWaitingForCamera()
+{
+    const auto cameraOpen = [](const std::unique_ptr<IComponentViewModel> &entry) {
+        const auto *attachments = qobject_cast<const BaseAttachmentComponentViewModel *>(viewModelOf(entry));
+        return attachments && attachments->isCameraOpen();
+    };
+    m_waitingForCamera.erase(std::remove_if(m_waitingForCamera.begin(), m_waitingForCamera.end(),
+                                            [&cameraOpen](const std::unique_ptr<IComponentViewModel> &entry) {
+                                                return !cameraOpen(entry);
+                                            }),
+                             m_waitingForCamera.end());
+    // The page forgets them; the camera page still holds them, and its shot must reach someone.
+    for (std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        if (entry && cameraOpen(entry))
+            m_waitingForCamera.push_back(std::move(entry));
+    }
+    m_componentModels->erase(std::remove(m_componentModels->begin(), m_componentModels->end(), nullptr),
+                             m_componentModels->end());
 }
 
 void ComponentsViewModel::clearComponentViewModels()

@@ -78,6 +78,11 @@ public:
      * and the question's view models go. Nothing of them reaches the next session's data.
      */
     void endSession();
+    /**
+     * At a sign-in: the camera shots and recordings its inspector left in flight when an earlier sign-in ended are
+     * attached, or what was kept and where is told; another inspector's wait for their owner.
+     */
+    void takeUpWorkInFlight();
     Q_INVOKABLE void updateComponentsErrorMessage();
     /** The first required, invalid and editable component; -1 when none. */
     Q_INVOKABLE int computeInvalidComponentIndex() const;
@@ -170,6 +175,8 @@ signals:
 
 private:
     BaseComponentViewModel *createViewModel(const ComponentItem &item) const;
+    /** Moves the components whose camera is open off the list into m_waitingForCamera. */
+    void keepWaitingForCamera();
     /** Takes the list out of the context and back, so that the page drops its delegates in between. */
     void removeFromList(const ComponentIdItem &key);
     void recomputeVisibleComponents();
@@ -202,6 +209,11 @@ private:
     std::unique_ptr<BaseComponentViewModel> m_activeChainManager;
     ComponentViewModels *m_componentModels;
     ComponentViewModels *m_parkedTrackModels;
+    /**
+     * Components whose camera was open when the sign-in ended: the camera hands its shot back to them, and they pass
+     * it to the use case. Each goes at the next end of a sign-in once its camera has handed back.
+     */
+    ComponentViewModels m_waitingForCamera;
     QVector<bool> m_visibleComponents;
     QString m_currentQuestionTitle;
     QString m_currentQuestionDescription;

@@ -49,6 +49,7 @@ void GalleryComponentViewModel::onCameraButtonClick()
 {
     // A free name per shot: the uploads folder never hands out the name of a file that exists.
     m_photoPath = m_interactor->newPhotoFilePath(m_componentItem.key);
+    openCamera(AudioRecordingEntry::Kind::Photo, m_photoPath);
     m_photoCoordinates.clear();
     m_photoDateTime = QDateTime();
     // A position that is not actual would pass an old place off as the place of the shot.
@@ -60,12 +61,19 @@ void GalleryComponentViewModel::onCameraButtonClick()
 
 void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
 {
-    m_photoPath = path;
-    if (!isUsableFile(path, tr("Фото не прикреплено: файл пуст или не читается. Сделайте снимок ещё раз.")))
+    // The camera may hand its shot back after the sign-in it was opened under has ended: it goes to its owner's
+    // answer through the use case, now or at the owner's next sign-in.
+    if (handedBackLate(path, m_photoCoordinates, m_photoDateTime))
         return;
+    m_photoPath = path;
+    if (!isUsableFile(path, tr("Фото не прикреплено: файл пуст или не читается. Сделайте снимок ещё раз."))) {
+        settleShot(path);
+        return;
+    }
     // An unsealed photo would reach the server as if it were sealed: it is not attached.
     if (!m_interactor->stampPhotoAttachment(m_photoPath, QByteArrayLiteral("EXIF"), QByteArrayLiteral("UserComment"))) {
         qWarning() << "The photo" << m_photoPath << "could not be sealed and is not attached";
+        settleShot(path);
         if (m_componentsViewModel)
             m_componentsViewModel->showErrorMessage(
                 tr("Фото не прикреплено: не удалось записать в снимок отметку подлинности."));
@@ -78,11 +86,13 @@ void GalleryComponentViewModel::savePhotoAttachment(const QString &path)
     const QList<AttachmentItem> attached = m_interactor->addPhotoToAnswer(
         m_componentItem.key, m_photoPath, m_photoCoordinates, m_photoDateTime, checked.distance());
     if (attached.isEmpty()) {
+        // Kept: the next sign-in or start attaches it.
         qWarning() << "The photo" << m_photoPath << "could not be added to the answer";
         if (located)
             m_warnings.removeLast();
         return;
     }
+    settleShot(path);
     if (!located)
         m_warnings.append({QString(), kNeutralColor});
     if (!setAttachments(attached))

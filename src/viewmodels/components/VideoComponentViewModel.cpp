@@ -14,7 +14,6 @@ VideoComponentViewModel::VideoComponentViewModel(const ComponentItem &item, cons
     : BaseAttachmentComponentViewModel(item, path, attachmentIds, interactor, taskStateManager, componentsViewModel,
                                        systemModel)
     , m_videoInteractor(videoInteractor)
-    , m_signIn(interactor ? interactor->currentAccount() : 0)
 {
     setObjectName(QStringLiteral("VideoComponentViewModel"));
     loadAttachments();
@@ -30,18 +29,22 @@ BaseComponentViewModel *VideoComponentViewModel::create(const ComponentItem &ite
 
 void VideoComponentViewModel::saveVideoAttachment(const QString &path)
 {
-    // The camera may hand its file back after the sign-in it was opened under has ended: nothing more is
-    // stored for that account, and the file stays where the camera left it.
-    if (m_interactor && m_interactor->currentAccount() != m_signIn) {
-        qWarning() << "A video came after the sign-in of its component ended: it is not attached";
+    // The camera may hand its file back after the sign-in it was opened under has ended: it goes to its owner's
+    // answer through the use case, now or at the owner's next sign-in.
+    if (handedBackLate(path))
         return;
-    }
     m_videoPath = path;
     if (!m_videoInteractor)
         return;
-    if (!isUsableFile(path, tr("Видео не прикреплено: файл пуст или не читается. Снимите видео ещё раз.")))
+    if (!isUsableFile(path, tr("Видео не прикреплено: файл пуст или не читается. Снимите видео ещё раз."))) {
+        settleShot(path);
         return;
-    takeAttached(m_videoInteractor->addVideoToAnswer(m_componentItem.key, m_videoPath), m_videoPath);
+    }
+    const QList<AttachmentItem> attached = m_videoInteractor->addVideoToAnswer(m_componentItem.key, path);
+    // A write refused now stays kept: the next sign-in or start attaches it.
+    if (!attached.isEmpty())
+        settleShot(path);
+    takeAttached(attached, path);
 }
 
 void VideoComponentViewModel::onGalleryChoosen(const QString &path)
@@ -52,8 +55,10 @@ void VideoComponentViewModel::onGalleryChoosen(const QString &path)
 void VideoComponentViewModel::onCameraButtonClick()
 {
     // A free name per shot: the uploads folder never hands out the name of a file that exists.
-    if (m_videoInteractor)
-        m_videoPath = m_videoInteractor->newVideoFilePath(m_componentItem.key);
+    if (!m_videoInteractor)
+        return;
+    m_videoPath = m_videoInteractor->newVideoFilePath(m_componentItem.key);
+    openCamera(AudioRecordingEntry::Kind::Video, m_videoPath);
 }
 
 bool VideoComponentViewModel::deleteAllAttachments()

@@ -31,6 +31,4 @@ public:
 private:
     QString m_videoPath;
     VideoAttachmentInteractor *m_videoInteractor;
-    /** The sign-in the component was built under; a video handed back after it ended is not stored. */
-    quint64 m_signIn;
 };

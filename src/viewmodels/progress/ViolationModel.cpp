@@ -8,6 +8,7 @@
 #include "device/track/IGeoTrackModel.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +69,33 @@ ViolationModel::ViolationModel(InfoConnectionsModel *infoConnectionsModel,
 {
     // Known by name, so that the type travels through queued and meta-object calls.
     qRegisterMetaType<ViolationModel::AttachmentType>("ViolationModel::AttachmentType");
+    // Queued: the card forgets the previous sign-in first, and an account switch brings the owner's files back.
+    if (m_interactor && m_interactor->session())
+        connect(m_interactor->session(), &SignInSession::renewed, this, &ViolationModel::resendKeptUploads,
+                Qt::QueuedConnection);
+}
+
+void ViolationModel::resendKeptUploads()
+{
+    const int session = m_session;
+    m_interactor->resendKept(
+        [this, session](const ServerViolationDocumentData &document) {
+            if (session != m_session)
+                return;
+            if (holds(document.violationId)) {
+                putDocument(document);
+                updateAttachmentGroups();
+            } else {
+                m_unshown[document.violationId].arrived.append(document);
+            }
+            m_infoConnectionsModel->showInfoMessageUi(
+                tr("Подтверждающий материал «%1», не отправленный до окончания прошлого входа, отправлен.")
+                    .arg(document.file ? document.file->filename : document.description));
+        },
+        [this, session](const QString &message) {
+            if (session == m_session)
+                m_infoConnectionsModel->showErrorMessageUi(message);
+        });
 }
 
 void ViolationModel::setViolation(const boost::optional<ServerViolationData> &violation)

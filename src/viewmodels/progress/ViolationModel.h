@@ -50,6 +50,11 @@ public:
     void updateAttachmentGroups();
     /** Forgets the violation and its evidence: another user signs in. */
     void clear();
+    /**
+     * At a sign-in: the uploads of its inspector that an earlier sign-in's end cut or refused go again, and what
+     * came of each is told.
+     */
+    void resendKeptUploads();
 
     Q_INVOKABLE bool onlyUploadedAttachmentsExists() const;
     Q_INVOKABLE bool isEditableViolation() const;

@@ -4,19 +4,37 @@
 
 #include <QString>
 
+#include <cmath>
+
 /**
- * A recording under way, kept from its start until its file is attached to its component or refused with a
- * word to the inspector: a run that ends before either leaves it for the next start.
+ * Work in flight with a file, kept from its start until the file is attached (or sent) where it belongs, or refused
+ * with a word to the inspector: a run or a sign-in that ends before either leaves it for the owner's next start or
+ * sign-in. Recordings were the first such work, hence the name; camera shots and violation uploads are kept the
+ * same way.
  */
 struct AudioRecordingEntry
 {
+    /** What the file is on its way to. An entry of an older release names no kind: it is a recording. */
+    enum class Kind { Audio = 0, Photo = 1, Video = 2, ViolationFile = 3 };
+
+    Kind kind = Kind::Audio;
+    /** The component the file goes to (a recording or a camera shot). */
     ComponentIdItem key;
     QString filePath;
-    /** The name the recording account's data is set aside under (its shelf key); empty without a sign-in. */
+    /** The name the owner's data is set aside under (its shelf key); empty without a sign-in. */
     QString account;
+    /** A violation's upload: the violation the file is sent to, and the document's description. */
+    QString violationId;
+    QString description;
+    /** A violation photo's place, NaN when the shot had none. */
+    double longitude = NAN;
+    double latitude = NAN;
 
     bool operator==(const AudioRecordingEntry &other) const
     {
-        return key == other.key && filePath == other.filePath && account == other.account;
+        const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+        return kind == other.kind && key == other.key && filePath == other.filePath && account == other.account
+            && violationId == other.violationId && description == other.description
+            && same(longitude, other.longitude) && same(latitude, other.latitude);
     }
 };
