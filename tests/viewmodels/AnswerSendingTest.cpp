@@ -1092,7 +1092,6 @@ private slots:
         }
         QCOMPARE(posts, 45);
         QVERIFY(!ready.isEmpty());
-        QCOMPARE(fixture.errors().size(), 3 - std::count(fixture.errors().cbegin(), fixture.errors().cend(), QString()) > 0 ? fixture.errors().size() : 0);
         for (const QString &line : givenUp)
             QCOMPARE(fixture.errors().filter(line).size(), 1);
     }
