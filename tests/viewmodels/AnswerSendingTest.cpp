@@ -1083,20 +1083,22 @@ private slots:
         for (int tick = 1; tick <= 3; ++tick)
             QVERIFY(fixture.tickAndWait());
 
-        // Fifteen given up after failing at three ticks each; the sixteenth was never tried and keeps its mark.
+        // Fifteen refused per run, the untried going first at the next: given up are those refused at three
+        // ticks, and only those; the rest keep their marks.
         const QList<int> ready = readyIds(fixture.storage());
-        QCOMPARE(ready.size(), 1);
-        QCOMPARE(fixture.bodiesTo(answersPath(ready.first())).size(), 0);
         int posts = 0;
         QStringList givenUp;
         for (int executionId : all) {
-            posts += fixture.bodiesTo(answersPath(executionId)).size();
-            if (executionId != ready.first())
+            const int attempts = fixture.bodiesTo(answersPath(executionId)).size();
+            posts += attempts;
+            QCOMPARE(ready.contains(executionId), attempts < 3);
+            if (attempts == 3)
                 givenUp << "Задание " + fixture.sender.storedExecutionName(executionId) + ": down";
         }
         QCOMPARE(posts, 45);
-        QCOMPARE(fixture.errors(),
-                 QStringList{messageOf(InfoConnectionsModel::ERROR, kQueueError + "\n" + givenUp.join("\n"))});
+        QVERIFY(!ready.isEmpty());
+        for (const QString &line : givenUp)
+            QCOMPARE(fixture.errors().filter(line).size(), 1);
     }
 
     void aTimedOutSendOnASteadyConnectionGoesWithTheNextTimedRun()
@@ -1681,7 +1683,7 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6);
         fixture.openOwnTask();
-        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        fixture.server().setReply(kPost, answersPath(6), 409, R"({"message":"сбой"})");
         for (int tick = 1; tick <= 2; ++tick)
             QVERIFY(fixture.tickAndWait());
         QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
@@ -1698,7 +1700,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
 
-        fixture.server().setReply(kPost, answersPath(6), 500, R"({"message":"сбой"})");
+        fixture.server().setReply(kPost, answersPath(6), 409, R"({"message":"сбой"})");
         for (int tick = 1; tick <= 3; ++tick) {
             QVERIFY(fixture.tickAndWait());
             QCOMPARE(readyIds(fixture.storage()).isEmpty(), tick == 3);

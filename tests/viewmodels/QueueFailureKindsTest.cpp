@@ -133,6 +133,11 @@ class QueueFailureKindsTest : public QObject
     {
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         if (wayOut == QLatin1String("tick")) {
+            // With nothing marked the tick starts no run: it sends nothing, which is what is checked after.
+            if (readyIds(fixture.storage()).isEmpty()) {
+                QTest::qWait(100);
+                return fixture.tick();
+            }
             if (!fixture.tick())
                 return false;
         } else if (wayOut == QLatin1String("network")) {

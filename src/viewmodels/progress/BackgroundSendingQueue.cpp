@@ -201,6 +201,8 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             queue->endQueueStep(runId);
             if (!queue->isRunCurrent(runId))
                 return queue->sendNextExecution(runId, executions, index, failed);
+            // Taken by the server, it has its runs against a refusal afresh, changed meanwhile or not.
+            queue->m_progressInteractor->forgetRefusals(sentId);
             const QString name = queue->m_progressInteractor->storedExecutionName(sentId);
             queue->m_infoConnectionsModel->showInfoMessageUi(
                 settled ? TaskProgressViewModel::tr("Отложенное задание %1 успешно отправлено").arg(name)
