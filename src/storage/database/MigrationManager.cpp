@@ -10,6 +10,7 @@
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_QueuedNotices.h"
+#include "storage/database/Migration_SignRequestDocuments.h"
 #include "storage/database/Migration_TakenRevisions.h"
 
 #include <QDateTime>
@@ -33,6 +34,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_ExecutionRevisions),
     QSharedPointer<MigrationInterface>(new Migration_TakenRevisions),
     QSharedPointer<MigrationInterface>(new Migration_EveryExecutionRevised),
+    QSharedPointer<MigrationInterface>(new Migration_SignRequestDocuments),
 };
 
 namespace {
