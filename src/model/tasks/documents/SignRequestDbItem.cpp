@@ -8,7 +8,6 @@ SignRequestItem toSignRequest(const SignRequestDbItem &request)
         const ComponentIdItem key(request.componentId, request.chainId, request.answeredPosition, request.questionId,
                                   request.executionId, QString());
         SignRequestItem item(key, request.id, request.status);
-        item.documentsKnown = bool(request.documentFileIds);
         if (request.documentFileIds)
             item.documentFileIds = *request.documentFileIds;
         return item;
@@ -44,6 +43,7 @@ SignRequestItem signRequestForDocuments(const QList<SignRequestDbItem> &newestFi
         if (!request.documentFileIds) {
             SignRequestItem unknown = toSignRequest(request);
             unknown.status = SignRequestItem::Other;
+            unknown.documentsKnown = false;
             return unknown;
         }
         if (SignRequestItem::statusFromString(request.status) != SignRequestItem::Completed
