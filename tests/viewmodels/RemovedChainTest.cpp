@@ -3,7 +3,7 @@
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
-#include "engine/answers/StringAnswer.h"
+#include "engine/answers/text/StringAnswer.h"
 #include "engine/answers/geo/PolygonAnswer.h"
 #include "model/tasks/documents/SignRequestDbItem.h"
 
@@ -180,6 +180,9 @@ private slots:
         if (!goneFile.isEmpty())
             QVERIFY(QFileInfo::exists(goneFile));
 
+        fixture.showChain(0);
+        call(fixture.manager(), "updateChainAnswers");
+        QCOMPARE(fixture.manager()->property("chainSize").toInt(), 2);
         MessageCatcher catcher;
         call(fixture.manager(), "onClickedDelete", {0, 0});
         QCOMPARE(fixture.manager()->property("chainSize").toInt(), 1);

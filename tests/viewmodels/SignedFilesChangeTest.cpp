@@ -98,6 +98,10 @@ private:
     {
         fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
                                   R"({"success":true})");
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath, 200,
+                                  QStringLiteral(R"({"id":%1,"url":"https:\/\/files.example/%1.pdf","size":12})")
+                                      .arg(fileB)
+                                      .toUtf8());
         if (fixture.uploadRequests() < 0)
             return false;
         bool sent = false;
@@ -176,6 +180,7 @@ private slots:
             QCOMPARE(answer.contains(QByteArray::number(file)), sentFiles.contains(file));
 
         // Built again from storage, as a reopening does.
+        fixture.components.clearComponentViewModels();
         fixture.showChain(0);
         BaseEDSDocumentComponentViewModel *document = shownDocument(fixture);
         QVERIFY(document);
@@ -217,6 +222,7 @@ private slots:
 
         // Not signed while nothing names the file; built, the component asks the request's state.
         QCOMPARE(fixture.storage()->componentSignRequest(AttachmentFixture::key(41)).status, int(SignRequestItem::Other));
+        fixture.components.clearComponentViewModels();
         fixture.showChain(0);
         QTRY_COMPARE(fixture.requestsTo(signRequestsPath + "/91"), 1);
         QTRY_COMPARE(call(shownDocument(fixture), "getSignRequestState").toString(), shown);
