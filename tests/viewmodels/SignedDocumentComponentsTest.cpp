@@ -688,7 +688,13 @@ private slots:
         PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
         fixture.renderBoth(papers);
         // The document's copy left in the viewing folder goes with it.
-        const QString viewed = writeFile(SystemModel::viewingFolder() + "/70.pdf", "viewed");
+        AttachmentItem first;
+        first.id = 70;
+        first.fileUrl = QStringLiteral("https://files.example/70.pdf");
+        first.setSize(1200);
+        const QString viewed = writeFile(PaperTemplatesComponentViewModel::viewingCopyPath(first), "viewed");
+        // Another document's copy of the same file name is not this one's.
+        const QString other = writeFile(SystemModel::viewingFolder() + "/70.pdf", "another document");
 
         QTest::ignoreMessage(QtCriticalMsg, "Wrong index came: 2");
         call(papers, "deleteAttachment", {2});
@@ -696,6 +702,7 @@ private slots:
 
         call(papers, "deleteAttachment", {0});
         QVERIFY(!QFileInfo::exists(viewed));
+        QVERIFY(QFileInfo::exists(other));
         QCOMPARE(papers->attachmentsCount(), 1);
         QCOMPARE(papers->renderedTemplates().value(0).id, 80);
         QCOMPARE(fixture.storedTemplates().size(), 1);
