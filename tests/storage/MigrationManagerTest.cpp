@@ -52,7 +52,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 11);
+        QCOMPARE(migrations.size(), 13);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -66,7 +66,9 @@ private slots:
         QCOMPARE(migrations.at(8)->version(), 9);
         QCOMPARE(migrations.at(9)->version(), 10);
         QCOMPARE(migrations.at(10)->version(), 11);
-        QCOMPARE(MigrationManager::latestVersion(), 11);
+        QCOMPARE(migrations.at(11)->version(), 12);
+        QCOMPARE(migrations.at(12)->version(), 13);
+        QCOMPARE(MigrationManager::latestVersion(), 13);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;

@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlQuery>
 #include <QTest>
 
 // Replies write "\/" in addresses: the meta-object compiler reads "//" in a raw string as a comment.
@@ -93,9 +94,19 @@ struct DocumentsFixture : AttachmentFixture
         return attach(41, kind, writeFile(dataFolder.filePath("media/5/" + name + ".pdf"), "%PDF-1.4 act"));
     }
 
+    /**
+     * A request that went out for the files component 41 holds: they are on the server (as 901, 902, ...) and
+     * the request names them.
+     */
     void storeSignRequest(int id, const QString &status)
     {
-        QVERIFY(storage()->addSignRequest(SignRequestDbItem(id, status, 5, 41, 1, 101, 0)));
+        QSqlQuery query;
+        QVERIFY(query.exec(QStringLiteral("UPDATE fileattachmentdata SET uploaded = 1, fromServer = 1, serverId = 900 + id, "
+                                          "serverUrl = 'https://files.example/' || (900 + id) || '.pdf' "
+                                          "WHERE componentId = 41 AND coalesce(uploaded, 0) = 0")));
+        SignRequestDbItem request(id, status, 5, 41, 1, 101, 0);
+        request.documentFileIds = storage()->heldDocumentIds(key(41));
+        QVERIFY(storage()->addSignRequest(request));
     }
 
     BaseEDSDocumentComponentViewModel *document() { return qobject_cast<BaseEDSDocumentComponentViewModel *>(build(41)); }

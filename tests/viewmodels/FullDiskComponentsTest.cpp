@@ -16,6 +16,10 @@
 
 namespace {
 
+// What a full disk has the page say: the text follows the cause, and space is the cause here.
+const QString spaceText =
+    QStringLiteral("Изменения не сохранены: не удалось записать данные на устройство. Проверьте свободное место и повторите.");
+
 int count(const QString &statement)
 {
     QSqlQuery query;
@@ -277,7 +281,7 @@ private slots:
                                            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
         screen.openOwnTask();
         QVERIFY2(screen.parts.events.contains(messageOf(InfoConnectionsModel::ERROR,
-                                                        TaskProgressInteractor::notStoredText())),
+                                                        spaceText)),
                  qPrintable(screen.parts.events.join(QLatin1Char('|'))));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM answeredchaindata WHERE executionId = 5")), 0);
 
@@ -308,7 +312,7 @@ private slots:
         QCOMPARE(saved.count(), 0);
         QCOMPARE(fixture.messages.size(), 1);
         QVERIFY2(isError(fixture.messages.first()), qPrintable(fixture.messages.first()));
-        QVERIFY(fixture.messages.first().contains(TaskProgressInteractor::notStoredText()));
+        QVERIFY(fixture.messages.first().contains(spaceText));
 
         refused.lift();
         fixture.messages.clear();

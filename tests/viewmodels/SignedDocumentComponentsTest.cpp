@@ -452,7 +452,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/91",
                                   delayedReply(200, R"({"id":91,"status":"completed"})", 200));
         fixture.server().setReply(QStringLiteral("POST"), documentUploadPath,
-                                  delayedReply(200, R"({"id":901,"url":"https:\/\/f/901.pdf"})", 200));
+                                  delayedReply(200, R"({"id":902,"url":"https:\/\/f/902.pdf"})", 200));
         fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":92,"status":"in_process"})");
 
         // Built with its open request: the query is on its way when the list lets the component go.
@@ -465,6 +465,9 @@ private slots:
 
         // Sign pressed, then the question is left while the files upload: the request still goes and is recorded.
         fixture.showChain(0);
+        // A second file, not on the server yet, goes up with the signing.
+        fixture.attachDocument(QStringLiteral("second"));
+        fixture.showChain(0);
         QPointer<QObject> second(fixture.shown(41));
         const int before = fixture.parts.events.size();
         fixture.pressSign(second);
@@ -474,7 +477,7 @@ private slots:
         QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
         QTRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
         const QJsonObject body = fixture.firstBody(QStringLiteral("POST"), signRequestsPath);
-        QCOMPARE(body.value("document_file_ids").toArray(), QJsonArray{901});
+        QCOMPARE(body.value("document_file_ids").toArray(), (QJsonArray{901, 902}));
         QVERIFY(fixture.errors().isEmpty());
         QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")),
                  (QStringList{"busy", "idle"}));
@@ -539,7 +542,8 @@ private slots:
             QTest::qWait(300);
             QCOMPARE(ended, 1);
             QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
-            QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+            // Recorded; it stands for no file the answer holds, as the file never went up here.
+            QCOMPARE(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).value(0).id, 92);
             // Once the attempt ended, the next one goes.
             QVERIFY(attempt());
             QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 2);
@@ -684,7 +688,13 @@ private slots:
         PaperTemplatesComponentViewModel *papers = fixture.paperTemplates();
         fixture.renderBoth(papers);
         // The document's copy left in the viewing folder goes with it.
-        const QString viewed = writeFile(SystemModel::viewingFolder() + "/70.pdf", "viewed");
+        AttachmentItem first;
+        first.id = 70;
+        first.fileUrl = QStringLiteral("https://files.example/70.pdf");
+        first.setSize(1200);
+        const QString viewed = writeFile(PaperTemplatesComponentViewModel::viewingCopyPath(first), "viewed");
+        // Another document's copy of the same file name is not this one's.
+        const QString other = writeFile(SystemModel::viewingFolder() + "/70.pdf", "another document");
 
         QTest::ignoreMessage(QtCriticalMsg, "Wrong index came: 2");
         call(papers, "deleteAttachment", {2});
@@ -692,6 +702,7 @@ private slots:
 
         call(papers, "deleteAttachment", {0});
         QVERIFY(!QFileInfo::exists(viewed));
+        QVERIFY(QFileInfo::exists(other));
         QCOMPARE(papers->attachmentsCount(), 1);
         QCOMPARE(papers->renderedTemplates().value(0).id, 80);
         QCOMPARE(fixture.storedTemplates().size(), 1);

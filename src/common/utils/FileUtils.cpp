@@ -1,5 +1,7 @@
 #include "FileUtils.h"
 
+#include "common/constants/MediaPaths.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -57,6 +59,16 @@ QString plainFileName(const QString &name)
     if (result.isEmpty() || result == QLatin1String(".") || result == QLatin1String(".."))
         return QStringLiteral("file");
     return result;
+}
+
+bool isOwnMediaFile(const QString &path)
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty() || path.isEmpty())
+        return false;
+    const QString media = QFileInfo(QDir(base).filePath(DataFolders::media)).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    return !media.isEmpty() && file.startsWith(media + QLatin1Char('/'));
 }
 
 bool isLackOfSpaceText(const QString &error)

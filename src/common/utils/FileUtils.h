@@ -36,6 +36,9 @@ QString plainFileName(const QString &name);
 /** The extension a downloaded copy gets: the complete suffix of the address's file name, without "/", "\\" or NUL. */
 QString urlSuffix(const QString &url);
 
+/** Whether the file lies in the application's own media folder (not, say, in the device's gallery). */
+bool isOwnMediaFile(const QString &path);
+
 /** Whether an error text, the database's or the system's, says the disk has no room left. */
 bool isLackOfSpaceText(const QString &error);
 

@@ -1,6 +1,7 @@
 #include "TaskProgressInteractor.h"
 
 #include "business/task_progress/progress/TaskProgress.h"
+#include "common/utils/FileUtils.h"
 #include "interactors/progress/AnswerWrites.h"
 #include "interactors/progress/AnswersReplay.h"
 #include "interactors/progress/AnswersSender.h"
@@ -16,6 +17,7 @@
 #include "interactors/progress/SendingRun.h"
 #include "interactors/progress/TrackRecordings.h"
 #include "storage/dao/SqlTransaction.h"
+#include "storage/dao/WriteFailure.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "storage/facade/LocalStorage.h"
@@ -26,6 +28,7 @@
 #include "interactors/conference/VKSInteractor.h"
 
 #include <QDebug>
+#include <QFile>
 
 #include <memory>
 
@@ -130,8 +133,7 @@ bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const Error
 
 QString TaskProgressInteractor::notStoredText()
 {
-    return text("Изменения не сохранены: не удалось записать данные на устройство. Проверьте свободное место "
-                "и повторите.");
+    return WriteFailure::inspectorText(text("Изменения не сохранены"), text("повторите"));
 }
 
 bool TaskProgressInteractor::buildFirstAnsweredChains(int executionId)
@@ -404,7 +406,14 @@ QList<ProducedChainItem> TaskProgressInteractor::getProducedChains(const Compone
 boost::optional<QList<ProducedChainItem>> TaskProgressInteractor::removeProducedChain(const ComponentIdItem &key,
                                                                                       const ProducedChainItem &chain)
 {
-    return m_taskProgress->removeProducedChain(key, chain);
+    QStringList released;
+    const boost::optional<QList<ProducedChainItem>> left = m_taskProgress->removeProducedChain(key, chain, &released);
+    // A picture picked from the device's gallery is stored where it lies: it is the user's, not ours.
+    for (const QString &file : qAsConst(released)) {
+        if (isOwnMediaFile(file) && !QFile::remove(file))
+            qWarning() << "The file" << file << "of a removed chain could not be deleted";
+    }
+    return left;
 }
 
 bool TaskProgressInteractor::hasActiveTrack(const ComponentIdItem &key) const

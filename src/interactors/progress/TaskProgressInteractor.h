@@ -300,7 +300,11 @@ public:
                                                                                  const ComponentIdItem &key,
                                                                                  int chainId);
     QList<ProducedChainItem> getProducedChains(const ComponentIdItem &key);
-    /** The manager's chains left; none, with everything as it was, when the storage refused the removal. */
+    /**
+     * The manager's chains left; none, with everything as it was, when the storage refused the removal. The
+     * chain goes whole: its answers, sign requests and file rows, and the files of the device's own media no
+     * other answer holds.
+     */
     [[nodiscard]] boost::optional<QList<ProducedChainItem>> removeProducedChain(const ComponentIdItem &key,
                                                                                 const ProducedChainItem &chain);
 

@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 
 const QString &officialSignature = SignatureKinds::officialKey;
@@ -233,6 +235,16 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
                                                               const std::function<void()> &onOk,
                                                               const ErrorCallback &onError)
 {
+    // A request for nothing (the component dropped or emptied while its files went up) would be recorded as
+    // the component's signature of whatever it holds later.
+    const bool named = !documentFileIds.isEmpty()
+                       && std::all_of(documentFileIds.cbegin(), documentFileIds.cend(), [](int id) { return id > 0; });
+    if (!named) {
+        qWarning() << "No sign request for component" << component << ": no document to sign" << documentFileIds;
+        if (onError)
+            onError(noDocumentsText());
+        return;
+    }
     const QString executionId =
         component.sExecutionId.isEmpty() ? QString::number(component.executionId) : component.sExecutionId;
     const ServerSignDocumentsRequest request(executionId, component.componentId, signerEntries(signers),
@@ -240,11 +252,23 @@ void DocumentsEDSignatureInteractor::sendSignRequestDocuments(const ComponentIdI
     LocalStorage *storage = m_storage;
     m_api->sendSignDocumentsRequest(
         request,
-        [this, storage, component, onOk, onError](const ServerSignDocumentsResponse &reply) {
-            if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, component.executionId,
-                                                           component.componentId, component.chainId,
-                                                           component.questionId, component.answeredPosition))) {
-                m_unrecorded.insert(component, SignRequestItem(component, reply.id, reply.status));
+        [this, storage, component, documentFileIds, onOk, onError](const ServerSignDocumentsResponse &reply) {
+            SignRequestDbItem row(reply.id, reply.status, component.executionId, component.componentId,
+                                  component.chainId, component.questionId, component.answeredPosition);
+            // The request stands for what was sent and, when the reply names documents, what it names too.
+            QList<int> covered = documentFileIds;
+            if (!reply.documentFileIds.isEmpty()) {
+                covered.clear();
+                for (int id : documentFileIds) {
+                    if (reply.documentFileIds.contains(id))
+                        covered << id;
+                }
+            }
+            row.documentFileIds = covered;
+            if (!storage->addSignRequest(row)) {
+                SignRequestItem held(component, reply.id, reply.status);
+                held.documentFileIds = covered;
+                m_unrecorded.insert(component, held);
                 unrecorded(reply.id, onError);
                 return;
             }
@@ -369,6 +393,9 @@ void DocumentsEDSignatureInteractor::getSignRequestState(const SignRequestItem &
             // The next look asks the server again.
             if (!storage->updateSignRequestStatus(reply.id, reply.status))
                 qWarning() << "Status of sign request" << reply.id << "not stored";
+            // What the request stands for is what it was sent for and the server still names.
+            if (request.journalId == -1 && !storage->confirmSignRequestDocuments(reply.id, reply.documentFileIds))
+                qWarning() << "Documents of sign request" << reply.id << "not stored";
             onOk();
         },
         onError);
@@ -382,10 +409,12 @@ bool DocumentsEDSignatureInteractor::recordHeld(const SignRequestItem &request,
         const auto held = m_unrecorded.constFind(request.key);
         if (held == m_unrecorded.cend() || held->id != reply.id)
             return true;
+        const QList<int> sent = held->documentFileIds;
         m_unrecorded.erase(held);
-        return m_storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, request.key.executionId,
-                                                           request.key.componentId, request.key.chainId,
-                                                           request.key.questionId, request.key.answeredPosition));
+        SignRequestDbItem row(reply.id, reply.status, request.key.executionId, request.key.componentId,
+                              request.key.chainId, request.key.questionId, request.key.answeredPosition);
+        row.documentFileIds = sent;
+        return m_storage->addSignRequest(row);
     }
     const QPair<QString, int> journal = qMakePair(request.appealId, request.journalId);
     const auto held = m_unrecordedJournals.constFind(journal);
@@ -397,8 +426,27 @@ bool DocumentsEDSignatureInteractor::recordHeld(const SignRequestItem &request,
 
 SignRequestItem DocumentsEDSignatureInteractor::getComponentSignRequest(const ComponentIdItem &key) const
 {
+    return getComponentSignRequest(key, m_storage->heldDocumentIds(key));
+}
+
+SignRequestItem DocumentsEDSignatureInteractor::getComponentSignRequest(const ComponentIdItem &key,
+                                                                        const QList<int> &heldDocumentIds) const
+{
     const auto held = m_unrecorded.constFind(key);
-    return held != m_unrecorded.cend() ? *held : newestOrNone(m_storage->getSignRequests(key));
+    if (held != m_unrecorded.cend())
+        return *held;
+    return signRequestForDocuments(m_storage->getSignRequests(key), heldDocumentIds);
+}
+
+QList<int> DocumentsEDSignatureInteractor::heldDocumentIds(const ComponentIdItem &key) const
+{
+    return m_storage->heldDocumentIds(key);
+}
+
+QString DocumentsEDSignatureInteractor::noDocumentsText()
+{
+    return QCoreApplication::translate("DocumentsEDSignatureInteractor",
+                                       "Нет документов для подписания: прикрепите документы и повторите попытку");
 }
 
 SignRequestItem DocumentsEDSignatureInteractor::getSignRequest(const QString &appealId, int journalId) const

@@ -115,8 +115,17 @@ public:
     /** Asks the server for the request's status and stores it; an unrecorded request is recorded then. */
     void getSignRequestState(const SignRequestItem &request, const std::function<void()> &onOk,
                              const ErrorCallback &onError);
-    /** The request sent but not recorded, else the newest stored request of the answer; id -1 when none. */
+    /**
+     * The request sent but not recorded, else the stored request that stands for the documents the stored
+     * answer holds now (signRequestForDocuments); id -1 when none.
+     */
     SignRequestItem getComponentSignRequest(const ComponentIdItem &key) const;
+    /** The same for the documents a page holds, by their server ids (0 for one not on the server). */
+    SignRequestItem getComponentSignRequest(const ComponentIdItem &key, const QList<int> &heldDocumentIds) const;
+    /** The server ids of the documents the stored answer holds (LocalStorage::heldDocumentIds). */
+    QList<int> heldDocumentIds(const ComponentIdItem &key) const;
+    /** What a signing without a document to sign is told; no request goes out. */
+    static QString noDocumentsText();
     /** The request sent but not recorded, else the newest stored request of the journal; id -1 when none. */
     SignRequestItem getSignRequest(const QString &appealId, int journalId) const;
     void updateSignRequestStatus(const ServerSignDocumentsResponse &reply);

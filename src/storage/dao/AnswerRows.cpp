@@ -348,11 +348,32 @@ QVariantMap signRequestRow(const SignRequestDbItem &request)
     });
 }
 
+QString documentIdsText(const QList<int> &ids)
+{
+    QJsonArray array;
+    for (int id : ids)
+        array.append(id);
+    return compactJson(array);
+}
+
+QList<int> documentIdsFromText(const QString &text)
+{
+    QList<int> ids;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array())
+        ids << value.toInt();
+    return ids;
+}
+
 SignRequestDbItem componentSignRequestFromRow(const QSqlQuery &query)
 {
-    return SignRequestDbItem(intOf(query, "id"), textOf(query, "status"), intOf(query, "executionId"),
-                             intOf(query, "componentId"), intOf(query, "chainId"), intOf(query, "questionId"),
-                             intOf(query, "answeredPosition"));
+    SignRequestDbItem request(intOf(query, "id"), textOf(query, "status"), intOf(query, "executionId"),
+                              intOf(query, "componentId"), intOf(query, "chainId"), intOf(query, "questionId"),
+                              intOf(query, "answeredPosition"));
+    // No documents row: a request an older release stored.
+    const QVariant documents = valueOf(query, "documentFileIds");
+    if (!documents.isNull())
+        request.documentFileIds = documentIdsFromText(documents.toString());
+    return request;
 }
 
 SignRequestDbItem journalSignRequestFromRow(const QSqlQuery &query)

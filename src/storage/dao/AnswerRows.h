@@ -48,6 +48,10 @@ QVariantMap signerRow(const DocumentSignerDbItem &signer);
 DocumentSignerDbItem signerFromRow(const QSqlQuery &query);
 
 QVariantMap signRequestRow(const SignRequestDbItem &request);
+/** The documents of a sign request as stored: a compact JSON array of their server ids. */
+QString documentIdsText(const QList<int> &ids);
+QList<int> documentIdsFromText(const QString &text);
+/** Reads the documents the request stands for from a "documentFileIds" column when the row has one. */
 SignRequestDbItem componentSignRequestFromRow(const QSqlQuery &query);
 SignRequestDbItem journalSignRequestFromRow(const QSqlQuery &query);
 

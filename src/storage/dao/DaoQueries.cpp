@@ -2,6 +2,7 @@
 
 #include "storage/dao/ColumnIndexes.h"
 #include "storage/dao/SqlTransaction.h"
+#include "storage/dao/WriteFailure.h"
 #include "common/utils/SqlUtils.h"
 
 #include <QDebug>
@@ -25,6 +26,7 @@ void logFailure(const QString &warning, const QString &prefix, const QSqlQuery &
     if (!warning.isEmpty())
         qWarning().noquote() << warning;
     qWarning().noquote() << prefix << query.lastError().text();
+    WriteFailure::record(query.lastError());
 }
 
 bool exec(QSqlQuery &query, const QString &statement, const QVariantMap &binds, const QString &warning,

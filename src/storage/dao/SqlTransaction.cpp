@@ -1,5 +1,6 @@
 #include "storage/dao/SqlTransaction.h"
 
+#include "storage/dao/WriteFailure.h"
 #include "storage/database/StoredAnswersRevision.h"
 
 #include <QDebug>
@@ -8,12 +9,16 @@
 
 namespace {
 
+/** Units open now, the outermost first: a kept outermost unit ends what a refused write left to tell. */
+int openUnits = 0;
+
 bool execute(const QString &statement)
 {
     QSqlQuery query;
     if (query.exec(statement))
         return true;
     qWarning().noquote() << statement << "failed:" << query.lastError().text();
+    WriteFailure::record(query.lastError());
     return false;
 }
 
@@ -25,6 +30,8 @@ SqlTransaction::SqlTransaction()
     static unsigned counter = 0;
     m_name = QStringLiteral("unit_%1").arg(++counter);
     m_open = execute(QStringLiteral("SAVEPOINT ") + m_name);
+    if (m_open)
+        ++openUnits;
 }
 
 SqlTransaction::~SqlTransaction()
@@ -39,6 +46,8 @@ bool SqlTransaction::commit()
         return false;
     if (execute(QStringLiteral("RELEASE ") + m_name)) {
         m_open = false;
+        if (--openUnits == 0)
+            WriteFailure::clear();
         return true;
     }
     rollback();
@@ -50,6 +59,7 @@ void SqlTransaction::rollback()
     if (!m_open)
         return;
     m_open = false;
+    --openUnits;
     // What the unit wrote is taken back: copies of stored rows made since are no longer known to match.
     storedRowsRolledBack();
     if (execute(QStringLiteral("ROLLBACK TO ") + m_name) && execute(QStringLiteral("RELEASE ") + m_name))

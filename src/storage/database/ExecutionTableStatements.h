@@ -478,6 +478,15 @@ inline const QString signrequests = QStringLiteral(
     "FOREIGN KEY(appealId,journalId) REFERENCES mediafiledbitem(vaskId,id), "
     "FOREIGN KEY(appealId) REFERENCES activitydbitem(vaskId) ON DELETE CASCADE);");
 
+// Added by the eleventh migration: the server ids of the documents a sign request stands for, as a JSON
+// array; it goes with its request.
+inline const QString signrequestdocuments = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS signrequestdocuments ("
+    "requestId\tINTEGER NOT NULL, "
+    "documentFileIds\tTEXT NOT NULL, "
+    "PRIMARY KEY(requestId), "
+    "FOREIGN KEY(requestId) REFERENCES signrequests(id) ON DELETE CASCADE);");
+
 inline const QString quickInputComponentData = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS quickInputComponentData ("
     "appealId\tTEXT, "

@@ -12,6 +12,7 @@
 #include "storage/database/Migration_MediaServerUrl.h"
 #include "storage/database/Migration_QueuedNotices.h"
 #include "storage/database/Migration_RefusedExecutions.h"
+#include "storage/database/Migration_SignRequestDocuments.h"
 #include "storage/database/Migration_TakenRevisions.h"
 
 #include <QDateTime>
@@ -37,6 +38,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_EveryExecutionRevised),
     QSharedPointer<MigrationInterface>(new Migration_LandedGrantsTakenBack),
     QSharedPointer<MigrationInterface>(new Migration_RefusedExecutions),
+    QSharedPointer<MigrationInterface>(new Migration_SignRequestDocuments),
 };
 
 namespace {

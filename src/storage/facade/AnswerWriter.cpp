@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 #include <limits>
@@ -177,8 +179,11 @@ int AnswerWriter::addProducedChain(const ComponentIdItem &key, int chainId)
     return position;
 }
 
-bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
+bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
+                                      QStringList *releasedFiles)
 {
+    if (releasedFiles)
+        releasedFiles->clear();
     const boost::optional<ComponentItem> item =
         m_items->getComponentItem(key.executionId, key.chainId, key.answeredPosition, key.componentId);
     if (!item)
@@ -187,12 +192,98 @@ bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const Produce
     if (!answer)
         return false;
     answer->producedChains.removeOne(chain);
-    // The manager's answer and the chain's rows go together, or neither does.
+    ExecutionDao *dao = executionDao();
+    // The manager's answer and everything that hangs on the chain go together, or nothing does.
     SqlTransaction transaction;
-    return saveAnswer(key, answer)
-           && executionDao()->deleteAnsweredComponents(chain.executionId, chain.sExecutionId, chain.chainId,
-                                                       chain.answeredPosition)
-           && transaction.commit();
+    if (!saveAnswer(key, answer))
+        return false;
+    QSet<QPair<int, int>> removed;
+    QList<int> namedFiles;
+    if (!removeChainInstance(chain.executionId, chain.sExecutionId, chain.chainId, chain.answeredPosition, 0, &removed,
+                             &namedFiles))
+        return false;
+    // A file row another answer still names stays with it.
+    QSet<int> stillNamed;
+    for (const AnsweredComponentData &row : dao->getAnsweredComponentsByExecution(chain.executionId))
+        stillNamed.unite(attachmentIdsOf(row));
+    QList<int> unnamed;
+    for (int id : qAsConst(namedFiles)) {
+        if (!stillNamed.contains(id) && !unnamed.contains(id))
+            unnamed << id;
+    }
+    const QList<FileAttachmentData> rows = dao->getFileAttachmentsByIds(chain.executionId, unnamed);
+    for (const FileAttachmentData &row : rows) {
+        if (!dao->deleteFileAttachment(row))
+            return false;
+    }
+    if (!transaction.commit())
+        return false;
+    // The files themselves go once no row of any answer names them any more.
+    if (releasedFiles) {
+        for (const FileAttachmentData &row : rows) {
+            bool named = true;
+            if (row.fileUrl.isEmpty() || releasedFiles->contains(row.fileUrl) || !dao->isFileNamed(row.fileUrl, &named))
+                continue;
+            if (!named)
+                releasedFiles->append(row.fileUrl);
+        }
+    }
+    return true;
+}
+
+QSet<int> AnswerWriter::attachmentIdsOf(const AnsweredComponentData &row)
+{
+    QSet<int> ids;
+    switch (row.componentType.value()) {
+    case ComponentType::Photo:
+    case ComponentType::Video:
+    case ComponentType::Document:
+    case ComponentType::Audio:
+        for (const QVariant &id : row.listAnswer)
+            ids.insert(id.toInt());
+        break;
+    default:
+        break;
+    }
+    return ids;
+}
+
+bool AnswerWriter::removeChainInstance(int executionId, const QString &sExecutionId, int chainId, int position,
+                                       int depth, QSet<QPair<int, int>> *removed, QList<int> *namedFiles)
+{
+    if (depth > 64) {
+        qWarning() << "Produced chains nested deeper than 64 levels under chain" << chainId << ": nothing removed";
+        return false;
+    }
+    removed->insert(qMakePair(chainId, position));
+    ExecutionDao *dao = executionDao();
+    for (const AnsweredComponentData &row : dao->getAnsweredComponentsByExecutionAndChain(executionId, chainId)) {
+        if (row.answeredPosition != position)
+            continue;
+        for (int id : attachmentIdsOf(row))
+            namedFiles->append(id);
+        const int kind = row.componentType.value();
+        if ((kind == ComponentType::Track || kind == ComponentType::WriteTrack)
+            && !dao->deleteAnsweredTrackPoints(executionId, chainId, position, row.id))
+            return false;
+        if (kind != ComponentType::ChainManager || !row.numericAnswer)
+            continue;
+        // The chains a manager inside the chain produced are the chain's too.
+        const int nestedChainId = int(*row.numericAnswer);
+        for (const QVariant &nested : row.listAnswer) {
+            const QPair<int, int> instance(nestedChainId, nested.toInt());
+            if (removed->contains(instance)) {
+                qWarning() << "Produced chain" << nestedChainId << "at" << instance.second << "met twice: skipped";
+                continue;
+            }
+            if (!removeChainInstance(executionId, sExecutionId, nestedChainId, instance.second, depth + 1, removed,
+                                     namedFiles))
+                return false;
+        }
+    }
+    // Sign requests refer to the answers: they go first.
+    return dao->deleteSignRequestsOfChain(executionId, chainId, position)
+           && dao->deleteAnsweredComponents(executionId, sExecutionId, chainId, position);
 }
 
 bool AnswerWriter::saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates,

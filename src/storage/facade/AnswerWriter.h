@@ -7,7 +7,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QSet>
 #include <QSharedPointer>
+#include <QStringList>
 
 class ComponentItemFactory;
 class DatabaseManager;
@@ -38,13 +41,27 @@ public:
      * -1 when the key holds no chain manager or nothing was stored.
      */
     [[nodiscard]] int addProducedChain(const ComponentIdItem &key, int chainId);
-    [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+    /**
+     * Takes the chain out of the manager's answer and removes, in the same write, what hangs on it and on the
+     * chains produced inside it: the answers, their track and polygon points, the sign requests of their
+     * documents and the file rows no other answer names. The chain and question rows stay, so that the
+     * position is never given to another chain. releasedFiles gets the files no row names any more, for the
+     * caller to delete once the write is kept. False, with nothing changed, when anything was refused.
+     */
+    [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
+                                           QStringList *releasedFiles = nullptr);
     /** Points of fewer than three numbers are skipped; false when the writer failed. */
     [[nodiscard]] bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
     /** Recorded fixes of the key, each with its own time, in the given order; all or none. */
     [[nodiscard]] bool saveRecordedTrackPoints(const ComponentIdItem &key, const QList<TrackPoint> &points);
 
 private:
+    /** The file rows an answer of a file kind names. */
+    static QSet<int> attachmentIdsOf(const AnsweredComponentData &row);
+    /** Removes one chain instance and those produced inside it; collects the file rows they named. */
+    [[nodiscard]] bool removeChainInstance(int executionId, const QString &sExecutionId, int chainId, int position,
+                                           int depth, QSet<QPair<int, int>> *removed, QList<int> *namedFiles);
+
     /** An answer this writer stamped ahead of the clock, as it stored it. */
     struct AheadStamp
     {

@@ -7,6 +7,9 @@
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 LocalStorage::LocalStorage(DatabaseManager *database, StateDataRepository *stateDataRepository)
     : m_database(database)
@@ -449,9 +452,10 @@ int LocalStorage::addProducedChain(const ComponentIdItem &key, int chainId)
     return m_writer.addProducedChain(key, chainId);
 }
 
-bool LocalStorage::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain)
+bool LocalStorage::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
+                                       QStringList *releasedFiles)
 {
-    return m_writer.removeProducedChain(key, chain);
+    return m_writer.removeProducedChain(key, chain, releasedFiles);
 }
 
 QList<EntityValueData> LocalStorage::getEntityValues(int executionId, int componentId) const
@@ -593,6 +597,45 @@ bool LocalStorage::addSignRequest(const SignRequestDbItem &request)
 bool LocalStorage::updateSignRequestStatus(int id, const QString &status)
 {
     return executionDao()->updateSignRequestStatus(id, status);
+}
+
+bool LocalStorage::confirmSignRequestDocuments(int id, const QList<int> &confirmed)
+{
+    return executionDao()->confirmSignRequestDocuments(id, confirmed);
+}
+
+QList<int> LocalStorage::heldDocumentIds(const ComponentIdItem &key) const
+{
+    const QList<AnsweredComponentData> rows = executionDao()->getAnsweredComponentsByQuestionAndId(
+        key.executionId, key.chainId, key.answeredPosition, key.questionId, key.componentId);
+    if (rows.isEmpty())
+        return {};
+    const AnsweredComponentData &row = rows.last();
+    QList<int> held;
+    if (row.componentType.value() == ComponentType::PaperTemplates) {
+        // The rendered documents are the platform's own: their ids are what a request names.
+        for (const QJsonValue &document : QJsonDocument::fromJson(row.stringAnswer.toUtf8()).array())
+            held << document.toObject().value(QStringLiteral("id")).toInt();
+        return held;
+    }
+    QList<int> attachmentIds;
+    for (const QVariant &id : row.listAnswer)
+        attachmentIds << id.toInt();
+    const QList<AttachmentItem> files = getFileAttachmentsByIds(key.executionId, attachmentIds);
+    for (int id : qAsConst(attachmentIds)) {
+        int serverId = 0;
+        for (const AttachmentItem &file : files) {
+            if (file.id == id && file.isOnServer())
+                serverId = file.serverId;
+        }
+        held << serverId;
+    }
+    return held;
+}
+
+SignRequestItem LocalStorage::componentSignRequest(const ComponentIdItem &key) const
+{
+    return signRequestForDocuments(getSignRequests(key), heldDocumentIds(key));
 }
 
 bool LocalStorage::saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text)

@@ -215,7 +215,9 @@ public:
      * -1 when the key holds no chain manager or nothing was stored.
      */
     [[nodiscard]] int addProducedChain(const ComponentIdItem &key, int chainId);
-    [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain);
+    /** See AnswerWriter::removeProducedChain. */
+    [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
+                                           QStringList *releasedFiles = nullptr);
     QList<EntityValueData> getEntityValues(int executionId, int componentId) const;
     QList<EntityValueData> getEntityValuesBySId(const QString &sExecutionId, int componentId) const;
 
@@ -260,6 +262,15 @@ public:
     /** Makes sure the media file and answered component tables the request refers to exist first. */
     [[nodiscard]] bool addSignRequest(const SignRequestDbItem &request);
     [[nodiscard]] bool updateSignRequestStatus(int id, const QString &status);
+    /** See ExecutionDao::confirmSignRequestDocuments. */
+    [[nodiscard]] bool confirmSignRequestDocuments(int id, const QList<int> &confirmed);
+    /**
+     * The server ids of the documents the stored answer of a document or paper-template component holds, in
+     * answer order: a file's server id (0 while it is not on the server), a rendered document's id.
+     */
+    QList<int> heldDocumentIds(const ComponentIdItem &key) const;
+    /** The request that stands for what the stored answer holds now (signRequestForDocuments). */
+    SignRequestItem componentSignRequest(const ComponentIdItem &key) const;
     [[nodiscard]] bool saveQuickInput(const QString &appealId, const ComponentIdItem &key, const QString &text);
     QList<QuickInputItem> getQuickInputs(const QString &appealId, const ComponentIdItem &key) const;
     [[nodiscard]] bool deleteQuickInputs(const QString &appealId);

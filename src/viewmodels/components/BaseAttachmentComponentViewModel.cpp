@@ -1,6 +1,7 @@
 #include "BaseAttachmentComponentViewModel.h"
 
 #include "common/constants/MediaPaths.h"
+#include "common/utils/FileUtils.h"
 #include "common/utils/FormatUtils.h"
 #include "common/utils/ListUtils.h"
 #include "engine/answers/attachments/BaseAttachmentAnswer.h"
@@ -131,12 +132,7 @@ bool BaseAttachmentComponentViewModel::isUsableFile(const QString &path, const Q
 
 bool BaseAttachmentComponentViewModel::isOwnMediaFile(const QString &path)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (base.isEmpty() || path.isEmpty())
-        return false;
-    const QString media = QFileInfo(QDir(base).filePath(DataFolders::media)).canonicalFilePath();
-    const QString file = QFileInfo(path).canonicalFilePath();
-    return !media.isEmpty() && file.startsWith(media + QLatin1Char('/'));
+    return ::isOwnMediaFile(path);
 }
 
 void BaseAttachmentComponentViewModel::deleteAttachment(int index)

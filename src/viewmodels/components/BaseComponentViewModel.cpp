@@ -2,6 +2,7 @@
 
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/dao/WriteFailure.h"
 #include "viewmodels/components/ComponentsViewModel.h"
 
 #include <QDateTime>
@@ -150,9 +151,8 @@ void BaseComponentViewModel::reportNotSaved()
             tr("Ответ не сохранён: выполнение больше не хранится на устройстве. Откройте задание заново."));
         return;
     }
-    m_componentsViewModel->showErrorMessage(
-        tr("Ответ не сохранён: не удалось записать данные на устройство. Проверьте свободное место и "
-           "сохраните ещё раз."));
+    // The text follows what refused the write: only a full disk asks for space.
+    m_componentsViewModel->showErrorMessage(WriteFailure::inspectorText(tr("Ответ не сохранён"), tr("сохраните ещё раз")));
 }
 
 void BaseComponentViewModel::rebuildTaskGraph(TaskProgressInteractor *interactor, const ComponentIdItem &key)

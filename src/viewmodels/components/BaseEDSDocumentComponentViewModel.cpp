@@ -22,6 +22,14 @@ BaseEDSDocumentComponentViewModel::BaseEDSDocumentComponentViewModel(
     , m_signRequired(item.isSignRequired)
     , m_signatureInteractor(signatureInteractor)
 {
+    // What the page holds decides which request stands for it: a file added, removed or replaced is not
+    // signed by a request that never named it.
+    connect(this, &BaseAttachmentComponentViewModel::attachmentsCountChanged, this,
+            &BaseEDSDocumentComponentViewModel::refreshSignRequest);
+}
+
+void BaseEDSDocumentComponentViewModel::takeStoredSignRequest()
+{
     readSignRequest();
     const bool answerValid = m_componentItem.answer && m_componentItem.answer->validate().isValid;
     switch (m_signRequest.status) {
@@ -40,8 +48,19 @@ BaseEDSDocumentComponentViewModel::BaseEDSDocumentComponentViewModel(
         if (m_signRequired && answerValid && m_signRequest.id != -1
             && !(m_componentsViewModel && m_componentsViewModel->isExecutedTask()))
             setState(AnsweredState::InProgress);
+        // A request whose documents this device never learnt: its state names them.
+        if (m_signRequest.id != -1 && !m_signRequest.documentsKnown)
+            onStatusButtonClicked();
         break;
     }
+}
+
+void BaseEDSDocumentComponentViewModel::refreshSignRequest()
+{
+    const SignRequestItem before = m_signRequest;
+    readSignRequest();
+    if (m_signRequest != before)
+        emit signRequestStateChanged();
 }
 
 void BaseEDSDocumentComponentViewModel::readSignRequest()
@@ -49,7 +68,7 @@ void BaseEDSDocumentComponentViewModel::readSignRequest()
     m_signRequest = SignRequestItem();
     if (!m_signatureInteractor || !m_componentItem.answer || m_componentItem.answer->isEmpty())
         return;
-    m_signRequest = m_signatureInteractor->getComponentSignRequest(m_componentItem.key);
+    m_signRequest = m_signatureInteractor->getComponentSignRequest(m_componentItem.key, signDocumentIds());
 }
 
 void BaseEDSDocumentComponentViewModel::linkWithEDSViewModel(EDSViewModel *signatureViewModel)
@@ -110,6 +129,7 @@ void BaseEDSDocumentComponentViewModel::onSignersChoosed(const QList<DocumentSig
     // The attempt belongs to the use case: a chain manager's clear or leaving the question may delete this
     // object meanwhile, and the request must still go out, or its failure still be shown.
     TaskProgressInteractor *interactor = m_interactor;
+    DocumentsEDSignatureInteractor *signing = m_signatureInteractor;
     InfoConnectionsModel *info = m_infoConnectionsModel;
     const QPointer<BaseEDSDocumentComponentViewModel> self(this);
     const auto failed = [self, info](const QString &text, bool requestFailed) {
@@ -129,19 +149,14 @@ void BaseEDSDocumentComponentViewModel::onSignersChoosed(const QList<DocumentSig
         [interactor, key](const std::function<void()> &onDone, const std::function<void(const QString &)> &onError) {
             interactor->uploadAttachments(key.executionId, key.sExecutionId, [] {}, onDone, onError);
         },
-        [self, interactor, key] {
+        [self, signing, key] {
             // The list carries the server ids only once read again after the upload.
             if (self) {
                 self->loadAttachments();
                 return self->signDocumentIds();
             }
-            QList<int> ids;
-            const boost::optional<ComponentItem> item = interactor->getComponentItem(key);
-            if (item) {
-                for (const AttachmentItem &attachment : interactor->getComponentAttachments(key, answerAttachmentIds(*item)))
-                    ids << attachment.serverId;
-            }
-            return ids;
+            // What the stored answer holds now: nothing, when the component went with its chain.
+            return signing->heldDocumentIds(key);
         },
         [self, info] {
             if (info)

@@ -51,6 +51,13 @@ protected slots:
     void onSignersChoosed(const QList<DocumentSignerItem> &signers);
 
 protected:
+    /**
+     * Reads the request that stands for what the component holds and sets the answered state by it; an open
+     * request, or one whose documents are unknown, is asked for. Each kind calls it once its list is loaded.
+     */
+    void takeStoredSignRequest();
+    /** Reads the request again for what the component holds now; tells the page when it changed. */
+    void refreshSignRequest();
     /** The ids of the files the request names: the server ids of the attachments, in list order. */
     virtual QList<int> signDocumentIds() const;
     /**

@@ -25,6 +25,7 @@ DocumentComponentViewModel::DocumentComponentViewModel(const ComponentItem &item
 {
     setObjectName(QStringLiteral("DocumentComponentViewModel"));
     loadAttachments();
+    takeStoredSignRequest();
     if (item.printSettings && item.printSettings->withPrintForm) {
         m_printForms = item.printSettings->printForms;
         emit paperTemplatesCountChanged(m_printForms->size());

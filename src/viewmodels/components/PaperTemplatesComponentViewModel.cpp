@@ -10,6 +10,7 @@
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "viewmodels/tasks/SystemModel.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@ PaperTemplatesComponentViewModel::PaperTemplatesComponentViewModel(
 {
     setObjectName(QStringLiteral("PaperTemplatesComponentViewModel"));
     loadAttachments();
+    takeStoredSignRequest();
 }
 
 BaseComponentViewModel *PaperTemplatesComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
@@ -209,6 +211,8 @@ void PaperTemplatesComponentViewModel::onPaperTemplateRendered(const ServerRende
     const PaperTemplateItem item(reply.id, reply.url, reply.size, false);
     m_renderedTemplates << item;
     addAttachment(item);
+    // A new document is signed by no request yet: the list's check after the save must see it so.
+    refreshSignRequest();
     const QPointer<PaperTemplatesComponentViewModel> self(this);
     save();
     // The save may have made the list drop this component.
@@ -228,7 +232,7 @@ void PaperTemplatesComponentViewModel::deleteAttachment(int index)
         reportNotSaved();
         return;
     }
-    const QString viewed = QDir(SystemModel::viewingFolder()).filePath(fileNameFromUrl(QUrl(attachment.fileUrl), false));
+    const QString viewed = viewingCopyPath(attachment);
     if (QFileInfo(viewed).isFile() && !QFile::remove(viewed))
         qWarning() << "Can not remove the viewed document" << viewed;
     m_attachments.removeAt(index);
@@ -258,11 +262,23 @@ void PaperTemplatesComponentViewModel::onClickedDocument(int index)
     if (!checkIndex(index, "onClickedDocument") || !m_systemModel)
         return;
     const QString url = m_attachments.at(index).fileUrl;
-    const QString viewed = QDir(SystemModel::viewingFolder()).filePath(fileNameFromUrl(QUrl(url), false));
+    const QString viewed = viewingCopyPath(m_attachments.at(index));
     qInfo().noquote() << QStringLiteral("File \"%1\" is opening").arg(viewed);
     // An empty copy is what a download cut by a kill left: it is fetched again, not shown.
     if (QFileInfo(viewed).isFile() && QFileInfo(viewed).size() > 0)
         m_systemModel->openFileWithExternalApplication(viewed);
     else
-        m_systemModel->downloadAndOpenFile(url);
+        m_systemModel->downloadAndOpenFileTo(url, viewed);
+}
+
+QString PaperTemplatesComponentViewModel::viewingCopyPath(const AttachmentItem &attachment)
+{
+    const QByteArray document = QStringLiteral("%1\n%2\n%3")
+                                    .arg(attachment.id)
+                                    .arg(attachment.fileUrl)
+                                    .arg(attachment.size())
+                                    .toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(document, QCryptographicHash::Sha1).toHex().left(12));
+    return QDir(SystemModel::viewingFolder())
+        .filePath(tag + QLatin1Char('_') + fileNameFromUrl(QUrl(attachment.fileUrl), false));
 }

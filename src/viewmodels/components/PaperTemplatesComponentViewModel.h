@@ -65,6 +65,13 @@ protected:
     /** The rendered documents' own ids: their attachments have no server id. */
     QList<int> signDocumentIds() const override;
 
+public:
+    /**
+     * Where the viewing copy of a rendered document lives: named after the document (its id, address and
+     * size) and its file name, so that documents sharing a file name never open each other's copy.
+     */
+    static QString viewingCopyPath(const AttachmentItem &attachment);
+
 private:
     /** The rendered templates as the answer, stored with the base save; false when not stored. */
     [[nodiscard]] bool storeTemplates();

@@ -444,7 +444,18 @@ void SystemModel::fetch(const QString &url, const QString &path, const std::func
 
 void SystemModel::downloadAndOpenFile(const QString &url)
 {
-    const QString path = prepareDownload(url, false);
+    openWhenDownloaded(url, prepareDownload(url, false));
+}
+
+void SystemModel::downloadAndOpenFileTo(const QString &url, const QString &path)
+{
+    m_downloadedFilePath = path;
+    m_infoConnectionsModel->showBusyIndicatorUi();
+    openWhenDownloaded(url, path);
+}
+
+void SystemModel::openWhenDownloaded(const QString &url, const QString &path)
+{
     const QFileInfo target(path);
     QPointer<SystemModel> guard(this);
     m_downloadFilesRepository->downloadFile(

@@ -104,6 +104,8 @@ public:
                         const std::function<void(const QString &message)> &onError);
     /** Downloads into the viewing folder and opens the file with the system's viewer. */
     void downloadAndOpenFile(const QString &url);
+    /** The same, to the given path: a copy of its own for a document whose file name others share. */
+    void downloadAndOpenFileTo(const QString &url, const QString &path);
     const QString &downloadedFilePath() const { return m_downloadedFilePath; }
     /**
      * The end of a sign-in: the copies kept for viewing and the files saved from replies go, except a file
@@ -144,6 +146,8 @@ private slots:
 private:
     /** Resolves the viewing target of the URL and shows the busy indicator. */
     QString prepareDownload(const QString &url, bool isSubtitles);
+    /** Downloads url to path, then opens it with the system's viewer; the busy indicator is on already. */
+    void openWhenDownloaded(const QString &url, const QString &path);
     void fetch(const QString &url, const QString &path, const std::function<void()> &onDone,
                const std::function<void(const QString &message)> &onError);
     /** Empties the program's folder of each location, keeping the held files. */

@@ -11,6 +11,7 @@
 #include "storage/repositories/TaskRepository.h"
 
 #include <QDebug>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -386,7 +387,6 @@ VertexState TaskStateManager::answerState(const AnsweredComponentData &component
     case ComponentType::DateTime:
     case ComponentType::Time:
     case ComponentType::QrCode:
-    case ComponentType::PaperTemplates:
     case ComponentType::Uin:
         return leafState(component, !component.stringAnswer.isEmpty());
     case ComponentType::Geo:
@@ -406,6 +406,9 @@ VertexState TaskStateManager::answerState(const AnsweredComponentData &component
     }
     case ComponentType::Document:
         return documentState(component, !component.listAnswer.isEmpty());
+    case ComponentType::PaperTemplates:
+        // The rendered documents, a JSON array: "[]" holds none.
+        return documentState(component, !QJsonDocument::fromJson(component.stringAnswer.toUtf8()).array().isEmpty());
     case ComponentType::ChainManager:
         return chainManagerState(component);
     default:
@@ -419,10 +422,11 @@ VertexState TaskStateManager::documentState(const AnsweredComponentData &compone
         m_storage->getComponentParams(component.executionId, component.id);
     if (params.isEmpty() || !params.first().isSignRequired)
         return leafState(component, filesAttached);
-    const QList<SignRequestDbItem> requests = m_storage->getSignRequests(ComponentIdItem(
+    // Signed only while every file the answer holds is named by a completed request.
+    const SignRequestItem request = m_storage->componentSignRequest(ComponentIdItem(
         component.id, component.chainId, component.answeredPosition, component.questionId, component.executionId,
         component.sExecutionId));
-    if (!requests.isEmpty() && SignRequestItem::statusFromString(requests.first().status) == SignRequestItem::Completed)
+    if (request.status == SignRequestItem::Completed)
         return leafState(component, filesAttached);
     // Files waiting for their signature are under way, not done.
     VertexState state = leafState(component, false);

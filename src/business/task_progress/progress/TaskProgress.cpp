@@ -469,11 +469,12 @@ QList<ProducedChainItem> TaskProgress::sortedProducedChains(const ComponentIdIte
 }
 
 boost::optional<QList<ProducedChainItem>> TaskProgress::removeProducedChain(const ComponentIdItem &key,
-                                                                           const ProducedChainItem &item)
+                                                                           const ProducedChainItem &item,
+                                                                           QStringList *releasedFiles)
 {
     if (!hasExecution())
         return boost::none;
-    if (!m_storage->removeProducedChain(key, item)) {
+    if (!m_storage->removeProducedChain(key, item, releasedFiles)) {
         qWarning() << "Produced chain" << item.chainId << "was not removed";
         return boost::none;
     }

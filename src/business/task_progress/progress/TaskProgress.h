@@ -16,6 +16,7 @@
 #include <QScopedPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <boost/optional.hpp>
@@ -120,9 +121,13 @@ public:
      * in one write, and gives the manager's chains; none, with nothing stored, when it could not be stored.
      */
     [[nodiscard]] boost::optional<QList<ProducedChainItem>> addProducedChain(const ComponentIdItem &key, int chainId);
-    /** The manager's chains left; none, with the chain and its rows kept, when the removal was not stored. */
+    /**
+     * The manager's chains left; none, with the chain and its rows kept, when the removal was not stored.
+     * releasedFiles gets the files no stored row names any more (LocalStorage::removeProducedChain).
+     */
     [[nodiscard]] boost::optional<QList<ProducedChainItem>> removeProducedChain(const ComponentIdItem &key,
-                                                                                const ProducedChainItem &item);
+                                                                                const ProducedChainItem &item,
+                                                                                QStringList *releasedFiles = nullptr);
     /** Sorted by answered position, and stored in that order. */
     QList<ProducedChainItem> producedChains(const ComponentIdItem &key);
 

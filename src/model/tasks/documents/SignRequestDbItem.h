@@ -2,6 +2,9 @@
 
 #include "model/tasks/documents/SignRequestItem.h"
 
+#include <boost/optional.hpp>
+
+#include <QList>
 #include <QString>
 
 /**
@@ -19,6 +22,11 @@ struct SignRequestDbItem
     int answeredPosition = -1;
     QString appealId;
     int journalId = -1;
+    /**
+     * The server ids of the documents the request stands for; unset for a request an older release
+     * stored, whose documents this device never learnt.
+     */
+    boost::optional<QList<int>> documentFileIds;
 
     SignRequestDbItem() = default;
 
@@ -49,10 +57,21 @@ struct SignRequestDbItem
         return id == other.id && status == other.status && executionId == other.executionId
             && componentId == other.componentId && chainId == other.chainId && questionId == other.questionId
             && answeredPosition == other.answeredPosition && appealId == other.appealId
-            && journalId == other.journalId;
+            && journalId == other.journalId && documentFileIds == other.documentFileIds;
     }
     bool operator!=(const SignRequestDbItem &other) const { return !(*this == other); }
 };
 
 /** A journal id of -1 gives a component request, any other a journal request. */
 SignRequestItem toSignRequest(const SignRequestDbItem &request);
+
+/**
+ * The request that stands for the documents a component holds now (their server ids; 0 for one not on
+ * the server), from the component's stored requests, newest first. A signing stands only for the
+ * documents it named: the component is signed (a completed request) only while every document it holds
+ * is named by a completed request; otherwise the newest request that names them all tells their state
+ * (in process, refused). A request whose documents are unknown (an older release's) vouches for none: it
+ * comes back with status Other and documentsKnown false, so that its state is asked for and names them.
+ * Nothing held, or nothing that names what is held: the default request (id -1).
+ */
+SignRequestItem signRequestForDocuments(const QList<SignRequestDbItem> &newestFirst, const QList<int> &heldDocumentIds);

@@ -2,6 +2,7 @@
 
 #include "model/content/attachments/ComponentIdItem.h"
 
+#include <QList>
 #include <QString>
 
 /**
@@ -26,6 +27,10 @@ struct SignRequestItem
     QString appealId;
     /** -1 for a component request. */
     int journalId = -1;
+    /** False for a stored request whose documents this device does not know: its state names them. */
+    bool documentsKnown = true;
+    /** The server ids of the documents the request stands for, when known. */
+    QList<int> documentFileIds;
 
     SignRequestItem() = default;
     /** A request for the documents of one component answer. */
@@ -41,7 +46,8 @@ struct SignRequestItem
     bool operator==(const SignRequestItem &other) const
     {
         return id == other.id && status == other.status && key == other.key && appealId == other.appealId
-            && journalId == other.journalId;
+            && journalId == other.journalId && documentsKnown == other.documentsKnown
+            && documentFileIds == other.documentFileIds;
     }
     bool operator!=(const SignRequestItem &other) const { return !(*this == other); }
 };

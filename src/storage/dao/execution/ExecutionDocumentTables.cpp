@@ -135,6 +135,18 @@ bool ExecutionDocumentTables::deleteFileAttachment(const FileAttachmentData &att
         QStringLiteral("Deleting fileattachmentdata with id %1").arg(attachment.id), QStringLiteral("DELETE ERROR:"));
 }
 
+bool ExecutionDocumentTables::isFileNamed(const QString &fileUrl, bool *named) const
+{
+    bool found = false;
+    if (!select(QStringLiteral("SELECT 1 FROM fileattachmentdata WHERE fileUrl=:fileUrl LIMIT 1"),
+                binds({{"fileUrl", fileUrl}}), QStringLiteral("Reading fileattachmentdata from local DB"),
+                [&](const QSqlQuery &) { found = true; }))
+        return false;
+    if (named)
+        *named = found;
+    return true;
+}
+
 bool ExecutionDocumentTables::saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace)
 {
     return insertRecords(ExecutionTableStatements::documentsigners, replace, signers.table, QList<DocumentSignerDbItem>{signer},
@@ -187,8 +199,68 @@ QList<DocumentSignerDbItem> ExecutionDocumentTables::getDocumentSignersByAppeal(
 
 bool ExecutionDocumentTables::saveSignRequest(const SignRequestDbItem &request, bool replace)
 {
-    return insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
-                  QList<SignRequestDbItem>{request}, signRequestRow, QStringLiteral("Inserting into signrequests"));
+    // The request and the documents it stands for are one record.
+    SqlTransaction transaction;
+    if (!insertRecords(ExecutionTableStatements::signrequests, replace, componentRequests.table,
+                       QList<SignRequestDbItem>{request}, signRequestRow, QStringLiteral("Inserting into signrequests")))
+        return false;
+    if (request.documentFileIds && !writeSignRequestDocuments(request.id, *request.documentFileIds))
+        return false;
+    return transaction.commit();
+}
+
+bool ExecutionDocumentTables::writeSignRequestDocuments(int id, const QList<int> &documentFileIds)
+{
+    QSqlQuery create;
+    if (!exec(create, ExecutionTableStatements::signrequestdocuments, {}, QStringLiteral("Create table signrequestdocuments"),
+              QStringLiteral("CREATE TABLE ERROR:")))
+        return false;
+    return run(QStringLiteral("INSERT OR REPLACE INTO signrequestdocuments (requestId, documentFileIds) VALUES "
+                              "(:requestId, :documentFileIds)"),
+               binds({{"requestId", id}, {"documentFileIds", documentIdsText(documentFileIds)}}),
+               QStringLiteral("Inserting into signrequestdocuments"), QStringLiteral("INSERT INTO ERROR:"));
+}
+
+bool ExecutionDocumentTables::confirmSignRequestDocuments(int id, const QList<int> &confirmed)
+{
+    // A reply that names no documents confirms nothing and takes nothing away.
+    if (confirmed.isEmpty())
+        return true;
+    boost::optional<QList<int>> stored;
+    bool read = select(QStringLiteral("SELECT documentFileIds FROM signrequestdocuments WHERE requestId=:requestId"),
+                       binds({{"requestId", id}}), QStringLiteral("Reading signrequestdocuments from local DB"),
+                       [&](const QSqlQuery &query) { stored = documentIdsFromText(textOf(query, "documentFileIds")); });
+    if (!read)
+        return false;
+    QList<int> kept = confirmed;
+    if (stored) {
+        // What the device sent and the server names both: a document only one of them names is not vouched for.
+        kept.clear();
+        for (int documentId : qAsConst(*stored)) {
+            if (confirmed.contains(documentId))
+                kept << documentId;
+        }
+        if (kept == *stored)
+            return true;
+    }
+    bool requestStored = false;
+    read = select(QStringLiteral("SELECT id FROM signrequests WHERE id=:id"), binds({{"id", id}}), QString(),
+                  [&](const QSqlQuery &) { requestStored = true; });
+    if (!read)
+        return false;
+    if (!requestStored)
+        return true;
+    SqlTransaction transaction;
+    return writeSignRequestDocuments(id, kept) && transaction.commit();
+}
+
+bool ExecutionDocumentTables::deleteSignRequestsOfChain(int executionId, int chainId, int answeredPosition)
+{
+    return run(QStringLiteral("DELETE FROM signrequests WHERE executionId=:executionId AND chainId=:chainId AND "
+                              "answeredPosition=:answeredPosition"),
+               binds({{"executionId", executionId}, {"chainId", chainId}, {"answeredPosition", answeredPosition}}),
+               QStringLiteral("Deleting signrequests of chain %1 at %2").arg(chainId).arg(answeredPosition),
+               QStringLiteral("DELETE ERROR:"));
 }
 
 bool ExecutionDocumentTables::updateSignRequestStatus(int id, const QString &status)
@@ -202,10 +274,12 @@ QList<SignRequestDbItem> ExecutionDocumentTables::getSignRequestsByComponent(int
 {
     QVariantMap key = questionKeyBinds(executionId, chainId, answeredPosition, questionId);
     key.insert(QStringLiteral("componentId"), componentId);
-    return componentRequests.where(QStringLiteral("executionId=:executionId AND componentId=:componentId AND "
-                                                  "chainId=:chainId AND answeredPosition=:answeredPosition AND "
-                                                  "questionId=:questionId ORDER BY id DESC"),
-                                   key);
+    return selectList<SignRequestDbItem>(
+        QStringLiteral("SELECT r.*, d.documentFileIds AS documentFileIds FROM signrequests r LEFT JOIN "
+                       "signrequestdocuments d ON d.requestId = r.id WHERE r.executionId=:executionId AND "
+                       "r.componentId=:componentId AND r.chainId=:chainId AND r.answeredPosition=:answeredPosition AND "
+                       "r.questionId=:questionId ORDER BY r.id DESC"),
+        key, componentRequests.warning, componentSignRequestFromRow);
 }
 
 QList<SignRequestDbItem> ExecutionDocumentTables::getSignRequestsByJournal(int journalId, const QString &appealId) const

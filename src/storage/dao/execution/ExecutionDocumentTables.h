@@ -40,6 +40,8 @@ public:
     QList<FileAttachmentData> getFileAttachmentsBySId(const QString &sExecutionId) const;
     QList<FileAttachmentData> getFileAttachmentsByIds(int executionId, const QList<int> &ids) const;
     [[nodiscard]] bool deleteFileAttachment(const FileAttachmentData &attachment);
+    /** Whether any file row of any execution names the file; false when the statement failed. */
+    [[nodiscard]] bool isFileNamed(const QString &fileUrl, bool *named) const;
 
     [[nodiscard]] bool saveDocumentSigner(const DocumentSignerDbItem &signer, bool replace);
     [[nodiscard]] bool updateDocumentSigner(const DocumentSignerDbItem &signer);
@@ -48,9 +50,20 @@ public:
     QList<DocumentSignerDbItem> getDocumentSignersByAppeal(const QString &appealId) const;
     [[nodiscard]] bool saveSignRequest(const SignRequestDbItem &request, bool replace);
     [[nodiscard]] bool updateSignRequestStatus(int id, const QString &status);
-    /** Newest request first. */
+    /**
+     * Keeps, of the documents the stored request stands for, those the server's reply names too; a request
+     * whose documents were unknown takes the reply's. A reply naming none, or a request not stored, changes
+     * nothing. False when the write failed.
+     */
+    [[nodiscard]] bool confirmSignRequestDocuments(int id, const QList<int> &confirmed);
+    /** The requests of the answered components of one chain instance, with the documents they named. */
+    [[nodiscard]] bool deleteSignRequestsOfChain(int executionId, int chainId, int answeredPosition);
+    /** Newest request first, each with the documents it stands for when they are known. */
     QList<SignRequestDbItem> getSignRequestsByComponent(int executionId, int componentId, int chainId,
                                                         int answeredPosition, int questionId) const;
     /** Newest request first; an empty appeal id finds requests stored without one. */
     QList<SignRequestDbItem> getSignRequestsByJournal(int journalId, const QString &appealId) const;
+
+private:
+    [[nodiscard]] bool writeSignRequestDocuments(int id, const QList<int> &documentFileIds);
 };

@@ -1,0 +1,277 @@
+#include "ChainManagerFixture.h"
+#include "FakeDBusService.h"
+#include "MessageCatcher.h"
+#include "TestRegistry.h"
+
+#include "engine/answers/text/StringAnswer.h"
+#include "engine/answers/geo/PolygonAnswer.h"
+#include "model/tasks/documents/SignRequestDbItem.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+/**
+ * A produced chain removed from its manager goes whole, whatever hangs on it: chain 7 of the manager 30
+ * holds a text (700), a document needing a signature (710), a photo (711), an audio recording (712), a
+ * written track (713) and a polygon (714). Of two chains the first is removed, the second kept.
+ */
+class RemovedChainTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr int removedText = 700;
+
+    static ReserveData content()
+    {
+        using namespace ExecutionFixture;
+        ReserveData reserve = ChainManagerFixture::managerContent();
+        reserve.components << component(710, ComponentType::Document, 7, 70, 2)
+                           << component(711, ComponentType::Photo, 7, 70, 3)
+                           << component(712, ComponentType::Audio, 7, 70, 4)
+                           << component(713, ComponentType::WriteTrack, 7, 70, 5)
+                           << component(714, ComponentType::Polygon, 7, 70, 6);
+        ComponentParamsData params;
+        params.executionId = 5;
+        params.componentId = 710;
+        params.isSignRequired = true;
+        reserve.componentParams << params;
+        return reserve;
+    }
+
+    static ComponentIdItem inChain(int componentId, int position)
+    {
+        return ComponentIdItem(componentId, 7, position, 70, 5);
+    }
+
+    /** A file of the device's media attached to the component's answer; the server holds it as serverId when given. */
+    static QString attach(ChainManagerFixture &fixture, const ComponentIdItem &key, const ComponentType &kind,
+                          const QString &name, int serverId = 0)
+    {
+        const QString path = writeFile(fixture.dataFolder.filePath("media/5/" + name), "bytes of " + name.toUtf8());
+        AttachmentItem attachment;
+        attachment.fileUrl = path;
+        attachment.type = kind;
+        attachment.executionId = 5;
+        attachment.componentId = key.componentId;
+        if (serverId > 0) {
+            attachment.serverId = serverId;
+            attachment.serverUrl = QStringLiteral("https://files.example/%1").arg(serverId);
+            attachment.fromServer = true;
+        }
+        attachment.id = fixture.storage()->addFileAttachment(attachment);
+        if (fixture.progressInteractor.addAttachment(key, attachment).isEmpty())
+            return QString();
+        return path;
+    }
+
+    /** The rows a table holds of chain 7 at the position. */
+    static int rowsOfChain(const QString &table, int position)
+    {
+        QSqlQuery query;
+        query.prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE chainId = 7 AND answeredPosition = :position").arg(table));
+        query.bindValue(QStringLiteral(":position"), position);
+        return query.exec() && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    static int rowsOf(const QString &table)
+    {
+        QSqlQuery query;
+        return query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(table)) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    static QStringList columnsOf(const QString &table)
+    {
+        QStringList columns;
+        QSqlQuery query;
+        query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (query.next())
+            columns << query.value(1).toString().toLower();
+        return columns;
+    }
+
+    static QStringList referredTables(const QString &table)
+    {
+        QStringList referred;
+        QSqlQuery query;
+        query.exec(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(table));
+        while (query.next())
+            referred << query.value(2).toString().toLower();
+        return referred;
+    }
+
+    /** The dependents each row below gives the removed chain, by the table that holds them. */
+    static QMap<QString, QString> dependentRows()
+    {
+        return {{QStringLiteral("answeredcomponentdata"), QStringLiteral("nothing")},
+                {QStringLiteral("fileattachmentdata"), QStringLiteral("a photo")},
+                {QStringLiteral("signrequests"), QStringLiteral("a sign request completed")},
+                {QStringLiteral("signrequestdocuments"), QStringLiteral("a sign request completed")},
+                {QStringLiteral("answeredtrackpointdata"), QStringLiteral("a written track")},
+                {QStringLiteral("answeredgeopointdata"), QStringLiteral("a polygon")}};
+    }
+
+    /**
+     * Tables that name a chain instance and stay when it goes, each for a reason: the chain and question
+     * rows keep the position from being given to another chain, and the quick inputs are the appeal's typing
+     * history, offered as suggestions and never sent.
+     */
+    static QSet<QString> keptTables()
+    {
+        return {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
+                QStringLiteral("quickinputcomponentdata")};
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void aRemovedChainGoesWholeAndNothingOfItIsSent_data()
+    {
+        QTest::addColumn<QString>("dependent");
+        for (const char *row : {"nothing", "a photo", "a document", "a recording", "a written track", "a polygon",
+                                "a sign request completed", "a sign request refused", "a sign request in process"})
+            QTest::newRow(row) << QString::fromLatin1(row);
+    }
+
+    void aRemovedChainGoesWholeAndNothingOfItIsSent()
+    {
+        QFETCH(QString, dependent);
+        ChainManagerFixture fixture(content());
+        const QList<int> positions = fixture.addChains(2);
+        QCOMPARE(positions.size(), 2);
+        const int gone = positions.at(0);
+        const int kept = positions.at(1);
+        QVERIFY(fixture.storage()->saveAnswer(inChain(removedText, gone),
+                                              QSharedPointer<Answer>(new StringAnswer("removed chain text", {}))));
+        QVERIFY(fixture.storage()->saveAnswer(inChain(removedText, kept),
+                                              QSharedPointer<Answer>(new StringAnswer("kept chain text", {}))));
+        const QString keptPhoto = attach(fixture, inChain(711, kept), ComponentType(ComponentType::Photo), "kept.jpg");
+        QVERIFY(!keptPhoto.isEmpty());
+
+        QString goneFile;
+        if (dependent == QLatin1String("a photo"))
+            goneFile = attach(fixture, inChain(711, gone), ComponentType(ComponentType::Photo), "gone.jpg");
+        else if (dependent == QLatin1String("a document"))
+            goneFile = attach(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "gone.pdf");
+        else if (dependent == QLatin1String("a recording"))
+            goneFile = attach(fixture, inChain(712, gone), ComponentType(ComponentType::Audio), "gone.m4a");
+        else if (dependent == QLatin1String("a written track"))
+            QVERIFY(fixture.storage()->saveAnsweredTrackPoints(inChain(713, gone), {{55.7, 37.6, 5}}, 1));
+        else if (dependent == QLatin1String("a polygon"))
+            QVERIFY(fixture.storage()->saveAnswer(
+                inChain(714, gone), QSharedPointer<Answer>(new PolygonAnswer(
+                                        {AnsweredGeoPointItem(0, inChain(714, gone), 55.7, 37.6, 0, 1, 2),
+                                         AnsweredGeoPointItem(0, inChain(714, gone), 55.8, 37.7, 1, 3, 4)}))));
+        if (dependent.startsWith(QLatin1String("a sign request"))) {
+            // The document went up for its signing: the server holds it.
+            goneFile = attach(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "signed.pdf", 901);
+            const QString status = dependent.endsWith(QLatin1String("completed"))
+                                       ? QStringLiteral("completed")
+                                       : dependent.endsWith(QLatin1String("refused")) ? QStringLiteral("uncompleted")
+                                                                                      : QStringLiteral("in_process");
+            SignRequestDbItem request(91, status, 5, 710, 7, 70, gone);
+            request.documentFileIds = QList<int>{901};
+            QVERIFY(fixture.storage()->addSignRequest(request));
+            QCOMPARE(rowsOf(QStringLiteral("signrequestdocuments")), 1);
+        }
+        if (!goneFile.isEmpty())
+            QVERIFY(QFileInfo::exists(goneFile));
+
+        fixture.showChain(0);
+        call(fixture.manager(), "updateChainAnswers");
+        QCOMPARE(fixture.manager()->property("chainSize").toInt(), 2);
+        MessageCatcher catcher;
+        call(fixture.manager(), "onClickedDelete", {0, 0});
+        QCOMPARE(fixture.manager()->property("chainSize").toInt(), 1);
+        QCOMPARE(fixture.messages, QStringList());
+        QVERIFY(!catcher.contains(QStringLiteral("FOREIGN KEY")));
+
+        // Nothing that names the chain instance is left, in any table that names one.
+        QSqlQuery tables;
+        QVERIFY(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")));
+        while (tables.next()) {
+            const QString table = tables.value(0).toString();
+            const QStringList columns = columnsOf(table);
+            if (!columns.contains(QStringLiteral("chainid")) || !columns.contains(QStringLiteral("answeredposition"))
+                || keptTables().contains(table.toLower()))
+                continue;
+            QVERIFY2(rowsOfChain(table, gone) == 0, qPrintable(table));
+        }
+        QCOMPARE(rowsOf(QStringLiteral("signrequests")), 0);
+        QCOMPARE(rowsOf(QStringLiteral("signrequestdocuments")), 0);
+        QCOMPARE(fixture.storage()->getFileAttachments(5).size(), 1);
+        if (!goneFile.isEmpty())
+            QVERIFY2(!QFileInfo::exists(goneFile), qPrintable(goneFile));
+        QVERIFY(QFileInfo::exists(keptPhoto));
+        QVERIFY(rowsOfChain(QStringLiteral("answeredcomponentdata"), kept) > 0);
+
+        // The Send: only the kept chain's photo goes up, and the answers carry nothing of the removed chain.
+        for (const char *path : {"/api/v1/executions/5/images", "/api/v1/executions/5/audios",
+                                 "/api/v1/executions/5/document_file"})
+            fixture.server().setReply(QStringLiteral("POST"), QString::fromLatin1(path), 200,
+                                      R"({"id":555,"url":"https:\/\/files.example/555"})");
+        fixture.server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"), 200,
+                                  R"({"success":true})");
+        bool uploaded = false;
+        bool failed = false;
+        fixture.progressInteractor.uploadAttachments(
+            5, QString(), nullptr, [&uploaded] { uploaded = true; }, [&failed](const QString &) { failed = true; });
+        QVERIFY(QTest::qWaitFor([&] { return uploaded || failed; }, 20000));
+        QVERIFY(uploaded);
+        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/images")).size(), 1);
+        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/audios")).size(), 0);
+        QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/document_file")).size(),
+                 0);
+        bool sent = false;
+        fixture.progressInteractor.sendAnswers(
+            5, [&sent](bool) { sent = true; }, [&failed](const QString &) { failed = true; });
+        QVERIFY(QTest::qWaitFor([&] { return sent || failed; }, 20000));
+        QVERIFY(sent);
+        const QByteArray body =
+            fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers")).value(0).body;
+        QVERIFY(body.contains("kept chain text"));
+        QVERIFY(!body.contains("removed chain text"));
+    }
+
+    void everyTableThatNamesAChainInstanceHasARowOrAReasonToStay()
+    {
+        ChainManagerFixture fixture(content());
+        // The tables that name a chain instance, or refer to one that does.
+        QSet<QString> hanging;
+        QSqlQuery tables;
+        QVERIFY(tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")));
+        QStringList all;
+        while (tables.next())
+            all << tables.value(0).toString().toLower();
+        for (const QString &table : qAsConst(all)) {
+            const QStringList columns = columnsOf(table);
+            if (columns.contains(QStringLiteral("answeredposition")) || table == QLatin1String("fileattachmentdata"))
+                hanging.insert(table);
+        }
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const QString &table : qAsConst(all)) {
+                if (hanging.contains(table))
+                    continue;
+                for (const QString &referred : referredTables(table)) {
+                    if (hanging.contains(referred)) {
+                        hanging.insert(table);
+                        grew = true;
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY(hanging.contains(QStringLiteral("signrequestdocuments")));
+        for (const QString &table : qAsConst(hanging)) {
+            QVERIFY2(dependentRows().contains(table) || keptTables().contains(table),
+                     qPrintable(table + " hangs on a chain instance and has no row in the removal table"));
+        }
+    }
+};
+
+TELVARION_TEST(RemovedChainTest)
+#include "RemovedChainTest.moc"
