@@ -189,7 +189,8 @@ private slots:
 
         invoke(&fixture.model, "saveEventTasks", {1});
         // Refused as the steps arrive (their link to the event) or as the page marks the event saved: told either way.
-        QTRY_VERIFY(!fixture.messages().filter(TaskDetailsInteractor::eventNotStoredText()).isEmpty());
+        QTRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: ") + TaskDetailsInteractor::eventNotStoredText())
+                    || fixture.messages().contains(QStringLiteral("ERROR: Не удалось загрузить события мероприятия")));
         refused.lift();
         QVERIFY(fixture.loadEvents(twoEvents));
         QCOMPARE(names(&fixture.model, "downloadedEventsCount", "downloadedEventName"), QStringList());
