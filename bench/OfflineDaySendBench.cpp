@@ -438,7 +438,7 @@ int main(int argc, char **argv)
     out << "each task: an answer and " << photosPerTask << " photos of " << photoBytes / 1024 << " kB; "
         << tasksWithVideo << " tasks also a video of " << videoBytes / (1024 * 1024) << " MB\n"
         << "peak = the highest resident size during the road over the resident size just before it\n"
-           "tasks\tMB sent\tqueue ms\tplain ms\tqueue peak MB\tplain peak MB\tratio (queue ms / plain ms)\n";
+           "tasks\tMB sent\tqueue ms\tplain ms\tqueue peak kB\tplain peak kB\tratio (queue ms / plain ms)\n";
     out.flush();
     for (const int tasks : qAsConst(sizes)) {
         QProcess run;
@@ -459,7 +459,7 @@ int main(int argc, char **argv)
         const double queueMs = fields.at(2).toDouble();
         const double plainMs = fields.at(3).toDouble();
         out << tasks << '\t' << fields.at(1).toLongLong() / (1024 * 1024) << '\t' << queueMs << '\t' << plainMs << '\t'
-            << fields.at(4).toLongLong() / 1024 << '\t' << fields.at(5).toLongLong() / 1024 << '\t'
+            << fields.at(4).toLongLong() << '\t' << fields.at(5).toLongLong() << '\t'
             << QString::number(queueMs / plainMs, 'f', 2) << '\n';
         out.flush();
     }
