@@ -113,7 +113,11 @@ struct Fixture : ChainManagerFixture
     /** What the task graph counts of the target: done while it is shown and answered. */
     AnsweredState progressOf(const Target &target)
     {
-        const int position = target.produced ? producedPosition : 0;
+        int position = target.produced ? producedPosition : 0;
+        for (const ChainProgressItem &chain : context.chains()) {
+            if (!target.produced && chain.id == target.chainId)
+                position = chain.answeredPosition;
+        }
         const QuestionPath path(VertexKey(5, 0), VertexKey(target.chainId, position),
                                 VertexKey(target.questionId, position));
         return stateManager.componentState(path, target.componentId, position).answeredState;
@@ -153,8 +157,8 @@ struct Fixture : ChainManagerFixture
         progressInteractor.sendStoredExecution(
             5, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
         const QJsonObject body = nextBody(before);
-        QTest::qWaitFor([&ended] { return ended; }, 20000);
-        return body;
+        // The reply is settled before the next step writes anything.
+        return QTest::qWaitFor([&ended] { return ended; }, 20000) ? body : QJsonObject();
     }
 
     /** Opens the task again as the task page does: built from storage, answers replayed, first chain shown. */
