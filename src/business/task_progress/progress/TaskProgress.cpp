@@ -12,6 +12,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -87,6 +88,28 @@ bool TaskProgress::storeBuiltAndSettle(const AnsweredExecutionData &built)
     return settleConditions() && stored;
 }
 
+bool TaskProgress::listsEveryShownQuestion() const
+{
+    const AnsweredExecutionData &built = m_state->builtAnswers;
+    for (const AnsweredComponentData &row : m_state->storedAnswers.components) {
+        if (!row.isVisible)
+            continue;
+        const auto sameInstance = [&row](const auto &item) {
+            return item.id == (std::is_same<std::decay_t<decltype(item)>, AnsweredChainData>::value ? row.chainId
+                                                                                                   : row.questionId)
+                && item.answeredPosition == row.answeredPosition;
+        };
+        const bool chainBuilt = std::any_of(built.chains.cbegin(), built.chains.cend(), sameInstance);
+        const bool listed = std::any_of(built.questions.cbegin(), built.questions.cend(),
+                                        [&](const AnsweredQuestionData &question) {
+                                            return sameInstance(question) && question.chainId == row.chainId;
+                                        });
+        if (chainBuilt && !listed)
+            return false;
+    }
+    return true;
+}
+
 bool TaskProgress::settleConditions(bool *changed)
 {
     if (changed)
@@ -101,7 +124,7 @@ bool TaskProgress::settleConditions(bool *changed)
     for (int round = 0; round < bound; ++round) {
         const ConditionsOutcome outcome = m_checker->refreshExecution();
         stored = stored && outcome.stored;
-        if (!outcome.changed || !outcome.stored)
+        if ((!outcome.changed && listsEveryShownQuestion()) || !outcome.stored)
             break;
         if (changed)
             *changed = true;
@@ -146,7 +169,8 @@ bool TaskProgress::rebuildAnsweredChains()
         return false;
     refreshStoredAnswers();
     const AnsweredExecutionData stored = m_state->storedAnswers;
-    return storeBuiltAndSettle(m_builder->rebuild(stored));
+    // A save's own chain is checked by the list's patch that follows; the replay after it settles the rest.
+    return storeBuilt(m_builder->rebuild(stored));
 }
 
 bool TaskProgress::currentExecutionId(int &executionId) const

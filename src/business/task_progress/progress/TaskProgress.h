@@ -142,6 +142,8 @@ private:
     void open(int executionId, const QString &sExecutionId);
     /** The built chains, questions and components in one write; false, with a warning, when not kept. */
     [[nodiscard]] bool storeBuilt(const AnsweredExecutionData &built);
+    /** Whether the built chains list the question of every shown stored row of a chain instance they hold. */
+    bool listsEveryShownQuestion() const;
     /** Stores what a build gave, then settles the conditions of the whole execution over it. */
     [[nodiscard]] bool storeBuiltAndSettle(const AnsweredExecutionData &built);
     void refreshStoredAnswers();
