@@ -385,10 +385,100 @@ private:
     qint64 m_peerMessages = 0;
 };
 
+/** A value as the page holds it, or as a body carries it, in one form: "null" for none. */
+inline QString valueText(const AnsweredComponentData &row)
+{
+    if (isChoice(row.id))
+        return row.listAnswer.isEmpty() ? QStringLiteral("null") : row.listAnswer.first().toString();
+    const QString text = row.stringAnswer.trimmed();
+    return text.isEmpty() ? QStringLiteral("null") : text;
+}
+
+inline QString valueText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble());
+    return value.isString() ? value.toString() : QStringLiteral("null");
+}
+
+/**
+ * What the page shows of the components conditions are drawn over, as "chain/component=value": those of the
+ * questions its chains list, and of the produced chains the manager lists, where their rows are shown; sorted.
+ */
+inline QStringList shownValues(ConferencePageFixture &fixture)
+{
+    const QList<AnsweredComponentData> rows = fixture.storage()->getExecutionAnswers(5).components;
+    QStringList shown;
+    const auto add = [&](int chainId, int answeredPosition, int questionId) {
+        for (const AnsweredComponentData &row : rows) {
+            if (row.chainId == chainId && row.answeredPosition == answeredPosition && row.questionId == questionId
+                && row.isVisible && conditionOrder().contains(row.id))
+                shown << QStringLiteral("%1/%2=%3").arg(chainId).arg(row.id).arg(valueText(row));
+        }
+    };
+    for (const ChainProgressItem &chain : fixture.context.chains()) {
+        for (const QuestionProgressItem &question : chain.questions) {
+            add(chain.id, chain.answeredPosition, question.questionId);
+            for (const AnsweredComponentData &row : rows) {
+                if (row.id != 30 || row.chainId != chain.id || row.questionId != question.questionId || !row.isVisible)
+                    continue;
+                for (const QVariant &position : row.listAnswer)
+                    add(7, position.toInt(), 70);
+            }
+        }
+    }
+    shown.sort();
+    return shown;
+}
+
+/** What a body sends of the same components, in the same form, the produced chains' nested in their manager's answer. */
+inline void addSentValues(const QJsonObject &body, QStringList &sent)
+{
+    for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
+        const int chainId = chain.toObject().value(QStringLiteral("id")).toInt();
+        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+            for (const QJsonValue &value : question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                const QJsonObject component = value.toObject();
+                const int componentId = component.value(QStringLiteral("id")).toInt();
+                if (conditionOrder().contains(componentId))
+                    sent << QStringLiteral("%1/%2=%3").arg(chainId).arg(componentId)
+                                .arg(valueText(component.value(QStringLiteral("answer"))));
+                else if (componentId == 30)
+                    addSentValues(component.value(QStringLiteral("answer")).toObject(), sent);
+            }
+        }
+    }
+}
+
+/** The body the screen's Send road takes to the local server now; an empty object when none arrived. */
+inline QJsonObject sentBody(ConferencePageFixture &fixture)
+{
+    const QString path = QStringLiteral("/api/v1/executions/5/answers");
+    TestHttpServer::Reply accepted;
+    accepted.body = "{\"success\":true}";
+    fixture.server().setReply(QStringLiteral("POST"), path, accepted);
+    const auto bodies = [&fixture, &path] {
+        QList<QByteArray> found;
+        for (const TestHttpServer::Request &request : fixture.server().requests()) {
+            if (request.path == path)
+                found << request.body;
+        }
+        return found;
+    };
+    const int before = bodies().size();
+    bool ended = false;
+    fixture.progressInteractor.sendAnswers(
+        5, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
+    if (!QTest::qWaitFor([&ended] { return ended; }, 20000) || bodies().size() <= before)
+        return QJsonObject();
+    return QJsonDocument::fromJson(bodies().at(before)).object();
+}
+
 /**
  * Runs the sequences of the seeds [from, to): after every step what the page sees is what the full rebuild
- * gives (the task graph built afresh from storage), and a second rebuild on top of it changes nothing. One
- * line per sequence that went wrong, naming its seed, the steps taken and the conditions.
+ * gives (the task graph built afresh from storage), a second rebuild on top of it changes nothing, and the
+ * body the Send takes to the server holds what the page shows, no more. One line per sequence that went
+ * wrong, naming its seed, the steps taken and the conditions.
  */
 inline QStringList mismatchesOfSeeds(unsigned from, unsigned to)
 {
@@ -418,9 +508,18 @@ inline QStringList mismatchesOfSeeds(unsigned from, unsigned to)
                 sameSnapshots(shown, full, name, QStringLiteral("the page"), QStringLiteral("full rebuild"));
             const bool rebuildSettled = sameSnapshots(full, again, name, QStringLiteral("full rebuild"),
                                                       QStringLiteral("second rebuild"));
-            if (!pageSettled || !rebuildSettled) {
+            const QStringList page = shownValues(fixture);
+            QStringList sent;
+            addSentValues(sentBody(fixture), sent);
+            sent.sort();
+            const bool bodyIsPage = page == sent;
+            if (!bodyIsPage)
+                qWarning().noquote() << name << "\n  the page shows:" << page.join(QLatin1String(", "))
+                                     << "\n  the body sends:" << sent.join(QLatin1String(", "));
+            if (!pageSettled || !rebuildSettled || !bodyIsPage) {
                 mismatches << name + (pageSettled ? QString() : QStringLiteral(" the page is not the rebuild"))
                                   + (rebuildSettled ? QString() : QStringLiteral(" the rebuild is not settled"))
+                                  + (bodyIsPage ? QString() : QStringLiteral(" the body sent is not the page"))
                                   + QStringLiteral(" after: ") + taken.join(QLatin1String(", "))
                                   + QStringLiteral("; conditions: ") + conditions.join(QLatin1String("; "));
                 break;

@@ -149,6 +149,12 @@ bool AnswersReplay::replayAnswers(int executionId, bool leaveLastQuestionLoaded)
         // back and forth across the chains needs at most one pass per condition, and one more to see it settled.
         const int passBound = m_taskProgress->componentConditions().size() + 1;
         for (int pass = 1;; ++pass) {
+            // A pass checks the chain instances whose questions are listed; one whose questions are all hidden
+            // is listed again only once its conditions, checked first over the whole execution, show one.
+            if (!m_taskProgress->settleConditions()) {
+                qWarning() << "What the conditions of execution" << executionId << "decide was not stored";
+                replayed = false;
+            }
             // What a pass changed, not what it wrote: a chain's rows are written again, unchanged, whenever
             // another chain's were written after them.
             if (!replayPass(executionId, leaveLastQuestionLoaded))

@@ -238,7 +238,7 @@ void ComponentsViewModel::resumeRecordingTracks()
     }
 }
 
-void ComponentsViewModel::saveTypedAnswers()
+bool ComponentsViewModel::saveTypedAnswers()
 {
     // Guarded: a save's patch may delete the view models of components its answer hides.
     QList<QPointer<BaseEditComponentViewModel>> typed;
@@ -247,10 +247,15 @@ void ComponentsViewModel::saveTypedAnswers()
         if (viewModel && viewModel->hasUnsavedTyping())
             typed.append(viewModel);
     }
+    bool stored = true;
     for (const QPointer<BaseEditComponentViewModel> &viewModel : typed) {
         if (viewModel)
             viewModel->saveTyping();
+        // One gone with the save's patch was stored: only a stored answer hides its component.
+        if (viewModel && viewModel->hasUnsavedTyping())
+            stored = false;
     }
+    return stored;
 }
 
 void ComponentsViewModel::endSession()

@@ -69,9 +69,10 @@ public:
     static QString unnamedRecordingStoppedText();
     /**
      * At the program's end (the application's aboutToQuit): what the inspector typed on the question on screen
-     * and did not save is saved as the page's save would save it, when it passes the same check.
+     * and did not save is saved as the page's save would save it, when it passes the same check. False when a
+     * field's check refused its text (the field shows why) or its answer was not stored.
      */
-    void saveTypedAnswers();
+    bool saveTypedAnswers();
     /**
      * The sign-in session changes, while the data in place is still that of the inspector it was: the
      * recordings stop with their answers, what was typed on the question on screen is saved into that data,

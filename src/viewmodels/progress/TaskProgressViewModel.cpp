@@ -341,6 +341,15 @@ void TaskProgressViewModel::changedExecutionStateWithId(const QString &sExecutio
 
 void TaskProgressViewModel::sendAnswers(bool isCallActive)
 {
+    // Text typed and not confirmed is what the page shows: it is stored before the body is made of what is
+    // stored, or the Send stops where a field refuses it.
+    if (m_storeTypedText && !m_storeTypedText()) {
+        qWarning() << "A typed answer was refused or not stored: the answers are not sent";
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Ответы не отправлены: введённое значение не сохранено. Исправьте отмеченное поле и отправьте ещё "
+               "раз."));
+        return;
+    }
     const boost::optional<int> execution = m_context->executionId();
     QPointer<TaskProgressViewModel> guard(this);
     const auto failed = [guard, execution](const QString &message) {

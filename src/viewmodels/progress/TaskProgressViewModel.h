@@ -124,6 +124,12 @@ public:
     void loadNoticeDataAndBuildChains(int executionId, const QString &sExecutionId, const QString &taskType,
                                       const QString &extraId);
     void emitChainsUpdated();
+    /**
+     * What stores the text typed on the components page and not yet saved, as the page's save would; false
+     * when a field's rule refused its text (its words shown on the field) or nothing was stored. The Send
+     * runs it before anything else, so that what goes out is what the page shows.
+     */
+    void setTypedTextStore(const std::function<bool()> &store) { m_storeTypedText = store; }
     void setIsCallActive(bool isCallActive);
     bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
@@ -198,6 +204,7 @@ private:
     QList<PaperTemplateItem> m_paperTemplates;
     SystemModel *m_systemModel;
     bool m_isVksPageOpen = false;
+    std::function<bool()> m_storeTypedText;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;
 };

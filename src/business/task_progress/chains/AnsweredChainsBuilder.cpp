@@ -54,6 +54,7 @@ AnsweredChainsBuilder::AnsweredChainsBuilder(LocalStorage *storage, TaskStateMan
     , m_taskStateManager(taskStateManager)
     , m_state(state)
     , m_conditionsChecker(storage, 0, QString(), QSharedPointer<TaskProgressState>())
+    , m_visibilityChecker(storage, 0, QString(), QSharedPointer<TaskProgressState>())
 {
 }
 
@@ -87,6 +88,7 @@ AnsweredChainsBuilder::Content AnsweredChainsBuilder::content() const
                           &vask.selectedComponents,
                           &vask.prefilledComponents,
                           &vask.readOnlyAnswers,
+                          &vask.componentConditions,
                           {},
                           true};
         for (const VaskEntityValueData &value : vask.entityValues)
@@ -103,6 +105,7 @@ AnsweredChainsBuilder::Content AnsweredChainsBuilder::content() const
                    &reserve.selectedComponents,
                    &reserve.prefilledComponents,
                    &reserve.readOnlyAnswers,
+                   &reserve.componentConditions,
                    reserve.entityValues,
                    false};
 }
@@ -113,6 +116,8 @@ AnsweredExecutionData AnsweredChainsBuilder::rebuild(const AnsweredExecutionData
     m_state->clearBuiltAnswers();
     m_state->setStoredAnswers(stored);
     m_walkPath.clear();
+    m_visibilityChecker =
+        ConditionsChecker(m_storage, m_state->m_currentExecutionId.value_or(0), QString(), m_state);
 
     const Content content = this->content();
     m_state->pendingSelectedChains = *content.selectedChains;
@@ -231,6 +236,7 @@ void AnsweredChainsBuilder::answerChain(const Content &content, const ChainData 
                                           chain.viewType, chain.color, chain.shuffleType.value(),
                                           chain.sExecutionId);
     QList<AnsweredComponentData> answers;
+    QList<int> generated;
     for (const ComponentData &component : components) {
         m_state->setCurrentPosition(component.chainId, component.position, component.executionId);
         if (const boost::optional<AnsweredComponentData> stored = m_state->findStoredAnswer(component.id)) {
@@ -239,7 +245,18 @@ void AnsweredChainsBuilder::answerChain(const Content &content, const ChainData 
         }
         AnsweredComponentData answer = answerOf(component, answeredPosition, paramsOf(component));
         applyStartValue(content, answer);
+        generated.append(answers.size());
         answers.append(answer);
+    }
+    // A new answer is shown only where its conditions let it be, as a stored one is: a question they hide
+    // is not listed, and comes once they hold. The chain's own answers are built first, for those that
+    // read one another.
+    const int first = m_state->builtAnswers.components.size();
+    m_state->appendBuiltAnswers({}, {}, answers);
+    for (const int index : qAsConst(generated)) {
+        AnsweredComponentData &answer = m_state->builtAnswers.components[first + index];
+        m_visibilityChecker.applyConditions(*content.conditions, answer);
+        answers[index] = answer;
     }
 
     QList<AnsweredQuestionData> answeredQuestions;
@@ -254,7 +271,7 @@ void AnsweredChainsBuilder::answerChain(const Content &content, const ChainData 
                                                       question.description, false, question.position,
                                                       question.sExecutionId));
     }
-    m_state->appendBuiltAnswers({answeredChain}, answeredQuestions, answers);
+    m_state->appendBuiltAnswers({answeredChain}, answeredQuestions, {});
 }
 
 void AnsweredChainsBuilder::applyStartValue(const Content &content, AnsweredComponentData &answer)

@@ -98,6 +98,7 @@ private:
         const QList<SelectedComponentData> *selectedComponents;
         const QList<PrefilledComponentData> *prefilledComponents;
         const QList<ReadOnlyAnswerData> *readOnlyAnswers;
+        const QList<ComponentConditionData> *conditions;
         QList<EntityValueData> entityValues;
         bool vask;
     };
@@ -130,6 +131,8 @@ private:
     TaskStateManager *m_taskStateManager;
     QSharedPointer<TaskProgressState> m_state;
     ConditionsChecker m_conditionsChecker;
+    // Decides, over the state being built, whether the answers a build makes are shown.
+    ConditionsChecker m_visibilityChecker;
     // The chains being walked, outermost first: a link back to one of them would walk for ever.
     QList<int> m_walkPath;
     // How many chain-manager values are being read inside one another.

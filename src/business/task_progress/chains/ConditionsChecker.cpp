@@ -315,3 +315,46 @@ ConditionsOutcome ConditionsChecker::refreshChain(int chainId, int answeredPosit
             return outcome;
     }
 }
+
+ConditionsOutcome ConditionsChecker::refreshExecution()
+{
+    ConditionsOutcome outcome;
+    if (!m_state || !m_state->m_currentExecutionId)
+        return outcome;
+    const int executionId = *m_state->m_currentExecutionId;
+    const QList<ComponentConditionData> &conditions = m_state->vaskReserveData
+                                                          ? m_state->vaskReserveData->componentConditions
+                                                          : m_state->reserveData.componentConditions;
+    // A row a check changed is read by the next pass: a run of conditions across the execution settles within
+    // one pass per row it runs through, and one more to see it settled.
+    for (int pass = 0;; ++pass) {
+        StoredAnswersMirror::refresh(m_storage, *m_state);
+        const QList<AnsweredComponentData> rows = m_state->storedAnswers.components;
+        QList<AnsweredComponentData> changed;
+        for (const AnsweredComponentData &row : rows) {
+            if (row.executionId != executionId)
+                continue;
+            AnsweredComponentData checked = row;
+            checkAnsweredComponent(checked, conditions);
+            // A produced chain's look removed is no change to the checker's callers, but it is one to the row.
+            if (!(checked == row))
+                changed.append(checked);
+        }
+        if (changed.isEmpty())
+            return outcome;
+        outcome.changed = true;
+        const quint64 revision = storedAnswersRevision();
+        outcome.stored = UnsentExecutions::writeDerived(
+            executionId, [this, &changed] { return m_storage->saveAnsweredComponents(changed); });
+        if (!outcome.stored) {
+            qWarning() << "The conditions' results of execution" << executionId << "were not stored";
+            return outcome;
+        }
+        storedRows(changed, revision);
+        if (pass >= rows.size()) {
+            qWarning() << "The conditions of execution" << executionId << "still changed after" << pass + 1
+                       << "passes: the check stops there";
+            return outcome;
+        }
+    }
+}

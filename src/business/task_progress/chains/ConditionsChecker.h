@@ -36,6 +36,12 @@ public:
                                      const QList<ComponentConditionData> &conditions);
     /** Checks and stores every stored component of one chain instance; nothing changed without an open execution. */
     ConditionsOutcome refreshChain(int chainId, int answeredPosition);
+    /**
+     * Checks every stored component of the open execution, whatever chain instance holds it (listed on the
+     * page, hidden whole, or produced by a chain manager), again while a check changes a row, and stores the
+     * rows it changed; nothing changed without an open execution.
+     */
+    ConditionsOutcome refreshExecution();
     bool checkAnsweredComponent(AnsweredComponentData &component, const QList<ComponentConditionData> &conditions);
     bool applyConditions(const QList<ComponentConditionData> &conditions, AnsweredComponentData &component);
     bool applyChainComparisons(const QList<ComponentConditionData> &conditions, AnsweredComponentData &component);

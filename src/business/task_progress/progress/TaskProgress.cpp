@@ -12,6 +12,7 @@
 #include <QEventLoop>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -81,6 +82,58 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
     return true;
 }
 
+bool TaskProgress::storeBuiltAndSettle(const AnsweredExecutionData &built)
+{
+    const bool stored = storeBuilt(built);
+    return settleConditions() && stored;
+}
+
+bool TaskProgress::listsEveryShownQuestion() const
+{
+    const AnsweredExecutionData &built = m_state->builtAnswers;
+    for (const AnsweredComponentData &row : m_state->storedAnswers.components) {
+        if (!row.isVisible)
+            continue;
+        const auto sameInstance = [&row](const auto &item) {
+            return item.id == (std::is_same<std::decay_t<decltype(item)>, AnsweredChainData>::value ? row.chainId
+                                                                                                   : row.questionId)
+                && item.answeredPosition == row.answeredPosition;
+        };
+        const bool chainBuilt = std::any_of(built.chains.cbegin(), built.chains.cend(), sameInstance);
+        const bool listed = std::any_of(built.questions.cbegin(), built.questions.cend(),
+                                        [&](const AnsweredQuestionData &question) {
+                                            return sameInstance(question) && question.chainId == row.chainId;
+                                        });
+        if (chainBuilt && !listed)
+            return false;
+    }
+    return true;
+}
+
+bool TaskProgress::settleConditions(bool *changed)
+{
+    if (changed)
+        *changed = false;
+    if (!hasExecution())
+        return true;
+    bool stored = true;
+    // A build lists a question by what its stored rows say; the rows say what the conditions decide only once
+    // they are checked. A check that changed a row may open a link to a chain not built yet: built, its rows
+    // are checked in turn.
+    const int bound = componentConditions().size() + 1;
+    for (int round = 0; round < bound; ++round) {
+        const ConditionsOutcome outcome = m_checker->refreshExecution();
+        stored = stored && outcome.stored;
+        if ((!outcome.changed && listsEveryShownQuestion()) || !outcome.stored)
+            break;
+        if (changed)
+            *changed = true;
+        const AnsweredExecutionData current = m_state->storedAnswers;
+        stored = storeBuilt(m_builder->rebuild(current)) && stored;
+    }
+    return stored;
+}
+
 bool TaskProgress::buildFirstAnsweredChains(int executionId)
 {
     qInfo() << "buildFirstAnsweredChains with executionId =" << executionId;
@@ -89,7 +142,7 @@ bool TaskProgress::buildFirstAnsweredChains(int executionId)
     const AnsweredExecutionData stored = m_storage->getExecutionAnswers(executionId);
     const AnsweredExecutionData built = m_builder->build(executionId, reserve, stored);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    return storeBuilt(built);
+    return storeBuiltAndSettle(built);
 }
 
 bool TaskProgress::openExecution(int executionId, const QString &sExecutionId, int standardEntityId)
@@ -99,7 +152,7 @@ bool TaskProgress::openExecution(int executionId, const QString &sExecutionId, i
     const AnsweredExecutionData stored = m_storage->getVaskExecutionAnswers(executionId, sExecutionId);
     const AnsweredExecutionData built = m_builder->buildVask(executionId, reserve, stored);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-    return storeBuilt(built);
+    return storeBuiltAndSettle(built);
 }
 
 bool TaskProgress::hasExecution() const
@@ -116,6 +169,7 @@ bool TaskProgress::rebuildAnsweredChains()
         return false;
     refreshStoredAnswers();
     const AnsweredExecutionData stored = m_state->storedAnswers;
+    // A save's own chain is checked by the list's patch that follows; the replay after it settles the rest.
     return storeBuilt(m_builder->rebuild(stored));
 }
 

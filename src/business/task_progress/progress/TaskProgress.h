@@ -49,6 +49,13 @@ public:
     [[nodiscard]] bool openExecution(int executionId, const QString &sExecutionId, int standardEntityId);
     /** Rebuilds and stores the answered chains; false without an open execution or when nothing was stored. */
     [[nodiscard]] bool rebuildAnsweredChains();
+    /**
+     * Checks the conditions of every chain instance of the open execution, listed or not, and builds the
+     * answered chains again when they changed a row, so that a question hidden whole is listed once its
+     * condition holds; false when what they decided, or the chains built again, were not stored. With
+     * changed, it tells whether the conditions changed a row.
+     */
+    [[nodiscard]] bool settleConditions(bool *changed = nullptr);
 
     bool currentExecutionId(int &executionId) const;
     /** The built answered chains as the answers body; empty without an open execution. */
@@ -140,6 +147,10 @@ private:
     void open(int executionId, const QString &sExecutionId);
     /** The built chains, questions and components in one write; false, with a warning, when not kept. */
     [[nodiscard]] bool storeBuilt(const AnsweredExecutionData &built);
+    /** Whether the built chains list the question of every shown stored row of a chain instance they hold. */
+    bool listsEveryShownQuestion() const;
+    /** Stores what a build gave, then settles the conditions of the whole execution over it. */
+    [[nodiscard]] bool storeBuiltAndSettle(const AnsweredExecutionData &built);
     void refreshStoredAnswers();
     /** Whether the state's copy of the stored answers is that of the execution and matches storage now. */
     bool holdsCurrentAnswers(int executionId);

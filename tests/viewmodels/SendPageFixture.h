@@ -1,0 +1,172 @@
+#pragma once
+
+#include "AnswerRoadFixture.h"
+#include "SystemModelParts.h"
+
+#include "viewmodels/progress/TaskProgressViewModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace SendPage {
+
+const QString kAnswersPath = QStringLiteral("/api/v1/executions/5/answers");
+
+/** Where a component stands: chain, question, and whether the chain is one the manager 30 produces. */
+struct Target
+{
+    int componentId = 0;
+    int chainId = 0;
+    int questionId = 0;
+    bool produced = false;
+};
+
+/** The component's answer anywhere in a body, produced chains included; undefined when the body does not send it. */
+inline QJsonValue answerIn(const QJsonObject &body, int componentId)
+{
+    for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
+        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+            for (const QJsonValue &value : question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                const QJsonObject component = value.toObject();
+                if (component.value(QStringLiteral("id")).toInt() == componentId)
+                    return component.value(QStringLiteral("answer"));
+                const QJsonValue nested = answerIn(component.value(QStringLiteral("answer")).toObject(), componentId);
+                if (!nested.isUndefined())
+                    return nested;
+            }
+        }
+    }
+    return QJsonValue(QJsonValue::Undefined);
+}
+
+/** The chain manager's page with the execution screen's Send and the queue's road to the local server. */
+struct Fixture : ChainManagerFixture
+{
+    SystemModelParts parts{client.repository.get(), settings(), &paths, geoManager.get()};
+    TaskProgressViewModel model{&parts.networkState, &sender, &stateManager, &contextInteractor,
+                                parts.systemModel.get(), &parts.info, &router, nullptr};
+    /** Where the produced chain stands; -1 without one. */
+    int producedPosition = -1;
+
+    explicit Fixture(const ReserveData &reserve)
+        : ChainManagerFixture(reserve)
+    {
+        // The queue addresses an own task by its source.
+        TaskItem task;
+        task.executionId = 5;
+        task.type = QStringLiteral("my");
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        if (!tasks->saveTask(task))
+            QTest::qFail("the task was not stored", __FILE__, __LINE__);
+        model.setTypedTextStore([this] { return components.saveTypedAnswers(); });
+        TestHttpServer::Reply accepted;
+        accepted.body = "{\"success\":true}";
+        server().setReply(QStringLiteral("POST"), kAnswersPath, accepted);
+    }
+
+    /** Types into the shown component of the question and saves, as the page does; false when it is not shown. */
+    bool type(int chainId, int questionId, int componentId, const QString &text)
+    {
+        if (!AnswerRoad::showQuestion(*this, chainId, questionId) || !shown(componentId))
+            return false;
+        typeAndSave(shown(componentId), text);
+        return true;
+    }
+
+    bool answerA(const QString &text) { return type(1, 101, 11, text); }
+
+    /** Shows the target where the page would: its question, or the produced chain it stands in. */
+    bool showTarget(const Target &target)
+    {
+        if (!target.produced)
+            return AnswerRoad::showQuestion(*this, target.chainId, target.questionId) && shown(target.componentId);
+        if (producedPosition < 0 || !AnswerRoad::showQuestion(*this, 1, 101))
+            return false;
+        components.goToChain(5, 7, producedPosition, 7);
+        return shown(target.componentId) != nullptr;
+    }
+
+    bool typeTarget(const Target &target, const QString &text)
+    {
+        if (!showTarget(target))
+            return false;
+        typeAndSave(shown(target.componentId), text);
+        return true;
+    }
+
+    /** Whether the chains the page lists hold the target's question (the produced chain: whether it shows the target). */
+    bool lists(const Target &target)
+    {
+        if (target.produced)
+            return showTarget(target);
+        for (const ChainProgressItem &chain : context.chains()) {
+            for (const QuestionProgressItem &question : chain.questions) {
+                if (chain.id == target.chainId && question.questionId == target.questionId)
+                    return showTarget(target);
+            }
+        }
+        return false;
+    }
+
+    /** What the task graph counts of the target: done while it is shown and answered. */
+    AnsweredState progressOf(const Target &target)
+    {
+        int position = target.produced ? producedPosition : 0;
+        for (const ChainProgressItem &chain : context.chains()) {
+            if (!target.produced && chain.id == target.chainId)
+                position = chain.answeredPosition;
+        }
+        const QuestionPath path(VertexKey(5, 0), VertexKey(target.chainId, position),
+                                VertexKey(target.questionId, position));
+        return stateManager.componentState(path, target.componentId, position).answeredState;
+    }
+
+    /** The body the next request to the answers address carries, after start. */
+    QJsonObject nextBody(int before)
+    {
+        if (!QTest::qWaitFor([&] { return bodies().size() > before; }, 20000))
+            return QJsonObject();
+        return QJsonDocument::fromJson(bodies().at(before)).object();
+    }
+
+    QList<QByteArray> bodies() const
+    {
+        QList<QByteArray> found;
+        for (const TestHttpServer::Request &request : client.transport.server.requests()) {
+            if (request.path == kAnswersPath)
+                found << request.body;
+        }
+        return found;
+    }
+
+    /** The screen's Send, as its button does; the body that reached the server. */
+    QJsonObject screenBody()
+    {
+        const int before = bodies().size();
+        model.sendAnswers();
+        return nextBody(before);
+    }
+
+    /** The queue's road for the execution: its own build from storage; the body that reached the server. */
+    QJsonObject queueBody()
+    {
+        const int before = bodies().size();
+        bool ended = false;
+        progressInteractor.sendStoredExecution(
+            5, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
+        const QJsonObject body = nextBody(before);
+        // The reply is settled before the next step writes anything.
+        return QTest::qWaitFor([&ended] { return ended; }, 20000) ? body : QJsonObject();
+    }
+
+    /** Opens the task again as the task page does: built from storage, answers replayed, first chain shown. */
+    void reopen()
+    {
+        model.loadDataAndBuildChains(5, QStringLiteral("my"));
+        showChain(0);
+    }
+};
+
+} // namespace SendPage
