@@ -10,6 +10,7 @@
 // program pays for these once, at its first request, whatever the size of the reply. Measured before
 // they exist, they counted as if they grew with the reply and swamped the small size's figure.
 
+#include "BenchMemory.h"
 #include "BenchWrites.h"
 #include "ExecutionReplyFixture.h"
 #include "network/ApiRepository.h"
@@ -37,26 +38,6 @@
 #include <unistd.h>
 
 namespace {
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-/** Forgets the peak so far: the next peak is measured from the current resident size. */
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 constexpr int warmUpExecutionId = 1;
 

@@ -9,6 +9,7 @@
 // The server is a child process forked before anything of Qt exists: it reads each request whole, keeps
 // nothing of it, and says every upload and every answers body was taken. Its copies of the bytes are not ours.
 
+#include "BenchMemory.h"
 #include "BenchWrites.h"
 #include "app/CompositionRoot.h"
 #include "engine/answers/text/StringAnswer.h"
@@ -48,26 +49,6 @@ constexpr int tasksWithVideo = 2;
 // Own tasks are numbered from here; the warm-up task comes first.
 constexpr int firstExecution = 1001;
 constexpr int warmUpExecution = 1000;
-
-qint64 statusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-/** Forgets the peak so far: the next peak is measured from the current resident size. */
-void resetPeak()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
 
 bool readSome(int connection, QByteArray &buffer)
 {
