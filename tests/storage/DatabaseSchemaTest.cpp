@@ -21,6 +21,8 @@ const QStringList allTables = {
     "AvailableOrganization", "Subjects", "Companies", "ProfileSchema", "answeredgeopointdata", "queuednoticedata",
     // Rebuilt by a later migration, so that its ids are given once.
     "fileattachmentdata", "executionrevision", "takenrevision",
+    // Added after them.
+    "refusedexecution", "signrequestdocuments",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.

@@ -334,6 +334,13 @@ private:
         f->server().setReply(POST, answersPath(executionId), 503, R"({"message":"later"})");
     }
 
+    /** The server refuses every send of the execution for good: the queue gives it up after its runs. */
+    void refuseSendingForGood(int executionId)
+    {
+        f->server().setReply(POST, imagesPath(executionId), 410, R"({"message":"Задание закрыто"})");
+        f->server().setReply(POST, answersPath(executionId), 410, R"({"message":"Задание закрыто"})");
+    }
+
     /** A signs in, leaves execution 5 unsent (the server refuses it) and signs out. */
     Unsent leaveUnsentWorkOfA(const QList<int> &notifications = {})
     {
@@ -974,8 +981,11 @@ private slots:
         if (left == QLatin1String("answered"))
             REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, false));
         if (left == QLatin1String("given up") || left == QLatin1String("accepted")) {
+            // Only a refusal is given up: a 503 keeps the ready mark.
             if (left == QLatin1String("accepted"))
                 acceptSending(5);
+            else
+                refuseSendingForGood(5);
             for (int tick = 1; tick <= 3 && !readyExecutions(f->progressInteractor).isEmpty(); ++tick)
                 tickQueue();
             QVERIFY(readyExecutions(f->progressInteractor).isEmpty());
