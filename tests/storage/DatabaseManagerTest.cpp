@@ -40,7 +40,7 @@ private slots:
         DatabaseManager::openDatabase();
         QVERIFY(QFileInfo::exists(DatabaseManager::databasePath()));
         QCOMPARE(rowCount(QStringLiteral("screendata")), 0);
-        QCOMPARE(column(QStringLiteral("SELECT version FROM DbVersion")), (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        QCOMPARE(column(QStringLiteral("SELECT version FROM DbVersion")), (QVariantList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     }
 
     void consoleRunsAStatementAndTellsWhetherItRan_data()
@@ -55,7 +55,7 @@ private slots:
             << QStringList{"Query error:"};
         QTest::newRow("select of the version rows")
             << "SELECT version, inserted_at FROM DbVersion" << true
-            << QStringList{"Number of Rows: 10", "Number of columns: 2"} << QStringList{"Query error:"};
+            << QStringList{"Number of Rows: 11", "Number of columns: 2"} << QStringList{"Query error:"};
         QTest::newRow("update") << "UPDATE screendata SET name = 'x'" << true << QStringList{"Elapsed time:"}
                                 << QStringList{"Number of Rows:", "Query error:"};
         QTest::newRow("syntax error") << "SELEC 1" << false << QStringList{"Query error:", "syntax error"}

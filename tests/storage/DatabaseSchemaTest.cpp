@@ -20,7 +20,7 @@ const QStringList allTables = {
     "quickInputComponentData", "vaskReserveDataIds", "processvariablesdata", "transfervariablesdata", "Profile",
     "AvailableOrganization", "Subjects", "Companies", "ProfileSchema", "answeredgeopointdata", "queuednoticedata",
     // Rebuilt by a later migration, so that its ids are given once.
-    "fileattachmentdata", "executionrevision", "takenrevision",
+    "fileattachmentdata", "executionrevision", "takenrevision", "signrequestdocuments",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.
