@@ -293,7 +293,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
