@@ -235,11 +235,26 @@ private slots:
         waiting.answeredState = AnsweredState::InProgress;
         QCOMPARE(manager.componentAnswerState(document), waiting);
 
-        QVERIFY(
-            m_dao.saveSignRequest(SignRequestDbItem(1, QStringLiteral("in_process"), executionId, 100, 1, 10, 0), true));
+        // A request goes out for files on the server and names them.
+        AttachmentItem file;
+        file.id = 3;
+        file.serverId = 903;
+        file.executionId = executionId;
+        file.componentId = 100;
+        file.type = ComponentType(ComponentType::Document);
+        file.fileUrl = QStringLiteral("act.pdf");
+        file.serverUrl = QStringLiteral("https://files.example/903.pdf");
+        file.uploaded = true;
+        file.fromServer = true;
+        QVERIFY(m_storage.saveFileAttachment(file));
+        const auto request = [&](int id, const QString &status) {
+            SignRequestDbItem item(id, status, executionId, 100, 1, 10, 0);
+            item.documentFileIds = QList<int>{903};
+            return item;
+        };
+        QVERIFY(m_dao.saveSignRequest(request(1, QStringLiteral("in_process")), true));
         QCOMPARE(manager.componentAnswerState(document), waiting);
-        QVERIFY(
-            m_dao.saveSignRequest(SignRequestDbItem(2, QStringLiteral("completed"), executionId, 100, 1, 10, 0), true));
+        QVERIFY(m_dao.saveSignRequest(request(2, QStringLiteral("completed")), true));
         QCOMPARE(manager.componentAnswerState(document), VertexState(1, 1, 1, 0));
     }
 

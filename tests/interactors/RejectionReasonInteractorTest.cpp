@@ -4,6 +4,10 @@
 #include "TestRegistry.h"
 
 #include "interactors/tasks/RejectionReasonInteractor.h"
+#include "storage/dao/ExecutionDao.h"
+#include "storage/database/UnsentExecutions.h"
+#include "storage/facade/LocalStorage.h"
+#include "storage/repositories/StateDataRepository.h"
 #include "storage/repositories/TaskRepository.h"
 
 #include <QJsonDocument>
@@ -81,6 +85,77 @@ private slots:
         QCOMPARE(request.path, path);
         QCOMPARE(QJsonDocument::fromJson(request.body).object(),
                  QJsonDocument::fromJson(R"({"comment":"c","rejection_reason_id":3})").object());
+    }
+
+    // A document sent for signing holds its answer through the request's row: the cancelled execution's
+    // answers go with their requests, or nothing of them could go at all.
+    void cancelTakesTheAnswersWithWhatHangsOnThem_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("withRequest");
+
+        QTest::newRow("a completed signing") << QStringLiteral("completed") << true;
+        QTest::newRow("a signing in process") << QStringLiteral("in_process") << true;
+        QTest::newRow("a refused signing") << QStringLiteral("rejected") << true;
+        QTest::newRow("no signing") << QString() << false;
+    }
+
+    void cancelTakesTheAnswersWithWhatHangsOnThem()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, withRequest);
+        RestClient client;
+        TaskRepository tasks(&m_database);
+        StateDataRepository states(&m_database);
+        LocalStorage storage(&m_database, &states);
+        ExecutionDao *dao = storage.executionDao();
+        QVERIFY(tasks.saveTasks({cachedTask(12)}));
+        ExecutionData execution;
+        execution.id = 12;
+        QVERIFY(dao->saveExecution(execution, true));
+        AnsweredComponentData document;
+        document.id = 1;
+        document.chainId = 2;
+        document.answeredPosition = 0;
+        document.questionId = 3;
+        document.executionId = 12;
+        document.componentType = ComponentType(ComponentType::Document);
+        document.listAnswer = {7};
+        AnsweredComponentData text = document;
+        text.id = 4;
+        text.chainId = 5;
+        text.componentType = ComponentType(ComponentType::Text);
+        text.listAnswer.clear();
+        text.stringAnswer = QStringLiteral("Нарушений нет");
+        QVERIFY(dao->saveAnsweredComponents({document, text}, QStringLiteral("INSERT OR REPLACE")));
+        if (withRequest) {
+            SignRequestDbItem request(9, status, 12, 1, 2, 3, 0);
+            request.documentFileIds = QList<int>{70};
+            QVERIFY(dao->saveSignRequest(request, true));
+        }
+        AttachmentItem file;
+        file.id = 7;
+        file.serverId = 70;
+        file.executionId = 12;
+        file.componentId = 1;
+        file.type = ComponentType(ComponentType::Document);
+        file.fileUrl = QStringLiteral("act.pdf");
+        file.serverUrl = QStringLiteral("/files/70");
+        file.uploaded = true;
+        QVERIFY(storage.saveFileAttachment(file));
+        // The server holds all of it: nothing unsent keeps the execution.
+        QVERIFY(UnsentExecutions::recordAccepted(12, storage.executionRevision(12).value_or(0)));
+        RejectionReasonInteractor interactor(client.repository.get(), &tasks, &storage);
+        client.transport.server.setReply(QStringLiteral("PUT"), QStringLiteral("/api/v1/actor/executions/12/cancel"),
+                                         200, QByteArray(R"({"actor_id":5})"));
+
+        QVERIFY(settles([&](auto done, auto error) {
+            interactor.cancelTask(12, QStringLiteral("c"), 3, done, error);
+        }));
+
+        QVERIFY(storage.getExecutionAnswers(12).components.isEmpty());
+        QVERIFY(dao->getSignRequestsByComponent(12, 1, 2, 0, 3).isEmpty());
+        QVERIFY(storage.getFileAttachments(12).isEmpty());
     }
 
     void removeTaskFromDbSelectsByExecutionId()

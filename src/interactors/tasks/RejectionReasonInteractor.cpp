@@ -8,8 +8,6 @@
 #include "storage/repositories/TaskRepository.h"
 
 #include <QDebug>
-#include <QPair>
-#include <QSet>
 
 RejectionReasonInteractor::RejectionReasonInteractor(ApiRepository *apiRepository, TaskRepository *taskRepository,
                                                      LocalStorage *storage, FilePathsRepository *paths)
@@ -25,15 +23,10 @@ void RejectionReasonInteractor::dropExecutionProgress(int executionId)
     if (m_storage) {
         if (!m_storage->setExecutionReadyToSend(executionId, false))
             qWarning() << "Rejected execution" << executionId << "stays marked: the queue offers it once more";
-        QSet<QPair<int, int>> chains;
-        for (const AnsweredComponentData &row : m_storage->getExecutionAnswers(executionId).components)
-            chains.insert(qMakePair(row.chainId, row.answeredPosition));
-        for (const QPair<int, int> &chain : qAsConst(chains)) {
-            // The rejection itself is the server's: answers left behind are only offered again, so a refused
-            // delete is logged and the rest goes on.
-            if (!m_storage->deleteAnsweredComponents(executionId, QString(), chain.first, chain.second))
-                qWarning() << "The answers of chain" << chain.first << "of execution" << executionId << "stay";
-        }
+        // The rejection itself is the server's: answers left behind are only offered again, so a refused
+        // delete is logged and the rest goes on.
+        if (!m_storage->removeExecutionAnswers(executionId))
+            qWarning() << "The answers of execution" << executionId << "stay";
         for (const AttachmentItem &attachment : m_storage->getFileAttachments(executionId)) {
             if (!m_storage->deleteFileAttachment(attachment))
                 qWarning() << "File row" << attachment.id << "of execution" << executionId << "stays";

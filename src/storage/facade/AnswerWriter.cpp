@@ -231,6 +231,20 @@ bool AnswerWriter::removeProducedChain(const ComponentIdItem &key, const Produce
     return true;
 }
 
+bool AnswerWriter::removeExecutionAnswers(int executionId)
+{
+    QSet<QPair<int, int>> removed;
+    QList<int> namedFiles;
+    SqlTransaction transaction;
+    for (const AnsweredComponentData &row : executionDao()->getAnsweredComponentsByExecution(executionId)) {
+        if (removed.contains(qMakePair(row.chainId, row.answeredPosition)))
+            continue;
+        if (!removeChainInstance(executionId, QString(), row.chainId, row.answeredPosition, 0, &removed, &namedFiles))
+            return false;
+    }
+    return transaction.commit();
+}
+
 QSet<int> AnswerWriter::attachmentIdsOf(const AnsweredComponentData &row)
 {
     QSet<int> ids;

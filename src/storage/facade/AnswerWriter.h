@@ -50,6 +50,11 @@ public:
      */
     [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
                                            QStringList *releasedFiles = nullptr);
+    /**
+     * Removes every answer of the execution with what hangs on it (track points, the sign requests of its
+     * documents), in one write; the file rows stay for the caller. False, with nothing changed, when refused.
+     */
+    [[nodiscard]] bool removeExecutionAnswers(int executionId);
     /** Points of fewer than three numbers are skipped; false when the writer failed. */
     [[nodiscard]] bool saveAnsweredTrackPoints(const ComponentIdItem &key, const QList<QList<double>> &coordinates, float speed);
     /** Recorded fixes of the key, each with its own time, in the given order; all or none. */

@@ -452,6 +452,11 @@ int LocalStorage::addProducedChain(const ComponentIdItem &key, int chainId)
     return m_writer.addProducedChain(key, chainId);
 }
 
+bool LocalStorage::removeExecutionAnswers(int executionId)
+{
+    return m_writer.removeExecutionAnswers(executionId);
+}
+
 bool LocalStorage::removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
                                        QStringList *releasedFiles)
 {

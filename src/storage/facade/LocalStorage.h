@@ -215,6 +215,8 @@ public:
      * -1 when the key holds no chain manager or nothing was stored.
      */
     [[nodiscard]] int addProducedChain(const ComponentIdItem &key, int chainId);
+    /** See AnswerWriter::removeExecutionAnswers. */
+    [[nodiscard]] bool removeExecutionAnswers(int executionId);
     /** See AnswerWriter::removeProducedChain. */
     [[nodiscard]] bool removeProducedChain(const ComponentIdItem &key, const ProducedChainItem &chain,
                                            QStringList *releasedFiles = nullptr);
