@@ -207,7 +207,8 @@ private slots:
         // A signer without identity is named by SNILS alone, never by the id -1.
         QVERIFY(!signers.at(2).toObject().contains(QStringLiteral("esia_oid")));
 
-        const SignRequestItem stored = m_interactor->getComponentSignRequest(key);
+        // Recorded for the documents it named.
+        const SignRequestItem stored = m_interactor->getComponentSignRequest(key, {11, 12});
         QCOMPARE(stored.id, 91);
         QCOMPARE(stored.status, int(SignRequestItem::InProcess));
         QCOMPARE(stored.key.componentId, 40);
@@ -266,7 +267,7 @@ private slots:
         QString message;
         const ComponentIdItem key(40, 3, 0, 8, 5);
         QVERIFY(settles([&](auto done, auto error) {
-            m_interactor->sendSignRequestDocuments(key, {signer(777, QStringLiteral("1"))}, {}, QString(), done,
+            m_interactor->sendSignRequestDocuments(key, {signer(777, QStringLiteral("1"))}, {11}, QString(), done,
                                                    error);
         }, &message));
         QCOMPARE(message, QStringLiteral("Нет документов"));

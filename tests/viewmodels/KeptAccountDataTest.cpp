@@ -926,7 +926,10 @@ private slots:
         signIn(1, "TOKEN-A");
         openAsRelease(10);
         storeOlderWork(QStringLiteral("a text answer"));
-        REQUIRE_WRITTEN(UnsentExecutions::recordAccepted(5, f->storage.executionRevision(5).value_or(0)));
+        // The acknowledgement as release 10 wrote it: its schema has no table of refusals yet.
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("INSERT OR REPLACE INTO takenrevision (executionId, revision) "
+                                                     "SELECT executionId, revision FROM executionrevision "
+                                                     "WHERE executionId = 5")));
         QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE taskdbitem SET type = 'executed' WHERE executionId = 5")));
         QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
 

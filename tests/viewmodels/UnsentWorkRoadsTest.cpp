@@ -96,6 +96,14 @@ UnsentExecutions::WaitingCounts keptReady()
     return counts;
 }
 
+/** One execution kept, answered and not marked ready: it waits for the inspector's Send. */
+UnsentExecutions::WaitingCounts keptForSend()
+{
+    UnsentExecutions::WaitingCounts counts;
+    counts.forSend = 1;
+    return counts;
+}
+
 /** The texts about unsent work, and the successes they stand against, that a road may tell. */
 QStringList toldTexts()
 {
@@ -106,6 +114,7 @@ QStringList toldTexts()
             UnsentWorkGate::removalWithUnsentText(kReady),
             closedText(),
             CurrentUserModel::unsentWorkKeptText(keptReady()),
+            CurrentUserModel::unsentWorkKeptText(keptForSend()),
             QStringLiteral("Задача процесса успешно завершена"),
             QStringLiteral("Мероприятие успешно завершено")};
 }
@@ -569,7 +578,8 @@ QList<Row> tableRows()
     row(QStringLiteral("removal from the card"), true, {true, {UnsentWorkGate::removalWithUnsentText(kReady)}, nothing});
     row(QStringLiteral("removal from the card"), false, {false, nothing, nothing});
     // All of an inspector's data leaves at another's sign-in: what is unsent is told, set aside and given back.
-    row(accountSwitch, true, {true, {CurrentUserModel::unsentWorkKeptText(keptReady())}, nothing});
+    // Answered and not marked ready, it waits for the inspector's Send: the sign-out promises no sending of it.
+    row(accountSwitch, true, {true, {CurrentUserModel::unsentWorkKeptText(keptForSend())}, nothing});
     row(accountSwitch, false, {false, nothing, nothing});
     return rows;
 }
