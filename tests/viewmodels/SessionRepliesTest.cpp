@@ -669,7 +669,7 @@ QVector<DownloadRow> downloadRows()
                                     R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":19})");
              r.f->progressInteractor.uploadAttachments(6, QString(), {}, t->ok(), t->failed());
          }},
-        {"SystemModel::downloadAndOpenFile", "templates", "/files/template.pdf",
+        {"SystemModel::openWhenDownloaded", "templates", "/files/template.pdf",
          [](Roads &r, Told *) { r.f->systemModel.downloadAndOpenFile(r.f->server().url("/files/template.pdf")); },
          false},
         {"SupportInteractor::downloadAttachments", "support attachments", "/files/screen.png",
@@ -956,7 +956,7 @@ private slots:
         QTest::addColumn<int>("row");
         const QVector<DownloadRow> all = downloadRows();
         for (int row = 0; row < all.size(); ++row) {
-            if (all.at(row).caller != QLatin1String("SystemModel::downloadAndOpenFile"))
+            if (all.at(row).caller != QLatin1String("SystemModel::openWhenDownloaded"))
                 QTest::newRow(qPrintable(all.at(row).name)) << row;
         }
     }
