@@ -5,6 +5,7 @@
 // 500, 2,500 and 5,000 components: the road's cost per answer must not grow with the execution.
 
 #include "BenchTiming.h"
+#include "BenchReserve.h"
 #include "BenchWrites.h"
 #include "business/task_progress/context/ExecutionContext.h"
 #include "business/task_progress/context/ExecutionContextInteractor.h"
@@ -63,14 +64,7 @@ QString answerNotEqual(int readComponent, const QString &text)
  */
 ReserveData content(int chains)
 {
-    ReserveData reserve;
-    ExecutionData execution;
-    execution.id = executionId;
-    execution.stageId = 1;
-    execution.firstChainId = 1;
-    execution.status = QStringLiteral("new");
-    reserve.execution = execution;
-    reserve.stages = {StageData(1, QStringLiteral("stage"), 0, QString(), QString(), boost::none, QString())};
+    ReserveData reserve = oneStageReserve(executionId);
     int conditionId = 1;
     for (int chain = 0; chain < chains; ++chain) {
         const int chainId = chain + 1;

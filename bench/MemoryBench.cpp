@@ -10,6 +10,7 @@
 // program pays for these once, at its first request, whatever the size of the reply. Measured before
 // they exist, they counted as if they grew with the reply and swamped the small size's figure.
 
+#include "BenchLoopback.h"
 #include "BenchMemory.h"
 #include "BenchWrites.h"
 #include "ExecutionReplyFixture.h"
@@ -30,10 +31,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,15 +45,8 @@ constexpr int warmUpExecutionId = 1;
  */
 int serveInChild(const QByteArray &body, pid_t *child)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-    listen(listener, 4);
-    socklen_t length = sizeof(address);
-    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    int port = 0;
+    const int listener = listenOnLoopback(4, &port);
     *child = fork();
     if (*child == 0) {
         const QByteArray small = ExecutionReplyFixture::reply(1, 1, 1, warmUpExecutionId);
@@ -89,7 +80,7 @@ int serveInChild(const QByteArray &body, pid_t *child)
         }
     }
     close(listener);
-    return ntohs(address.sin_port);
+    return port;
 }
 
 /** One size in this process: prints "components bytes baseline-kB peak-kB". */

@@ -9,7 +9,9 @@
 // The server is a child process forked before anything of Qt exists: it reads each request whole, keeps
 // nothing of it, and says every upload and every answers body was taken. Its copies of the bytes are not ours.
 
+#include "BenchLoopback.h"
 #include "BenchMemory.h"
+#include "BenchReserve.h"
 #include "BenchWrites.h"
 #include "app/CompositionRoot.h"
 #include "engine/answers/text/StringAnswer.h"
@@ -31,10 +33,7 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,15 +140,8 @@ void serveConnection(int connection)
 /** A child that serves every connection on 127.0.0.1 in a child of its own; gives the port. */
 int serveInChild(pid_t *child)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof(address));
-    listen(listener, 64);
-    socklen_t length = sizeof(address);
-    getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    int port = 0;
+    const int listener = listenOnLoopback(64, &port);
     *child = fork();
     if (*child == 0) {
         signal(SIGCHLD, SIG_IGN);
@@ -166,7 +158,7 @@ int serveInChild(pid_t *child)
         }
     }
     close(listener);
-    return ntohs(address.sin_port);
+    return port;
 }
 
 /** A file of the size, written in pieces; its path. */
@@ -198,14 +190,7 @@ ComponentData component(int id, ComponentType::Kind kind, int position, int exec
 /** An own task's content: one chain, one question, a text, a photo and a video component. */
 ReserveData content(int executionId)
 {
-    ReserveData reserve;
-    ExecutionData execution;
-    execution.id = executionId;
-    execution.stageId = 1;
-    execution.firstChainId = 1;
-    execution.status = QStringLiteral("new");
-    reserve.execution = execution;
-    reserve.stages = {StageData(1, QStringLiteral("stage"), 0, QString(), QString(), boost::none, QString())};
+    ReserveData reserve = oneStageReserve(executionId);
     reserve.chains = {ChainData(1, QStringLiteral("chain"), 1, 1, executionId, QString(), QString(), ShuffleType(),
                                 QString())};
     reserve.questions = {QuestionData(101, QStringLiteral("question"), QString(), 101, 1, 1, executionId, 1,
