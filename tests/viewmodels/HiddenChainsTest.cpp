@@ -2,11 +2,59 @@
 #include "SendPageFixture.h"
 #include "TestRegistry.h"
 
+#include "interactors/conference/VKSInteractor.h"
+
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
 using SendPage::Target;
+
+/** An inspector is signed in: only an inspector's progress goes to a conference. */
+bool signInInspector(SendPage::Fixture &fixture)
+{
+    AgentData inspector;
+    inspector.id = 7;
+    inspector.accountType = QStringLiteral("inspector");
+    return fixture.settings()->setAgent(inspector);
+}
+
+/**
+ * A conference beside the page, which the page tells of its progress as it does during a call: the required
+ * components it counts and those answered.
+ */
+struct ConferenceCounts
+{
+    bool inspector;
+    VKSInteractor session;
+    TaskProgressInteractor bridge;
+    TaskProgressViewModel page;
+    QSignalSpy required{&session, &VKSInteractor::setChainSize};
+    QSignalSpy answered{&session, &VKSInteractor::setCheckedChainSize};
+
+    explicit ConferenceCounts(SendPage::Fixture &fixture)
+        : inspector(signInInspector(fixture))
+        , session(nullptr, fixture.settings(), fixture.geoManager.get(), fixture.storage(), &fixture.parts.networkState,
+                  VksTaskProgressHooks(), fixture.client.repository.get())
+        , bridge(&fixture.stateManager, fixture.storage(), fixture.settings(), &fixture.paths, nullptr,
+                 fixture.client.repository.get(), &fixture.progress, fixture.attachments.get(), fixture.tasks.get(),
+                 &fixture.context, &fixture.trackManager, &session)
+        , page(&fixture.parts.networkState, &bridge, &fixture.stateManager, &fixture.contextInteractor,
+               fixture.parts.systemModel.get(), &fixture.parts.info, &fixture.router)
+    {
+    }
+
+    /** "required/answered" as the conference shows them once the page tells it of its state. */
+    QString counts()
+    {
+        const int before = required.count();
+        MetaCall::invoke(&page, "changedExecutionState");
+        if (!inspector || required.count() != before + 1 || answered.isEmpty())
+            return QStringLiteral("not told");
+        return QStringLiteral("%1/%2").arg(required.last().first().toInt()).arg(answered.last().first().toInt());
+    }
+};
 
 /** Where the component a condition on A (11) shows stands. */
 enum class Placement { SameQuestion, SameChain, OtherChain, OnlyQuestionOfOtherChain, ProducedChain };
@@ -55,8 +103,9 @@ ReserveData contentOf(Placement placement)
 /**
  * A component that conditions show is decided by them every time, wherever it stands: beside the condition's
  * source, in a question of the same chain, in another chain, as the only question of another chain (the chain
- * hidden whole), or in a produced chain. The page, the task graph, the screen's Send and the queue read the
- * same decision, at the opening, after a save and after a reopening from storage.
+ * hidden whole), or in a produced chain. The page, the task graph, the conference's counts, the screen's Send
+ * and the queue read the same decision, at the opening, after a save and after a reopening from storage; a
+ * question hidden whole is no more in the body than on the page.
  */
 class HiddenChainsTest : public QObject
 {
@@ -96,9 +145,21 @@ private slots:
             QVERIFY(fixture.producedPosition >= 0);
         }
 
-        // A is empty: the target is hidden everywhere.
+        ConferenceCounts conference(fixture);
+        // The page's list and the body sent carry the same questions.
+        const auto sameQuestions = [&fixture](const QJsonObject &body) {
+            const QStringList sent = SendPage::questionsIn(body);
+            const QStringList listed = fixture.listedQuestions();
+            if (sent == listed)
+                return true;
+            qWarning().noquote() << "sent:" << sent.join(QLatin1Char(' ')) << "listed:" << listed.join(QLatin1Char(' '));
+            return false;
+        };
+
+        // A is empty: the target is hidden everywhere. A (11) alone is counted, and it is not answered.
         QVERIFY(!fixture.lists(target));
         QVERIFY(fixture.progressOf(target) != AnsweredState::Done);
+        QCOMPARE(conference.counts(), QStringLiteral("1/0"));
 
         if (moment != QLatin1String("hidden at the opening")) {
             QVERIFY(fixture.answerA(QStringLiteral("yes")));
@@ -106,10 +167,14 @@ private slots:
             QVERIFY(fixture.answerA(QStringLiteral("no")));
             // Hidden, the answer is kept and not sent.
             QVERIFY(!fixture.lists(target));
+            QCOMPARE(conference.counts(), QStringLiteral("1/1"));
             const QJsonObject screen = fixture.screenBody();
             QVERIFY(!SendPage::answerIn(screen, 11).isUndefined());
             QVERIFY(SendPage::answerIn(screen, target.componentId).isUndefined());
-            QVERIFY(SendPage::answerIn(fixture.queueBody(), target.componentId).isUndefined());
+            QVERIFY(sameQuestions(screen));
+            const QJsonObject queue = fixture.queueBody();
+            QVERIFY(SendPage::answerIn(queue, target.componentId).isUndefined());
+            QVERIFY(sameQuestions(queue));
         }
         if (moment == QLatin1String("after a reopening from storage")) {
             // A "yes" stored beside the hidden answer, as a release that never checked hidden chains left it.
@@ -126,8 +191,13 @@ private slots:
 
         // The graph and the bodies first: showing a produced chain checks its conditions on the way.
         QCOMPARE(fixture.progressOf(target), AnsweredState::Done);
-        QCOMPARE(SendPage::answerIn(fixture.queueBody(), target.componentId), QJsonValue(QStringLiteral("F")));
-        QCOMPARE(SendPage::answerIn(fixture.screenBody(), target.componentId), QJsonValue(QStringLiteral("F")));
+        QCOMPARE(conference.counts(), QStringLiteral("2/2"));
+        const QJsonObject queue = fixture.queueBody();
+        QCOMPARE(SendPage::answerIn(queue, target.componentId), QJsonValue(QStringLiteral("F")));
+        QVERIFY(sameQuestions(queue));
+        const QJsonObject screen = fixture.screenBody();
+        QCOMPARE(SendPage::answerIn(screen, target.componentId), QJsonValue(QStringLiteral("F")));
+        QVERIFY(sameQuestions(screen));
         QVERIFY2(fixture.lists(target), "the page lists the target with its answer");
         QCOMPARE(fixture.shown(target.componentId)->componentItem().answer->stringAnswer(), QStringLiteral("F"));
         QVERIFY2(fixture.messages.isEmpty(), qPrintable(fixture.messages.join(QLatin1Char('\n'))));

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTest>
 
 namespace SendPage {
@@ -39,6 +40,20 @@ inline QJsonValue answerIn(const QJsonObject &body, int componentId)
         }
     }
     return QJsonValue(QJsonValue::Undefined);
+}
+
+/** The questions a body carries in the execution's own chains, as "chain/question", sorted. */
+inline QStringList questionsIn(const QJsonObject &body)
+{
+    QStringList questions;
+    for (const QJsonValue &chain : body.value(QStringLiteral("question_chains")).toArray()) {
+        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray())
+            questions << QStringLiteral("%1/%2")
+                             .arg(chain.toObject().value(QStringLiteral("id")).toInt())
+                             .arg(question.toObject().value(QStringLiteral("id")).toInt());
+    }
+    questions.sort();
+    return questions;
 }
 
 /** The chain manager's page with the execution screen's Send and the queue's road to the local server. */
@@ -110,6 +125,19 @@ struct Fixture : ChainManagerFixture
         return false;
     }
 
+    /** The questions the page lists in the execution's own chains, as "chain/question", sorted; leaves any produced chain. */
+    QStringList listedQuestions()
+    {
+        AnswerRoad::showQuestion(*this, 1, 101);
+        QStringList questions;
+        for (const ChainProgressItem &chain : context.chains()) {
+            for (const QuestionProgressItem &question : chain.questions)
+                questions << QStringLiteral("%1/%2").arg(chain.id).arg(question.questionId);
+        }
+        questions.sort();
+        return questions;
+    }
+
     /** What the task graph counts of the target: done while it is shown and answered. */
     AnsweredState progressOf(const Target &target)
     {
@@ -123,19 +151,19 @@ struct Fixture : ChainManagerFixture
         return stateManager.componentState(path, target.componentId, position).answeredState;
     }
 
-    /** The body the next request to the answers address carries, after start. */
-    QJsonObject nextBody(int before)
+    /** The body the next request to the address carries, after the one numbered before. */
+    QJsonObject nextBody(int before, const QString &path = kAnswersPath)
     {
-        if (!QTest::qWaitFor([&] { return bodies().size() > before; }, 20000))
+        if (!QTest::qWaitFor([&] { return bodies(path).size() > before; }, 20000))
             return QJsonObject();
-        return QJsonDocument::fromJson(bodies().at(before)).object();
+        return QJsonDocument::fromJson(bodies(path).at(before)).object();
     }
 
-    QList<QByteArray> bodies() const
+    QList<QByteArray> bodies(const QString &path = kAnswersPath) const
     {
         QList<QByteArray> found;
         for (const TestHttpServer::Request &request : client.transport.server.requests()) {
-            if (request.path == kAnswersPath)
+            if (request.path == path)
                 found << request.body;
         }
         return found;
@@ -150,13 +178,13 @@ struct Fixture : ChainManagerFixture
     }
 
     /** The queue's road for the execution: its own build from storage; the body that reached the server. */
-    QJsonObject queueBody()
+    QJsonObject queueBody(int executionId = 5, const QString &path = kAnswersPath)
     {
-        const int before = bodies().size();
+        const int before = bodies(path).size();
         bool ended = false;
         progressInteractor.sendStoredExecution(
-            5, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
-        const QJsonObject body = nextBody(before);
+            executionId, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
+        const QJsonObject body = nextBody(before, path);
         // The reply is settled before the next step writes anything.
         return QTest::qWaitFor([&ended] { return ended; }, 20000) ? body : QJsonObject();
     }

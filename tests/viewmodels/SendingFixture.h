@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ActivityStep.h"
 #include "ExecutionScreenFixture.h"
 #include "AnswersBodyJson.h"
 #include "MediaFiles.h"
@@ -66,28 +67,10 @@ struct SendingFixture : ExecutionScreenFixture
         QVERIFY(sender.updateExecutionState(executionId, true));
     }
 
-    /**
-     * The reply of a step of appeal "ap" of activity type 3 with the type and guid given, the appeal's event
-     * step "t1" stored as the activity's events road stores it; empty when the reply file cannot be read.
-     */
+    /** The step's reply, its event step stored (ActivityStep::reply). */
     boost::optional<ServerVaskReserveData> activityReply(const QString &type, const QString &guid)
     {
-        // The stored reply of a notice submission is a form like any other.
-        const QByteArray json = noticeSubmissionReply();
-        if (json.isEmpty())
-            return boost::none;
-        ServerVaskReserveData reply = ServerVaskReserveData::fromJson(QJsonDocument::fromJson(json).object());
-        reply.type = type;
-        reply.guid = guid;
-        const ServerEventTaskData step(QStringLiteral("t1"), QStringLiteral("k-t1"), 100, boost::none,
-                                       QStringLiteral("e1"), boost::none, boost::none, QStringLiteral("Step"),
-                                       QStringLiteral("form"), boost::none, false, false, false);
-        ServerActivityEventsData steps(
-            ServerSubserviceProcessData(QStringLiteral("s"), QStringLiteral("sg"), QStringLiteral("p"),
-                                        QStringLiteral("ap"), {}, {step}),
-            ServerEventData());
-        REQUIRE_WRITTEN(facade->database.taskDao()->saveActivityEvents(3, QStringLiteral("ap"), steps));
-        return reply;
+        return ActivityStep::reply(*this, type, guid);
     }
 
     /**
@@ -101,17 +84,7 @@ struct SendingFixture : ExecutionScreenFixture
             activityReply(QStringLiteral("document"), QStringLiteral("t1@@form"));
         if (!read)
             return -1;
-        const ServerVaskReserveData &reply = *read;
-        ServerVaskEventTasksData event;
-        event.activeTaskId = QStringLiteral("t1");
-        REQUIRE_WRITTEN(storage()->saveEventTaskRows(event));
-
-        const int executionId = storage()->localExecutionId(reply.guid, reply.standardEntityId);
-        REQUIRE_WRITTEN(storage()->saveVaskReserveDataList({makeVaskReserveDataByGuid(reply, executionId)}));
-        TaskItem task = toTaskItem(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
-        task.executionId = executionId;
-        REQUIRE_WRITTEN(tasks->saveTask(task));
-        model.loadVaskDataAndBuildChains(executionId, reply.guid, QStringLiteral("my"), reply.standardEntityId);
+        const int executionId = ActivityStep::storeAndOpen(*this, model, *read);
         REQUIRE_WRITTEN(sender.updateExecutionState(executionId, true));
         activityChains = withoutQuestionUuids(QJsonObject::fromVariantMap(progress.answeredChains().toVariantMap()))
                              .value(QStringLiteral("question_chains"));

@@ -6,7 +6,6 @@
 #include "storage/facade/LocalStorage.h"
 
 #include <QDebug>
-#include <QJsonObject>
 
 #include <stdexcept>
 
@@ -38,16 +37,23 @@ ExecutionStateMessage ExecutionStateWriter::changeExecutionStateMessage(int exec
                                                                         const QList<AnsweredChainData> &chains,
                                                                         int &first, int &second)
 {
-    const QVector<ServerSelectedChainData> progress = progressChains(executionId, chains);
-    first = 0;
-    second = 0;
-    countRequiredAnswers(progress, first, second);
+    RequiredAnswers counted;
+    const QVector<ServerSelectedChainData> progress = progressChains(executionId, chains, &counted);
+    first = counted.required;
+    second = counted.answered;
     return ExecutionStateMessage(QStringLiteral("change-execution-state"),
                                  ExecutionState(true, executionId, progress, QString()));
 }
 
 QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int executionId,
                                                                       const QList<AnsweredChainData> &chains)
+{
+    return progressChains(executionId, chains, nullptr);
+}
+
+QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int executionId,
+                                                                      const QList<AnsweredChainData> &chains,
+                                                                      RequiredAnswers *counted)
 {
     QVector<ServerSelectedChainData> result;
     const QList<SelectedChainData> selectedChains = m_storage->getSelectedChains(executionId);
@@ -71,14 +77,23 @@ QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int execut
             const QMap<int, ComponentPermission> permissions =
                 m_storage->getComponentPermissions(executionId, answeredChain.id, answeredQuestion.id, componentIds);
             for (const AnsweredComponentData &row : rows) {
-                const QVariant answer = row.componentType.value() == ComponentType::ChainManager
-                                            ? chainManagerProgressValue(row)
-                                            : conditionValue(row);
+                const ComponentPermission permission = permissions.value(row.id);
+                // What conditions hide is not the inspector's to answer: the page, the graph and the body
+                // leave it out, and so do the counts.
+                const bool counts = counted && row.isVisible && !permission.isValid();
+                const bool isManager = row.componentType.value() == ComponentType::ChainManager;
+                const QVariant answer = isManager ? chainManagerProgressValue(row, counts ? counted : nullptr)
+                                                  : conditionValue(row);
+                if (counts && !isManager && row.isRequired) {
+                    ++counted->required;
+                    if (!isNullAnswer(answer))
+                        ++counted->answered;
+                }
                 // A component never finished has no start to report.
                 const qint64 startTime = row.endTime != 0 ? row.startTime : 0;
                 question.components.append(ServerSelectedComponentData(
-                    row.id, row.componentType.toServerWord(), permissions.value(row.id), row.answerStatus, startTime,
-                    row.endTime, row.isRequired, QString(), row.uuid, answer, QJsonArray()));
+                    row.id, row.componentType.toServerWord(), permission, row.answerStatus, startTime, row.endTime,
+                    row.isRequired, QString(), row.uuid, answer, QJsonArray()));
             }
             chain.questions.append(question);
         }
@@ -91,6 +106,12 @@ QVector<ServerSelectedChainData> ExecutionStateWriter::progressChains(int execut
 
 QVariant ExecutionStateWriter::chainManagerProgressValue(const AnsweredComponentData &component)
 {
+    return chainManagerProgressValue(component, nullptr);
+}
+
+QVariant ExecutionStateWriter::chainManagerProgressValue(const AnsweredComponentData &component,
+                                                         RequiredAnswers *counted)
+{
     if (!component.numericAnswer)
         return QVariant();
     QList<int> positions;
@@ -98,39 +119,5 @@ QVariant ExecutionStateWriter::chainManagerProgressValue(const AnsweredComponent
         positions.append(position.toInt());
     const QList<AnsweredChainData> chains =
         m_storage->getAnsweredChains(component.executionId, int(*component.numericAnswer), positions);
-    return questionChainsToVariantMap(progressChains(component.executionId, chains));
-}
-
-void ExecutionStateWriter::countRequiredAnswers(const QVector<ServerSelectedChainData> &chains, int &first,
-                                                int &second)
-{
-    countRequiredAnswers(chains, first, second, 0);
-}
-
-void ExecutionStateWriter::countRequiredAnswers(const QVector<ServerSelectedChainData> &chains, int &first,
-                                                int &second, int depth)
-{
-    if (depth > ChainWalk::MaxDepth) {
-        qWarning() << "Chains nested deeper than" << ChainWalk::MaxDepth << "levels are not counted";
-        return;
-    }
-    for (const ServerSelectedChainData &chain : chains) {
-        for (const ServerSelectedQuestionData &question : chain.questions) {
-            for (const ServerSelectedComponentData &component : question.components) {
-                if (component.permission.isValid())
-                    continue;
-                if (component.type.value() == ServerComponentType::ChainManager) {
-                    const QVector<ServerSelectedChainData> produced =
-                        questionChainsFromJson(QJsonObject::fromVariantMap(component.answer.toMap()));
-                    countRequiredAnswers(produced, first, second, depth + 1);
-                    continue;
-                }
-                if (!component.required)
-                    continue;
-                ++first;
-                if (!isNullAnswer(component.answer))
-                    ++second;
-            }
-        }
-    }
+    return questionChainsToVariantMap(progressChains(component.executionId, chains, counted));
 }

@@ -14,7 +14,8 @@ class LocalStorage;
 
 /**
  * Writes answered chains into the progress that the video-conference data channel carries, with the
- * answers read from storage, and counts the required components and those answered.
+ * answers read from storage, and counts the required components and those answered. The counts follow what
+ * the page shows: a component its conditions hide is not counted, though its answer is kept in the progress.
  */
 class ExecutionStateWriter
 {
@@ -31,15 +32,21 @@ public:
     /** {"question_chains": [...]} of the chains the manager produced; null without a produced chain id. */
     QVariant chainManagerProgressValue(const AnsweredComponentData &component);
 
-    /**
-     * Adds every required component without a permission to first, and those with an answer to second
-     * too; a chain manager counts the components of its produced chains instead of itself.
-     */
-    static void countRequiredAnswers(const QVector<ServerSelectedChainData> &chains, int &first, int &second);
-
 private:
-    static void countRequiredAnswers(const QVector<ServerSelectedChainData> &chains, int &first, int &second,
-                                     int depth);
+    /**
+     * The required components the inspector is shown, without a permission, and those of them answered; a
+     * chain manager shown counts the components of its produced chains instead of itself.
+     */
+    struct RequiredAnswers
+    {
+        int required = 0;
+        int answered = 0;
+    };
+
+    /** Counts into counted, when given, as it writes. */
+    QVector<ServerSelectedChainData> progressChains(int executionId, const QList<AnsweredChainData> &chains,
+                                                    RequiredAnswers *counted);
+    QVariant chainManagerProgressValue(const AnsweredComponentData &component, RequiredAnswers *counted);
 
     LocalStorage *m_storage;
     ChainWalk m_walk;

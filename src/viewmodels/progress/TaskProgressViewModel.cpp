@@ -43,6 +43,21 @@ QString sendErrorText(const QString &message)
     return QCoreApplication::translate("TaskProgressViewModel", "Возникла ошибка при отправке задачи на сервер: %1")
         .arg(message);
 }
+
+/**
+ * Every Send's first step. Text typed and not confirmed is what the page shows: it is stored before the body
+ * is made of what is stored, or the Send stops, with its words, where a field refuses it.
+ */
+bool storeTypedTextForSend(const std::function<bool()> &storeTypedText, InfoConnectionsModel *info)
+{
+    if (!storeTypedText || storeTypedText())
+        return true;
+    qWarning() << "A typed answer was refused or not stored: the answers are not sent";
+    info->showErrorMessageUi(QCoreApplication::translate(
+        "TaskProgressViewModel",
+        "Ответы не отправлены: введённое значение не сохранено. Исправьте отмеченное поле и отправьте ещё раз."));
+    return false;
+}
 } // namespace
 
 TaskProgressViewModel::TaskProgressViewModel(NetworkStateInteractor *networkStateInteractor,
@@ -341,15 +356,8 @@ void TaskProgressViewModel::changedExecutionStateWithId(const QString &sExecutio
 
 void TaskProgressViewModel::sendAnswers(bool isCallActive)
 {
-    // Text typed and not confirmed is what the page shows: it is stored before the body is made of what is
-    // stored, or the Send stops where a field refuses it.
-    if (m_storeTypedText && !m_storeTypedText()) {
-        qWarning() << "A typed answer was refused or not stored: the answers are not sent";
-        m_infoConnectionsModel->showErrorMessageUi(
-            tr("Ответы не отправлены: введённое значение не сохранено. Исправьте отмеченное поле и отправьте ещё "
-               "раз."));
+    if (!storeTypedTextForSend(m_storeTypedText, m_infoConnectionsModel))
         return;
-    }
     const boost::optional<int> execution = m_context->executionId();
     QPointer<TaskProgressViewModel> guard(this);
     const auto failed = [guard, execution](const QString &message) {
@@ -430,6 +438,9 @@ void TaskProgressViewModel::sendAnswers()
 void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const QString &sExecutionId,
                                                         bool isCallActive, int standardEntityId)
 {
+    // Before the activity is opened again from storage: what the page shows is in storage by then.
+    if (!storeTypedTextForSend(m_storeTypedText, m_infoConnectionsModel))
+        return;
     // Refused before the activity is opened: what is on screen stays.
     if (m_networkStateInteractor->isNetworkAvailable() && m_queue.isRefusedDuringQueueStep(executionId))
         return;

@@ -16,15 +16,22 @@ private:
     Facade m_facade;
     LocalStorage *m_storage = &m_facade.storage;
 
-private slots:
-    void init() { freshDatabase(); }
-
-    void messageCarriesTheProgressAndCountsRequiredAnswers()
+    /** Chains 1 and 2, and chain 3 with question 301 for a chain manager to produce; no components yet. */
+    static ReserveData withProducedChain()
     {
         ReserveData reserve = twoChains();
         reserve.chains.append(chain(3));
         reserve.questions.append(question(301, 3));
         reserve.components.clear();
+        return reserve;
+    }
+
+private slots:
+    void init() { freshDatabase(); }
+
+    void messageCarriesTheProgressAndCountsRequiredAnswers()
+    {
+        ReserveData reserve = withProducedChain();
 
         AnsweredComponentData answered = answeredRow(11, ComponentType::InputString, 1, 101, 0, 1);
         answered.isRequired = true;
@@ -93,36 +100,76 @@ private slots:
         QCOMPARE(read.state.uuid, QString());
     }
 
-    void countsSkipPermissionsAndDescendIntoProducedChains()
+    void theCountsTakeTheRequiredComponentsTheInspectorIsShown_data()
     {
-        const auto component = [](const QString &word, bool required, const QVariant &answer,
-                                  ComponentPermission permission = ComponentPermission()) {
-            return ServerSelectedComponentData(1, word, permission, QString(), 0, 0, required, QString(), QString(),
-                                               answer, QJsonArray());
-        };
-        const auto chainOf = [](const QVector<ServerSelectedComponentData> &components) {
-            ServerSelectedQuestionData question;
-            question.components = components;
-            return ServerSelectedChainData(1, 0, 0, 5, {question}, QStringLiteral("c"), QString());
-        };
-        const ServerSelectedChainData produced = chainOf({component(QStringLiteral("int"), true, 3.0),
-                                                          component(QStringLiteral("text"), true, QVariant())});
-        // A produced chain read back from text answers null as a JSON null.
-        const QVariantMap producedValue =
-            QJsonObject::fromVariantMap(questionChainsToVariantMap({produced})).toVariantMap();
-        const ServerSelectedChainData chain = chainOf({
-            component(QStringLiteral("int"), true, QVariant()),
-            component(QStringLiteral("int"), false, 1.0),
-            component(QStringLiteral("int"), true, 1.0, ComponentPermission(ComponentPermission::Read)),
-            component(QStringLiteral("chain_manager"), true, producedValue),
-            component(QStringLiteral("chain_manager"), true, producedValue,
-                      ComponentPermission(ComponentPermission::ReadOnly)),
-        });
-        int first = 1;
-        int second = 1;
-        ExecutionStateWriter::countRequiredAnswers({chain}, first, second);
-        QCOMPARE(first, 1 + 1 + 2);
-        QCOMPARE(second, 1 + 1);
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QString>("placement");
+        // What the counts add to those of the answered required text beside the manager: "required/answered".
+        QTest::addColumn<QString>("added");
+        const QList<QPair<QString, QString>> components{{QStringLiteral("required, answered"), QStringLiteral("1/1")},
+                                                        {QStringLiteral("required, not answered"), QStringLiteral("1/0")},
+                                                        {QStringLiteral("not required, answered"), QStringLiteral("0/0")},
+                                                        {QStringLiteral("required, read only"), QStringLiteral("0/0")},
+                                                        {QStringLiteral("required, hidden by conditions"), QStringLiteral("0/0")}};
+        const QList<QPair<QString, bool>> placements{{QStringLiteral("in the chain"), true},
+                                                     {QStringLiteral("in a produced chain"), true},
+                                                     {QStringLiteral("in a chain of a read-only manager"), false},
+                                                     {QStringLiteral("in a chain of a hidden manager"), false}};
+        for (const auto &placement : placements) {
+            for (const auto &component : components) {
+                QTest::newRow(qPrintable(component.first + QStringLiteral(", ") + placement.first))
+                    << component.first << placement.first
+                    << (placement.second ? component.second : QStringLiteral("0/0"));
+            }
+        }
+    }
+
+    void theCountsTakeTheRequiredComponentsTheInspectorIsShown()
+    {
+        QFETCH(QString, component);
+        QFETCH(QString, placement);
+        QFETCH(QString, added);
+        ReserveData reserve = withProducedChain();
+
+        AnsweredComponentData beside = answeredRow(11, ComponentType::InputInt, 1, 101, 0, 1);
+        beside.isRequired = true;
+        beside.numericAnswer = 1;
+        AnsweredComponentData manager = chainManagerRow(17, 1, 101, 2, 3, {4});
+        manager.isVisible = placement != QLatin1String("in a chain of a hidden manager");
+        const bool inChain = placement == QLatin1String("in the chain");
+        AnsweredComponentData counted =
+            inChain ? answeredRow(12, ComponentType::InputInt, 1, 101, 0, 3) : answeredRow(31, ComponentType::InputInt, 3, 301, 4, 1);
+        counted.isRequired = component.startsWith(QLatin1String("required"));
+        if (!component.contains(QLatin1String("not answered")))
+            counted.numericAnswer = 2;
+        counted.isVisible = !component.contains(QLatin1String("hidden"));
+
+        const QList<AnsweredComponentData> rows{beside, manager, counted};
+        for (const AnsweredComponentData &row : rows) {
+            const bool readOnly = (row.id == counted.id && component.contains(QLatin1String("read only")))
+                || (row.id == manager.id && placement.contains(QLatin1String("read-only")));
+            addComponent(reserve, row, readOnly ? ComponentPermission(ComponentPermission::Read) : ComponentPermission());
+        }
+        QVERIFY(m_storage->saveReserveData(reserve));
+        QVERIFY(m_storage->saveAnsweredChain({answeredChain(1, 0), answeredChain(3, 4)},
+                                             {answeredQuestion(101, 1, 0), answeredQuestion(301, 3, 4)}, rows));
+
+        int first = -9;
+        int second = -9;
+        ExecutionStateWriter writer(m_storage);
+        const ExecutionStateMessage message = writer.changeExecutionStateMessage(5, {answeredChain(1, 0)}, first, second);
+        QCOMPARE(QStringLiteral("%1/%2").arg(first - 1).arg(second - 1), added);
+        // The progress keeps every answer, counted or not.
+        const QJsonObject state = QJsonObject::fromVariantMap(message.toVariantMap()).value(QStringLiteral("state")).toObject();
+        QMap<int, QJsonObject> components = componentsById(state.value(QStringLiteral("selected_chains")).toArray());
+        if (!inChain)
+            components = componentsById(components.value(17)
+                                            .value(QStringLiteral("answer"))
+                                            .toObject()
+                                            .value(QStringLiteral("question_chains"))
+                                            .toArray());
+        QCOMPARE(components.value(counted.id).value(QStringLiteral("answer")),
+                 counted.numericAnswer ? QJsonValue(2) : QJsonValue(QJsonValue::Null));
     }
 };
 

@@ -121,9 +121,13 @@ ServerAnswersRequest AnswersRequestWriter::requestChains(int executionId, const 
             QList<ComponentItem> items = m_storage->getQuestionComponentItemsAndRows(
                 executionId, answeredChain.id, answeredChain.answeredPosition, answeredQuestion.id, rows);
             const int pairs = std::min(items.size(), rows.size());
+            // The page lists a question while one of its components is shown; hidden whole, it stays off the
+            // body too, unless a component of it is sent whatever it shows.
+            bool shown = false;
             for (int index = 0; index < pairs; ++index) {
                 ComponentItem &item = items[index];
                 const AnsweredComponentData &row = rows.at(index);
+                shown = shown || item.isVisible;
                 if (!isSent(item))
                     continue;
                 ServerAnswerComponentData component = item.serverComponent();
@@ -141,7 +145,8 @@ ServerAnswersRequest AnswersRequestWriter::requestChains(int executionId, const 
                 component.required = row.isRequired;
                 question.components.append(component);
             }
-            chain.questions.append(question);
+            if (shown || !question.components.isEmpty())
+                chain.questions.append(question);
         }
         if (!chain.questions.isEmpty())
             request.questionChains.append(chain);
