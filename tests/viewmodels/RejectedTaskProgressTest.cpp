@@ -5,6 +5,7 @@
 #include "TaskCardFixture.h"
 #include "../interactors/TaskProgressFixture.h"
 #include "TestRegistry.h"
+#include "../storage/DatabaseFixture.h"
 
 #include "engine/answers/geo/PolygonAnswer.h"
 #include "engine/answers/text/StringAnswer.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -103,17 +103,9 @@ struct RejectionScene : TaskCardFixture
         server().setReply(POST, documentPath, 200, R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})");
     }
 
-    /** A file of the execution's media attached to the component's answer through the screen's use case. */
     QString attach(int componentId, ComponentType::Kind kind, const QString &name)
     {
-        const QString path = writeFile(dataFolder.filePath("media/5/" + name), "bytes of " + name.toUtf8());
-        AttachmentItem attachment;
-        attachment.fileUrl = path;
-        attachment.type = ComponentType(kind);
-        attachment.executionId = 5;
-        attachment.componentId = componentId;
-        attachment.id = storage()->addFileAttachment(attachment);
-        return progressInteractor.addAttachment(key(componentId), attachment).isEmpty() ? QString() : path;
+        return attachMediaFile(*this, key(componentId), ComponentType(kind), name);
     }
 
     /** The document 41 signed as its page signs it: its file goes up as 901, request 91 names it. */
@@ -193,20 +185,9 @@ struct RejectionScene : TaskCardFixture
     }
 };
 
-QStringList columnsOf(const QString &table)
+int count(const QString &select)
 {
-    QStringList columns;
-    QSqlQuery query;
-    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    while (query.next())
-        columns << query.value(1).toString().toLower();
-    return columns;
-}
-
-int count(const QString &statement)
-{
-    QSqlQuery query;
-    return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
+    return DatabaseFixture::column(select).value(0).toInt();
 }
 
 /**
@@ -216,17 +197,15 @@ int count(const QString &statement)
 QMap<QString, int> writtenRows()
 {
     QMap<QString, int> rows;
-    QSqlQuery tables;
-    tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-    while (tables.next()) {
-        const QString table = tables.value(0).toString().toLower();
-        const QStringList columns = columnsOf(table);
+    for (const QString &name : DatabaseFixture::tableNames()) {
+        const QString table = name.toLower();
+        const QStringList columns = DatabaseFixture::columnNames(name);
         // The chain and question rows are the check list's frame, and the quick inputs the appeal's typing
         // history: neither is an answer.
         if (table == QLatin1String("answeredchaindata") || table == QLatin1String("answeredquestiondata")
-            || table == QLatin1String("quickinputcomponentdata") || !columns.contains(QStringLiteral("executionid")))
+            || table == QLatin1String("quickinputcomponentdata") || !columns.contains(QStringLiteral("executionId"), Qt::CaseInsensitive))
             continue;
-        if (columns.contains(QStringLiteral("answeredposition")) || table == QLatin1String("fileattachmentdata"))
+        if (columns.contains(QStringLiteral("answeredPosition"), Qt::CaseInsensitive) || table == QLatin1String("fileattachmentdata"))
             rows.insert(table, count(QStringLiteral("SELECT count(*) FROM %1 WHERE executionId = 5").arg(table)));
     }
     rows.insert(QStringLiteral("signrequestdocuments"), count(QStringLiteral("SELECT count(*) FROM signrequestdocuments")));
