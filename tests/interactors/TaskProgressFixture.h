@@ -22,6 +22,32 @@ inline QString writeFile(const QString &path, const QByteArray &bytes)
     return path;
 }
 
+/**
+ * A file written into the media folder of the key's execution and attached to the component's answer through
+ * the screen's use case, as a picker or a camera leaves it; the server holds it as serverId when one is given.
+ * The file's path, empty when the answer refused it. The fixture gives its data folder, storage and progress
+ * use case.
+ */
+template <typename Fixture>
+QString attachMediaFile(Fixture &fixture, const ComponentIdItem &key, const ComponentType &kind, const QString &name,
+                        int serverId = 0)
+{
+    const QString path = writeFile(fixture.dataFolder.filePath(QStringLiteral("media/%1/%2").arg(key.executionId).arg(name)),
+                                   "bytes of " + name.toUtf8());
+    AttachmentItem attachment;
+    attachment.fileUrl = path;
+    attachment.type = kind;
+    attachment.executionId = key.executionId;
+    attachment.componentId = key.componentId;
+    if (serverId > 0) {
+        attachment.serverId = serverId;
+        attachment.serverUrl = QStringLiteral("https://files.example/%1").arg(serverId);
+        attachment.fromServer = true;
+    }
+    attachment.id = fixture.storage()->addFileAttachment(attachment);
+    return fixture.progressInteractor.addAttachment(key, attachment).isEmpty() ? QString() : path;
+}
+
 /** The execution screen's use cases over the task details fixture, with the progress holder and the execution context. */
 struct TaskProgressFixture : TaskDetailsFixture
 {

@@ -47,27 +47,6 @@ private:
         return ComponentIdItem(componentId, 7, position, 70, 5);
     }
 
-    /** A file of the device's media attached to the component's answer; the server holds it as serverId when given. */
-    static QString attach(ChainManagerFixture &fixture, const ComponentIdItem &key, const ComponentType &kind,
-                          const QString &name, int serverId = 0)
-    {
-        const QString path = writeFile(fixture.dataFolder.filePath("media/5/" + name), "bytes of " + name.toUtf8());
-        AttachmentItem attachment;
-        attachment.fileUrl = path;
-        attachment.type = kind;
-        attachment.executionId = 5;
-        attachment.componentId = key.componentId;
-        if (serverId > 0) {
-            attachment.serverId = serverId;
-            attachment.serverUrl = QStringLiteral("https://files.example/%1").arg(serverId);
-            attachment.fromServer = true;
-        }
-        attachment.id = fixture.storage()->addFileAttachment(attachment);
-        if (fixture.progressInteractor.addAttachment(key, attachment).isEmpty())
-            return QString();
-        return path;
-    }
-
     /** The rows a table holds of chain 7 at the position. */
     static int rowsOfChain(const QString &table, int position)
     {
@@ -148,16 +127,16 @@ private slots:
                                               QSharedPointer<Answer>(new StringAnswer("removed chain text", {}))));
         QVERIFY(fixture.storage()->saveAnswer(inChain(removedText, kept),
                                               QSharedPointer<Answer>(new StringAnswer("kept chain text", {}))));
-        const QString keptPhoto = attach(fixture, inChain(711, kept), ComponentType(ComponentType::Photo), "kept.jpg");
+        const QString keptPhoto = attachMediaFile(fixture, inChain(711, kept), ComponentType(ComponentType::Photo), "kept.jpg");
         QVERIFY(!keptPhoto.isEmpty());
 
         QString goneFile;
         if (dependent == QLatin1String("a photo"))
-            goneFile = attach(fixture, inChain(711, gone), ComponentType(ComponentType::Photo), "gone.jpg");
+            goneFile = attachMediaFile(fixture, inChain(711, gone), ComponentType(ComponentType::Photo), "gone.jpg");
         else if (dependent == QLatin1String("a document"))
-            goneFile = attach(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "gone.pdf");
+            goneFile = attachMediaFile(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "gone.pdf");
         else if (dependent == QLatin1String("a recording"))
-            goneFile = attach(fixture, inChain(712, gone), ComponentType(ComponentType::Audio), "gone.m4a");
+            goneFile = attachMediaFile(fixture, inChain(712, gone), ComponentType(ComponentType::Audio), "gone.m4a");
         else if (dependent == QLatin1String("a written track"))
             QVERIFY(fixture.storage()->saveAnsweredTrackPoints(inChain(713, gone), {{55.7, 37.6, 5}}, 1));
         else if (dependent == QLatin1String("a polygon"))
@@ -167,7 +146,7 @@ private slots:
                                          AnsweredGeoPointItem(0, inChain(714, gone), 55.8, 37.7, 1, 3, 4)}))));
         if (dependent.startsWith(QLatin1String("a sign request"))) {
             // The document went up for its signing: the server holds it.
-            goneFile = attach(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "signed.pdf", 901);
+            goneFile = attachMediaFile(fixture, inChain(710, gone), ComponentType(ComponentType::Document), "signed.pdf", 901);
             const QString status = dependent.endsWith(QLatin1String("completed"))
                                        ? QStringLiteral("completed")
                                        : dependent.endsWith(QLatin1String("refused")) ? QStringLiteral("uncompleted")

@@ -353,6 +353,51 @@ private slots:
         QCOMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
     }
 
+    void aSigningWhoseDocumentsWentWhileTheFilesUploadAsksForNone_data()
+    {
+        QTest::addColumn<int>("componentId");
+        QTest::addColumn<bool>("pageLeft");
+
+        QTest::newRow("rendered documents cleared, the page kept") << 42 << false;
+        QTest::newRow("rendered documents cleared, the page left") << 42 << true;
+        QTest::newRow("picked file cleared, the page kept") << 41 << false;
+        QTest::newRow("picked file cleared, the page left") << 41 << true;
+    }
+
+    void aSigningWhoseDocumentsWentWhileTheFilesUploadAsksForNone()
+    {
+        QFETCH(int, componentId);
+        QFETCH(bool, pageLeft);
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        // A file not on the server yet: the signing's upload is on its way while the component empties.
+        fixture.attachDocument();
+        fixture.showChain(0);
+        if (componentId == 42)
+            fixture.renderBoth(fixture.shown(42));
+        auto *component = qobject_cast<BaseEDSDocumentComponentViewModel *>(fixture.shown(componentId));
+        QVERIFY(component);
+        fixture.server().setReply(QStringLiteral("POST"), documentUploadPath,
+                                  delayedReply(200, R"({"id":901,"url":"https:\/\/files.example/901.pdf","size":12})", 300));
+        fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":93,"status":"in_process"})");
+        fixture.parts.events.clear();
+
+        fixture.pressSign(component);
+        QTRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
+        QVERIFY(component->clearComponentItem());
+        if (pageLeft)
+            fixture.components.clearComponentViewModels();
+
+        QTRY_COMPARE(fixture.errors(),
+                     QStringList{"error: Ошибка отправки документов на подпись, повторите попытку:"
+                                 "Нет документов для подписания: прикрепите документы и повторите попытку"});
+        QCOMPARE(fixture.requestsTo(signRequestsPath), 0);
+        QVERIFY(fixture.storage()->getSignRequests(AttachmentFixture::key(componentId)).isEmpty());
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+        // Documents picked again are signed by a request of their own.
+        QVERIFY(!fixture.signing.isSigning(AttachmentFixture::key(componentId)));
+    }
+
     void aRequestTheDeviceCouldNotRecordWaitsForItsState()
     {
         DocumentsFixture fixture;
@@ -678,6 +723,49 @@ private slots:
         QTRY_COMPARE(papers->attachmentsCount(), 1);
         QCOMPARE(fixture.requestsTo(renderPath(9)), 0);
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+    }
+
+    void aDocumentRenderedAgainOpensItsOwnCopy()
+    {
+        DocumentsFixture fixture;
+        fixture.show(DocumentsFixture::documents());
+        // Two renderings of one template: the platform gives each its own address under the same file name.
+        fixture.serveFile(QStringLiteral("/render/1/act.pdf"), "%PDF-1.4 first rendering");
+        fixture.serveFile(QStringLiteral("/render/2/act.pdf"), "%PDF-1.4 second rendering");
+        fixture.server().setReply(QStringLiteral("GET"), templatesPath, 200, R"([{"id":7,"name":"Акт"}])");
+        for (int rendering : {1, 2}) {
+            TestHttpServer::Reply rendered;
+            rendered.body = QStringLiteral(R"({"id":%1,"name":"Акт","url":"%2","size":24})")
+                                .arg(69 + rendering)
+                                .arg(fixture.url(QStringLiteral("/render/%1/act.pdf").arg(rendering)))
+                                .toUtf8();
+            fixture.server().setNextReply(QStringLiteral("POST"), renderPath(7), rendered);
+        }
+        QObject *papers = fixture.shown(42);
+        call(papers, "getPaperTemplates");
+        QTRY_COMPARE(papers->property("paperTemplatesCount").toInt(), 1);
+        call(papers, "onCheckedChooser", {0});
+        call(papers, "renderPaperTemplate", {QStringLiteral("pdf")});
+        QTRY_COMPARE(papers->property("attachmentsCount").toInt(), 1);
+        call(papers, "renderPaperTemplate", {QStringLiteral("pdf")});
+        QTRY_COMPARE(papers->property("attachmentsCount").toInt(), 2);
+
+        call(papers, "onClickedDocument", {0});
+        QTRY_COMPARE(fixture.parts.viewer.startedWith().size(), 1);
+        const QString firstCopy = fixture.parts.viewer.startedWith().first();
+        QCOMPARE(fileContent(firstCopy), QByteArray("%PDF-1.4 first rendering"));
+        call(papers, "onClickedDocument", {1});
+        QTRY_COMPARE(fixture.parts.viewer.startedWith().size(), 2);
+        const QString secondCopy = fixture.parts.viewer.startedWith().last();
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/render/2/act.pdf")), 1);
+        QCOMPARE(fileContent(secondCopy), QByteArray("%PDF-1.4 second rendering"));
+        QCOMPARE(fileContent(firstCopy), QByteArray("%PDF-1.4 first rendering"));
+        // Opened again, each shows its own copy without fetching it again.
+        call(papers, "onClickedDocument", {0});
+        QTRY_COMPARE(fixture.parts.viewer.startedWith().size(), 3);
+        QCOMPARE(fixture.parts.viewer.startedWith().last(), firstCopy);
+        QCOMPARE(fixture.requestsTo(QStringLiteral("/render/1/act.pdf")), 1);
+        QVERIFY(fixture.errors().isEmpty());
     }
 
     void deletingKeepsToTheComponentsOwnDocuments()

@@ -3,6 +3,7 @@
 #include "../interactors/TaskDetailsFixture.h"
 #include "FakeConnman.h"
 #include "LoopbackVksApi.h"
+#include "MetaCall.h"
 #include "TemporaryHome.h"
 
 #include "business/task_progress/context/ExecutionContext.h"
@@ -32,6 +33,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 
 #include <time.h>
 
@@ -156,6 +158,23 @@ struct TaskCardFixture : TaskDetailsFixture
     {
         connman.setState(QStringLiteral("offline"));
         return QTest::qWaitFor([this] { return !networkState.isNetworkAvailable(); }, 5000);
+    }
+
+    /**
+     * The card of the stored task shown, its rejection reasons loaded as the cancel page loads them: the server
+     * offers the one reason 3 "Болею". True once the page has them.
+     */
+    bool showCardWithReasons(int executionId)
+    {
+        const TaskItem task = tasks->getTasksByExecutionId(executionId).value(0);
+        if (!MetaCall::invoke(&taskModel, "selectTask", {executionId}).toBool())
+            return false;
+        taskModel.setCurrentTask(task);
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/rejection_reasons"), 200,
+                          R"([{"id":3,"name":"Болею","position":1}])");
+        QSignalSpy ready(&taskModel, &TaskModel::reasonPageReady);
+        MetaCall::invoke(&taskModel, "getRejectedReasons");
+        return ready.wait(20000);
     }
 
     /** Stores the task row and waits for nothing: the card reads the cache directly. */

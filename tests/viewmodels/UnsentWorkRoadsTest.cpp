@@ -36,7 +36,6 @@ const QString POST = QStringLiteral("POST");
 const QString PUT = QStringLiteral("PUT");
 const QString executionsPath = QStringLiteral("/api/v1/actor/executions");
 const QString filtersPath = QStringLiteral("/api/v1/actor/filters");
-const QString reasonsPath = QStringLiteral("/api/v1/executions/rejection_reasons");
 const QString eventCompletePath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/e1/complete");
 const QString activityCompletePath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/complete");
 const QString submissionPath = QStringLiteral("/api/v3/notices/N1/submissions/S1");
@@ -336,22 +335,11 @@ Outcome afterActivityCompletionFromAnotherEvent(ActivityFixture &fixture, bool u
     return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
 }
 
-/** The task card of task 42 shown, its rejection reasons loaded as the cancel page loads them. */
-void showCard(ActivityFixture &fixture)
-{
-    const TaskItem task = fixture.tasks->getTasksByExecutionId(executionId).value(0);
-    QVERIFY(invoke(&fixture.taskModel, "selectTask", {executionId}).toBool());
-    fixture.taskModel.setCurrentTask(task);
-    fixture.server().setReply(GET, reasonsPath, 200, R"([{"id":3,"name":"Болею","position":1}])");
-    QSignalSpy ready(&fixture.taskModel, &TaskModel::reasonPageReady);
-    invoke(&fixture.taskModel, "getRejectedReasons");
-    QVERIFY(ready.wait(20000));
-}
-
 Outcome afterRejection(ActivityFixture &fixture, bool unsent)
 {
     leaveAnsweredTask(fixture, QStringLiteral("my"), QStringLiteral("visible"), unsent);
-    showCard(fixture);
+    if (!fixture.showCardWithReasons(executionId))
+        return {};
     fixture.server().setReply(PUT, cancelPath(), 200, R"({"actor_id":7})");
     fixture.server().setReply(GET, filtersPath, 200, R"({"filters":[],"global_filters":[]})");
     fixture.server().setReply(POST, executionsPath, 200, noTasks);
@@ -367,7 +355,8 @@ Outcome afterRejection(ActivityFixture &fixture, bool unsent)
 Outcome afterRemovalFromCard(ActivityFixture &fixture, bool unsent)
 {
     leaveAnsweredTask(fixture, QStringLiteral("my"), QStringLiteral("visible"), unsent);
-    showCard(fixture);
+    if (!fixture.showCardWithReasons(executionId))
+        return {};
     invoke(&fixture.taskModel, "removeTaskFromDb");
     return {stillAsLeft(fixture, QStringLiteral("my")), toldOf(fixture.messages()), closingRequests(fixture.server())};
 }

@@ -21,16 +21,22 @@ void RejectionReasonInteractor::dropExecutionProgress(int executionId)
     if (!UnsentWorkGate::mayClose(executionId))
         return;
     if (m_storage) {
-        if (!m_storage->setExecutionReadyToSend(executionId, false))
-            qWarning() << "Rejected execution" << executionId << "stays marked: the queue offers it once more";
-        // The rejection itself is the server's: answers left behind are only offered again, so a refused
-        // delete is logged and the rest goes on.
-        if (!m_storage->removeExecutionAnswers(executionId))
-            qWarning() << "The answers of execution" << executionId << "stay";
-        for (const AttachmentItem &attachment : m_storage->getFileAttachments(executionId)) {
-            if (!m_storage->deleteFileAttachment(attachment))
-                qWarning() << "File row" << attachment.id << "of execution" << executionId << "stays";
-        }
+        LocalStorage *storage = m_storage;
+        // The drop follows the server's own decision, not the inspector's writing: counted as work to send,
+        // it would be promised at the sign-out and hold the account's data at another inspector's sign-in.
+        UnsentExecutions::writeDerived(executionId, [storage, executionId] {
+            if (!storage->setExecutionReadyToSend(executionId, false))
+                qWarning() << "Rejected execution" << executionId << "stays marked: the queue offers it once more";
+            // The rejection itself is the server's: answers left behind are only offered again, so a refused
+            // delete is logged and the rest goes on.
+            if (!storage->removeExecutionAnswers(executionId))
+                qWarning() << "The answers of execution" << executionId << "stay";
+            for (const AttachmentItem &attachment : storage->getFileAttachments(executionId)) {
+                if (!storage->deleteFileAttachment(attachment))
+                    qWarning() << "File row" << attachment.id << "of execution" << executionId << "stays";
+            }
+            return true;
+        });
     }
     if (m_paths)
         m_paths->removeExecutionMedia(executionId);
