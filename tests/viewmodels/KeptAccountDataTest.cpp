@@ -1068,17 +1068,18 @@ private slots:
                  ends ? UnsentExecutions::Waiting::Nothing
                       : since == QLatin1String("marked ready") ? UnsentExecutions::Waiting::ForNetwork
                                                                : UnsentExecutions::Waiting::ForSend);
-        // The server was told nothing of it: the listing is its own word.
-        QVERIFY(answersSent(5).isEmpty());
-
-        // A ready mark goes out when the server takes it; the listing spared it nothing.
+        // A ready mark goes out when the server takes it (the queue tried it at the start); the listing spared it
+        // nothing.
         if (since == QLatin1String("marked ready")) {
+            const int tried = answersSent(5).size();
             acceptSending(5);
             tickQueue();
-            QCOMPARE(answersSent(5).size(), 1);
+            QCOMPARE(answersSent(5).size(), tried + 1);
             QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
             return;
         }
+        // The server was told nothing of it: the listing is its own word.
+        QVERIFY(answersSent(5).isEmpty());
         f->shown.clear();
         signOut();
         QCOMPARE(hasShown(kKeptOne), !ends);
