@@ -1012,6 +1012,8 @@ private slots:
             << 8 << QStringLiteral("a text answer") << nothing << QStringLiteral("another task") << false;
         QTest::newRow("a text answer written after an update a day ago (release 10)")
             << 10 << QStringLiteral("a text answer") << nothing << very << false;
+        QTest::newRow("a text answer written after an update, the clock set back a day since (release 10)")
+            << 10 << QStringLiteral("a text answer") << QStringLiteral("clock set back") << very << false;
     }
 
     void theServersListingEndsWhatTheUpdateCouldNotTell()
@@ -1032,7 +1034,9 @@ private slots:
             REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
         if (release == 9)
             grantAsTheLandedNinthDid();
-        if (release == 10)
+        if (release == 10 && since == QLatin1String("clock set back"))
+            QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE DbVersion SET inserted_at = inserted_at + 86400000")));
+        else if (release == 10)
             startedADayAgo();
 
         QVERIFY(startAgain());
