@@ -88,7 +88,7 @@ private:
                 {AnsweredChainData(1, 0, 1, 5, QStringLiteral("chain"), QString(), QString(), 0, QString())},
                 {AnsweredQuestionData(101, 1, 0, 5, QString(), QString(), false, 1, QString())}, {row}));
             // The chain and question rows above are what opening writes: the server holds them.
-            QVERIFY(UnsentExecutions::keepTaken(5, true));
+            QVERIFY(UnsentExecutions::keepTaken(5, UnsentExecutions::Standing{true, false}));
             if (stored & (Answered | Signed | Cleared))
                 QVERIFY(m_storage->saveAnswer(ComponentIdItem(11, 1, 0, 101, 5),
                                               QSharedPointer<StringAnswer>::create(QStringLiteral("a"), ValidationItem())));

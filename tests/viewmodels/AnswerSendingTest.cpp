@@ -1,3 +1,4 @@
+#include "AccountPage.h"
 #include "RequireWritten.h"
 #include "SendingFixture.h"
 #include "FakeConnman.h"
@@ -84,31 +85,6 @@ QList<int> intArguments(const QSignalSpy &spy)
 }
 
 } // namespace
-
-/** The account page over the fixture's settings and database: its sign-out is the program's own. */
-struct AccountPage
-{
-    ProfileRepository profiles;
-    DownloadFilesRepository downloads;
-    StartScreenProvider startScreen;
-    DailyTrackRepository trackPoints;
-    ProfileInteractor profileInteractor;
-    DailyTrackInteractor dailyTrack;
-    CurrentUserModel currentUser;
-
-    explicit AccountPage(SendingFixture &screen)
-        : profiles(&screen.facade->database)
-        , trackPoints(&screen.facade->database)
-        , profileInteractor(screen.client.repository.get(), screen.settings(), &profiles, &downloads, &screen.paths,
-                            &startScreen, &screen.parts.networkState)
-        , dailyTrack(screen.client.repository.get(), screen.settings(), &trackPoints, screen.geoManager.get())
-        , currentUser(&screen.parts.info, &screen.model, &screen.parts.networkState, &profileInteractor, &screen.router,
-                      screen.geoManager.get(), &dailyTrack)
-    {
-    }
-
-    void signOut() { MetaCall::invoke(&currentUser, "logout"); }
-};
 
 /** Another inspector's sign-in through the identity provider, on the fixture's settings and database. */
 struct ExternalSignIn

@@ -20,6 +20,7 @@
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/UnsentExecutions.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/settings/AccountSwitchSettings.h"
 
 #include <QDir>
@@ -117,6 +118,10 @@ const QList<KindOfWork> kindsOfWork = {
                                                           QStringLiteral("answeredquestiondata")}},
     {QStringLiteral("an answer cleared"), {QStringLiteral("answeredcomponentdata")}},
 };
+
+/** What a refresh tells of execution 5 when the server lists it completed while its answers are unsent. */
+const QString kClosedFive = QStringLiteral("Задание №5 завершено на сервере, но ваши ответы по нему не отправлены. "
+                                           "Они сохранены на телефоне, задание осталось в списке.");
 
 const QByteArray executionFiveListed = R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[{"execution_id":5}]}]})";
 
@@ -613,6 +618,33 @@ private:
         storeWork(kind);
     }
 
+    /**
+     * The ninth migration as it landed, at a start of that release a day before the update: what its reading of
+     * the rows did not count as unsent is taken.
+     */
+    void grantAsTheLandedNinthDid()
+    {
+        QVERIFY(DatabaseFixture::exec(QStringLiteral(
+            "INSERT OR REPLACE INTO takenrevision (executionId, revision) SELECT executionId, revision "
+            "FROM executionrevision WHERE executionId NOT IN ("
+            "SELECT id FROM executiondata WHERE isReadyToSend = 1"
+            " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL"
+            "  AND COALESCE(uploaded, 0) = 0"
+            " UNION SELECT executionId FROM answeredcomponentdata WHERE executionId IS NOT NULL"
+            "  AND (numericAnswer IS NOT NULL OR stringAnswer IS NOT NULL OR length(listAnswer) > 4"
+            "   OR (latitude IS NOT NULL AND longitude IS NOT NULL))"
+            "  AND executionId NOT IN (SELECT executionId FROM taskdbitem WHERE executionId IS NOT NULL"
+            "   GROUP BY executionId HAVING SUM(COALESCE(type, '') <> 'executed') = 0)"
+            " UNION SELECT executionId FROM signrequests WHERE executionId IS NOT NULL)")));
+        startedADayAgo();
+    }
+
+    /** Every migration recorded so far ran at a start a day before this one. */
+    void startedADayAgo()
+    {
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE DbVersion SET inserted_at = inserted_at - 86400000")));
+    }
+
     /** One tick of the queue's retry timer, and its run to the end. */
     void tickQueue()
     {
@@ -623,15 +655,15 @@ private:
         QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 20000);
     }
 
-    /** The task list page's refresh: the server's lists, the completed one listing execution 5. */
-    void refreshTaskLists()
+    /** The task list page's refresh: the server's lists, the completed one listing execution 5 (or this). */
+    void refreshTaskLists(const QByteArray &completed = executionFiveListed)
     {
         f->replyFilters(filterSetReply());
         // The server no longer lists the task among the inspector's own, and lists it as completed.
         TestHttpServer::Reply none;
         none.body = R"({"executions_available":[],"executions_assigned":[]})";
         f->server().setNextReply(QStringLiteral("POST"), QStringLiteral("/api/v1/actor/executions"), none);
-        f->replyTasks(executionFiveListed);
+        f->replyTasks(completed);
         const int asked = f->completedTaskRequests();
         invoke(&f->taskListModel, "refreshTasks");
         QTRY_VERIFY_WITH_TIMEOUT(f->completedTaskRequests() > asked, 20000);
@@ -848,23 +880,8 @@ private slots:
             // That release moved the task among the executed whether the server had its answers or not.
             QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE taskdbitem SET type = 'executed' WHERE executionId = 5")));
         }
-        if (release == 9) {
-            // The ninth migration as it landed, at a start of that release a day before the update: what its
-            // reading of the rows did not count as unsent is taken.
-            QVERIFY(DatabaseFixture::exec(QStringLiteral(
-                "INSERT OR REPLACE INTO takenrevision (executionId, revision) SELECT executionId, revision "
-                "FROM executionrevision WHERE executionId NOT IN ("
-                "SELECT id FROM executiondata WHERE isReadyToSend = 1"
-                " UNION SELECT executionId FROM fileattachmentdata WHERE executionId IS NOT NULL"
-                "  AND COALESCE(uploaded, 0) = 0"
-                " UNION SELECT executionId FROM answeredcomponentdata WHERE executionId IS NOT NULL"
-                "  AND (numericAnswer IS NOT NULL OR stringAnswer IS NOT NULL OR length(listAnswer) > 4"
-                "   OR (latitude IS NOT NULL AND longitude IS NOT NULL))"
-                "  AND executionId NOT IN (SELECT executionId FROM taskdbitem WHERE executionId IS NOT NULL"
-                "   GROUP BY executionId HAVING SUM(COALESCE(type, '') <> 'executed') = 0)"
-                " UNION SELECT executionId FROM signrequests WHERE executionId IS NOT NULL)")));
-            QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE DbVersion SET inserted_at = inserted_at - 86400000")));
-        }
+        if (release == 9)
+            grantAsTheLandedNinthDid();
 
         // The update: the program starts on the same folder with every migration.
         QVERIFY(startAgain());
@@ -959,6 +976,120 @@ private slots:
     }
 
     /**
+     * Work an older release left, counted unsent after the update because the program cannot tell whether the
+     * server has it, ends when the server's completed list names that very execution: the page lists the task
+     * among the completed, says nothing, the sign-out keeps nothing, and nothing is sent. What this release wrote
+     * since the update, what a release that already kept revisions wrote, a ready mark, and a listing of another
+     * execution or of another task under that number end nothing; the refresh then tells so once, however often
+     * the list is refreshed.
+     */
+    void theServersListingEndsWhatTheUpdateCouldNotTell_data()
+    {
+        QTest::addColumn<int>("release");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<bool>("ends");
+        const QString nothing = QStringLiteral("nothing");
+        const QString very = QStringLiteral("the very execution");
+        for (const int release : {7, 8, 9}) {
+            const QString of = QStringLiteral(" (release %1)").arg(release);
+            for (const char *kind : {"a text answer", "a plot outline", "a photo uploaded", "a chain removed"})
+                QTest::newRow(qPrintable(QLatin1String(kind) + of)) << release << QString::fromLatin1(kind) << nothing
+                                                                    << very << true;
+        }
+        QTest::newRow("a text answer, the task opened again since (release 8)")
+            << 8 << QStringLiteral("a text answer") << QStringLiteral("opened") << very << true;
+        QTest::newRow("a text answer, answered again since (release 8)")
+            << 8 << QStringLiteral("a text answer") << QStringLiteral("answered") << very << false;
+        QTest::newRow("a plot outline, a photo added since (release 8)")
+            << 8 << QStringLiteral("a plot outline") << QStringLiteral("a photo") << very << false;
+        QTest::newRow("a text answer marked ready by that release (release 8)")
+            << 8 << QStringLiteral("a text answer") << QStringLiteral("marked ready") << very << false;
+        QTest::newRow("a text answer, another execution listed (release 8)")
+            << 8 << QStringLiteral("a text answer") << nothing << QStringLiteral("another execution") << false;
+        QTest::newRow("a text answer, another task listed under its number (release 8)")
+            << 8 << QStringLiteral("a text answer") << nothing << QStringLiteral("another task") << false;
+        QTest::newRow("a text answer written after an update a day ago (release 10)")
+            << 10 << QStringLiteral("a text answer") << nothing << very << false;
+        QTest::newRow("a text answer written after an update, the clock set back a day since (release 10)")
+            << 10 << QStringLiteral("a text answer") << QStringLiteral("clock set back") << very << false;
+    }
+
+    void theServersListingEndsWhatTheUpdateCouldNotTell()
+    {
+        QFETCH(int, release);
+        QFETCH(QString, kind);
+        QFETCH(QString, since);
+        QFETCH(QString, listed);
+        QFETCH(bool, ends);
+        const bool uploaded = kind == QLatin1String("a photo uploaded");
+        workOfAnOlderRelease(release, uploaded ? QStringLiteral("a photo") : kind);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE executiondata SET issueTaskId = 40 WHERE id = 5")));
+        if (uploaded)
+            QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE fileattachmentdata SET uploaded = 1 WHERE executionId = 5")));
+        if (since == QLatin1String("marked ready"))
+            REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, true));
+        if (release == 9)
+            grantAsTheLandedNinthDid();
+        if (release == 10 && since == QLatin1String("clock set back"))
+            QVERIFY(DatabaseFixture::exec(QStringLiteral("UPDATE DbVersion SET inserted_at = inserted_at + 86400000")));
+        else if (release == 10)
+            startedADayAgo();
+
+        QVERIFY(startAgain());
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+        if (since == QLatin1String("opened"))
+            buildAnsweredChains(5);
+        else if (since == QLatin1String("answered"))
+            storeWork(QStringLiteral("a text answer"));
+        else if (since == QLatin1String("a photo"))
+            storeWork(QStringLiteral("a photo"));
+        if (since != QLatin1String("marked ready"))
+            REQUIRE_WRITTEN(f->storage.setExecutionReadyToSend(5, false));
+        QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
+
+        const int executionListed = listed == QLatin1String("another execution") ? 6 : 5;
+        const int taskListed = listed == QLatin1String("another task") ? 41 : 40;
+        const QByteArray completed = QStringLiteral(R"({"executions_assigned":[{"coord":[56.0,38.0],"tasks":[)"
+                                                    R"({"execution_id":%1,"issue_task_id":%2}]}]})")
+                                         .arg(executionListed)
+                                         .arg(taskListed)
+                                         .toUtf8();
+        f->shown.clear();
+        refreshTaskLists(completed);
+        refreshTaskLists(completed);
+        const QString told = QStringLiteral("warning: ") + kClosedFive;
+        QCOMPARE(f->shown.count(told), !ends && executionListed == 5 ? 1 : 0);
+        QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type,
+                 ends ? QStringLiteral("executed") : QStringLiteral("my"));
+        QCOMPARE(AccountDataShelf::unsentWork().executions, ends ? 0 : 1);
+        QCOMPARE(UnsentWorkGate::mayClose(5), ends);
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting,
+                 ends ? UnsentExecutions::Waiting::Nothing
+                      : since == QLatin1String("marked ready") ? UnsentExecutions::Waiting::ForNetwork
+                                                               : UnsentExecutions::Waiting::ForSend);
+        // A ready mark goes out when the server takes it (the queue tried it at the start); the listing spared it
+        // nothing.
+        if (since == QLatin1String("marked ready")) {
+            const int tried = answersSent(5).size();
+            acceptSending(5);
+            tickQueue();
+            QCOMPARE(answersSent(5).size(), tried + 1);
+            QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
+            return;
+        }
+        // The server was told nothing of it: the listing is its own word.
+        QVERIFY(answersSent(5).isEmpty());
+        f->shown.clear();
+        signOut();
+        QCOMPARE(hasShown(kKeptOne), !ends);
+    }
+
+    /**
      * The server lists a task as completed while its answers are on the phone only (closed by someone else,
      * or given up by the queue): opening the completed tab leaves it where the inspector works on it, says
      * so, and the work stays counted and kept at another inspector's sign-in.
@@ -997,7 +1128,7 @@ private slots:
         f->shown.clear();
 
         refreshTaskLists();
-        const QString told = QStringLiteral("warning: ") + UnsentExecutions::closedWithUnsentText({QStringLiteral("№5")});
+        const QString told = QStringLiteral("warning: ") + kClosedFive;
         QCOMPARE(f->shown.count(told), unsent ? 1 : 0);
         QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type,
                  unsent ? QStringLiteral("my") : QStringLiteral("executed"));

@@ -1,3 +1,4 @@
+#include "AccountPage.h"
 #include "SendingFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
@@ -6,14 +7,8 @@
 #include "MetaCall.h"
 #include "TestRegistry.h"
 
-#include "common/pages/StartScreenProvider.h"
-#include "interactors/DailyTrackInteractor.h"
-#include "interactors/ProfileInteractor.h"
 #include "interactors/progress/ProgressText.h"
-#include "network/DownloadFilesRepository.h"
 #include "storage/database/UnsentExecutions.h"
-#include "storage/repositories/DailyTrackRepository.h"
-#include "storage/repositories/ProfileRepository.h"
 #include "viewmodels/lists/TaskStateModel.h"
 #include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/progress/BackgroundSendingQueue.h"
@@ -30,29 +25,6 @@ QList<int> readyIds(LocalStorage *storage)
         ids.append(execution.id);
     return ids;
 }
-
-/** The account page over the fixture's settings and database: its sign-out is the program's own. */
-struct SignOutPage
-{
-    ProfileRepository profiles;
-    DownloadFilesRepository downloads;
-    StartScreenProvider startScreen;
-    DailyTrackRepository trackPoints;
-    ProfileInteractor profileInteractor;
-    DailyTrackInteractor dailyTrack;
-    CurrentUserModel currentUser;
-
-    explicit SignOutPage(SendingFixture &screen)
-        : profiles(&screen.facade->database)
-        , trackPoints(&screen.facade->database)
-        , profileInteractor(screen.client.repository.get(), screen.settings(), &profiles, &downloads, &screen.paths,
-                            &startScreen, &screen.parts.networkState)
-        , dailyTrack(screen.client.repository.get(), screen.settings(), &trackPoints, screen.geoManager.get())
-        , currentUser(&screen.parts.info, &screen.model, &screen.parts.networkState, &profileInteractor,
-                      &screen.router, screen.geoManager.get(), &dailyTrack)
-    {
-    }
-};
 
 /** How a failure is made on the way to the server, and taken away again. */
 struct Outage
@@ -146,8 +118,8 @@ class QueueFailureKindsTest : public QObject
                 return false;
             connman.setState(QStringLiteral("online"));
         } else {
-            SignOutPage page(fixture);
-            MetaCall::invoke(&page.currentUser, "logout");
+            AccountPage page(fixture);
+            page.signOut();
             fixture.signIn(QStringLiteral("first"));
             // As the sign-in page's own end starts it.
             emit fixture.model.restartBackgroundSending();
@@ -278,8 +250,8 @@ private slots:
 
         fixture.parts.events.clear();
         {
-            SignOutPage page(fixture);
-            MetaCall::invoke(&page.currentUser, "logout");
+            AccountPage page(fixture);
+            page.signOut();
         }
         QCOMPARE(fixture.parts.told(),
                  QStringList{messageOf(InfoConnectionsModel::WARNING,

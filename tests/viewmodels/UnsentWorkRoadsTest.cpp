@@ -75,16 +75,18 @@ const QByteArray secondStep = R"({"appeal_id":"A1","active_task_id":"e2",
 /** Where task 42's work waits when left unsent: marked ready to send. */
 const UnsentExecutions::WaitingWork kReady{UnsentExecutions::Waiting::ForNetwork, QString(), 0};
 
-/** What a refresh that keeps task 42, as it was stored, tells. */
+/** What a refresh that keeps task 42 tells, naming it as it was stored: by its name and number. */
 QString unlistedText()
 {
-    return UnsentWorkGate::unlistedWithUnsentText({storedTask(executionId)});
+    return QStringLiteral("Задание «task 42» (№42) больше не числится за вами на сервере, но ваши ответы по нему не "
+                          "отправлены. Они сохранены на телефоне, задание осталось в списке.");
 }
 
-/** What a completion on the server tells of task 42, which the listing names by its number. */
+/** What a completion on the server tells of task 42, which the listing names by its number only. */
 QString closedText()
 {
-    return UnsentExecutions::closedWithUnsentText({QStringLiteral("№%1").arg(executionId)});
+    return QStringLiteral("Задание №42 завершено на сервере, но ваши ответы по нему не отправлены. Они сохранены на "
+                          "телефоне, задание осталось в списке.");
 }
 
 /** One execution kept, marked ready to send. */
@@ -202,25 +204,31 @@ struct ListPages
     }
 };
 
-/** The main list's refresh; the server's first list is the inspector's own, the second the completed. */
-void refreshList(ActivityFixture &fixture, const QByteArray &own, const QByteArray &completed)
+/**
+ * The main list's refreshes, one page pulled down again and again; at each the server's first list is the
+ * inspector's own, the second the completed.
+ */
+void refreshList(ActivityFixture &fixture, const QByteArray &own, const QByteArray &completed, int refreshes)
 {
     ListPages pages(fixture);
-    TestHttpServer::Reply first;
-    first.body = own;
-    fixture.server().setNextReply(POST, executionsPath, first);
-    fixture.server().setReply(POST, executionsPath, 200, completed);
-    const int asked = fixture.requests(POST, executionsPath).size();
-    invoke(&pages.list, "refreshTasks");
-    QTRY_COMPARE_WITH_TIMEOUT(fixture.requests(POST, executionsPath).size(), asked + 2, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+    for (int refresh = 0; refresh < refreshes; ++refresh) {
+        TestHttpServer::Reply first;
+        first.body = own;
+        fixture.server().setNextReply(POST, executionsPath, first);
+        fixture.server().setReply(POST, executionsPath, 200, completed);
+        const int asked = fixture.requests(POST, executionsPath).size();
+        invoke(&pages.list, "refreshTasks");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.requests(POST, executionsPath).size(), asked + 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+    }
 }
 
 Outcome afterListRefresh(ActivityFixture &fixture, const QString &type, const QString &cleaning, bool unsent)
 {
     leaveAnsweredTask(fixture, type, cleaning, unsent);
-    // The server no longer lists the task, neither among the inspector's own nor among the completed.
-    refreshList(fixture, noTasks, noTasks);
+    // The server no longer lists the task, neither among the inspector's own nor among the completed; a second
+    // refresh tells nothing new.
+    refreshList(fixture, noTasks, noTasks, 2);
     return {stillAsLeft(fixture, type), toldOf(fixture.messages()), closingRequests(fixture.server())};
 }
 
@@ -240,8 +248,8 @@ Outcome afterMapRefresh(ActivityFixture &fixture, bool unsent)
 Outcome afterCompletedList(ActivityFixture &fixture, bool unsent)
 {
     leaveAnsweredTask(fixture, QStringLiteral("my"), QStringLiteral("drop"), unsent);
-    // Still the inspector's own in the first list, completed in the second.
-    refreshList(fixture, listing(QStringLiteral("drop")), listing());
+    // Still the inspector's own in the first list, completed in the second; a second refresh tells nothing new.
+    refreshList(fixture, listing(QStringLiteral("drop")), listing(), 2);
     return {stillAsLeft(fixture, QStringLiteral("my")), toldOf(fixture.messages()), closingRequests(fixture.server())};
 }
 
@@ -289,50 +297,42 @@ int openEventWithStep(ActivityFixture &fixture, bool unsent, const QByteArray &e
     return stepId;
 }
 
+/**
+ * The page's completion button pressed, the server taking it; what the step's execution holds is asked about, and
+ * the page's own completion signal awaited when nothing holds it back.
+ */
+template <typename Done>
+Outcome completedOnThePage(ActivityFixture &fixture, int stepId, bool unsent, const QString &path,
+                           const QByteArray &reply, Done done, const char *button)
+{
+    fixture.server().setReply(POST, path, 200, reply);
+    QSignalSpy completed(&fixture.model, done);
+    invoke(&fixture.model, button);
+    if (!unsent)
+        completed.wait(20000);
+    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
+        qWarning() << "The busy indicator stays shown";
+    return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
+}
+
 Outcome afterEventCompletion(ActivityFixture &fixture, bool unsent)
 {
     const int stepId = openEventWithStep(fixture, unsent);
     if (stepId == 0)
         return {};
-    fixture.server().setReply(POST, eventCompletePath, 200, R"({"success":true})");
-    QSignalSpy done(&fixture.model, &ActivityModel::sendEventIsSuccess);
-    invoke(&fixture.model, "competeEvent");
-    if (!unsent)
-        done.wait(20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
-        qWarning() << "The busy indicator stays shown";
-    return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
+    return completedOnThePage(fixture, stepId, unsent, eventCompletePath, R"({"success":true})",
+                              &ActivityModel::sendEventIsSuccess, "competeEvent");
 }
 
-Outcome afterActivityCompletion(ActivityFixture &fixture, bool unsent)
+/** A step of event "e1" worked (and left unsent, or not), event "e2" opened since or not, the activity completed. */
+Outcome afterActivityCompletion(ActivityFixture &fixture, bool unsent, bool anotherEventOpened)
 {
-    const int stepId = openEventWithStep(fixture, unsent);
-    if (stepId == 0)
+    const int stepId = openEventWithStep(fixture, unsent, anotherEventOpened ? twoEvents : oneEvent);
+    if (stepId == 0
+        || (anotherEventOpened && openEvent(fixture, 1, QStringLiteral("e2"), secondStep, QStringLiteral("d2")) == 0))
         return {};
-    fixture.server().setReply(POST, activityCompletePath, 200, "{}");
-    QSignalSpy done(&fixture.model, &ActivityModel::sendActionIsSuccess);
-    invoke(&fixture.model, "completeAction");
-    if (!unsent)
-        done.wait(20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
-        qWarning() << "The busy indicator stays shown";
-    return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
-}
-
-/** A step of event "e1" worked (and left unsent, or not), then event "e2" opened, and the activity completed. */
-Outcome afterActivityCompletionFromAnotherEvent(ActivityFixture &fixture, bool unsent)
-{
-    const int stepId = openEventWithStep(fixture, unsent, twoEvents);
-    if (stepId == 0 || openEvent(fixture, 1, QStringLiteral("e2"), secondStep, QStringLiteral("d2")) == 0)
-        return {};
-    fixture.server().setReply(POST, activityCompletePath, 200, "{}");
-    QSignalSpy done(&fixture.model, &ActivityModel::sendActionIsSuccess);
-    invoke(&fixture.model, "completeAction");
-    if (!unsent)
-        done.wait(20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
-        qWarning() << "The busy indicator stays shown";
-    return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
+    return completedOnThePage(fixture, stepId, unsent, activityCompletePath, "{}", &ActivityModel::sendActionIsSuccess,
+                              "completeAction");
 }
 
 Outcome afterRejection(ActivityFixture &fixture, bool unsent)
@@ -440,9 +440,10 @@ QList<Road> roadsOverTheCard()
          {QStringLiteral("ActivityEvents::completeAction"), QStringLiteral("ActivityModel::completeAction"),
           QStringLiteral("ProgressActivitiesListInteractor::completeAction"),
           QStringLiteral("ProgressActivitiesListInteractor::activityStepsHoldingUnsent")},
-         afterActivityCompletion},
+         [](ActivityFixture &fixture, bool unsent) { return afterActivityCompletion(fixture, unsent, false); }},
         {QStringLiteral("activity's completion, another event opened since"),
-         {QStringLiteral("ActivityEvents::completeAction")}, afterActivityCompletionFromAnotherEvent},
+         {QStringLiteral("ActivityEvents::completeAction")},
+         [](ActivityFixture &fixture, bool unsent) { return afterActivityCompletion(fixture, unsent, true); }},
         {QStringLiteral("rejection"),
          {QStringLiteral("RejectionReasonInteractor::cancelTask"),
           QStringLiteral("RejectionReasonInteractor::dropExecutionProgress")},

@@ -466,7 +466,7 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
                  [this, content, records, pairs, onFinished, onError] {
                      // The server's own files are what it holds, not the inspector's work.
                      const int executionId = content.execution ? content.execution->id : -1;
-                     const bool wasTaken = UnsentExecutions::isTaken(executionId);
+                     const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
                      bool stored = true;
                      for (int i = 0; i < std::min(records.size(), pairs.size()); ++i) {
                          const ComponentFileItem &record = records.at(i);
@@ -475,7 +475,7 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
                              pairs.at(i).second, {}, QDateTime(), 0);
                          stored = !row.fileUrl.isEmpty() && stored;
                      }
-                     if (!UnsentExecutions::keepTaken(executionId, wasTaken))
+                     if (!UnsentExecutions::keepTaken(executionId, before))
                          qWarning() << "The files the server gave execution" << executionId << "count as unsent";
                      // A file without its row is on the phone, but no answer finds it.
                      if (!stored) {

@@ -41,10 +41,17 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     QStringList untold;
                     const QList<TaskItem> executed = markers.executedTasks();
                     QList<int> ids;
+                    QList<QPair<int, int>> listed;
                     for (const TaskItem &task : executed) {
-                        if (task.executionId > 0)
+                        if (task.executionId > 0) {
                             ids.append(task.executionId);
+                            listed.append({task.executionId, task.issueTaskId});
+                        }
                     }
+                    // The server holds these executions as done: what an older release left, that the update
+                    // could not tell sent or not, is on the server. What was written since stays unsent.
+                    if (!UnsentExecutions::recordListedDone(listed))
+                        qWarning() << "The executions the server lists as done were not acknowledged";
                     const QList<int> holding = UnsentWorkGate::holdingUnsent(ids);
                     for (const TaskItem &task : executed) {
                         if (holding.contains(task.executionId)) {

@@ -559,6 +559,15 @@ inline const QString refusedexecution = QStringLiteral(
     "status\tINTEGER NOT NULL DEFAULT 0, "
     "PRIMARY KEY(executionId));");
 
+// Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
+// to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
+// nothing but what derives from the server's content was written to it since.
+inline const QString untoldrevision = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS untoldrevision ("
+    "executionId\tINTEGER NOT NULL, "
+    "revision\tINTEGER NOT NULL, "
+    "PRIMARY KEY(executionId));");
+
 // Added by the third migration: the points of a polygon answer, one row each.
 inline const QString answeredgeopointdata = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS answeredgeopointdata ("

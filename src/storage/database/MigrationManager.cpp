@@ -14,6 +14,7 @@
 #include "storage/database/Migration_RefusedExecutions.h"
 #include "storage/database/Migration_SignRequestDocuments.h"
 #include "storage/database/Migration_TakenRevisions.h"
+#include "storage/database/Migration_UntoldRevisions.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -39,6 +40,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_LandedGrantsTakenBack),
     QSharedPointer<MigrationInterface>(new Migration_RefusedExecutions),
     QSharedPointer<MigrationInterface>(new Migration_SignRequestDocuments),
+    QSharedPointer<MigrationInterface>(new Migration_UntoldRevisions),
 };
 
 namespace {

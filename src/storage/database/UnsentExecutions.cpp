@@ -28,6 +28,11 @@ const QString writtenSinceTaken = QStringLiteral(
     " LEFT JOIN executionrevision r ON r.executionId = e.executionId"
     " LEFT JOIN takenrevision t ON t.executionId = e.executionId");
 
+// 1 when the execution holds the revision the update could not tell, and nothing was written since.
+const QString untoldSinceUpdate = QStringLiteral(
+    "SELECT COUNT(*) FROM untoldrevision u JOIN executionrevision r ON r.executionId = u.executionId"
+    " AND r.revision = u.revision WHERE u.executionId = :id");
+
 // Where each execution of unsentIds waits: its ready mark, and the refusal kept for it.
 const QString waitingRows = QStringLiteral(
     "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id = u.executionId),"
@@ -215,11 +220,53 @@ bool UnsentExecutions::forgetRefusals(int executionId)
         && transaction.commit();
 }
 
-bool UnsentExecutions::keepTaken(int executionId, bool wasTaken)
+UnsentExecutions::Standing UnsentExecutions::standingOf(int executionId)
 {
-    if (!wasTaken)
+    Standing standing;
+    standing.taken = isTaken(executionId);
+    qint64 untold = 0;
+    standing.untold = !standing.taken && readInt(untoldSinceUpdate, executionId, &untold) && untold > 0;
+    return standing;
+}
+
+bool UnsentExecutions::recordListedDone(const QList<QPair<int, int>> &executionTasks)
+{
+    if (executionTasks.isEmpty())
         return true;
     SqlTransaction transaction;
+    for (const QPair<int, int> &listed : executionTasks) {
+        // The revision the update left, while it is still the execution's own: the server's copy of the very
+        // execution is done, and holds what the older release wrote. The row goes with it; it was the only way out.
+        const QVariantMap values{{QStringLiteral(":id"), listed.first}, {QStringLiteral(":task"), listed.second}};
+        if (!execBound(QStringLiteral("INSERT INTO takenrevision (executionId, revision) "
+                                      "SELECT u.executionId, u.revision FROM untoldrevision u "
+                                      "JOIN executionrevision r ON r.executionId = u.executionId "
+                                      "AND r.revision = u.revision WHERE u.executionId = :id AND NOT EXISTS ("
+                                      "SELECT 1 FROM executiondata WHERE id = u.executionId AND :task > 0 "
+                                      "AND COALESCE(issueTaskId, 0) > 0 AND issueTaskId <> :task) "
+                                      "ON CONFLICT(executionId) DO UPDATE SET revision = max(revision, "
+                                      "excluded.revision)"),
+                       values)
+            || !execBound(QStringLiteral("DELETE FROM untoldrevision WHERE executionId = :id AND revision <= "
+                                         "(SELECT revision FROM takenrevision WHERE executionId = :of)"),
+                          {{QStringLiteral(":id"), listed.first}, {QStringLiteral(":of"), listed.first}}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool UnsentExecutions::keepTaken(int executionId, const Standing &before)
+{
+    if (!before.taken && !before.untold)
+        return true;
+    SqlTransaction transaction;
+    if (before.untold) {
+        // Derived from the server's content, what was just written is no work of this release's either.
+        return execBound(QStringLiteral("UPDATE untoldrevision SET revision = COALESCE((SELECT revision FROM "
+                                        "executionrevision WHERE executionId = :of), revision) WHERE executionId = :id"),
+                         {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}})
+            && transaction.commit();
+    }
     return storeTaken(executionId,
                       QStringLiteral("COALESCE((SELECT revision FROM executionrevision WHERE executionId = :of), 0)"),
                       boost::none)
@@ -228,9 +275,9 @@ bool UnsentExecutions::keepTaken(int executionId, bool wasTaken)
 
 bool UnsentExecutions::writeDerived(int executionId, const std::function<bool()> &write)
 {
-    const bool wasTaken = isTaken(executionId);
+    const Standing before = standingOf(executionId);
     const bool written = write();
-    if (!keepTaken(executionId, wasTaken))
+    if (!keepTaken(executionId, before))
         qWarning() << "Execution" << executionId << "is counted as unsent after rows derived from what it holds";
     return written;
 }

@@ -3,6 +3,8 @@
 #include <boost/optional.hpp>
 
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -80,14 +82,35 @@ public:
     /** Whether everything written to the execution is what the server holds; false when unreadable. */
     static bool isTaken(int executionId);
 
+    /** What can be said of the server's copy of an execution before rows derived from its content are written. */
+    struct Standing
+    {
+        /** Everything written is what the server holds. */
+        bool taken = false;
+        /** Nothing was written since an update that could not tell what an older release had sent. */
+        bool untold = false;
+    };
+
+    /** Where the execution stands now; neither taken nor untold when unreadable. */
+    static Standing standingOf(int executionId);
+
+    /**
+     * The server lists these executions as done: (execution, its task; 0 or less when not given). What an older
+     * release left that the update could not tell is acknowledged as an accepted reply would, provided the stored
+     * execution is of that task and nothing was written to it since the update. Nothing else is: a ready mark, a
+     * file not uploaded and whatever this release wrote stay unsent. Gives whether it was all stored.
+     */
+    [[nodiscard]] static bool recordListedDone(const QList<QPair<int, int>> &executionTasks);
+
     /** An accepted reply acknowledged the execution as it was at the revision. */
     [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision);
 
     /**
      * Rows were just written that derive from what the server gave (a build on opening, its files): the
-     * execution stays taken when it was taken before them. Nothing is done when wasTaken is false.
+     * execution stays taken when it was taken before them, and stays untold when it was untold. Nothing is
+     * done when it was neither.
      */
-    [[nodiscard]] static bool keepTaken(int executionId, bool wasTaken);
+    [[nodiscard]] static bool keepTaken(int executionId, const Standing &before);
 
     /**
      * Runs writes that derive from what is stored and not from the inspector (a build on opening, the

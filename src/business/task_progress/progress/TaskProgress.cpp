@@ -53,7 +53,7 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
     written.components = StoredAnswersMirror::notStored(*m_state, built.components);
     // What a build derives from what the server holds is no work of the inspector's.
     const int executionId = m_state->m_currentExecutionId.value_or(-1);
-    const bool wasTaken = UnsentExecutions::isTaken(executionId);
+    const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
     const quint64 revision = storedAnswersRevision();
     // The same chains and questions as the last build wrote, with nothing written to their tables since
     // and no new component: writing them again would leave storage exactly as it is, and cost a disk sync.
@@ -77,7 +77,7 @@ bool TaskProgress::storeBuilt(const AnsweredExecutionData &built)
                    << "were not stored";
         return false;
     }
-    if (!UnsentExecutions::keepTaken(executionId, wasTaken))
+    if (!UnsentExecutions::keepTaken(executionId, before))
         qWarning() << "Execution" << executionId << "built from what the server holds is counted as unsent";
     return true;
 }
