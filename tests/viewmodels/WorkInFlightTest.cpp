@@ -263,6 +263,8 @@ private:
         QString file;
         int componentId = 0;
         int attachedBefore = 0;
+        /** The file the recorder opened when it started: what it writes follows the file wherever its folder goes. */
+        std::shared_ptr<QFile> recorderFile;
     };
 
     /** Starts the kind of work as its page does; what the test needs to finish it later. */
@@ -286,6 +288,11 @@ private:
             BaseComponentViewModel *audio = f.shownOnPage(33);
             call(audio, "startRecordingAudio");
             f.recorders.last()->moveTo(QMediaRecorder::RecordingStatus);
+            work.file = f.recorders.last()->location.toLocalFile();
+            QDir().mkpath(QFileInfo(work.file).absolutePath());
+            work.recorderFile = std::make_shared<QFile>(work.file);
+            if (!work.recorderFile->open(QIODevice::ReadWrite))
+                QTest::qFail("the recorder's file cannot be made", __FILE__, __LINE__);
         } else if (isUpload(kind)) {
             const bool photo = kind == violationPhoto;
             work.file = f.violationCard.getNewViolationAttachmentPath(photo ? ViolationModel::Photo : ViolationModel::Video);
@@ -353,8 +360,13 @@ private:
         } else if (kind == recording) {
             FakeAudioRecorder *recorder = f.recorders.last();
             QCOMPARE(recorder->stops, 1);
-            work.file = recorder->location.toLocalFile();
-            QVERIFY(MediaFiles::writeWav(work.file, 20000));
+            QTemporaryDir scratch;
+            const QString wav = scratch.filePath(QStringLiteral("recorded.wav"));
+            QVERIFY(MediaFiles::writeWav(wav, 20000));
+            QFile recorded(wav);
+            QVERIFY(recorded.open(QIODevice::ReadOnly));
+            QVERIFY(work.recorderFile->write(recorded.readAll()) > 0);
+            work.recorderFile->close();
             recorder->moveTo(QMediaRecorder::LoadedStatus);
         }
         QTest::qWait(50);
@@ -478,7 +490,7 @@ private:
             // route, every digit of it.
             const QList<TestHttpServer::Request> sent = f.server().requests(post, documentsPath);
             QCOMPARE(partsOf(sent.last()), partsOf(sent.first()));
-            QCOMPARE(sent.last().parts.size(), kind == violationPhoto ? 4 : 3);
+            QCOMPARE(sent.last().parts.size(), 4);
             if (kind == violationVideo)
                 QVERIFY2(partsOf(sent.last()).join(' ').contains(QStringLiteral("37.6012345678")),
                          qPrintable(partsOf(sent.last()).join(' ')));
@@ -509,11 +521,11 @@ private slots:
             for (const bool signedOut : {true, false}) {
                 for (const QString &next : {QStringLiteral("A again"), QStringLiteral("B")}) {
                     for (const bool camera : {true, false}) {
-                        QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3, then %4")
+                        QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3, %4")
                                                      .arg(end, camera ? QStringLiteral("shot") : QStringLiteral("picked"),
                                                           signedOut ? QStringLiteral("signed out")
                                                                     : QStringLiteral("after the sign-in"),
-                                                          next)))
+                                                          QStringLiteral("then ") + next)))
                             << end << signedOut << next << camera;
                     }
                 }
@@ -553,8 +565,12 @@ private slots:
             handPictureBack();
         const int id = next == QLatin1String("B") ? 4 : 3;
         QVERIFY(!f.signInAs({id, true, true}).isEmpty());
+        // The gallery is over the program while it is open: its pick comes before the next profile is shown. The
+        // camera writes its file after it closed, and hands it back to the page as it stands then.
+        if (!handedBackSignedOut && !camera)
+            handPictureBack();
         QVERIFY(showProfile(f));
-        if (!handedBackSignedOut)
+        if (!handedBackSignedOut && camera)
             handPictureBack();
 
         // The inspector signed in saves the profile shown: no picture goes with it.

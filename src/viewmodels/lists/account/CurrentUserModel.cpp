@@ -89,7 +89,8 @@ void CurrentUserModel::onGalleryChoosen(const QString &path)
 
 void CurrentUserModel::savePhotoAttachment(const QString &path)
 {
-    // A camera the page did not open is taken as a pick of the profile shown.
+    // The session the camera was opened under outlives it: a shot handed back under a later one is not taken. A
+    // camera the page did not open is taken as a pick of the profile shown.
     const quint64 openedUnder = m_cameraSession > 0 ? m_cameraSession : m_shownSession;
     m_cameraSession = 0;
     if (takesPictureChosenUnder(openedUnder, path))
@@ -262,7 +263,6 @@ void CurrentUserModel::forgetSignedInData()
 {
     m_profile = ProfileData();
     m_shownSession = 0;
-    m_cameraSession = 0;
     m_schema = ProfileSchema();
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
@@ -292,7 +292,6 @@ void CurrentUserModel::logout()
     // The page shows nothing of the account signed out.
     m_profile = ProfileData();
     m_shownSession = 0;
-    m_cameraSession = 0;
     m_schema = ProfileSchema();
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
