@@ -106,7 +106,8 @@ void CurrentUserModel::onCameraButtonClick()
 
 bool CurrentUserModel::takesPictureChosenUnder(quint64 session, const QString &path)
 {
-    if (session > 0 && session == m_profileInteractor->signInSession() && m_profileInteractor->isAuthenticated())
+    // Every sign-in and sign-out begins another session.
+    if (session > 0 && session == m_profileInteractor->signInSession())
         return true;
     qWarning() << "A picture for the profile came after the sign-in it was chosen under ended: it is not taken";
     // The camera's shot is the program's own file, and a picture of the previous inspector: it does not stay among
