@@ -165,6 +165,11 @@ QString ProfileInteractor::fullName() const
     return QStringLiteral("%1 %2 %3").arg(agent->lastName, agent->firstName, agent->middleName);
 }
 
+quint64 ProfileInteractor::signInSession() const
+{
+    return m_settingsStore->session()->number();
+}
+
 QDir ProfileInteractor::userPhotoDir() const
 {
     return m_filePathsRepository->userPhotoFolder();

@@ -63,6 +63,8 @@ public:
     static QString signOutNotStoredText();
 
     bool isAuthenticated() const;
+    /** The number of the sign-in session now: it changes at every sign-in and sign-out. */
+    quint64 signInSession() const;
     bool isVisInspectorAccount() const;
     /** Last, first and middle name of the stored agent; empty without one. */
     QString fullName() const;

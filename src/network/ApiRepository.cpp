@@ -596,9 +596,12 @@ void ApiRepository::addViolationAttachmentFile(const QString &violationId, const
 {
     QString failure;
     QHttpMultiPart *body = violationDocumentBody(request, &failure);
+    // Not cut by the end of the sign-in: the server may take the file all the same, and the use case keeps the
+    // upload until its answer says so, lest the document go twice.
     if (bodyMade(body, failure, error))
         m_restApi->addViolationAttachmentFile(
-            violationId, body, RecordReplyChecks::violationDocumentReply(QString(), success, error), error);
+            violationId, body, RecordReplyChecks::violationDocumentReply(QString(), success, error), error,
+            InterceptingNetworkManager::Session::Unbound);
 }
 
 // Profile, support, notifications and version.

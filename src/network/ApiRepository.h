@@ -182,6 +182,10 @@ public:
                           const ErrorCallback &error);
     void addViolationComment(const QString &violationId, const QString &comment,
                              const Success<ServerViolationDocumentData> &success, const ErrorCallback &error);
+    /**
+     * Not cut by the end of the sign-in: its answer reaches the callbacks whoever is signed in by then, for the use
+     * case that keeps the upload to take.
+     */
     void addViolationAttachmentFile(const QString &violationId, const ServerAddDocumentRequest &request,
                                     const Success<ServerViolationDocumentData> &success, const ErrorCallback &error);
 

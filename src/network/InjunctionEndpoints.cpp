@@ -14,6 +14,7 @@ namespace {
 
 using Type = InterceptingNetworkManager::Type;
 using ReplyUse = InterceptingNetworkManager::ReplyUse;
+using Session = InterceptingNetworkManager::Session;
 
 /** A list in the envelope of the injunction server, under "results". */
 template <typename Record>
@@ -59,11 +60,11 @@ void InjunctionEndpoints::confirmViolationFix(const QString &violationId, const 
 
 void InjunctionEndpoints::addViolationAttachmentFile(const QString &violationId, QHttpMultiPart *body,
                                                      const Success<ServerViolationDocumentData> &success,
-                                                     const ErrorCallback &error)
+                                                     const ErrorCallback &error, Session session)
 {
     m_sender.sendUploadTo(m_sender.injunctionsBaseUrl(),
                           fillPath(QStringLiteral("/api/v1/violations/%1/documents"), {violationId}), Type::POST, body,
-                          RestReplies::readingRecord(success), error);
+                          RestReplies::readingRecord(success), error, {}, {}, ReplyUse::Read, session);
 }
 
 void InjunctionEndpoints::updateViolationAttachmentFile(const QString &documentId,

@@ -23,7 +23,8 @@ public:
     void confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success,
                              const ErrorCallback &error);
     void addViolationAttachmentFile(const QString &violationId, QHttpMultiPart *body,
-                                    const Success<ServerViolationDocumentData> &success, const ErrorCallback &error);
+                                    const Success<ServerViolationDocumentData> &success, const ErrorCallback &error,
+                                    InterceptingNetworkManager::Session session);
     void updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request,
                                        const Success<ServerViolationDocumentData> &success, const ErrorCallback &error);
     void deleteViolationAttachmentFile(const QString &documentId, const std::function<void()> &success,

@@ -516,9 +516,9 @@ void RestApi::confirmViolationFix(const QString &violationId, const Success<Serv
 
 void RestApi::addViolationAttachmentFile(const QString &violationId, QHttpMultiPart *body,
                                          const Success<ServerViolationDocumentData> &success,
-                                         const ErrorCallback &error)
+                                         const ErrorCallback &error, InterceptingNetworkManager::Session session)
 {
-    m_injunctionEndpoints->addViolationAttachmentFile(violationId, body, success, error);
+    m_injunctionEndpoints->addViolationAttachmentFile(violationId, body, success, error, session);
 }
 
 void RestApi::updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request,

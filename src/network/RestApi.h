@@ -294,8 +294,11 @@ public:
                                const ErrorCallback &error);
     void confirmViolationFix(const QString &violationId, const Success<ServerViolationData> &success,
                              const ErrorCallback &error);
-    void addViolationAttachmentFile(const QString &violationId, QHttpMultiPart *body,
-                                    const Success<ServerViolationDocumentData> &success, const ErrorCallback &error);
+    /** Session::Unbound for an upload whose answer its use case takes whoever is signed in by then. */
+    void addViolationAttachmentFile(
+        const QString &violationId, QHttpMultiPart *body, const Success<ServerViolationDocumentData> &success,
+        const ErrorCallback &error,
+        InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
     void updateViolationAttachmentFile(const QString &documentId, const ServerAddDocumentRequest &request,
                                        const Success<ServerViolationDocumentData> &success,
                                        const ErrorCallback &error);

@@ -7,11 +7,25 @@
 #include "TestsSourceFolder.h"
 
 #include "api/injunctions/ServerViolationData.h"
+#include "common/pages/GlobalRouter.h"
+#include "common/pages/PageNames.h"
 #include "device/position/SimpleGeoTrackModel.h"
 #include "interactors/LoginInteractor.h"
+#include "interactors/filters/FilterRepository.h"
+#include "interactors/filters/FiltersInteractor.h"
 #include "interactors/injunctions/InjunctionsListInteractor.h"
+#include "interactors/notifications/NotificationsInteractor.h"
 #include "interactors/progress/CameraShots.h"
+#include "interactors/tasks/ProgressTasksListInteractor.h"
+#include "interactors/tasks/TaskListInteractor.h"
+#include "model/content/answers/TrackPoint.h"
 #include "network/MultiPartNetworkManager.h"
+#include "storage/repositories/NotificationRepository.h"
+#include "viewmodels/lists/NotificationsModel.h"
+#include "viewmodels/lists/TaskListModel.h"
+#include "viewmodels/lists/TaskStateModel.h"
+#include "viewmodels/lists/account/LatestVersionInfoViewModel.h"
+#include "viewmodels/lists/account/LoginViewModel.h"
 #include "viewmodels/progress/ViolationModel.h"
 
 #include <QDir>
@@ -22,6 +36,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,7 +45,11 @@
 namespace {
 
 const QString post = QStringLiteral("POST");
+const QString get = QStringLiteral("GET");
 const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
+const QString profilePath = QStringLiteral("/api/v1/actor/profile");
+const QString schemaPath = QStringLiteral("/api/v1/actor/profile/schema");
+const QString notificationsPath = QStringLiteral("/api/v1/actor/notifications");
 const QString imagesPath = QStringLiteral("/api/v1/executions/5/images");
 const QString documentsPath = QStringLiteral("/api/v1/violations/v1/documents");
 
@@ -39,6 +59,7 @@ const QString cameraVideo = QStringLiteral("a video from the camera");
 const QString violationPhoto = QStringLiteral("a violation's photo");
 const QString violationVideo = QStringLiteral("a violation's video");
 const QString recording = QStringLiteral("a recording");
+const QString profilePicture = QStringLiteral("a picture for the profile");
 
 /**
  * Every road by which a camera, the recorder or a picker hands a file over to a page that sends it or attaches it,
@@ -52,11 +73,10 @@ const QList<QPair<QString, QString>> fileRoads = {
     {QStringLiteral("VideoComponentViewModel::onGalleryChoosen"), cameraVideo},
     {QStringLiteral("ViolationModel::onAttachmentAdded"), violationPhoto + QStringLiteral(", ") + violationVideo},
     {QStringLiteral("AudioComponentViewModel::setAttacher"), recording},
-    // Not work of a check list: a document the inspector picks stays where it was picked, and the avatar belongs to
-    // the page of the account, which outlives every sign-in.
+    {QStringLiteral("CurrentUserModel::savePhotoAttachment"), profilePicture},
+    {QStringLiteral("CurrentUserModel::onGalleryChoosen"), profilePicture},
+    // Not work in flight: a document the inspector picks stays where it was picked, and the pick comes back at once.
     {QStringLiteral("DocumentComponentViewModel::onDocumentSelected"), QString()},
-    {QStringLiteral("CurrentUserModel::savePhotoAttachment"), QString()},
-    {QStringLiteral("CurrentUserModel::onGalleryChoosen"), QString()},
 };
 
 /** An inspector signing in, and what the sign-in reply names of it. */
@@ -102,8 +122,8 @@ QByteArray documentReply(const QString &id, const QString &fileName)
 /**
  * Inspector A (3) with execution 5 open on its file components and violation v1 on its card, as the program wires
  * the pages: the question's page ends with the sign-in session, the card forgets with it, and a refused token on
- * either transport signs out. Every sign-in after the first goes through the sign-in use case against the local
- * server.
+ * either transport signs out. Every sign-in after the first goes through the sign-in page against the local server,
+ * so that another inspector's sign-in sets A's data aside and A's next one gives it back.
  */
 struct InFlightFixture : RecordingsFixture
 {
@@ -111,14 +131,36 @@ struct InFlightFixture : RecordingsFixture
     InjunctionsListInteractor injunctions{client.repository.get(), &paths, settings()};
     SimpleGeoTrackModel videoTrack{std::nullopt, std::nullopt, nullptr, nullptr, &info, &router};
     ViolationModel violationCard{&info, &parts.networkState, &router, &injunctions, &videoTrack};
+    // What the sign-in page reaches besides the account's pages above.
+    FilterRepository filterStore{client.repository.get(), &facade->database};
+    ProgressTasksListInteractor tasksAround{client.repository.get(), &filterStore, tasks.get(), settings(),
+                                            device.get()};
+    TaskListInteractor taskLists{tasks.get()};
+    TaskStateModel taskStates{&stateManager};
+    TaskListModel taskList{&taskLists, &info, &parts.networkState, &taskStates, device.get(), &tasksAround, nullptr};
+    FiltersInteractor filters{settings(), client.repository.get()};
+    NotificationRepository notificationStore{&facade->database};
+    NotificationsInteractor notificationsInteractor{client.repository.get(), &notificationStore, settings()};
+    NotificationsModel notifications{&info, &notificationsInteractor, &parts.networkState};
+    LatestVersionInfoViewModel versionInfo{nullptr, nullptr, &info};
+    LoginViewModel loginPage{&login,     &parts.networkState, &profile,      &progressInteractor,
+                             nullptr,    &router,             &info,         parts.systemModel.get(),
+                             &taskList,  &versionInfo,        &filters,      &notifications,
+                             dailyTrackModel.get()};
     int tokens = 0;
 
     InFlightFixture()
     {
+        loginPage.setSignInEnd(currentUser.get());
+        server().setReply(get, notificationsPath, 200,
+                          R"({"notifications":[],"total_elements":0,"total_pages":1,"page":0,"unread_count":0})");
+        server().setReply(get, schemaPath, 200, R"({"fields":[]})");
         client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
         QObject::connect(settings()->session(), &SignInSession::renewed, &page, [this] {
             page.endSession();
             violationCard.clear();
+            currentUser->forgetSignedInData();
+            videoTrack.forgetTrack();
         });
         QObject::connect(&client.uploads, &MultiPartNetworkManager::authorizationFailed, currentUser.get(),
                          &CurrentUserModel::logout);
@@ -136,14 +178,16 @@ struct InFlightFixture : RecordingsFixture
         const QByteArray token = "T" + QByteArray::number(++tokens);
         server().setReply(post, signInPath, 200, inspector.agent(),
                           {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}});
-        bool done = false;
-        QString failure;
-        login.login(inspector.email(), QStringLiteral("p"), [&done] { done = true; },
-                    [&done, &failure](const QString &message) {
-                        failure = message;
-                        done = true;
-                    });
-        if (!QTest::qWaitFor([&done] { return done; }, 10000) || !failure.isEmpty())
+        // The profile names the inspector's id whatever the sign-in named.
+        server().setReply(get, profilePath, 200,
+                          QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})")
+                              .arg(inspector.id)
+                              .toUtf8());
+        QSignalSpy signedIn(&loginPage, &LoginViewModel::loggedInSuccessful);
+        QSignalSpy refused(&loginPage, &LoginViewModel::errorLogin);
+        call(&loginPage, "loginUser", {inspector.email(), QStringLiteral("p")});
+        if (!QTest::qWaitFor([&] { return signedIn.count() > 0 || refused.count() > 0; }, 20000)
+            || refused.count() > 0)
             return QByteArray();
         // What the sign-in takes up runs once the sign-in's own turn has ended.
         QCoreApplication::processEvents();
@@ -167,7 +211,39 @@ struct InFlightFixture : RecordingsFixture
 
     /** Entries of work in flight still kept in the settings. */
     int keptEntries() { return settings()->audioRecordings().size(); }
+
+    /** Files the storage open now holds in the component's answer; none where the execution is not stored. */
+    int attachedNow(int componentId)
+    {
+        const boost::optional<ComponentItem> item = progressInteractor.getComponentItem(key(componentId));
+        return item ? BaseAttachmentComponentViewModel::answerAttachmentIds(*item).size() : 0;
+    }
+
+    /** The kept upload was answered: the server's document is with it, or it is gone. */
+    bool uploadAnswered() const
+    {
+        const QList<AudioRecordingEntry> kept = injunctions.keptUploads();
+        return kept.isEmpty() || !kept.first().deliveredDocumentId.isEmpty();
+    }
 };
+
+/** An upload's parts as "name: content", the file's by its name and size. */
+QStringList partsOf(const TestHttpServer::Request &request)
+{
+    QStringList parts;
+    for (const TestHttpServer::Part &part : request.parts)
+        parts << part.name + QStringLiteral(": ")
+                     + (part.fileName.isEmpty() ? QString::fromUtf8(part.content)
+                                                : part.fileName + QLatin1Char(' ') + QString::number(part.content.size()));
+    return parts;
+}
+
+bool isUpload(const QString &kind)
+{
+    return kind == violationPhoto || kind == violationVideo;
+}
+
+const QString refusedAtSend = QStringLiteral("401 at a send");
 
 } // namespace
 
@@ -187,13 +263,15 @@ private:
         QString file;
         int componentId = 0;
         int attachedBefore = 0;
+        /** The file the recorder opened when it started: what it writes follows the file wherever its folder goes. */
+        std::shared_ptr<QFile> recorderFile;
     };
 
     /** Starts the kind of work as its page does; what the test needs to finish it later. */
     static Work start(InFlightFixture &f, const QString &kind, const QString &end)
     {
         Work work;
-        if (end == QLatin1String("401 at a send") && (kind == cameraPhoto || kind == cameraVideo || kind == recording)) {
+        if (end == refusedAtSend && !isUpload(kind)) {
             // A file the queue sends; its upload meets the refusal of A's token.
             const QString sent = f.mediaFile(31, ComponentType(ComponentType::Photo), QStringLiteral("jpg"));
             writeBytes(sent, MediaFiles::jpegWithExif());
@@ -210,23 +288,34 @@ private:
             BaseComponentViewModel *audio = f.shownOnPage(33);
             call(audio, "startRecordingAudio");
             f.recorders.last()->moveTo(QMediaRecorder::RecordingStatus);
-        } else {
+            work.file = f.recorders.last()->location.toLocalFile();
+            QDir().mkpath(QFileInfo(work.file).absolutePath());
+            work.recorderFile = std::make_shared<QFile>(work.file);
+            if (!work.recorderFile->open(QIODevice::ReadWrite))
+                QTest::qFail("the recorder's file cannot be made", __FILE__, __LINE__);
+        } else if (isUpload(kind)) {
             const bool photo = kind == violationPhoto;
             work.file = f.violationCard.getNewViolationAttachmentPath(photo ? ViolationModel::Photo : ViolationModel::Video);
             writeBytes(work.file, photo ? MediaFiles::jpegWithExif() : QByteArray("A's video of the fix"));
-            // The refusal comes with the upload itself, or the upload is still on its way when the sign-in ends.
-            if (end == QLatin1String("401 at a send")) {
+            // The refusal comes with the upload itself, or the server takes the upload and answers only after the
+            // sign-in ended.
+            if (end == refusedAtSend) {
                 f.server().setReply(post, documentsPath, 401, "{}");
             } else {
                 TestHttpServer::Reply late;
                 late.body = documentReply(QStringLiteral("d-late"), QFileInfo(work.file).fileName());
-                late.delayMs = 1500;
+                late.held = true;
                 f.server().setReply(post, documentsPath, late);
             }
-            if (photo)
+            if (photo) {
                 call(&f.violationCard, "onAttachmentAdded", {work.file, false, 37.6, 55.7});
-            else
-                call(&f.violationCard, "onAttachmentAdded", {work.file});
+            } else {
+                // The route walked while the video was shot goes with it.
+                f.videoTrack.addPoint(TrackPoint(0, ComponentIdItem(), 55.70001, 37.60001, 1700000000, 0, 5, false));
+                f.videoTrack.addPoint(TrackPoint(0, ComponentIdItem(), 55.70123456789, 37.6012345678, 1700000010, 0, 5,
+                                                 false));
+                call(&f.violationCard, "onAttachmentAdded", {work.file, true});
+            }
         }
         if (work.componentId > 0)
             work.attachedBefore = f.storedIds(work.componentId).size();
@@ -235,7 +324,7 @@ private:
 
     static void endSignIn(InFlightFixture &f, const QString &kind, const QString &end)
     {
-        const bool upload = kind == violationPhoto || kind == violationVideo;
+        const bool upload = isUpload(kind);
         if (end == QLatin1String("sign-out")) {
             call(f.currentUser.get(), "logout");
         } else if (end == QLatin1String("401 at a position")) {
@@ -246,16 +335,24 @@ private:
             f.uploadRequests();
         }
         QTRY_VERIFY_WITH_TIMEOUT(!f.settings()->hasAuthHeaders(), 10000);
-        // The upload's answer, which its card no longer waits for, comes before anyone signs in again.
         QTest::qWait(200);
         if (upload)
             QCOMPARE(f.injunctions.keptUploads().size(), 1);
     }
 
-    /** The camera or the recorder hands its file back, to whom it was given. */
-    static void handBack(InFlightFixture &f, const QString &kind, Work &work)
+    /**
+     * The camera or the recorder hands its file back, to whom it was given; the server answers an upload it took
+     * before the sign-in ended.
+     */
+    static void handBack(InFlightFixture &f, const QString &kind, const QString &end, Work &work)
     {
-        if (kind == cameraPhoto || kind == cameraVideo) {
+        if (isUpload(kind)) {
+            if (end == refusedAtSend)
+                return;
+            f.server().releaseHeld();
+            // The answer reaches the use case whoever is signed in by then.
+            QTRY_VERIFY_WITH_TIMEOUT(f.uploadAnswered(), 10000);
+        } else if (kind == cameraPhoto || kind == cameraVideo) {
             // The camera page still holds the component it was opened from.
             QVERIFY2(work.holder, "the component the camera was opened from is gone");
             QVERIFY(writeBytes(work.file, kind == cameraPhoto ? MediaFiles::jpegWithExif() : QByteArray("A's video")));
@@ -263,18 +360,31 @@ private:
         } else if (kind == recording) {
             FakeAudioRecorder *recorder = f.recorders.last();
             QCOMPARE(recorder->stops, 1);
-            work.file = recorder->location.toLocalFile();
-            QVERIFY(MediaFiles::writeWav(work.file, 20000));
+            QTemporaryDir scratch;
+            const QString wav = scratch.filePath(QStringLiteral("recorded.wav"));
+            QVERIFY(MediaFiles::writeWav(wav, 20000));
+            QFile recorded(wav);
+            QVERIFY(recorded.open(QIODevice::ReadOnly));
+            QVERIFY(work.recorderFile->write(recorded.readAll()) > 0);
+            work.recorderFile->close();
             recorder->moveTo(QMediaRecorder::LoadedStatus);
         }
         QTest::qWait(50);
     }
 
-    /** Whether the work is attached to A's answer, or taken by the server under the token. */
-    static bool landed(InFlightFixture &f, const QString &kind, const Work &work, const QByteArray &token)
+    /**
+     * Whether the work is attached to A's answer, or taken by the server once: sent again under A's token after a
+     * refusal, never again after the server took it.
+     */
+    static bool landed(InFlightFixture &f, const QString &kind, const QString &end, const Work &work,
+                       const QByteArray &token)
     {
-        if (kind == violationPhoto || kind == violationVideo)
-            return f.documentsSentUnder(token) == 1 && f.injunctions.keptUploads().isEmpty();
+        if (isUpload(kind)) {
+            const int sent = f.server().requests(post, documentsPath).size();
+            const bool refused = end == refusedAtSend;
+            return sent == (refused ? 2 : 1) && f.documentsSentUnder(token) == (refused ? 1 : 0)
+                && f.injunctions.keptUploads().isEmpty();
+        }
         return f.storedIds(work.componentId).size() == work.attachedBefore + 1;
     }
 
@@ -284,22 +394,39 @@ private:
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("handedBackSignedOut");
         QTest::addColumn<QString>("next");
-        const QStringList ends{QStringLiteral("401 at a send"), QStringLiteral("401 at a position"),
-                               QStringLiteral("sign-out")};
+        const QStringList ends{refusedAtSend, QStringLiteral("401 at a position"), QStringLiteral("sign-out")};
         const QStringList nexts{QStringLiteral("A by id and e-mail"), QStringLiteral("A by e-mail only"),
                                 QStringLiteral("A by id only"), QStringLiteral("B, then A")};
-        const bool handsBack = kind != violationPhoto && kind != violationVideo;
         for (const QString &end : ends) {
-            for (const bool signedOut : handsBack ? QList<bool>{true, false} : QList<bool>{true}) {
+            // An upload refused at its send has no answer still to come.
+            const bool comesLate = !isUpload(kind) || end != refusedAtSend;
+            for (const bool signedOut : comesLate ? QList<bool>{true, false} : QList<bool>{true}) {
                 for (const QString &next : nexts) {
                     QString name = end;
-                    if (handsBack)
+                    if (comesLate && isUpload(kind))
+                        name += signedOut ? QStringLiteral(", answered signed out")
+                                          : QStringLiteral(", answered after the sign-in");
+                    else if (comesLate)
                         name += signedOut ? QStringLiteral(", handed back signed out")
                                           : QStringLiteral(", handed back after the sign-in");
                     QTest::newRow(qPrintable(name + QStringLiteral(", then ") + next)) << end << signedOut << next;
                 }
             }
         }
+    }
+
+    /** The profile of the inspector signed in, shown on its page as the page asks for it. */
+    static bool showProfile(InFlightFixture &f)
+    {
+        QSignalSpy pushed(&f.router, &GlobalRouter::push);
+        call(f.currentUser.get(), "userProfileFromServer");
+        return QTest::qWaitFor([&pushed] {
+            for (const QList<QVariant> &page : pushed) {
+                if (page.first().toString() == PageNames::Profile)
+                    return true;
+            }
+            return false;
+        }, 10000);
     }
 
     /** One row of the table for the kind: the work lands at A's next sign-in only, whoever signed in between. */
@@ -316,7 +443,7 @@ private:
         if (QTest::currentTestFailed())
             return;
         if (handedBackSignedOut)
-            handBack(f, kind, work);
+            handBack(f, kind, end, work);
         f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d1"), QStringLiteral("f")));
         f.server().setReply(post, RecordingsFixture::dailyTrackPath, 200, "{}");
 
@@ -325,15 +452,15 @@ private:
             const QByteArray tokenOfB = f.signInAs({4, true, true});
             QVERIFY(!tokenOfB.isEmpty());
             if (!handedBackSignedOut)
-                handBack(f, kind, work);
+                handBack(f, kind, end, work);
             QTest::qWait(300);
-            // Nothing of A's reaches B: not attached, not sent, not told; the file and its entry wait for A.
+            // Nothing of A's reaches B: not in B's storage, not sent, not told, no file of it among B's media; the
+            // file and its entry wait for A with A's data set aside.
             if (work.componentId > 0)
-                QCOMPARE(f.storedIds(work.componentId).size(),
-                         work.attachedBefore + (kind == recording && handedBackSignedOut ? 1 : 0));
+                QCOMPARE(f.attachedNow(work.componentId), 0);
             QCOMPARE(f.documentsSentUnder(tokenOfB), 0);
             QVERIFY2(f.toldOfKeptWork().isEmpty(), qPrintable(f.messages.join("; ")));
-            QVERIFY(QFileInfo(work.file).isFile());
+            QVERIFY2(!QFileInfo::exists(work.file), "A's file lies among B's media");
             const bool attachedSignedOut = kind == recording && handedBackSignedOut;
             QCOMPARE(f.keptEntries(), attachedSignedOut ? 0 : 1);
             call(f.currentUser.get(), "logout");
@@ -343,22 +470,30 @@ private:
             const Inspector inspectorA{3, next != QLatin1String("A by e-mail only"), next != QLatin1String("A by id only")};
             tokenOfA = f.signInAs(inspectorA);
             if (!handedBackSignedOut)
-                handBack(f, kind, work);
+                handBack(f, kind, end, work);
         }
         QVERIFY(!tokenOfA.isEmpty());
         QCOMPARE(f.settings()->shelfKey(), QStringLiteral("3"));
 
         // A's work lands where it belongs, once, and nothing stays kept.
-        QTRY_VERIFY_WITH_TIMEOUT(landed(f, kind, work, tokenOfA), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(landed(f, kind, end, work, tokenOfA), 10000);
         QTest::qWait(200);
-        QVERIFY(landed(f, kind, work, tokenOfA));
+        QVERIFY(landed(f, kind, end, work, tokenOfA));
         QTRY_COMPARE(f.keptEntries(), 0);
         QVERIFY(QFileInfo(work.file).isFile());
-        if (kind == violationPhoto || kind == violationVideo) {
-            QVERIFY2(f.messages.filter(QStringLiteral("отправлен.")).size() == 1, qPrintable(f.messages.join("; ")));
-            // The photo goes again with the place it was taken at.
-            const TestHttpServer::Request resent = f.server().requests(post, documentsPath).last();
-            QCOMPARE(resent.parts.size(), kind == violationPhoto ? 4 : 2);
+        if (isUpload(kind)) {
+            // A is told once what became of it: sent again, or taken by the server before.
+            const QString told = end == refusedAtSend ? QStringLiteral("отправлен.") : QStringLiteral("принят сервером");
+            QVERIFY2(f.messages.filter(told).size() == 1, qPrintable(f.messages.join("; ")));
+            QVERIFY2(f.toldOfKeptWork().size() == 1, qPrintable(f.messages.join("; ")));
+            // What went again is what went first: the file, its description, and the photo's place or the video's
+            // route, every digit of it.
+            const QList<TestHttpServer::Request> sent = f.server().requests(post, documentsPath);
+            QCOMPARE(partsOf(sent.last()), partsOf(sent.first()));
+            QCOMPARE(sent.last().parts.size(), 4);
+            if (kind == violationVideo)
+                QVERIFY2(partsOf(sent.last()).join(' ').contains(QStringLiteral("37.6012345678")),
+                         qPrintable(partsOf(sent.last()).join(' ')));
         }
     }
 
@@ -375,6 +510,82 @@ private slots:
     void aViolationsVideo() { takenUpAtItsInspectorsNextSignInOnly(violationVideo); }
     void aRecording_data() { rows(recording); }
     void aRecording() { takenUpAtItsInspectorsNextSignInOnly(recording); }
+
+    void aPictureForTheProfile_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("handedBackSignedOut");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("camera");
+        for (const QString &end : {refusedAtSend, QStringLiteral("401 at a position"), QStringLiteral("sign-out")}) {
+            for (const bool signedOut : {true, false}) {
+                for (const QString &next : {QStringLiteral("A again"), QStringLiteral("B")}) {
+                    for (const bool camera : {true, false}) {
+                        QTest::newRow(qPrintable(QStringLiteral("%1, %2 %3, %4")
+                                                     .arg(end, camera ? QStringLiteral("shot") : QStringLiteral("picked"),
+                                                          signedOut ? QStringLiteral("signed out")
+                                                                    : QStringLiteral("after the sign-in"),
+                                                          QStringLiteral("then ") + next)))
+                            << end << signedOut << next << camera;
+                    }
+                }
+            }
+        }
+    }
+
+    /**
+     * A picture the profile page asked for (the camera's shot or the gallery's pick) that comes after the sign-in it
+     * was asked under ended never becomes the avatar of whoever is signed in then, even with that inspector's profile
+     * shown and saved: it is told, and the camera's own file does not stay.
+     */
+    void aPictureForTheProfile()
+    {
+        QFETCH(QString, end);
+        QFETCH(bool, handedBackSignedOut);
+        QFETCH(QString, next);
+        QFETCH(bool, camera);
+        InFlightFixture f;
+        QTemporaryDir gallery;
+        QVERIFY(showProfile(f));
+        start(f, profilePicture, end);
+        QString picture = gallery.filePath(QStringLiteral("picked.jpg"));
+        if (camera) {
+            call(f.currentUser.get(), "onCameraButtonClick");
+            picture = f.currentUser->property("userAvatar").toString();
+        }
+        QVERIFY(!picture.isEmpty());
+        endSignIn(f, profilePicture, end);
+        if (QTest::currentTestFailed())
+            return;
+        const auto handPictureBack = [&f, &picture, camera] {
+            QVERIFY(writeBytes(picture, MediaFiles::jpegWithExif()));
+            call(f.currentUser.get(), camera ? "savePhotoAttachment" : "onGalleryChoosen", {picture});
+        };
+        if (handedBackSignedOut)
+            handPictureBack();
+        const int id = next == QLatin1String("B") ? 4 : 3;
+        QVERIFY(!f.signInAs({id, true, true}).isEmpty());
+        // The gallery is over the program while it is open: its pick comes before the next profile is shown. The
+        // camera writes its file after it closed, and hands it back to the page as it stands then.
+        if (!handedBackSignedOut && !camera)
+            handPictureBack();
+        QVERIFY(showProfile(f));
+        if (!handedBackSignedOut && camera)
+            handPictureBack();
+
+        // The inspector signed in saves the profile shown: no picture goes with it.
+        QVERIFY(f.currentUser->property("userAvatar").toString() != picture);
+        f.server().setReply(QStringLiteral("PUT"), profilePath, 200,
+                            QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
+        call(f.currentUser.get(), "updateProfile");
+        QTRY_COMPARE_WITH_TIMEOUT(f.server().requests(QStringLiteral("PUT"), profilePath).size(), 1, 10000);
+        for (const TestHttpServer::Part &part : f.server().requests(QStringLiteral("PUT"), profilePath).first().parts)
+            QVERIFY2(part.fileName.isEmpty(), qPrintable(part.name + QStringLiteral(" carries ") + part.fileName));
+        QVERIFY2(f.messages.filter(QStringLiteral("Фото профиля не изменено")).size() == 1,
+                 qPrintable(f.messages.join("; ")));
+        // The shot was the program's own and stays nowhere; the gallery's picture is the phone's and stays.
+        QCOMPARE(QFileInfo::exists(picture), !camera);
+    }
 
     /** A road that hands a file over to a page and has no row of the table above fails here. */
     void everyRoadThatHandsAFileToAPageHasARow()

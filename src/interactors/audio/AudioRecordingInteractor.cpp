@@ -5,6 +5,7 @@
 #include "engine/answers/attachments/AudioAnswer.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "model/content/attachments/AudioRecordingEntry.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/media/AudioRepository.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -127,9 +128,18 @@ void AudioRecordingInteractor::deliver(const ComponentIdItem &key, quint64 accou
             return;
         }
         m_unsettled.remove(filePath);
+        keepWithOwnersData(m_recordingOwner, filePath);
         return;
     }
     handOver(key, filePath);
+}
+
+void AudioRecordingInteractor::keepWithOwnersData(const QString &owner, const QString &filePath)
+{
+    // The recorder closed its file in the media in place, which is another account's once the owner's data went
+    // aside; where the owner's data is still in place, the file is with it already.
+    if (AccountDataShelf::keepAsideWith(owner, filePath))
+        qInfo() << "The audio recording" << filePath << "went aside with its owner's data";
 }
 
 bool AudioRecordingInteractor::isOwnersSignIn(const QString &owner) const
@@ -364,6 +374,7 @@ void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
     // for its owner's sign-in, when the owner's data (and the file with it) is back in place.
     if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
         qInfo() << "The audio recording" << entry.filePath << "waits for the sign-in of its owner";
+        keepWithOwnersData(entry.account, entry.filePath);
         return;
     }
     qInfo() << "The audio recording" << entry.filePath << "of" << entry.key << "was left unattached by the last run";

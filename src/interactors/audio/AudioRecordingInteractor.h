@@ -115,6 +115,8 @@ private:
     void postpone(const ComponentIdItem &key, const QString &filePath, const QString &message);
     /** Whether the account signed in now is the one whose data is set aside under the key. */
     bool isOwnersSignIn(const QString &owner) const;
+    /** A file closed after its owner's data was set aside goes aside with it. */
+    void keepWithOwnersData(const QString &owner, const QString &filePath);
     /** Refuses the recording of the key: its component's mark no longer says a recording is under way. */
     void refuseFor(const ComponentIdItem &key, const QString &filePath, const QString &message);
     void endWork(const ComponentIdItem &key);

@@ -8,12 +8,55 @@
 #include "model/content/attachments/AudioRecordingEntry.h"
 #include "storage/media/FilePathsRepository.h"
 #include "storage/settings/SettingsStore.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 
 #include <cmath>
+
+namespace {
+
+/** The place or the route that goes with the file, as the page gave it. */
+void takePlaceOf(const boost::optional<ServerGeometryData> &geometry, AudioRecordingEntry *entry)
+{
+    if (!geometry)
+        return;
+    if (geometry->type == QLatin1String("Point")) {
+        const QList<double> place = geometry->toCoordinateList();
+        if (place.size() == 2) {
+            entry->latitude = place.at(0);
+            entry->longitude = place.at(1);
+        }
+    } else if (geometry->type == QLatin1String("LineString")) {
+        for (const QVariant &point : geometry->coordinates) {
+            const QVariantList numbers = point.toList();
+            if (numbers.size() == 2)
+                entry->track.append(qMakePair(numbers.at(0).toDouble(), numbers.at(1).toDouble()));
+        }
+    }
+}
+
+boost::optional<ServerGeometryData> placeOf(const AudioRecordingEntry &entry)
+{
+    if (!entry.track.isEmpty()) {
+        QVariantList line;
+        for (const QPair<double, double> &point : entry.track)
+            line.append(QVariant(QVariantList{point.first, point.second}));
+        return ServerGeometryData(line, QStringLiteral("LineString"));
+    }
+    if (!std::isnan(entry.longitude) && !std::isnan(entry.latitude))
+        return ServerGeometryData(QList<double>{entry.longitude, entry.latitude}, QStringLiteral("Point"));
+    return boost::none;
+}
+
+QString fileNameOf(const AudioRecordingEntry &entry)
+{
+    return QFileInfo(entry.filePath).fileName();
+}
+
+} // namespace
 
 InjunctionsListInteractor::InjunctionsListInteractor(ApiRepository *api, FilePathsRepository *filePaths,
                                                      SettingsStore *settings)
@@ -59,13 +102,7 @@ void InjunctionsListInteractor::addAttachment(const QString &violationId, const 
     entry.filePath = filePath;
     entry.violationId = violationId;
     entry.description = description;
-    if (geometry && geometry->type == QLatin1String("Point")) {
-        const QList<double> place = geometry->toCoordinateList();
-        if (place.size() == 2) {
-            entry.latitude = place.at(0);
-            entry.longitude = place.at(1);
-        }
-    }
+    takePlaceOf(geometry, &entry);
     if (m_settings) {
         entry.account = m_settings->shelfKey();
         keep(entry);
@@ -82,8 +119,16 @@ void InjunctionsListInteractor::send(const AudioRecordingEntry &entry,
     m_sending.insert(filePath);
     m_api->addViolationAttachmentFile(
         entry.violationId, ServerAddDocumentRequest(entry.description, filePath, geometry),
-        [this, filePath, onOk](const ServerViolationDocumentData &document) {
+        [this, filePath, session, onOk, onError](const ServerViolationDocumentData &document) {
             m_sending.remove(filePath);
+            // The server took it after its sign-in ended: the page that asked is gone, and the upload lands here,
+            // so that no later sign-in sends it again.
+            if (m_settings && m_settings->session()->number() != session) {
+                delivered(filePath, document);
+                if (onError)
+                    onError(SignInSession::changedText());
+                return;
+            }
             forget(filePath);
             if (onOk)
                 onOk(document);
@@ -112,7 +157,12 @@ void InjunctionsListInteractor::resendKept(const DocumentCallback &sent, const N
         // Still on its way under the sign-in before: its answer decides whether it goes again.
         if (m_sending.contains(entry.filePath))
             continue;
-        const QString name = QFileInfo(entry.filePath).fileName();
+        const QString name = fileNameOf(entry);
+        if (!entry.deliveredDocumentId.isEmpty()) {
+            forget(entry.filePath);
+            tell(deliveredText(name));
+            continue;
+        }
         if (!QFileInfo(entry.filePath).isFile()) {
             forget(entry.filePath);
             if (failed)
@@ -123,11 +173,8 @@ void InjunctionsListInteractor::resendKept(const DocumentCallback &sent, const N
             continue;
         }
         qInfo() << "The upload of" << entry.filePath << "cut by the end of a sign-in goes again";
-        boost::optional<ServerGeometryData> geometry;
-        if (!std::isnan(entry.longitude) && !std::isnan(entry.latitude))
-            geometry = ServerGeometryData(QList<double>{entry.longitude, entry.latitude}, QStringLiteral("Point"));
         const QString path = entry.filePath;
-        send(entry, geometry, sent, [failed, name, path](const QString &message) {
+        send(entry, placeOf(entry), sent, [failed, name, path](const QString &message) {
             if (failed)
                 failed(QCoreApplication::translate("InjunctionsListInteractor",
                                                    "Подтверждающий материал «%1», не отправленный до окончания прошлого "
@@ -152,6 +199,40 @@ QList<AudioRecordingEntry> InjunctionsListInteractor::keptUploads() const
 SignInSession *InjunctionsListInteractor::session() const
 {
     return m_settings ? m_settings->session() : nullptr;
+}
+
+void InjunctionsListInteractor::delivered(const QString &filePath, const ServerViolationDocumentData &document)
+{
+    for (AudioRecordingEntry entry : keptUploads()) {
+        if (entry.filePath != filePath)
+            continue;
+        qInfo() << "The upload of" << filePath << "was taken by the server after its sign-in ended, as document"
+                << document.id;
+        if (m_settings->hasAuthHeaders() && m_settings->shelfKey() == entry.account) {
+            forget(filePath);
+            tell(deliveredText(fileNameOf(entry)));
+            return;
+        }
+        // Told to its owner at the next sign-in, never to another inspector.
+        entry.deliveredDocumentId = document.id.isEmpty() ? QStringLiteral("taken") : document.id;
+        keep(entry);
+        return;
+    }
+}
+
+QString InjunctionsListInteractor::deliveredText(const QString &fileName)
+{
+    return QCoreApplication::translate("InjunctionsListInteractor",
+                                       "Подтверждающий материал «%1», отправленный до окончания прошлого входа, "
+                                       "принят сервером.")
+        .arg(fileName);
+}
+
+void InjunctionsListInteractor::tell(const QString &message)
+{
+    qInfo().noquote() << message;
+    if (m_notice)
+        m_notice(message);
 }
 
 void InjunctionsListInteractor::keep(const AudioRecordingEntry &entry)

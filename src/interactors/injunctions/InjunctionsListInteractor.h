@@ -24,6 +24,8 @@ struct ServerViolationDocumentData;
  * files that show a violation fixed. Every callback gets what the REST client gives. A file's upload is kept with
  * its owner (in the settings, beside the recordings) from its start until the server answers it within the same
  * sign-in: one the sign-in's end cut or refused is sent again at the owner's next sign-in, never under another's.
+ * The end of a sign-in does not cut the upload itself: the server may take it all the same, and its answer then
+ * lands here, so that the document is never sent twice.
  */
 class InjunctionsListInteractor
 {
@@ -63,13 +65,16 @@ public:
     /**
      * At the signed-in inspector's sign-in: each upload of that inspector which an earlier sign-in's end cut or
      * refused goes again; sent tells what was sent, and failed what was not and where the file stays. Another
-     * inspector's uploads wait for their owner.
+     * inspector's uploads wait for their owner. One the server took after its sign-in ended is not sent: the
+     * notice tells the owner.
      */
     void resendKept(const DocumentCallback &sent, const Notice &failed);
-    /** Uploads kept and not yet answered within their sign-in, of every account. */
+    /** Uploads kept and not yet answered within their sign-in, or taken and not yet told, of every account. */
     QList<AudioRecordingEntry> keptUploads() const;
     /** The session whose change hands kept uploads to the next sign-in; null without settings. */
     SignInSession *session() const;
+    /** Where the words about uploads the server took out of sight of their page go. */
+    void setNotice(const Notice &notice) { m_notice = notice; }
 
     /** A free path in the violation's upload folder for a new photo or video; the folder is made. */
     QString newViolationAttachmentPath(const QString &injunctionId, const QString &violationId,
@@ -78,6 +83,10 @@ public:
 private:
     void keep(const AudioRecordingEntry &entry);
     void forget(const QString &filePath);
+    /** The server took the kept upload after its sign-in ended: never sent again, and its owner is told. */
+    void delivered(const QString &filePath, const ServerViolationDocumentData &document);
+    static QString deliveredText(const QString &fileName);
+    void tell(const QString &message);
     /** Sends the kept upload; its entry goes once the server answered it within the same sign-in. */
     void send(const AudioRecordingEntry &entry, const boost::optional<ServerGeometryData> &geometry,
               const DocumentCallback &onOk, const ErrorCallback &onError);
@@ -85,6 +94,7 @@ private:
     ApiRepository *m_api;
     FilePathsRepository *m_filePaths;
     SettingsStore *m_settings;
+    Notice m_notice;
     /** Uploads whose answer has not come yet. */
     QSet<QString> m_sending;
 };

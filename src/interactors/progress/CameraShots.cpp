@@ -2,6 +2,7 @@
 
 #include "engine/answers/ComponentItem.h"
 #include "interactors/progress/TaskProgressInteractor.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/repositories/ComponentAttachmentRepository.h"
 #include "storage/settings/SettingsStore.h"
 
@@ -96,6 +97,7 @@ void CameraShots::handBack(const QString &filePath, const QList<double> &coordin
     m_openedThisRun.remove(filePath);
     if (!isOwnersSignIn(*entry)) {
         qInfo() << "The camera shot" << filePath << "came after its sign-in ended: kept for its owner's next sign-in";
+        keepWithOwnersData(*entry);
         return;
     }
     attach(*entry, coordinates, creationTime);
@@ -106,9 +108,13 @@ void CameraShots::recover()
     if (!m_settings || !m_settings->hasAuthHeaders())
         return;
     for (const AudioRecordingEntry &entry : keptShots()) {
-        // Never shown to another account: the owner's data, and the file with it, is set aside meanwhile.
-        if (!isOwnersSignIn(entry))
+        // Never shown to another account: the owner's data, and the file with it, is set aside meanwhile. A shot
+        // the camera wrote after that (its hand-back lost to a kill) still lies among the account's of now.
+        if (!isOwnersSignIn(entry)) {
+            if (!m_openedThisRun.contains(entry.filePath))
+                keepWithOwnersData(entry);
             continue;
+        }
         if (isAttached(entry)) {
             settle(entry.filePath);
             continue;
@@ -124,6 +130,14 @@ void CameraShots::recover()
         }
         attach(entry, {}, QDateTime());
     }
+}
+
+void CameraShots::keepWithOwnersData(const AudioRecordingEntry &entry)
+{
+    // The camera writes where it was told when it opened: in the media in place, which is another account's
+    // once the owner's data went aside. Where the owner's data is still in place, the file is with it already.
+    if (AccountDataShelf::keepAsideWith(entry.account, entry.filePath))
+        qInfo() << "The camera shot" << entry.filePath << "went aside with its owner's data";
 }
 
 bool CameraShots::isAttached(const AudioRecordingEntry &entry) const

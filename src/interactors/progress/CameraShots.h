@@ -56,6 +56,8 @@ private:
     boost::optional<AudioRecordingEntry> entryOf(const QString &filePath) const;
     bool isOwnersSignIn(const AudioRecordingEntry &entry) const;
     bool isAttached(const AudioRecordingEntry &entry) const;
+    /** A shot written after its owner's data was set aside goes aside with it. */
+    void keepWithOwnersData(const AudioRecordingEntry &entry);
     void attach(const AudioRecordingEntry &entry, const QList<double> &coordinates, const QDateTime &creationTime);
     void tell(const QString &message);
 

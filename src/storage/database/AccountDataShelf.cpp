@@ -232,3 +232,22 @@ bool AccountDataShelf::bringBack(const QString &key, QString *error)
     qInfo() << "The account's data set aside is given back";
     return true;
 }
+
+bool AccountDataShelf::keepAsideWith(const QString &key, const QString &filePath)
+{
+    // What is still being put aside or given back is no place to add to.
+    if (!keepsDatabase(key) || filePath.isEmpty())
+        return false;
+    const QString media = QDir::cleanPath(livePath(mediaFolder));
+    const QString file = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+    if (!file.startsWith(media + QLatin1Char('/')) || !QFileInfo(file).isFile())
+        return false;
+    const QString target = QDir(QDir(QDir(shelfPath()).filePath(key)).filePath(mediaFolder))
+                               .filePath(QDir(media).relativeFilePath(file));
+    if (QFileInfo::exists(target) || !QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::rename(file, target)) {
+        qWarning() << "A file of the account set aside stays in the media in place:" << file;
+        return false;
+    }
+    qInfo() << "A file of the account set aside joins its data:" << target;
+    return true;
+}

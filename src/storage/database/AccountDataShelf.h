@@ -55,6 +55,14 @@ public:
      */
     [[nodiscard]] static bool bringBack(const QString &key, QString *error);
 
+    /**
+     * A file of the account's media written after its data was set aside (a camera or a recorder that closed
+     * its file late) joins that data, at the same place in the media set aside, so that the account signed in
+     * now never holds it and the owner's next sign-in finds it where it was. False, with the file left where it
+     * is, when nothing is set aside under the key, the file lies outside the media folder, or it cannot move.
+     */
+    [[nodiscard]] static bool keepAsideWith(const QString &key, const QString &filePath);
+
     /** The folder of everything set aside. */
     static QString shelfPath();
 };

@@ -3,6 +3,7 @@
 #include "common/constants/SettingsKeys.h"
 
 #include <QDebug>
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -26,6 +27,37 @@ const QString recordingViolation = QStringLiteral("violation");
 const QString recordingDescription = QStringLiteral("description");
 const QString recordingLongitude = QStringLiteral("longitude");
 const QString recordingLatitude = QStringLiteral("latitude");
+const QString recordingTrack = QStringLiteral("track");
+const QString recordingDelivered = QStringLiteral("delivered");
+
+// "longitude latitude" pairs joined by ";", every digit kept: the route goes to the server as it was recorded.
+QString trackText(const QList<QPair<double, double>> &track)
+{
+    QStringList points;
+    for (const QPair<double, double> &point : track)
+        points << QString::number(point.first, 'g', QLocale::FloatingPointShortest) + QLatin1Char(' ')
+                      + QString::number(point.second, 'g', QLocale::FloatingPointShortest);
+    return points.join(QLatin1Char(';'));
+}
+
+QList<QPair<double, double>> trackFromText(const QString &text)
+{
+    QList<QPair<double, double>> track;
+    for (const QString &point : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList numbers = point.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool longitudeRead = false;
+        bool latitudeRead = false;
+        const double longitude = numbers.value(0).toDouble(&longitudeRead);
+        const double latitude = numbers.value(1).toDouble(&latitudeRead);
+        // A damaged route is no route: a part of it would pass for the whole.
+        if (numbers.size() != 2 || !longitudeRead || !latitudeRead) {
+            qWarning() << "A kept upload's route is unreadable and goes without it";
+            return {};
+        }
+        track.append(qMakePair(longitude, latitude));
+    }
+    return track;
+}
 
 } // namespace
 
@@ -364,6 +396,8 @@ QList<AudioRecordingEntry> ExecutionSettings::audioRecordings() const
             entry.longitude = longitude;
             entry.latitude = latitude;
         }
+        entry.track = trackFromText(settings->value(recordingTrack).toString());
+        entry.deliveredDocumentId = settings->value(recordingDelivered).toString();
         const bool owned = component || (entry.kind == AudioRecordingEntry::Kind::ViolationFile
                                          && !entry.violationId.isEmpty());
         if (!owned || entry.filePath.isEmpty()) {
@@ -404,6 +438,10 @@ bool ExecutionSettings::writeAudioRecordings(const QList<AudioRecordingEntry> &e
                 settings->setValue(recordingLongitude, entry.longitude);
                 settings->setValue(recordingLatitude, entry.latitude);
             }
+            if (!entry.track.isEmpty())
+                settings->setValue(recordingTrack, trackText(entry.track));
+            if (!entry.deliveredDocumentId.isEmpty())
+                settings->setValue(recordingDelivered, entry.deliveredDocumentId);
         }
         settings->endArray();
     }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
 #include <QUrl>
 
 #include <algorithm>
@@ -73,6 +74,14 @@ ViolationModel::ViolationModel(InfoConnectionsModel *infoConnectionsModel,
     if (m_interactor && m_interactor->session())
         connect(m_interactor->session(), &SignInSession::renewed, this, &ViolationModel::resendKeptUploads,
                 Qt::QueuedConnection);
+    // An upload the server took after its card was forgotten is told to its owner in words.
+    if (m_interactor) {
+        const QPointer<ViolationModel> self(this);
+        m_interactor->setNotice([self](const QString &message) {
+            if (self)
+                self->m_infoConnectionsModel->showInfoMessageUi(message);
+        });
+    }
 }
 
 void ViolationModel::resendKeptUploads()

@@ -2,6 +2,8 @@
 
 #include "model/content/attachments/ComponentIdItem.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cmath>
@@ -29,12 +31,20 @@ struct AudioRecordingEntry
     /** A violation photo's place, NaN when the shot had none. */
     double longitude = NAN;
     double latitude = NAN;
+    /** A violation video's route while it was shot, as longitude and latitude pairs in their order; empty without. */
+    QList<QPair<double, double>> track;
+    /**
+     * A violation's upload the server took when its sign-in had ended: the document it made. Nothing is sent again;
+     * the owner is told at the next sign-in.
+     */
+    QString deliveredDocumentId;
 
     bool operator==(const AudioRecordingEntry &other) const
     {
         const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
         return kind == other.kind && key == other.key && filePath == other.filePath && account == other.account
             && violationId == other.violationId && description == other.description
-            && same(longitude, other.longitude) && same(latitude, other.latitude);
+            && same(longitude, other.longitude) && same(latitude, other.latitude) && track == other.track
+            && deliveredDocumentId == other.deliveredDocumentId;
     }
 };

@@ -19,8 +19,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
 namespace {
 
@@ -81,18 +83,42 @@ void CurrentUserModel::setHomeLongitude(double longitude)
 
 void CurrentUserModel::onGalleryChoosen(const QString &path)
 {
-    setUserAvatar(path);
+    if (takesPictureChosenUnder(m_shownSession, path))
+        setUserAvatar(path);
 }
 
 void CurrentUserModel::savePhotoAttachment(const QString &path)
 {
-    setUserAvatar(path);
+    // The session the camera was opened under outlives it: a shot handed back under a later one is not taken. A
+    // camera the page did not open is taken as a pick of the profile shown.
+    const quint64 openedUnder = m_cameraSession > 0 ? m_cameraSession : m_shownSession;
+    m_cameraSession = 0;
+    if (takesPictureChosenUnder(openedUnder, path))
+        setUserAvatar(path);
 }
 
 void CurrentUserModel::onCameraButtonClick()
 {
+    m_cameraSession = m_profileInteractor->signInSession();
     m_userAvatar = photoPath();
     m_isNewAvatarChosen = true;
+}
+
+bool CurrentUserModel::takesPictureChosenUnder(quint64 session, const QString &path)
+{
+    // Every sign-in and sign-out begins another session.
+    if (session > 0 && session == m_profileInteractor->signInSession())
+        return true;
+    qWarning() << "A picture for the profile came after the sign-in it was chosen under ended: it is not taken";
+    // The camera's shot is the program's own file, and a picture of the previous inspector: it does not stay among
+    // the media of whoever is signed in now. A picture picked from the gallery is the phone's, and stays.
+    const QString file = QUrl(path).isLocalFile() ? QUrl(path).toLocalFile() : path;
+    if (!file.isEmpty() && QFileInfo(file).absoluteFilePath() == QFileInfo(photoPath()).absoluteFilePath()
+        && QFileInfo::exists(file) && !QFile::remove(file))
+        qWarning() << "The profile shot that was not taken could not be deleted";
+    m_infoConnectionsModel->showErrorMessageUi(tr("Фото профиля не изменено: вход в учётную запись сменился, пока "
+                                                  "выбиралось фото. Выберите фото ещё раз."));
+    return false;
 }
 
 QString CurrentUserModel::getFullUserName() const
@@ -237,6 +263,7 @@ void CurrentUserModel::stopRecordingsForSignOut()
 void CurrentUserModel::forgetSignedInData()
 {
     m_profile = ProfileData();
+    m_shownSession = 0;
     m_schema = ProfileSchema();
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
@@ -265,6 +292,7 @@ void CurrentUserModel::logout()
     }
     // The page shows nothing of the account signed out.
     m_profile = ProfileData();
+    m_shownSession = 0;
     m_schema = ProfileSchema();
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
@@ -339,6 +367,7 @@ void CurrentUserModel::onAvailableOrganizationSelected(int index)
 
 void CurrentUserModel::onProfileReceived(const ProfileData &profile)
 {
+    m_shownSession = m_profileInteractor->signInSession();
     m_profile = profile;
     setDefaultData(false);
     m_profileInteractor->getProfileSchema(guarded(this, &CurrentUserModel::onProfileSchemaReceived),

@@ -153,6 +153,12 @@ private:
     void onProfileSchemaReceived(const ProfileSchema &schema);
     void onAvatarReceived(const QString &path);
     void onProfileError(const QString &message);
+    /**
+     * Whether a picture chosen for the profile under the sign-in session given may become the avatar now: not once
+     * that session ended, lest one inspector's picture become another's avatar. Refused, it is told, and a shot of
+     * the program's own camera is deleted.
+     */
+    bool takesPictureChosenUnder(quint64 session, const QString &path);
     /** Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here. */
     void tellUnsentWorkKept();
     void rebuildFullName();
@@ -194,4 +200,7 @@ private:
     bool m_organizationUpdateInProgress = false;
     // Set while the avatar shown is one the user chose and the server has not got yet.
     bool m_isNewAvatarChosen = false;
+    // The sign-in session whose profile the page shows, and the one the page's camera was opened under; 0 for none.
+    quint64 m_shownSession = 0;
+    quint64 m_cameraSession = 0;
 };
