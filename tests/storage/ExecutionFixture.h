@@ -62,4 +62,14 @@ inline ReserveData twoChains(int executionId = 5)
     return reserve;
 }
 
+/** A component's parameters that ask for the documents it holds to be signed. */
+inline ComponentParamsData signatureRequired(int componentId, int executionId = 5)
+{
+    ComponentParamsData params;
+    params.executionId = executionId;
+    params.componentId = componentId;
+    params.isSignRequired = true;
+    return params;
+}
+
 } // namespace ExecutionFixture

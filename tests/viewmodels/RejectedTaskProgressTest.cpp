@@ -68,11 +68,7 @@ struct RejectionScene : TaskCardFixture
                            << component(43, ComponentType::Photo, 1, 101, 6)
                            << component(44, ComponentType::Audio, 1, 101, 7)
                            << component(45, ComponentType::Polygon, 1, 101, 8);
-        ComponentParamsData params;
-        params.executionId = 5;
-        params.componentId = 41;
-        params.isSignRequired = true;
-        reserve.componentParams << params;
+        reserve.componentParams << signatureRequired(41);
         return reserve;
     }
 

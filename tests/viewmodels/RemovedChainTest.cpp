@@ -34,11 +34,7 @@ private:
                            << component(712, ComponentType::Audio, 7, 70, 4)
                            << component(713, ComponentType::WriteTrack, 7, 70, 5)
                            << component(714, ComponentType::Polygon, 7, 70, 6);
-        ComponentParamsData params;
-        params.executionId = 5;
-        params.componentId = 710;
-        params.isSignRequired = true;
-        reserve.componentParams << params;
+        reserve.componentParams << signatureRequired(710);
         return reserve;
     }
 
