@@ -579,7 +579,8 @@ private slots:
                             QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
         call(f.currentUser.get(), "updateProfile");
         QTRY_COMPARE_WITH_TIMEOUT(f.server().requests(QStringLiteral("PUT"), profilePath).size(), 1, 10000);
-        for (const TestHttpServer::Part &part : f.server().requests(QStringLiteral("PUT"), profilePath).first().parts)
+        const TestHttpServer::Request put = f.server().requests(QStringLiteral("PUT"), profilePath).first();
+        for (const TestHttpServer::Part &part : put.parts)
             QVERIFY2(part.fileName.isEmpty(), qPrintable(part.name + QStringLiteral(" carries ") + part.fileName));
         QVERIFY2(f.messages.filter(QStringLiteral("Фото профиля не изменено")).size() == 1,
                  qPrintable(f.messages.join("; ")));
