@@ -28,6 +28,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <set>
+
 
 using namespace DataChannelMessage;
 
@@ -119,6 +121,7 @@ DataChannelMessageParser::DataChannelMessageParser(VKSInteractor *interactor, Ge
     m_transport = std::make_unique<ChannelTransport>(
         [this](const QByteArray &frame) { sendFrame(frame); }, [this](const std::string &text) { dispatch(text); },
         channel);
+    m_transport->setAcknowledged([this](const QByteArray &digest) { m_sentAnswers.acknowledged(digest); });
 }
 
 DataChannelMessageParser::~DataChannelMessageParser() = default;
@@ -187,8 +190,9 @@ void DataChannelMessageParser::clearTransport()
 
 void DataChannelMessageParser::startConference()
 {
+    // The answers still out belong to their execution, not to the call: they stay held for its next conference.
+    m_sentAnswers.hold([this](const QByteArray &digest) { return m_transport->isUnacknowledged(digest); });
     clearTransport();
-    m_sentAnswers.clear();
     // Stamps come from the other side's clock, which may be another phone's next time; the entity values
     // may have changed since.
     m_receivedAnswers.clear();
@@ -232,6 +236,16 @@ void DataChannelMessageParser::dispatch(const std::string &text)
         qInfo().noquote() << "DataChannelMessageParser: a message of an unknown kind is ignored:"
                           << (word.empty() ? QStringLiteral("(none)") : QString::fromStdString(word));
         return;
+    }
+    // What the admitted peer says, not the library or the server, shows that their session goes on.
+    static const std::set<std::string> notFromPeer = {RequestEnter, ServicePing, ServiceReconnectionRequired, LeaveWord,
+                                                      AllowEnter, DenyEnter, CompletedExecution};
+    if (m_interactor->isAdmittedPeerAwaited() && notFromPeer.count(word) == 0) {
+        const QJsonObject participant = QJsonDocument::fromJson(QByteArray::fromStdString(text))
+                                            .object()
+                                            .value(QLatin1String("participant"))
+                                            .toObject();
+        m_interactor->onPeerMessage(static_cast<std::int64_t>(participant.value(QLatin1String("id")).toDouble()));
     }
     try {
         handler->second(text);
@@ -285,8 +299,11 @@ void DataChannelMessageParser::onChannelOpened()
 
 void DataChannelMessageParser::resumeAfterRestart()
 {
-    for (const AnsweredComponentData &answer : m_sentAnswers.takeHeld())
+    for (const AnsweredComponentData &answer : m_sentAnswers.takeHeld(conferenceExecutionId()))
         sendExecutionSetAnswer(answer);
+    // A control person the library reported gone may still be there: asked where they are, they answer.
+    if (m_interactor->isInspectorAccount() && m_interactor->isAdmittedPeerAwaited())
+        sendRequestParticipantLocation();
     // The restart dropped the state sent to a control person who is still admitted: the first opening of a
     // conference has none admitted yet.
     if (m_interactor->isInspectorAccount() && m_interactor->inspectorAllowedToEnter()
@@ -385,7 +402,9 @@ void DataChannelMessageParser::sendExecutionSetAnswer(const AnsweredComponentDat
         qWarning() << "DataChannelMessageParser::sendExecutionSetAnswer: the chosen value is no number" << answer.uuid;
         return;
     }
-    m_sentAnswers.sent(send(text, "execution-set-answer"), answer);
+    // The answer's own execution keeps it; one built without it belongs to the conference's.
+    const int executionId = answer.executionId != 0 ? answer.executionId : conferenceExecutionId();
+    m_sentAnswers.sent(send(text, "execution-set-answer"), answer, executionId);
 }
 
 void DataChannelMessageParser::sendChangeControlAction(const ControlAction &action)

@@ -69,7 +69,10 @@ public:
     bool isSessionRunning() const { return m_sessionRunning; }
     /** Forgets every message still waiting for its acknowledgement. */
     void clearTransport();
-    /** A new conference: besides the waiting messages, forgets the answer stamps and entity values of the last one. */
+    /**
+     * A new conference: besides the waiting messages, forgets the answer stamps and entity values of the last
+     * one. The answers the peer has not acknowledged stay held for the next conference of their execution.
+     */
     void startConference();
     int pendingCount() const;
 
@@ -77,7 +80,7 @@ public:
     void sendFrame(const QByteArray &frame);
     void dispatch(const std::string &text);
 
-    /** Also sends again what a restart of the conference held (see `SentAnswers`). */
+    /** Also sends again the answers held for the conference's execution (see `SentAnswers`). */
     void onChannelOpened();
     /** The answers among the messages it drops are held for the channel's return. */
     void onSessionStopping();

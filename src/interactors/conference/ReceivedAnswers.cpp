@@ -100,7 +100,7 @@ void ReceivedAnswers::apply(const std::string &text)
         return;
     }
     const qint64 stamp = static_cast<qint64>(raw.value(QLatin1String("t")).toDouble());
-    if (!isNewestAnswer(*action.uuid, stamp)) {
+    if (!isNewestAnswer(*action.uuid, *action.endTime, stamp)) {
         qDebug().noquote() << "DataChannelMessageParser: an answer older than the one applied is dropped:"
                            << QString::fromStdString(*action.uuid) << stamp;
         return;
@@ -116,8 +116,7 @@ void ReceivedAnswers::apply(const std::string &text)
         m_hooks.notStored();
         return;
     }
-    if (stamp > 0)
-        m_appliedAnswerStamps[*action.uuid] = stamp;
+    m_appliedAnswerStamps[*action.uuid] = AppliedStamp{*action.endTime, stamp};
     const boost::optional<AnsweredComponentData> stored = m_storage->getAnsweredComponentByUuid(QString::fromUtf8(uuid));
     if (!stored)
         return;
@@ -136,11 +135,15 @@ bool ReceivedAnswers::isPeersOwnAgain(const std::string &uuid, const AnsweredCom
         && applied->second.endTime == own.endTime && AnswerPrecedence::sameChoice(applied->second.value, own.listAnswer);
 }
 
-bool ReceivedAnswers::isNewestAnswer(const std::string &uuid, qint64 stamp) const
+bool ReceivedAnswers::isNewestAnswer(const std::string &uuid, qint64 endTime, qint64 stamp) const
 {
-    // An unstamped answer cannot be ordered: it is applied as it comes.
-    if (stamp <= 0)
-        return true;
     const auto applied = m_appliedAnswerStamps.find(uuid);
-    return applied == m_appliedAnswerStamps.end() || stamp > applied->second;
+    if (applied == m_appliedAnswerStamps.end())
+        return true;
+    // The end times tell which edit is newer; the sender's clock may have been set back or ahead between two
+    // edits, so its stamp only orders the sends of one end time (a late resend of an earlier one loses).
+    if (endTime != applied->second.endTime)
+        return endTime > applied->second.endTime;
+    // An unstamped answer cannot be ordered: it is applied as it comes.
+    return stamp <= 0 || applied->second.stamp <= 0 || stamp > applied->second.stamp;
 }

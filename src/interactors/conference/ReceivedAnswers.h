@@ -55,8 +55,18 @@ private:
         QVector<QVariant> value;
     };
 
-    /** Whether an answer stamped t is newer than the last one applied to the same answer row. */
-    bool isNewestAnswer(const std::string &uuid, qint64 stamp) const;
+    /** The end time and the sender's stamp "t" of the answer applied last to an answer row. */
+    struct AppliedStamp
+    {
+        qint64 endTime = 0;
+        qint64 stamp = 0;
+    };
+
+    /**
+     * Whether an answer is newer than the last one applied to the same answer row: its end time is later, or
+     * the same and its stamp t later.
+     */
+    bool isNewestAnswer(const std::string &uuid, qint64 endTime, qint64 stamp) const;
     /**
      * Whether the row still holds what the peer set last and the received answer carries its end time: the
      * peer's later edit of its own answer within one second, not the other side's answer of that second.
@@ -67,7 +77,7 @@ private:
     LocalStorage *m_storage;
     ComponentValues *m_values;
     Hooks m_hooks;
-    /** The sender's stamp of the last applied answer, by answer uuid: a late resend must not win. */
-    std::map<std::string, qint64> m_appliedAnswerStamps;
+    /** The end time and sender's stamp of the last applied answer, by answer uuid: a late resend must not win. */
+    std::map<std::string, AppliedStamp> m_appliedAnswerStamps;
     std::map<std::string, Applied> m_appliedAnswers;
 };

@@ -173,6 +173,7 @@ void VKSInteractor::startVKS(const QString &mediaServerUrl, int roomId, const QS
 void VKSInteractor::start(const QString &roomPinText, bool restarted)
 {
     m_stopped = false;
+    m_awaitedPeer.reset();
     m_parser->setActorId(actorId());
     m_controlPersonSession = isControlPersonAccount();
     registerDataChannelCallbacks();
@@ -278,15 +279,39 @@ void VKSInteractor::stopVKS()
     m_parser->disconnectPositionUpdates();
     disconnectSessionSignals();
     m_inspectorAllowedToEnter = false;
+    m_awaitedPeer.reset();
     m_parser->setExecutionState(ExecutionStateMessage());
     // Quitting without a conference leaves no room.
     if (!wasRunning)
         return;
+    // Whoever ended the call, the answers the peer did not acknowledge wait for the next one: the user must know.
+    const int held = m_parser->heldAnswerCount();
+    if (held > 0)
+        emit messageProviderSignal(heldAnswersText(held));
     const auto leave = DataChannelMessage::Leave::make(fullName().toStdString(), accountType().toStdString(), actorId());
     sendVcsLogRequest(QString::fromStdString(leave.toJson()));
     // The inspector's room ends with the conference; without the activity screen's hooks there is none to close.
     if (isInspectorAccount() && m_activity.closeRoom)
         m_activity.closeRoom();
+}
+
+void VKSInteractor::onPeerMessage(std::int64_t participantId)
+{
+    if (!m_awaitedPeer || m_stopped || m_inspectorAllowedToEnter)
+        return;
+    // Another person in the room is not the one admitted before: they ask to enter as anyone does.
+    if (participantId != 0 && *m_awaitedPeer != 0 && participantId != *m_awaitedPeer)
+        return;
+    m_awaitedPeer.reset();
+    qInfo() << "VKSInteractor: the control person reported gone is heard again and admitted again";
+    emit peerCameBack();
+}
+
+QString VKSInteractor::heldAnswersText(int count)
+{
+    return QStringLiteral("Собеседник не подтвердил получение ответов: %1. Они сохранены на устройстве и будут "
+                          "переданы при следующем звонке по той же проверке.")
+        .arg(count);
 }
 
 void VKSInteractor::onDataChannelData(const QByteArray &block)
@@ -305,6 +330,10 @@ void VKSInteractor::onPeerLeavedRoom(const QString &text)
     qDebug().noquote() << "VKSInteractor::onPeerLeavedRoom вызван" << text;
     emit abonentLeavedSession(QStringLiteral("Собеседник покинул сессию"));
     if (isInspectorAccount()) {
+        // The library may report a peer gone whose session goes on: once a message of theirs comes again,
+        // they are admitted again rather than left unheard.
+        if (m_inspectorAllowedToEnter)
+            m_awaitedPeer = m_parser->remoteParticipant().id.value_or(0);
         m_detector->stop();
         emit peerLeavedRoom();
     }

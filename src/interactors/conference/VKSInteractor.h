@@ -23,8 +23,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 class ApiRepository;
@@ -79,10 +81,22 @@ public:
                   std::function<void(bool)> onConnected, TextCallback onError, unsigned width, unsigned height);
     void restartVKS();
     void stopVKSForRestart();
+    /** What a call that ended with answers the peer has not acknowledged tells its user. */
+    static QString heldAnswersText(int count);
     void updateAgentData();
     void setConnectionQuality(qint64 quality) { m_connectionQuality = quality; }
     bool inspectorAllowedToEnter() const { return m_inspectorAllowedToEnter; }
     void setInspectorAllowedToEnter(bool allowed) { m_inspectorAllowedToEnter = allowed; }
+    /**
+     * The library reported the admitted control person gone, and no message of theirs came since: the
+     * library may be wrong, their session may go on.
+     */
+    bool isAdmittedPeerAwaited() const { return m_awaitedPeer.has_value(); }
+    /**
+     * A message of the peer came (participantId 0 when it names none). The admitted control person the
+     * library reported gone is admitted again: their edits and the inspector's reach each other again.
+     */
+    void onPeerMessage(std::int64_t participantId);
 
     void checkVksConnection(const QString &url, std::function<void(bool)> onResult, TextCallback onError);
     void stopCheckVksConnection();
@@ -163,6 +177,8 @@ signals:
                          QString roomId = QString(), QString roomName = QString(), QString roomPin = QString());
     void processStopVks();
     void peerLeavedRoom();
+    /** The admitted control person reported gone sent again: admitted again (see `onPeerMessage`). */
+    void peerCameBack();
     void setChainSize(int newChainSize);
     void setCheckedChainSize(int newCheckedChainSize);
     void calculateChainSize();
@@ -227,6 +243,8 @@ private:
     unsigned int m_height = 0;
     std::function<void(bool)> m_onCheckResult;
     bool m_inspectorAllowedToEnter = false;
+    /** The participant id of the admitted control person the library reported gone (0 when unknown). */
+    std::optional<std::int64_t> m_awaitedPeer;
     /** The conference asked for is an activity's: its object is the card's, not the loaded execution's task. */
     bool m_activityConference = false;
     /** The execution of the task whose conference was asked for; none for an activity's. */

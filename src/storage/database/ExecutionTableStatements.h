@@ -568,6 +568,18 @@ inline const QString untoldrevision = QStringLiteral(
     "revision\tINTEGER NOT NULL, "
     "PRIMARY KEY(executionId));");
 
+// Added by the fifteenth migration: the answers this phone sent in a conference and its peer has not
+// acknowledged, each with the execution whose next conference sends it again. The chosen ids are a JSON array.
+inline const QString heldconferenceanswer = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS heldconferenceanswer ("
+    "uuid\tTEXT NOT NULL, "
+    "executionId\tINTEGER NOT NULL, "
+    "title\tTEXT NOT NULL DEFAULT '', "
+    "answer\tTEXT NOT NULL, "
+    "endTime\tBIGINT NOT NULL, "
+    "sentOrder\tINTEGER NOT NULL, "
+    "PRIMARY KEY(uuid));");
+
 // Added by the third migration: the points of a polygon answer, one row each.
 inline const QString answeredgeopointdata = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS answeredgeopointdata ("

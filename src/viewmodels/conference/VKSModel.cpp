@@ -282,6 +282,7 @@ void VKSModel::connectInteractor()
                             m_waitingOrganization = organizationName;
                             emit displayAccessSessionForm(fio, organizationName);
                         }, Qt::DirectConnection);
+        made << connect(interactor, &VKSInteractor::peerCameBack, this, &VKSModel::onPeerCameBack);
         QPointer<VKSModel> self(this);
         interactor->setAllowVideoStreamCallBack([self](bool allowed) {
             if (self)
@@ -382,6 +383,26 @@ void VKSModel::onPeerTrackAdded()
     clearWaitingState();
     m_interactor->sendChangeExecutionState(*m_interactor->executionState());
     emit allowVideoStreaming();
+}
+
+void VKSModel::onPeerCameBack()
+{
+    // The library reported the admitted control person gone, yet their session went on: they are in again, and
+    // get the inspector's state with what was edited while they were not admitted.
+    onEntryGranted();
+    storeControlPersonAccepted();
+    clearWaitingState();
+    // An activity's state is published with its picked check list, by the activity's page.
+    if (m_taskProgressViewModel && !m_interactor->isActivityConference())
+        m_taskProgressViewModel->changedExecutionState();
+    m_interactor->sendChangeExecutionState(*m_interactor->executionState());
+    emit allowVideoStreaming();
+    m_messages->showInfoVksMessageUi(peerCameBackText());
+}
+
+QString VKSModel::peerCameBackText()
+{
+    return tr("Связь с собеседником восстановлена: изменения снова передаются друг другу");
 }
 
 void VKSModel::sendRequestEnter()

@@ -97,6 +97,9 @@ public:
     Q_INVOKABLE QString waitingControlPersonOrganization() const { return m_waitingOrganization; }
     Q_INVOKABLE void setVideoTrackEnabled(bool enable);
 
+    /** What the inspector is told when the control person the library reported gone is admitted again. */
+    static QString peerCameBackText();
+
     /** The current remote frame; the id is not looked at. */
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 
@@ -155,6 +158,7 @@ private:
     void onEntryGranted();
     void onAllowVideoStreamingCallBack(bool allowed);
     void onPeerTrackAdded();
+    void onPeerCameBack();
     void onFrame(const QImage &frame);
     void clearWaitingState();
 

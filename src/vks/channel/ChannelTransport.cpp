@@ -72,6 +72,11 @@ void ChannelTransport::setActorId(int actorId)
     m_receiver->setActorId(actorId);
 }
 
+void ChannelTransport::setAcknowledged(std::function<void(const QByteArray &digest)> acknowledged)
+{
+    m_sender->setAcknowledged(std::move(acknowledged));
+}
+
 void ChannelTransport::clear()
 {
     m_sender->clear();

@@ -45,6 +45,8 @@ public:
     void setActorId(int actorId);
     /** Forgets every message still waiting for its acknowledgement. */
     void clear();
+    /** Told the digest of each message the peer acknowledged, once. */
+    void setAcknowledged(std::function<void(const QByteArray &digest)> acknowledged);
     int pendingCount() const;
 
 private:

@@ -83,8 +83,11 @@ bool Sender::isUnacknowledged(const QByteArray &digest) const
 void Sender::onAcknowledge(const QByteArray &frame)
 {
     const QByteArray digest = frame.mid(1, DigestLength);
-    m_pending.remove(digest);
-    m_givenUp.remove(digest);
+    const bool waited = m_pending.remove(digest) > 0;
+    const bool givenUp = m_givenUp.remove(digest);
+    // An acknowledgement that comes twice, or for a message cleared since, tells nothing more.
+    if ((waited || givenUp) && m_acknowledged)
+        m_acknowledged(digest);
 }
 
 void Sender::clear()

@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <functional>
+
 class ChannelTransport;
 
 /** Compresses, hashes and cuts outgoing texts into data frames and resends them until acknowledged. */
@@ -32,6 +34,11 @@ public:
     /** Whether the message is pending, or was given up without an acknowledgement, since the last clear. */
     bool isUnacknowledged(const QByteArray &digest) const;
     void onAcknowledge(const QByteArray &frame);
+    /** Told the digest of each message the peer acknowledged, once, while it was still unacknowledged. */
+    void setAcknowledged(std::function<void(const QByteArray &digest)> acknowledged)
+    {
+        m_acknowledged = std::move(acknowledged);
+    }
     void clear();
     int pendingCount() const;
 
@@ -64,4 +71,5 @@ private:
     /** No longer resent, yet never acknowledged: the peer may not have it. */
     QSet<QByteArray> m_givenUp;
     QTimer m_resendTimer;
+    std::function<void(const QByteArray &digest)> m_acknowledged;
 };

@@ -1,213 +1,16 @@
-#include "RequireWritten.h"
-#include "../ProgressContentFixture.h"
-#include "ConferenceFixture.h"
+#include "ConferencePhones.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
-
-#include "business/task_progress/context/ExecutionContext.h"
-#include "business/task_progress/graph/TaskStateManager.h"
-#include "business/task_progress/progress/TaskProgress.h"
-#include "engine/answers/choice/SingleChoiceAnswer.h"
-#include "device/track/TrackManager.h"
-#include "interactors/progress/TaskProgressInteractor.h"
-#include "storage/repositories/TaskRepository.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace ConferenceFixture;
+using namespace ConferencePhones;
 
 namespace {
 
-/** When the phones answer: later than anything the fixture stores. */
-constexpr qint64 T = 1797000100;
-const QString Uuid = QStringLiteral("W");
-const ComponentIdItem Choice(1, 1, 0, 10, 5);
-
-/** Question 10 of execution 5: the required single choice 1 ("Вода" 1, "водопровод" 2, "Газ" 3) and a required text. */
-ReserveData content()
-{
-    using ProgressContentFixture::component;
-    ReserveData reserve = ProgressContentFixture::content({component(1, 10, ComponentType::ListSingleChoice, 0, true),
-                                                            component(2, 10, ComponentType::InputString, 1, true)});
-    reserve.entities << EntityData(1, 1, 5, QStringLiteral("water"));
-    reserve.entityValues << EntityValueData(1, 1, 1, 5, QStringLiteral("Вода"), QString(), 1, false)
-                         << EntityValueData(2, 1, 1, 5, QStringLiteral("водопровод"), QString(), 2, false)
-                         << EntityValueData(3, 1, 1, 5, QStringLiteral("Газ"), QString(), 3, false);
-    return reserve;
-}
-
-/**
- * One phone in the conference of execution 5: its own settings, library and database, with the execution's
- * use cases wired to its session as the composition root wires them. The process has one database
- * connection: the phone switches it to its own file whenever it is called, by the test or by the library.
- */
-struct Phone
-{
-    QTemporaryDir dataDir;
-    TemporarySettings settings;
-    QTemporaryDir cellDir;
-    std::unique_ptr<DatabaseManager> database;
-    std::unique_ptr<StateDataRepository> stateData;
-    std::unique_ptr<LocalStorage> storage;
-    std::unique_ptr<TaskRepository> tasks;
-    TrackManager trackManager;
-    std::unique_ptr<TaskStateManager> stateManager;
-    std::unique_ptr<TaskProgress> progress;
-    ExecutionContext context;
-    std::unique_ptr<GeoManager> geo;
-    LoopbackVksApi *api = nullptr;
-    std::unique_ptr<VKSInteractor> session;
-    std::unique_ptr<TaskProgressInteractor> operations;
-    int connected = 0;
-    int restarted = 0;
-
-    Phone(Environment &environment, const AgentData &agent)
-    {
-        activate();
-        database = std::make_unique<DatabaseManager>();
-        stateData = std::make_unique<StateDataRepository>(database.get());
-        storage = std::make_unique<LocalStorage>(database.get(), stateData.get());
-        tasks = std::make_unique<TaskRepository>(database.get());
-        stateManager = std::make_unique<TaskStateManager>(tasks.get(), nullptr, storage.get(), &trackManager);
-        progress = std::make_unique<TaskProgress>(storage.get(), stateManager.get());
-        REQUIRE_WRITTEN(settings.store->setAgent(agent));
-        GeoManagerOptions geoOptions;
-        geoOptions.sourceFactory = [](QObject *) -> QGeoPositionInfoSource * { return nullptr; };
-        geoOptions.cellDataDir = cellDir.path();
-        geo = std::make_unique<GeoManager>(settings.store.get(), nullptr, geoOptions);
-
-        VksSessionOptions options = fastOptions();
-        // A lost frame comes again soon: the test waits for it, not for a minute.
-        options.channel.resendPeriodMs = 300;
-        options.apiFactory = [this] {
-            auto made = std::make_shared<LoopbackVksApi>();
-            made->beforeCallback = [this] { activate(); };
-            api = made.get();
-            return made;
-        };
-        VksTaskProgressHooks hooks;
-        hooks.followStoredAnswers = [this](const QList<ComponentIdItem> &written,
-                                           const QList<AnsweredComponentData> &before) {
-            operations->followAnswersStoredElsewhere(written, before);
-        };
-        session = std::make_unique<VKSInteractor>(nullptr, settings.store.get(), geo.get(), storage.get(),
-                                                  &environment.networkState, hooks, environment.rest.repository.get(),
-                                                  options);
-        operations = std::make_unique<TaskProgressInteractor>(
-            stateManager.get(), storage.get(), settings.store.get(), nullptr, nullptr,
-            environment.rest.repository.get(), progress.get(), nullptr, tasks.get(), &context, &trackManager,
-            session.get());
-
-        QVERIFY(storage->saveReserveData(content()));
-        REQUIRE_WRITTEN(progress->buildFirstAnsweredChains(5));
-        // The server gives the answer its uuid: both phones know it by the same one.
-        QList<AnsweredComponentData> rows = storage->getAnsweredComponent(5, 1, 0, 1);
-        QVERIFY(!rows.isEmpty());
-        rows.last().uuid = Uuid;
-        QVERIFY(storage->saveAnsweredComponents({rows.last()}));
-        progress->loadQuestionComponents(5, 1, 10, 0, true);
-    }
-
-    ~Phone() { activate(); }
-
-    void activate()
-    {
-        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
-        if (database)
-            DatabaseManager::openDatabase();
-    }
-
-    /** The task's conference in room 57; the user was admitted before. */
-    void start(const QString &room = QStringLiteral("57"))
-    {
-        activate();
-        emit session->processStartVks(5);
-        session->startVKS(MediaServer, room, QStringLiteral("Проверка"), QStringLiteral("123"),
-                          [this](bool again) { again ? ++restarted : ++connected; }, [](const QString &) {}, 640, 480);
-    }
-
-    /** Stores the choice made in the given second and tells the conference, as the page's save does. */
-    void choose(const QVector<QVariant> &value, qint64 endTime)
-    {
-        activate();
-        AnsweredComponentData row = stored();
-        row.listAnswer = value;
-        row.endTime = endTime;
-        QVERIFY(storage->saveAnsweredComponents({row}));
-        operations->notifyVksAnswerChanged(Choice, value.toList());
-    }
-
-    /** Saves the choice as the page's save button does: through the use case, then tells the conference. */
-    void save(const QVector<QVariant> &value)
-    {
-        activate();
-        const QSharedPointer<Answer> answer(new SingleChoiceAnswer(value.toList(), {}, {}));
-        QVERIFY(operations->saveAnswerAndRebuild(Choice, answer));
-        operations->notifyVksAnswerChanged(Choice, value.toList());
-    }
-
-    AnsweredComponentData stored()
-    {
-        activate();
-        return storage->getAnsweredComponentByUuid(Uuid).value_or(AnsweredComponentData());
-    }
-    QVector<QVariant> value() { return stored().listAnswer; }
-
-    /** The library loses every data frame, as a network gone; or delivers them again. */
-    void loseFrames(bool lose)
-    {
-        api->dropBlock = lose ? [](const QByteArray &block) { return block.startsWith(char(0x01)); }
-                              : std::function<bool(const QByteArray &)>();
-    }
-
-    int pending() const { return session->parser()->pendingCount(); }
-};
-
-/** The inspector and the control person connected in room 57, the control person admitted. */
-struct Conference
-{
-    Environment environment;
-    Phone inspector{environment, ConferenceFixture::inspector()};
-    Phone control{environment, controlPerson()};
-
-    bool connect()
-    {
-        inspector.start();
-        control.start();
-        if (!QTest::qWaitFor([this] { return inspector.connected == 1 && control.connected == 1; }, 5000))
-            return false;
-        inspector.session->setInspectorAllowedToEnter(true);
-        control.session->setInspectorAllowedToEnter(true);
-        // The control person's request to enter has come and been acknowledged: the channel carries both ways.
-        return QTest::qWaitFor([this] { return settled(); }, 5000);
-    }
-
-    /** Every message of both phones was acknowledged by the other. */
-    bool settled() const { return inspector.pending() == 0 && control.pending() == 0; }
-
-    /** Both phones hold this value; false when they do not once every message has been handled. */
-    bool bothHold(const QVector<QVariant> &value)
-    {
-        if (!QTest::qWaitFor([this] { return settled(); }, 5000))
-            return false;
-        return inspector.value() == value && control.value() == value;
-    }
-
-    /** Both phones start from the same choice, made in an earlier second. */
-    void agreeOn(const QVector<QVariant> &value, qint64 endTime)
-    {
-        for (Phone *phone : {&inspector, &control}) {
-            phone->activate();
-            AnsweredComponentData row = phone->stored();
-            row.listAnswer = value;
-            row.endTime = endTime;
-            QVERIFY(phone->storage->saveAnsweredComponents({row}));
-        }
-    }
-};
-
-enum class Then { ChannelBack, Restart, PeerLeftAndRestart, NewConference, NewConferenceElsewhere };
+enum class Then { ChannelBack, Restart, PeerLeftAndRestart, NewConference, NewConferenceElsewhere, AnotherExecution };
 
 /** Seconds since the epoch on this machine's clock, which the phones' saves read. */
 qint64 nowSeconds()
@@ -237,10 +40,14 @@ private slots:
                 << inspectorAnswers << Then::ChannelBack << true;
             QTest::addRow("%s answer, its phone restarts the conference", side)
                 << inspectorAnswers << Then::Restart << true;
+            // The answer belongs to its execution, not to the call: the next conference of the execution carries
+            // it, wherever it is held; one of another execution does not.
             QTest::addRow("%s answer, a new conference in the same room", side)
-                << inspectorAnswers << Then::NewConference << false;
+                << inspectorAnswers << Then::NewConference << true;
             QTest::addRow("%s answer, a new conference in another room", side)
-                << inspectorAnswers << Then::NewConferenceElsewhere << false;
+                << inspectorAnswers << Then::NewConferenceElsewhere << true;
+            QTest::addRow("%s answer, a new conference of another execution", side)
+                << inspectorAnswers << Then::AnotherExecution << false;
         }
         QTest::addRow("the inspector's answer, its phone restarts as the peer left")
             << true << Then::PeerLeftAndRestart << true;
@@ -281,8 +88,14 @@ private slots:
             break;
         case Then::NewConference:
         case Then::NewConferenceElsewhere:
+        case Then::AnotherExecution:
             answering.session->stopVKS();
-            answering.start(then == Then::NewConference ? QStringLiteral("57") : QStringLiteral("58"));
+            if (then == Then::NewConferenceElsewhere) {
+                other.session->stopVKS();
+                other.start(QStringLiteral("58"));
+            }
+            answering.start(then == Then::NewConferenceElsewhere ? QStringLiteral("58") : QStringLiteral("57"),
+                            then == Then::AnotherExecution ? 6 : 5);
             QTRY_COMPARE(answering.connected, 2);
             break;
         }
@@ -291,18 +104,21 @@ private slots:
             QTRY_COMPARE(other.value(), QVector<QVariant>{3});
             QCOMPARE(other.stored().endTime, T);
             QVERIFY(conference.bothHold({3}));
+            // Acknowledged, it is held no more, on disk either.
+            QCOMPARE(answering.held(), 0);
             return;
         }
-        // The new conference holds nothing of the last one: once every message it sent was handled, the peer
-        // still has its own answer. In another room the peer comes too.
-        if (then == Then::NewConferenceElsewhere) {
-            other.session->stopVKS();
-            other.start(QStringLiteral("58"));
-            QTRY_COMPARE(other.connected, 2);
-        }
+        // A conference of another execution carries nothing of this one: once every message it sent was handled,
+        // the peer still has its own answer, and the answer stays held for the execution's next conference.
         QVERIFY(QTest::qWaitFor([&] { return conference.settled(); }, 5000));
-        QCOMPARE(answering.session->parser()->heldAnswerCount(), 0);
+        QCOMPARE(answering.held(), 1);
         QCOMPARE(other.value(), QVector<QVariant>{1});
+        answering.session->stopVKS();
+        answering.start();
+        QTRY_COMPARE(answering.connected, 3);
+        QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+        QVERIFY(conference.bothHold({3}));
+        QCOMPARE(answering.held(), 0);
     }
 
     void pendingAnswersOutliveEveryRestartBeforeTheChannelReopens_data()
@@ -362,7 +178,7 @@ private slots:
             QTRY_COMPARE(answering.api->callCount(QStringLiteral("start")), starts + restart);
             if (restart < restarts) {
                 QCOMPARE(answering.restarted, 0);
-                QCOMPARE(answering.session->parser()->heldAnswerCount(), 1);
+                QCOMPARE(answering.held(), 1);
             }
         }
         QTRY_COMPARE(answering.restarted, 1);
@@ -370,7 +186,7 @@ private slots:
         QTRY_COMPARE(other.value(), QVector<QVariant>{3});
         QCOMPARE(other.stored().endTime, T);
         QVERIFY(conference.bothHold({3}));
-        QCOMPARE(answering.session->parser()->heldAnswerCount(), 0);
+        QCOMPARE(answering.held(), 0);
         QCOMPARE(applied.count(), 1);
     }
 

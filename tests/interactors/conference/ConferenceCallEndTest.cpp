@@ -1,0 +1,362 @@
+#include "ConferencePhones.h"
+#include "FakeDBusService.h"
+#include "TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ConferenceFixture;
+using namespace ConferencePhones;
+
+namespace {
+
+/** The first chosen id of a body's answer entry, -1 for none. */
+int chosenId(const QJsonValue &answer)
+{
+    if (answer.isArray())
+        return answer.toArray().isEmpty() ? -1 : answer.toArray().first().toInt(-1);
+    return answer.isDouble() ? answer.toInt() : -1;
+}
+
+/**
+ * The inspector's phone and the control person's, each with its conference page; either one may be killed
+ * and started again on what it left on disk.
+ */
+struct Call
+{
+    Environment environment;
+    std::unique_ptr<Phone> inspector = make(ConferenceFixture::inspector());
+    std::unique_ptr<Phone> control = make(controlPerson());
+    /** The data folder of a phone killed, which its next run starts on. */
+    std::unique_ptr<QTemporaryDir> killedData;
+
+    std::unique_ptr<Phone> make(const AgentData &agent, const QString &earlierData = QString())
+    {
+        auto phone = std::make_unique<Phone>(environment, agent, earlierData);
+        phone->withPage();
+        return phone;
+    }
+
+    bool settled() const { return inspector->pending() == 0 && control->pending() == 0; }
+
+    /** Both call from their pages; the inspector admits the control person from the form its page shows. */
+    bool callAndAdmit()
+    {
+        const int inspectorCalls = inspector->pageCalls;
+        const int controlCalls = control->pageCalls;
+        const int forms = inspector->accessForms;
+        inspector->call();
+        control->call();
+        if (!QTest::qWaitFor([&] { return inspector->pageCalls > inspectorCalls && control->pageCalls > controlCalls; },
+                             5000))
+            return false;
+        if (!QTest::qWaitFor([&] { return inspector->accessForms > forms; }, 5000))
+            return false;
+        inspector->activate();
+        inspector->page->sendAllowEnter();
+        return QTest::qWaitFor([&] { return control->session->inspectorAllowedToEnter() && settled(); }, 5000);
+    }
+
+    /** Once every message was handled, both phones store and show this value. */
+    bool bothShow(const QVector<QVariant> &value)
+    {
+        if (!QTest::qWaitFor([this] { return settled(); }, 10000))
+            return false;
+        const bool same = inspector->value() == value && control->value() == value && inspector->shown() == value
+            && control->shown() == value;
+        if (!same)
+            qWarning() << "inspector" << inspector->value() << inspector->shown() << "control" << control->value()
+                       << control->shown();
+        return same;
+    }
+
+    /** Both phones start from the same choice, made in an earlier second, and show it. */
+    void agreeOn(const QVector<QVariant> &value, qint64 endTime)
+    {
+        for (Phone *phone : {inspector.get(), control.get()}) {
+            AnsweredComponentData row = phone->stored();
+            row.listAnswer = value;
+            row.endTime = endTime;
+            QVERIFY(phone->storage->saveAnsweredComponents({row}));
+            reload(*phone);
+        }
+    }
+
+    /** The user's choice stored in the given second and told to the conference; the list shows it. */
+    static void edit(Phone &phone, int value, qint64 endTime)
+    {
+        phone.choose({value}, endTime);
+        reload(phone);
+    }
+
+    static void reload(Phone &phone)
+    {
+        phone.activate();
+        phone.progress->loadQuestionComponents(5, 1, 10, 0, true);
+    }
+
+    void loseFrames(bool lose)
+    {
+        inspector->loseFrames(lose);
+        control->loseFrames(lose);
+    }
+
+    /** The phone is killed: nothing of it ends, it is gone; its data folder stays for its next run. */
+    void kill(std::unique_ptr<Phone> &phone)
+    {
+        killedData = std::move(phone->ownDataDir);
+        phone.reset();
+    }
+};
+
+enum class End { WatchdogGivesUp, RestartFails };
+
+/** Who edits the choice while the network is gone: the inspector chooses 2, the control person 3. */
+enum class Edits { ControlPerson, Inspector, InspectorThenControlPerson, ControlPersonThenInspector };
+
+} // namespace
+
+Q_DECLARE_METATYPE(End)
+Q_DECLARE_METATYPE(Edits)
+
+class ConferenceCallEndTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    // The program ends the call while edits wait for their acknowledgement. They belong to the execution: the
+    // next call carries them to the peer and the newer end time stands on both pages and at the server. Sent
+    // without a call, the server gets what the inspector's phone holds, and the phone holding an answer the
+    // peer never got has said so.
+    void answersHeldWhenTheProgramEndsTheCallGoAtTheNextCall_data()
+    {
+        QTest::addColumn<End>("end");
+        QTest::addColumn<Edits>("edits");
+        QTest::addColumn<bool>("sendFirst");
+        QTest::addColumn<int>("newest");
+        QTest::addColumn<int>("inspectorsOwn");
+        const QList<QPair<End, const char *>> ends = {{End::WatchdogGivesUp, "the watchdog gives up"},
+                                                      {End::RestartFails, "a restart fails"}};
+        struct EditRow
+        {
+            Edits edits;
+            const char *name;
+            int newest;
+            int inspectorsOwn;
+        };
+        const QList<EditRow> edits = {
+            {Edits::ControlPerson, "the control person's edit", 3, 1},
+            {Edits::Inspector, "the inspector's edit", 2, 2},
+            {Edits::InspectorThenControlPerson, "the inspector's edit, the control person's 2 s later", 3, 2},
+            {Edits::ControlPersonThenInspector, "the control person's edit, the inspector's 2 s later", 2, 2},
+        };
+        for (const auto &end : ends) {
+            for (const EditRow &edit : edits) {
+                for (bool sendFirst : {false, true}) {
+                    QTest::addRow("%s, %s, %s", end.second, edit.name,
+                                  sendFirst ? "sent without a call, then a new call" : "a new call")
+                        << end.first << edit.edits << sendFirst << edit.newest << edit.inspectorsOwn;
+                }
+            }
+        }
+    }
+
+    void answersHeldWhenTheProgramEndsTheCallGoAtTheNextCall()
+    {
+        QFETCH(End, end);
+        QFETCH(Edits, edits);
+        QFETCH(bool, sendFirst);
+        QFETCH(int, newest);
+        QFETCH(int, inspectorsOwn);
+        Call call;
+        QVERIFY(call.callAndAdmit());
+        call.agreeOn({1}, T - 60);
+
+        // The network goes: the edits wait for their acknowledgement.
+        call.loseFrames(true);
+        const bool inspectorEdits = edits != Edits::ControlPerson;
+        const bool controlEdits = edits != Edits::Inspector;
+        switch (edits) {
+        case Edits::ControlPerson:
+            Call::edit(*call.control, 3, T);
+            break;
+        case Edits::Inspector:
+            Call::edit(*call.inspector, 2, T);
+            break;
+        case Edits::InspectorThenControlPerson:
+            Call::edit(*call.inspector, 2, T);
+            Call::edit(*call.control, 3, T + 2);
+            break;
+        case Edits::ControlPersonThenInspector:
+            Call::edit(*call.control, 3, T);
+            Call::edit(*call.inspector, 2, T + 2);
+            break;
+        }
+        QCOMPARE(call.inspector->pending() > 0, inspectorEdits);
+        QCOMPARE(call.control->pending() > 0, controlEdits);
+
+        // One phone after the other: the phones of this process share one database connection, and the
+        // watchdog's timers do not switch it.
+        for (Phone *phone : {call.inspector.get(), call.control.get()}) {
+            phone->activate();
+            if (end == End::WatchdogGivesUp) {
+                // The watchdog heard a ping once; its restarts hang on the network gone until it gives up.
+                phone->api->startDelayMs = 3600 * 1000;
+                phone->session->parser()->dispatch(R"({"type":"service-ping"})");
+            } else {
+                // The watchdog's first restart fails with the library's error: the page ends the call at once.
+                phone->api->failNextStart = QStringLiteral("ICE failed");
+                phone->session->stopVKSForRestart();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!phone->page->isCallActive(), 10000);
+        }
+        call.loseFrames(false);
+        call.inspector->api->startDelayMs = 0;
+        call.control->api->startDelayMs = 0;
+
+        // The phone that holds an answer the peer did not get says so; the other has nothing to say.
+        const QString heldText = VKSInteractor::heldAnswersText(1);
+        QCOMPARE(call.inspector->told.count(heldText), inspectorEdits ? 1 : 0);
+        QCOMPARE(call.control->told.count(heldText), controlEdits ? 1 : 0);
+        QCOMPARE(call.inspector->held(), inspectorEdits ? 1 : 0);
+        QCOMPARE(call.control->held(), controlEdits ? 1 : 0);
+
+        if (sendFirst) {
+            // Without a call the server gets the inspector's own; the control person's stays held on its phone.
+            QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), inspectorsOwn);
+            QCOMPARE(call.control->held(), controlEdits ? 1 : 0);
+        }
+
+        QVERIFY(call.callAndAdmit());
+        QVERIFY(call.bothShow({newest}));
+        QCOMPARE(call.inspector->held(), 0);
+        QCOMPARE(call.control->held(), 0);
+        QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), newest);
+    }
+
+    // A phone is killed while its edit waits for the acknowledgement. Started again, its next call of the
+    // execution carries the edit, which stands on both pages and at the server.
+    void anAnswerHeldByAKilledPhoneGoesAtItsNextCall_data()
+    {
+        QTest::addColumn<bool>("inspectorKilled");
+        QTest::newRow("the control person's phone killed") << false;
+        QTest::newRow("the inspector's phone killed") << true;
+    }
+
+    void anAnswerHeldByAKilledPhoneGoesAtItsNextCall()
+    {
+        QFETCH(bool, inspectorKilled);
+        Call call;
+        QVERIFY(call.callAndAdmit());
+        call.agreeOn({1}, T - 60);
+        std::unique_ptr<Phone> &killed = inspectorKilled ? call.inspector : call.control;
+        std::unique_ptr<Phone> &other = inspectorKilled ? call.control : call.inspector;
+
+        call.loseFrames(true);
+        Call::edit(*killed, 3, T);
+        QCOMPARE(killed->pending(), 1);
+        call.kill(killed);
+        // The other user hangs up on the silence.
+        other->activate();
+        other->page->processStopVks();
+        other->loseFrames(false);
+
+        killed = call.make(inspectorKilled ? ConferenceFixture::inspector() : controlPerson(), call.killedData->path());
+        QCOMPARE(killed->held(), 1);
+        QCOMPARE(killed->value(), QVector<QVariant>{3});
+        QVERIFY(call.callAndAdmit());
+        QVERIFY(call.bothShow({3}));
+        QCOMPARE(killed->held(), 0);
+        QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), 3);
+    }
+
+    // The editing phone's clock is set back, or was ahead and is set right, between two edits: the stamp its
+    // messages carry goes down while the end time of the later edit is the later one. The later edit stands.
+    void anEditAfterTheClockWasSetStandsOnBothPhones_data()
+    {
+        QTest::addColumn<bool>("inspectorEdits");
+        QTest::addColumn<qint64>("firstClockMs");
+        QTest::addColumn<qint64>("secondClockMs");
+        const qint64 now = T * 1000;
+        const qint64 hour = 3600 * 1000;
+        for (bool inspectorEdits : {true, false}) {
+            const char *side = inspectorEdits ? "the inspector's" : "the control person's";
+            QTest::addRow("%s clock set back an hour", side) << inspectorEdits << now << now - hour;
+            QTest::addRow("%s clock an hour ahead, then set right", side) << inspectorEdits << now + hour << now;
+            QTest::addRow("%s clock in step", side) << inspectorEdits << now << now + 1000;
+        }
+    }
+
+    void anEditAfterTheClockWasSetStandsOnBothPhones()
+    {
+        QFETCH(bool, inspectorEdits);
+        QFETCH(qint64, firstClockMs);
+        QFETCH(qint64, secondClockMs);
+        Call call;
+        QVERIFY(call.callAndAdmit());
+        call.agreeOn({1}, T - 60);
+        Phone &editing = inspectorEdits ? *call.inspector : *call.control;
+
+        editing.clockMs = firstClockMs;
+        Call::edit(editing, 2, T);
+        QVERIFY(call.bothShow({2}));
+        editing.clockMs = secondClockMs;
+        Call::edit(editing, 3, T + 1);
+        QVERIFY(call.bothShow({3}));
+        QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), 3);
+    }
+
+    // The library reports the admitted control person gone while their session goes on. Heard again, they
+    // are admitted again: the edits of either side reach the other's page, and the server gets the last.
+    void aPeerReportedGoneWhileItsSessionGoesOnIsAdmittedAgain_data()
+    {
+        QTest::addColumn<bool>("inspectorEdits");
+        QTest::newRow("the inspector edits afterwards") << true;
+        QTest::newRow("the control person edits afterwards") << false;
+    }
+
+    void aPeerReportedGoneWhileItsSessionGoesOnIsAdmittedAgain()
+    {
+        QFETCH(bool, inspectorEdits);
+        Call call;
+        QVERIFY(call.callAndAdmit());
+        call.agreeOn({1}, T - 60);
+
+        call.inspector->activate();
+        call.inspector->api->reportPeerLeft(QStringLiteral("peer 42"));
+        QTRY_VERIFY(call.inspector->told.contains(VKSModel::peerCameBackText()));
+        QVERIFY(call.inspector->session->inspectorAllowedToEnter());
+        QVERIFY(call.inspector->page->isCallActive());
+
+        Call::edit(inspectorEdits ? *call.inspector : *call.control, inspectorEdits ? 2 : 3, T);
+        QVERIFY(call.bothShow({inspectorEdits ? 2 : 3}));
+        Call::edit(inspectorEdits ? *call.control : *call.inspector, inspectorEdits ? 3 : 2, T + 1);
+        QVERIFY(call.bothShow({inspectorEdits ? 3 : 2}));
+        QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), inspectorEdits ? 3 : 2);
+    }
+
+    // Someone else in the room is not the control person the library reported gone: they are not admitted.
+    void anotherPersonIsNotAdmittedInTheirPlace()
+    {
+        Call call;
+        QVERIFY(call.callAndAdmit());
+        call.inspector->activate();
+        call.control->activate();
+        // The control person's phone leaves for good; the library reports them gone.
+        call.control->page->processStopVks();
+        call.inspector->api->reportPeerLeft(QStringLiteral("peer 42"));
+        QTRY_VERIFY(!call.inspector->session->inspectorAllowedToEnter());
+        QTRY_VERIFY(call.inspector->session->detector()->isConnected());
+        RawPeer stranger;
+        QVERIFY(stranger.join());
+        stranger.send(QStringLiteral(R"({"type":"participant-info","participant":{"id":77,"type":"control_person"}})"));
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.transport.pendingCount(), 0, 30000);
+        QVERIFY(!call.inspector->session->inspectorAllowedToEnter());
+        QVERIFY(!call.inspector->told.contains(VKSModel::peerCameBackText()));
+    }
+};
+
+TELVARION_TEST(ConferenceCallEndTest)
+#include "ConferenceCallEndTest.moc"
