@@ -158,7 +158,9 @@ void ActivityEndpoints::sendAnswersToVask(int activityTypeId, const QString &app
                       RestReplies::readingRecord(success), error, answers.toVariantMap(),
                       {{QStringLiteral("subservice_guid"), subserviceGuid},
                        {QStringLiteral("standard_entity_id"), standardEntityId},
-                       {QStringLiteral("execution_id"), executionId}});
+                       {QStringLiteral("execution_id"), executionId}},
+                      // Its answer is recorded for the account that sent it, whatever became of the sign-in meanwhile.
+                      InterceptingNetworkManager::ReplyUse::Read, InterceptingNetworkManager::Session::Unbound);
 }
 
 void ActivityEndpoints::uploadDocumentToVask(QHttpMultiPart *body, const Success<ServerAttachmentData> &success,

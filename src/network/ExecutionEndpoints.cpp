@@ -24,6 +24,7 @@ namespace {
 
 using Type = InterceptingNetworkManager::Type;
 using ReplyUse = InterceptingNetworkManager::ReplyUse;
+using Session = InterceptingNetworkManager::Session;
 
 } // namespace
 
@@ -63,8 +64,11 @@ void ExecutionEndpoints::getRejectionReasons(const Success<QList<RejectionReason
 void ExecutionEndpoints::sendAnswers(int executionId, const ServerAnswersRequest &request,
                                      const Success<ServerAnswerResponseData> &success, const ErrorCallback &error)
 {
+    // Not cut by the end of the sign-in: the server may take the answers all the same, and the use case records its
+    // answer for the account that sent them, lest they go twice.
     m_sender.sendJson(fillPath(QStringLiteral("/api/v1/executions/%1/answers"), {executionId}), Type::POST,
-                      RestReplies::readingRecord(success), error, request.toVariantMap());
+                      RestReplies::readingRecord(success), error, request.toVariantMap(), {}, ReplyUse::Read,
+                      Session::Unbound);
 }
 
 void ExecutionEndpoints::sendBackups(int executionId, const ServerBackupsRequest &request,
@@ -100,7 +104,8 @@ void ExecutionEndpoints::uploadPhoto(int executionId, int questionComponentId, Q
 {
     m_sender.sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/images"), {executionId}), Type::POST, body,
                         RestReplies::readingRecord(success), error,
-                        {{QStringLiteral("question_component_id"), questionComponentId}});
+                        {{QStringLiteral("question_component_id"), questionComponentId}}, {}, ReplyUse::Read,
+                        Session::Unbound);
 }
 
 void ExecutionEndpoints::uploadAudio(int executionId, int questionComponentId, QHttpMultiPart *body,
@@ -108,21 +113,22 @@ void ExecutionEndpoints::uploadAudio(int executionId, int questionComponentId, Q
 {
     m_sender.sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/audios"), {executionId}), Type::POST, body,
                         RestReplies::readingRecord(success), error,
-                        {{QStringLiteral("question_component_id"), questionComponentId}});
+                        {{QStringLiteral("question_component_id"), questionComponentId}}, {}, ReplyUse::Read,
+                        Session::Unbound);
 }
 
 void ExecutionEndpoints::uploadVideo(int executionId, QHttpMultiPart *body,
                                      const Success<ServerAttachmentData> &success, const ErrorCallback &error)
 {
     m_sender.sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/videos/"), {executionId}), Type::POST, body,
-                        RestReplies::readingRecord(success), error);
+                        RestReplies::readingRecord(success), error, {}, {}, ReplyUse::Read, Session::Unbound);
 }
 
 void ExecutionEndpoints::uploadDocument(int executionId, QHttpMultiPart *body,
                                         const Success<ServerAttachmentData> &success, const ErrorCallback &error)
 {
     m_sender.sendUpload(fillPath(QStringLiteral("/api/v1/executions/%1/document_file"), {executionId}), Type::POST,
-                        body, RestReplies::readingRecord(success), error);
+                        body, RestReplies::readingRecord(success), error, {}, {}, ReplyUse::Read, Session::Unbound);
 }
 
 void ExecutionEndpoints::getPapersTemplates(int executionId, const Success<QList<ServerPaperTemplateData>> &success,

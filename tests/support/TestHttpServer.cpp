@@ -408,6 +408,12 @@ void TestHttpServer::setReply(const QString &method, const QString &path, int st
     setReply(method, path, reply);
 }
 
+void TestHttpServer::clearNextReplies()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->nextReplies.clear();
+}
+
 void TestHttpServer::releaseHeld()
 {
     {

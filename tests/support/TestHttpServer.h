@@ -108,6 +108,8 @@ public:
                   const HeaderList &headers = {});
     /** The reply of the next request with this method and path only; later ones get the standing reply. */
     void setNextReply(const QString &method, const QString &path, const Reply &reply);
+    /** Forgets the replies set for next requests and not used yet: the standing replies answer from now on. */
+    void clearNextReplies();
 
     /** Lets every reply held now go. */
     void releaseHeld();

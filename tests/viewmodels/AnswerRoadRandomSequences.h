@@ -2,6 +2,7 @@
 
 #include "../interactors/conference/ConferenceFixture.h"
 #include "AnswerRoadFixture.h"
+#include "RandomSeedRows.h"
 #include "RequireWritten.h"
 #include "SystemModelParts.h"
 
@@ -531,28 +532,6 @@ inline QStringList mismatchesOfSeeds(unsigned from, unsigned to)
     return mismatches;
 }
 
-/**
- * The seeds of a class's rows: batches of a few sequences each, so that a row stays well within a test
- * function's time limit. TELVARION_RANDOM_SEED runs that sequence alone instead (TELVARION_RANDOM_SEQUENCES:
- * as many from there).
- */
-inline void addSeedRows(unsigned first, int sequences, int perRow)
-{
-    QTest::addColumn<unsigned>("from");
-    QTest::addColumn<unsigned>("to");
-    bool chosen = false;
-    const unsigned seed = unsigned(qEnvironmentVariableIntValue("TELVARION_RANDOM_SEED", &chosen));
-    if (chosen) {
-        const int count = qEnvironmentVariableIsSet("TELVARION_RANDOM_SEQUENCES")
-                              ? qEnvironmentVariableIntValue("TELVARION_RANDOM_SEQUENCES")
-                              : 1;
-        QTest::newRow("chosen seeds") << seed << seed + unsigned(count);
-        return;
-    }
-    for (unsigned from = first; from < first + unsigned(sequences); from += unsigned(perRow)) {
-        const unsigned to = std::min(from + unsigned(perRow), first + unsigned(sequences));
-        QTest::newRow(qPrintable(QStringLiteral("seeds %1-%2").arg(from).arg(to - 1))) << from << to;
-    }
-}
+using RandomSeeds::addSeedRows;
 
 } // namespace AnswerRoadRandom

@@ -284,9 +284,11 @@ QVector<Endpoint> endpoints()
         {"getRejectionReasons", GET, "/api/v1/executions/rejection_reasons",
          [](Roads &r, Told *t) { r.rejection.getRejectionReasons(t->ok(), t->failed()); }, false,
          R"([{"id":1,"name":"Нет времени"}])"},
+        // The answers and the files of an execution pass: the sending use case records what the server took for the
+        // account that sent it (SendingAcrossSignInsTest).
         {"sendAnswers", POST, "/api/v1/executions/5/answers",
          [](Roads &r, Told *t) { api(r)->sendAnswers(5, ServerAnswersRequest(), t->ok(), t->failed()); },
-         false, R"({"success":true})"},
+         true, R"({"success":true})"},
         {"sendBackups", POST, "/api/v1/executions/5/backups",
          [](Roads &r, Told *t) {
              api(r)->sendBackups(5, ServerBackupsRequest(), t->ok(), t->failed());
@@ -340,13 +342,13 @@ QVector<Endpoint> endpoints()
          }},
         // Execution uploads and paper templates.
         {"uploadPhoto", POST, "/api/v1/executions/5/images",
-         [](Roads &r, Told *t) { api(r)->uploadPhoto(5, 7, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadPhoto(5, 7, form(), t->ok(), t->failed()); }, true},
         {"uploadAudio", POST, "/api/v1/executions/5/audios",
-         [](Roads &r, Told *t) { api(r)->uploadAudio(5, 7, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadAudio(5, 7, form(), t->ok(), t->failed()); }, true},
         {"uploadVideo", POST, "/api/v1/executions/5/videos/",
-         [](Roads &r, Told *t) { api(r)->uploadVideo(5, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadVideo(5, form(), t->ok(), t->failed()); }, true},
         {"uploadDocument", POST, "/api/v1/executions/5/document_file",
-         [](Roads &r, Told *t) { api(r)->uploadDocument(5, form(), t->ok(), t->failed()); }},
+         [](Roads &r, Told *t) { api(r)->uploadDocument(5, form(), t->ok(), t->failed()); }, true},
         {"getPapersTemplates", GET, "/api/v1/executions/5/paper_templates",
          [](Roads &r, Told *t) { api(r)->getPapersTemplates(5, t->ok(), t->failed()); }, false, "[]"},
         {"generatePapersTemplates", PUT, "/api/v1/executions/5/paper_templates/8",
@@ -386,7 +388,7 @@ QVector<Endpoint> endpoints()
              api(r)->sendSubmissionAnswers(QStringLiteral("n1"), QStringLiteral("s1"), ServerAnswersRequest(), t->ok(),
                                            t->failed());
          },
-         false, R"({"success":true})"},
+         true, R"({"success":true})"},
         // Activities.
         {"getVaskDimensions", GET, "/api/v1/actor/dimensions",
          [](Roads &r, Told *t) { api(r)->getVaskDimensions(DimensionsRequest(), t->ok(), t->failed()); }},
@@ -433,7 +435,8 @@ QVector<Endpoint> endpoints()
          [](Roads &r, Told *t) {
              api(r)->sendAnswersToVask(3, QStringLiteral("a1"), QStringLiteral("g"), 1, QStringLiteral("x1"),
                                        ServerAnswersRequest(), t->ok(), t->failed());
-         }},
+         },
+         true, R"({"id":"e1","appeal_id":"a1"})"},
         {"uploadDocumentToVask", POST, "/api/v1/actor/document_files",
          [](Roads &r, Told *t) { api(r)->uploadDocumentToVask(form(), t->ok(), t->failed()); }},
         // Activity video rooms and print forms.

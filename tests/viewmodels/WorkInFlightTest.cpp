@@ -1,4 +1,5 @@
 #include "FakeDBusService.h"
+#include "InFlightFixture.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
 #include "RecordingsFixture.h"
@@ -42,16 +43,10 @@
 
 #include <memory>
 
+
 namespace {
 
-const QString post = QStringLiteral("POST");
-const QString get = QStringLiteral("GET");
-const QString signInPath = QStringLiteral("/api/v1/auth/sign_in");
-const QString profilePath = QStringLiteral("/api/v1/actor/profile");
-const QString schemaPath = QStringLiteral("/api/v1/actor/profile/schema");
-const QString notificationsPath = QStringLiteral("/api/v1/actor/notifications");
-const QString imagesPath = QStringLiteral("/api/v1/executions/5/images");
-const QString documentsPath = QStringLiteral("/api/v1/violations/v1/documents");
+using namespace InFlight;
 
 /** The kinds of work in flight, by the road that hands their file over. */
 const QString cameraPhoto = QStringLiteral("a photo from the camera");
@@ -77,154 +72,6 @@ const QList<QPair<QString, QString>> fileRoads = {
     {QStringLiteral("CurrentUserModel::onGalleryChoosen"), profilePicture},
     // Not work in flight: a document the inspector picks stays where it was picked, and the pick comes back at once.
     {QStringLiteral("DocumentComponentViewModel::onDocumentSelected"), QString()},
-};
-
-/** An inspector signing in, and what the sign-in reply names of it. */
-struct Inspector
-{
-    int id = 0;
-    bool namesId = true;
-    bool namesEmail = true;
-
-    QString email() const { return QStringLiteral("user%1@example.org").arg(id); }
-    QByteArray agent() const
-    {
-        QJsonObject agent{{"first_name", QStringLiteral("Иван")},
-                          {"last_name", QStringLiteral("Петров")},
-                          {"account_type", QStringLiteral("inspector")},
-                          {"screens", QJsonArray()}};
-        if (namesId)
-            agent.insert(QStringLiteral("id"), id);
-        if (namesEmail)
-            agent.insert(QStringLiteral("email"), email());
-        return QJsonDocument(agent).toJson(QJsonDocument::Compact);
-    }
-};
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray documentReply(const QString &id, const QString &fileName)
-{
-    const QJsonObject document{{"id", id},
-                               {"violation_id", QStringLiteral("v1")},
-                               {"status", QStringLiteral("uploaded")},
-                               {"description", QString()},
-                               {"can_be_deleted", true},
-                               {"file", QJsonObject{{"filename", fileName}, {"byte_size", 10}}}};
-    return QJsonDocument(document).toJson(QJsonDocument::Compact);
-}
-
-/**
- * Inspector A (3) with execution 5 open on its file components and violation v1 on its card, as the program wires
- * the pages: the question's page ends with the sign-in session, the card forgets with it, and a refused token on
- * either transport signs out. Every sign-in after the first goes through the sign-in page against the local server,
- * so that another inspector's sign-in sets A's data aside and A's next one gives it back.
- */
-struct InFlightFixture : RecordingsFixture
-{
-    LoginInteractor login{client.repository.get(), settings(), storage(), &paths, &startScreen, device.get()};
-    InjunctionsListInteractor injunctions{client.repository.get(), &paths, settings()};
-    SimpleGeoTrackModel videoTrack{std::nullopt, std::nullopt, nullptr, nullptr, &info, &router};
-    ViolationModel violationCard{&info, &parts.networkState, &router, &injunctions, &videoTrack};
-    // What the sign-in page reaches besides the account's pages above.
-    FilterRepository filterStore{client.repository.get(), &facade->database};
-    ProgressTasksListInteractor tasksAround{client.repository.get(), &filterStore, tasks.get(), settings(),
-                                            device.get()};
-    TaskListInteractor taskLists{tasks.get()};
-    TaskStateModel taskStates{&stateManager};
-    TaskListModel taskList{&taskLists, &info, &parts.networkState, &taskStates, device.get(), &tasksAround, nullptr};
-    FiltersInteractor filters{settings(), client.repository.get()};
-    NotificationRepository notificationStore{&facade->database};
-    NotificationsInteractor notificationsInteractor{client.repository.get(), &notificationStore, settings()};
-    NotificationsModel notifications{&info, &notificationsInteractor, &parts.networkState};
-    LatestVersionInfoViewModel versionInfo{nullptr, nullptr, &info};
-    LoginViewModel loginPage{&login,     &parts.networkState, &profile,      &progressInteractor,
-                             nullptr,    &router,             &info,         parts.systemModel.get(),
-                             &taskList,  &versionInfo,        &filters,      &notifications,
-                             dailyTrackModel.get()};
-    int tokens = 0;
-
-    InFlightFixture()
-    {
-        loginPage.setSignInEnd(currentUser.get());
-        server().setReply(get, notificationsPath, 200,
-                          R"({"notifications":[],"total_elements":0,"total_pages":1,"page":0,"unread_count":0})");
-        server().setReply(get, schemaPath, 200, R"({"fields":[]})");
-        client.api->setInjunctionsHost(QStringLiteral("127.0.0.1"));
-        QObject::connect(settings()->session(), &SignInSession::renewed, &page, [this] {
-            page.endSession();
-            violationCard.clear();
-            currentUser->forgetSignedInData();
-            videoTrack.forgetTrack();
-        });
-        QObject::connect(&client.uploads, &MultiPartNetworkManager::authorizationFailed, currentUser.get(),
-                         &CurrentUserModel::logout);
-        // A signs in as the sign-in page does, naming its id and its e-mail.
-        signInAs({3, true, true});
-        page.reloadAll();
-        violationCard.setViolation(ServerViolationData::fromJson(
-            QJsonObject{{"id", "v1"}, {"injunction_id", "i1"}, {"index_number", 1}, {"status", "not_fixed"},
-                        {"documents", QJsonArray()}}));
-    }
-
-    /** The token of the sign-in the inspector makes now; every sign-in gets a token of its own. */
-    QByteArray signInAs(const Inspector &inspector)
-    {
-        const QByteArray token = "T" + QByteArray::number(++tokens);
-        server().setReply(post, signInPath, 200, inspector.agent(),
-                          {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}});
-        // The profile names the inspector's id whatever the sign-in named.
-        server().setReply(get, profilePath, 200,
-                          QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})")
-                              .arg(inspector.id)
-                              .toUtf8());
-        QSignalSpy signedIn(&loginPage, &LoginViewModel::loggedInSuccessful);
-        QSignalSpy refused(&loginPage, &LoginViewModel::errorLogin);
-        call(&loginPage, "loginUser", {inspector.email(), QStringLiteral("p")});
-        if (!QTest::qWaitFor([&] { return signedIn.count() > 0 || refused.count() > 0; }, 20000)
-            || refused.count() > 0)
-            return QByteArray();
-        // What the sign-in takes up runs once the sign-in's own turn has ended.
-        QCoreApplication::processEvents();
-        return token;
-    }
-
-    /** The documents uploads the server received under the token. */
-    int documentsSentUnder(const QByteArray &token) const
-    {
-        int sent = 0;
-        for (const TestHttpServer::Request &request : client.transport.server.requests(post, documentsPath))
-            sent += request.header("access-token") == token ? 1 : 0;
-        return sent;
-    }
-
-    /** The words shown that speak of the work kept in flight. */
-    QStringList toldOfKeptWork() const
-    {
-        return messages.filter(QStringLiteral("прошлого входа"));
-    }
-
-    /** Entries of work in flight still kept in the settings. */
-    int keptEntries() { return settings()->audioRecordings().size(); }
-
-    /** Files the storage open now holds in the component's answer; none where the execution is not stored. */
-    int attachedNow(int componentId)
-    {
-        const boost::optional<ComponentItem> item = progressInteractor.getComponentItem(key(componentId));
-        return item ? BaseAttachmentComponentViewModel::answerAttachmentIds(*item).size() : 0;
-    }
-
-    /** The kept upload was answered: the server's document is with it, or it is gone. */
-    bool uploadAnswered() const
-    {
-        const QList<AudioRecordingEntry> kept = injunctions.keptUploads();
-        return kept.isEmpty() || !kept.first().deliveredDocumentId.isEmpty();
-    }
 };
 
 /** An upload's parts as "name: content", the file's by its name and size. */

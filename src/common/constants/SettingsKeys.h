@@ -61,6 +61,8 @@ inline const QString isRunning = QStringLiteral("IS_RUNNING");
 inline const QString recordingTracks = QStringLiteral("RECORDING_TRACKS");
 /** An array: the audio recordings started and neither attached nor refused yet. */
 inline const QString audioRecordings = QStringLiteral("AUDIO_RECORDINGS");
+/** An array: what the server took of executions after the sign-in they were sent under had ended. */
+inline const QString lateAcceptances = QStringLiteral("LATE_ACCEPTANCES");
 inline const QString filterSorting = QStringLiteral("FILTER_SORTING");
 inline const QString filterPriority = QStringLiteral("FILTER_PRIORITY");
 inline const QString filterDistance = QStringLiteral("FILTER_DISTANCE");

@@ -6,6 +6,7 @@
 #include "common/constants/TaskKinds.h"
 #include "device/track/TrackManager.h"
 #include "interactors/progress/AnswersReplay.h"
+#include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/SendingRun.h"
 #include "network/ApiRepository.h"
@@ -13,6 +14,7 @@
 #include "storage/facade/LocalStorage.h"
 #include "storage/repositories/TaskRepository.h"
 #include "storage/settings/SettingsStore.h"
+#include "storage/settings/SignInSession.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -48,7 +50,7 @@ QString leadingPart(const QString &pattern, const QString &value)
 
 AnswersSender::AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorage *storage, SettingsStore *settings,
                              ApiRepository *api, TaskProgress *taskProgress, TaskRepository *tasks,
-                             ExecutionContext *context, TrackManager *trackManager)
+                             ExecutionContext *context, TrackManager *trackManager, LateAcceptances *late)
     : m_run(run)
     , m_replay(replay)
     , m_storage(storage)
@@ -58,6 +60,7 @@ AnswersSender::AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorag
     , m_tasks(tasks)
     , m_context(context)
     , m_trackManager(trackManager)
+    , m_late(late)
 {
 }
 
@@ -105,8 +108,9 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
 
     const QString taskSource = m_context->taskSource();
     if (taskSource == ourTasks) {
-        m_api->sendAnswers(executionId, m_taskProgress->answeredChains(),
-                           markExecuted(executionId, revision, onSuccess, onError), onError);
+        const ServerAnswersRequest answers = m_taskProgress->answeredChains();
+        const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+        m_api->sendAnswers(executionId, answers, reply.success, reply.error);
     } else if (taskSource == vaskActivities) {
         sendToActivity(*m_taskProgress, executionId, revision, onSuccess, onError,
                        m_context->sExecutionId().value_or(QString()));
@@ -175,13 +179,15 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
         onError(NetworkFailure(text("Ответы задания не найдены: ответы не отправлены"), NetworkFailure::Unsendable));
         return;
     }
-    if (task.taskSource == ourTasks)
-        m_api->sendAnswers(executionId, answers, markExecuted(executionId, revision, onSuccess, onError), onError);
-    else if (notice)
-        m_api->sendSubmissionAnswers(notice->first, notice->second, answers,
-                                     markExecuted(executionId, revision, onSuccess, onError), onError);
-    else
+    if (task.taskSource == ourTasks) {
+        const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+        m_api->sendAnswers(executionId, answers, reply.success, reply.error);
+    } else if (notice) {
+        const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+        m_api->sendSubmissionAnswers(notice->first, notice->second, answers, reply.success, reply.error);
+    } else {
         sendToActivity(progress, executionId, revision, onSuccess, onError, task.sExecutionId);
+    }
 }
 
 void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
@@ -223,9 +229,10 @@ void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
     }
     const int activityTypeId = activeTasks.firstKey();
     const QString subserviceGuid = isCheckList ? QString() : activeTasks.first().subserviceGuid;
-    m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid,
-                             progress.answeredChains(), markExecuted(executionId, revision, onSuccess, onError),
-                             onError);
+    const ServerAnswersRequest answers = progress.answeredChains();
+    const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+    m_api->sendAnswersToVask(activityTypeId, appealId, subserviceGuid, content.standardEntityId, content.guid, answers,
+                             reply.success, reply.error);
 }
 
 void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> &revision,
@@ -246,24 +253,53 @@ void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> 
         onError(text("Открыта другая подача уведомления: ответы не отправлены"));
         return;
     }
-    m_api->sendSubmissionAnswers(*noticeKey, *submissionId, m_taskProgress->answeredChains(),
-                                 markExecuted(executionId, revision, onSuccess, onError), onError);
+    const ServerAnswersRequest answers = m_taskProgress->answeredChains();
+    const ReplyHandlers reply = replyHandlers(executionId, revision, onSuccess, onError);
+    m_api->sendSubmissionAnswers(*noticeKey, *submissionId, answers, reply.success, reply.error);
 }
 
-std::function<void(bool)> AnswersSender::markExecuted(int executionId, const boost::optional<qint64> &revision,
-                                                      const SentCallback &onSuccess, const ErrorCallback &onError)
+AnswersSender::ReplyHandlers AnswersSender::replyHandlers(int executionId, const boost::optional<qint64> &revision,
+                                                         const SentCallback &onSuccess, const ErrorCallback &onError)
 {
-    // A reply that comes after a change of account never gets here: the transport ends it on the error road.
-    return [this, executionId, revision, onSuccess, onError](bool confirmed) {
+    // The reply reaches here whatever became of the sign-in meanwhile: what the server took is the sending
+    // account's, recorded for it, and never sent again.
+    const LateAcceptances::Owner owner = m_late->ownerNow();
+    m_late->sendBegins(executionId);
+    LateAcceptances *late = m_late;
+    ReplyHandlers reply;
+    reply.success = [this, late, owner, executionId, revision, onSuccess, onError](bool confirmed) {
+        late->sendEnds(executionId);
         // Only a JSON true under "success" says the server took the answers; anything else leaves them to send.
         if (!confirmed) {
             qWarning() << "The server did not confirm the answers of execution" << executionId;
             if (onError)
-                onError(NetworkFailure(ProgressText::unconfirmedText(), NetworkFailure::NotConfirmed));
+                onError(late->hasEnded(owner)
+                            ? NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged)
+                            : NetworkFailure(ProgressText::unconfirmedText(), NetworkFailure::NotConfirmed));
+            return;
+        }
+        if (late->hasEnded(owner)) {
+            if (revision)
+                late->answersTaken(owner, executionId, *revision);
+            else
+                qWarning() << "The answers of execution" << executionId << "taken late name no revision: kept unsent";
+            if (onError)
+                onError(NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged));
             return;
         }
         onSuccess(settleAccepted(executionId, revision));
     };
+    reply.error = [late, owner, executionId, onError](const NetworkFailure &failure) {
+        late->sendEnds(executionId);
+        if (!onError)
+            return;
+        // The page that asked is gone with its sign-in; a refusal says nothing of the sign-in of now.
+        if (late->hasEnded(owner))
+            onError(NetworkFailure(SignInSession::changedText(), NetworkFailure::AccountChanged));
+        else
+            onError(failure);
+    };
+    return reply;
 }
 
 bool AnswersSender::settleAccepted(int executionId, const boost::optional<qint64> &sentRevision)

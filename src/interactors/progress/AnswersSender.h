@@ -12,6 +12,7 @@
 class AnswersReplay;
 class ApiRepository;
 class ExecutionContext;
+class LateAcceptances;
 class LocalStorage;
 class SendingRun;
 class SettingsStore;
@@ -35,7 +36,7 @@ public:
 
     AnswersSender(SendingRun *run, AnswersReplay *replay, LocalStorage *storage, SettingsStore *settings,
                   ApiRepository *api, TaskProgress *taskProgress, TaskRepository *tasks, ExecutionContext *context,
-                  TrackManager *trackManager);
+                  TrackManager *trackManager, LateAcceptances *late);
 
     /** What TaskProgressInteractor::sendAnswers promises. */
     void sendAnswers(int executionId, const SentCallback &onSuccess, const ErrorCallback &onError);
@@ -47,6 +48,12 @@ public:
     void markTasksExecuted(int executionId);
     /** False, after onError, when the loaded execution's answers may not go out as executionId's. */
     bool isLoadedExecution(int executionId, const ErrorCallback &onError) const;
+    /**
+     * The one rule of an accepted sending, for the screen and the queue alike: only when the execution's
+     * revision is still the one its body was built from are its tasks marked executed and its mark
+     * cleared; otherwise it stays marked. Whether it was settled.
+     */
+    [[nodiscard]] bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision);
 
 private:
     /** The reason the loaded execution may not be sent as executionId; empty when it may. */
@@ -62,18 +69,20 @@ private:
                         const QString &openedWith = QString());
     void sendToNotice(int executionId, const boost::optional<qint64> &revision, const SentCallback &onSuccess,
                       const ErrorCallback &onError);
+    /** What handles the reply to a body of the execution built from the revision, sent now. */
+    struct ReplyHandlers
+    {
+        std::function<void(bool)> success;
+        ErrorCallback error;
+    };
     /**
-     * The reply's handler of a body built from the revision: a confirmed sending is settled as
-     * settleAccepted says; an unconfirmed one is an error.
+     * The reply's handlers of a body built from the revision: a confirmed sending is settled as settleAccepted
+     * says; an unconfirmed one is an error. A reply that comes after the sign-in it was sent under ended reaches
+     * no page: a confirmed one is recorded for the account that sent it (LateAcceptances), and the caller hears
+     * that the account changed.
      */
-    std::function<void(bool)> markExecuted(int executionId, const boost::optional<qint64> &revision,
-                                           const SentCallback &onSuccess, const ErrorCallback &onError);
-    /**
-     * The one rule of an accepted sending, for the screen and the queue alike: only when the execution's
-     * revision is still the one its body was built from are its tasks marked executed and its mark
-     * cleared; otherwise it stays marked. Whether it was settled.
-     */
-    [[nodiscard]] bool settleAccepted(int executionId, const boost::optional<qint64> &sentRevision);
+    ReplyHandlers replyHandlers(int executionId, const boost::optional<qint64> &revision,
+                                const SentCallback &onSuccess, const ErrorCallback &onError);
 
     SendingRun *m_run;
     AnswersReplay *m_replay;
@@ -84,4 +93,5 @@ private:
     TaskRepository *m_tasks;
     ExecutionContext *m_context;
     TrackManager *m_trackManager;
+    LateAcceptances *m_late;
 };

@@ -1,6 +1,7 @@
 #include "AttachmentUploads.h"
 
 #include "interactors/async/AttachmentUploaderAction.h"
+#include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/SendingRun.h"
 #include "storage/facade/LocalStorage.h"
@@ -19,10 +20,12 @@ const QString emptyFilePathText = QStringLiteral("File path is empty");
 
 } // namespace
 
-AttachmentUploads::AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api)
+AttachmentUploads::AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api,
+                                     LateAcceptances *late)
     : m_run(run)
     , m_storage(storage)
     , m_api(api)
+    , m_late(late)
 {
 }
 
@@ -81,16 +84,29 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
     }
     // The uploads end in order: the next one to end is the one at this position.
     auto next = std::make_shared<std::size_t>(0);
+    // The account the files go under: a file the server takes after its sign-in ended is still recorded for it.
+    const LateAcceptances::Owner owner = m_late->ownerNow();
+    m_late->sendBegins(executionId);
+    auto onItsWay = std::make_shared<bool>(true);
+    LateAcceptances *late = m_late;
+    const auto arrived = [late, onItsWay, executionId] {
+        if (std::exchange(*onItsWay, false))
+            late->sendEnds(executionId);
+    };
     m_uploads.execute(
-        [this, onFinished] {
+        [this, onFinished, arrived] {
+            arrived();
             if (onFinished)
                 onFinished();
             releaseUploadWaiters();
         },
-        [this, uploaders, next, onStep, onError] {
-            if (m_run->isChanged()) {
-                // Another account signed in meanwhile: its storage gets none of these rows, and the files
-                // left of the batch never go out under the new account's sign-in.
+        [this, uploaders, next, onStep, onError, owner, arrived] {
+            if (m_late->hasEnded(owner)) {
+                // The sign-in ended meanwhile: the file the server just took is recorded for its owner, whoever
+                // is signed in now, and the files left of the batch never go out under another sign-in.
+                if (*next < uploaders.size())
+                    m_late->fileTaken(owner, uploaders.at((*next)++)->uploadedAttachment());
+                arrived();
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
                 endBatch(SendingRun::accountChangedText(), onError);
                 return;
@@ -98,12 +114,14 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             // Kept at once, in the write that marks the file uploaded: a batch cut short later leaves only
             // the files the server has not taken for the next run.
             if (*next >= uploaders.size() || !saveUploaded(uploaders.at((*next)++))) {
+                arrived();
                 // Answers sent now would name the file by an id the storage does not hold.
                 endBatch(notRecordedText(), onError);
                 return;
             }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-            if (m_run->isChanged()) {
+            if (m_late->hasEnded(owner)) {
+                arrived();
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
                 endBatch(SendingRun::accountChangedText(), onError);
                 return;
@@ -111,9 +129,13 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             if (onStep)
                 onStep();
         },
-        [this, onError](const NetworkFailure &message) {
+        [this, onError, owner, arrived](const NetworkFailure &message) {
+            arrived();
+            // The page that asked is gone with its sign-in; a refusal says nothing of the sign-in of now.
             if (onError)
-                onError(message);
+                onError(m_late->hasEnded(owner)
+                            ? NetworkFailure(SendingRun::accountChangedText(), NetworkFailure::AccountChanged)
+                            : message);
             releaseUploadWaiters();
         });
 }

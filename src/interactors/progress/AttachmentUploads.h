@@ -12,19 +12,21 @@
 
 class ApiRepository;
 class AttachmentUploaderAction;
+class LateAcceptances;
 class LocalStorage;
 class SendingRun;
 
 /**
  * The attachment road of a sending run: the files of an execution not yet on the server go up one after
- * another, and each keeps its server id as soon as the server has taken it.
+ * another, and each keeps its server id as soon as the server has taken it, for the account that sent it even
+ * when its sign-in ended meanwhile (LateAcceptances).
  */
 class AttachmentUploads
 {
 public:
     using ErrorCallback = ::ErrorCallback;
 
-    AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api);
+    AttachmentUploads(SendingRun *run, LocalStorage *storage, ApiRepository *api, LateAcceptances *late);
 
     /** What a run tells whose uploaded file's server id could not be written to storage. */
     static QString notRecordedText();
@@ -47,6 +49,7 @@ private:
     SendingRun *m_run;
     LocalStorage *m_storage;
     ApiRepository *m_api;
+    LateAcceptances *m_late;
     GroupAsyncAction m_uploads;
     QList<std::function<void()>> m_uploadWaiters;
 };

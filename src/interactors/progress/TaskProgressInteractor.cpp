@@ -12,6 +12,7 @@
 #include "interactors/progress/CollectionQueries.h"
 #include "interactors/progress/ConferenceExecutionPublisher.h"
 #include "interactors/progress/ExecutionServerRequests.h"
+#include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/ProgressText.h"
 #include "interactors/progress/ReadyToSendMarks.h"
 #include "interactors/progress/SendingRun.h"
@@ -47,10 +48,11 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_tasks(tasks)
     , m_vksInteractor(vksInteractor)
     , m_run(std::make_unique<SendingRun>(settings))
+    , m_late(std::make_unique<LateAcceptances>(settings, storage))
     , m_replay(std::make_unique<AnswersReplay>(taskStateManager, taskProgress, context))
     , m_sender(std::make_unique<AnswersSender>(m_run.get(), m_replay.get(), storage, settings, api, taskProgress, tasks,
-                                               context, trackManager))
-    , m_uploads(std::make_unique<AttachmentUploads>(m_run.get(), storage, api))
+                                               context, trackManager, m_late.get()))
+    , m_uploads(std::make_unique<AttachmentUploads>(m_run.get(), storage, api, m_late.get()))
     , m_recovery(std::make_unique<AnswerFilesRecovery>(storage, paths, settings))
     , m_collections(std::make_unique<CollectionQueries>(storage, api, taskProgress))
     , m_conference(std::make_unique<ConferenceExecutionPublisher>(storage, taskProgress, vksInteractor))
@@ -62,6 +64,12 @@ TaskProgressInteractor::TaskProgressInteractor(TaskStateManager *taskStateManage
     , m_requests(std::make_unique<ExecutionServerRequests>(api, m_sender.get(), taskProgress, tasks))
     , m_marks(std::make_unique<ReadyToSendMarks>(storage, context))
 {
+    AnswersSender *sender = m_sender.get();
+    m_late->setSettleAnswers([sender](int executionId, qint64 revision) {
+        if (!sender->settleAccepted(executionId, revision))
+            qInfo() << "Execution" << executionId << "changed since its answers were taken late: it goes again";
+    });
+    m_late->setNameOf([this](int executionId) { return storedExecutionName(executionId); });
 }
 
 TaskProgressInteractor::~TaskProgressInteractor() = default;
@@ -69,6 +77,16 @@ TaskProgressInteractor::~TaskProgressInteractor() = default;
 void TaskProgressInteractor::beginRun()
 {
     m_run->begin();
+}
+
+void TaskProgressInteractor::takeUpLateAcceptances()
+{
+    m_late->takeUp();
+}
+
+bool TaskProgressInteractor::isSendOnItsWay(int executionId) const
+{
+    return m_late->isOnItsWay(executionId);
 }
 
 quint64 TaskProgressInteractor::currentAccount() const

@@ -54,6 +54,7 @@ class ExecutionContext;
 class ExecutionServerRequests;
 class FilePathsRepository;
 class IGeoTrackModel;
+class LateAcceptances;
 class LocalStorage;
 class ReadyToSendMarks;
 class SendingRun;
@@ -112,6 +113,15 @@ public:
     SignInSession *signInSession() const;
     /** The camera shots of the components, kept with their owner from the camera's opening until attached. */
     CameraShots *cameraShots() const { return m_cameraShots.get(); }
+    /** What the server took of executions after the sign-in they were sent under had ended. */
+    LateAcceptances *lateAcceptances() const { return m_late.get(); }
+    /**
+     * What the server took late for the account whose data is in place is written to it (and told when that
+     * account is signed in): a road about to send an execution asks first.
+     */
+    void takeUpLateAcceptances();
+    /** A send of the execution made under an earlier sign-in is still on its way: its answer decides what goes. */
+    bool isSendOnItsWay(int executionId) const;
     /** Somebody is signed in: the stored sign-in values are all there. */
     bool isSignedIn() const;
     /**
@@ -510,6 +520,7 @@ private:
     TaskRepository *m_tasks;
     VKSInteractor *m_vksInteractor;
     std::unique_ptr<SendingRun> m_run;
+    std::unique_ptr<LateAcceptances> m_late;
     std::unique_ptr<AnswersReplay> m_replay;
     std::unique_ptr<AnswersSender> m_sender;
     std::unique_ptr<AttachmentUploads> m_uploads;

@@ -29,6 +29,14 @@ const QString recordingLongitude = QStringLiteral("longitude");
 const QString recordingLatitude = QStringLiteral("latitude");
 const QString recordingTrack = QStringLiteral("track");
 const QString recordingDelivered = QStringLiteral("delivered");
+const QString lateAccount = QStringLiteral("account");
+const QString lateExecution = QStringLiteral("execution");
+const QString lateRevision = QStringLiteral("revision");
+const QString lateAttachment = QStringLiteral("attachment");
+const QString lateFile = QStringLiteral("file");
+const QString lateServerId = QStringLiteral("serverId");
+const QString lateServerUrl = QStringLiteral("serverUrl");
+const QString lateRecorded = QStringLiteral("recorded");
 
 // "longitude latitude" pairs joined by ";", every digit kept: the route goes to the server as it was recorded.
 QString trackText(const QList<QPair<double, double>> &track)
@@ -442,6 +450,55 @@ bool ExecutionSettings::writeAudioRecordings(const QList<AudioRecordingEntry> &e
                 settings->setValue(recordingTrack, trackText(entry.track));
             if (!entry.deliveredDocumentId.isEmpty())
                 settings->setValue(recordingDelivered, entry.deliveredDocumentId);
+        }
+        settings->endArray();
+    }
+    return settings.commit();
+}
+
+QList<LateAcceptance> ExecutionSettings::lateAcceptances() const
+{
+    QList<LateAcceptance> entries;
+    auto settings = openGroup(executionGroup);
+    const int count = settings->beginReadArray(Keys::lateAcceptances);
+    for (int i = 0; i < count; ++i) {
+        settings->setArrayIndex(i);
+        LateAcceptance entry;
+        entry.account = settings->value(lateAccount).toString();
+        entry.executionId = settings->value(lateExecution).toInt();
+        entry.revision = settings->value(lateRevision, -1).toLongLong();
+        entry.attachmentId = settings->value(lateAttachment).toInt();
+        entry.fileUrl = settings->value(lateFile).toString();
+        entry.serverId = settings->value(lateServerId).toInt();
+        entry.serverUrl = settings->value(lateServerUrl).toString();
+        entry.recorded = settings->value(lateRecorded, false).toBool();
+        if (entry.account.isEmpty() || entry.executionId == 0 || (!entry.isAnswers() && entry.attachmentId == 0)) {
+            qWarning() << "A late acceptance that names no owner, execution or file is passed over";
+            continue;
+        }
+        entries.append(entry);
+    }
+    settings->endArray();
+    return entries;
+}
+
+bool ExecutionSettings::setLateAcceptances(const QList<LateAcceptance> &entries)
+{
+    auto settings = openGroup(executionGroup);
+    settings->remove(Keys::lateAcceptances);
+    if (!entries.isEmpty()) {
+        settings->beginWriteArray(Keys::lateAcceptances, entries.size());
+        for (int i = 0; i < entries.size(); ++i) {
+            const LateAcceptance &entry = entries.at(i);
+            settings->setArrayIndex(i);
+            settings->setValue(lateAccount, entry.account);
+            settings->setValue(lateExecution, entry.executionId);
+            settings->setValue(lateRevision, entry.revision);
+            settings->setValue(lateAttachment, entry.attachmentId);
+            settings->setValue(lateFile, entry.fileUrl);
+            settings->setValue(lateServerId, entry.serverId);
+            settings->setValue(lateServerUrl, entry.serverUrl);
+            settings->setValue(lateRecorded, entry.recorded);
         }
         settings->endArray();
     }

@@ -2,6 +2,7 @@
 
 #include "storage/settings/SettingsGroup.h"
 
+#include "model/content/LateAcceptance.h"
 #include "model/content/attachments/AudioRecordingEntry.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
@@ -83,6 +84,10 @@ public:
     [[nodiscard]] bool removeAudioRecording(const QString &filePath);
     /** In the order they were started; entries without a file or a component are passed over. */
     QList<AudioRecordingEntry> audioRecordings() const;
+
+    /** The server's late acceptances kept for their owners, in the order they came. */
+    QList<LateAcceptance> lateAcceptances() const;
+    [[nodiscard]] bool setLateAcceptances(const QList<LateAcceptance> &entries);
 
 private:
     [[nodiscard]] bool writeAudioRecordings(const QList<AudioRecordingEntry> &entries);

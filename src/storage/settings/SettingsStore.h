@@ -176,6 +176,11 @@ public:
     [[nodiscard]] bool addAudioRecording(const AudioRecordingEntry &entry) { return m_execution->addAudioRecording(entry); }
     [[nodiscard]] bool removeAudioRecording(const QString &filePath) { return m_execution->removeAudioRecording(filePath); }
     QList<AudioRecordingEntry> audioRecordings() const { return m_execution->audioRecordings(); }
+    QList<LateAcceptance> lateAcceptances() const { return m_execution->lateAcceptances(); }
+    [[nodiscard]] bool setLateAcceptances(const QList<LateAcceptance> &entries)
+    {
+        return m_execution->setLateAcceptances(entries);
+    }
     /** The execution id of the recorded track; -1 while none is recorded. */
     void setRecordingTrackComponentId(int id) { m_recordingId = id; }
     int recordingTrackComponentId() const { return m_recordingId; }

@@ -7,6 +7,7 @@
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "interactors/audio/AudioRecordingInteractor.h"
 #include "interactors/progress/CameraShots.h"
+#include "interactors/progress/LateAcceptances.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 #include "storage/settings/SignInSession.h"
 #include "viewmodels/components/AudioComponentViewModel.h"
@@ -127,6 +128,14 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     // So is a camera shot attached at a sign-in after the one it was taken under.
     if (m_taskProgressInteractor && m_taskProgressInteractor->cameraShots())
         m_taskProgressInteractor->cameraShots()->setNotice(showErrorCallback());
+    // And what the server took of a send after its sign-in had ended: the inspector hears it at the next sign-in.
+    if (m_taskProgressInteractor && m_taskProgressInteractor->lateAcceptances()) {
+        const QPointer<ComponentsViewModel> self(this);
+        m_taskProgressInteractor->lateAcceptances()->setNotice([self](const QString &message) {
+            if (self && self->m_infoConnectionsModel)
+                self->m_infoConnectionsModel->showInfoMessageUi(message);
+        });
+    }
     // Work the inspector left in flight when a sign-in ended is taken up at the inspector's next sign-in. Queued:
     // an account switch brings the inspector's data back in the same turn, after the session changed.
     if (m_taskProgressInteractor && m_taskProgressInteractor->signInSession())
@@ -303,6 +312,7 @@ void ComponentsViewModel::takeUpWorkInFlight()
 {
     if (!m_taskProgressInteractor->isSignedIn())
         return;
+    m_taskProgressInteractor->takeUpLateAcceptances();
     if (m_taskProgressInteractor->cameraShots())
         m_taskProgressInteractor->cameraShots()->recover();
     if (m_audioInteractor)

@@ -107,6 +107,8 @@ void BackgroundSendingQueue::restart()
         m_stopBackgroundSending = false;
         return;
     }
+    // What the server took after an earlier sign-in ended is written first: none of it goes again.
+    m_progressInteractor->takeUpLateAcceptances();
     // A run of an account signed out meanwhile is not revived: it ends at its next callback, and this
     // run starts over with the current account's executions.
     const QList<ExecutionData> executions = executionsToSend();
@@ -168,6 +170,14 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
     if (m_sendingFromScreen.contains(executionId)) {
         // The inspector sends it from the screen right now; that send decides its mark.
         qInfo() << "Queued execution" << executionId << "is being sent from the screen: skipped";
+        emit m_page->executionsToSendChanged(executions.size() - index - 1);
+        sendNextExecution(runId, executions, index + 1, failed);
+        return;
+    }
+    if (m_progressInteractor->isSendOnItsWay(executionId)) {
+        // Sent under an earlier sign-in, its answer has not come yet: the server may have taken it. A later run
+        // sends what that answer leaves.
+        qInfo() << "Queued execution" << executionId << "is still on its way from an earlier send: skipped";
         emit m_page->executionsToSendChanged(executions.size() - index - 1);
         sendNextExecution(runId, executions, index + 1, failed);
         return;

@@ -37,6 +37,8 @@ public:
     void restart();
     /** The running queue stops at its next step. */
     void stop();
+    /** A run walks its list now. */
+    bool isRunning() const { return m_isQueueRunning; }
     /** Runs the queue when executions wait (the retry timer's tick). */
     void retryWaitingExecutions();
     /**

@@ -636,6 +636,11 @@ void TaskProgressViewModel::restartBackgroundSendingHandler()
     m_queue.restart();
 }
 
+bool TaskProgressViewModel::isQueueRunning() const
+{
+    return m_queue.isRunning();
+}
+
 void TaskProgressViewModel::forgetSendsUnderWay()
 {
     m_queue.forgetSendsUnderWay();

@@ -113,6 +113,8 @@ public:
      * executions (those reported without a task, those sent while shown, the paper templates) stays.
      */
     void forgetSendsUnderWay();
+    /** A run of the queue walks its list now. */
+    bool isQueueRunning() const;
 
     /**
      * Open an execution: an own task, a platform activity's, a notice submission's. They throw a

@@ -1,0 +1,144 @@
+#include "FakeDBusService.h"
+#include "AcrossSignInsFixture.h"
+#include "TestRegistry.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+using namespace InFlight;
+
+/** What the server takes late, phase by phase: each phase is one send whose reply comes after its sign-in ended. */
+const QString lateAnswers = QStringLiteral("the answers");
+const QString latePhoto = QStringLiteral("a photo");
+const QString photoThenAnswers = QStringLiteral("a photo, then the answers");
+
+const QString signOut = QStringLiteral("a sign-out");
+const QString refusedToken = QStringLiteral("a 401");
+
+const QString screenSend = QStringLiteral("Send");
+const QString queueSend = QStringLiteral("the queue");
+
+/** Who signs in next, and when the held reply comes. */
+const QString againSignedOut = QStringLiteral("A again, answered signed out");
+const QString againSignedIn = QStringLiteral("A again, answered after the sign-in");
+const QString otherBetween = QStringLiteral("B, then A, answered under B");
+
+} // namespace
+
+/**
+ * What the server took of an execution (its answers, a photo) after the sign-in it was sent under ended, by a
+ * sign-out or a refused token, is recorded for its inspector whoever signs in meanwhile: the next sign-in of that
+ * inspector sends none of it again, tells once what the server took, and sends what it did not; nothing of A's goes
+ * under B's token.
+ */
+class SendingAcrossSignInsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void whatTheServerTookLateIsNotSentAgain_data()
+    {
+        QTest::addColumn<QString>("late");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("next");
+        for (const QString &late : {lateAnswers, latePhoto, photoThenAnswers}) {
+            for (const QString &end : {signOut, refusedToken}) {
+                for (const QString &road : {screenSend, queueSend}) {
+                    for (const QString &next : {againSignedOut, againSignedIn, otherBetween})
+                        QTest::newRow(qPrintable(QStringLiteral("%1 after %2 by %3, then %4").arg(late, end, road, next)))
+                            << late << end << road << next;
+                }
+            }
+        }
+    }
+
+    void whatTheServerTookLateIsNotSentAgain()
+    {
+        QFETCH(QString, late);
+        QFETCH(QString, end);
+        QFETCH(QString, road);
+        QFETCH(QString, next);
+        AcrossSignInsFixture f;
+        QVERIFY(QTest::qWaitFor([&f] { return f.parts.networkState.networkManager()->valid(); }, 20000));
+        if (late != lateAnswers)
+            f.attachPhoto();
+        f.acceptEverything();
+
+        // Each phase: a send whose reply the server holds after taking what came, the sign-in's end, the reply.
+        const QStringList phases = late == photoThenAnswers ? QStringList{latePhoto, lateAnswers} : QStringList{late};
+        const auto pathOf = [](const QString &phase) { return phase == latePhoto ? imagesPath : answersPath; };
+        const auto holdFor = [&f, &pathOf](const QString &phase) {
+            f.holdAccepted(pathOf(phase), phase == latePhoto ? uploadReply(901) : QByteArray(R"({"success":true})"));
+        };
+        holdFor(phases.first());
+        if (road == screenSend)
+            f.sendFromScreen();
+        else
+            f.sendByQueue();
+        for (int phase = 0; phase < phases.size(); ++phase) {
+            const QString heldPath = pathOf(phases.at(phase));
+            // A later phase is the queue's at the sign-in before, as the lists start it.
+            if (phase > 0)
+                emit f.progressPage.restartBackgroundSending();
+            QTRY_COMPARE_WITH_TIMEOUT(f.received(heldPath), 1, 20000);
+            QVERIFY(f.progressInteractor.isSendOnItsWay(5));
+            f.endSignIn(end == refusedToken);
+            if (QTest::currentTestFailed())
+                return;
+            f.acceptEverything();
+            const bool last = phase == phases.size() - 1;
+            if (!last)
+                holdFor(phases.at(phase + 1));
+            if (next == againSignedOut) {
+                f.answer();
+                f.signInA();
+            } else if (next == againSignedIn) {
+                f.signInA();
+                // The queue leaves the execution alone while the earlier send is on its way.
+                emit f.progressPage.restartBackgroundSending();
+                QTest::qWait(300);
+                QCOMPARE(f.received(heldPath), 1);
+                f.answer();
+            } else {
+                f.tokenOfB = f.signInAs({4, true, true});
+                QVERIFY(!f.tokenOfB.isEmpty());
+                f.answer();
+                QTest::qWait(200);
+                // Nothing of A's reaches B: neither sent under B's token nor told to B.
+                QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 0);
+                QVERIFY2(f.toldTaken().isEmpty(), qPrintable(f.messages.join("; ")));
+                call(f.currentUser.get(), "logout");
+                QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+                f.signInA();
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        f.runQueue();
+
+        // The server holds A's answers once and the photo once, each under one of A's tokens.
+        QCOMPARE(f.received(answersPath), 1);
+        QCOMPARE(f.received(imagesPath), late == lateAnswers ? 0 : 1);
+        int underA = 0;
+        for (const QByteArray &token : qAsConst(f.tokensOfA))
+            underA += f.executionRequestsUnder(token);
+        QCOMPARE(underA, f.received(answersPath) + f.received(imagesPath));
+        if (!f.tokenOfB.isEmpty())
+            QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 0);
+        // A is told once of each reply the server gave late, and nothing of A's waits any more.
+        QVERIFY2(f.toldTaken().size() == phases.size(), qPrintable(f.messages.join("; ")));
+        QVERIFY(f.settings()->lateAcceptances().isEmpty());
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
+        if (late != lateAnswers)
+            QVERIFY(!f.progressInteractor.hasPendingUploads(5));
+    }
+};
+
+TELVARION_TEST(SendingAcrossSignInsTest)
+
+#include "SendingAcrossSignInsTest.moc"

@@ -1,0 +1,477 @@
+#include "AcrossSignInsFixture.h"
+#include "FakeDBusService.h"
+#include "RandomSeedRows.h"
+#include "TestRegistry.h"
+
+#include <QJsonDocument>
+#include <QSet>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+using namespace InFlight;
+
+/** What the loopback server does with one request to the answers or the images: drawn from the seed, by its number. */
+enum class Fault
+{
+    Accepted,
+    /** Taken, and answered only once the day has gone one step further (a sign-out, a 401, another inspector). */
+    AcceptedLate,
+    ServerFault,
+    /** Refused with a 5xx, the link dropped before the reply's body. */
+    LinkDropped,
+    /** A 200 that does not say the answers were taken. */
+    NotConfirmed,
+    /** The token refused: the sign-in ends. */
+    TokenRefused,
+    /** The server refuses what was sent. */
+    Refused,
+};
+
+QString faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Accepted:
+        return QStringLiteral("accepted");
+    case Fault::AcceptedLate:
+        return QStringLiteral("accepted, answered late");
+    case Fault::ServerFault:
+        return QStringLiteral("503");
+    case Fault::LinkDropped:
+        return QStringLiteral("link dropped");
+    case Fault::NotConfirmed:
+        return QStringLiteral("not confirmed");
+    case Fault::TokenRefused:
+        return QStringLiteral("401");
+    case Fault::Refused:
+        return QStringLiteral("422");
+    }
+    return QString();
+}
+
+bool isTaken(Fault fault)
+{
+    return fault == Fault::Accepted || fault == Fault::AcceptedLate;
+}
+
+/** The inspector's steps of a day, drawn from the seed. */
+enum class Step
+{
+    Type,
+    Photo,
+    Send,
+    Queue,
+    SignOut,
+    TokenRefusedElsewhere,
+    OtherInspector,
+};
+
+QString stepName(Step step)
+{
+    switch (step) {
+    case Step::Type:
+        return QStringLiteral("typed");
+    case Step::Photo:
+        return QStringLiteral("photo attached");
+    case Step::Send:
+        return QStringLiteral("Send");
+    case Step::Queue:
+        return QStringLiteral("queue run");
+    case Step::SignOut:
+        return QStringLiteral("signed out");
+    case Step::TokenRefusedElsewhere:
+        return QStringLiteral("401 on the daily track");
+    case Step::OtherInspector:
+        return QStringLiteral("B signed in between");
+    }
+    return QString();
+}
+
+constexpr int StepsPerDay = 12;
+constexpr int ScheduledRequests = 40;
+
+/**
+ * One seeded day of inspector A on execution 5, through the pages' own roads, against a loopback server whose
+ * answer to the n-th request to the answers and to the images is drawn from the seed; held replies come at the end
+ * of the step after the one they were asked in. The day ends with A signed in and the server taking everything.
+ */
+class Day
+{
+public:
+    explicit Day(unsigned seed)
+        : m_seed(seed)
+        , m_random(seed)
+    {
+        m_answers = schedule(true);
+        m_images = schedule(false);
+        for (Fault fault : qAsConst(m_answers))
+            m_f.server().setNextReply(post, answersPath, reply(fault, true, 0));
+        for (int n = 0; n < m_images.size(); ++n)
+            m_f.server().setNextReply(post, imagesPath, reply(m_images.at(n), false, n));
+        QObject::connect(&m_f.info, &InfoConnectionsModel::showBusyIndicator, [this] { m_busy = true; });
+        QObject::connect(&m_f.info, &InfoConnectionsModel::hideBusyIndicator, [this] { m_busy = false; });
+        QObject::connect(&m_f.info, &InfoConnectionsModel::showMessage,
+                         [this](const QString &message, InfoConnectionsModel::MessageType) { checkClaim(message); });
+    }
+
+    /** What went wrong, with the day's schedule; empty when the day kept every rule. */
+    QStringList run()
+    {
+        if (!QTest::qWaitFor([this] { return m_f.parts.networkState.networkManager()->valid(); }, 20000))
+            return {QStringLiteral("seed %1: the network never came up").arg(m_seed)};
+        for (int n = 0; n < StepsPerDay && m_problems.isEmpty(); ++n) {
+            const int heldBefore = heldArrived();
+            const Step step = drawStep();
+            m_steps << stepName(step);
+            take(step, n);
+            settle();
+            // A reply held since an earlier step comes now.
+            if (heldBefore > m_released) {
+                m_f.server().releaseHeld();
+                m_released = heldArrived();
+                m_steps.last() += QStringLiteral(" (held replies came)");
+                settle();
+            }
+        }
+        if (m_problems.isEmpty())
+            endOfDay();
+        if (m_problems.isEmpty())
+            return {};
+        return {QStringLiteral("seed %1: %2\n  steps: %3\n  answers: %4\n  images: %5\n  told: %6")
+                    .arg(m_seed)
+                    .arg(m_problems.join(QLatin1String("; ")), m_steps.join(QLatin1String(", ")),
+                         scheduleText(m_answers, answersPath), scheduleText(m_images, imagesPath),
+                         m_f.messages.join(QLatin1String(" | ")))};
+    }
+
+private:
+    int pick(int count) { return int(m_random() % unsigned(count)); }
+
+    QList<Fault> schedule(bool answers)
+    {
+        QList<Fault> faults;
+        for (int n = 0; n < ScheduledRequests; ++n) {
+            const int drawn = pick(100);
+            Fault fault = Fault::Accepted;
+            if (drawn < 25)
+                fault = Fault::AcceptedLate;
+            else if (drawn < 35)
+                fault = Fault::ServerFault;
+            else if (drawn < 42)
+                fault = Fault::LinkDropped;
+            else if (drawn < 47)
+                fault = answers ? Fault::NotConfirmed : Fault::ServerFault;
+            else if (drawn < 51)
+                fault = Fault::TokenRefused;
+            else if (drawn < 53)
+                fault = Fault::Refused;
+            faults << fault;
+        }
+        return faults;
+    }
+
+    static TestHttpServer::Reply reply(Fault fault, bool answers, int n)
+    {
+        TestHttpServer::Reply reply;
+        reply.body = answers ? QByteArray(R"({"success":true})") : uploadReply(900 + n);
+        switch (fault) {
+        case Fault::Accepted:
+            break;
+        case Fault::AcceptedLate:
+            reply.held = true;
+            break;
+        case Fault::ServerFault:
+            reply.status = 503;
+            reply.body = "{}";
+            break;
+        case Fault::LinkDropped:
+            reply.status = 502;
+            reply.body = QByteArray(64, ' ');
+            reply.dropAfter = 0;
+            break;
+        case Fault::NotConfirmed:
+            reply.body = R"({"success":false})";
+            break;
+        case Fault::TokenRefused:
+            reply.status = 401;
+            reply.body = "{}";
+            break;
+        case Fault::Refused:
+            reply.status = 422;
+            reply.body = R"({"errors":["не принято"]})";
+            break;
+        }
+        return reply;
+    }
+
+    Step drawStep()
+    {
+        static const QList<QPair<Step, int>> weights{{Step::Type, 24}, {Step::Photo, 14}, {Step::Send, 20},
+                                                     {Step::Queue, 14}, {Step::SignOut, 14},
+                                                     {Step::TokenRefusedElsewhere, 8}, {Step::OtherInspector, 6}};
+        int drawn = pick(100);
+        for (const auto &weight : weights) {
+            if (drawn < weight.second)
+                return weight.first;
+            drawn -= weight.second;
+        }
+        return Step::Type;
+    }
+
+    void take(Step step, int n)
+    {
+        // A refused token may have ended the sign-in at the last step: A signs in again first.
+        if (step != Step::SignOut && step != Step::OtherInspector && !m_f.settings()->hasAuthHeaders())
+            signInA();
+        switch (step) {
+        case Step::Type:
+            type(n);
+            break;
+        case Step::Photo: {
+            const QString photo = m_f.mediaFile(31, ComponentType(ComponentType::Photo), QStringLiteral("jpg"));
+            const QByteArray marker = QStringLiteral("day-%1-photo-%2").arg(m_seed).arg(n).toUtf8();
+            if (!writeBytes(photo, MediaFiles::jpegWithExif() + marker) || m_f.attach(31, ComponentType(ComponentType::Photo), photo) <= 0) {
+                m_problems << QStringLiteral("the photo was not attached");
+                return;
+            }
+            m_photos << marker;
+            break;
+        }
+        case Step::Send:
+            // Every press sends a body of its own: a body the server holds twice was sent again by the program.
+            type(n);
+            m_f.sendFromScreen();
+            break;
+        case Step::Queue:
+            emit m_f.progressPage.restartBackgroundSending();
+            break;
+        case Step::SignOut:
+        case Step::TokenRefusedElsewhere:
+        case Step::OtherInspector:
+            if (m_f.settings()->hasAuthHeaders()) {
+                m_f.endSignIn(step == Step::TokenRefusedElsewhere);
+                m_f.server().setReply(post, RecordingsFixture::dailyTrackPath, 200, "{}");
+            }
+            // The reply held comes while nobody is signed in, or after the next sign-in.
+            if (pick(2) == 0 && heldArrived() > m_released) {
+                m_f.server().releaseHeld();
+                m_released = heldArrived();
+                m_steps.last() += QStringLiteral(", answered signed out");
+                settle();
+            }
+            if (step == Step::OtherInspector) {
+                m_f.tokenOfB = m_f.signInAs({4, true, true});
+                emit m_f.progressPage.restartBackgroundSending();
+                settle();
+                call(m_f.currentUser.get(), "logout");
+                if (!QTest::qWaitFor([this] { return !m_f.settings()->hasAuthHeaders(); }, 10000))
+                    m_problems << QStringLiteral("B was not signed out");
+            }
+            signInA();
+            // The lists start the queue at a sign-in.
+            emit m_f.progressPage.restartBackgroundSending();
+            break;
+        }
+    }
+
+    void type(int n)
+    {
+        m_lastText = QStringLiteral("day %1 text %2").arg(m_seed).arg(n);
+        BaseComponentViewModel *field = m_f.shownOnPage(11);
+        if (!field) {
+            m_problems << QStringLiteral("text 11 is not shown");
+            return;
+        }
+        ComponentFixture::typeAndSave(field, m_lastText);
+    }
+
+    void signInA()
+    {
+        const QByteArray token = m_f.signInAs({3, true, true});
+        if (token.isEmpty())
+            m_problems << QStringLiteral("A could not sign in");
+        m_f.tokensOfA << token;
+        m_f.reopen();
+    }
+
+    /** Held requests the server has received so far, by the numbers of the requests to each path. */
+    int heldArrived()
+    {
+        int held = 0;
+        const int answers = m_f.received(answersPath);
+        for (int n = 0; n < answers && n < m_answers.size(); ++n)
+            held += m_answers.at(n) == Fault::AcceptedLate ? 1 : 0;
+        const int images = m_f.received(imagesPath);
+        for (int n = 0; n < images && n < m_images.size(); ++n)
+            held += m_images.at(n) == Fault::AcceptedLate ? 1 : 0;
+        return held;
+    }
+
+    /** Waits until nothing moves but what a held reply keeps waiting. */
+    void settle()
+    {
+        const auto quiet = [this] {
+            if (heldArrived() > m_released)
+                return true;
+            return !m_busy && !m_f.progressPage.isQueueRunning() && !m_f.progressInteractor.isSendOnItsWay(5);
+        };
+        if (!QTest::qWaitFor(quiet, 30000))
+            m_problems << QStringLiteral("the day did not settle after: ") + m_steps.join(QLatin1String(", "));
+        QCoreApplication::processEvents();
+    }
+
+    /** The bodies the server took, of the answers or of the images' files, in arrival order. */
+    QList<QByteArray> takenAnswers()
+    {
+        QList<QByteArray> taken;
+        const QList<TestHttpServer::Request> requests = m_f.server().requests(post, answersPath);
+        for (int n = 0; n < requests.size(); ++n) {
+            if (n >= m_scheduledAnswers || isTaken(m_answers.at(n)))
+                taken << requests.at(n).body;
+        }
+        return taken;
+    }
+
+    QList<QByteArray> takenFiles()
+    {
+        QList<QByteArray> taken;
+        const QList<TestHttpServer::Request> requests = m_f.server().requests(post, imagesPath);
+        for (int n = 0; n < requests.size(); ++n) {
+            if (n < m_scheduledImages && !isTaken(m_images.at(n)))
+                continue;
+            for (const TestHttpServer::Part &part : requests.at(n).parts) {
+                if (part.fileName.isEmpty())
+                    continue;
+                QByteArray found = part.fileName.toUtf8();
+                for (const QByteArray &marker : qAsConst(m_photos)) {
+                    if (part.content.contains(marker))
+                        found = marker;
+                }
+                taken << found;
+            }
+        }
+        return taken;
+    }
+
+    /** What the page calls sent, the server holds. */
+    void checkClaim(const QString &message)
+    {
+        const bool settled = message.contains(QStringLiteral("Данные успешно отправлены"))
+                             || message.contains(QStringLiteral("успешно отправлено"));
+        const bool takenLate = message.contains(QStringLiteral("приняты сервером"));
+        if (!settled && !takenLate)
+            return;
+        const QList<QByteArray> taken = takenAnswers();
+        const QString stored = m_f.storage()->getAnsweredComponent(5, 1, 0, 11).value(0).stringAnswer;
+        const bool held = std::any_of(taken.cbegin(), taken.cend(),
+                                      [&stored](const QByteArray &body) { return body.contains(stored.toUtf8()); });
+        if (taken.isEmpty() || (settled && !held))
+            m_problems << QStringLiteral("told \"%1\" while the server holds no such answers").arg(message);
+    }
+
+    void endOfDay()
+    {
+        m_steps << QStringLiteral("end of the day");
+        m_scheduledAnswers = std::min(m_f.received(answersPath), int(m_answers.size()));
+        m_scheduledImages = std::min(m_f.received(imagesPath), int(m_images.size()));
+        m_f.server().clearNextReplies();
+        m_f.acceptEverything();
+        m_f.server().releaseHeld();
+        m_released = heldArrived();
+        settle();
+        if (!m_f.settings()->hasAuthHeaders())
+            signInA();
+        // What waits for the network goes by the queue alone, as every page promised.
+        const UnsentExecutions::Waiting promised = UnsentExecutions::waitingOf(5).waiting;
+        emit m_f.progressPage.restartBackgroundSending();
+        settle();
+        const UnsentExecutions::Waiting left = UnsentExecutions::waitingOf(5).waiting;
+        if (promised == UnsentExecutions::Waiting::ForNetwork && left != UnsentExecutions::Waiting::Nothing)
+            m_problems << QStringLiteral("the queue did not send what waited for the network");
+        if (left != UnsentExecutions::Waiting::Nothing) {
+            m_f.sendFromScreen();
+            settle();
+        }
+        if (UnsentExecutions::waitingOf(5).waiting != UnsentExecutions::Waiting::Nothing)
+            m_problems << QStringLiteral("the answers still wait after the Send");
+        if (m_f.progressInteractor.hasPendingUploads(5))
+            m_problems << QStringLiteral("a file is still not uploaded");
+        if (!m_f.settings()->lateAcceptances().isEmpty())
+            m_problems << QStringLiteral("a late acceptance is still kept");
+
+        // The server holds the answers last saved, and every body and every file once.
+        const QList<QByteArray> answers = takenAnswers();
+        if (answers.isEmpty() || (!m_lastText.isEmpty() && !answers.last().contains(m_lastText.toUtf8())))
+            m_problems << QStringLiteral("the server lacks the answers last saved");
+        if (QSet<QByteArray>(answers.cbegin(), answers.cend()).size() != answers.size())
+            m_problems << QStringLiteral("the server took the same answers twice");
+        const QList<QByteArray> files = takenFiles();
+        if (QSet<QByteArray>(files.cbegin(), files.cend()).size() != files.size())
+            m_problems << QStringLiteral("the server took a file twice");
+        for (const QByteArray &photo : qAsConst(m_photos)) {
+            if (!files.contains(photo))
+                m_problems << QStringLiteral("the server lacks ") + QString::fromUtf8(photo);
+        }
+        // Nothing of A's went under B's token.
+        if (!m_f.tokenOfB.isEmpty() && m_f.executionRequestsUnder(m_f.tokenOfB) > 0)
+            m_problems << QStringLiteral("A's work went under B's token");
+    }
+
+    QString scheduleText(const QList<Fault> &faults, const QString &path)
+    {
+        QStringList used;
+        const int count = std::min(m_f.received(path), int(faults.size()));
+        for (int n = 0; n < count; ++n)
+            used << QStringLiteral("#%1 %2").arg(n + 1).arg(faultName(faults.at(n)));
+        return used.join(QLatin1String(", "));
+    }
+
+    unsigned m_seed;
+    std::mt19937 m_random;
+    AcrossSignInsFixture m_f;
+    QList<Fault> m_answers;
+    QList<Fault> m_images;
+    int m_scheduledAnswers = ScheduledRequests;
+    int m_scheduledImages = ScheduledRequests;
+    int m_released = 0;
+    bool m_busy = false;
+    QString m_lastText = QStringLiteral("A's answer");
+    QList<QByteArray> m_photos;
+    QStringList m_steps;
+    QStringList m_problems;
+};
+
+} // namespace
+
+/**
+ * Seeded random days of an inspector on an execution (texts typed, photos attached, Send and the queue, sign-outs,
+ * refused tokens, another inspector between) against a loopback server whose faults are drawn from the seed by the
+ * number of each request: the server holds the answers last saved and every file, each once; nothing of A's goes
+ * under B's token; nothing is called sent that the server lacks; what waits for the network goes by the queue. A
+ * failing seed prints its day; TELVARION_RANDOM_SEED (and TELVARION_RANDOM_SEQUENCES) runs chosen ones.
+ */
+class SendingRandomDayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void everyDayKeepsTheSendingRules_data() { RandomSeeds::addSeedRows(500, 12, 3); }
+
+    void everyDayKeepsTheSendingRules()
+    {
+        QFETCH(unsigned, from);
+        QFETCH(unsigned, to);
+        QStringList failures;
+        for (unsigned seed = from; seed < to; ++seed)
+            failures << Day(seed).run();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+    }
+};
+
+TELVARION_TEST(SendingRandomDayTest)
+
+#include "SendingRandomDayTest.moc"
