@@ -299,8 +299,9 @@ void VKSInteractor::onPeerMessage(std::int64_t participantId)
 {
     if (!m_awaitedPeer || m_stopped || m_inspectorAllowedToEnter)
         return;
-    // Another person in the room is not the one admitted before: they ask to enter as anyone does.
-    if (participantId != 0 && *m_awaitedPeer != 0 && participantId != *m_awaitedPeer)
+    // Another person in the room, or a message that names nobody, is not the one admitted before: they ask to
+    // enter as anyone does.
+    if (*m_awaitedPeer != 0 && participantId != *m_awaitedPeer)
         return;
     m_awaitedPeer.reset();
     qInfo() << "VKSInteractor: the control person reported gone is heard again and admitted again";

@@ -94,7 +94,8 @@ public:
     bool isAdmittedPeerAwaited() const { return m_awaitedPeer.has_value(); }
     /**
      * A message of the peer came (participantId 0 when it names none). The admitted control person the
-     * library reported gone is admitted again: their edits and the inspector's reach each other again.
+     * library reported gone is admitted again when it is theirs: their edits and the inspector's reach each
+     * other again.
      */
     void onPeerMessage(std::int64_t participantId);
 
