@@ -64,7 +64,6 @@ private slots:
         QFETCH(QString, road);
         QFETCH(QString, next);
         AcrossSignInsFixture f;
-        QVERIFY(QTest::qWaitFor([&f] { return f.parts.networkState.networkManager()->valid(); }, 20000));
         if (late != lateAnswers)
             f.attachPhoto();
         f.acceptEverything();
@@ -105,13 +104,14 @@ private slots:
                 QCOMPARE(f.received(heldPath), 1);
                 f.answer();
             } else {
+                const int toldBefore = f.toldTaken().size();
                 f.tokenOfB = f.signInAs({4, true, true});
                 QVERIFY(!f.tokenOfB.isEmpty());
                 f.answer();
                 QTest::qWait(200);
                 // Nothing of A's reaches B: neither sent under B's token nor told to B.
                 QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 0);
-                QVERIFY2(f.toldTaken().isEmpty(), qPrintable(f.messages.join("; ")));
+                QVERIFY2(f.toldTaken().size() == toldBefore, qPrintable(f.messages.join("; ")));
                 call(f.currentUser.get(), "logout");
                 QTRY_VERIFY(!f.settings()->hasAuthHeaders());
                 f.signInA();

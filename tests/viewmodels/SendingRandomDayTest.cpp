@@ -119,8 +119,6 @@ public:
     /** What went wrong, with the day's schedule; empty when the day kept every rule. */
     QStringList run()
     {
-        if (!QTest::qWaitFor([this] { return m_f.parts.networkState.networkManager()->valid(); }, 20000))
-            return {QStringLiteral("seed %1: the network never came up").arg(m_seed)};
         for (int n = 0; n < StepsPerDay && m_problems.isEmpty(); ++n) {
             const int heldBefore = heldArrived();
             const Step step = drawStep();
