@@ -479,7 +479,15 @@ class SendingRandomDayTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    void everyDayKeepsTheSendingRules_data() { RandomSeeds::addSeedRows(500, 12, 3); }
+    void everyDayKeepsTheSendingRules_data()
+    {
+        RandomSeeds::addSeedRows(500, 12, 3);
+        if (qEnvironmentVariableIsSet("TELVARION_RANDOM_SEED"))
+            return;
+        // A day that once posted a file twice: photos the server took with the reply held across refused tokens
+        // and sign-outs, uploaded again at the next sign-in.
+        QTest::newRow("seed 524") << 524u << 525u;
+    }
 
     void everyDayKeepsTheSendingRules()
     {
