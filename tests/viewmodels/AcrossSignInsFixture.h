@@ -94,6 +94,8 @@ struct AcrossSignInsFixture : InFlightFixture
     /** The inspector opens execution 5 again from its list, on its first question. */
     void reopen()
     {
+        // The task's own vertex, which the graph holds for every task with stored states.
+        stateManager.addTask(5, 0);
         progressPage.loadDataAndBuildChains(5, QStringLiteral("my"));
         context.setPosition(0, 0);
         page.reloadAll();

@@ -119,7 +119,7 @@ public:
     /** What went wrong, with the day's schedule; empty when the day kept every rule. */
     QStringList run()
     {
-        for (int n = 0; n < StepsPerDay && m_problems.isEmpty(); ++n) {
+        for (int n = 0; n < StepsPerDay && m_problems.isEmpty() && !m_taskGone; ++n) {
             const int heldBefore = heldArrived();
             const Step step = drawStep();
             m_steps << stepName(step);
@@ -268,6 +268,12 @@ private:
                     m_problems << QStringLiteral("B was not signed out");
             }
             signInA();
+            // With nothing unsent when B signed in, A's data went: the server holds it all, and A's day is over.
+            if (!m_f.progressInteractor.hasStoredTask(5)) {
+                m_taskGone = true;
+                m_steps.last() += QStringLiteral(", A's data gone with nothing unsent");
+                return;
+            }
             // The lists start the queue at a sign-in.
             emit m_f.progressPage.restartBackgroundSending();
             break;
@@ -278,6 +284,11 @@ private:
     {
         m_lastText = QStringLiteral("day %1 text %2").arg(m_seed).arg(n);
         BaseComponentViewModel *field = m_f.shownOnPage(11);
+        // Another inspector's data left the page empty after its turn: the inspector opens the task again.
+        if (!field) {
+            m_f.reopen();
+            field = m_f.shownOnPage(11);
+        }
         if (!field) {
             m_problems << QStringLiteral("text 11 is not shown");
             return;
@@ -291,7 +302,8 @@ private:
         if (token.isEmpty())
             m_problems << QStringLiteral("A could not sign in");
         m_f.tokensOfA << token;
-        m_f.reopen();
+        if (m_f.progressInteractor.hasStoredTask(5))
+            m_f.reopen();
     }
 
     /** Held requests the server has received so far, by the numbers of the requests to each path. */
@@ -299,10 +311,11 @@ private:
     {
         int held = 0;
         const int answers = m_f.received(answersPath);
-        for (int n = 0; n < answers && n < m_answers.size(); ++n)
+        // After the day's end the server answers at once whatever the schedule said.
+        for (int n = 0; n < answers && n < m_scheduledAnswers; ++n)
             held += m_answers.at(n) == Fault::AcceptedLate ? 1 : 0;
         const int images = m_f.received(imagesPath);
-        for (int n = 0; n < images && n < m_images.size(); ++n)
+        for (int n = 0; n < images && n < m_scheduledImages; ++n)
             held += m_images.at(n) == Fault::AcceptedLate ? 1 : 0;
         return held;
     }
@@ -381,6 +394,10 @@ private:
         settle();
         if (!m_f.settings()->hasAuthHeaders())
             signInA();
+        if (m_taskGone) {
+            checkServer();
+            return;
+        }
         // What waits for the network goes by the queue alone, as every page promised.
         const UnsentExecutions::Waiting promised = UnsentExecutions::waitingOf(5).waiting;
         emit m_f.progressPage.restartBackgroundSending();
@@ -398,7 +415,11 @@ private:
             m_problems << QStringLiteral("a file is still not uploaded");
         if (!m_f.settings()->lateAcceptances().isEmpty())
             m_problems << QStringLiteral("a late acceptance is still kept");
+        checkServer();
+    }
 
+    void checkServer()
+    {
         // The server holds the answers last saved, and every body and every file once.
         const QList<QByteArray> answers = takenAnswers();
         if (answers.isEmpty() || (!m_lastText.isEmpty() && !answers.last().contains(m_lastText.toUtf8())))
@@ -435,6 +456,7 @@ private:
     int m_scheduledImages = ScheduledRequests;
     int m_released = 0;
     bool m_busy = false;
+    bool m_taskGone = false;
     QString m_lastText = QStringLiteral("A's answer");
     QList<QByteArray> m_photos;
     QStringList m_steps;
@@ -457,7 +479,15 @@ class SendingRandomDayTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
 
-    void everyDayKeepsTheSendingRules_data() { RandomSeeds::addSeedRows(500, 12, 3); }
+    void everyDayKeepsTheSendingRules_data()
+    {
+        RandomSeeds::addSeedRows(500, 12, 3);
+        if (qEnvironmentVariableIsSet("TELVARION_RANDOM_SEED"))
+            return;
+        // A day that once posted a file twice: photos the server took with the reply held across refused tokens
+        // and sign-outs, uploaded again at the next sign-in.
+        QTest::newRow("seed 524") << 524u << 525u;
+    }
 
     void everyDayKeepsTheSendingRules()
     {
