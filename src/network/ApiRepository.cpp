@@ -872,6 +872,14 @@ void ApiRepository::sendSignDocumentsRequest(const ServerSignDocumentsRequest &r
     m_restApi->sendSignDocumentsRequest(request, RecordReplyChecks::signRequestReply(0, success, error), error);
 }
 
+void ApiRepository::sendJournalSignRequest(const ServerSignDocumentsRequest &request,
+                                           const Success<ServerSignDocumentsResponse> &success,
+                                           const ErrorCallback &error)
+{
+    m_restApi->sendSignDocumentsRequest(request, RecordReplyChecks::signRequestReply(0, success, error), error,
+                                        InterceptingNetworkManager::Session::Unbound);
+}
+
 void ApiRepository::getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error)
 {
     m_restApi->getSignRequestState(signRequestId, RecordReplyChecks::signRequestReply(signRequestId, success, error),

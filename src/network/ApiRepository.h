@@ -238,6 +238,11 @@ public:
     void sendVksVideoRecordEmail(const QString &roomId, const QString &email, const Success<QString> &success, const ErrorCallback &error);
     // Signing, identity look-up and document files.
     void sendSignDocumentsRequest(const ServerSignDocumentsRequest &request, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error);
+    /**
+     * The same request for a journal, not cut by the end of the sign-in: the signers may have it all the same,
+     * and its use case decides whose reply it is.
+     */
+    void sendJournalSignRequest(const ServerSignDocumentsRequest &request, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error);
     void getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error);
     void getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success, const ErrorCallback &error);
     void findEsiaOidByActorInfo(const ServerActorEsiaOidRequest &request, const Success<int> &success, const ErrorCallback &error);

@@ -455,9 +455,10 @@ void RestApi::vaskGetPaperTemplate(int activityTypeId, const QString &appealId, 
 // Signing, identity look-up and document files.
 
 void RestApi::sendSignDocumentsRequest(const ServerSignDocumentsRequest &request,
-                                       const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error)
+                                       const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error,
+                                       InterceptingNetworkManager::Session session)
 {
-    m_signingEndpoints->sendSignDocumentsRequest(request, success, error);
+    m_signingEndpoints->sendSignDocumentsRequest(request, success, error, session);
 }
 
 void RestApi::getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success,

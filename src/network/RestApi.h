@@ -272,8 +272,10 @@ public:
                               const Success<ServerRenderPaperTemplateResponce> &success, const ErrorCallback &error);
 
     // Signing, identity look-up and document files.
-    void sendSignDocumentsRequest(const ServerSignDocumentsRequest &request,
-                                  const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error);
+    void sendSignDocumentsRequest(
+        const ServerSignDocumentsRequest &request, const Success<ServerSignDocumentsResponse> &success,
+        const ErrorCallback &error,
+        InterceptingNetworkManager::Session session = InterceptingNetworkManager::Session::Bound);
     void getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success,
                              const ErrorCallback &error);
     void getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success,

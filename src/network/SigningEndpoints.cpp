@@ -27,10 +27,11 @@ SigningEndpoints::SigningEndpoints(RestSender &sender)
 
 void SigningEndpoints::sendSignDocumentsRequest(const ServerSignDocumentsRequest &request,
                                                 const Success<ServerSignDocumentsResponse> &success,
-                                                const ErrorCallback &error)
+                                                const ErrorCallback &error,
+                                                InterceptingNetworkManager::Session session)
 {
     m_sender.sendJson(QStringLiteral("/api/v1/actor/sign_requests"), Type::POST, RestReplies::readingRecord(success),
-                      error, request.toVariantMap());
+                      error, request.toVariantMap(), {}, ReplyUse::Read, session);
 }
 
 void SigningEndpoints::getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success,

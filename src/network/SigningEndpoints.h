@@ -16,7 +16,8 @@ public:
     explicit SigningEndpoints(RestSender &sender);
 
     void sendSignDocumentsRequest(const ServerSignDocumentsRequest &request,
-                                  const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error);
+                                  const Success<ServerSignDocumentsResponse> &success, const ErrorCallback &error,
+                                  InterceptingNetworkManager::Session session);
     void getSignRequestState(int signRequestId, const Success<ServerSignDocumentsResponse> &success,
                              const ErrorCallback &error);
     void getSignRequestSigners(const QString &ogrn, const Success<QList<ServerSignSignersResponse>> &success,

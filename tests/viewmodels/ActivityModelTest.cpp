@@ -353,11 +353,14 @@ private slots:
         QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("in_process"));
         QVERIFY(fixture.busyBalanced());
 
-        // No second request goes to the signers until the state is read.
+        // No second request goes to the signers until the state is read, and the press says why.
         invoke(&fixture.model, "signLogDocument", {0});
         invoke(&fixture.model, "initEdsModel");
         invoke(&fixture.eds, "onSignButtonPressed");
         QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        QCOMPARE(fixture.messages().mid(1),
+                 QStringList{"ERROR: Запрос на подпись журнала уже отправлен подписантам, но не записан на устройстве: "
+                             "второй не отправлен. Обновите состояние подписи журнала."});
         QVERIFY(fixture.busyBalanced());
 
         refused.lift();
@@ -452,21 +455,43 @@ private slots:
             QStringLiteral("ERROR: Ошибка отправки документов на подпись, повторите попытку:")));
     }
 
-    void aJournalsSignReplyAfterAnotherSignInRecordsNothing()
+    void aJournalsSignReplyAcrossASignInIsRecordedOnlyForItsInspector_data()
     {
+        QTest::addColumn<bool>("sameInspector");
+        QTest::newRow("the same inspector signs in again") << true;
+        QTest::newRow("another inspector signs in") << false;
+    }
+
+    void aJournalsSignReplyAcrossASignInIsRecordedOnlyForItsInspector()
+    {
+        QFETCH(bool, sameInspector);
         ActivityFixture fixture;
         prepareJournalSigning(fixture, R"({"data":[{"id":6,"name":"Журнал.pdf","type":"log","signed":true}]})", 0,
                               43, 400);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
-        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u1"))));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u7"))));
 
         invoke(&fixture.eds, "onSignButtonPressed");
         QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
-        // The reply is on its way when the inspector signs out and another one signs in.
+        // The reply is on its way when the inspector signs out and signs in again, or another one signs in.
         REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
-        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
+        if (!sameInspector)
+            REQUIRE_WRITTEN(fixture.settings()->setAgent(AgentData(
+                QStringLiteral("petrov@example.org"), 8, QStringLiteral("u8"), QStringLiteral("Пётр"),
+                QStringLiteral("Петров"), QStringLiteral("Петрович"), {}, false, QStringLiteral("inspector"), 101)));
+        REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(
+            QStringLiteral("c"), QStringLiteral("second"), sameInspector ? QStringLiteral("u7") : QStringLiteral("u8"))));
+        fixture.settings()->session()->renew();
         QTRY_VERIFY_WITH_TIMEOUT(signedJournal.count() > 0 || fixture.events.size() >= 3, 20000);
 
+        if (sameInspector) {
+            // The signers have the request and the phone records it: the journal waits for its state.
+            QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
+            QCOMPARE(signedJournal.count(), 1);
+            QCOMPARE(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).size(), 1);
+            QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("uncompleted"));
+            return;
+        }
         QCOMPARE(fixture.events.size(), 3);
         QCOMPARE(fixture.events.mid(0, 2), (QStringList{"busy", "idle"}));
         QVERIFY2(fixture.events.last().contains(SignedInAccount::changedText()), qPrintable(fixture.events.last()));

@@ -89,6 +89,15 @@ QString closedText()
                           "телефоне, задание осталось в списке.");
 }
 
+/** How the completions' refusals name the step "Акт" of event "e1", marked ready to send. */
+QStringList readyStep()
+{
+    return {QStringLiteral("«Акт»: ") + UnsentExecutions::waitingText(kReady)};
+}
+
+/** What stands in the outcome for the text that tells of the step "Акт" kept though the server stopped listing it. */
+const QString keptStepTold = QStringLiteral("the step «Акт» kept unlisted, told");
+
 /** One execution kept, marked ready to send. */
 UnsentExecutions::WaitingCounts keptReady()
 {
@@ -109,8 +118,9 @@ UnsentExecutions::WaitingCounts keptForSend()
 QStringList toldTexts()
 {
     return {unlistedText(),
-            UnsentWorkGate::eventWithUnsentStepsText(),
-            UnsentWorkGate::activityWithUnsentStepsText(),
+            UnsentWorkGate::eventWithUnsentStepsText(readyStep()),
+            UnsentWorkGate::activityWithUnsentStepsText(readyStep()),
+            keptStepTold,
             UnsentWorkGate::rejectionWithUnsentText(kReady),
             UnsentWorkGate::removalWithUnsentText(kReady),
             closedText(),
@@ -335,6 +345,34 @@ Outcome afterActivityCompletion(ActivityFixture &fixture, bool unsent, bool anot
                               "completeAction");
 }
 
+/**
+ * The step "Акт" of event "e1" worked (and left unsent, or not), then the event reloaded as its page reloads it, the
+ * server listing a reissued step in its place: whether the page still lists it.
+ */
+Outcome afterStepUnlisted(ActivityFixture &fixture, bool unsent)
+{
+    const int stepId = openEventWithStep(fixture, unsent);
+    if (stepId == 0)
+        return {};
+    fixture.server().setReply(GET, QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/e1/steps"), 200,
+                              R"({"appeal_id":"A1","active_task_id":"e1",
+                                  "vask_documents":[{"guid":"d3","name":"Новый акт","can_perform":true,
+                                                     "execution":{"id":"d3","status":"in_process"}}]})");
+    QSignalSpy reloaded(&fixture.model, &ActivityModel::loadTasksListInfo);
+    invoke(&fixture.model, "refreshEventTasks");
+    if (!reloaded.wait(20000))
+        return {};
+    QStringList listed;
+    for (int i = 0; i < invoke(&fixture.model, "vaskDocumentsCount").toInt(); ++i)
+        listed << invoke(&fixture.model, "vaskDocumentInfo", {i}).toList().value(1).toString();
+    TaskItem step;
+    step.executionId = stepId;
+    step.name = QStringLiteral("Акт");
+    QStringList shown = fixture.messages();
+    shown.replaceInStrings(UnsentWorkGate::unlistedWithUnsentText({step}), keptStepTold);
+    return {listed.contains(QStringLiteral("Акт")), toldOf(shown), closingRequests(fixture.server())};
+}
+
 Outcome afterRejection(ActivityFixture &fixture, bool unsent)
 {
     leaveAnsweredTask(fixture, QStringLiteral("my"), QStringLiteral("visible"), unsent);
@@ -444,6 +482,8 @@ QList<Road> roadsOverTheCard()
         {QStringLiteral("activity's completion, another event opened since"),
          {QStringLiteral("ActivityEvents::completeAction")},
          [](ActivityFixture &fixture, bool unsent) { return afterActivityCompletion(fixture, unsent, true); }},
+        {QStringLiteral("event's step no longer listed"), {QStringLiteral("TaskDetailsInteractor::keepUnlistedSteps")},
+         afterStepUnlisted},
         {QStringLiteral("rejection"),
          {QStringLiteral("RejectionReasonInteractor::cancelTask"),
           QStringLiteral("RejectionReasonInteractor::dropExecutionProgress")},
@@ -550,18 +590,22 @@ QList<Row> tableRows()
     row(QStringLiteral("submission opened again"), true, {true, nothing, nothing});
     row(QStringLiteral("submission opened again"), false, {false, nothing, nothing});
     // Completed by the inspector: the server hears of it only with nothing left to send.
-    row(QStringLiteral("event's completion"), true, {true, {UnsentWorkGate::eventWithUnsentStepsText()}, nothing});
+    row(QStringLiteral("event's completion"), true,
+        {true, {UnsentWorkGate::eventWithUnsentStepsText(readyStep())}, nothing});
     row(QStringLiteral("event's completion"), false,
         {false, {QStringLiteral("Задача процесса успешно завершена")}, {POST + QLatin1Char(' ') + eventCompletePath}});
     row(QStringLiteral("activity's completion"), true,
-        {true, {UnsentWorkGate::activityWithUnsentStepsText()}, nothing});
+        {true, {UnsentWorkGate::activityWithUnsentStepsText(readyStep())}, nothing});
     row(QStringLiteral("activity's completion"), false,
         {false, {QStringLiteral("Мероприятие успешно завершено")}, {POST + QLatin1Char(' ') + activityCompletePath}});
     // A step of an event opened before the one on the page still waits: the stored steps of every event decide.
     row(QStringLiteral("activity's completion, another event opened since"), true,
-        {true, {UnsentWorkGate::activityWithUnsentStepsText()}, nothing});
+        {true, {UnsentWorkGate::activityWithUnsentStepsText(readyStep())}, nothing});
     row(QStringLiteral("activity's completion, another event opened since"), false,
         {false, {QStringLiteral("Мероприятие успешно завершено")}, {POST + QLatin1Char(' ') + activityCompletePath}});
+    // A step the server stopped listing stays listed, and told, while it holds unsent work; it goes once it holds none.
+    row(QStringLiteral("event's step no longer listed"), true, {true, {keptStepTold}, nothing});
+    row(QStringLiteral("event's step no longer listed"), false, {false, nothing, nothing});
     // Given back by the inspector.
     row(QStringLiteral("rejection"), true, {true, {UnsentWorkGate::rejectionWithUnsentText(kReady)}, nothing});
     row(QStringLiteral("rejection"), false, {false, nothing, {PUT + QLatin1Char(' ') + cancelPath()}});

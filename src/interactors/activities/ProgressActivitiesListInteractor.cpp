@@ -176,6 +176,18 @@ boost::optional<QList<int>> ProgressActivitiesListInteractor::activityStepsHoldi
     return UnsentWorkGate::holdingUnsent(*steps);
 }
 
+QStringList ProgressActivitiesListInteractor::waitingStepLines(const QList<int> &executionIds)
+{
+    QStringList lines;
+    for (int executionId : executionIds) {
+        const QList<TaskItem> rows = m_taskRepository->getTasksByExecutionId(executionId);
+        TaskItem step = rows.isEmpty() ? TaskItem() : rows.first();
+        step.executionId = executionId;
+        lines << UnsentWorkGate::stepWaitingLine(step);
+    }
+    return lines;
+}
+
 void ProgressActivitiesListInteractor::competeEvent(int activityTypeId, const QString &appealId,
                                                     const QString &eventId, const std::function<void()> &success,
                                                     const ErrorCallback &error)

@@ -79,10 +79,13 @@ public:
                                        VaskEventTasksData held);
     /**
      * The executions of the stored steps of every event of the activity (those stored under the appeal and
-     * those of the events named) that hold work the server has not taken: while any does, the activity is
-     * not to be completed. None when the steps cannot be read.
+     * those of the events named) and of the card's control check lists stored for the appeal that hold work
+     * the server has not taken: while any does, the activity is not to be completed. None when the steps
+     * cannot be read.
      */
     boost::optional<QList<int>> activityStepsHoldingUnsent(const QString &appealId, const QStringList &eventIds);
+    /** One line per execution: the step by the name its task row keeps, and where its unsent work waits. */
+    QStringList waitingStepLines(const QList<int> &executionIds);
     void competeEvent(int activityTypeId, const QString &appealId, const QString &eventId,
                       const std::function<void()> &success, const ErrorCallback &error);
     void completeAction(int activityTypeId, const QString &appealId, const std::function<void()> &success,

@@ -364,9 +364,19 @@ void DocumentsEDSignatureInteractor::sendSignRequestJournal(const QString &appea
 {
     const ServerSignDocumentsRequest request(appealId, 0, signerEntries(signers), {journalId}, text);
     LocalStorage *storage = m_storage;
-    m_api->sendSignDocumentsRequest(
+    // The signers have the request once the server took it, whatever became of the sign-in meanwhile: the reply
+    // is recorded for the inspector who asked, also across a renewed sign-in of theirs, and never in the data of
+    // another inspector signed in since.
+    const QString owner = m_settings ? m_settings->shelfKey() : QString();
+    m_api->sendJournalSignRequest(
         request,
-        [this, storage, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
+        [this, storage, owner, appealId, journalId, onOk, onError](const ServerSignDocumentsResponse &reply) {
+            if (m_settings && m_settings->shelfKey() != owner) {
+                qWarning() << "The sign request" << reply.id << "of journal" << journalId
+                           << "was answered after another inspector signed in: not recorded";
+                onError(SignInSession::changedText());
+                return;
+            }
             if (!storage->addSignRequest(SignRequestDbItem(reply.id, reply.status, appealId, journalId))) {
                 m_unrecordedJournals.insert(qMakePair(appealId, journalId),
                                             SignRequestItem(reply.id, reply.status, appealId, journalId));

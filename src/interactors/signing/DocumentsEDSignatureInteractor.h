@@ -107,6 +107,11 @@ public:
         const QPair<QString, int> key = qMakePair(appealId, journalId);
         return m_signingJournals.contains(key) || m_unrecordedJournals.contains(key);
     }
+    /** Whether a request sent for the journal waits unrecorded for its state to be read. */
+    bool isJournalRequestUnrecorded(const QString &appealId, int journalId) const
+    {
+        return m_unrecordedJournals.contains(qMakePair(appealId, journalId));
+    }
     /**
      * What the error callback of a sent request is told when the device could not record it: the signers
      * have it, so no second request is offered for the same document until its state is read.

@@ -574,6 +574,9 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
             const QMap<QString, ServerEventTaskData> stored = m_storage->getActivityTask(eventId);
             const QString eventExecutionId =
                 stored.value(appealId, stored.isEmpty() ? ServerEventTaskData() : stored.first()).executionId;
+            // A step the server stopped listing (a reissued one in its place, say) stays while it holds work the
+            // server has not taken: listed, counted by the completions, and told.
+            event.keptUnlistedText = keepUnlistedSteps(eventId, eventExecutionId, event);
             if (!m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event)) {
                 qWarning() << "The steps of event" << eventId << "were not linked to it";
                 error(eventNotStoredText());
@@ -583,6 +586,52 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
             success(event);
         },
         error);
+}
+
+QString TaskDetailsInteractor::keepUnlistedSteps(const QString &eventId, const QString &eventExecutionId,
+                                                 VaskEventTasksData &event)
+{
+    VaskEventTasksData before;
+    m_storage->loadVaskReserveDataIds(eventId, eventExecutionId, before);
+    QSet<int> listed;
+    for (const QList<VaskReserveData> *steps : {&event.documents, &event.entities, &event.xsdTabs, &event.checkLists}) {
+        for (const VaskReserveData &step : *steps)
+            listed.insert(step.executionId);
+    }
+    QList<int> unlisted;
+    for (const QList<VaskReserveData> *steps : {&before.documents, &before.entities, &before.xsdTabs,
+                                                &before.checkLists}) {
+        for (const VaskReserveData &step : *steps) {
+            if (step.executionId != 0 && !listed.contains(step.executionId))
+                unlisted.append(step.executionId);
+        }
+    }
+    const QList<int> holding = UnsentWorkGate::holdingUnsent(unlisted);
+    QList<TaskItem> untold;
+    const QList<QPair<const QList<VaskReserveData> *, QList<VaskReserveData> *>> lists = {
+        {&before.documents, &event.documents},
+        {&before.entities, &event.entities},
+        {&before.xsdTabs, &event.xsdTabs},
+        {&before.checkLists, &event.checkLists},
+    };
+    for (const auto &list : lists) {
+        for (const VaskReserveData &step : *list.first) {
+            if (!holding.contains(step.executionId) || listed.contains(step.executionId))
+                continue;
+            qInfo() << "Step" << step.executionId << "of event" << eventId
+                    << "is no longer listed by the server and holds unsent work: it stays";
+            list.second->append(step);
+            listed.insert(step.executionId);
+            if (m_toldUnlistedSteps.contains(step.executionId))
+                continue;
+            m_toldUnlistedSteps.insert(step.executionId);
+            const QList<TaskItem> rows = m_tasks->getTasksByExecutionId(step.executionId);
+            TaskItem named = rows.isEmpty() ? TaskItem() : rows.first();
+            named.executionId = step.executionId;
+            untold.append(named);
+        }
+    }
+    return untold.isEmpty() ? QString() : UnsentWorkGate::unlistedWithUnsentText(untold);
 }
 
 QList<VaskReserveData> TaskDetailsInteractor::toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -110,6 +111,12 @@ private:
 
     /** A download batch of either group is under way. */
     bool isDownloading() const;
+    /**
+     * Adds to the event the steps stored for it before that the server no longer lists and that hold work not
+     * yet sent, each in its own list, so that they stay on the page and in the completion's count until sent.
+     * Gives what to tell of those not told before; empty when nothing.
+     */
+    QString keepUnlistedSteps(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
     /** Activity steps are known by their guid, as their task rows are. */
     QList<VaskReserveData> toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const;
     void receiveSubmission(const ServerVaskReserveData &reply, bool executed, const TextCallback &success,
@@ -137,6 +144,8 @@ private:
     ComponentAttachmentRepository *m_attachments;
     TaskRepository *m_tasks;
     GeoManager *m_geoManager;
+    /** The steps kept unlisted that the inspector was told of: a reload that keeps them again says nothing new. */
+    QSet<int> m_toldUnlistedSteps;
     GroupAsyncAction m_answerDownloads;
     GroupAsyncAction m_entityDownloads;
 };

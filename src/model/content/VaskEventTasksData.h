@@ -17,6 +17,11 @@ struct VaskEventTasksData
     QList<VaskReserveData> entities;
     QList<VaskReserveData> xsdTabs;
     QList<VaskReserveData> checkLists;
+    /**
+     * What the inspector is told of steps the server no longer lists but the event keeps, because they hold
+     * work not yet sent; empty when there is nothing new to tell. Not part of what the event is.
+     */
+    QString keptUnlistedText;
 
     VaskEventTasksData() = default;
     VaskEventTasksData(const QString &appealId, const QString &subserviceId, const QString &activeTaskId,

@@ -48,8 +48,9 @@ bool ActivityEventTables::insertActivityTasks(const QString &appealId, boost::op
     for (ServerEventTaskData &task : tasks) {
         const boost::optional<bool> downloaded =
             storedFlag(QStringLiteral("SELECT COUNT(*), downloadedActivity FROM activitytaskdbitem "
-                                      "WHERE id = :id AND executionId = :executionId;"),
-                       {{QStringLiteral("id"), task.id}, {QStringLiteral("executionId"), task.executionId}});
+                                      "WHERE id = :id AND IFNULL(executionId, '') = :executionId;"),
+                       {{QStringLiteral("id"), task.id},
+                        {QStringLiteral("executionId"), DaoQueries::keyText(task.executionId)}});
         if (!downloaded)
             return false;
         task.downloadedActivity = *downloaded;
@@ -165,9 +166,9 @@ bool ActivityEventTables::setActivityTaskAutocomplete(const QString &taskId, boo
 bool ActivityEventTables::setActivityTaskDownloaded(const ServerEventTaskData &task)
 {
     return DaoQueries::change(QStringLiteral("UPDATE activitytaskdbitem SET downloadedActivity=:downloadedActivity "
-                                             "WHERE id=:id AND executionId=:executionId"),
+                                             "WHERE id=:id AND IFNULL(executionId, '')=:executionId"),
                               {{QStringLiteral("downloadedActivity"), true},
                                {QStringLiteral("id"), task.id},
-                               {QStringLiteral("executionId"), task.executionId}},
+                               {QStringLiteral("executionId"), DaoQueries::keyText(task.executionId)}},
                               QStringLiteral("Update activitytaskdbitem"), QStringLiteral("UPDATE:"));
 }

@@ -267,7 +267,8 @@ QVariantList activityTaskValues(const ServerEventTaskData &task, const QString &
             task.taskId,
             task.createdAt,
             nullable(task.completedAt),
-            task.executionId,
+            // An event listed without an execution id is found by the empty one, never by NULL.
+            DaoQueries::keyText(task.executionId),
             nullable(task.performee),
             nullable(task.planTime),
             task.name,

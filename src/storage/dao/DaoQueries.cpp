@@ -79,6 +79,11 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QVariant::String) : QVariant(text);
 }
 
+QVariant keyText(const QString &text)
+{
+    return text.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
+
 namespace {
 
 /**

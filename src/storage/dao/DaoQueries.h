@@ -30,6 +30,13 @@ QString insertStatement(bool replace, const QString &table, const QStringList &c
 /** NULL for an empty text: an empty server execution id would name a header that never exists. */
 QVariant textOrNull(const QString &text);
 
+/**
+ * A text a row is found by (an event's execution id, say): bound as '' when empty, never as NULL, which no
+ * comparison matches. Lookups compare IFNULL(column, '') with it, so that rows an older release stored as NULL
+ * are found by the same key.
+ */
+QVariant keyText(const QString &text);
+
 template<typename T>
 QVariant optionalOrNull(const boost::optional<T> &value, QVariant::Type nullType)
 {

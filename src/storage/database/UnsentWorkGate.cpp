@@ -69,19 +69,38 @@ QString UnsentWorkGate::unlistedWithUnsentText(const QList<TaskItem> &tasks)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString UnsentWorkGate::eventWithUnsentStepsText()
+QString UnsentWorkGate::stepWaitingLine(const TaskItem &step)
 {
-    return QCoreApplication::translate("UnsentWorkGate",
-                                       "Событие не завершено: ответы по его шагам ещё не отправлены на сервер. Они "
-                                       "сохранены на телефоне; завершите событие, когда они будут отправлены.");
+    const QString name = step.name.isEmpty() ? QStringLiteral("№%1").arg(step.executionId)
+                                             : QStringLiteral("«%1»").arg(step.name);
+    return name + QStringLiteral(": ") + UnsentExecutions::waitingText(UnsentExecutions::waitingOf(step.executionId));
 }
 
-QString UnsentWorkGate::activityWithUnsentStepsText()
+namespace {
+
+QString withLines(const QString &head, const QStringList &lines)
 {
-    return QCoreApplication::translate("UnsentWorkGate",
-                                       "Мероприятие не завершено: ответы по шагам его событий ещё не отправлены на "
-                                       "сервер. Они сохранены на телефоне; завершите мероприятие, когда они будут "
-                                       "отправлены.");
+    return lines.isEmpty() ? head : head + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString UnsentWorkGate::eventWithUnsentStepsText(const QStringList &waitingLines)
+{
+    return withLines(QCoreApplication::translate("UnsentWorkGate",
+                                                 "Событие не завершено: ответы по его шагам ещё не отправлены на "
+                                                 "сервер. Они сохранены на телефоне; завершите событие, когда они "
+                                                 "будут отправлены."),
+                     waitingLines);
+}
+
+QString UnsentWorkGate::activityWithUnsentStepsText(const QStringList &waitingLines)
+{
+    return withLines(QCoreApplication::translate("UnsentWorkGate",
+                                                 "Мероприятие не завершено: ответы по шагам его событий или по его "
+                                                 "проверочным листам ещё не отправлены на сервер. Они сохранены на "
+                                                 "телефоне; завершите мероприятие, когда они будут отправлены."),
+                     waitingLines);
 }
 
 QString UnsentWorkGate::rejectionWithUnsentText(const UnsentExecutions::WaitingWork &waiting)

@@ -36,10 +36,15 @@ public:
      * line per task, by its name.
      */
     static QString unlistedWithUnsentText(const QList<TaskItem> &tasks);
-    /** Told when an event is not completed because a step of it holds work not yet sent. */
-    static QString eventWithUnsentStepsText();
-    /** Told when an activity is not completed because a step of one of its events holds work not yet sent. */
-    static QString activityWithUnsentStepsText();
+    /** One line of the completions' refusals: the step (or check list) by its name, and where its work waits. */
+    static QString stepWaitingLine(const TaskItem &step);
+    /** Told when an event is not completed because steps of it hold work not yet sent: one line each after it. */
+    static QString eventWithUnsentStepsText(const QStringList &waitingLines);
+    /**
+     * Told when an activity is not completed because steps of its events or its card's control check lists hold
+     * work not yet sent: one line each after it.
+     */
+    static QString activityWithUnsentStepsText(const QStringList &waitingLines);
     /** Told when a task is not given back because its answers are on the phone only, and where they wait. */
     static QString rejectionWithUnsentText(const UnsentExecutions::WaitingWork &waiting);
     /** Told when the card's removal keeps a task because its answers are on the phone only, and where they wait. */

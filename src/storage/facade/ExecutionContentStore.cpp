@@ -1,5 +1,6 @@
 #include "ExecutionContentStore.h"
 
+#include "common/constants/TaskKinds.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/VaskTaskDataConversion.h"
 #include "storage/database/DatabaseManager.h"
@@ -153,6 +154,10 @@ VaskReserveData ExecutionContentStore::getVaskReserveData(int executionId, const
     // An activity step's row keeps the reply's type ("checkLists", say) apart from its list type.
     reserve.type = task.vaskType.isEmpty() ? task.type : task.vaskType;
     reserve.executionId = task.executionId;
+    // An activity step is opened and sent by its guid, which its task row keeps as its server id: a record
+    // read back without it would hand the event page an entry that opens nothing.
+    if (task.taskSource == TaskSources::vaskActivities)
+        reserve.guid = task.sExecutionId;
     return reserve;
 }
 
@@ -200,8 +205,14 @@ bool ExecutionContentStore::saveActivityTaskRows(const QList<ServerControlCheckL
     runPendingEvents();
     QList<TaskDbItem> rows;
     for (const ServerControlCheckListsObject &activity : activities) {
-        for (const ServerVaskReserveData &reply : activity.checkLists)
-            rows.append(makeVaskTaskData(reply, VaskTaskEntryForm::EventStep));
+        for (const ServerVaskReserveData &reply : activity.checkLists) {
+            TaskDbItem row = makeVaskTaskData(reply, VaskTaskEntryForm::EventStep);
+            // What the card lists is a control check list whatever its entry says: without a type it would be
+            // addressed as an event's step, which no event has, and never be sent.
+            if (row.vaskType.isEmpty())
+                row.vaskType = QStringLiteral("checkLists");
+            rows.append(row);
+        }
     }
     return taskDao()->insertTaskRows(rows, true);
 }

@@ -1,5 +1,6 @@
 #include "ActivityExecutionTables.h"
 
+#include "common/constants/TaskKinds.h"
 #include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
@@ -75,7 +76,7 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
                          {QStringLiteral("vaskReserveDataGuid"), step.sExecutionId},
                          {QStringLiteral("vaskReserveDataStandardEntityId"), step.standardEntityId},
                          {QStringLiteral("eventId"), eventId},
-                         {QStringLiteral("executionId"), eventExecutionId}});
+                         {QStringLiteral("executionId"), keyText(eventExecutionId)}});
         }
     }
     const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
@@ -84,8 +85,10 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
     SqlTransaction transaction;
     QSqlQuery query;
     query.exec(ExecutionTableStatements::vaskReserveDataIds);
-    return exec(query, QStringLiteral("DELETE FROM vaskReserveDataIds WHERE eventId=:eventId AND executionId=:executionId"),
-                binds({{"eventId", eventId}, {"executionId", eventExecutionId}}),
+    return exec(query,
+                QStringLiteral("DELETE FROM vaskReserveDataIds WHERE eventId=:eventId "
+                               "AND IFNULL(executionId, '')=:executionId"),
+                binds({{"eventId", eventId}, {"executionId", keyText(eventExecutionId)}}),
                 QStringLiteral("Replacing vaskReserveDataIds"), QStringLiteral("DELETE ERROR:"))
         && insertRows(ExecutionTableStatements::vaskReserveDataIds,
                       insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
@@ -96,12 +99,15 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
 void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                                      VaskEventTasksData &event) const
 {
-    select(QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId AND executionId=:executionId "
-                          "ORDER BY id"),
-           binds({{"eventId", eventId}, {"executionId", eventExecutionId}}), QString(), [&](const QSqlQuery &query) {
+    select(QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId "
+                          "AND IFNULL(executionId, '')=:executionId ORDER BY id"),
+           binds({{"eventId", eventId}, {"executionId", keyText(eventExecutionId)}}), QString(),
+           [&](const QSqlQuery &query) {
                VaskReserveData step;
                step.executionId = intOf(query, "vaskReserveDataId");
                step.sExecutionId = textOf(query, "vaskReserveDataGuid");
+               // The entry the page lists opens the step by its guid, the server id of its task row.
+               step.guid = step.sExecutionId;
                step.standardEntityId = intOf(query, "vaskReserveDataStandardEntityId");
                const QString type = textOf(query, "vaskReserveDataType");
                if (type == documentsWord)
@@ -133,7 +139,16 @@ boost::optional<QList<int>> ActivityExecutionTables::activityStepExecutionIds(co
                binds({{"appealId", appealId}}), QStringLiteral("Reading the steps of an activity"), collect)
         && (events.isEmpty()
             || selectIn(QStringLiteral("SELECT DISTINCT vaskReserveDataId FROM vaskReserveDataIds WHERE eventId IN ("),
-                        {}, events, QStringLiteral("Reading the steps of an activity"), collect));
+                        {}, events, QStringLiteral("Reading the steps of an activity"), collect))
+        // The card's control check lists belong to no event: they are the appeal's by the guid they are sent by
+        // (the appeal's id before the first "_", no "@@"), typed so or stored without a type.
+        && select(QStringLiteral("SELECT DISTINCT CASE WHEN IFNULL(executionId, 0) = 0 THEN autoId ELSE executionId END "
+                                 "FROM taskdbitem WHERE taskSource = :source "
+                                 "AND (IFNULL(vaskType, '') = '' OR vaskType = 'checkLists') "
+                                 "AND substr(sExecutionId, 1, length(:prefix)) = :prefix "
+                                 "AND instr(sExecutionId, '@@') = 0"),
+                  binds({{"source", TaskSources::vaskActivities}, {"prefix", appealId + QLatin1Char('_')}}),
+                  QStringLiteral("Reading the control check lists of an activity"), collect);
     if (!read)
         return boost::none;
     return ids;

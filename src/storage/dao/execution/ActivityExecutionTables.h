@@ -35,7 +35,8 @@ public:
                                 VaskEventTasksData &event) const;
     /**
      * The local executions of the stored steps of every event of the activity: those stored under the appeal
-     * and those of the events named (the page's list). None when that cannot be read.
+     * and those of the events named (the page's list), and of the card's control check lists stored for the
+     * appeal. None when that cannot be read.
      */
     boost::optional<QList<int>> activityStepExecutionIds(const QString &appealId, const QStringList &eventIds) const;
     /** table is "processvariablesdata" or "transfervariablesdata"; any other name reads nothing. */

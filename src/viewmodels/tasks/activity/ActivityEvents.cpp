@@ -181,6 +181,8 @@ void ActivityEvents::loadEventTasks(const QString &eventTaskId, const std::funct
             if (!self)
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (!tasks.keptUnlistedText.isEmpty())
+                self->m_infoConnectionsModel->showWarningMessageUi(tasks.keptUnlistedText);
             // Steps of an event left would stand for the event opened since, and its completion would be checked
             // against them.
             if (!self->opened(cardId, eventTaskId)) {
@@ -262,6 +264,8 @@ void ActivityEvents::saveEventTasks(int index)
             if (!self)
                 return;
             self->m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (!tasks.keptUnlistedText.isEmpty())
+                self->m_infoConnectionsModel->showWarningMessageUi(tasks.keptUnlistedText);
             // Listed as saved only with its steps' ids stored: opened offline it finds them.
             if (!self->m_activitiesInteractor->saveEventTaskIds(event.id, event.executionId, tasks)
                 || !self->m_activitiesInteractor->setActivityTaskDownloaded(event)) {
@@ -360,7 +364,8 @@ void ActivityEvents::competeEvent()
     const QList<int> unsent = unsentSteps(eventId, eventExecutionId);
     if (!unsent.isEmpty()) {
         qInfo() << "Event" << eventId << "is not completed: its steps" << unsent << "hold unsent answers";
-        m_infoConnectionsModel->showErrorMessageUi(UnsentWorkGate::eventWithUnsentStepsText());
+        m_infoConnectionsModel->showErrorMessageUi(
+            UnsentWorkGate::eventWithUnsentStepsText(m_activitiesInteractor->waitingStepLines(unsent)));
         return;
     }
     m_infoConnectionsModel->showBusyIndicatorUi();
@@ -408,7 +413,8 @@ void ActivityEvents::completeAction()
     if (!unsent || !unsent->isEmpty()) {
         qInfo() << "Activity" << m_activity->id << "is not completed: steps" << unsent.value_or(QList<int>())
                 << "hold unsent answers, or they could not be read";
-        m_infoConnectionsModel->showErrorMessageUi(UnsentWorkGate::activityWithUnsentStepsText());
+        m_infoConnectionsModel->showErrorMessageUi(UnsentWorkGate::activityWithUnsentStepsText(
+            m_activitiesInteractor->waitingStepLines(unsent.value_or(QList<int>()))));
         return;
     }
     m_infoConnectionsModel->showBusyIndicatorUi();

@@ -231,7 +231,14 @@ void ActivityJournals::onSignersChoosed(const QList<DocumentSignerItem> &signers
     const QString cardId = m_activity->id;
     const int journalId = m_journals.at(m_journalToSign).id;
     DocumentsEDSignatureInteractor *signing = m_edsViewModel->signatureInteractor();
-    // A second press while the request runs would post a second request to the signers.
+    // A second press while the request runs would post a second request to the signers: the running attempt
+    // tells how it ends. One whose request the signers have but the phone did not record says so again.
+    if (signing->isJournalRequestUnrecorded(cardId, journalId)) {
+        m_infoConnectionsModel->showErrorMessageUi(
+            tr("Запрос на подпись журнала уже отправлен подписантам, но не записан на устройстве: второй не "
+               "отправлен. Обновите состояние подписи журнала."));
+        return;
+    }
     if (signing->isSigningJournal(cardId, journalId))
         return;
     // The indicator and the failure belong to the attempt: they are told even when the card is gone.
