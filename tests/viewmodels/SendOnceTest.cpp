@@ -89,7 +89,6 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(method, path).size(), 1, 20000);
         if (during == SendAgain) {
             send();
-            QCOMPARE(fixture.shown(kRefusedWhileSending), 1);
         } else if (road == Screen) {
             fixture.model.loadDataAndBuildChains(executionId, QStringLiteral("my"));
         } else {
@@ -107,6 +106,8 @@ private slots:
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
         QVERIFY(fixture.storage()->getExecutionsReadyToSend().isEmpty());
         QVERIFY(!UnsentExecutions::holdsUnsent(executionId));
+        // The second press was told why nothing happened.
+        QCOMPARE(fixture.shown(kRefusedWhileSending), during == SendAgain ? 1 : 0);
     }
 
     void aSendIsTakenAgainOnceTheFirstEnded()
