@@ -292,7 +292,8 @@ bool UnsentExecutions::writeDerived(int executionId, const std::function<bool()>
 {
     const Standing before = standingOf(executionId);
     const bool written = write();
-    if (!keepTaken(executionId, before))
+    // A write refused whole changed nothing, and what refused it stays the failure the page is told of.
+    if (written && !keepTaken(executionId, before))
         qWarning() << "Execution" << executionId << "is counted as unsent after rows derived from what it holds";
     return written;
 }
