@@ -136,7 +136,7 @@ Models::Models(NetworkStateInteractor *networkStateInteractor, FiltersInteractor
     // Every road that ends a sign-in stops the recordings first: the sign-out, a refused token, another's sign-in.
     m_currentUserModel.setSignInEnd(&m_componentsViewModel, &m_systemModel, taskProgressInteractor);
     // The Send stores what the components page shows first, as the sign-out and the program's end do.
-    m_taskProgressViewModel->setTypedTextStore([this] { return m_componentsViewModel.saveTypedAnswers(); });
+    m_taskProgressViewModel->setTypedTextStore([this] { return m_componentsViewModel.storeShownValues(); });
     // The exit keeps in the viewing folder what an answer still holds there.
     m_systemModel.setAnswerFiles(taskProgressInteractor);
     m_loginViewModel.setSignInEnd(&m_currentUserModel);

@@ -75,7 +75,7 @@ struct Fixture : ChainManagerFixture
         task.taskSource = QStringLiteral("OUR_TASKS");
         if (!tasks->saveTask(task))
             QTest::qFail("the task was not stored", __FILE__, __LINE__);
-        model.setTypedTextStore([this] { return components.saveTypedAnswers(); });
+        model.setTypedTextStore([this] { return components.storeShownValues(); });
         TestHttpServer::Reply accepted;
         accepted.body = "{\"success\":true}";
         server().setReply(QStringLiteral("POST"), kAnswersPath, accepted);

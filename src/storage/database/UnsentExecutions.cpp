@@ -226,6 +226,13 @@ UnsentExecutions::Standing UnsentExecutions::standingOf(int executionId)
     standing.taken = isTaken(executionId);
     qint64 untold = 0;
     standing.untold = !standing.taken && readInt(untoldSinceUpdate, executionId, &untold) && untold > 0;
+    QSqlQuery query;
+    query.prepare(QStringLiteral("SELECT revision FROM executionrevision WHERE executionId = :id"));
+    query.bindValue(QStringLiteral(":id"), executionId);
+    if (!query.exec())
+        qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
+    else if (query.next() && !query.value(0).isNull())
+        standing.revision = query.value(0).toLongLong();
     return standing;
 }
 
@@ -257,6 +264,14 @@ bool UnsentExecutions::recordListedDone(const QList<QPair<int, int>> &executionT
 
 bool UnsentExecutions::keepTaken(int executionId, const Standing &before)
 {
+    if (before.revision) {
+        // Nothing the inspector wrote came in between (the derived writes run without an event loop): a send whose
+        // body was made at this revision still finds it, and a taken or untold execution stays as it was.
+        SqlTransaction transaction;
+        return execBound(QStringLiteral("UPDATE executionrevision SET revision = :revision WHERE executionId = :id"),
+                         {{QStringLiteral(":id"), executionId}, {QStringLiteral(":revision"), *before.revision}})
+            && transaction.commit();
+    }
     if (!before.taken && !before.untold)
         return true;
     SqlTransaction transaction;
@@ -277,7 +292,8 @@ bool UnsentExecutions::writeDerived(int executionId, const std::function<bool()>
 {
     const Standing before = standingOf(executionId);
     const bool written = write();
-    if (!keepTaken(executionId, before))
+    // A write refused whole changed nothing, and what refused it stays the failure the page is told of.
+    if (written && !keepTaken(executionId, before))
         qWarning() << "Execution" << executionId << "is counted as unsent after rows derived from what it holds";
     return written;
 }

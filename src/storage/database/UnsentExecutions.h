@@ -89,6 +89,8 @@ public:
         bool taken = false;
         /** Nothing was written since an update that could not tell what an older release had sent. */
         bool untold = false;
+        /** The execution's revision; none when it has none or it cannot be read. */
+        boost::optional<qint64> revision;
     };
 
     /** Where the execution stands now; neither taken nor untold when unreadable. */
@@ -106,9 +108,10 @@ public:
     [[nodiscard]] static bool recordAccepted(int executionId, qint64 revision);
 
     /**
-     * Rows were just written that derive from what the server gave (a build on opening, its files): the
-     * execution stays taken when it was taken before them, and stays untold when it was untold. Nothing is
-     * done when it was neither.
+     * Rows were just written that derive from what the server gave or the execution holds (a build on opening,
+     * its files): the execution's revision is again the one before them, so that they change nothing a reply on
+     * its way is checked against, and the execution stays taken, or untold, when it was. Without a revision
+     * before, it stays taken or untold when it was, and nothing is done when it was neither.
      */
     [[nodiscard]] static bool keepTaken(int executionId, const Standing &before);
 

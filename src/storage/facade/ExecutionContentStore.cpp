@@ -83,7 +83,8 @@ ReserveData ExecutionContentStore::loadReserveData(int executionId)
     ReserveData reserve;
     reserve.chains = dao->getChainsByExecution(executionId);
     reserve.questions = dao->getQuestionsByExecution(executionId);
-    runPendingEvents();
+    // No pending events while a task opens: a reply or a sign-out handled here would write to the execution between
+    // the opening's reset of what it holds and the write of what it builds from this read.
     reserve.components = dao->getComponentsByExecution(executionId);
     const QList<ExecutionData> executions = dao->getExecutionsById(executionId);
     if (!executions.isEmpty())
@@ -92,12 +93,10 @@ ReserveData ExecutionContentStore::loadReserveData(int executionId)
     reserve.entities = dao->getEntitiesByExecution(executionId);
     reserve.entityValues = dao->getEntityValuesByExecution(executionId);
     reserve.attachments = dao->getAttachmentEntitiesByExecution(executionId);
-    runPendingEvents();
     reserve.selectedChains = dao->getSelectedChainsByExecution(executionId);
     reserve.selectedQuestions = dao->getSelectedQuestionsByExecution(executionId);
     reserve.selectedComponents = dao->getSelectedComponentsByExecution(executionId);
     reserve.componentParams = dao->getComponentParamsByExecution(executionId);
-    runPendingEvents();
     reserve.readOnlyAnswers = dao->getReadOnlyAnswersByExecution(executionId);
     reserve.labels = dao->getLabelsByExecution(executionId);
     reserve.groupBys = dao->getGroupByByExecution(executionId);

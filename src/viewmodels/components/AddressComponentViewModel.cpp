@@ -40,6 +40,8 @@ void AddressComponentViewModel::setAnswerLiveData(const ServerAddressResponse &a
 {
     m_answerLiveData = address;
     m_answerLiveDataFullAddress = m_answerLiveData.fullAddress;
+    // A suggestion picked is no answer until the save builds one of it.
+    markUnstored();
     emit answerLiveDataFullAddressChanged();
     emit answerLiveDataChanged();
 }
@@ -142,7 +144,12 @@ bool AddressComponentViewModel::onlySaveToDb()
 {
     if (!passesSaveCheck(m_answerLiveData.fullAddress, Answer::Address))
         return false;
-    return BaseEditComponentViewModel::onlySaveToDb();
+    // It stores the answer the record holds, not the pick: a pick not saved still waits.
+    const bool unstored = hasUnstoredValue();
+    const bool stored = BaseEditComponentViewModel::onlySaveToDb();
+    if (unstored)
+        markUnstored();
+    return stored;
 }
 
 bool AddressComponentViewModel::clearComponentItem()

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] bool deleteAllAttachments() override;
     void loadAttachments() override;
     void save() override;
+    /** A recording under way holds sound that no answer has yet. */
+    bool hasUnstoredValue() const override { return isRecording() || BaseAttachmentComponentViewModel::hasUnstoredValue(); }
 
 signals:
     void isRecordingChanged();
@@ -51,6 +53,8 @@ signals:
 
 protected:
     void prepareAnswerForStore() override;
+    /** The recording is attached when the inspector stops it (or the program's end does); nothing to store before. */
+    void saveShownValue() override {}
 
 private:
     void onRecordingSaved(const QString &path);

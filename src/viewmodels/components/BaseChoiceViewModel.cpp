@@ -141,6 +141,8 @@ void BaseChoiceViewModel::setComponentItem(const ComponentItem &item)
     // not come back with the next tap.
     const BaseChoiceAnswer *answer = choiceAnswer();
     m_answerLiveData = answer ? answer->selectedIds : QVariantList();
+    // The field shows the new record's answer again.
+    markStored();
     showAllChooserObjects();
     emit answerLiveDataChanged();
 }
@@ -169,6 +171,8 @@ void BaseChoiceViewModel::onSaveButtonClicked()
 
 void BaseChoiceViewModel::announceAnswerChange()
 {
+    // A tap changes the record in memory only: the save button stores it.
+    markUnstored();
     emit answerLiveDataChanged();
     applyAnswerLiveData();
 }

@@ -64,6 +64,8 @@ signals:
 
 protected:
     Q_INVOKABLE [[nodiscard]] bool clearComponentItem() override;
+    /** The save button's save: the live answer applied, then stored. */
+    void saveShownValue() override { onSaveButtonClicked(); }
 
     /** Copies the live answer into the record's answer when it is of the subclass's kind. */
     virtual void applyAnswerLiveData() = 0;

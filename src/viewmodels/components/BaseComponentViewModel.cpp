@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QPointer>
 
 #include <exception>
 
@@ -81,10 +82,23 @@ bool BaseComponentViewModel::onlySaveToDb()
     return saveWithStates();
 }
 
+bool BaseComponentViewModel::storeShownValue()
+{
+    if (!hasUnstoredValue())
+        return true;
+    qInfo() << "The value" << m_componentItem.key << "shows is stored before it is sent or left";
+    QPointer<BaseComponentViewModel> self(this);
+    saveShownValue();
+    // One gone with the save's patch was stored: only a stored answer hides its component.
+    return !self || !self->hasUnstoredValue();
+}
+
 bool BaseComponentViewModel::saveAndNotifyList()
 {
     if (!saveAnswer())
         return false;
+    // Stored: what the list's patch does next does not change that.
+    m_unstored = false;
     setState(AnsweredState::None);
     // Copies: the list's patch deletes this object when the saved answer hides its component.
     ComponentsViewModel *list = m_componentsViewModel;

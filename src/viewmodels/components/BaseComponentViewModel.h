@@ -48,6 +48,16 @@ public:
      * follow as it follows a save; asking answers it once.
      */
     virtual bool takeAnswerMadeOnCreation() { return false; }
+    /**
+     * Whether the field shows a value that no save has stored yet: typed text, a pick, a tick, a choice. What
+     * the Send, the end of a sign-in and the program's end store first; the kinds that store at once never hold one.
+     */
+    virtual bool hasUnstoredValue() const { return m_unstored; }
+    /**
+     * Stores the value the field shows as the kind's own save does, when it passes the same check; true when
+     * nothing waits any more. The list's patch after the save may delete this object.
+     */
+    bool storeShownValue();
     /** Stores the answer, has the graph recompute the component's state and tells the components list. */
     Q_INVOKABLE virtual void save();
     /** Stores the answer and the graph's states without telling the components list; false when not stored. */
@@ -119,6 +129,12 @@ protected:
      * and two of them make it mark the component. The text is empty afterwards.
      */
     void flashFillMessage();
+    /** The field now shows a value that waits for a save. */
+    void markUnstored() { m_unstored = true; }
+    /** What the field shows is stored, or it shows again what is stored. */
+    void markStored() { m_unstored = false; }
+    /** The kind's own save of the value the field shows; the save by default. */
+    virtual void saveShownValue() { save(); }
 
     TaskProgressInteractor *m_interactor;
     TaskStateManager *m_taskStateManager;
@@ -131,4 +147,7 @@ protected:
     bool m_deferGraphRebuild = false;
     /** The state the view model last gave its component; InProgress while work on it is under way. */
     AnsweredState m_givenState = AnsweredState::None;
+
+private:
+    bool m_unstored = false;
 };

@@ -46,6 +46,9 @@ bool BaseEditComponentViewModel::clearComponentItem()
     QPointer<BaseEditComponentViewModel> self(this);
     const bool conditionsStored = list->onComponentSaved(key);
     list->rebuildTaskGraphAfterPatch(key);
+    // What the field shows now is the emptied answer stored.
+    if (self)
+        markStored();
     if (!conditionsStored)
         return false;
     if (self)
@@ -68,17 +71,8 @@ bool BaseEditComponentViewModel::saveAndAnnounce()
         return false;
     if (!self)
         return true;
-    m_typedSinceSave = false;
     emit saved();
     return true;
-}
-
-void BaseEditComponentViewModel::saveTyping()
-{
-    if (!m_typedSinceSave)
-        return;
-    qInfo() << "The typed answer of" << m_componentItem.key << "is saved before the program ends";
-    save();
 }
 
 bool BaseEditComponentViewModel::onlySaveToDb()
@@ -86,7 +80,7 @@ bool BaseEditComponentViewModel::onlySaveToDb()
     setIsEditing(false);
     if (!saveWithStates())
         return false;
-    m_typedSinceSave = false;
+    markStored();
     return true;
 }
 

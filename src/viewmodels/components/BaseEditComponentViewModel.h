@@ -32,13 +32,6 @@ public:
     Q_INVOKABLE virtual bool noConfirm();
 
     bool isEditing() const { return m_isEditing; }
-    /** Whether the inspector typed an answer that no save has stored yet. */
-    bool hasUnsavedTyping() const { return m_typedSinceSave; }
-    /**
-     * Stores the typed answer as the page's save does, when it passes the same check; nothing without typing.
-     * The list's patch after the save may delete this object.
-     */
-    void saveTyping();
 
 public slots:
     void setIsEditing(bool isEditing);
@@ -55,11 +48,5 @@ protected:
     /** The base save announced with saved; false, with nothing announced, when nothing was stored. */
     [[nodiscard]] bool saveAndAnnounce();
 
-    /** For the kinds the inspector types into: the text changed and waits for a save. */
-    void markTyped() { m_typedSinceSave = true; }
-
     bool m_isEditing = false;
-
-private:
-    bool m_typedSinceSave = false;
 };

@@ -201,6 +201,7 @@ void BaseExternalChoiceViewModel::onValuesLoadFailed(const QString &message)
 void BaseExternalChoiceViewModel::loadStartPageValues()
 {
     m_answerLiveDataSnapshot = m_answerLiveData;
+    m_snapshotUnstored = hasUnstoredValue();
     if (m_loadingIsOngoing)
         return;
     removeNotCheckedLoadedValues();
@@ -230,6 +231,10 @@ void BaseExternalChoiceViewModel::onSaveButtonClicked()
 void BaseExternalChoiceViewModel::onCancelButtonClicked()
 {
     m_answerLiveData = m_answerLiveDataSnapshot;
+    if (m_snapshotUnstored)
+        markUnstored();
+    else
+        markStored();
     applyAnswerLiveData();
     m_searchQuery = QString();
     removeNotCheckedLoadedValues();
@@ -262,6 +267,9 @@ void BaseExternalChoiceViewModel::setComponentItem(const ComponentItem &item)
     const BaseExternalChoiceAnswer *answer = externalAnswer();
     rebuildFromEntries(answer ? answer->values : QList<QVariantMap>());
     m_answerLiveDataSnapshot = m_answerLiveData;
+    // The field shows the new record's answer again.
+    markStored();
+    m_snapshotUnstored = false;
     updateVisibleLists();
     emit answerLiveDataChanged();
 }

@@ -66,6 +66,8 @@ signals:
 protected:
     /** Copies the live answer into the record's answer when it is of the subclass's kind. */
     virtual void applyAnswerLiveData() = 0;
+    /** The save button's save: the live answer applied, then stored. */
+    void saveShownValue() override { onSaveButtonClicked(); }
 
     /** The record's external choice answer; null without one. */
     BaseExternalChoiceAnswer *externalAnswer() const;
@@ -92,6 +94,8 @@ private:
 
     QList<VaskDimensionData> m_loadedValues;
     QList<QVariantMap> m_answerLiveDataSnapshot;
+    /** Whether the live answer of the snapshot waited for a save. */
+    bool m_snapshotUnstored = false;
     bool m_loadingIsOngoing = false;
     QString m_searchQuery;
     PagingResponse m_paging;

@@ -16,7 +16,7 @@ BaseNumberComponentViewModel::BaseNumberComponentViewModel(const ComponentItem &
 void BaseNumberComponentViewModel::setAnswerLiveData(const QString &text)
 {
     if (text != m_answerLiveData)
-        markTyped();
+        markUnstored();
     m_answerLiveData = text;
     emit answerLiveDataChanged();
 }

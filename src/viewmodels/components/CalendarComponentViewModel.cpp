@@ -39,6 +39,8 @@ BaseComponentViewModel *CalendarComponentViewModel::create(const ComponentItem &
 
 void CalendarComponentViewModel::setAnswerLiveData(const QString &text)
 {
+    if (m_answerLiveData != text)
+        markUnstored();
     m_answerLiveData = text;
     emit answerLiveDataChanged();
 }
@@ -76,6 +78,13 @@ bool CalendarComponentViewModel::validate(const QString &date, const QString &ti
     const QSharedPointer<CalendarAnswer> current = m_componentItem.answer.dynamicCast<CalendarAnswer>();
     const CalendarAnswer candidate(joined(date, time), current ? current->validation : boost::none);
     return checkAnswer(Answer::Calendar, candidate);
+}
+
+void CalendarComponentViewModel::saveShownValue()
+{
+    buildAnswer();
+    if (m_answerLiveData.isEmpty() || checkAnswer(Answer::Calendar))
+        save();
 }
 
 void CalendarComponentViewModel::clearDateAndTime()

@@ -43,6 +43,10 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    /** The pick's road with the text shown: checked, then stored. */
+    void saveShownValue() override;
+
 private:
     void buildAnswer();
 

@@ -247,24 +247,30 @@ void ComponentsViewModel::resumeRecordingTracks()
     }
 }
 
+QStringList ComponentsViewModel::storeShownValues()
+{
+    // Every kind answers for itself whether its field shows a value not stored: one rule for typed text, picks,
+    // ticks and choices. Guarded: a save's patch may delete the view models of components its answer hides.
+    QList<QPointer<BaseComponentViewModel>> waiting;
+    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
+        BaseComponentViewModel *viewModel = viewModelOf(entry);
+        if (viewModel && viewModel->hasUnstoredValue())
+            waiting.append(viewModel);
+    }
+    QStringList refused;
+    for (const QPointer<BaseComponentViewModel> &viewModel : waiting) {
+        if (!viewModel)
+            continue;
+        const QString header = viewModel->componentHeader();
+        if (!viewModel->storeShownValue())
+            refused << header;
+    }
+    return refused;
+}
+
 bool ComponentsViewModel::saveTypedAnswers()
 {
-    // Guarded: a save's patch may delete the view models of components its answer hides.
-    QList<QPointer<BaseEditComponentViewModel>> typed;
-    for (const std::unique_ptr<IComponentViewModel> &entry : *m_componentModels) {
-        auto *viewModel = qobject_cast<BaseEditComponentViewModel *>(viewModelOf(entry));
-        if (viewModel && viewModel->hasUnsavedTyping())
-            typed.append(viewModel);
-    }
-    bool stored = true;
-    for (const QPointer<BaseEditComponentViewModel> &viewModel : typed) {
-        if (viewModel)
-            viewModel->saveTyping();
-        // One gone with the save's patch was stored: only a stored answer hides its component.
-        if (viewModel && viewModel->hasUnsavedTyping())
-            stored = false;
-    }
-    return stored;
+    return storeShownValues().isEmpty();
 }
 
 void ComponentsViewModel::endSession()

@@ -68,10 +68,12 @@ public:
     /** What the inspector is told when a route recording of the release before could not be resumed. */
     static QString unnamedRecordingStoppedText();
     /**
-     * At the program's end (the application's aboutToQuit): what the inspector typed on the question on screen
-     * and did not save is saved as the page's save would save it, when it passes the same check. False when a
-     * field's check refused its text (the field shows why) or its answer was not stored.
+     * What every field of the question on screen shows and no save stored (typed text, a pick, a tick, a choice) is
+     * stored as the field's own save would, when it passes the same check. The headers of the fields whose check
+     * refused it (the field shows why) or whose answer was not stored; none when everything is stored.
      */
+    QStringList storeShownValues();
+    /** storeShownValues at the program's end (the application's aboutToQuit) and a sign-in's; false when one stays. */
     bool saveTypedAnswers();
     /**
      * The sign-in session changes, while the data in place is still that of the inspector it was: the

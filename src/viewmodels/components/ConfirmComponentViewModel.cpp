@@ -21,6 +21,15 @@ BaseComponentViewModel *ConfirmComponentViewModel::create(const ComponentItem &i
                                          services.componentsViewModel, services.taskStateManager);
 }
 
+void ConfirmComponentViewModel::setAnswerLiveData(bool answer)
+{
+    if (m_answerLiveData == answer)
+        return;
+    m_answerLiveData = answer;
+    // A tick is no answer until its save builds one.
+    markUnstored();
+}
+
 void ConfirmComponentViewModel::save()
 {
     setShowErrorLiveData(QString());
@@ -31,7 +40,12 @@ void ConfirmComponentViewModel::save()
 bool ConfirmComponentViewModel::onlySaveToDb()
 {
     setShowErrorLiveData(QString());
-    return BaseEditComponentViewModel::onlySaveToDb();
+    // It stores the answer the record holds, not the tick: a tick not saved still waits.
+    const bool unstored = hasUnstoredValue();
+    const bool stored = BaseEditComponentViewModel::onlySaveToDb();
+    if (unstored)
+        markUnstored();
+    return stored;
 }
 
 bool ConfirmComponentViewModel::clearComponentItem()

@@ -22,7 +22,7 @@ public:
 
 public slots:
     /** Only keeps the flag; the answer is built from it by save(). */
-    void setAnswerLiveData(bool answer) { m_answerLiveData = answer; }
+    void setAnswerLiveData(bool answer);
     bool answerLiveData() const { return m_answerLiveData; }
     void save() override;
     [[nodiscard]] bool onlySaveToDb() override;

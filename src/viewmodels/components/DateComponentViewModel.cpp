@@ -30,6 +30,7 @@ void DateComponentViewModel::setAnswerLiveData(const QString &text)
     if (m_answerLiveData == text)
         return;
     m_answerLiveData = text;
+    markUnstored();
     emit answerLiveDataChanged();
 }
 

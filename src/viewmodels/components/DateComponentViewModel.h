@@ -36,6 +36,10 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    /** The pick's road with the text shown: checked, then stored; an emptied text clears the date. */
+    void saveShownValue() override { onDatePick(QString(m_answerLiveData), m_answerLiveData.isEmpty()); }
+
 private:
     void buildAnswer();
 

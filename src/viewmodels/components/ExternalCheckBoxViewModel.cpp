@@ -45,6 +45,8 @@ void ExternalCheckBoxViewModel::setAnswerLiveData(int index)
         m_answerLiveData.erase(entry);
     else
         m_answerLiveData.append(row->raw);
+    // Chosen in memory only: the save button stores it.
+    markUnstored();
     emit answerLiveDataChanged();
     applyAnswerLiveData();
     updateVisibleLists();

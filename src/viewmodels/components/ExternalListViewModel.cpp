@@ -44,6 +44,8 @@ void ExternalListViewModel::setAnswerLiveData(int index)
     m_answerLiveData.clear();
     if (row->isChecked)
         m_answerLiveData.append(row->raw);
+    // Chosen in memory only: the save button stores it.
+    markUnstored();
     emit answerLiveDataChanged();
     applyAnswerLiveData();
     updateVisibleLists();

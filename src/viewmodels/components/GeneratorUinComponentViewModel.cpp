@@ -53,6 +53,7 @@ void GeneratorUinComponentViewModel::setAnswerLiveData(const QString &text)
     if (m_answerLiveData == text)
         return;
     m_answerLiveData = text;
+    markUnstored();
     emit answerLiveDataChanged();
 }
 
@@ -111,6 +112,7 @@ bool GeneratorUinComponentViewModel::generateNewUin()
         reportNotSaved();
         return false;
     }
+    markStored();
     setState(m_answerLiveData.isEmpty() ? AnsweredState::ToDo : AnsweredState::Done);
     m_taskStateManager->saveStates();
     return true;

@@ -25,6 +25,7 @@ void QRCodeComponentViewModel::setAnswerLiveData(const QString &text)
     if (m_answerLiveData == text)
         return;
     m_answerLiveData = text;
+    markUnstored();
     emit answerLiveDataChanged();
 }
 

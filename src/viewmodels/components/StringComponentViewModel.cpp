@@ -31,7 +31,7 @@ void StringComponentViewModel::setAnswerLiveData(const QString &text)
     if (m_answerLiveData == text)
         return;
     m_answerLiveData = text;
-    markTyped();
+    markUnstored();
     emit answerLiveDataChanged();
 }
 

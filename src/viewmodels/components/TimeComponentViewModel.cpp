@@ -27,6 +27,7 @@ void TimeComponentViewModel::setAnswerLiveData(const QString &text)
     if (m_answerLiveData == text)
         return;
     m_answerLiveData = text;
+    markUnstored();
     emit answerLiveDataChanged();
 }
 

@@ -30,6 +30,10 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    /** The pick's road with the text shown. */
+    void saveShownValue() override { onTimePick(QString(m_answerLiveData)); }
+
 private:
     void buildAnswer();
 

@@ -339,17 +339,26 @@ void BackgroundSendingQueue::endQueueStep(int runId)
     m_queueStepRun = 0;
 }
 
-bool BackgroundSendingQueue::isRefusedDuringQueueStep(int executionId)
+bool BackgroundSendingQueue::isRefusedWhileSending(int executionId)
 {
-    if (executionId == 0 || executionId != m_queueStepExecution)
+    if (executionId == 0)
         return false;
-    // A second send beside the queue's would post the execution twice, and a send put off until the step
+    // A second send beside the one under way would post the execution twice, and a send put off until that one
     // ends would go whatever is on screen by then.
-    qInfo() << "Send of execution" << executionId << "refused: the queue sends it now";
-    m_infoConnectionsModel->showWarningMessageUi(
-        TaskProgressViewModel::tr(
-            "Задание уже отправляется в фоне. Результат отправки будет показан, когда она завершится."));
-    return true;
+    if (executionId == m_queueStepExecution) {
+        qInfo() << "Send of execution" << executionId << "refused: the queue sends it now";
+        m_infoConnectionsModel->showWarningMessageUi(
+            TaskProgressViewModel::tr(
+                "Задание уже отправляется в фоне. Результат отправки будет показан, когда она завершится."));
+        return true;
+    }
+    if (m_sendingFromScreen.contains(executionId)) {
+        qInfo() << "Send of execution" << executionId << "refused: an earlier press sends it now";
+        m_infoConnectionsModel->showWarningMessageUi(TaskProgressViewModel::tr(
+            "Задание уже отправляется. Результат отправки будет показан, когда она завершится."));
+        return true;
+    }
+    return false;
 }
 
 void BackgroundSendingQueue::cleanUpAfterQueueSend(int executionId)

@@ -42,10 +42,10 @@ public:
     /** Runs the queue when executions wait (the retry timer's tick). */
     void retryWaitingExecutions();
     /**
-     * The queue sends the execution right now: a press of Send is refused with a text, and the queue's
-     * own message tells how its sending ended.
+     * The queue or a Send sends the execution right now: another press of Send is refused with a text, and the
+     * message of the send under way tells how it ended. One send of an execution at a time, from any road.
      */
-    bool isRefusedDuringQueueStep(int executionId);
+    bool isRefusedWhileSending(int executionId);
     /** The screen starts sending the execution: the queue leaves it alone until the send of that number ends. */
     int beginScreenSend(int executionId);
     void endScreenSend(int executionId, int send);

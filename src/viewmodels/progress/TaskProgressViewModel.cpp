@@ -45,17 +45,40 @@ QString sendErrorText(const QString &message)
 }
 
 /**
- * Every Send's first step. Text typed and not confirmed is what the page shows: it is stored before the body
- * is made of what is stored, or the Send stops, with its words, where a field refuses it.
+ * Every Send's first step. A value a field shows and no save stored (typed, picked, ticked, chosen) is what the
+ * page shows: it is stored before the body is made of what is stored, or the Send stops, naming the fields that
+ * refused it.
  */
-bool storeTypedTextForSend(const std::function<bool()> &storeTypedText, InfoConnectionsModel *info)
+bool storeTypedTextForSend(const std::function<QStringList()> &storeShownValues, InfoConnectionsModel *info)
 {
-    if (!storeTypedText || storeTypedText())
+    if (!storeShownValues)
         return true;
-    qWarning() << "A typed answer was refused or not stored: the answers are not sent";
-    info->showErrorMessageUi(QCoreApplication::translate(
-        "TaskProgressViewModel",
-        "Ответы не отправлены: введённое значение не сохранено. Исправьте отмеченное поле и отправьте ещё раз."));
+    const QStringList refused = storeShownValues();
+    if (refused.isEmpty())
+        return true;
+    qWarning() << "A value shown on the page was refused or not stored: the answers are not sent" << refused;
+    QStringList named;
+    for (const QString &header : refused) {
+        if (!header.trimmed().isEmpty())
+            named << QStringLiteral("«%1»").arg(header.trimmed());
+    }
+    if (named.isEmpty()) {
+        info->showErrorMessageUi(QCoreApplication::translate(
+            "TaskProgressViewModel",
+            "Ответы не отправлены: введённое значение не сохранено. Исправьте отмеченное поле и отправьте ещё раз."));
+    } else if (named.size() == 1) {
+        info->showErrorMessageUi(
+            QCoreApplication::translate("TaskProgressViewModel",
+                                        "Ответы не отправлены: значение поля %1 не сохранено. Исправьте его и "
+                                        "отправьте ещё раз.")
+                .arg(named.first()));
+    } else {
+        info->showErrorMessageUi(
+            QCoreApplication::translate("TaskProgressViewModel",
+                                        "Ответы не отправлены: значения полей %1 не сохранены. Исправьте их и "
+                                        "отправьте ещё раз.")
+                .arg(named.join(QStringLiteral(", "))));
+    }
     return false;
 }
 } // namespace
@@ -401,7 +424,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
     }
     if (isWifiGateClosed())
         return;
-    if (execution && m_queue.isRefusedDuringQueueStep(*execution))
+    if (execution && m_queue.isRefusedWhileSending(*execution))
         return;
     m_infoConnectionsModel->showBusyIndicatorUi();
     if (!execution) {
@@ -442,7 +465,7 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
     if (!storeTypedTextForSend(m_storeTypedText, m_infoConnectionsModel))
         return;
     // Refused before the activity is opened: what is on screen stays.
-    if (m_networkStateInteractor->isNetworkAvailable() && m_queue.isRefusedDuringQueueStep(executionId))
+    if (m_networkStateInteractor->isNetworkAvailable() && m_queue.isRefusedWhileSending(executionId))
         return;
     m_context->setExecutionId(executionId);
     m_context->setSExecutionId(sExecutionId);

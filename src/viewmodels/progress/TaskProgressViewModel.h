@@ -127,11 +127,12 @@ public:
                                       const QString &extraId);
     void emitChainsUpdated();
     /**
-     * What stores the text typed on the components page and not yet saved, as the page's save would; false
-     * when a field's rule refused its text (its words shown on the field) or nothing was stored. The Send
-     * runs it before anything else, so that what goes out is what the page shows.
+     * What stores every value the components page shows and no save stored (typed text, picks, ticks, choices), as
+     * the fields' own saves would; it gives the headers of the fields whose rule refused the value (its words shown
+     * on the field) or whose answer was not stored. The Send runs it before anything else, so that what goes out
+     * is what the page shows, and stops, naming those fields, when one stays.
      */
-    void setTypedTextStore(const std::function<bool()> &store) { m_storeTypedText = store; }
+    void setTypedTextStore(const std::function<QStringList()> &store) { m_storeTypedText = store; }
     void setIsCallActive(bool isCallActive);
     bool isCallActive() const { return m_isCallActive; }
     /** Every chain complete, and no required chain manager without a produced chain. */
@@ -206,7 +207,7 @@ private:
     QList<PaperTemplateItem> m_paperTemplates;
     SystemModel *m_systemModel;
     bool m_isVksPageOpen = false;
-    std::function<bool()> m_storeTypedText;
+    std::function<QStringList()> m_storeTypedText;
     bool m_isCallActive = false;
     BackgroundSendingQueue m_queue;
 };

@@ -7,9 +7,7 @@
 #include "storage/database/UnsentExecutions.h"
 #include "storage/facade/LocalStorage.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QEventLoop>
 
 #include <algorithm>
 #include <type_traits>
@@ -140,8 +138,10 @@ bool TaskProgress::buildFirstAnsweredChains(int executionId)
     open(executionId, QString());
     const ReserveData reserve = m_storage->loadReserveData(executionId);
     const AnsweredExecutionData stored = m_storage->getExecutionAnswers(executionId);
+    // No event loop between the read of the stored answers and the write built from them: a reply, a camera
+    // shot or a sign-out handled in between would write rows that this build, made from the earlier read,
+    // then overwrites.
     const AnsweredExecutionData built = m_builder->build(executionId, reserve, stored);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     return storeBuiltAndSettle(built);
 }
 
@@ -150,8 +150,8 @@ bool TaskProgress::openExecution(int executionId, const QString &sExecutionId, i
     open(executionId, sExecutionId);
     const VaskReserveData reserve = m_storage->getVaskReserveData(executionId, sExecutionId, standardEntityId);
     const AnsweredExecutionData stored = m_storage->getVaskExecutionAnswers(executionId, sExecutionId);
+    // As buildFirstAnsweredChains: nothing runs between the read and the write.
     const AnsweredExecutionData built = m_builder->buildVask(executionId, reserve, stored);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
     return storeBuiltAndSettle(built);
 }
 

@@ -1,0 +1,373 @@
+#include "ActivityStep.h"
+#include "ChoiceFixture.h"
+#include "FakeDBusService.h"
+#include "SendPageFixture.h"
+#include "TestRegistry.h"
+#include "TimeZoneGuard.h"
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+enum Id {
+    StringId = 11,
+    IntId = 16,
+    FloatId = 17,
+    QrId = 40,
+    DateId = 41,
+    CalendarId = 42,
+    TimeId = 43,
+    ConfirmId = 44,
+    AddressId = 45,
+    SingleId = 46,
+    MultiId = 47,
+    SinglePhotoId = 48,
+    MultiPhotoId = 49,
+    ExternalListId = 50,
+    ExternalBoxId = 51,
+    UinId = 53,
+};
+
+const QString addressesPath = QStringLiteral("/api/v3/addresses/");
+
+/**
+ * Question 101 of the components fixture (a text 11, a whole number 16, a decimal 17) with one component of every
+ * other kind whose field holds a value before its save: a code, a date, a date and time, a time, a confirmation, an
+ * address, the four choices over "Вода", "водопровод" and "Газ", the two choices of the collection "okved", and a
+ * generated number whose task gives neither КБК nor УРН.
+ */
+ReserveData shownValues()
+{
+    using namespace ExecutionFixture;
+    ReserveData reserve = ComponentFixture::numbers();
+    reserve.components << component(QrId, ComponentType::QrCode, 1, 101, 8)
+                       << component(DateId, ComponentType::Date, 1, 101, 9)
+                       << component(CalendarId, ComponentType::DateTime, 1, 101, 10)
+                       << component(TimeId, ComponentType::Time, 1, 101, 11)
+                       << component(ConfirmId, ComponentType::Confirm, 1, 101, 12)
+                       << component(AddressId, ComponentType::Address, 1, 101, 13)
+                       << component(SingleId, ComponentType::ListSingleChoice, 1, 101, 14)
+                       << component(MultiId, ComponentType::ListMultipleChoice, 1, 101, 15)
+                       << component(SinglePhotoId, ComponentType::SingleChoicePhoto, 1, 101, 16)
+                       << component(MultiPhotoId, ComponentType::MultiChoicePhoto, 1, 101, 17)
+                       << component(ExternalListId, ComponentType::ExternalList, 1, 101, 18)
+                       << component(ExternalBoxId, ComponentType::ExternalCheckBox, 1, 101, 19)
+                       << component(UinId, ComponentType::Uin, 1, 101, 20);
+    for (int componentId : {int(SingleId), int(MultiId), int(SinglePhotoId), int(MultiPhotoId)}) {
+        reserve.entities << EntityData(componentId, componentId, 5, QStringLiteral("water"));
+        reserve.entityValues
+            << EntityValueData(1, componentId, componentId, 5, QStringLiteral("Вода"), QString(), 3, false)
+            << EntityValueData(2, componentId, componentId, 5, QStringLiteral("водопровод"), QString(), 1, false)
+            << EntityValueData(3, componentId, componentId, 5, QStringLiteral("Газ"), QString(), 2, false);
+    }
+    for (int componentId : {int(ExternalListId), int(ExternalBoxId)}) {
+        ComponentParamsData external;
+        external.executionId = 5;
+        external.componentId = componentId;
+        external.collectionData = ServerCollectionData({}, {QStringLiteral("name")}, QStringLiteral("okved"));
+        reserve.componentParams << external;
+    }
+    return reserve;
+}
+
+/** The answer storage holds for the component of chain 1, as its text; "(none)" without one. */
+QString storedText(SendPage::Fixture &fixture, int executionId, int chainId, int componentId)
+{
+    const boost::optional<ComponentItem> item = fixture.storage()->getComponentItem(executionId, chainId, 0, componentId);
+    if (!item || !item->answer)
+        return QStringLiteral("(none)");
+    const QString text = item->answer->stringAnswer();
+    return text.isEmpty() ? QStringLiteral("(empty)") : text;
+}
+
+/** Opens the page's collection of the external choice and waits for its first page. */
+bool loadCollection(SendPage::Fixture &fixture, QObject *field)
+{
+    fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
+                              ChoiceFixture::page({{"a1", "Растениеводство"}, {"a2", "Животноводство"}}, 1));
+    field->setProperty("isEditing", true);
+    call(field, "loadStartPageValues");
+    return QTest::qWaitFor([field] { return !field->property("loadingIsOngoing").toBool(); }, 20000)
+        && call(field, "screenValuesSize").toInt() == 2;
+}
+
+/**
+ * One kind whose field holds a value before its save: what the page does to it without the save, and what
+ * storage holds once the Send went; null when the field's own rule refuses the value and the Send must stop.
+ */
+struct PendingKind
+{
+    const char *name;
+    ComponentType::Kind kind;
+    int componentId;
+    bool (*act)(SendPage::Fixture &, QObject *);
+    const char *stored;
+};
+
+const QList<PendingKind> &pendingKinds()
+{
+    static const QList<PendingKind> kinds = {
+        {"a single choice tapped", ComponentType::ListSingleChoice, SingleId,
+         [](SendPage::Fixture &, QObject *field) {
+             call(field, "setAnswerLiveData", {1});
+             return true;
+         },
+         "Газ"},
+        {"a whole number typed", ComponentType::InputInt, IntId,
+         [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", QStringLiteral("42")); },
+         "42"},
+        {"a decimal typed", ComponentType::InputFloat, FloatId,
+         [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", QStringLiteral("2.5")); },
+         "2.5"},
+        {"a text typed", ComponentType::InputString, StringId,
+         [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", QStringLiteral("typed")); },
+         "typed"},
+        {"two values of a multiple choice tapped", ComponentType::ListMultipleChoice, MultiId,
+         [](SendPage::Fixture &, QObject *field) {
+             call(field, "setAnswerLiveData", {0});
+             call(field, "setAnswerLiveData", {1});
+             return true;
+         },
+         "водопровод, Газ"},
+        {"a date typed", ComponentType::Date, DateId,
+         [](SendPage::Fixture &, QObject *field) {
+             return field->setProperty("answerLiveData", QStringLiteral("05.03.2024"));
+         },
+         "2024-03-05"},
+        {"a date and time typed", ComponentType::DateTime, CalendarId,
+         [](SendPage::Fixture &, QObject *field) {
+             return field->setProperty("answerLiveData", QStringLiteral("05.03.2024 9:05"));
+         },
+         "2024-03-05T09:05:00Z"},
+        {"a time typed", ComponentType::Time, TimeId,
+         [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", QStringLiteral("9:05")); },
+         "9:05"},
+        {"a photo choice tapped", ComponentType::SingleChoicePhoto, SinglePhotoId,
+         [](SendPage::Fixture &, QObject *field) {
+             call(field, "setAnswerLiveData", {1});
+             return true;
+         },
+         "Газ"},
+        {"two photo choices tapped", ComponentType::MultiChoicePhoto, MultiPhotoId,
+         [](SendPage::Fixture &, QObject *field) {
+             call(field, "setAnswerLiveData", {0});
+             call(field, "setAnswerLiveData", {1});
+             return true;
+         },
+         "водопровод, Газ"},
+        {"a code typed", ComponentType::QrCode, QrId,
+         [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", QStringLiteral("QR-7")); },
+         "QR-7"},
+        {"a confirmation ticked", ComponentType::Confirm, ConfirmId,
+         [](SendPage::Fixture &, QObject *field) { return field->setProperty("answerLiveData", true); }, "1"},
+        {"a number typed where the task gives neither КБК nor УРН", ComponentType::Uin, UinId,
+         [](SendPage::Fixture &, QObject *field) {
+             return field->setProperty("answerLiveData", QStringLiteral("18800000001"));
+         },
+         nullptr},
+        {"a value of the collection chosen", ComponentType::ExternalList, ExternalListId,
+         [](SendPage::Fixture &fixture, QObject *field) {
+             if (!loadCollection(fixture, field))
+                 return false;
+             call(field, "onCheckedChooser", {1});
+             call(field, "setAnswerLiveData", {1});
+             return true;
+         },
+         "a2"},
+        {"a value of the collection ticked", ComponentType::ExternalCheckBox, ExternalBoxId,
+         [](SendPage::Fixture &fixture, QObject *field) {
+             if (!loadCollection(fixture, field))
+                 return false;
+             call(field, "setAnswerLiveData", {0});
+             return true;
+         },
+         "a1"},
+        {"an address suggestion picked", ComponentType::Address, AddressId,
+         [](SendPage::Fixture &fixture, QObject *field) {
+             fixture.server().setReply(
+                 QStringLiteral("GET"), addressesPath, 200,
+                 R"([{"full_address":"г Москва, ул Тверская, д 1","city":"г Москва"},)"
+                 R"({"full_address":"г Казань, ул Баумана, д 2","city":"г Казань","street":"ул Баумана"}])");
+             QSignalSpy updated(field, SIGNAL(filterResultUpdated()));
+             call(field, "searchBySearchFieldRequest", {QStringLiteral("ул")});
+             if (!updated.wait(20000))
+                 return false;
+             call(field, "setAnswer", {1});
+             return true;
+         },
+         "\"full_address\":\"г Казань, ул Баумана, д 2\""},
+    };
+    return kinds;
+}
+
+/**
+ * The kinds whose field shows nothing a save has still to store: each change is stored (or attached) by the road
+ * that makes it, a recording and a track as they are taken; the reason stands in for the row.
+ */
+const QList<QPair<ComponentType::Kind, const char *>> &kindsStoredAtOnce()
+{
+    static const QList<QPair<ComponentType::Kind, const char *>> kinds = {
+        {ComponentType::Geo, "a check-in is stored as the position comes"},
+        {ComponentType::WriteTrack, "a track's points are stored as they come"},
+        {ComponentType::Track, "a track's points are stored as they come"},
+        {ComponentType::Photo, "a photo is attached when it is taken or picked"},
+        {ComponentType::Video, "a video is attached when it is taken or picked"},
+        {ComponentType::Document, "a document is attached when it is picked"},
+        {ComponentType::Polygon, "a polygon's points are stored as they are set"},
+        {ComponentType::ChainManager, "a chain is stored when it is added or removed"},
+        {ComponentType::Audio, "a recording is attached when it stops; one under way stops the Send"},
+        {ComponentType::PaperTemplates, "a document is attached when it is rendered"},
+    };
+    return kinds;
+}
+
+} // namespace
+
+/**
+ * The Send goes out with what every field of the page shows: a value typed, picked, ticked or chosen and not
+ * saved is stored first, as the field's own save would store it, on the screen's Send and on an activity's, or
+ * the Send stops with words that name the field. One rule over every kind: each kind's view model tells whether
+ * its field waits for a save.
+ */
+class ShownValueSendTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void everyKindHasARow()
+    {
+        QSet<int> covered;
+        for (const PendingKind &kind : pendingKinds())
+            covered.insert(kind.kind);
+        for (const auto &kind : kindsStoredAtOnce()) {
+            QVERIFY2(!covered.contains(kind.first), "a kind is listed twice");
+            covered.insert(kind.first);
+        }
+        for (int kind = ComponentType::ListSingleChoice; kind < ComponentType::Unknown; ++kind)
+            QVERIFY2(covered.contains(kind), qPrintable(QStringLiteral("component kind %1 has no row").arg(kind)));
+    }
+
+    void theScreensSendStoresWhatTheFieldShows_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int row = 0; row < pendingKinds().size(); ++row)
+            QTest::newRow(pendingKinds().at(row).name) << row;
+    }
+
+    void theScreensSendStoresWhatTheFieldShows()
+    {
+        QFETCH(int, row);
+        const PendingKind &kind = pendingKinds().at(row);
+        // A date and time is stored in UTC.
+        const TimeZoneGuard zone("UTC");
+        SendPage::Fixture fixture(shownValues());
+        QPointer<BaseComponentViewModel> field = fixture.shown(kind.componentId);
+        QVERIFY(field);
+        const QString storedBefore = storedText(fixture, 5, 1, kind.componentId);
+        QVERIFY(kind.act(fixture, field));
+        QVERIFY(field);
+        QVERIFY(field->hasUnstoredValue());
+        // The page changed the field only: nothing is stored yet.
+        QCOMPARE(storedText(fixture, 5, 1, kind.componentId), storedBefore);
+        const int before = fixture.bodies().size();
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        fixture.model.sendAnswers();
+
+        if (!kind.stored) {
+            // The field's rule refused it: the page names the field, nothing goes, and nothing waits for the queue.
+            const QStringList told = fixture.parts.events.filter(QStringLiteral("Ответы не отправлены"));
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.first().contains(QStringLiteral("«component %1»").arg(kind.componentId)), qPrintable(told.first()));
+            QCOMPARE(storedText(fixture, 5, 1, kind.componentId), storedBefore);
+            QCOMPARE(fixture.bodies().size(), before);
+            QVERIFY(fixture.storage()->getExecutionsReadyToSend().isEmpty());
+            QVERIFY(field && field->hasUnstoredValue());
+            return;
+        }
+        const QJsonObject body = fixture.nextBody(before);
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
+        // The stored answer as its text; an address keeps the whole record the pick gave.
+        const QString stored = storedText(fixture, 5, 1, kind.componentId);
+        QVERIFY2(kind.kind == ComponentType::Address ? stored.contains(QString::fromUtf8(kind.stored))
+                                                     : stored == QString::fromUtf8(kind.stored),
+                 qPrintable(stored));
+        // What went is what storage holds: the queue's own build of it sends the same.
+        const QJsonValue sent = SendPage::answerIn(body, kind.componentId);
+        QVERIFY(!sent.isUndefined());
+        QCOMPARE(SendPage::answerIn(fixture.queueBody(), kind.componentId), sent);
+        QVERIFY(!field || !field->hasUnstoredValue());
+    }
+
+    void anActivitysSendStoresWhatTheFieldShows_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a confirmation ticked") << QStringLiteral("confirm") << QStringLiteral("answerLiveData")
+                                               << QVariant(true) << QStringLiteral("1");
+        QTest::newRow("a code typed") << QStringLiteral("qr_code") << QStringLiteral("answerLiveData")
+                                      << QVariant(QStringLiteral("QR-7")) << QStringLiteral("QR-7");
+        QTest::newRow("a date typed") << QStringLiteral("date") << QStringLiteral("answerLiveData")
+                                      << QVariant(QStringLiteral("05.03.2024")) << QStringLiteral("2024-03-05");
+        QTest::newRow("a time typed") << QStringLiteral("time") << QStringLiteral("answerLiveData")
+                                      << QVariant(QStringLiteral("9:05")) << QStringLiteral("9:05");
+    }
+
+    void anActivitysSendStoresWhatTheFieldShows()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, property);
+        QFETCH(QVariant, shown);
+        QFETCH(QString, stored);
+        SendPage::Fixture fixture(ChainManagerFixture::managerContent());
+        // A form of activity step "t1" whose one question holds the field (60) beside a text (61).
+        const boost::optional<ServerVaskReserveData> reply = ActivityStep::reply(
+            fixture, QStringLiteral("document"), QStringLiteral("t1@@form"), [&type](QJsonObject &json) {
+                const QJsonArray fields{
+                    QJsonObject{{"id", 60}, {"type", type}, {"position", 1}, {"header", "Поле"}},
+                    QJsonObject{{"id", 61}, {"type", "text"}, {"position", 2}, {"header", "Примечание"}}};
+                const QJsonObject question{
+                    {"id", 20}, {"title", "Сведения"}, {"position", 1}, {"question_components", fields}};
+                json.insert(QStringLiteral("question_chains"),
+                            QJsonArray{QJsonObject{{"id", 50}, {"name", "Заявитель"}, {"stage_id", 2},
+                                                   {"position", 1}, {"questions", QJsonArray{question}}}});
+                for (const char *key : {"selected_chains", "read_only_answers", "prefilled_components",
+                                        "project_component_params", "selected_component_params"})
+                    json.remove(QLatin1String(key));
+            });
+        QVERIFY(reply);
+        const int executionId = ActivityStep::storeAndOpen(fixture, fixture.model, *reply);
+        fixture.showChain(0);
+        TestHttpServer::Reply accepted;
+        accepted.body = R"({"appeal_id":"ap"})";
+        fixture.server().setReply(QStringLiteral("PUT"), ActivityStep::kStepPath, accepted);
+        QPointer<BaseComponentViewModel> field = fixture.shown(60);
+        QVERIFY(field);
+        const QString storedBefore = storedText(fixture, executionId, 50, 60);
+        QVERIFY(field->setProperty(qPrintable(property), shown));
+        QVERIFY(field->hasUnstoredValue());
+        QCOMPARE(storedText(fixture, executionId, 50, 60), storedBefore);
+
+        const int before = fixture.bodies(ActivityStep::kStepPath).size();
+        QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
+        fixture.model.sendSeparateVaskTaskAnswers(executionId, reply->guid, false, reply->standardEntityId);
+        const QJsonObject body = fixture.nextBody(before, ActivityStep::kStepPath);
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QCOMPARE(storedText(fixture, executionId, 50, 60), stored);
+        const QJsonValue sent = SendPage::answerIn(body, 60);
+        QVERIFY(!sent.isUndefined());
+        QCOMPARE(SendPage::answerIn(fixture.queueBody(executionId, ActivityStep::kStepPath), 60), sent);
+    }
+};
+
+TELVARION_TEST(ShownValueSendTest)
+
+#include "ShownValueSendTest.moc"
