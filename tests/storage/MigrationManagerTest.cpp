@@ -52,7 +52,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 14);
+        QCOMPARE(migrations.size(), 15);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -69,7 +69,8 @@ private slots:
         QCOMPARE(migrations.at(11)->version(), 12);
         QCOMPARE(migrations.at(12)->version(), 13);
         QCOMPARE(migrations.at(13)->version(), 14);
-        QCOMPARE(MigrationManager::latestVersion(), 14);
+        QCOMPARE(migrations.at(14)->version(), 15);
+        QCOMPARE(MigrationManager::latestVersion(), 15);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;

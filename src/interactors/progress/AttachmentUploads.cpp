@@ -46,7 +46,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
     if (m_uploads.isRunning()) {
         qWarning() << "Attachment upload refused: the previous upload still runs";
         if (onError)
-            onError(GroupAsyncAction::busyMessage());
+            onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     m_run->begin();
@@ -59,8 +59,9 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             continue;
         if (attachment.fileUrl.isEmpty()) {
             qWarning().noquote() << emptyFilePathText;
+            // A row without its file: only attaching it again mends it.
             if (onError)
-                onError(emptyFilePathText);
+                onError(NetworkFailure(emptyFilePathText, NetworkFailure::FileMissing));
             return;
         }
         pending.append(attachment);
@@ -92,20 +93,20 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
                 // Another account signed in meanwhile: its storage gets none of these rows, and the files
                 // left of the batch never go out under the new account's sign-in.
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
-                endBatch(SendingRun::accountChangedText(), onError);
+                endBatch(NetworkFailure(SendingRun::accountChangedText(), NetworkFailure::AccountChanged), onError);
                 return;
             }
             // Kept at once, in the write that marks the file uploaded: a batch cut short later leaves only
             // the files the server has not taken for the next run.
             if (*next >= uploaders.size() || !saveUploaded(uploaders.at((*next)++))) {
                 // Answers sent now would name the file by an id the storage does not hold.
-                endBatch(notRecordedText(), onError);
+                endBatch(NetworkFailure(notRecordedText(), NetworkFailure::NotStored), onError);
                 return;
             }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             if (m_run->isChanged()) {
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
-                endBatch(SendingRun::accountChangedText(), onError);
+                endBatch(NetworkFailure(SendingRun::accountChangedText(), NetworkFailure::AccountChanged), onError);
                 return;
             }
             if (onStep)
@@ -118,7 +119,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
         });
 }
 
-void AttachmentUploads::endBatch(const QString &message, const ErrorCallback &onError)
+void AttachmentUploads::endBatch(const NetworkFailure &message, const ErrorCallback &onError)
 {
     m_uploads.clear();
     m_run->end();

@@ -31,12 +31,17 @@ public:
         ForSend,
         /** The server refused it for good; its reason is kept. */
         Refused,
+        /**
+         * Marked ready, but its sending met a failure of the phone's own (a file gone, nothing to address it by,
+         * no task row): nothing goes until the inspector acts. What the inspector was told is kept as the reason.
+         */
+        ForInspector,
     };
 
     struct WaitingWork
     {
         Waiting waiting = Waiting::Nothing;
-        /** The server's reason of a refusal; empty otherwise. */
+        /** The server's reason of a refusal, or what the inspector must do; empty otherwise. */
         QString reason;
         int status = 0;
     };
@@ -47,8 +52,9 @@ public:
         int forNetwork = 0;
         int forSend = 0;
         int refused = 0;
+        int forInspector = 0;
 
-        int total() const { return forNetwork + forSend + refused; }
+        int total() const { return forNetwork + forSend + refused + forInspector; }
     };
 
     /** Where the unsent work of every execution that holds some waits; none when the tables cannot be read. */
@@ -67,8 +73,20 @@ public:
      * runs counted now; 0 when nothing could be written (the mark then stays).
      */
     [[nodiscard]] static int recordRefusal(int executionId, const QString &reason, int status);
-    /** The inspector sends the execution again: the refusals counted so far are forgotten. */
+    /** The inspector sends the execution again: the refusals counted so far, and a hold, are forgotten. */
     [[nodiscard]] static bool forgetRefusals(int executionId);
+
+    /**
+     * The execution's sending met a failure only the inspector can mend: it is held at its current revision, with
+     * what the inspector is told and the failure's cause, until a write of the inspector's raises the revision or
+     * the inspector sends it again. fresh tells whether it was not held so already (and is to be told). Gives
+     * whether it was stored.
+     */
+    [[nodiscard]] static bool recordHeld(int executionId, const QString &reason, const QString &cause, bool *fresh);
+    /** The executions held now (at their current revision), with the cause each was held for. */
+    static QHash<int, QString> heldExecutions();
+    /** The hold of the execution ends: what it waited for came without a write (its task row is back). */
+    [[nodiscard]] static bool forgetHeld(int executionId);
 
     /** How many executions hold unsent work; none when the tables cannot be read. */
     static boost::optional<int> count();
@@ -89,6 +107,8 @@ public:
         bool taken = false;
         /** Nothing was written since an update that could not tell what an older release had sent. */
         bool untold = false;
+        /** Held for the inspector at the revision it has now. */
+        bool held = false;
     };
 
     /** Where the execution stands now; neither taken nor untold when unreadable. */
@@ -107,8 +127,8 @@ public:
 
     /**
      * Rows were just written that derive from what the server gave (a build on opening, its files): the
-     * execution stays taken when it was taken before them, and stays untold when it was untold. Nothing is
-     * done when it was neither.
+     * execution stays taken when it was taken before them, stays untold when it was untold, and stays held
+     * for the inspector when it was held. Nothing is done when it was none of them.
      */
     [[nodiscard]] static bool keepTaken(int executionId, const Standing &before);
 

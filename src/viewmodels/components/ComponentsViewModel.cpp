@@ -114,7 +114,10 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     addComponentViewModelMakers(m_factory);
     // A recording whose component is not on screen is attached or refused out of sight: the page is told.
     if (m_audioInteractor) {
-        m_audioInteractor->setNotice(showErrorCallback());
+        m_audioInteractor->setNotice([page = QPointer<ComponentsViewModel>(this)](const QString &message) {
+            if (page)
+                page->showErrorMessage(message);
+        });
         const QPointer<ComponentsViewModel> self(this);
         m_audioInteractor->setFollowStored(
             [self](const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before) {
@@ -126,7 +129,11 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     }
     // So is a camera shot attached at a sign-in after the one it was taken under.
     if (m_taskProgressInteractor && m_taskProgressInteractor->cameraShots())
-        m_taskProgressInteractor->cameraShots()->setNotice(showErrorCallback());
+        m_taskProgressInteractor->cameraShots()->setNotice(
+            [page = QPointer<ComponentsViewModel>(this)](const QString &message) {
+                if (page)
+                    page->showErrorMessage(message);
+            });
     // Work the inspector left in flight when a sign-in ended is taken up at the inspector's next sign-in. Queued:
     // an account switch brings the inspector's data back in the same turn, after the session changed.
     if (m_taskProgressInteractor && m_taskProgressInteractor->signInSession())
