@@ -44,7 +44,8 @@ void ProfileInteractor::getProfile(const ProfileCallback &success, const ErrorCa
     if (!stored) {
         qWarning() << "No loaded profile data in db";
         if (error)
-            error(tr("Отсутствует доступ к Интернету и в базе не оказалось загруженного профиля."));
+            error(NetworkFailure(tr("Отсутствует доступ к Интернету и в базе не оказалось загруженного профиля."),
+                                 NetworkFailure::NoConnection));
         return;
     }
     qInfo() << "Got profile data from db";

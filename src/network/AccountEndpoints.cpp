@@ -96,7 +96,7 @@ void AccountEndpoints::launchProfileSierSignInRequest(const AgentDataHeader &hea
                 success(ServerAgentDataResponse::fromJson(reply));
         },
         // A failed profile must not leave the flag set: later 401s would sign nobody out.
-        [manager, error](const QString &message) {
+        [manager, error](const NetworkFailure &message) {
             if (error)
                 error(message);
             manager->setSierAuthorized(false);

@@ -151,8 +151,8 @@ namespace {
 /** Writes the failure line, formatted with the message, then hands the message on unchanged. */
 ErrorCallback loggingError(const QString &format, const ErrorCallback &error)
 {
-    return [format, error](const QString &message) {
-        qWarning().noquote() << format.arg(message);
+    return [format, error](const NetworkFailure &message) {
+        qWarning().noquote() << format.arg(message.text);
         if (error)
             error(message);
     };
@@ -181,8 +181,8 @@ void ApiRepository::login(const QString &email, const QString &password,
                           const std::function<void(const AgentData &, const AgentDataHeader &)> &success,
                           const ErrorCallback &error)
 {
-    const auto failed = [error](const QString &message) {
-        qWarning() << "Login error:" << message;
+    const auto failed = [error](const NetworkFailure &message) {
+        qWarning() << "Login error:" << message.text;
         if (error)
             error(message);
     };
@@ -192,7 +192,7 @@ void ApiRepository::login(const QString &email, const QString &password,
             // Stored, such a reply would leave every later request unauthenticated. The agent it names
             // need not be usable: the profile asked next decides who signed in.
             if (!RecordReplyChecks::hasSignInValues(headers)) {
-                failed(RecordReplyChecks::signInValuesMissingText());
+                failed(NetworkFailure(RecordReplyChecks::signInValuesMissingText(), NetworkFailure::Unreadable));
                 return;
             }
             qInfo() << "Authorized.";
@@ -207,8 +207,8 @@ void ApiRepository::loginSier(const QString &clientKey, const QJsonObject &userI
                               const QJsonObject &esiaRoles, const std::function<void(const AgentDataHeader &)> &success,
                               const ErrorCallback &error)
 {
-    const ErrorCallback failed = [error](const QString &message) {
-        qWarning() << "Login SIER error:" << message;
+    const ErrorCallback failed = [error](const NetworkFailure &message) {
+        qWarning() << "Login SIER error:" << message.text;
         if (error)
             error(message);
     };
@@ -230,8 +230,8 @@ void ApiRepository::launchProfileSierSignInRequest(int esiaOid, const AgentDataH
                                                    const std::function<void(const AgentData &)> &success,
                                                    const ErrorCallback &error)
 {
-    const ErrorCallback failed = [error](const QString &message) {
-        qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message);
+    const ErrorCallback failed = [error](const NetworkFailure &message) {
+        qWarning().noquote() << QStringLiteral("Getting profile error: %1").arg(message.text);
         if (error)
             error(message);
     };
@@ -491,7 +491,7 @@ bool bodyMade(QHttpMultiPart *body, const QString &failure, const ErrorCallback 
     if (body)
         return true;
     if (error)
-        error(failure);
+        error(NetworkFailure(failure, NetworkFailure::Unsendable));
     return false;
 }
 
@@ -669,8 +669,8 @@ void ApiRepository::getProfileSchema(const std::function<void(const ProfileSchem
 void ApiRepository::getSupportIssues(const std::function<void(const QList<IssueItem> &)> &success,
                                      const ErrorCallback &error)
 {
-    const ErrorCallback failed = [error](const QString &message) {
-        qWarning() << "Getting support issues error: " << message;
+    const ErrorCallback failed = [error](const NetworkFailure &message) {
+        qWarning() << "Getting support issues error: " << message.text;
         if (error)
             error(message);
     };

@@ -56,7 +56,7 @@ DownloadFilesRepository::DownloadFilesRepository()
 void DownloadFilesRepository::downloadFile(const QString &url, const QString &folderPath, const QString &fileName,
                                            const std::function<void()> &onFinished,
                                            const std::function<void(qint64, qint64)> &onProgress,
-                                           const std::function<void(const QString &)> &onError)
+                                           const ErrorCallback &onError)
 {
     const QString target = QDir(folderPath).filePath(plainFileName(fileName));
     m_downloader.download(url, target, onFinished, onProgress, onError);

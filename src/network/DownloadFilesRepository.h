@@ -19,7 +19,7 @@ public:
     void downloadFile(const QString &url, const QString &folderPath, const QString &fileName,
                       const std::function<void()> &onFinished,
                       const std::function<void(qint64 received, qint64 total)> &onProgress,
-                      const std::function<void(const QString &message)> &onError);
+                      const ErrorCallback &onError);
 
     /**
      * Starts the download and gives the path it saves to, or an empty text for an empty URL. Once the

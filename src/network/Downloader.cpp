@@ -45,7 +45,7 @@ void Downloader::setSession(const SignInSession *session)
 
 void Downloader::download(const QString &urlText, const QString &filePath, const std::function<void()> &finished,
                           const std::function<void(qint64, qint64)> &progress,
-                          const std::function<void(const QString &)> &error)
+                          const ErrorCallback &error)
 {
     const QUrl url = QUrl::fromEncoded(urlText.toLocal8Bit(), QUrl::TolerantMode);
     if (url.isEmpty()) {
@@ -53,7 +53,7 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
         const QString message = tr("Не указан адрес файла для загрузки");
         qWarning().noquote() << message;
         if (error)
-            error(message);
+            error(NetworkFailure(message, NetworkFailure::Unaddressable));
         return;
     }
     qInfo().noquote() << QStringLiteral("Start downloading file \"%1\"").arg(urlTextForLog(url));
@@ -76,13 +76,13 @@ void Downloader::download(const QString &urlText, const QString &filePath, const
     });
     connect(reply, &QNetworkReply::readyRead, this, [reply, target] { writeAvailable(reply, *target); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, target, finished, error] {
-        const QString failure = finish(reply, *target);
+        const NetworkFailure failure = finish(reply, *target);
         reply->close();
         reply->deleteLater();
         // Copies: a callback may destroy this downloader, and with it the slot that holds them.
         const auto done = finished;
         const auto failed = error;
-        if (!failure.isEmpty()) {
+        if (!failure.text.isEmpty()) {
             if (failed)
                 failed(failure);
         } else if (done) {
@@ -119,9 +119,9 @@ void Downloader::writeAvailable(QNetworkReply *reply, Target &target)
     target.written += bytes.size();
 }
 
-QString Downloader::finish(QNetworkReply *reply, Target &target)
+NetworkFailure Downloader::finish(QNetworkReply *reply, Target &target)
 {
-    const auto fail = [&](const QString &message, const QString &detail = QString()) {
+    const auto fail = [&](const QString &message, NetworkFailure::Cause cause, const QString &detail = QString()) {
         // The target is left as it was, and the part that came goes now.
         target.file.cancelWriting();
         if (target.file.isOpen() && target.file.commit())
@@ -130,40 +130,41 @@ QString Downloader::finish(QNetworkReply *reply, Target &target)
             qWarning().noquote() << message;
         else
             qWarning().noquote() << message << detail;
-        return message;
+        return NetworkFailure(message, cause, httpStatus(reply));
     };
     if (m_session && target.session != 0 && target.session != m_session->number()) {
         // The file is the account's that was signed in when it was asked: it never takes its place.
         qWarning().noquote() << "A download asked under an ended sign-in is dropped:" << urlTextForLog(reply->url());
-        return fail(SignInSession::changedText());
+        return fail(SignInSession::changedText(), NetworkFailure::AccountChanged);
     }
+    // The file could not be written on the phone: no later download writes it either.
     if (!target.failure.isEmpty())
-        return fail(target.failure);
+        return fail(target.failure, NetworkFailure::NotStored);
     if (!isSuccess(reply)) {
         // A missing file too: nothing was downloaded, and the caller must not take the target for it.
-        return fail(failedDownloadText(reply->error(), httpStatus(reply)));
+        return fail(failedDownloadText(reply->error(), httpStatus(reply)), failureCause(reply, true));
     }
     writeAvailable(reply, target);
     if (!target.failure.isEmpty())
-        return fail(target.failure);
+        return fail(target.failure, NetworkFailure::NotStored);
     if (bodyCutShort(reply, target.written)) {
         // Told as Qt tells a drop it noticed, so that callers see one text for both.
         return fail(failedDownloadText(QNetworkReply::RemoteHostClosedError, httpStatus(reply)),
-                    QStringLiteral("after %1 of %2 bytes")
+                    NetworkFailure::ConnectionLost, QStringLiteral("after %1 of %2 bytes")
                         .arg(target.written)
                         .arg(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()));
     }
     if (target.written == 0) {
         // An empty document is no document.
-        return fail(tr("Сервер вернул пустой файл"), target.file.fileName());
+        return fail(tr("Сервер вернул пустой файл"), NetworkFailure::Unreadable, target.file.fileName());
     }
     qInfo() << "File is downloaded succesfully";
     qInfo().noquote() << QStringLiteral("%1 bytes is actually written").arg(target.written);
     if (!target.file.commit()) {
         const QString message = tr("Файл \"%1\" не сохранен").arg(target.file.fileName());
         qWarning() << message << target.file.errorString();
-        return message;
+        return NetworkFailure(message, NetworkFailure::NotStored);
     }
     qInfo().noquote() << QStringLiteral("File \"%1\" saved").arg(target.file.fileName());
-    return QString();
+    return NetworkFailure(QString(), NetworkFailure::Other);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/BaseNetworkManager.h"
+#include "network/NetworkCallbacks.h"
 
 #include <functional>
 
@@ -36,7 +37,7 @@ public:
      */
     void download(const QString &url, const QString &filePath, const std::function<void()> &finished,
                   const std::function<void(qint64 received, qint64 total)> &progress,
-                  const std::function<void(const QString &message)> &error);
+                  const ErrorCallback &error);
 
 private:
     struct Target;
@@ -44,8 +45,8 @@ private:
     static QString failedDownloadText(int networkError, int status);
     /** Writes what the reply holds to the target, opened at the first bytes of a successful reply. */
     static void writeAvailable(QNetworkReply *reply, Target &target);
-    /** The error text of a finished download, or an empty text once its file has taken its place. */
-    QString finish(QNetworkReply *reply, Target &target);
+    /** The failure of a finished download, or one of an empty text once its file has taken its place. */
+    NetworkFailure finish(QNetworkReply *reply, Target &target);
 
     const SignInSession *m_session = nullptr;
     int m_stallTimeoutMs = stallTimeoutMs;

@@ -169,5 +169,5 @@ void InterceptingNetworkManager::failUnsupportedType(const ErrorCallback &error)
     const QString message = tr("Неподдерживаемый тип запроса");
     qWarning() << "Sending error:" << message;
     if (error)
-        QTimer::singleShot(0, this, [error, message] { error(message); });
+        QTimer::singleShot(0, this, [error, message] { error(NetworkFailure(message, NetworkFailure::Unsendable)); });
 }

@@ -1,10 +1,5 @@
 #include "NetworkFailure.h"
 
-NetworkFailure::NetworkFailure(const QString &text)
-    : text(text)
-{
-}
-
 NetworkFailure::NetworkFailure(const QString &text, Cause cause, int status)
     : text(text)
     , cause(cause)
@@ -17,8 +12,13 @@ NetworkFailure::Kind NetworkFailure::kindOf(Cause cause)
     switch (cause) {
     case ClientRefusal:
     case NotConfirmed:
-    case Unsendable:
         return Refused;
+    case Unsendable:
+    case Unaddressable:
+    case FileMissing:
+    case TaskGone:
+    case NotStored:
+        return ForInspector;
     case NoConnection:
     case ConnectionLost:
     case Unreachable:
@@ -32,6 +32,8 @@ NetworkFailure::Kind NetworkFailure::kindOf(Cause cause)
     case RequestTimeout:
     case AccountChanged:
     case Other:
+    case Busy:
+    case DeviceFault:
         break;
     }
     // Whatever does not say the server refused the work is left to a later try: nothing is given up on a guess.

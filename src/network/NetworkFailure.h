@@ -6,8 +6,8 @@
 
 /**
  * Why a request failed: the text the inspector reads, and its cause, from which the one rule (kindOf) tells
- * whether a later try can mend it or the server refused it. A bare text (a failure of the phone's own, or of
- * a road that reads only the words) is mendable: what nothing says the server refused is never given up.
+ * whether a later try can mend it, the server refused it, or only the inspector can mend it. There is no
+ * failure made of a text alone: whoever makes one names its cause.
  */
 class NetworkFailure
 {
@@ -45,13 +45,26 @@ public:
         NotConfirmed,
         /** The sign-in the request was asked under has ended. */
         AccountChanged,
-        /** Any other failure of the transport (TLS, protocol), or a text of the phone's own. */
+        /** Any other failure of the transport (TLS, protocol). */
         Other,
+        /** Another batch is under way, or files came while this one ran: the next try sends them. */
+        Busy,
+        /** A part of the phone (a player, a library) failed for now: a later try may find it working. */
+        DeviceFault,
+        // The phone's own failures below: no later try mends them, only what the inspector does.
         /**
-         * Not the transport's: the phone cannot build or address what it would send (no answers, no address).
-         * No later try mends it, so it is given up as a refusal is, with its reason.
+         * The phone cannot or may not make what it would send (no answers, an upload of no known kind, a request
+         * that unsent work forbids).
          */
         Unsendable,
+        /** Nothing stored addresses the request (no activity, no notice, no address of the file). */
+        Unaddressable,
+        /** A file the work names is gone from the phone, or has no path. */
+        FileMissing,
+        /** The execution's task row is gone from the phone. */
+        TaskGone,
+        /** The phone could not write what the work needs (storage refused, a full disk). */
+        NotStored,
     };
     Q_ENUM(Cause)
 
@@ -61,23 +74,31 @@ public:
         Mendable,
         /** The server refused it: trying again sends what it refused. */
         Refused,
+        /**
+         * The phone's own: nothing goes until the inspector acts (attaches the file again, sends again, changes
+         * the work); no later try of the same work mends it.
+         */
+        ForInspector,
     };
     Q_ENUM(Kind)
 
+    // Only for the meta-type system: a failure that is reported is made with its cause.
     NetworkFailure() = default;
-    // Implicit both ways: roads that read only the words keep doing so.
-    NetworkFailure(const QString &text);
     NetworkFailure(const QString &text, Cause cause, int status = 0);
 
     operator const QString &() const { return text; }
 
-    /** The one rule: what a later try can mend and what the server refused. */
+    /** The one rule: what a later try can mend, what the server refused, and what only the inspector mends. */
     static Kind kindOf(Cause cause);
     /** The cause an HTTP status of a failed reply stands for; Other for one that is no error. */
     static Cause causeOfStatus(int status);
 
     Kind kind() const { return kindOf(cause); }
     bool isRefused() const { return kind() == Refused; }
+    bool isForInspector() const { return kind() == ForInspector; }
+
+    /** The same failure told in other words: the cause and the status stay. */
+    NetworkFailure withText(const QString &other) const { return NetworkFailure(other, cause, status); }
 
     QString text;
     Cause cause = Other;

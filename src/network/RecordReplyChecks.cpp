@@ -65,8 +65,9 @@ bool RecordReplyChecks::isAskedId(int id, int askedId)
 void RecordReplyChecks::refuse(const QString &failure, const ErrorCallback &error)
 {
     qWarning().noquote() << "A reply without the identity of what it answers:" << failure;
+    // What the server may give whole at a later request.
     if (error)
-        error(failure);
+        error(NetworkFailure(failure, NetworkFailure::Unreadable));
 }
 
 bool RecordReplyChecks::namesParent(const QString &carried, const QString &asked)

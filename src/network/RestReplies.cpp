@@ -26,7 +26,8 @@ RestReplies::listReply(const QStringList &keys, const ErrorCallback &error,
         if (!held || !objects) {
             qWarning().noquote() << "A list reply without its arrays of records under" << keys.join(QLatin1Char(','));
             if (error)
-                error(RestApi::tr("Сервер не вернул список: данные не изменены"));
+                error(NetworkFailure(RestApi::tr("Сервер не вернул список: данные не изменены"),
+                                     NetworkFailure::Unreadable));
             return;
         }
         read(reply, reply.value(keys.first()).toArray());

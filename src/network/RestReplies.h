@@ -108,7 +108,8 @@ public:
             }
             const QString message = reply.value(QLatin1String("file")).toArray().at(0).toString();
             if (error)
-                error(message.isEmpty() ? RestApi::tr("Сервер не вернул документ") : message);
+                error(NetworkFailure(message.isEmpty() ? RestApi::tr("Сервер не вернул документ") : message,
+                                     NetworkFailure::NotConfirmed));
         };
     }
 };

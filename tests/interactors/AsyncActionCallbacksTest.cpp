@@ -59,7 +59,7 @@ public:
         m_onError = onError;
         QTimer::singleShot(0, m_context.get(), [this] {
             if (m_fails)
-                reportError(QStringLiteral("scripted failure"));
+                reportError(NetworkFailure(QStringLiteral("scripted failure"), NetworkFailure::Other));
             else
                 reportFinished();
         });

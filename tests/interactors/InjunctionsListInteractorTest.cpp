@@ -19,7 +19,7 @@
 
 namespace {
 
-using Call = std::function<void(InjunctionsListInteractor *, const std::function<void()> &, const ErrorCallback &)>;
+using Call = std::function<void(InjunctionsListInteractor *, const std::function<void()> &, const ErrorWords &)>;
 
 QStringList partNames(const TestHttpServer::Request &request)
 {

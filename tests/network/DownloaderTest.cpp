@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@ struct DownloadOutcome
     int finished = 0;
     int errors = 0;
     QString message;
+    NetworkFailure failure;
     QList<QPair<qint64, qint64>> progress;
 
     int calls() const { return finished + errors; }
@@ -57,9 +59,10 @@ private:
         m_downloader.download(
             url, path, [&] { ++outcome.finished; },
             [&](qint64 received, qint64 total) { outcome.progress.append({received, total}); },
-            [&](const QString &message) {
+            [&](const NetworkFailure &failure) {
                 ++outcome.errors;
-                outcome.message = message;
+                outcome.message = failure.text;
+                outcome.failure = failure;
             });
         if (!settlesOnce([&] { return outcome.calls(); }))
             qWarning() << "download of" << url << "ended" << outcome.calls() << "times";
@@ -86,17 +89,27 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("message");
+        // The kind the caller acts on: a failure of the phone's own (the file cannot be written) waits for the
+        // inspector, the server's refusal is a refusal, the rest a later try can mend.
+        QTest::addColumn<int>("cause");
+        using F = NetworkFailure;
 
         QTest::newRow("missing file") << 404 << QByteArray("body") << QStringLiteral("f.bin")
-                                      << QStringLiteral("Ошибка загрузки файла (ContentNotFoundError). HTTP ошибка: 404");
+                                      << QStringLiteral("Ошибка загрузки файла (ContentNotFoundError). HTTP ошибка: 404")
+                                      << int(F::ClientRefusal);
         QTest::newRow("empty file") << 200 << QByteArray() << QStringLiteral("f.bin")
-                                    << QStringLiteral("Сервер вернул пустой файл");
+                                    << QStringLiteral("Сервер вернул пустой файл") << int(F::Unreadable);
         QTest::newRow("server error") << 500 << QByteArray("body") << QStringLiteral("f.bin")
-                                      << QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500");
+                                      << QStringLiteral("Ошибка загрузки файла (InternalServerError). HTTP ошибка: 500")
+                                      << int(F::ServerFault);
         QTest::newRow("redirect not followed") << 302 << QByteArray("body") << QStringLiteral("f.bin")
-                                               << QStringLiteral("Ошибка загрузки файла (NoError). HTTP ошибка: 302");
+                                               << QStringLiteral("Ошибка загрузки файла (NoError). HTTP ошибка: 302")
+                                               << int(F::Redirected);
         QTest::newRow("missing folder") << 200 << QByteArray("body") << QStringLiteral("no/such/folder/f.bin")
-                                        << QStringLiteral("Ошибка открытия файла на запись ");
+                                        << QStringLiteral("Ошибка открытия файла на запись ") << int(F::NotStored);
+        QTest::newRow("a folder in the file's place") << 200 << QByteArray("body") << QStringLiteral("taken")
+                                                      << QStringLiteral("Ошибка открытия файла на запись ")
+                                                      << int(F::NotStored);
     }
 
     void failures()
@@ -105,15 +118,21 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, fileName);
         QFETCH(QString, message);
+        QFETCH(int, cause);
 
         m_server.setReply(QStringLiteral("GET"), QStringLiteral("/f"), status, body, {{"Location", "/elsewhere"}});
         const QString path = m_dir.filePath(fileName);
+        const bool folderInPlace = fileName == QLatin1String("taken");
+        if (folderInPlace)
+            QVERIFY(QDir().mkpath(path));
         MessageCatcher catcher;
         const DownloadOutcome outcome = download(m_server.url(QStringLiteral("/f")), path);
 
         QCOMPARE(outcome.finished, 0);
         QCOMPARE(outcome.message, message.endsWith(u' ') ? message + path : message);
-        QVERIFY(!QFile::exists(path));
+        QCOMPARE(int(outcome.failure.cause), cause);
+        QCOMPARE(QFileInfo(path).isDir(), folderInPlace);
+        QVERIFY(!QFileInfo(path).isFile());
         QCOMPARE(catcher.count(QtWarningMsg), 1);
     }
 
@@ -134,6 +153,7 @@ private slots:
         QCOMPARE(outcome.finished, 0);
         QCOMPARE(outcome.errors, 1);
         QCOMPARE(outcome.message, QStringLiteral("Ошибка загрузки файла (OperationCanceledError). HTTP ошибка: 0"));
+        QCOMPARE(outcome.failure.cause, NetworkFailure::Stalled);
         QCOMPARE(fileContent(path), QByteArray("old"));
     }
 
@@ -157,15 +177,17 @@ private slots:
         MessageCatcher catcher;
         downloader.download(
             m_server.url(QStringLiteral("/held")), path, [&] { ++outcome.finished; }, {},
-            [&](const QString &message) {
+            [&](const NetworkFailure &failure) {
                 ++outcome.errors;
-                outcome.message = message;
+                outcome.message = failure.text;
+                outcome.failure = failure;
             });
         QTRY_COMPARE(m_server.requests(QStringLiteral("GET"), QStringLiteral("/held")).size(), 1);
 
         session.renew();
         QTRY_COMPARE(outcome.errors, 1);
         QCOMPARE(outcome.message, SignInSession::changedText());
+        QCOMPARE(outcome.failure.cause, NetworkFailure::AccountChanged);
         m_server.releaseHeld();
         QTest::qWait(200);
         QCOMPARE(outcome.calls(), 1);
@@ -244,13 +266,19 @@ private slots:
         int finished = 0;
         int progress = 0;
         QStringList errors;
+        NetworkFailure failure;
         m_downloader.download(
             QString(), m_dir.filePath(QStringLiteral("x")), [&] { ++finished; }, [&](qint64, qint64) { ++progress; },
-            [&](const QString &message) { errors << message; });
+            [&](const NetworkFailure &failed) {
+                errors << failed.text;
+                failure = failed;
+            });
         QTest::qWait(100);
         QCOMPARE(finished, 0);
         QCOMPARE(progress, 0);
         QCOMPARE(errors, QStringList{QStringLiteral("Не указан адрес файла для загрузки")});
+        // Nothing stored tells where the file is: no later try finds it either.
+        QCOMPARE(failure.cause, NetworkFailure::Unaddressable);
         QCOMPARE(m_server.requestCount(), before);
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x"))));
     }

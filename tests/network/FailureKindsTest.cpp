@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -186,11 +187,17 @@ private slots:
     // A cause the transport can report and the table above never drives would reach the queue untested.
     void everyCauseTheTransportReportsHasARow()
     {
-        // Not made on loopback: the queue's table drives a task it cannot address, and Qt reports an unknown
-        // network error only for a network session the device itself lost.
-        QSet<int> driven{NetworkFailure::Unsendable, NetworkFailure::NoConnection};
+        // Not made on loopback: Qt reports an unknown network error only for a network session the device itself
+        // lost; a busy upload group and a part of the phone failing (a player) are no transport's. The phone's own
+        // failures have their rows in the queue's table (QueueFailureKindsTest::everyFailureOfThePhonesOwnHasARow).
+        QSet<int> driven{NetworkFailure::NoConnection, NetworkFailure::Busy, NetworkFailure::DeviceFault};
         for (const Row &row : rows())
             driven.insert(row.cause);
+        const QMetaEnum all = QMetaEnum::fromType<NetworkFailure::Cause>();
+        for (int index = 0; index < all.keyCount(); ++index) {
+            if (NetworkFailure::kindOf(NetworkFailure::Cause(all.value(index))) == NetworkFailure::ForInspector)
+                driven.insert(all.value(index));
+        }
         const QMetaEnum causes = QMetaEnum::fromType<NetworkFailure::Cause>();
         QStringList missing;
         for (int index = 0; index < causes.keyCount(); ++index) {
@@ -200,14 +207,16 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no row for: ") + missing.join(QStringLiteral(", "))));
     }
 
-    // A text alone (a road that reads only the words, a failure of the phone's own) is never taken for a refusal.
-    void aBareTextIsMendable()
+    // No failure is made of a text alone: whoever makes one names its cause, and the cause decides the kind.
+    void aFailureIsNeverMadeOfABareText()
     {
+        static_assert(!std::is_convertible<QString, NetworkFailure>::value, "a bare text would get a default kind");
+        static_assert(!std::is_constructible<NetworkFailure, QString>::value, "a bare text would get a default kind");
         const ErrorCallback callback = [](const NetworkFailure &failure) {
-            QCOMPARE(failure.kind(), NetworkFailure::Mendable);
+            QCOMPARE(failure.kind(), NetworkFailure::ForInspector);
             QCOMPARE(failure.text, QStringLiteral("Файл не найден"));
         };
-        callback(QStringLiteral("Файл не найден"));
+        callback(NetworkFailure(QStringLiteral("Файл не найден"), NetworkFailure::FileMissing));
         QString read;
         const ErrorCallback words = [&read](const QString &text) { read = text; };
         words(NetworkFailure(QStringLiteral("отказ"), NetworkFailure::ClientRefusal, 409));

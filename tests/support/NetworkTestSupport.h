@@ -126,17 +126,26 @@ struct RestClient
     }
 };
 
+/** An error callback for roads that pass a failure on and for those that pass only its words. */
+struct ErrorWords
+{
+    int *calls;
+    QString *message;
+
+    void operator()(const QString &text) const
+    {
+        ++*calls;
+        if (message)
+            *message = text;
+    }
+};
+
 /** Runs one operation and tells whether exactly one of its callbacks ran; the error text goes to message. */
-inline bool settles(const std::function<void(const std::function<void()> &done, const ErrorCallback &error)> &call,
+inline bool settles(const std::function<void(const std::function<void()> &done, const ErrorWords &error)> &call,
                     QString *message = nullptr)
 {
     int calls = 0;
-    call([&] { ++calls; },
-         [&](const QString &text) {
-             ++calls;
-             if (message)
-                 *message = text;
-         });
+    call([&] { ++calls; }, ErrorWords{&calls, message});
     return settlesOnce([&] { return calls; });
 }
 

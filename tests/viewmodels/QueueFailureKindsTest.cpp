@@ -13,7 +13,11 @@
 #include "viewmodels/lists/account/CurrentUserModel.h"
 #include "viewmodels/progress/BackgroundSendingQueue.h"
 
+#include <QDir>
+#include <QFile>
+#include <QMetaEnum>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -87,6 +91,111 @@ struct Outage
         return "{}";
     }
 };
+
+/**
+ * A failure of the phone's own, made as the inspector's day makes it: what breaks the stored execution, the cause
+ * it must be held for, and what the inspector does that mends it (none: the same failure comes again).
+ */
+struct OwnFailure
+{
+    QString name;
+    NetworkFailure::Cause cause;
+    bool mendedByTheInspector;
+};
+
+QList<OwnFailure> ownFailures()
+{
+    using F = NetworkFailure;
+    return {
+        {QStringLiteral("a file gone"), F::FileMissing, true},
+        {QStringLiteral("a file row without its path"), F::FileMissing, false},
+        {QStringLiteral("an activity without its stored appeal"), F::Unaddressable, false},
+        {QStringLiteral("a source the queue cannot address"), F::Unaddressable, false},
+        {QStringLiteral("no task row"), F::TaskGone, true},
+        {QStringLiteral("an upload body that cannot be made"), F::Unsendable, false},
+        {QStringLiteral("a downloader failure"), F::NotStored, true},
+    };
+}
+
+QString fileOf(int executionId)
+{
+    return QStringLiteral("/files/%1.jpg").arg(executionId);
+}
+
+QString imagesPath(int executionId)
+{
+    return QStringLiteral("/api/v1/executions/%1/images").arg(executionId);
+}
+
+/** Stores a ready execution broken the way named; gives its id (0 when it could not) and its file, if it has one. */
+int storeBroken(SendingFixture &fixture, const QString &name, QString *file)
+{
+    if (name == QLatin1String("an activity without its stored appeal")) {
+        const int executionId = fixture.storeReadyActivity();
+        if (executionId == -1)
+            return 0;
+        // The events road has not stored the step's appeal (or a refresh dropped it).
+        QSqlQuery drop;
+        if (!drop.exec(QStringLiteral("DELETE FROM activitytaskdbitem")))
+            return 0;
+        return executionId;
+    }
+    if (name == QLatin1String("a source the queue cannot address")) {
+        fixture.storeReady(6, QStringLiteral("UNKNOWN_SOURCE"));
+        return 6;
+    }
+    if (name == QLatin1String("no task row")) {
+        fixture.storeReady(6);
+        // Lost in a way no road of this release takes (every removal keeps a task with unsent work).
+        const QList<TaskItem> stored = fixture.tasks->getTasksByExecutionId(6);
+        QSqlQuery drop;
+        if (stored.isEmpty() || !drop.exec(QStringLiteral("DELETE FROM taskdbitem WHERE executionId = 6")))
+            return 0;
+        fixture.tasks->removeTaskFromCache(stored.first());
+        return fixture.tasks->getTasksByExecutionId(6).isEmpty() ? 6 : 0;
+    }
+    fixture.storeReady(6, QStringLiteral("OUR_TASKS"), SendingFixture::withPhoto(6));
+    *file = fixture.takePhoto(6);
+    if (file->isEmpty())
+        return 0;
+    if (name == QLatin1String("a file gone")) {
+        // Attached from the gallery and deleted there before the queue's send.
+        return QFile::remove(*file) ? 6 : 0;
+    }
+    if (name == QLatin1String("an upload body that cannot be made")) {
+        // A file row of a kind no upload is made for (written by an older or a newer release).
+        QSqlQuery odd;
+        return odd.exec(QStringLiteral("UPDATE fileattachmentdata SET type = 'no such kind' WHERE executionId = 6")) ? 6 : 0;
+    }
+    if (name == QLatin1String("a file row without its path")) {
+        QSqlQuery blank;
+        return blank.exec(QStringLiteral("UPDATE fileattachmentdata SET fileUrl = '' WHERE executionId = 6")) ? 6 : 0;
+    }
+    if (name == QLatin1String("a downloader failure")) {
+        // The file is gone but the server has a copy; the place it would be fetched to cannot be written.
+        QSqlQuery copy;
+        copy.prepare(QStringLiteral("UPDATE fileattachmentdata SET serverUrl = :url WHERE executionId = 6"));
+        copy.bindValue(QStringLiteral(":url"), fixture.server().url(fileOf(6)));
+        if (!copy.exec() || !QFile::remove(*file))
+            return 0;
+        const AttachmentItem row = fixture.storage()->getFileAttachments(6).value(0);
+        if (!QDir().mkpath(fixture.sender.fetchedFilePath(row)))
+            return 0;
+        fixture.server().setReply(QStringLiteral("GET"), fileOf(6), 200, MediaFiles::jpegWithExif());
+        return 6;
+    }
+    return 0;
+}
+
+/** A run of the queue from its retry timer: false when one started and did not end. Held work starts none. */
+bool tickRun(SendingFixture &fixture)
+{
+    QSignalSpy started(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
+    QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
+    if (!fixture.tick())
+        return false;
+    return started.isEmpty() || QTest::qWaitFor([&] { return hidden.count() > 0; }, 30000);
+}
 
 } // namespace
 
@@ -218,6 +327,173 @@ private slots:
         outage.end(fixture);
         QVERIFY(runOnce(fixture, connman, wayOut));
         QCOMPARE(fixture.server().requests(kPost, answersPath(6)).size(), 3);
+    }
+
+    void aFailureOfThePhonesOwnWaitsForTheInspector_data()
+    {
+        QTest::addColumn<int>("cause");
+        QTest::addColumn<bool>("mendedByTheInspector");
+        for (const OwnFailure &failure : ownFailures())
+            QTest::newRow(qPrintable(failure.name)) << int(failure.cause) << failure.mendedByTheInspector;
+    }
+
+    /**
+     * A failure of the phone's own: told once with the task's name and what to do, across runs and sign-ins; the
+     * card, the list and the sign-out say it waits for the inspector and promise nothing; nothing goes again until
+     * the inspector writes to the execution, and then it goes once.
+     */
+    void aFailureOfThePhonesOwnWaitsForTheInspector()
+    {
+        QFETCH(int, cause);
+        QFETCH(bool, mendedByTheInspector);
+        const QString row = QString::fromUtf8(QTest::currentDataTag());
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        QString file;
+        const int id = storeBroken(fixture, row, &file);
+        QVERIFY(id != 0);
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        fixture.accept(id);
+        fixture.acceptPhotos(id);
+        TaskStateModel list(&fixture.stateManager);
+        const QString name = fixture.sender.storedExecutionName(id);
+        const auto sentToServer = [&] {
+            return fixture.server().requests(kPost, answersPath(id)).size()
+                + fixture.server().requests(kPost, imagesPath(id)).size()
+                + fixture.server().requests(QStringLiteral("PUT"), ActivityStep::kStepPath).size();
+        };
+        const auto fetched = [&] { return fixture.server().requests(QStringLiteral("GET"), fileOf(id)).size(); };
+
+        for (int run = 1; run <= 3; ++run)
+            QVERIFY2(tickRun(fixture), qPrintable(QStringLiteral("run %1").arg(run)));
+
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(id);
+        QVERIFY2(waiting.waiting == UnsentExecutions::Waiting::ForInspector,
+                 qPrintable(QStringLiteral("waits %1, sent %2; told: %3")
+                                .arg(int(waiting.waiting))
+                                .arg(sentToServer())
+                                .arg(fixture.parts.told().join(QLatin1Char('|')))));
+        QCOMPARE(fixture.sender.heldExecutions().value(id),
+                 QString::fromLatin1(QMetaEnum::fromType<NetworkFailure::Cause>().valueToKey(cause)));
+        // Told once, with the task's name and what to do.
+        const QString told = messageOf(InfoConnectionsModel::ERROR, BackgroundSendingQueue::heldText(name, waiting.reason));
+        QCOMPARE(fixture.errors(), QStringList{told});
+        QVERIFY2(waiting.reason.contains(QStringLiteral("нажмите")) || waiting.reason.contains(QStringLiteral("Обновите")),
+                 qPrintable(waiting.reason));
+        // The card and the list say it waits for the inspector, and promise nothing.
+        QCOMPARE(list.taskStateText(id), UnsentExecutions::waitingText(waiting));
+        QVERIFY(!list.taskStateText(id).contains(QStringLiteral("само, когда")));
+        QVERIFY(list.taskStateText(id).contains(waiting.reason));
+        // Nothing went, and the first run's try was the only one.
+        QCOMPARE(sentToServer(), 0);
+        QCOMPARE(fetched(), row == QLatin1String("a downloader failure") ? 1 : 0);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{id});
+
+        // The sign-out promises nothing of it; the same inspector's next sign-in tries nothing and tells nothing.
+        fixture.parts.events.clear();
+        {
+            AccountPage page(fixture);
+            page.signOut();
+        }
+        QCOMPARE(fixture.parts.told(),
+                 QStringList{messageOf(InfoConnectionsModel::WARNING,
+                                       "Не отправлено заданий: 1. Они сохранены на этом телефоне.\n"
+                                       "Ждут ваших действий (причина указана в задании) и сами отправлены не будут: 1.")});
+        fixture.parts.events.clear();
+        fixture.signIn(QStringLiteral("first"));
+        emit fixture.model.restartBackgroundSending();
+        QVERIFY(tickRun(fixture));
+        QVERIFY(fixture.errors().isEmpty());
+        QCOMPARE(fetched(), row == QLatin1String("a downloader failure") ? 1 : 0);
+        QCOMPARE(sentToServer(), 0);
+
+        // The inspector acts: the file back in place, the task listed again, the place free; then a write.
+        if (row == QLatin1String("a file gone")) {
+            QFile back(file);
+            QVERIFY(back.open(QIODevice::WriteOnly));
+            back.write(MediaFiles::jpegWithExif());
+        } else if (row == QLatin1String("no task row")) {
+            TaskItem task;
+            task.executionId = id;
+            task.taskSource = QStringLiteral("OUR_TASKS");
+            task.type = QStringLiteral("my");
+            QVERIFY(fixture.tasks->saveTask(task));
+        } else if (row == QLatin1String("a downloader failure")) {
+            const AttachmentItem stored = fixture.storage()->getFileAttachments(id).value(0);
+            QVERIFY(QDir(fixture.sender.fetchedFilePath(stored)).removeRecursively());
+        }
+        if (row == QLatin1String("an activity without its stored appeal")) {
+            // The inspector changes an answer of the step: its chains are written again.
+            QSqlQuery touch;
+            touch.prepare(QStringLiteral("UPDATE answeredchaindata SET executionId = executionId WHERE executionId = :id"));
+            touch.bindValue(QStringLiteral(":id"), id);
+            QVERIFY(touch.exec() && touch.numRowsAffected() > 0);
+        } else if (row != QLatin1String("no task row"))
+            QVERIFY(fixture.storage()->saveAnswer(
+                ComponentIdItem(12, 1, 0, 101, id), QSharedPointer<StringAnswer>::create(QStringLiteral("7"), ValidationItem())));
+        QVERIFY(tickRun(fixture));
+        if (mendedByTheInspector) {
+            QCOMPARE(fixture.server().requests(kPost, answersPath(id)).size(), 1);
+            QCOMPARE(readyIds(fixture.storage()), QList<int>{});
+            QCOMPARE(UnsentExecutions::waitingOf(id).waiting, UnsentExecutions::Waiting::Nothing);
+            QVERIFY(fixture.errors().isEmpty());
+        } else {
+            // Tried once more after the write, failed the same way, and told again once.
+            QCOMPARE(sentToServer(), 0);
+            QCOMPARE(UnsentExecutions::waitingOf(id).waiting, UnsentExecutions::Waiting::ForInspector);
+            QCOMPARE(fixture.errors().size(), 1);
+            QVERIFY(tickRun(fixture));
+            QCOMPARE(fixture.errors().size(), 1);
+        }
+    }
+
+    /**
+     * The Send on the screen meets a photo gone from the phone: the page says what to do and promises nothing, and
+     * the queue, which the mark leaves the execution to, does not try it again until the inspector acts.
+     */
+    void aSendFromTheScreenThatMeetsAFileGoneWaitsForTheInspector()
+    {
+        SendingFixture fixture;
+        MessageCatcher quiet;
+        const QString photo = fixture.openReadyOwnTaskWithPhoto();
+        QVERIFY(QFile::remove(photo));
+        TaskStateModel list(&fixture.stateManager);
+
+        MetaCall::invoke(&fixture.model, "sendAnswers");
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 20000);
+        const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(5);
+        QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
+        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR,
+                                                         "Возникла ошибка при отправке задачи на сервер: "
+                                                             + waiting.reason)});
+        QVERIFY(waiting.reason.contains(QStringLiteral("Прикрепите файл заново")));
+        QCOMPARE(list.taskStateText(5), UnsentExecutions::waitingText(waiting));
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
+
+        // Left, the execution is the queue's: its ticks neither try it nor tell of it again.
+        MetaCall::invoke(&fixture.model, "leaveExecution");
+        for (int run = 1; run <= 3; ++run)
+            QVERIFY(tickRun(fixture));
+        QCOMPARE(fixture.errors().size(), 1);
+        QCOMPARE(fixture.server().requests(kPost, imagesPath(5)).size(), 0);
+        QCOMPARE(fixture.server().requests(kPost, answersPath(5)).size(), 0);
+        QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::ForInspector);
+    }
+
+    // A cause only the inspector can mend that no row above makes would reach the queue untested.
+    void everyFailureOfThePhonesOwnHasARow()
+    {
+        QSet<int> made;
+        for (const OwnFailure &failure : ownFailures())
+            made.insert(failure.cause);
+        const QMetaEnum causes = QMetaEnum::fromType<NetworkFailure::Cause>();
+        QStringList missing;
+        for (int index = 0; index < causes.keyCount(); ++index) {
+            const auto cause = NetworkFailure::Cause(causes.value(index));
+            if (NetworkFailure::kindOf(cause) == NetworkFailure::ForInspector && !made.contains(cause))
+                missing << QString::fromLatin1(causes.key(index));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no row for: ") + missing.join(QStringLiteral(", "))));
     }
 
     /**

@@ -106,7 +106,8 @@ struct Told
     {
         return [this](auto &&...) { ++successes; };
     }
-    ErrorCallback failed()
+    /** An error callback of either kind: the failure's or the words'. */
+    auto failed()
     {
         return [this](const QString &message) { errors << message; };
     }

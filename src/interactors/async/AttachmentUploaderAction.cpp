@@ -38,7 +38,7 @@ void AttachmentUploaderAction::execute(const Callback &onFinished, const Callbac
         // Without an upload for the kind the batch must still end, with the reason.
         const QString message = QStringLiteral("Dont have this ComponentType: ") + m_attachment.type.toString();
         qWarning().noquote() << message;
-        onError(message);
+        onError(NetworkFailure(message, NetworkFailure::Unsendable));
         return;
     }
     }

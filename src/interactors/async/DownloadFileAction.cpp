@@ -32,8 +32,8 @@ void DownloadFileAction::execute(const Callback &onFinished, const Callback &onS
             if (!alive.expired() && step)
                 step();
         },
-        [alive, failed](const QString &message) {
+        [alive, failed](const NetworkFailure &failure) {
             if (!alive.expired() && failed)
-                failed(message);
+                failed(failure);
         });
 }

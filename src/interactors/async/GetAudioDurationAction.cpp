@@ -25,7 +25,8 @@ void GetAudioDurationAction::execute(const Callback &onFinished, const Callback 
     QString moduleError;
     const AudioModule *module = audioModule(&moduleError);
     if (!module) {
-        reportError(QStringLiteral("Audio player is unavailable: %1").arg(moduleError));
+        reportError(NetworkFailure(QStringLiteral("Audio player is unavailable: %1").arg(moduleError),
+                                   NetworkFailure::DeviceFault));
         return;
     }
     m_player = module->createPlayer(nullptr);
@@ -33,7 +34,7 @@ void GetAudioDurationAction::execute(const Callback &onFinished, const Callback 
         if (status != QMediaPlayer::InvalidMedia)
             return;
         releasePlayer();
-        reportError(QStringLiteral("Invalid media status"));
+        reportError(NetworkFailure(QStringLiteral("Invalid media status"), NetworkFailure::DeviceFault));
     });
     module->onPlayerDuration(m_player, m_player, [this](qint64 duration) {
         releasePlayer();

@@ -80,7 +80,7 @@ QString AnswerFilesRecovery::questionTitle(const AttachmentItem &attachment) con
 QString AnswerFilesRecovery::missingText(const AttachmentItem &attachment) const
 {
     return missingPrefix()
-           + ProgressText::text(" «%1» не найден на устройстве: прикрепите его заново и отправьте задание ещё раз")
+           + ProgressText::text(" «%1» не найден на устройстве")
                  .arg(questionTitle(attachment));
 }
 
@@ -96,7 +96,7 @@ void AnswerFilesRecovery::recover(int executionId, const QString &sExecutionId, 
 {
     if (m_running) {
         if (onError)
-            onError(GroupAsyncAction::busyMessage());
+            onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     const QList<AttachmentItem> stored = sExecutionId.isEmpty() ? m_storage->getFileAttachments(executionId)
@@ -111,7 +111,7 @@ void AnswerFilesRecovery::recover(int executionId, const QString &sExecutionId, 
             const QString message = missingText(attachment);
             qWarning().noquote() << message << attachment.fileUrl;
             if (onError)
-                onError(message);
+                onError(NetworkFailure(message, NetworkFailure::FileMissing));
             return;
         }
         lost.append(attachment);
@@ -145,20 +145,23 @@ void AnswerFilesRecovery::fetchNext(const QList<AttachmentItem> &rows, int index
             if (!m_storage->moveFile(row, path)) {
                 end();
                 if (onError)
-                    onError(notFetchedText(row, ProgressText::text("место файла не записано на устройстве")));
+                    onError(NetworkFailure(notFetchedText(row, ProgressText::text("место файла не записано на устройстве")),
+                                           NetworkFailure::NotStored));
                 return;
             }
             fetchNext(rows, index + 1, onReady, onError);
         },
         [](qint64, qint64) {},
-        [this, row, onError](const QString &message) {
+        [this, row, onError](const NetworkFailure &failure) {
             end();
-            // Another account signed in meanwhile: that is no file of this one missing.
-            const QString text =
-                message == SignInSession::changedText() ? message : notFetchedText(row, message);
-            qWarning().noquote() << text;
+            // Another account signed in meanwhile: that is no file of this one missing. The download's cause
+            // stays: a link that dropped mends by itself, a file the phone cannot write does not.
+            const NetworkFailure told = failure.cause == NetworkFailure::AccountChanged
+                ? failure
+                : failure.withText(notFetchedText(row, failure.text));
+            qWarning().noquote() << told.text;
             if (onError)
-                onError(text);
+                onError(told);
         });
 }
 

@@ -80,7 +80,8 @@ bool AnswersSender::isLoadedExecution(int executionId, const ErrorCallback &onEr
     if (problem.isEmpty())
         return true;
     qWarning().noquote() << problem << executionId;
-    onError(problem);
+    // The page holds another execution than the one to send: only opening it again mends that.
+    onError(NetworkFailure(problem, NetworkFailure::Unaddressable));
     return false;
 }
 
@@ -94,13 +95,15 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
     if (!problem.isEmpty()) {
         m_run->end();
         qWarning().noquote() << problem << executionId;
-        onError(problem);
+        onError(NetworkFailure(problem, NetworkFailure::Unaddressable));
         return;
     }
     if (!m_run->isCurrent(executionId, onError))
         return;
     if (!m_replay->settleBuild(executionId)) {
-        onError(text("Не удалось подготовить ответы: данные не записаны на устройство. Ответы не отправлены"));
+        onError(NetworkFailure(
+            text("Не удалось подготовить ответы: данные не записаны на устройство. Ответы не отправлены"),
+            NetworkFailure::NotStored));
         return;
     }
     // The body is built from what storage holds now: the reply acknowledges this revision and no later one.
@@ -118,7 +121,7 @@ void AnswersSender::sendAnswers(int executionId, const SentCallback &onSuccess, 
         sendToNotice(executionId, revision, onSuccess, onError);
     } else {
         qWarning() << "Undefined task source";
-        onError(text("Неизвестный источник задачи: ответы не отправлены"));
+        onError(NetworkFailure(text("Неизвестный источник задачи: ответы не отправлены"), NetworkFailure::Unaddressable));
     }
 }
 
@@ -140,7 +143,7 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
     if (stored.isEmpty()) {
         m_run->end();
         qWarning() << "Queued execution" << executionId << "has no stored task: not sent";
-        onError(text("Задание не найдено на устройстве: ответы не отправлены"));
+        onError(NetworkFailure(text("Задание не найдено на устройстве: ответы не отправлены"), NetworkFailure::TaskGone));
         return;
     }
     const TaskItem task = stored.first();
@@ -150,7 +153,8 @@ void AnswersSender::sendStoredExecution(int executionId, const SentCallback &onS
     if (task.taskSource != ourTasks && task.taskSource != vaskActivities && !notice) {
         m_run->end();
         qWarning() << "Queued execution" << executionId << "of source" << task.taskSource << "cannot be addressed";
-        onError(NetworkFailure(text("Задание нельзя отправить в фоне: ответы не отправлены"), NetworkFailure::Unsendable));
+        onError(
+            NetworkFailure(text("Задание нельзя отправить в фоне: ответы не отправлены"), NetworkFailure::Unaddressable));
         return;
     }
     if (!m_run->isCurrent(executionId, onError))
@@ -216,7 +220,7 @@ void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
         const QString activityTaskId = leadingPart(QStringLiteral("^([^@]+)"), content.guid);
         const QMap<QString, ServerEventTaskData> appeals = m_storage->getActivityTask(activityTaskId);
         if (appeals.isEmpty()) {
-            onError(QStringLiteral("Не удалось получить appeals из бд"));
+            onError(NetworkFailure(QStringLiteral("Не удалось получить appeals из бд"), NetworkFailure::Unaddressable));
             return;
         }
         appealId = appeals.firstKey();
@@ -224,7 +228,8 @@ void AnswersSender::sendToActivity(TaskProgress &progress, int executionId,
 
     const QMap<int, ServerSubserviceProcessData> activeTasks = m_storage->getActiveTasksByAppeal(appealId);
     if (activeTasks.isEmpty()) {
-        onError(QStringLiteral("Не удалось получить activityType, subserviceGuid из бд"));
+        onError(NetworkFailure(QStringLiteral("Не удалось получить activityType, subserviceGuid из бд"),
+                               NetworkFailure::Unaddressable));
         return;
     }
     const int activityTypeId = activeTasks.firstKey();
@@ -241,7 +246,7 @@ void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> 
     const boost::optional<QString> noticeKey = m_context->extraId();
     if (!noticeKey || noticeKey->isEmpty()) {
         qWarning() << "Missed notice key";
-        onError(text("Не указано уведомление: ответы не отправлены"));
+        onError(NetworkFailure(text("Не указано уведомление: ответы не отправлены"), NetworkFailure::Unaddressable));
         return;
     }
     const boost::optional<QString> submissionId = m_context->sExecutionId();
@@ -250,7 +255,8 @@ void AnswersSender::sendToNotice(int executionId, const boost::optional<qint64> 
     // Only the opened submission's own answers go to its address.
     if (!submissionId || submissionId->isEmpty() || !loaded || content.sExecutionId != *submissionId) {
         qWarning() << "The submission to send is not the one loaded:" << submissionId.value_or(QString());
-        onError(text("Открыта другая подача уведомления: ответы не отправлены"));
+        onError(NetworkFailure(text("Открыта другая подача уведомления: ответы не отправлены"),
+                               NetworkFailure::Unaddressable));
         return;
     }
     const ServerAnswersRequest answers = m_taskProgress->answeredChains();

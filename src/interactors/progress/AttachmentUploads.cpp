@@ -49,7 +49,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
     if (m_uploads.isRunning()) {
         qWarning() << "Attachment upload refused: the previous upload still runs";
         if (onError)
-            onError(GroupAsyncAction::busyMessage());
+            onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     m_run->begin();
@@ -62,8 +62,9 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             continue;
         if (attachment.fileUrl.isEmpty()) {
             qWarning().noquote() << emptyFilePathText;
+            // A row without its file: only attaching it again mends it.
             if (onError)
-                onError(emptyFilePathText);
+                onError(NetworkFailure(emptyFilePathText, NetworkFailure::FileMissing));
             return;
         }
         pending.append(attachment);
@@ -108,7 +109,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
                     m_late->fileTaken(owner, uploaders.at((*next)++)->uploadedAttachment());
                 arrived();
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
-                endBatch(SendingRun::accountChangedText(), onError);
+                endBatch(NetworkFailure(SendingRun::accountChangedText(), NetworkFailure::AccountChanged), onError);
                 return;
             }
             // Kept at once, in the write that marks the file uploaded: a batch cut short later leaves only
@@ -116,14 +117,14 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
             if (*next >= uploaders.size() || !saveUploaded(uploaders.at((*next)++))) {
                 arrived();
                 // Answers sent now would name the file by an id the storage does not hold.
-                endBatch(notRecordedText(), onError);
+                endBatch(NetworkFailure(notRecordedText(), NetworkFailure::NotStored), onError);
                 return;
             }
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
             if (m_late->hasEnded(owner)) {
                 arrived();
                 qWarning() << "The account changed during an attachment upload: the rest is not sent";
-                endBatch(SendingRun::accountChangedText(), onError);
+                endBatch(NetworkFailure(SendingRun::accountChangedText(), NetworkFailure::AccountChanged), onError);
                 return;
             }
             if (onStep)
@@ -140,7 +141,7 @@ void AttachmentUploads::uploadAttachments(int executionId, const QString &sExecu
         });
 }
 
-void AttachmentUploads::endBatch(const QString &message, const ErrorCallback &onError)
+void AttachmentUploads::endBatch(const NetworkFailure &message, const ErrorCallback &onError)
 {
     m_uploads.clear();
     m_run->end();

@@ -42,7 +42,7 @@ public:
 private:
     void releaseUploadWaiters();
     /** Ends the batch under way before its last upload: the rest is not sent, the caller gets the message. */
-    void endBatch(const QString &message, const ErrorCallback &onError);
+    void endBatch(const NetworkFailure &message, const ErrorCallback &onError);
     /** False when the server's id of the file could not be recorded. */
     [[nodiscard]] bool saveUploaded(const AttachmentUploaderAction *uploader);
 

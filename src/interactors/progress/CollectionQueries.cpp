@@ -70,7 +70,7 @@ boost::optional<DimensionsRequest> CollectionQueries::collectionRequest(const Se
                                                                              const ErrorCallback &onError) const
 {
     if (collection.name.isEmpty()) {
-        onError(text("Пустое имя коллекции элементов"));
+        onError(NetworkFailure(text("Пустое имя коллекции элементов"), NetworkFailure::Unaddressable));
         return boost::none;
     }
     DimensionsRequest request(collection.name, search, page, collection.fields);

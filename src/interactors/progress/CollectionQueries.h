@@ -4,6 +4,7 @@
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/attachments/ComponentIdItem.h"
 #include "model/params/blocks/ServerCollectionData.h"
+#include "network/NetworkCallbacks.h"
 
 #include <boost/optional.hpp>
 
@@ -26,7 +27,7 @@ struct VaskDimensionData;
 class CollectionQueries
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
     using CollectionSuccess = std::function<void(const QList<VaskDimensionData> &, const PagingResponse &)>;
 
     CollectionQueries(LocalStorage *storage, ApiRepository *api, TaskProgress *taskProgress);

@@ -70,7 +70,8 @@ void ExecutionServerRequests::sendBackups(int executionId, const std::function<v
             }
             qWarning() << "The server did not confirm the backup of execution" << executionId;
             if (onError)
-                onError(text("Сервер не подтвердил приём бэкапа: бэкап не сохранён на сервере"));
+                onError(NetworkFailure(text("Сервер не подтвердил приём бэкапа: бэкап не сохранён на сервере"),
+                                       NetworkFailure::NotConfirmed));
         },
         onError);
 }

@@ -41,6 +41,6 @@ bool SendingRun::isCurrent(int executionId, const ErrorCallback &onError)
     // One user's answers never go out under another's sign-in, and nothing of theirs is written into the
     // storage of the account signed in now: the run just ends.
     qWarning() << "The account changed during the sending of execution" << executionId;
-    onError(accountChangedText());
+    onError(NetworkFailure(accountChangedText(), NetworkFailure::AccountChanged));
     return false;
 }

@@ -30,6 +30,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QMetaEnum>
 
 #include <memory>
 
@@ -145,7 +146,7 @@ bool TaskProgressInteractor::storeKeptTrackPointsOf(int executionId, const Error
     m_run->end();
     qWarning() << "Execution" << executionId << "not sent: track points kept in memory could not be stored";
     if (onError)
-        onError(trackPointsNotStoredText());
+        onError(NetworkFailure(trackPointsNotStoredText(), NetworkFailure::NotStored));
     return false;
 }
 
@@ -212,6 +213,52 @@ void TaskProgressInteractor::forgetRefusals(int executionId)
 {
     if (!UnsentExecutions::forgetRefusals(executionId))
         qWarning() << "The refusals of execution" << executionId << "were not forgotten";
+}
+
+QString TaskProgressInteractor::heldReason(const NetworkFailure &failure)
+{
+    QString whatToDo;
+    switch (failure.cause) {
+    case NetworkFailure::FileMissing:
+        whatToDo = ProgressText::text("Прикрепите файл заново и нажмите «Отправить» на экране задания.");
+        break;
+    case NetworkFailure::TaskGone:
+        whatToDo = ProgressText::text("Обновите список заданий: задание отправится, когда снова появится в нём.");
+        break;
+    case NetworkFailure::NotStored:
+        whatToDo = ProgressText::text("Освободите место на телефоне и нажмите «Отправить» на экране задания.");
+        break;
+    default:
+        whatToDo = ProgressText::text("Откройте задание, проверьте ответы и нажмите «Отправить».");
+        break;
+    }
+    QString words = failure.text.trimmed();
+    if (!words.isEmpty() && !words.endsWith(QLatin1Char('.')))
+        words += QLatin1Char('.');
+    return words.isEmpty() ? whatToDo : words + QLatin1Char(' ') + whatToDo;
+}
+
+bool TaskProgressInteractor::holdForInspector(int executionId, const NetworkFailure &failure)
+{
+    bool fresh = false;
+    const QString cause = QString::fromLatin1(QMetaEnum::fromType<NetworkFailure::Cause>().valueToKey(failure.cause));
+    if (!UnsentExecutions::recordHeld(executionId, heldReason(failure), cause, &fresh)) {
+        // Unrecorded, the queue tries it again at its runs: it is told every time rather than never.
+        qWarning() << "The hold of execution" << executionId << "was not stored";
+        return true;
+    }
+    return fresh;
+}
+
+QHash<int, QString> TaskProgressInteractor::heldExecutions() const
+{
+    return UnsentExecutions::heldExecutions();
+}
+
+void TaskProgressInteractor::forgetHeld(int executionId)
+{
+    if (!UnsentExecutions::forgetHeld(executionId))
+        qWarning() << "The hold of execution" << executionId << "was not forgotten";
 }
 
 QString TaskProgressInteractor::notQueuedText()
@@ -353,7 +400,7 @@ bool TaskProgressInteractor::openChainComponents(int executionId, int chainId, i
     }
     // The question id plays no part when a whole chain is loaded from its stored answers.
     if (!m_taskProgress->loadQuestionComponents(executionId, chainId, 0, answeredPosition, true) && onNotStored)
-        onNotStored(notStoredText());
+        onNotStored(NetworkFailure(notStoredText(), NetworkFailure::NotStored));
     return true;
 }
 

@@ -199,8 +199,20 @@ public:
      * its mark goes. Gives whether it was given up now.
      */
     bool recordRefusal(int executionId, const QString &reason, int status);
-    /** Sent again by hand, the execution has its runs against a refusal afresh. */
+    /** Sent again by hand, the execution has its runs against a refusal afresh, and is held no longer. */
     void forgetRefusals(int executionId);
+    /** A failure of the phone's own in the inspector's words: what failed, and what the inspector does about it. */
+    static QString heldReason(const NetworkFailure &failure);
+    /**
+     * The sending of the execution met a failure only the inspector can mend (failure.isForInspector()): the
+     * queue leaves it until the inspector writes to it or sends it again, and every page says it waits for the
+     * inspector with heldReason. Gives whether it was not held so already, that is, whether it is to be told.
+     */
+    bool holdForInspector(int executionId, const NetworkFailure &failure);
+    /** The executions held for the inspector now, with the cause each was held for (a key of NetworkFailure::Cause). */
+    QHash<int, QString> heldExecutions() const;
+    /** The hold of the execution ends without a write: what it waited for (its task row) came. */
+    void forgetHeld(int executionId);
     /** What the page says when answers promised to the queue could not be marked for it. */
     static QString notQueuedText();
     /** Whether the execution has cached tasks and the server has accepted it for every one of them. */

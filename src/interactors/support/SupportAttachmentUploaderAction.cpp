@@ -33,7 +33,7 @@ void SupportAttachmentUploaderAction::execute(const Callback &onFinished, const 
             m_uploaded = record;
             reportFinished();
         },
-        [alive, failed](const QString &message) {
+        [alive, failed](const NetworkFailure &message) {
             if (!alive.expired() && failed)
                 failed(message);
         });

@@ -105,7 +105,7 @@ void SupportInteractor::cancelIssue(int issueId, const std::function<void()> &on
 void SupportInteractor::loadIssue(int issueId, const std::function<void()> &onOk, const ErrorCallback &onError)
 {
     SupportRepository *store = m_supportRepository;
-    const ErrorCallback failed = [store, onError](const QString &message) {
+    const ErrorCallback failed = [store, onError](const NetworkFailure &message) {
         store->setCurrentIssue(boost::none);
         if (onError)
             onError(message);
@@ -139,7 +139,7 @@ bool SupportInteractor::groupIsFree(const ErrorCallback &onError) const
         return true;
     qWarning() << "Support transfer refused: the previous batch still runs";
     if (onError)
-        onError(GroupAsyncAction::busyMessage());
+        onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
     return false;
 }
 
@@ -154,7 +154,7 @@ void SupportInteractor::uploadAttachments(const QList<SupportAttachmentItem> &it
         if (item.filePath.isEmpty()) {
             qWarning() << "File path is empty";
             if (onError)
-                onError(missingScreenshotText());
+                onError(NetworkFailure(missingScreenshotText(), NetworkFailure::FileMissing));
             return;
         }
         if (item.url.isEmpty())
@@ -200,7 +200,7 @@ QStringList SupportInteractor::downloadPaths(int issueId, const QList<SupportAtt
         if (item.url.isEmpty()) {
             qWarning() << "Support attachment's url is empty";
             if (onError)
-                onError(missingScreenshotText());
+                onError(NetworkFailure(missingScreenshotText(), NetworkFailure::FileMissing));
             return {};
         }
         QString path = m_filePathsRepository->supportAttachmentFilePath(issueId, item.url);
@@ -216,7 +216,9 @@ QStringList SupportInteractor::downloadPaths(int issueId, const QList<SupportAtt
         if (path.isEmpty()) {
             qWarning() << "File name is empty";
             if (onError)
-                onError(QCoreApplication::translate("SupportInteractor", "Не удалось сохранить файл изображения"));
+                onError(NetworkFailure(
+                    QCoreApplication::translate("SupportInteractor", "Не удалось сохранить файл изображения"),
+                    NetworkFailure::NotStored));
             return {};
         }
         taken.insert(path);

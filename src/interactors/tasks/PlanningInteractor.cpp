@@ -41,17 +41,19 @@ void PlanningInteractor::savePlannedTask(int executionId, qint64 plannedStart, q
                 if (!storage->saveTask(*task)) {
                     qWarning() << "The planned time of task" << executionId << "was not stored";
                     if (onError)
-                        onError(QCoreApplication::translate(
-                            "PlanningInteractor", "Время задания передано на сервер, но не сохранено на устройстве"));
+                        onError(NetworkFailure(
+                            QCoreApplication::translate("PlanningInteractor",
+                                                        "Время задания передано на сервер, но не сохранено на устройстве"),
+                            NetworkFailure::NotStored));
                     return;
                 }
             }
             if (onOk)
                 onOk();
         },
-        [onError](const QString &message) {
+        [onError](const NetworkFailure &message) {
             qWarning() << "Something went wrong while it was sending savePlannedTask request";
-            qWarning() << message;
+            qWarning() << message.text;
             if (onError)
                 onError(message);
         });
@@ -64,7 +66,8 @@ void PlanningInteractor::getPlannedTasks(const QDateTime &, const std::function<
     if (!agent) {
         qWarning() << "Planned events asked for without a signed-in user";
         if (onError)
-            onError(QCoreApplication::translate("PlanningInteractor", "Данные пользователя не найдены"));
+            onError(NetworkFailure(QCoreApplication::translate("PlanningInteractor", "Данные пользователя не найдены"),
+                                   NetworkFailure::Unaddressable));
         return;
     }
     m_apiRepository->getEvents(

@@ -71,8 +71,9 @@ void ProgressTasksListInteractor::proceedNewLocations(double latitude, double lo
             m_keptUnlisted.clear();
             if (!storeMarkers(markers, latitude, longitude, zoom)) {
                 if (error)
-                    error(QCoreApplication::translate("ProgressTasksListInteractor",
-                                                      "Список заданий не сохранён на устройстве"));
+                    error(NetworkFailure(QCoreApplication::translate("ProgressTasksListInteractor",
+                                                                     "Список заданий не сохранён на устройстве"),
+                                         NetworkFailure::NotStored));
                 return;
             }
             // Told once per task: a refresh that keeps it again says nothing new.

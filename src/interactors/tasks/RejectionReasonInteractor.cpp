@@ -55,7 +55,8 @@ void RejectionReasonInteractor::cancelTask(int executionId, const QString &comme
     if (!UnsentWorkGate::mayClose(executionId)) {
         qInfo() << "Task" << executionId << "holds unsent answers: its cancellation is not sent";
         if (onError)
-            onError(UnsentWorkGate::rejectionWithUnsentText(UnsentExecutions::waitingOf(executionId)));
+            onError(NetworkFailure(UnsentWorkGate::rejectionWithUnsentText(UnsentExecutions::waitingOf(executionId)),
+                                   NetworkFailure::Unsendable));
         return;
     }
     TaskRepository *taskRepository = m_taskRepository;

@@ -151,7 +151,7 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
                                          const ErrorCallback &error)
 {
     if (isDownloading()) {
-        error(GroupAsyncAction::busyMessage());
+        error(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     m_api->getExecution(
@@ -170,7 +170,7 @@ void TaskDetailsInteractor::getExecution(const TaskItem &task, const QString &li
                     if (!finishTask(task, listType, asked, success, error))
                         qWarning() << "Task" << task.executionId << "was downloaded but not stored";
                 },
-                [error](const QString &message) {
+                [error](const NetworkFailure &message) {
                     qWarning() << "Error while downloading and save attachments";
                     error(message);
                 });
@@ -183,7 +183,7 @@ void TaskDetailsInteractor::assignTask(const TaskItem &task, bool backup, const 
                                        const ErrorCallback &downloadError)
 {
     if (isDownloading()) {
-        error(GroupAsyncAction::busyMessage());
+        error(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     // The repository lets events run before it hands the reply over, after the transport's check: a sign-out
@@ -210,8 +210,8 @@ void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const Q
     if (!isStillSignedIn(asked, task, error) || !isContentStored(prepared, task, error))
         return;
 
-    const ErrorCallback failed = [this, asked, task, listType, success, error](const QString &message) {
-        qWarning() << "Error while downloading attachments:" << message;
+    const ErrorCallback failed = [this, asked, task, listType, success, error](const NetworkFailure &message) {
+        qWarning() << "Error while downloading attachments:" << message.text;
         if (!isStillSignedIn(asked, task, error))
             return;
         if (finishTask(task, listType, asked, success, error))
@@ -239,7 +239,7 @@ bool TaskDetailsInteractor::isStillSignedIn(const SignedInAccount &asked, const 
     if (asked.isCurrent())
         return true;
     qWarning().noquote() << what << "came after a change of account: nothing of it is stored";
-    error(SignedInAccount::changedText());
+    error(NetworkFailure(SignedInAccount::changedText(), NetworkFailure::AccountChanged));
     return false;
 }
 
@@ -256,7 +256,7 @@ bool TaskDetailsInteractor::isContentStored(const ReserveData &content, const Ta
     if (m_storage->saveReserveData(content))
         return true;
     qWarning() << "The content of task" << task.executionId << "was not stored";
-    error(taskNotSavedText(task.executionId));
+    error(NetworkFailure(taskNotSavedText(task.executionId), NetworkFailure::NotStored));
     return false;
 }
 
@@ -268,7 +268,7 @@ bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &list
     TaskItem updated = task;
     updated.setDownloadedType(listType);
     if (!m_tasks->saveTask(updated)) {
-        error(taskNotSavedText(task.executionId));
+        error(NetworkFailure(taskNotSavedText(task.executionId), NetworkFailure::NotStored));
         return false;
     }
     success(updated);
@@ -381,20 +381,20 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
         return;
     }
     if (m_entityDownloads.isRunning()) {
-        onError(GroupAsyncAction::busyMessage());
+        onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     QList<DownloadPair> pairs;
     for (const AttachmentEntityData &record : records) {
         if (record.url.isEmpty()) {
             qWarning() << emptyUrlText;
-            onError(emptyUrlText);
+            onError(NetworkFailure(emptyUrlText, NetworkFailure::Unaddressable));
             return;
         }
         const QString path = m_paths->attachmentEntityFilePath(record, false, urlSuffix(record.url));
         if (path.isEmpty()) {
             qWarning() << emptyFileNameText;
-            onError(emptyFileNameText);
+            onError(NetworkFailure(emptyFileNameText, NetworkFailure::NotStored));
             return;
         }
         pairs.append(qMakePair(record.url, path));
@@ -411,7 +411,8 @@ void TaskDetailsInteractor::downloadAndSaveAttachmentEntity(const ReserveData &c
                      // Files whose local paths are not stored would be fetched anew when opened.
                      if (!m_storage->saveAttachmentEntities(saved)) {
                          qWarning() << "The local paths of the entity files were not stored";
-                         onError(taskNotSavedText(records.isEmpty() ? 0 : records.first().executionId));
+                         onError(NetworkFailure(taskNotSavedText(records.isEmpty() ? 0 : records.first().executionId),
+                                                NetworkFailure::NotStored));
                          return;
                      }
                      onFinished();
@@ -429,7 +430,7 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
         return;
     }
     if (m_answerDownloads.isRunning()) {
-        onError(GroupAsyncAction::busyMessage());
+        onError(NetworkFailure(GroupAsyncAction::busyMessage(), NetworkFailure::Busy));
         return;
     }
     // The files of one gallery answer share its key, and so its file name: later files of the answer
@@ -441,13 +442,13 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
         const QString &url = record.file.second;
         if (url.isEmpty()) {
             qWarning() << emptyUrlText;
-            onError(emptyUrlText);
+            onError(NetworkFailure(emptyUrlText, NetworkFailure::Unaddressable));
             return;
         }
         QString path = m_paths->componentAttachmentFilePath(record.key, false, record.componentType, urlSuffix(url));
         if (path.isEmpty()) {
             qWarning() << emptyFileNameText;
-            onError(emptyFileNameText);
+            onError(NetworkFailure(emptyFileNameText, NetworkFailure::NotStored));
             return;
         }
         int index = filesOfAnswer.value(record.key, 0);
@@ -479,9 +480,10 @@ void TaskDetailsInteractor::downloadAndSaveAttachments(const ReserveData &conten
                          qWarning() << "The files the server gave execution" << executionId << "count as unsent";
                      // A file without its row is on the phone, but no answer finds it.
                      if (!stored) {
-                         onError(QCoreApplication::translate("TaskDetailsInteractor",
-                                                             "Файлы ответов не сохранены на устройстве. Проверьте "
-                                                             "свободное место и повторите."));
+                         onError(NetworkFailure(QCoreApplication::translate("TaskDetailsInteractor",
+                                                                            "Файлы ответов не сохранены на устройстве. "
+                                                                            "Проверьте свободное место и повторите."),
+                                                NetworkFailure::NotStored));
                          return;
                      }
                      onFinished();
@@ -532,12 +534,12 @@ void TaskDetailsInteractor::receiveSubmission(const ServerVaskReserveData &reply
         && UnsentWorkGate::mayClose(executionId))
         task.type = QStringLiteral("executed");
     if (!m_tasks->saveTask(task)) {
-        error(taskNotSavedText(reply.execution.sId));
+        error(NetworkFailure(taskNotSavedText(reply.execution.sId), NetworkFailure::NotStored));
         return;
     }
     if (!m_storage->saveVaskReserveDataList({content})) {
         qWarning() << "The content of submission" << reply.execution.sId << "was not stored";
-        error(taskNotSavedText(reply.execution.sId));
+        error(NetworkFailure(taskNotSavedText(reply.execution.sId), NetworkFailure::NotStored));
         return;
     }
     success(content.execution ? content.execution->sId : reply.execution.sId);
@@ -554,7 +556,7 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
         [this, appealId, eventId, success, error](const ServerVaskEventTasksData &reply) {
             if (!m_storage->saveEventTaskRows(reply)) {
                 qWarning() << "The steps of event" << reply.activeTaskId << "were not stored";
-                error(eventNotStoredText());
+                error(NetworkFailure(eventNotStoredText(), NetworkFailure::NotStored));
                 return;
             }
             const QList<VaskReserveData> entities = toVaskReserveDataList(reply.entities);
@@ -566,7 +568,7 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
             // A step whose content is not on the device would open with nothing to answer.
             if (!m_storage->saveVaskEventTasksContent(event)) {
                 qWarning() << "The content of event" << reply.activeTaskId << "was not stored";
-                error(eventNotStoredText());
+                error(NetworkFailure(eventNotStoredText(), NetworkFailure::NotStored));
                 return;
             }
             // Which steps are the event's is kept however the event was opened: the activity's completion
@@ -579,7 +581,7 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
             event.keptUnlistedText = keepUnlistedSteps(eventId, eventExecutionId, event);
             if (!m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event)) {
                 qWarning() << "The steps of event" << eventId << "were not linked to it";
-                error(eventNotStoredText());
+                error(NetworkFailure(eventNotStoredText(), NetworkFailure::NotStored));
                 return;
             }
             loadStoredEventTasks(event);

@@ -5,6 +5,7 @@
 #include "model/content/VaskEventTasksData.h"
 #include "model/content/attachments/ComponentFileItem.h"
 #include "model/tasks/TaskItem.h"
+#include "network/NetworkCallbacks.h"
 
 #include <boost/optional.hpp>
 
@@ -35,7 +36,7 @@ class TaskRepository;
 class TaskDetailsInteractor
 {
 public:
-    using ErrorCallback = std::function<void(const QString &message)>;
+    using ErrorCallback = ::ErrorCallback;
     using TaskCallback = std::function<void(const TaskItem &task)>;
     using TextCallback = std::function<void(const QString &text)>;
 

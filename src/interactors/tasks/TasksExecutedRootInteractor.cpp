@@ -69,8 +69,10 @@ void TasksExecutedRootInteractor::loadAndSave(const std::function<void(const QLi
                     if (!taskRepository->saveTasks(tasks)) {
                         qWarning() << "The executed tasks were not stored";
                         if (error)
-                            error(QCoreApplication::translate("TasksExecutedRootInteractor",
-                                                              "Список выполненных заданий не сохранён на устройстве"));
+                            error(NetworkFailure(
+                                QCoreApplication::translate("TasksExecutedRootInteractor",
+                                                            "Список выполненных заданий не сохранён на устройстве"),
+                                NetworkFailure::NotStored));
                         return;
                     }
                     if (!untold.isEmpty() && told)

@@ -559,6 +559,17 @@ inline const QString refusedexecution = QStringLiteral(
     "status\tINTEGER NOT NULL DEFAULT 0, "
     "PRIMARY KEY(executionId));");
 
+// Added by the fifteenth migration: the executions whose sending met a failure only the inspector can mend, at the
+// revision they had then, with the text the inspector was told and the failure's cause. A later write to the
+// execution (the revision rises) or the inspector's Send ends the hold.
+inline const QString heldexecution = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS heldexecution ("
+    "executionId\tINTEGER NOT NULL, "
+    "revision\tINTEGER NOT NULL, "
+    "reason\tTEXT NOT NULL, "
+    "cause\tTEXT NOT NULL, "
+    "PRIMARY KEY(executionId));");
+
 // Added by the fourteenth migration: for each execution whose unsent count an older release left the update unable
 // to tell, the revision it had then. Only the server's listing of it as done ends that count, and only while
 // nothing but what derives from the server's content was written to it since.

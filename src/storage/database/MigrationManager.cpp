@@ -8,6 +8,7 @@
 #include "storage/database/Migration_ExecutionRevisions.h"
 #include "storage/database/Migration_FileAttachmentIds.h"
 #include "storage/database/Migration_HeldConferenceAnswers.h"
+#include "storage/database/Migration_HeldExecutions.h"
 #include "storage/database/Migration_LandedGrantsTakenBack.h"
 #include "storage/database/Migration_LocalExecutionNumbers.h"
 #include "storage/database/Migration_MediaServerUrl.h"
@@ -43,6 +44,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_SignRequestDocuments),
     QSharedPointer<MigrationInterface>(new Migration_UntoldRevisions),
     QSharedPointer<MigrationInterface>(new Migration_HeldConferenceAnswers),
+    QSharedPointer<MigrationInterface>(new Migration_HeldExecutions),
 };
 
 namespace {

@@ -33,15 +33,29 @@ const QString untoldSinceUpdate = QStringLiteral(
     "SELECT COUNT(*) FROM untoldrevision u JOIN executionrevision r ON r.executionId = u.executionId"
     " AND r.revision = u.revision WHERE u.executionId = :id");
 
-// Where each execution of unsentIds waits: its ready mark, and the refusal kept for it.
+// The revision an execution has now; 0 for one never written to.
+const QString currentRevision =
+    QStringLiteral("COALESCE((SELECT revision FROM executionrevision WHERE executionId = %1), 0)");
+
+// The holds for the inspector that stand: nothing was written to their executions since.
+const QString standingHolds = QStringLiteral("SELECT h.executionId, h.reason, h.cause FROM heldexecution h"
+                                             " WHERE h.revision = %1")
+                                  .arg(currentRevision.arg(QStringLiteral("h.executionId")));
+
+// Where each execution of unsentIds waits: its ready mark, the refusal kept for it, and a hold that stands.
 const QString waitingRows = QStringLiteral(
     "SELECT u.executionId, (SELECT MAX(COALESCE(isReadyToSend, 0)) FROM executiondata WHERE id = u.executionId),"
-    " f.reason, f.status, f.runs FROM (%1) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId");
+    " f.reason, f.status, f.runs, h.reason FROM (%1) u LEFT JOIN refusedexecution f ON f.executionId = u.executionId"
+    " LEFT JOIN (%2) h ON h.executionId = u.executionId").arg(QStringLiteral("%1"), standingHolds);
 
 UnsentExecutions::WaitingWork waitingFrom(const QSqlQuery &query)
 {
     UnsentExecutions::WaitingWork work;
-    if (query.value(1).toInt() != 0) {
+    if (query.value(1).toInt() != 0 && !query.value(5).isNull()) {
+        // Marked, but the queue leaves it until the inspector acts.
+        work.waiting = UnsentExecutions::Waiting::ForInspector;
+        work.reason = query.value(5).toString();
+    } else if (query.value(1).toInt() != 0) {
         work.waiting = UnsentExecutions::Waiting::ForNetwork;
     } else if (query.value(4).toInt() >= UnsentExecutions::refusalRuns) {
         work.waiting = UnsentExecutions::Waiting::Refused;
@@ -141,9 +155,11 @@ bool UnsentExecutions::isTaken(int executionId)
 bool UnsentExecutions::recordAccepted(int executionId, qint64 revision)
 {
     SqlTransaction transaction;
-    // Taken, it is no longer refused.
+    // Taken, it is no longer refused nor held.
     return storeTaken(executionId, QStringLiteral(":revision"), revision)
         && execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
+                     {{QStringLiteral(":id"), executionId}})
+        && execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
         && transaction.commit();
 }
@@ -173,6 +189,8 @@ boost::optional<UnsentExecutions::WaitingCounts> UnsentExecutions::waitingCounts
             ++counts.forNetwork;
         else if (one.waiting == Waiting::Refused)
             ++counts.refused;
+        else if (one.waiting == Waiting::ForInspector)
+            ++counts.forInspector;
         else
             ++counts.forSend;
     }
@@ -217,6 +235,52 @@ bool UnsentExecutions::forgetRefusals(int executionId)
     SqlTransaction transaction;
     return execBound(QStringLiteral("DELETE FROM refusedexecution WHERE executionId = :id"),
                      {{QStringLiteral(":id"), executionId}})
+        && execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
+                     {{QStringLiteral(":id"), executionId}})
+        && transaction.commit();
+}
+
+bool UnsentExecutions::recordHeld(int executionId, const QString &reason, const QString &cause, bool *fresh)
+{
+    SqlTransaction transaction;
+    qint64 already = 0;
+    if (!readInt(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE executionId = :id").arg(standingHolds), executionId,
+                 &already))
+        return false;
+    if (!execBound(QStringLiteral("INSERT INTO heldexecution (executionId, revision, reason, cause) VALUES (:id, %1, "
+                                  ":reason, :cause) ON CONFLICT(executionId) DO UPDATE SET revision = "
+                                  "excluded.revision, reason = excluded.reason, cause = excluded.cause")
+                       .arg(currentRevision.arg(QStringLiteral(":of"))),
+                   {{QStringLiteral(":id"), executionId},
+                    {QStringLiteral(":of"), executionId},
+                    {QStringLiteral(":reason"), reason},
+                    {QStringLiteral(":cause"), cause}})
+        || !transaction.commit())
+        return false;
+    if (fresh)
+        *fresh = already == 0;
+    return true;
+}
+
+QHash<int, QString> UnsentExecutions::heldExecutions()
+{
+    QHash<int, QString> held;
+    QSqlQuery query;
+    query.prepare(standingHolds);
+    if (!query.exec()) {
+        qWarning().noquote() << "Held executions could not be read:" << query.lastError().text();
+        return held;
+    }
+    while (query.next())
+        held.insert(query.value(0).toInt(), query.value(2).toString());
+    return held;
+}
+
+bool UnsentExecutions::forgetHeld(int executionId)
+{
+    SqlTransaction transaction;
+    return execBound(QStringLiteral("DELETE FROM heldexecution WHERE executionId = :id"),
+                     {{QStringLiteral(":id"), executionId}})
         && transaction.commit();
 }
 
@@ -233,6 +297,10 @@ UnsentExecutions::Standing UnsentExecutions::standingOf(int executionId)
         qWarning().noquote() << "Unsent work could not be read:" << query.lastError().text();
     else if (query.next() && !query.value(0).isNull())
         standing.revision = query.value(0).toLongLong();
+    qint64 held = 0;
+    standing.held = readInt(QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE executionId = :id").arg(standingHolds),
+                            executionId, &held)
+        && held > 0;
     return standing;
 }
 
@@ -272,6 +340,12 @@ bool UnsentExecutions::keepTaken(int executionId, const Standing &before)
                          {{QStringLiteral(":id"), executionId}, {QStringLiteral(":revision"), *before.revision}})
             && transaction.commit();
     }
+    // Rows derived from what is stored are no act of the inspector's: a hold stays at the new revision.
+    if (before.held
+        && !execBound(QStringLiteral("UPDATE heldexecution SET revision = %1 WHERE executionId = :id")
+                          .arg(currentRevision.arg(QStringLiteral(":of"))),
+                      {{QStringLiteral(":id"), executionId}, {QStringLiteral(":of"), executionId}}))
+        return false;
     if (!before.taken && !before.untold)
         return true;
     SqlTransaction transaction;
@@ -309,6 +383,9 @@ QString UnsentExecutions::waitingText(const WaitingWork &work)
                                            "Не отправлено: нажмите «Отправить» на экране выполнения задания");
     case Waiting::Refused:
         return QCoreApplication::translate("UnsentExecutions", "Не будет отправлено автоматически: %1")
+            .arg(work.reason);
+    case Waiting::ForInspector:
+        return QCoreApplication::translate("UnsentExecutions", "Не отправлено и само не отправится: %1")
             .arg(work.reason);
     case Waiting::Nothing:
         break;

@@ -31,12 +31,17 @@ public:
         ForSend,
         /** The server refused it for good; its reason is kept. */
         Refused,
+        /**
+         * Marked ready, but its sending met a failure of the phone's own (a file gone, nothing to address it by,
+         * no task row): nothing goes until the inspector acts. What the inspector was told is kept as the reason.
+         */
+        ForInspector,
     };
 
     struct WaitingWork
     {
         Waiting waiting = Waiting::Nothing;
-        /** The server's reason of a refusal; empty otherwise. */
+        /** The server's reason of a refusal, or what the inspector must do; empty otherwise. */
         QString reason;
         int status = 0;
     };
@@ -47,8 +52,9 @@ public:
         int forNetwork = 0;
         int forSend = 0;
         int refused = 0;
+        int forInspector = 0;
 
-        int total() const { return forNetwork + forSend + refused; }
+        int total() const { return forNetwork + forSend + refused + forInspector; }
     };
 
     /** Where the unsent work of every execution that holds some waits; none when the tables cannot be read. */
@@ -67,8 +73,20 @@ public:
      * runs counted now; 0 when nothing could be written (the mark then stays).
      */
     [[nodiscard]] static int recordRefusal(int executionId, const QString &reason, int status);
-    /** The inspector sends the execution again: the refusals counted so far are forgotten. */
+    /** The inspector sends the execution again: the refusals counted so far, and a hold, are forgotten. */
     [[nodiscard]] static bool forgetRefusals(int executionId);
+
+    /**
+     * The execution's sending met a failure only the inspector can mend: it is held at its current revision, with
+     * what the inspector is told and the failure's cause, until a write of the inspector's raises the revision or
+     * the inspector sends it again. fresh tells whether it was not held so already (and is to be told). Gives
+     * whether it was stored.
+     */
+    [[nodiscard]] static bool recordHeld(int executionId, const QString &reason, const QString &cause, bool *fresh);
+    /** The executions held now (at their current revision), with the cause each was held for. */
+    static QHash<int, QString> heldExecutions();
+    /** The hold of the execution ends: what it waited for came without a write (its task row is back). */
+    [[nodiscard]] static bool forgetHeld(int executionId);
 
     /** How many executions hold unsent work; none when the tables cannot be read. */
     static boost::optional<int> count();
@@ -91,6 +109,8 @@ public:
         bool untold = false;
         /** The execution's revision; none when it has none or it cannot be read. */
         boost::optional<qint64> revision;
+        /** Held for the inspector at the revision it has now. */
+        bool held = false;
     };
 
     /** Where the execution stands now; neither taken nor untold when unreadable. */
@@ -110,8 +130,8 @@ public:
     /**
      * Rows were just written that derive from what the server gave or the execution holds (a build on opening,
      * its files): the execution's revision is again the one before them, so that they change nothing a reply on
-     * its way is checked against, and the execution stays taken, or untold, when it was. Without a revision
-     * before, it stays taken or untold when it was, and nothing is done when it was neither.
+     * its way is checked against, and the execution stays taken, untold or held for the inspector when it was.
+     * Without a revision before, it stays taken, untold or held when it was, and nothing is done when it was none.
      */
     [[nodiscard]] static bool keepTaken(int executionId, const Standing &before);
 

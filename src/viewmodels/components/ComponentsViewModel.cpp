@@ -115,7 +115,10 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     addComponentViewModelMakers(m_factory);
     // A recording whose component is not on screen is attached or refused out of sight: the page is told.
     if (m_audioInteractor) {
-        m_audioInteractor->setNotice(showErrorCallback());
+        m_audioInteractor->setNotice([page = QPointer<ComponentsViewModel>(this)](const QString &message) {
+            if (page)
+                page->showErrorMessage(message);
+        });
         const QPointer<ComponentsViewModel> self(this);
         m_audioInteractor->setFollowStored(
             [self](const QList<ComponentIdItem> &keys, const QList<AnsweredComponentData> &before) {

@@ -4,12 +4,11 @@
 #include "business/task_progress/context/ExecutionContextInteractor.h"
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "common/pages/InfoConnectionsModel.h"
-#include "interactors/async/GroupAsyncAction.h"
 #include "interactors/NetworkStateInteractor.h"
-#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
+#include <QMetaEnum>
 #include <QPointer>
 
 #include <algorithm>
@@ -75,10 +74,8 @@ void BackgroundSendingQueue::forgetSendsUnderWay()
     m_queueStepExecution = 0;
     m_queueStepRun = 0;
     // What was kept for the account's executions: the next account's may carry the same ids.
-    m_withoutTask.clear();
     m_sentByQueueWhileShown.clear();
     m_lastTried.clear();
-    m_missingFileTold.clear();
     // What the account's runs gave up and have not told yet is told now, while it is still the one signed in.
     reportGivenUp();
 }
@@ -123,7 +120,6 @@ void BackgroundSendingQueue::restart()
     // account is never told of it (a sign-out tells it before it ends).
     if (m_runAccount != m_progressInteractor->currentAccount()) {
         m_lastTried.clear();
-        m_missingFileTold.clear();
         if (!m_givenUp.isEmpty())
             qWarning().noquote() << "Given up under an earlier sign-in, not told:" << m_givenUp.join(QLatin1String("; "));
         m_givenUp.clear();
@@ -183,16 +179,13 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
         return;
     }
     if (!m_progressInteractor->hasStoredTask(executionId)) {
-        // Nothing could address it, and its files must not go out for nothing: it stays as it is, and the
-        // inspector hears of it once.
+        // Nothing could address it, and its files must not go out for nothing: it stays as it is until its
+        // task is listed again, and the inspector hears of it once.
         qWarning() << "Queued execution" << executionId << "has no stored task: kept, not sent";
-        if (!m_withoutTask.contains(executionId)) {
-            m_withoutTask.insert(executionId);
-            m_infoConnectionsModel->showErrorMessageUi(
-                TaskProgressViewModel::tr("Задание %1 больше нет в списке заданий: его ответы сохранены на "
-                                          "устройстве, но не могут быть отправлены.")
-                    .arg(m_progressInteractor->storedExecutionName(executionId)));
-        }
+        holdForInspector(executionId,
+                         NetworkFailure(TaskProgressViewModel::tr("Задания больше нет в списке заданий, его ответы "
+                                                                  "сохранены на устройстве"),
+                                        NetworkFailure::TaskGone));
         emit m_page->executionsToSendChanged(executions.size() - index - 1);
         sendNextExecution(runId, executions, index + 1, failed);
         return;
@@ -238,12 +231,12 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             }
             const QString &message = failure.text;
             qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message << failure.cause;
-            // A file the inspector must attach again is named at once, once.
-            if (AnswerFilesRecovery::isMissingFileText(message) && !queue->m_missingFileTold.contains(executionId)) {
-                queue->m_missingFileTold.insert(executionId);
-                queue->m_infoConnectionsModel->showErrorMessageUi(message);
-            }
             emit guard->executionsToSendChanged(executions.size() - index - 1);
+            if (failure.isForInspector()) {
+                // No later try mends it: it waits for the inspector, who hears of it once. The rest go on.
+                queue->holdForInspector(executionId, failure);
+                return queue->sendNextExecution(runId, executions, index + 1, failed);
+            }
             if (!failure.isRefused()) {
                 // No connection, a dropped link, a stall, a server failing for now: the mark stays whatever the
                 // runs it took, and the next run (a tick, the network's return, a sign-in) tries again. The
@@ -261,6 +254,19 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             }
             queue->sendNextExecution(runId, executions, index + 1, failed + 1);
         });
+}
+
+void BackgroundSendingQueue::holdForInspector(int executionId, const NetworkFailure &failure)
+{
+    if (!m_progressInteractor->holdForInspector(executionId, failure))
+        return;
+    m_infoConnectionsModel->showErrorMessageUi(
+        heldText(m_progressInteractor->storedExecutionName(executionId), TaskProgressInteractor::heldReason(failure)));
+}
+
+QString BackgroundSendingQueue::heldText(const QString &name, const QString &reason)
+{
+    return TaskProgressViewModel::tr("Задание %1 не отправлено и само не отправится: %2").arg(name, reason);
 }
 
 QString BackgroundSendingQueue::refusedText()
@@ -326,7 +332,7 @@ void BackgroundSendingQueue::sendQueuedExecution(int executionId, int uploadRoun
         },
         [onError](const NetworkFailure &message) {
             qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
-            onError(message, message == GroupAsyncAction::busyMessage());
+            onError(message, message.cause == NetworkFailure::Busy);
         });
 }
 
@@ -393,13 +399,18 @@ QList<ExecutionData> BackgroundSendingQueue::executionsToSend()
     std::stable_sort(executions.begin(), executions.end(), [this](const ExecutionData &a, const ExecutionData &b) {
         return m_lastTried.value(a.id) < m_lastTried.value(b.id);
     });
-    // One reported without a task row waits until a refresh brings its task back.
+    // One held for the inspector waits until the inspector acts (a write, a Send); one held without a task row
+    // until a refresh brings its task back.
+    const QHash<int, QString> held = m_progressInteractor->heldExecutions();
+    const QString taskGone = QString::fromLatin1(QMetaEnum::fromType<NetworkFailure::Cause>().valueToKey(
+        NetworkFailure::TaskGone));
     executions.erase(std::remove_if(executions.begin(), executions.end(),
-                                    [this](const ExecutionData &execution) {
-                                        if (!m_withoutTask.contains(execution.id))
+                                    [this, &held, &taskGone](const ExecutionData &execution) {
+                                        const auto hold = held.constFind(execution.id);
+                                        if (hold == held.cend())
                                             return false;
-                                        if (m_progressInteractor->hasStoredTask(execution.id)) {
-                                            m_withoutTask.remove(execution.id);
+                                        if (*hold == taskGone && m_progressInteractor->hasStoredTask(execution.id)) {
+                                            m_progressInteractor->forgetHeld(execution.id);
                                             return false;
                                         }
                                         return true;

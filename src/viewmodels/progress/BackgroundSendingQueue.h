@@ -58,6 +58,8 @@ public:
 
     /** What heads the notice of executions the server refused and the queue gave up. */
     static QString refusedText();
+    /** What the inspector is told, once, of an execution held for a failure of the phone's own. */
+    static QString heldText(const QString &name, const QString &reason);
 
 private:
     /**
@@ -67,6 +69,8 @@ private:
      * and named in the notice at the run's end, however the run ends.
      */
     void sendNextExecution(int runId, const QList<ExecutionData> &executions, int index, int failed);
+    /** Holds the execution for the inspector after a failure of the phone's own, told once with its name. */
+    void holdForInspector(int executionId, const NetworkFailure &failure);
     /** Tells the inspector which executions the server refused and were not told yet, and why; nothing when none were. */
     void reportGivenUp();
     /**
@@ -84,7 +88,8 @@ private:
     /** The execution the queue sent while it was shown has been left: its files go as after a screen send. */
     void cleanUpAfterQueueSend(int executionId);
     /**
-     * The executions stored as ready to send, less those reported without a task row that still have none; those
+     * The executions stored as ready to send, less those held for the inspector (one held without a task row
+     * until it has one again); those
      * tried longest ago first, so that a run cut short by an outage leaves its untried ones to go first next.
      */
     QList<ExecutionData> executionsToSend();
@@ -112,13 +117,9 @@ private:
     int m_queueStepRun = 0;
     // Executions the queue sent while they were shown; their files stay until they are left.
     QSet<int> m_sentByQueueWhileShown;
-    // Queued executions without a task row, reported once each.
-    QSet<int> m_withoutTask;
     // When the queue last tried each execution, by the number of its attempt.
     QHash<int, quint64> m_lastTried;
     quint64 m_attempts = 0;
-    // Executions whose missing file the inspector was told of.
-    QSet<int> m_missingFileTold;
     // What the runs of the account gave up and have not told yet: each execution's name and its last failure.
     QStringList m_givenUp;
     // A child of the page, found there by its name.

@@ -561,8 +561,15 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         release();
         onSuccess(sentId, settled);
     };
-    const FailedCallback refused = [guard, release, onError, executionId, queued](const QString &message) {
+    const ErrorCallback refused = [guard, release, onError, executionId, queued](const NetworkFailure &failure) {
         release();
+        QString message = failure.text;
+        if (failure.isForInspector()) {
+            // No later try mends it: the queue leaves it until the inspector acts, and the words say what to do.
+            if (guard)
+                guard->m_progressInteractor->holdForInspector(executionId, failure);
+            message = TaskProgressInteractor::heldReason(failure);
+        }
         // A mark that could not go first is tried once more: a send cut short stays queued, or says it is not.
         if (queued || (guard && guard->m_progressInteractor->updateExecutionState(executionId, true)))
             onError(message);
@@ -577,8 +584,9 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
             if (guard->m_progressInteractor->hasPendingUploads(executionId)) {
                 // Answers sent now would name a file the server has not got.
                 qWarning() << "Execution" << executionId << "still has files to upload: answers not sent";
-                onError(tr("Не все файлы задания загружены на сервер: ответы не отправлены. Отправьте задание ещё "
-                           "раз."));
+                onError(NetworkFailure(tr("Не все файлы задания загружены на сервер: ответы не отправлены. "
+                                          "Отправьте задание ещё раз."),
+                                       NetworkFailure::Busy));
                 return;
             }
             guard->m_progressInteractor->sendAnswers(
@@ -596,14 +604,14 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                     }
                     onSuccess(executionId, settled);
                 },
-                [onError](const QString &message) {
-                    qWarning().noquote() << message;
-                    onError(message);
+                [onError](const NetworkFailure &failure) {
+                    qWarning().noquote() << failure.text;
+                    onError(failure);
                 });
         },
-        [onError = refused](const QString &message) {
-            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
-            onError(message);
+        [onError = refused](const NetworkFailure &failure) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(failure.text);
+            onError(failure);
         });
 }
 

@@ -312,6 +312,9 @@ QString CurrentUserModel::unsentWorkKeptText(const UnsentExecutions::WaitingCoun
         lines << tr("Ждут кнопки «Отправить» на экране задания после следующего входа: %1.").arg(counts.forSend);
     if (counts.refused > 0)
         lines << tr("Не приняты сервером и сами отправлены не будут: %1.").arg(counts.refused);
+    if (counts.forInspector > 0)
+        lines << tr("Ждут ваших действий (причина указана в задании) и сами отправлены не будут: %1.")
+                     .arg(counts.forInspector);
     return lines.join(QLatin1Char('\n'));
 }
 
