@@ -22,7 +22,7 @@ const QStringList allTables = {
     // Rebuilt by a later migration, so that its ids are given once.
     "fileattachmentdata", "executionrevision", "takenrevision",
     // Added after them.
-    "refusedexecution", "signrequestdocuments", "untoldrevision",
+    "refusedexecution", "signrequestdocuments", "untoldrevision", "heldexecution",
 };
 
 // The tables whose rows belong to one execution (id and text id) and go with its header.
