@@ -130,7 +130,11 @@ ComponentsViewModel::ComponentsViewModel(TaskProgressInteractor *taskProgressInt
     }
     // So is a camera shot attached at a sign-in after the one it was taken under.
     if (m_taskProgressInteractor && m_taskProgressInteractor->cameraShots())
-        m_taskProgressInteractor->cameraShots()->setNotice(showErrorCallback());
+        m_taskProgressInteractor->cameraShots()->setNotice(
+            [page = QPointer<ComponentsViewModel>(this)](const QString &message) {
+                if (page)
+                    page->showErrorMessage(message);
+            });
     // And what the server took of a send after its sign-in had ended: the inspector hears it at the next sign-in.
     if (m_taskProgressInteractor && m_taskProgressInteractor->lateAcceptances()) {
         const QPointer<ComponentsViewModel> self(this);
