@@ -5,6 +5,7 @@
 #include "business/task_progress/graph/TaskStateManager.h"
 #include "common/pages/InfoConnectionsModel.h"
 #include "interactors/NetworkStateInteractor.h"
+#include "interactors/progress/AnswerFilesRecovery.h"
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
@@ -76,6 +77,7 @@ void BackgroundSendingQueue::forgetSendsUnderWay()
     // What was kept for the account's executions: the next account's may carry the same ids.
     m_sentByQueueWhileShown.clear();
     m_lastTried.clear();
+    m_missingFileTold.clear();
     // What the account's runs gave up and have not told yet is told now, while it is still the one signed in.
     reportGivenUp();
 }
@@ -120,6 +122,7 @@ void BackgroundSendingQueue::restart()
     // account is never told of it (a sign-out tells it before it ends).
     if (m_runAccount != m_progressInteractor->currentAccount()) {
         m_lastTried.clear();
+        m_missingFileTold.clear();
         if (!m_givenUp.isEmpty())
             qWarning().noquote() << "Given up under an earlier sign-in, not told:" << m_givenUp.join(QLatin1String("; "));
         m_givenUp.clear();
@@ -232,6 +235,12 @@ void BackgroundSendingQueue::sendNextExecution(int runId, const QList<ExecutionD
             const QString &message = failure.text;
             qWarning().noquote() << "Queued execution" << executionId << "not sent:" << message << failure.cause;
             emit guard->executionsToSendChanged(executions.size() - index - 1);
+            // A file gone that could not be fetched again for now is named at once, once; its fetch is tried again.
+            if (!failure.isForInspector() && AnswerFilesRecovery::isMissingFileText(message)
+                && !queue->m_missingFileTold.contains(executionId)) {
+                queue->m_missingFileTold.insert(executionId);
+                queue->m_infoConnectionsModel->showErrorMessageUi(message);
+            }
             if (failure.isForInspector()) {
                 // No later try mends it: it waits for the inspector, who hears of it once. The rest go on.
                 queue->holdForInspector(executionId, failure);

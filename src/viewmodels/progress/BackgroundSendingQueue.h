@@ -120,6 +120,8 @@ private:
     // When the queue last tried each execution, by the number of its attempt.
     QHash<int, quint64> m_lastTried;
     quint64 m_attempts = 0;
+    // Executions whose file, gone and not fetched again for now, the inspector was told of.
+    QSet<int> m_missingFileTold;
     // What the runs of the account gave up and have not told yet: each execution's name and its last failure.
     QStringList m_givenUp;
     // A child of the page, found there by its name.
