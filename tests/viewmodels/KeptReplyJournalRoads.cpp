@@ -118,6 +118,12 @@ QList<ReplyRoad> journalReplyRoads()
 {
     const QString failure = QStringLiteral("Сервер не вернул запрос на подпись: данные не изменены");
     return {
+        // The journal's own request, sent beyond its sign-in session, is read as the documents' request is.
+        {QStringLiteral("sendJournalSignRequest"), QStringLiteral("POST"), signRequestsPath,
+         R"({"id":41,"status":"in_process"})", R"({"id":"41","status":"in_process"})",
+         R"({"id":0,"status":"in_process"})", R"({"id":-1,"status":"in_process"})", failure,
+         [] { return std::unique_ptr<ReplyRoadScene>(new SignJournalScene); },
+         {{"without status", R"({"id":41})"}}},
         {QStringLiteral("sendSignDocumentsRequest"), QStringLiteral("POST"), signRequestsPath,
          R"({"id":41,"status":"in_process"})", R"({"id":"41","status":"in_process"})",
          R"({"id":0,"status":"in_process"})", R"({"id":-1,"status":"in_process"})", failure,
