@@ -731,16 +731,23 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(6, source, content);
         fixture.accept(6);
-        // Given up at its third tick, as any execution that fails.
+        // No later try mends it: told at the first tick, once, and kept for the inspector to act.
+        QVERIFY(fixture.tickAndWait());
         for (int tick = 1; tick <= 3; ++tick) {
-            QVERIFY(fixture.tickAndWait());
-            QCOMPARE(readyIds(fixture.storage()).isEmpty(), tick == 3);
-            QCOMPARE(fixture.errors().size(), tick == 3 ? 1 : 0);
+            // Held, it starts no run of its own: a later tick has nothing to send.
+            if (tick > 1) {
+                QVERIFY(fixture.tick());
+                QTest::qWait(200);
+            }
+            QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
+            QCOMPARE(fixture.errors().size(), 1);
         }
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 0);
-        QVERIFY(fixture.errors().first().startsWith(
-            messageOf(InfoConnectionsModel::ERROR,
-                      kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(6) + ": ")));
+        QVERIFY2(fixture.errors().first().startsWith(
+                     messageOf(InfoConnectionsModel::ERROR, "Задание " + fixture.sender.storedExecutionName(6)
+                                                                + " не отправлено и само не отправится: ")),
+                 qPrintable(fixture.errors().first()));
+        QCOMPARE(fixture.server().requestCount(), 0);
     }
 
     void aNoticeSubmissionMarkedOfflineIsSentByTheQueueOnceOnline()
@@ -1003,8 +1010,11 @@ private slots:
     {
         QTest::addColumn<bool>("recordRefused");
         QTest::addColumn<QString>("error");
+        // Only room on the phone mends it, and the words say so.
         QTest::newRow("the server's id of the photo not recorded")
-            << true << QStringLiteral("Файл загружен на сервер, но не записан на устройстве: ответы не отправлены");
+            << true
+            << QStringLiteral("Файл загружен на сервер, но не записан на устройстве: ответы не отправлены. Освободите "
+                              "место на телефоне и нажмите «Отправить» на экране задания.");
         // A generated document, say, that arrives while the upload runs.
         QTest::newRow("a file added while the upload ran")
             << false
@@ -1820,8 +1830,8 @@ private slots:
         QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
 
-    /** Reported to one account, an execution without its task is reported to the next one too. */
-    void aQueuedExecutionWithoutItsTaskIsReportedToTheNextAccountToo()
+    /** An execution without its task is told once, and the inspector's next sign-in neither tells nor sends it. */
+    void aQueuedExecutionWithoutItsTaskIsToldOnceAcrossSignIns()
     {
         SendingFixture fixture;
         fixture.signIn(QStringLiteral("first"));
@@ -1841,9 +1851,10 @@ private slots:
         fixture.signIn(QStringLiteral("second"));
         emit fixture.model.restartBackgroundSending();
         QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
-        QCOMPARE(fixture.errors().size(), 2);
+        QCOMPARE(fixture.errors().size(), 1);
         QVERIFY2(fixture.errors().last().contains(QStringLiteral("№6")), qPrintable(fixture.errors().last()));
         QCOMPARE(fixture.server().requestCount(), 0);
+        QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
     }
 
     /**
