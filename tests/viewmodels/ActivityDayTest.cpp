@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 
 #include "engine/answers/text/StringAnswer.h"
+#include "model/account/AgentDataHeader.h"
 #include "model/tasks/TaskItem.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
@@ -167,13 +168,35 @@ void sendOffline(ActivityFixture &fixture)
     invoke(&screenOf(fixture), "sendAnswers");
 }
 
-/**
- * What waits is sent once the network is back: the screen's Send pressed again. (The queue of this fixture's screen
- * is not driven here: its run is covered by the sending tests.)
- */
+/** What waits is sent once the network is back: the screen's Send pressed again. */
 bool runQueue(ActivityFixture &fixture)
 {
     return sendOnline(fixture);
+}
+
+/**
+ * The inspector's sign-in values, accepted as a sign-in is: the queue sends nothing under nobody's sign-in, and the
+ * screen's Send needs none of them.
+ */
+void signIn(ActivityFixture &fixture)
+{
+    REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(
+        AgentDataHeader(QStringLiteral("c"), QStringLiteral("token"), QStringLiteral("u7"))));
+    fixture.settings()->session()->renew();
+}
+
+/**
+ * The network comes back and the screen's queue runs as the network's return starts it; true once the run that sent
+ * something ended.
+ */
+bool networkBackForTheQueue(ActivityFixture &fixture)
+{
+    fixture.server().setReply(PUT, updatePath, 200, R"({"success":true,"appeal_id":"A1"})");
+    QSignalSpy hidden(&screenOf(fixture), &TaskProgressViewModel::hideBackgroundSendNotify);
+    if (!online(fixture))
+        return false;
+    return QTest::qWaitFor([&] { return hidden.count() > 0 && !fixture.requests(PUT, updatePath).isEmpty(); },
+                           20000);
 }
 
 /** The execution ids the server received answers for, in order. */
@@ -256,8 +279,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("road");
         for (const char *kind : {"document", "entity", "xsd tab", "check list"}) {
-            for (const char *road : {"online", "offline, then the queue", "saved for offline work",
-                                     "after the same inspector's sign-in"})
+            for (const char *road : {"online", "offline, then Send once online", "offline, then the queue",
+                                     "saved for offline work", "after the same inspector's sign-in"})
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(kind, road))) << kind << road;
         }
     }
@@ -268,7 +291,10 @@ private slots:
         QFETCH(QString, road);
         const Kind listed = kindOf(kind);
         const QString guid = QStringLiteral("e1@@") + listed.type;
+        const bool byQueue = road == QLatin1String("offline, then the queue");
         ActivityFixture fixture;
+        if (byQueue)
+            signIn(fixture);
         fixture.select("{}");
         QVERIFY(fixture.loadEvents(oneEvent()));
         fixture.server().setReply(GET, eventStepsPath(QStringLiteral("e1")), 200,
@@ -308,10 +334,15 @@ private slots:
         if (road == QLatin1String("online") || road == QLatin1String("after the same inspector's sign-in")) {
             QVERIFY(sendOnline(fixture));
         } else {
-            if (road == QLatin1String("offline, then the queue"))
+            if (road != QLatin1String("saved for offline work"))
                 QVERIFY(fixture.goOffline());
             sendOffline(fixture);
             QCOMPARE(fixture.requests(PUT, updatePath).size(), 0);
+            // Send pressed offline marks it ready for the queue.
+            bool marked = false;
+            for (const ExecutionData &ready : fixture.storage()->getExecutionsReadyToSend())
+                marked = marked || ready.id == stepId;
+            QVERIFY(marked);
             // Left to the queue, it holds back both completions, which name it and where it waits.
             const int shown = fixture.messages().size();
             QVERIFY(!completeEvent(fixture));
@@ -320,14 +351,25 @@ private slots:
             QCOMPARE(shownSince(fixture, shown),
                      (QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::eventWithUnsentStepsText({line}),
                                   QStringLiteral("ERROR: ") + UnsentWorkGate::activityWithUnsentStepsText({line})}));
-            QVERIFY(online(fixture));
-            QVERIFY(runQueue(fixture));
+            if (byQueue) {
+                // Nothing pressed: the queue sends it once the network is back, and says so.
+                QVERIFY(networkBackForTheQueue(fixture));
+                const QStringList sentTold = fixture.messages().filter(QStringLiteral("Отложенное задание"));
+                QCOMPARE(sentTold.size(), 1);
+                QVERIFY2(sentTold.first().startsWith(QStringLiteral("INFO: ")) && sentTold.first().endsWith(
+                             QStringLiteral("успешно отправлено")), qPrintable(sentTold.first()));
+            } else {
+                QVERIFY(online(fixture));
+                QVERIFY(runQueue(fixture));
+            }
         }
         // The server has the step's answers at its appeal's steps, under its guid.
         QCOMPARE(sentGuids(fixture), QStringList{guid});
         QCOMPARE(sentSubservices(fixture),
                  QStringList{listed.type == QLatin1String("checkLists") ? QString() : QStringLiteral("sg")});
         QTRY_VERIFY(!UnsentExecutions::holdsUnsent(stepId));
+        for (const ExecutionData &ready : fixture.storage()->getExecutionsReadyToSend())
+            QVERIFY(ready.id != stepId);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(stepId).value(0).type, QStringLiteral("executed"));
 
         // Nothing waits: the event and the activity complete.
@@ -335,6 +377,8 @@ private slots:
         QVERIFY(completeActivity(fixture));
         QVERIFY(fixture.messages().contains(QStringLiteral("INFO: Мероприятие успешно завершено")));
         QTRY_VERIFY(fixture.busyBalanced());
+        // Sent once, whoever sent it.
+        QCOMPARE(sentGuids(fixture), QStringList{guid});
     }
 
     void theCardsControlCheckListHoldsTheActivityBackUntilSent_data()
