@@ -199,30 +199,29 @@ bool networkBackForTheQueue(ActivityFixture &fixture)
                            20000);
 }
 
+/** The values of one query item of the answers the server received, in order. */
+QStringList sentQueryValues(ActivityFixture &fixture, const QString &key)
+{
+    QStringList values;
+    for (const TestHttpServer::Request &request : fixture.requests(PUT, updatePath)) {
+        for (const auto &item : request.queryItems) {
+            if (item.first == key)
+                values << item.second;
+        }
+    }
+    return values;
+}
+
 /** The execution ids the server received answers for, in order. */
 QStringList sentGuids(ActivityFixture &fixture)
 {
-    QStringList guids;
-    for (const TestHttpServer::Request &request : fixture.requests(PUT, updatePath)) {
-        for (const auto &item : request.queryItems) {
-            if (item.first == QLatin1String("execution_id"))
-                guids << item.second;
-        }
-    }
-    return guids;
+    return sentQueryValues(fixture, QStringLiteral("execution_id"));
 }
 
 /** The subservice guids the server received with the answers, in order. */
 QStringList sentSubservices(ActivityFixture &fixture)
 {
-    QStringList guids;
-    for (const TestHttpServer::Request &request : fixture.requests(PUT, updatePath)) {
-        for (const auto &item : request.queryItems) {
-            if (item.first == QLatin1String("subservice_guid"))
-                guids << item.second;
-        }
-    }
-    return guids;
+    return sentQueryValues(fixture, QStringLiteral("subservice_guid"));
 }
 
 /** The completion pressed on the page; true when the server took it, false when the page refused it. */
