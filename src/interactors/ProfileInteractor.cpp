@@ -1,6 +1,7 @@
 #include "ProfileInteractor.h"
 
 #include "common/pages/StartScreenProvider.h"
+#include "model/content/attachments/AudioRecordingEntry.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
 #include "network/DownloadFilesRepository.h"
@@ -139,6 +140,16 @@ bool ProfileInteractor::logout()
         qWarning() << "The profile of the account signed out stays stored until the next one replaces it";
     m_startScreenProvider->setOpenedTasksStart(false);
     return credentialsStored && conferenceStored;
+}
+
+int ProfileInteractor::keptUploads() const
+{
+    // Another account's kept files wait for their owner: they are not this one's to speak of.
+    const QString account = m_settingsStore->shelfKey();
+    int kept = 0;
+    for (const AudioRecordingEntry &entry : m_settingsStore->audioRecordings())
+        kept += entry.kind == AudioRecordingEntry::Kind::ViolationFile && entry.account == account ? 1 : 0;
+    return kept;
 }
 
 QString ProfileInteractor::signOutNotStoredText()

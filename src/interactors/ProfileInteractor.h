@@ -59,6 +59,11 @@ public:
      * the sign-out; the sign-in values are gone even then (see AgentSettings::clearCredentials).
      */
     [[nodiscard]] bool logout();
+    /**
+     * The violation files of the account signed in that are still on their way to the server or wait to go again:
+     * they stay kept for its next sign-in on this phone, which records the server's answer or sends them again.
+     */
+    int keptUploads() const;
     /** What the page says when the sign-out could not be stored whole. */
     static QString signOutNotStoredText();
 

@@ -21,6 +21,7 @@
 #include "interactors/tasks/TaskListInteractor.h"
 #include "model/content/answers/TrackPoint.h"
 #include "network/MultiPartNetworkManager.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/repositories/NotificationRepository.h"
 #include "viewmodels/lists/NotificationsModel.h"
 #include "viewmodels/lists/TaskListModel.h"
@@ -433,6 +434,95 @@ private slots:
                  qPrintable(f.messages.join("; ")));
         // The shot was the program's own and stays nowhere; the gallery's picture is the phone's and stays.
         QCOMPARE(QFileInfo::exists(picture), !camera);
+    }
+
+    void aViolationsUploadAloneAcrossAnotherInspectorsSignIn_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("answered");
+        QTest::newRow("sign-out, taken, answered signed out") << QStringLiteral("sign-out") << QStringLiteral("signed out");
+        QTest::newRow("sign-out, taken, answered under B") << QStringLiteral("sign-out") << QStringLiteral("under B");
+        QTest::newRow("401 at the upload") << refusedAtSend << QString();
+    }
+
+    /**
+     * A's violation file on its way is all A leaves unsent: A's sign-out says it is kept and only what A's next
+     * sign-in does with it; B is neither told of it nor sends it, B's sign-out does not speak of it, and A is told
+     * once what became of it, the server holding the file once.
+     */
+    void aViolationsUploadAloneAcrossAnotherInspectorsSignIn()
+    {
+        QFETCH(QString, end);
+        QFETCH(QString, answered);
+        InFlightFixture f;
+        // The fixture's own stored execution is counted apart; the file adds only its own words.
+        const UnsentWork other = AccountDataShelf::unsentWork();
+        const QString file = f.violationCard.getNewViolationAttachmentPath(ViolationModel::Photo);
+        QVERIFY(writeBytes(file, MediaFiles::jpegWithExif()));
+        if (end == refusedAtSend) {
+            f.server().setReply(post, documentsPath, 401, "{}");
+        } else {
+            TestHttpServer::Reply late;
+            late.body = documentReply(QStringLiteral("d-late"), QFileInfo(file).fileName());
+            late.held = true;
+            f.server().setReply(post, documentsPath, late);
+        }
+        const int beforeA = f.messages.size();
+        call(&f.violationCard, "onAttachmentAdded", {file, false, 37.6, 55.7});
+        QTRY_COMPARE_WITH_TIMEOUT(f.server().requests(post, documentsPath).size(), 1, 10000);
+        if (end != refusedAtSend)
+            call(f.currentUser.get(), "logout");
+        QTRY_VERIFY_WITH_TIMEOUT(!f.settings()->hasAuthHeaders(), 10000);
+        QTest::qWait(200);
+        QCOMPARE(f.injunctions.keptUploads().size(), 1);
+
+        // A's sign-out names the file kept, and promises nothing of a queue or of executions.
+        const QStringList toldA = f.messages.mid(beforeA);
+        QVERIFY2(toldA.filter(CurrentUserModel::keptUploadsText(1)).size() == 1, qPrintable(toldA.join("; ")));
+        QVERIFY2(toldA.filter(QStringLiteral("Отправятся сами")).isEmpty() || other.executions > 0,
+                 qPrintable(toldA.join("; ")));
+        QCOMPARE(toldA.filter(QStringLiteral("Не отправлено заданий")).size(), other.executions > 0 ? 1 : 0);
+        f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d1"), QStringLiteral("f")));
+        if (answered == QLatin1String("signed out")) {
+            f.server().releaseHeld();
+            QTRY_VERIFY_WITH_TIMEOUT(f.uploadAnswered(), 10000);
+        }
+
+        const QByteArray tokenOfB = f.signInAs({4, true, true});
+        QVERIFY(!tokenOfB.isEmpty());
+        if (answered == QLatin1String("under B")) {
+            f.server().releaseHeld();
+            QTRY_VERIFY_WITH_TIMEOUT(f.uploadAnswered(), 10000);
+        }
+        QTest::qWait(300);
+        // Nothing of A's reaches B: not sent under B's token, not told, its file not among B's media.
+        QCOMPARE(f.documentsSentUnder(tokenOfB), 0);
+        QVERIFY2(f.toldOfKeptWork().isEmpty(), qPrintable(f.messages.join("; ")));
+        QVERIFY2(!QFileInfo::exists(file), "A's file lies among B's media");
+        QCOMPARE(f.keptEntries(), 1);
+        const int beforeB = f.messages.size();
+        call(f.currentUser.get(), "logout");
+        QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+        const QStringList toldB = f.messages.mid(beforeB);
+        QVERIFY2(toldB.filter(QStringLiteral("Подтверждающих материалов")).isEmpty(), qPrintable(toldB.join("; ")));
+
+        // A is told once what became of it; the server holds it once, sent again under A's token after a refusal.
+        const QByteArray tokenOfA = f.signInAs({3, true, true});
+        QVERIFY(!tokenOfA.isEmpty());
+        const bool refused = end == refusedAtSend;
+        QTRY_VERIFY_WITH_TIMEOUT(f.keptEntries() == 0, 10000);
+        QTest::qWait(200);
+        QCOMPARE(f.server().requests(post, documentsPath).size(), refused ? 2 : 1);
+        QCOMPARE(f.documentsSentUnder(tokenOfA), refused ? 1 : 0);
+        const QString told = refused ? QStringLiteral("отправлен.") : QStringLiteral("принят сервером");
+        QVERIFY2(f.messages.filter(told).size() == 1, qPrintable(f.messages.join("; ")));
+        QVERIFY(QFileInfo(file).isFile());
+        // Nothing is kept now, and A's next sign-out says so by saying nothing of it.
+        const int again = f.messages.size();
+        call(f.currentUser.get(), "logout");
+        QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+        QVERIFY2(f.messages.mid(again).filter(QStringLiteral("Подтверждающих материалов")).isEmpty(),
+                 qPrintable(f.messages.mid(again).join("; ")));
     }
 
     /** A road that hands a file over to a page and has no row of the table above fails here. */

@@ -282,6 +282,8 @@ void CurrentUserModel::logout()
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();
     m_taskProgressViewModel->forgetSendsUnderWay();
+    // Counted while the account is still the one signed in: its kept files are told by its own name.
+    const int uploads = m_profileInteractor->keptUploads();
     const bool stored = m_profileInteractor->logout();
     // The account's documents opened for viewing are not left for the next one to find.
     if (m_files && m_answers) {
@@ -297,7 +299,7 @@ void CurrentUserModel::logout()
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
     m_router->clearAndPush(PageNames::Login);
-    tellUnsentWorkKept();
+    tellUnsentWorkKept(uploads);
     if (!stored)
         m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
 }
@@ -324,17 +326,30 @@ QString CurrentUserModel::unsentTrackKeptText()
               "этой же учётной записи на этом телефоне.");
 }
 
-void CurrentUserModel::tellUnsentWorkKept()
+QString CurrentUserModel::keptUploadsText(int uploads)
+{
+    return tr("Подтверждающих материалов нарушений в пути или не отправленных: %1. Они сохранены на этом телефоне: "
+              "при следующем входе этой же учётной записи на этом телефоне вы узнаете, принял ли их сервер, а не "
+              "принятые отправятся снова.")
+        .arg(uploads);
+}
+
+void CurrentUserModel::tellUnsentWorkKept(int uploads)
 {
     const UnsentWork work = AccountDataShelf::unsentWork();
     // Unreadable, the work is promised to nobody: the next sign-in is not known to send it.
     UnsentExecutions::WaitingCounts counts;
     counts.forSend = work.executions;
+    QStringList words;
     if (work.executions > 0)
-        m_infoConnectionsModel->showWarningMessageUi(
-            unsentWorkKeptText(UnsentExecutions::waitingCounts().value_or(counts)));
+        words << unsentWorkKeptText(UnsentExecutions::waitingCounts().value_or(counts));
     else if (work.trackPoints > 0)
-        m_infoConnectionsModel->showWarningMessageUi(unsentTrackKeptText());
+        words << unsentTrackKeptText();
+    // A violation's file on its way is work of the account too: silence would say nothing was left.
+    if (uploads > 0)
+        words << keptUploadsText(uploads);
+    if (!words.isEmpty())
+        m_infoConnectionsModel->showWarningMessageUi(words.join(QLatin1Char('\n')));
 }
 
 QString CurrentUserModel::photoPath() const

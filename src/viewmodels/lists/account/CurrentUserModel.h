@@ -58,6 +58,8 @@ public:
     static QString unsentWorkKeptText(const UnsentExecutions::WaitingCounts &counts);
     /** The same of daily-track points alone. */
     static QString unsentTrackKeptText();
+    /** The same of violation files still on their way or waiting to go again. */
+    static QString keptUploadsText(int uploads);
 
     /** The conference page's model, whose call a sign-out ends; none ends nothing. */
     void setConference(VKSModel *conference) { m_conference = conference; }
@@ -160,7 +162,7 @@ private:
      */
     bool takesPictureChosenUnder(quint64 session, const QString &path);
     /** Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here. */
-    void tellUnsentWorkKept();
+    void tellUnsentWorkKept(int uploads);
     void rebuildFullName();
     void rebuildInitials();
     QString distanceTo(const QVector<double> &geo, double latitude, double longitude) const;
