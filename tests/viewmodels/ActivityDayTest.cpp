@@ -110,6 +110,14 @@ QString waitingLine(const QString &name, UnsentExecutions::Waiting waiting)
     return QStringLiteral("«%1»: ").arg(name) + UnsentExecutions::waitingText({waiting, QString(), 0});
 }
 
+/** The words of both completions' refusals that name the one step waiting for the network. */
+QStringList refusalsNaming(const QString &name)
+{
+    const QString line = waitingLine(name, UnsentExecutions::Waiting::ForNetwork);
+    return {QStringLiteral("ERROR: ") + UnsentWorkGate::eventWithUnsentStepsText({line}),
+            QStringLiteral("ERROR: ") + UnsentWorkGate::activityWithUnsentStepsText({line})};
+}
+
 bool online(ActivityFixture &fixture)
 {
     fixture.connman.setState(QStringLiteral("online"));
@@ -346,10 +354,7 @@ private slots:
             const int shown = fixture.messages().size();
             QVERIFY(!completeEvent(fixture));
             QVERIFY(!completeActivity(fixture));
-            const QString line = waitingLine(QStringLiteral("Шаг"), UnsentExecutions::Waiting::ForNetwork);
-            QCOMPARE(shownSince(fixture, shown),
-                     (QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::eventWithUnsentStepsText({line}),
-                                  QStringLiteral("ERROR: ") + UnsentWorkGate::activityWithUnsentStepsText({line})}));
+            QCOMPARE(shownSince(fixture, shown), refusalsNaming(QStringLiteral("Шаг")));
             if (byQueue) {
                 // Nothing pressed: the queue sends it once the network is back, and says so.
                 QVERIFY(networkBackForTheQueue(fixture));
@@ -482,10 +487,7 @@ private slots:
         shown = fixture.messages().size();
         QVERIFY(!completeEvent(fixture));
         QVERIFY(!completeActivity(fixture));
-        const QString line = waitingLine(QStringLiteral("Акт"), UnsentExecutions::Waiting::ForNetwork);
-        QCOMPARE(shownSince(fixture, shown),
-                 (QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::eventWithUnsentStepsText({line}),
-                              QStringLiteral("ERROR: ") + UnsentWorkGate::activityWithUnsentStepsText({line})}));
+        QCOMPARE(shownSince(fixture, shown), refusalsNaming(QStringLiteral("Акт")));
         // A reload that keeps it again tells nothing new.
         shown = fixture.messages().size();
         QVERIFY(reload());
@@ -539,10 +541,7 @@ private slots:
         const int shown = fixture.messages().size();
         QVERIFY(!completeEvent(fixture));
         QVERIFY(!completeActivity(fixture));
-        const QString line = waitingLine(QStringLiteral("Акт"), UnsentExecutions::Waiting::ForNetwork);
-        QCOMPARE(shownSince(fixture, shown),
-                 (QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::eventWithUnsentStepsText({line}),
-                              QStringLiteral("ERROR: ") + UnsentWorkGate::activityWithUnsentStepsText({line})}));
+        QCOMPARE(shownSince(fixture, shown), refusalsNaming(QStringLiteral("Акт")));
         QCOMPARE(fixture.requests(POST, eventCompletePath(QStringLiteral("e1"))).size(), 0);
         QCOMPARE(fixture.requests(POST, activityCompletePath).size(), 0);
 
