@@ -734,10 +734,11 @@ private slots:
         // No later try mends it: told at the first tick, once, and kept for the inspector to act.
         QVERIFY(fixture.tickAndWait());
         for (int tick = 1; tick <= 3; ++tick) {
-            // Held, it starts no run of its own: a later tick has nothing to send.
+            // Held, it is left out of a later tick's list, which the queue draws up before the tick returns.
             if (tick > 1) {
+                QSignalSpy listed(&fixture.model, &TaskProgressViewModel::showBackgroundSendNotify);
                 QVERIFY(fixture.tick());
-                QTest::qWait(200);
+                QCOMPARE(listed.count(), 0);
             }
             QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
             QCOMPARE(fixture.errors().size(), 1);
