@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestRegistry.h"
 
 #include <QFileInfo>
@@ -42,8 +43,8 @@ private slots:
         QByteArray output;
         connect(&program, &QProcess::readyRead, &program, [&] { output += program.readAll(); });
         program.start(prefix.filePath(QStringLiteral(TELVARION_BIN_SUBDIR "/telvarion")), {QStringLiteral("/no-gui")});
-        QTRY_VERIFY2_WITH_TIMEOUT(output.contains("libtelvarion_kalman.so") || program.state() == QProcess::NotRunning,
-                                  output.right(2000).constData(), 60000);
+        TRY_VERIFY2(output.contains("libtelvarion_kalman.so") || program.state() == QProcess::NotRunning,
+                    output.right(2000).constData());
         program.terminate();
         if (!program.waitForFinished(10000))
             program.kill();

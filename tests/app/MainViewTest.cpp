@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "TestRegistry.h"
 
@@ -72,7 +73,7 @@ private slots:
         root.globalRouter()->pushScreen(QStringLiteral("TASK_PROGRESS"));
         QCOMPARE(pageStack(view)->property("depth").toInt(), 3);
         root.globalRouter()->popTaskDetails();
-        QTRY_COMPARE(pageStack(view)->property("depth").toInt(), 1);
+        TRY_COMPARE(pageStack(view)->property("depth").toInt(), 1);
         QCOMPARE(currentPage(view), QStringLiteral("MAIN"));
 
         root.globalRouter()->onAuthorizationFailed();
@@ -202,7 +203,7 @@ private slots:
         root.startPositioningAfterFirstFrame(view.get());
         QSignalSpy frames(view.get(), &QQuickWindow::frameSwapped);
         QVERIFY(!catcher.contains(QStringLiteral("Available GPS sources:")));
-        QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Available GPS sources:")), 30000);
+        TRY_VERIFY(catcher.contains(QStringLiteral("Available GPS sources:")));
         QCOMPARE(frames.isEmpty(), covered);
     }
 

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeNotificationService.h"
 #include "LoopbackVksApi.h"
 #include "MediaFiles.h"
@@ -133,7 +134,7 @@ void sendTextAnswer(RootFixture &fixture, const MessageCatcher &, QStringList &v
     QSignalSpy sentSignal(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
     screen->sendAnswers();
     // The server's count comes before the client has read the reply: the road ends with the page told.
-    QTRY_COMPARE_WITH_TIMEOUT(sentSignal.count(), 1, 20000);
+    TRY_COMPARE(sentSignal.count(), 1);
     QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
     const QByteArray sent = fixture.server.requests(QStringLiteral("POST"), answersPath).value(0).body;
     QVERIFY2(sent.contains(typed.toUtf8()) && sent.contains("48213"), sent.constData());
@@ -156,13 +157,13 @@ void joinConference(RootFixture &fixture, const MessageCatcher &, QStringList &v
 
     VKSInteractor *conference = fixture.root->vksInteractor();
     emit conference->processStartVks(8701);
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("POST"), logPath) >= 1, 20000);
+    TRY_VERIFY(fixture.requestCount(QStringLiteral("POST"), logPath) >= 1);
     const QJsonObject join =
         QJsonDocument::fromJson(fixture.server.requests(QStringLiteral("POST"), logPath).value(0).body).object();
     QCOMPARE(join.value(QLatin1String("data")).toObject().value(QLatin1String("pin")).toString(),
              QStringLiteral("735194"));
     conference->stopVKS();
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("POST"), logPath) >= 2, 20000);
+    TRY_VERIFY(fixture.requestCount(QStringLiteral("POST"), logPath) >= 2);
     values = QStringList{QStringLiteral("735194"), QStringLiteral("Иннокентий"), QStringLiteral("Петровский")};
 }
 
@@ -177,7 +178,7 @@ void searchAddress(RootFixture &fixture, const MessageCatcher &, QStringList &va
     QSignalSpy suggestions(address, SIGNAL(filterResultUpdated()));
     QVERIFY(QMetaObject::invokeMethod(address, "searchBySearchFieldRequest",
                                       Q_ARG(QString, QStringLiteral("ул. Ленина & 5"))));
-    QTRY_COMPARE_WITH_TIMEOUT(suggestions.count(), 1, 20000);
+    TRY_COMPARE(suggestions.count(), 1);
     QCOMPARE(fixture.server.requests(QStringLiteral("GET"), QStringLiteral("/api/v3/addresses/")).value(0).queryItems.value(0).second,
              QStringLiteral("ул. Ленина & 5"));
     // The search as the URL carries it, too.
@@ -191,7 +192,7 @@ void readAppealCard(RootFixture &fixture, const MessageCatcher &catcher, QString
                             R"({"id":"A1","appeal_info":{"inspectors":[{"id":"i1","name":"Евлампий Тихомиров"},)"
                             R"({"id":"i2","name":"Агриппина Ступицына"}]}})");
     fixture.root->models()->activitiesListModel()->loadActivityCardByNotificationData(4, QStringLiteral("A1"));
-    QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Getting activity - succesfully.")), 20000);
+    TRY_VERIFY(catcher.contains(QStringLiteral("Getting activity - succesfully.")));
     values = QStringList{QStringLiteral("Евлампий"), QStringLiteral("Тихомиров"), QStringLiteral("Агриппина"),
                          QStringLiteral("Ступицына")};
 }
@@ -218,12 +219,12 @@ void showAndTapPush(RootFixture &fixture, const MessageCatcher &, QStringList &v
                                                        QStringLiteral("deliverPush"));
     push.setArguments({data, QStringLiteral("Загорулько ждёт"), QStringLiteral("Позвоните +79265550177")});
     QCOMPARE(QDBusConnection::sessionBus().call(push).type(), QDBusMessage::ReplyMessage);
-    QTRY_COMPARE(service.calls().size(), 1);
+    TRY_COMPARE(service.calls().size(), 1);
     const uint id = 100;
-    QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({int(id)}).size(), 1);
+    TRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({int(id)}).size(), 1);
 
     service.invokeAction(id, QStringLiteral("default"));
-    QTRY_VERIFY(fixture.root->notificationRepository()->getNotificationsByIds({int(id)}).isEmpty());
+    TRY_VERIFY(fixture.root->notificationRepository()->getNotificationsByIds({int(id)}).isEmpty());
     values = QStringList{QStringLiteral("Феофилакт"), QStringLiteral("Загорулько"), QStringLiteral("79265550177"),
                          QStringLiteral("Пречистенка")};
 }
@@ -255,7 +256,7 @@ void uploadToASignedAddress(RootFixture &fixture, const MessageCatcher &, QStrin
                        error = message;
                        finished = true;
                    });
-    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    TRY_VERIFY(finished);
     QCOMPARE(error, QString());
     // The address is kept whole for the answers; only the log leaves out its query.
     QCOMPARE(upload.uploadedAttachment().serverUrl, signedUrl);
@@ -292,11 +293,11 @@ private slots:
         LoginViewModel *login = models->loginViewModel();
         QSignalSpy signedIn(login, &LoginViewModel::loggedInSuccessful);
         login->loginUser(QStringLiteral("ivan.petrov@example.org"), QStringLiteral("Pa55-word!"));
-        QTRY_COMPARE_WITH_TIMEOUT(signedIn.count(), 1, 20000);
+        TRY_COMPARE(signedIn.count(), 1);
         models->currentUserModel()->userProfileFromServer();
-        QTRY_COMPARE_WITH_TIMEOUT(models->currentUserModel()->phoneNumber(), QStringLiteral("+79161234567"), 20000);
+        TRY_COMPARE(models->currentUserModel()->phoneNumber(), QStringLiteral("+79161234567"));
         models->currentUserModel()->updateProfile();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.requestCount(QStringLiteral("PUT"), profilePath), 1, 20000);
+        TRY_COMPARE(fixture.requestCount(QStringLiteral("PUT"), profilePath), 1);
 
         // A signer entered by hand, whose identity the server looks up by name and identity document.
         EDSViewModel *eds = models->edsViewModel();
@@ -306,11 +307,11 @@ private slots:
                        QStringLiteral("4519"), QStringLiteral("731864"), QStringLiteral("17.03.2011"),
                        QStringLiteral("123-456-789 01"), QStringLiteral("770012345678"),
                        QStringLiteral("+79007654321"), QStringLiteral("m.ferapontov@example.org"));
-        QTRY_VERIFY_WITH_TIMEOUT(signers.count() >= 1, 20000);
+        TRY_VERIFY(signers.count() >= 1);
         const QByteArray lookUp = fixture.server.requests(QStringLiteral("POST"), findPath).value(0).body;
         QVERIFY2(lookUp.contains("731864"), lookUp.constData());
         eds->updateSignersFindStatuses();
-        QTRY_VERIFY_WITH_TIMEOUT(catcher.contains(QStringLiteral("Получен ESIA oid")), 20000);
+        TRY_VERIFY(catcher.contains(QStringLiteral("Получен ESIA oid")));
 
         const QStringList values = {
             // The user.

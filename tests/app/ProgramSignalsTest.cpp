@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestFolders.h"
 #include "TestRegistry.h"
 
@@ -44,8 +45,8 @@ private slots:
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(TELVARION_BINARY), {QStringLiteral("/no-gui")});
         QVERIFY(program.waitForStarted(60000));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QDBusConnection::sessionBus().interface()->isServiceRegistered(ControlService::serviceName()), 60000);
+        TRY_VERIFY(
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(ControlService::serviceName()));
         QVERIFY(answersAStart());
 
         QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeNotificationService.h"
 #include "MessageCatcher.h"
@@ -80,7 +81,7 @@ private slots:
                          push(R"({"appeal_id":"A-1","activity_type_id":"3"})", "Обращение", "Новое")})});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
-        QTRY_COMPARE(service.calls().size(), 3);
+        TRY_COMPARE(service.calls().size(), 3);
         const QList<NotifyCall> calls = service.calls();
         const QStringList titles{"Задача 7", "Без данных", "Обращение"};
         const QStringList bodies{"Назначена", "Текст", "Новое"};
@@ -91,13 +92,13 @@ private slots:
             QCOMPARE(calls.at(i).hints.value(QStringLiteral("resident")), QVariant(true));
             QCOMPARE(calls.at(i).actions, QStringList({"default", "Open app"}));
         }
-        QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
+        TRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
         // The action push asks for no reload of its own, however late.
         QTest::qWait(100);
         QCOMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 3);
 
         // Keyed by the ids the notification service gave, with the push's title and message.
-        QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100, 101, 102, 103}).size(), 3);
+        TRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100, 101, 102, 103}).size(), 3);
         const QList<NotificationItem> stored =
             fixture.root->notificationRepository()->getNotificationsByIds({100, 101, 102, 103});
         QMap<int, NotificationItem> byId;
@@ -165,15 +166,15 @@ private slots:
         };
 
         callPushClient(QStringLiteral("deliverPush"), {data, "Задача", "Откройте"});
-        QTRY_COMPARE(service.calls().size(), 1);
-        QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
+        TRY_COMPARE(service.calls().size(), 1);
+        TRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
 
         service.invokeAction(100, QStringLiteral("default"));
         // Consumed in every case, and the tapped notification is taken off the screen.
-        QTRY_VERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
-        QTRY_COMPARE(service.closed(), QList<uint>({100}));
+        TRY_VERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
+        TRY_COMPARE(service.closed(), QList<uint>({100}));
         if (!expectedRequest.isEmpty())
-            QTRY_VERIFY2(requested(expectedRequest), qPrintable(expectedRequest));
+            TRY_VERIFY2(requested(expectedRequest), qPrintable(expectedRequest));
         if (!expectedPage.isEmpty())
             QCOMPARE(pages.value(0).value(0).toString(), expectedPage);
         if (fullHeightPage) {
@@ -231,8 +232,8 @@ private slots:
         QVERIFY(!controller.view());
 
         callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
-        QTRY_COMPARE(service.calls().size(), 1);
-        QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
+        TRY_COMPARE(service.calls().size(), 1);
+        TRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
 
         MessageCatcher log;
         controller.showGui();
@@ -255,9 +256,9 @@ private slots:
         const int historyBefore = fixture.requestCount("GET", kHistoryPath);
         MessageCatcher catcher;
         callPushClient(QStringLiteral("deliverPush"), {QStringLiteral(R"({"execution_id":"5"})"), "Т", "С"});
-        QTRY_VERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
+        TRY_VERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
         QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({0}).isEmpty());
-        QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
+        TRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
     }
 
     void aNotificationServiceThatHangsHoldsUpNeitherTheStartNorAPush_data()
@@ -285,15 +286,15 @@ private slots:
             // come back only with its time-out's failure.
             QVERIFY(!early.contains(QStringLiteral("Could not publish the notification")));
         }
-        QTRY_COMPARE(service->notifyCount(), 1);
+        TRY_COMPARE(service->notifyCount(), 1);
         // The screen goes on meanwhile: the history reload asked for by the push goes out.
-        QTRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
+        TRY_COMPARE(fixture.requestCount("GET", kHistoryPath), historyBefore + 1);
         QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
 
         if (answersLate) {
             service->releaseReplies();
             // Shown after all, and on record under the service's id, so that a tap on it opens the task.
-            QTRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
+            TRY_COMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).size(), 1);
             QCOMPARE(fixture.root->notificationRepository()->getNotificationsByIds({100}).first().executionId, 5);
             QCOMPARE(service->calls().size(), 1);
             QCOMPARE(service->calls().first().summary, QStringLiteral("Т"));
@@ -301,7 +302,7 @@ private slots:
         }
         MessageCatcher catcher;
         service.reset();
-        QTRY_VERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
+        TRY_VERIFY(catcher.contains(QStringLiteral("Could not publish the notification")));
         QVERIFY(fixture.root->notificationRepository()->getNotificationsByIds({100}).isEmpty());
     }
 

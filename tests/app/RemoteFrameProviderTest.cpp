@@ -1,4 +1,5 @@
 #include "../viewmodels/conference/ConferencePageFixture.h"
+#include "EventWait.h"
 #include "TestRegistry.h"
 
 #include "app/ForwardingImageProvider.h"
@@ -24,9 +25,9 @@ private slots:
         QVERIFY(peer.join());
         QSignalSpy admitted(control.page.get(), &VKSModel::allowEnter);
         control.startActivity(QStringLiteral("act-1"));
-        QTRY_VERIFY(!peer.received("request-enter").isEmpty());
+        TRY_VERIFY(!peer.received("request-enter").isEmpty());
         peer.send(QStringLiteral(R"({"type":"allow-enter"})"));
-        QTRY_COMPARE(admitted.count(), 1);
+        TRY_COMPARE(admitted.count(), 1);
         QImage frame(40, 10, QImage::Format_RGB32);
         frame.fill(Qt::red);
         control.api->pushFramesFromWorkerThread({frame});
@@ -39,7 +40,7 @@ private slots:
                           QUrl(QStringLiteral("file:///frame.qml")));
         std::unique_ptr<QObject> image(component.create());
         QVERIFY(image);
-        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        TRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
         QCOMPARE(image->property("sourceSize").toSize(), QSize(40, 10));
 
         // The model goes first; the engine's provider stays and answers with nothing.

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "LoopbackVksApi.h"
@@ -74,7 +75,7 @@ struct ControlPerson
         api.getFromDataChannel([this](const QByteArray &block) { transport.onFrame(block); });
         api.start(QStringLiteral("wss://media.example/room"), QStringLiteral("57"), QString(), QString(),
                   QStringLiteral("42"), false, nullptr, nullptr, 0, 0);
-        return QTest::qWaitFor([this] { return api.isInRoom(); }, 5000);
+        return QTest::qWaitFor([this] { return api.isInRoom(); }, EventWait::limitMs);
     }
 };
 
@@ -128,8 +129,8 @@ public:
         const int before = signedIn.count();
         invoke(models->loginViewModel(), "loginUser",
                {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
-        return QTest::qWaitFor([&] { return signedIn.count() > before; }, 20000)
-            && QTest::qWaitFor([&] { return !models->infoConnectionsModel()->isBlockInput(); }, 20000);
+        return QTest::qWaitFor([&] { return signedIn.count() > before; }, EventWait::limitMs)
+            && QTest::qWaitFor([&] { return !models->infoConnectionsModel()->isBlockInput(); }, EventWait::limitMs);
     }
 
     /** The first inspector's replies are refused from now on. */
@@ -260,7 +261,7 @@ void openActivities(Scene &scene, ActivitiesListModel *list)
     scene.reply(kGet, kActivitiesPath, json(QJsonObject{{"content", QJsonArray{activityJson()}}, {"total_pages", 1}}));
     QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::pushActivitiesList);
     invoke(list, "openActivities", {5, 0});
-    QVERIFY(pushed.wait(20000));
+    QVERIFY(pushed.wait(EventWait::limitMs));
     QCOMPARE(list->rowCount(), 1);
 }
 
@@ -278,7 +279,7 @@ void openActivityCard(Scene &scene)
                                                                        {"execution_id", QStringLiteral("x") + kMark}}}}}}}));
     QSignalSpy pushed(scene.models->globalRouter(), &GlobalRouter::push);
     invoke(scene.models->activitiesListModel(), "loadActivityCard", {0});
-    QVERIFY(pushed.wait(20000));
+    QVERIFY(pushed.wait(EventWait::limitMs));
     QCOMPARE(invoke(scene.models->activityModel(), "eventsCount").toInt(), 1);
     invoke(scene.models->activityModel(), "openEventTasks", {0});
 }
@@ -305,7 +306,7 @@ void loadInjunctions(Scene &scene)
 {
     scene.reply(kGet, QStringLiteral("/api/v1/injunctions"), json(QJsonObject{{"results", QJsonArray{injunctionJson()}}}));
     scene.models->injunctionsListModel()->loadInjunctions();
-    QTRY_COMPARE_WITH_TIMEOUT(scene.models->injunctionsListModel()->rowCount(), 1, 20000);
+    TRY_COMPARE(scene.models->injunctionsListModel()->rowCount(), 1);
 }
 
 /** The injunction's card opened from the list, with its one violation. */
@@ -320,7 +321,7 @@ void openInjunction(Scene &scene)
                                                                     {"description", QStringLiteral("Нарушение ") + kMark},
                                                                     {"documents", QJsonArray()}}}}}));
     invoke(scene.models->injunctionsListModel(), "selectInjunction", {0});
-    QTRY_COMPARE_WITH_TIMEOUT(invoke(scene.models->injunctionModel(), "violationsCount").toInt(), 1, 20000);
+    TRY_COMPARE(invoke(scene.models->injunctionModel(), "violationsCount").toInt(), 1);
 }
 
 void loadSupportIssues(Scene &scene)
@@ -336,7 +337,7 @@ void loadSupportIssues(Scene &scene)
                                             {"support_project_id", 1},
                                             {"support_topic_id", 10}}}));
     scene.models->supportListModel()->loadIssues();
-    QTRY_COMPARE_WITH_TIMEOUT(scene.models->supportListModel()->rowCount(), 1, 20000);
+    TRY_COMPARE(scene.models->supportListModel()->rowCount(), 1);
 }
 
 /** The first inspector's call of an activity: its picture ran, and after a pause a control person waits to be let in. */
@@ -347,9 +348,8 @@ void callWithAWaitingPerson(Scene &scene)
     emit scene.fixture.root->vksInteractor()->processStartVks(0, QStringLiteral("wss://media.example/room"),
                                                               QStringLiteral("A") + kMark, QStringLiteral("57"),
                                                               QStringLiteral("Проверка"), QStringLiteral("123"));
-    QTRY_VERIFY_WITH_TIMEOUT(call->isCallActive() && scene.conferenceLibrary
-                                 && scene.conferenceLibrary->isInRoom(),
-                             20000);
+    TRY_VERIFY(call->isCallActive() && scene.conferenceLibrary
+                   && scene.conferenceLibrary->isInRoom());
     QVERIFY(person.join());
     const auto askToEnter = [&person](const QString &name) {
         const QJsonObject participant{{"id", 42},
@@ -363,7 +363,7 @@ void callWithAWaitingPerson(Scene &scene)
                                          .toStdString());
     };
     askToEnter(QStringLiteral("Смирнова"));
-    QTRY_VERIFY_WITH_TIMEOUT(call->isControlPersonWaitingToEnter(), 20000);
+    TRY_VERIFY(call->isControlPersonWaitingToEnter());
     call->sendAllowEnter();
     QImage frame(40, 10, QImage::Format_RGB32);
     frame.fill(Qt::red);
@@ -371,9 +371,9 @@ void callWithAWaitingPerson(Scene &scene)
     QVERIFY(!call->requestImage(QString(), nullptr, QSize()).isNull());
     // The person's connection drops, and they ask again.
     scene.conferenceLibrary->reportPeerLeft(QStringLiteral("42"));
-    QTRY_VERIFY_WITH_TIMEOUT(!call->inspectorAllowedToEnter(), 20000);
+    TRY_VERIFY(!call->inspectorAllowedToEnter());
     askToEnter(QStringLiteral("Смирнова"));
-    QTRY_VERIFY_WITH_TIMEOUT(call->isControlPersonWaitingToEnter(), 20000);
+    TRY_VERIFY(call->isControlPersonWaitingToEnter());
 }
 
 /** What a page keeps of the first inspector's: its fill, what it shows, and what acting on it sends. */
@@ -449,7 +449,7 @@ const QMap<QString, Row> &rows()
                       R"({"executions_available":[],"executions_assigned":[]})");
               QSignalSpy complete(s.models->openedTasksLoadingModel(), &OpenedTasksLoadingModel::onRefreshComplete);
               invoke(s.models->openedTasksLoadingModel(), "refresh", {55.864201, 37.864201, 12.0, true});
-              QVERIFY(complete.wait(20000));
+              QVERIFY(complete.wait(EventWait::limitMs));
           },
           [](Scene &s) {
               const std::tuple<double, double, double> place = s.fixture.root->settingsStore()->location();
@@ -482,7 +482,7 @@ const QMap<QString, Row> &rows()
                                        {"page", 0},
                                        {"unread_count", 1}}));
               s.models->notificationsModel()->loadNotifications();
-              QTRY_COMPARE_WITH_TIMEOUT(s.models->notificationsModel()->rowCount(), 1, 20000);
+              TRY_COMPARE(s.models->notificationsModel()->rowCount(), 1);
           },
           [](Scene &s) { return marked(s.models->notificationsModel()); },
           {}}},
@@ -492,8 +492,8 @@ const QMap<QString, Row> &rows()
                       R"({"notifications":[],"meta":{"total_pages":1},"unread_count":5})");
               s.models->notificationsModel()->loadNotifications();
               BottomPanelModel *panel = s.models->bottomPanelModel();
-              QTRY_COMPARE_WITH_TIMEOUT(panel->data(panel->index(1, 0), BottomPanelModel::NotifyTextRole).toString(),
-                                        QStringLiteral("5"), 20000);
+              TRY_COMPARE(panel->data(panel->index(1, 0), BottomPanelModel::NotifyTextRole).toString(),
+                          QStringLiteral("5"));
           },
           [](Scene &s) {
               // Only the first inspector has unread notifications.
@@ -536,7 +536,7 @@ const QMap<QString, Row> &rows()
                                                   {"number", QStringLiteral("N-") + kMark},
                                                   {"status", "in_process"}}}));
               invoke(s.models->noticeSubmissionsListModel(), "loadSubmissions", {QStringLiteral("K")});
-              QTRY_COMPARE_WITH_TIMEOUT(s.models->noticeSubmissionsListModel()->rowCount(), 1, 20000);
+              TRY_COMPARE(s.models->noticeSubmissionsListModel()->rowCount(), 1);
           },
           [](Scene &s) { return marked(s.models->noticeSubmissionsListModel()); },
           [](Scene &s) {
@@ -625,8 +625,8 @@ const QMap<QString, Row> &rows()
                                        {"support_project_id", 1},
                                        {"support_topic_id", 10}}));
               invoke(s.models->supportIssueViewModel(), "loadIssue", {kItem});
-              QTRY_VERIFY_WITH_TIMEOUT(
-                  invoke(s.models->supportIssueViewModel(), "description").toString().contains(kMark), 20000);
+              TRY_VERIFY(
+                  invoke(s.models->supportIssueViewModel(), "description").toString().contains(kMark));
           },
           [](Scene &s) {
               return markedText(invoke(s.models->supportIssueViewModel(), "id").toString() + QLatin1Char(' ')
@@ -639,7 +639,7 @@ const QMap<QString, Row> &rows()
               SupportCreateIssueViewModel *issue = s.models->supportCreateIssueViewModel();
               QSignalSpy projects(issue, &SupportCreateIssueViewModel::issueProjectTypesUpdated);
               issue->updateData();
-              QTRY_VERIFY_WITH_TIMEOUT(issue->issueProjectTypeNames().join(QLatin1Char(' ')).contains(kMark), 20000);
+              TRY_VERIFY(issue->issueProjectTypeNames().join(QLatin1Char(' ')).contains(kMark));
               invoke(issue, "setIssueProjectType", {0});
               invoke(issue, "setIssueType", {0});
               invoke(issue, "setDescription", {QStringLiteral("Не входит ") + kMark});
@@ -664,7 +664,7 @@ const QMap<QString, Row> &rows()
                              QStringLiteral("4510"), QStringLiteral("123456"), QStringLiteral("01.02.2010"),
                              QStringLiteral("123-456-789 01"), QStringLiteral("7700"), QStringLiteral("+7900"),
                              QStringLiteral("s@example.org"));
-              QVERIFY(candidates.wait(20000));
+              QVERIFY(candidates.wait(EventWait::limitMs));
           },
           [](Scene &s) {
               EDSViewModel *eds = s.models->edsViewModel();
@@ -681,8 +681,8 @@ const QMap<QString, Row> &rows()
          {[](Scene &s) {
               QSignalSpy reset(s.models->currentUserModel(), &CurrentUserModel::fullUserNameChanged);
               invoke(s.models->currentUserModel(), "userProfileFromServer");
-              QTRY_VERIFY_WITH_TIMEOUT(
-                  s.models->currentUserModel()->property("fullUserName").toString().contains(kMark), 20000);
+              TRY_VERIFY(
+                  s.models->currentUserModel()->property("fullUserName").toString().contains(kMark));
           },
           [](Scene &s) { return marked(s.models->currentUserModel()); },
           {}}},
@@ -938,7 +938,7 @@ private slots:
                                       R"("is_viewed":false,"have_not_fixed_violation":true}]})");
         QSignalSpy entry(list, &InjunctionsListModel::injunctionsVisibilityChanged);
         list->checkHasNotFixedInjunctions();
-        QTRY_COMPARE_WITH_TIMEOUT(entry.count(), 1, 20000);
+        TRY_COMPARE(entry.count(), 1);
         QCOMPARE(entry.last().first().toBool(), true);
 
         scene.fixture.server.setReply(kGet, injunctionsPath, status, reply);
@@ -948,10 +948,10 @@ private slots:
         // The page asks again for the inspector now signed in.
         const int loads = scene.fixture.server.requests(kGet, injunctionsPath).size();
         list->checkHasNotFixedInjunctions();
-        QTRY_COMPARE_WITH_TIMEOUT(scene.fixture.server.requests(kGet, injunctionsPath).size(), loads + 1, 20000);
+        TRY_COMPARE(scene.fixture.server.requests(kGet, injunctionsPath).size(), loads + 1);
         // Only a list with something to fix changes the entry; the others leave it hidden.
         if (visible) {
-            QTRY_VERIFY_WITH_TIMEOUT(entry.last().first().toBool(), 20000);
+            TRY_VERIFY(entry.last().first().toBool());
         } else {
             QTest::qWait(100);
             QCOMPARE(entry.last().first().toBool(), false);

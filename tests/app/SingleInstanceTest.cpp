@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestFolders.h"
 #include "TestRegistry.h"
 
@@ -72,17 +73,17 @@ private slots:
     void secondStartForwardsItsArguments()
     {
         auto first = start({});
-        QTRY_VERIFY_WITH_TIMEOUT(nameOwned(), 10000);
+        TRY_VERIFY(nameOwned());
 
         runSecond({});
-        QTRY_COMPARE_WITH_TIMEOUT(m_shown, 1, 5000);
+        TRY_COMPARE(m_shown, 1);
 
         runSecond({QStringLiteral("/no-gui")});
         QTest::qWait(300);
         QCOMPARE(m_shown, 1);
 
         runSecond({QStringLiteral("/NO-GUI")});
-        QTRY_COMPARE_WITH_TIMEOUT(m_shown, 2, 5000);
+        TRY_COMPARE(m_shown, 2);
         QTest::qWait(300);
         QCOMPARE(m_shown, 2);
 
@@ -90,7 +91,7 @@ private slots:
         stop(first.get());
         const QString output = QString::fromLocal8Bit(first->readAll());
         QVERIFY2(!output.contains(QLatin1String(".qml:")), qPrintable(output));
-        QTRY_VERIFY_WITH_TIMEOUT(!nameOwned(), 5000);
+        TRY_VERIFY(!nameOwned());
     }
 
     void twoStartsAtOnceLeaveOneInstance()
@@ -99,7 +100,7 @@ private slots:
         auto b = start({});
         // Exactly one of them forwards its arguments and ends with 0; the other keeps running and
         // answers the forwarded start even when it arrived while it was still building itself.
-        QTRY_VERIFY_WITH_TIMEOUT(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning, 10000);
+        TRY_VERIFY(a->state() == QProcess::NotRunning || b->state() == QProcess::NotRunning);
         QTest::qWait(500);
         QProcess *ended = a->state() == QProcess::NotRunning ? a.get() : b.get();
         QProcess *running = ended == a.get() ? b.get() : a.get();
@@ -107,7 +108,7 @@ private slots:
         QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
         QCOMPARE(ended->exitCode(), 0);
         QVERIFY(nameOwned());
-        QTRY_COMPARE_WITH_TIMEOUT(m_shown, 1, 5000);
+        TRY_COMPARE(m_shown, 1);
         stop(running);
     }
 };

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RootFixture.h"
 #include "TestRegistry.h"
 
@@ -127,7 +128,7 @@ private slots:
         emit root.models()->loginViewModel()->loggedIn();
         // Queued: the sign-in's clean-up and reset, still on the stack, come first.
         QCOMPARE(restarts.count(), 0);
-        QTRY_COMPARE(restarts.count(), 1);
+        TRY_COMPARE(restarts.count(), 1);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "../storage/ExecutionFixture.h"
 #include "RootFixture.h"
@@ -108,7 +109,7 @@ private slots:
         QVERIFY(settlesOnce(outcome));
         QCOMPARE(outcome.errors, 1);
         if (signsOut) {
-            QTRY_COMPARE(clears.count(), 1);
+            TRY_COMPARE(clears.count(), 1);
             QCOMPARE(pages.count(), 1);
             QCOMPARE(pages.first().first().toString(), QStringLiteral("login"));
         } else {
@@ -149,8 +150,8 @@ private slots:
 
         emit models->currentUserModel()->organizationUpdateFinished();
         QCOMPARE(models->taskListModel()->rowCount(), 0);
-        QTRY_COMPARE(fixture.requestCount("GET", "/api/v1/actor/notifications"), before + 1);
-        QTRY_COMPARE(models->notificationsModel()->rowCount(), 1);
+        TRY_COMPARE(fixture.requestCount("GET", "/api/v1/actor/notifications"), before + 1);
+        TRY_COMPARE(models->notificationsModel()->rowCount(), 1);
         // The list is cleared, not reloaded.
         QTest::qWait(50);
         QCOMPARE(models->taskListModel()->rowCount(), 0);
@@ -166,8 +167,8 @@ private slots:
         replySignIn(fixture.server, 1, "TA");
         fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(5));
         login->loginUser(QStringLiteral("a@example.org"), QStringLiteral("p"));
-        QTRY_COMPARE(signedIn.count(), 1);
-        QTRY_COMPARE(badge(models->bottomPanelModel()), QStringLiteral("5"));
+        TRY_COMPARE(signedIn.count(), 1);
+        TRY_COMPARE(badge(models->bottomPanelModel()), QStringLiteral("5"));
 
         // A person entered in the signers dialog whose identity check is still open.
         fixture.server.setReply(QStringLiteral("POST"), kFindPath, 200, R"({"id":21})");
@@ -180,10 +181,10 @@ private slots:
                        QStringLiteral("4510"), QStringLiteral("123456"), QStringLiteral("01.02.2010"),
                        QStringLiteral("123-456-789 01"), QStringLiteral("7700"), QStringLiteral("+7900"),
                        QStringLiteral("s@example.org"));
-        QTRY_COMPARE(candidates.count(), 1);
+        TRY_COMPARE(candidates.count(), 1);
         QCOMPARE(eds->getSignSignersListSize(), 2);
         eds->updateSignersFindStatuses();
-        QTRY_COMPARE(fixture.server.requests(QStringLiteral("GET"), envelopePath(21)).size(), 1);
+        TRY_COMPARE(fixture.server.requests(QStringLiteral("GET"), envelopePath(21)).size(), 1);
         QCOMPARE(fixture.server.requests(QStringLiteral("GET"), envelopePath(21)).first().header("access-token"),
                  QByteArray("TA"));
 
@@ -191,19 +192,19 @@ private slots:
         const int historyBefore = fixture.requestCount(QStringLiteral("GET"), kHistoryPath);
         fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(7, 1000));
         models->notificationsModel()->loadNotifications();
-        QTRY_COMPARE(fixture.requestCount(QStringLiteral("GET"), kHistoryPath), historyBefore + 1);
+        TRY_COMPARE(fixture.requestCount(QStringLiteral("GET"), kHistoryPath), historyBefore + 1);
 
         fixture.server.setReply(QStringLiteral("GET"), kHistoryPath, historyReply(2));
         models->currentUserModel()->logout();
         replySignIn(fixture.server, 2, "TB");
         login->loginUser(QStringLiteral("b@example.org"), QStringLiteral("p"));
-        QTRY_COMPARE(signedIn.count(), 2);
+        TRY_COMPARE(signedIn.count(), 2);
 
         // The dialog's poll, as its page runs it, asks nothing about the previous user's person.
         eds->updateSignersFindStatuses();
         QCOMPARE(eds->getSignSignersListSize(), 0);
         QCOMPARE(eds->getSignersListSize(), 0);
-        QTRY_COMPARE(badge(models->bottomPanelModel()), QStringLiteral("2"));
+        TRY_COMPARE(badge(models->bottomPanelModel()), QStringLiteral("2"));
         // Long enough for the previous user's late history reply to have come.
         QTest::qWait(1500);
         for (const TestHttpServer::Request &request : fixture.server.requests(QStringLiteral("GET"), envelopePath(21)))
@@ -248,8 +249,8 @@ private slots:
 
         LoginViewModel *login = fixture.root->models()->loginViewModel();
         QVERIFY(login->trySkipLogin());
-        QTRY_COMPARE(fixture.requestCount("POST", answersPath), 1);
-        QTRY_VERIFY(progress->getStoredExecutions().isEmpty());
+        TRY_COMPARE(fixture.requestCount("POST", answersPath), 1);
+        TRY_VERIFY(progress->getStoredExecutions().isEmpty());
         for (const TestHttpServer::Request &request : fixture.server.requests()) {
             if (request.path == answersPath)
                 QVERIFY(request.body.contains("ответ до перезапуска"));

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestRegistry.h"
 
 #include "TestBarcodes.h"
@@ -70,7 +71,7 @@ private slots:
         scanner.setMarkerColor(QStringLiteral("#ff00ff"));
         scanner.startScanning(5000);
 
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(EventWait::limitMs));
         QTest::qWait(50);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.first().at(1).toMap(), (QVariantMap{{"ok", true}, {"text", "HELLO"}, {"format", "QR_CODE"}}));
@@ -113,8 +114,8 @@ private slots:
         QTimer::singleShot(1000, Qt::PreciseTimer, &scanner, [&] { stateWhenLongPassed = log.states.size(); });
         QCOMPARE(log.states, States{BarcodeScanner::Scanning});
 
-        QVERIFY(finished.wait(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(stateWhenLongPassed >= 0, 10000);
+        QVERIFY(finished.wait(EventWait::limitMs));
+        TRY_VERIFY(stateWhenLongPassed >= 0);
         QCOMPARE(stateWhenShortPassed, 1);
         QVERIFY2(stateWhenLongPassed >= 2, qPrintable(QString::number(stateWhenLongPassed)));
         QCOMPARE(finished.count(), 1);

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 #include "WithoutModules.h"
@@ -29,7 +30,7 @@ private slots:
         QCOMPARE(scanner.scanState(), BarcodeScanner::Scanning);
         QCOMPARE(scanner.errorString(), QString());
         scanner.stopScanning();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(EventWait::limitMs));
         QCOMPARE(errors.count(), 0);
     }
 

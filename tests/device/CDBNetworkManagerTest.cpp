@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "RouteFiles.h"
 #include "TestRegistry.h"
@@ -37,7 +38,7 @@ private:
     {
         QSignalSpy state(&manager, &CDBNetworkManager::stateChanged);
         m_connman->setState("online");
-        QVERIFY(state.wait());
+        QVERIFY(state.wait(EventWait::limitMs));
         m_connman->settle();
     }
 
@@ -118,7 +119,7 @@ private slots:
                 [&](bool online) { order << QStringLiteral("online %1").arg(online); });
 
         m_connman->setState("ready");
-        QTRY_COMPARE(order, (QStringList{"ready", "online 0"}));
+        TRY_COMPARE(order, (QStringList{"ready", "online 0"}));
         QVERIFY(!manager.isStateOnline());
         QCOMPARE(manager.defaultRoute(), route);
         QVERIFY(manager.connected());
@@ -139,7 +140,7 @@ private slots:
         m_routes->setDefaultInterface("eth0");
         m_connman->removeServices({wifiPath});
         // Receivers hear of the loss before the new route.
-        QTRY_COMPARE(routes, (QStringList{"none", ethernetPath}));
+        TRY_COMPARE(routes, (QStringList{"none", ethernetPath}));
         QCOMPARE(manager.defaultRoute()->path(), ethernetPath);
         QVERIFY(manager.connected());
     }
@@ -154,11 +155,11 @@ private slots:
         QSignalSpy routeChanged(&manager, &CDBNetworkManager::defaultRouteChanged);
         QSignalSpy wifiChanged(&manager, &CDBNetworkManager::connectedWifiChanged);
         m_connman->announceChanged({wifiPath, ethernetPath});
-        QTRY_COMPARE(routeChanged.count(), 1);
+        TRY_COMPARE(routeChanged.count(), 1);
         QCOMPARE(manager.defaultRoute(), route);
         // Reported once with the route, and once more when the second look, whose answers come later,
         // visits the Wi-Fi service on the way and makes it anew; nothing after that.
-        QTRY_COMPARE_WITH_TIMEOUT(wifiChanged.count(), 2, 20000);
+        TRY_COMPARE(wifiChanged.count(), 2);
         m_connman->settle(3);
         QCOMPARE(wifiChanged.count(), 2);
     }
@@ -203,7 +204,7 @@ private slots:
         QSignalSpy state(&manager, &CDBNetworkManager::stateChanged);
 
         m_connman->setManagerProperty("OfflineMode", true);
-        QVERIFY(offline.wait());
+        QVERIFY(offline.wait(EventWait::limitMs));
         QCOMPARE(offline.first().first().toBool(), true);
         QVERIFY(manager.offlineMode());
         QCOMPARE(state.count(), 0);
@@ -219,7 +220,7 @@ private slots:
         QSignalSpy changed(&manager, &CDBNetworkManager::technologiesChanged);
 
         m_connman->setTechnologyProperty(bluetoothTechnology, "Powered", true);
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         QCOMPARE(changed.first().first().toStringList(), (QStringList{"bluetooth", "wifi"}));
 
         // Gone from the connection manager, still mirrored with its last properties.
@@ -230,7 +231,7 @@ private slots:
         const QString cellular = QStringLiteral("/net/connman/technology/cellular");
         m_connman->addTechnology(cellular, {{"Powered", true}});
         m_connman->announceTechnologyAdded(cellular);
-        QTRY_COMPARE(manager.technologies(), (QStringList{"bluetooth", "cellular", "wifi"}));
+        TRY_COMPARE(manager.technologies(), (QStringList{"bluetooth", "cellular", "wifi"}));
     }
 
     void aConnectionManagerThatHangsHoldsNothingUp_data()
@@ -253,17 +254,17 @@ private slots:
         CDBNetworkManager manager;
         QSignalSpy online(&manager, &CDBNetworkManager::isStateOnlineChanged);
         // The screen goes on while both questions are held.
-        QTRY_COMPARE(m_connman->heldCount(), 2);
+        TRY_COMPARE(m_connman->heldCount(), 2);
         QVERIFY(!manager.valid());
 
         if (answersLate) {
             m_connman->releaseReplies();
-            QTRY_VERIFY(manager.defaultRoute());
+            TRY_VERIFY(manager.defaultRoute());
             QCOMPARE(manager.defaultRoute()->path(), wifiPath);
             QVERIFY(manager.isStateOnline());
             QCOMPARE(online.count(), 1);
             QVERIFY(manager.connected());
-            QTRY_COMPARE(manager.technologies(), QStringList{"wifi"});
+            TRY_COMPARE(manager.technologies(), QStringList{"wifi"});
             return;
         }
         // Gone without answering: the state stays unknown and the manager usable.

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "RouteFiles.h"
 #include "TestRegistry.h"
@@ -20,7 +21,7 @@ QVariantMap onlineOn(const QString &interface)
 bool answered(CDBService &service)
 {
     QSignalSpy updated(&service, &CDBService::propertyUpdated);
-    return service.valid() || updated.wait();
+    return service.valid() || updated.wait(EventWait::limitMs);
 }
 
 } // namespace
@@ -184,13 +185,13 @@ private slots:
         QSignalSpy defaultChanged(&service, &CDBService::defaultChanged);
 
         service.refresh();
-        QVERIFY(updated.wait());
+        QVERIFY(updated.wait(EventWait::limitMs));
         QCOMPARE(updated.count(), 1);
         QCOMPARE(defaultChanged.count(), 0);
 
         routes.setDefaultInterface("eth0");
         service.refresh();
-        QVERIFY(updated.wait());
+        QVERIFY(updated.wait(EventWait::limitMs));
         QCOMPARE(defaultChanged.count(), 1);
         QCOMPARE(defaultChanged.first().first().toBool(), true);
     }
@@ -217,7 +218,7 @@ private slots:
                 [&](bool connecting) { order << QStringLiteral("connecting %1").arg(connecting); });
 
         connman.setServiceProperty(wifiPath, "State", "ready");
-        QTRY_COMPARE(order, (QStringList{"state ready", "connected 1", "connecting 0", "connected 1", "connecting 0"}));
+        TRY_COMPARE(order, (QStringList{"state ready", "connected 1", "connecting 0", "connected 1", "connecting 0"}));
         QCOMPARE(service.state(), QStringLiteral("ready"));
     }
 
@@ -233,7 +234,7 @@ private slots:
 
         connman.setServiceProperty(wifiPath, "Name", "Home");
         connman.setServiceProperty(wifiPath, "Security", QStringList{"psk"});
-        QVERIFY(security.wait());
+        QVERIFY(security.wait(EventWait::limitMs));
         QCOMPARE(service.name(), QStringLiteral("Home"));
         QCOMPARE(name.count(), 0);
         QCOMPARE(securityType.count(), 0);

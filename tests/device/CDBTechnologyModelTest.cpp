@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "TestRegistry.h"
 
@@ -107,7 +108,7 @@ private slots:
         QSignalSpy powered(model.get(), &CDBTechnologyModel::poweredChanged);
 
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", false);
-        QVERIFY(powered.wait());
+        QVERIFY(powered.wait(EventWait::limitMs));
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(removed.count(), 1);
         QCOMPARE(removed.first().at(1).toInt(), 0);
@@ -118,7 +119,7 @@ private slots:
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", QStringLiteral("true"));
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", false);
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", true);
-        QVERIFY(powered.wait());
+        QVERIFY(powered.wait(EventWait::limitMs));
         m_connman->settle();
         QCOMPARE(powered.count(), 2);
         QCOMPARE(paths(*model), (QStringList{officePath, homePath}));
@@ -126,10 +127,10 @@ private slots:
 
         // Off with an empty list announces no removal.
         m_connman->removeServices({officePath, homePath});
-        QTRY_COMPARE(model->rowCount(), 0);
+        TRY_COMPARE(model->rowCount(), 0);
         removed.clear();
         m_connman->setTechnologyProperty(wifiTechnology, "Powered", false);
-        QVERIFY(powered.wait());
+        QVERIFY(powered.wait(EventWait::limitMs));
         QCOMPARE(removed.count(), 0);
     }
 
@@ -143,13 +144,13 @@ private slots:
 
         m_connman->addService(homePath, {{"State", "idle"}});
         m_connman->announceChanged({homePath, ethernetPath});
-        QVERIFY(inserted.wait());
+        QVERIFY(inserted.wait(EventWait::limitMs));
         QCOMPARE(paths(*model), (QStringList{officePath, homePath, cafePath}));
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(inserted.first().at(1).toInt(), 1);
 
         m_connman->removeServices({officePath, cafePath});
-        QTRY_COMPARE(removed.count(), 2);
+        TRY_COMPARE(removed.count(), 2);
         // Each row as it stood just before its own removal.
         QCOMPARE(removed.at(0).at(1).toInt(), 0);
         QCOMPARE(removed.at(1).at(1).toInt(), 1);

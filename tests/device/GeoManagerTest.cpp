@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "TestRegistry.h"
 
@@ -90,7 +91,7 @@ private slots:
                     seen.append(latitude);
             }
         });
-        QTRY_COMPARE_WITH_TIMEOUT(seen, expected, 10000);
+        TRY_COMPARE(seen, expected);
         QCOMPARE(manager.latitude(), expected.last());
         QVERIFY(qAbs(manager.longitude() - (37 + 37.05 / 60)) < 1e-9);
         QVERIFY(manager.isActual());
@@ -113,7 +114,7 @@ private slots:
         QVERIFY(manager.isActual());
         m_events.clear();
 
-        QTRY_VERIFY(m_events.contains("longitude"));
+        TRY_VERIFY(m_events.contains("longitude"));
         QCOMPARE(m_events, QStringList({"not actual", "actual", "position", "latitude", "longitude"}));
         QCOMPARE(manager.latitude(), 55.75);
         QCOMPARE(manager.longitude(), 37.75);
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(manager.isActual());
 
         // Cell estimates repeat until the next fix, then stop.
-        QTRY_VERIFY(m_events.count("position") > 1);
+        TRY_VERIFY(m_events.count("position") > 1);
         m_source->deliver(TestPositionSource::fix(54.0, 36.0));
         m_events.clear();
         QTest::qWait(40);
@@ -161,7 +162,7 @@ private slots:
         GeoManager manager(m_settings.get(), nullptr, options(20));
         QOfonoExtCellWatcher::setCells({CellFiles::lteCell(1, 20)});
         m_source->deliver(TestPositionSource::fix(54.0, 36.0));
-        QTRY_VERIFY(!manager.isActual());
+        TRY_VERIFY(!manager.isActual());
         QCOMPARE(manager.latitude(), 54.0);
     }
 

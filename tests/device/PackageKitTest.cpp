@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestRegistry.h"
 
 #include "FakePackageKit.h"
@@ -80,7 +81,7 @@ private slots:
         QSignalSpy destroyed(transaction, &QObject::destroyed);
         QCOMPARE(errors.count(), 0);
 
-        QVERIFY(destroyed.wait(5000));
+        QVERIFY(destroyed.wait(EventWait::limitMs));
         QCOMPARE(errors.count(), 1);
         QCOMPARE(errors.first().at(0).value<Error>(), ErrorUnknown);
         QVERIFY(!errors.first().at(1).toString().isEmpty());
@@ -95,7 +96,7 @@ private slots:
         QSignalSpy errorChanges(&provider, &PackageInfoProvider::hasErrorChanged);
         provider.setPackageId(vimId);
         // The details and the resolve both fail, each from the event loop: a new id is taken only once both ended.
-        QTRY_COMPARE_WITH_TIMEOUT(errorChanges.count(), 3, 20000);
+        TRY_COMPARE(errorChanges.count(), 3);
         QVERIFY(provider.hasError());
         QCOMPARE(provider.errorString(), QStringLiteral("Transaction failed"));
         provider.setPackageId(QStringLiteral("nano;7.2;x86_64;debian"));
@@ -106,12 +107,12 @@ private slots:
         QVERIFY(!searcher.daemonRunning());
         searcher.searchPackageByName(QStringLiteral("vim"));
         QVERIFY(searcher.searchRunning());
-        QTRY_VERIFY(!searcher.searchRunning());
+        TRY_VERIFY(!searcher.searchRunning());
         QVERIFY(searcher.packageList().isEmpty());
         QVERIFY(searcher.searchFailed());
         searcher.searchPackageByName(QStringLiteral("nano"));
         QCOMPARE(searcher.searchString(), QStringLiteral("nano"));
-        QTRY_VERIFY(!searcher.searchRunning());
+        TRY_VERIFY(!searcher.searchRunning());
     }
 
     void queriesSendTheirArguments_data()
@@ -142,7 +143,7 @@ private slots:
                                    : kind == 1 ? Daemon::resolve(QStringLiteral("vim"), FilterNone)
                                                : Daemon::searchDetails(QStringLiteral("editor"), FilterNone);
         QSignalSpy finished(transaction, &Transaction::finished);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(EventWait::limitMs));
         QCOMPARE(finished.first().at(0).value<Exit>(), ExitSuccess);
 
         const auto calls = packageKit.calls();
@@ -162,7 +163,7 @@ private slots:
         QSignalSpy lists(&searcher, &PackageSearcher::packageListChanged);
         searcher.searchPackageByName(QStringLiteral(" vim "));
         QCOMPARE(searcher.searchString(), QStringLiteral("vim"));
-        QTRY_VERIFY(!searcher.searchRunning());
+        TRY_VERIFY(!searcher.searchRunning());
 
         // The text goes out as the caller gave it.
         QCOMPARE(packageKit.calls().first().arguments.at(1).toStringList(), QStringList{" vim "});
@@ -199,13 +200,13 @@ private slots:
         searcher.searchPackageByName(QStringLiteral("vim"));
         QVERIFY(searcher.searchRunning());
         // The screen goes on while the package manager holds the request.
-        QTRY_COMPARE(packageKit->callCount(QStringLiteral("CreateTransaction")), 1);
+        TRY_COMPARE(packageKit->callCount(QStringLiteral("CreateTransaction")), 1);
         QVERIFY(packageKit->heldCount() >= 1);
         QVERIFY(searcher.searchRunning());
 
         if (answersLate) {
             packageKit->releaseReplies();
-            QTRY_VERIFY(!searcher.searchRunning());
+            TRY_VERIFY(!searcher.searchRunning());
             QVERIFY(searcher.searchSucceeded());
             QCOMPARE(searcher.packageList().size(), 1);
             QCOMPARE(searcher.packageList().first().toMap().value("packageId").toString(), vimId);
@@ -213,7 +214,7 @@ private slots:
         }
         // Gone without answering: the search fails, the page stays usable.
         packageKit.reset();
-        QTRY_VERIFY(!searcher.searchRunning());
+        TRY_VERIFY(!searcher.searchRunning());
         QVERIFY(searcher.searchFailed());
     }
 
@@ -243,8 +244,8 @@ private slots:
         QCOMPARE(general.count(), 1);
         QCOMPARE((QStringList{provider.name(), provider.version(), provider.architecture()}),
                  (QStringList{"vim", "9.0", "x86_64"}));
-        QTRY_COMPARE(provider.size(), QStringLiteral("3.00 GiB"));
-        QTRY_COMPARE(provider.status(), QStringLiteral("Installed"));
+        TRY_COMPARE(provider.size(), QStringLiteral("3.00 GiB"));
+        TRY_COMPARE(provider.status(), QStringLiteral("Installed"));
         QCOMPARE(provider.description(), QStringLiteral("An editor"));
         QCOMPARE(provider.license(), QStringLiteral("Vim"));
         QCOMPARE(provider.summary(), QStringLiteral("Vi IMproved"));
@@ -267,7 +268,7 @@ private slots:
         provider.setPackageId(vimId);
         // A new id is taken only once both queries have finished.
         const QString nextId = QStringLiteral("vim;9.1;x86_64;debian");
-        QTRY_VERIFY((provider.setPackageId(nextId), provider.packageId() == nextId));
+        TRY_VERIFY((provider.setPackageId(nextId), provider.packageId() == nextId));
         QCOMPARE(provider.status(), QString());
     }
 
@@ -291,7 +292,7 @@ private slots:
 
         PackageInfoProvider provider;
         provider.setPackageId(vimId);
-        QTRY_VERIFY(provider.hasError());
+        TRY_VERIFY(provider.hasError());
         QCOMPARE(provider.errorString(), error);
     }
 
@@ -305,7 +306,7 @@ private slots:
         provider.setPackageId(vimId);
         PackageSearcher searcher;
         searcher.searchPackageByName(QStringLiteral("vim"));
-        QTRY_COMPARE(packageKit.calls().size(), 3);
+        TRY_COMPARE(packageKit.calls().size(), 3);
 
         provider.setPackageId(QStringLiteral("nano;7.2;x86_64;debian"));
         searcher.searchPackageByName(QStringLiteral("nano"));
@@ -314,25 +315,25 @@ private slots:
         QVERIFY(searcher.searchRunning());
 
         packageKit.finishAll(1);
-        QTRY_VERIFY(!searcher.searchRunning());
+        TRY_VERIFY(!searcher.searchRunning());
         provider.setPackageId(QStringLiteral("nano;7.2;x86_64;debian"));
-        QTRY_COMPARE(provider.packageId(), QStringLiteral("nano;7.2;x86_64;debian"));
+        TRY_COMPARE(provider.packageId(), QStringLiteral("nano;7.2;x86_64;debian"));
     }
 
     void daemonFollowsTheService()
     {
-        QTRY_VERIFY(!Daemon::running());
+        TRY_VERIFY(!Daemon::running());
         PackageSearcher searcher;
         QSignalSpy daemonRunning(&searcher, &PackageSearcher::daemonRunningChanged);
         {
             FakePackageKit packageKit;
             QVERIFY(packageKit.isServing());
-            QTRY_VERIFY(Daemon::running());
-            QTRY_COMPARE(Daemon::info().backendName(), QStringLiteral("fake"));
+            TRY_VERIFY(Daemon::running());
+            TRY_COMPARE(Daemon::info().backendName(), QStringLiteral("fake"));
             QCOMPARE(Daemon::info().version(), QVersionNumber(1, 0, 0));
             QVERIFY(searcher.daemonRunning());
         }
-        QTRY_VERIFY(!Daemon::running());
+        TRY_VERIFY(!Daemon::running());
         QVERIFY(!searcher.daemonRunning());
         QCOMPARE(daemonRunning.count(), 2);
         // The properties stay as they were.

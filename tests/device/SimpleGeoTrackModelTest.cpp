@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestRegistry.h"
 
 #include "MessageCatcher.h"
@@ -117,7 +118,7 @@ private slots:
         QCOMPARE(model.latitude(0), 54.25);
 
         // Without a newer fix, timer steps add the last one again.
-        QTRY_VERIFY(model.pointsCount() >= 3);
+        TRY_VERIFY(model.pointsCount() >= 3);
         QCOMPARE(model.longitude(2), 36.5);
         model.onUpdateDisabled();
         QVERIFY(!model.isTrackRecording());

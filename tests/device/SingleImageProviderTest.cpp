@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestRegistry.h"
 
 #include "device/DeviceQmlTypes.h"
@@ -85,7 +86,7 @@ private slots:
         std::unique_ptr<QObject> element(image.create());
         QVERIFY(element);
         element->setProperty("source", object->source());
-        QTRY_COMPARE(element->property("status").toInt(), 1);
+        TRY_COMPARE(element->property("status").toInt(), 1);
         QCOMPARE(element->property("implicitWidth").toReal(), 8.0);
     }
 

@@ -1,4 +1,5 @@
 #include "../viewmodels/SendingFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "../viewmodels/InfoEvents.h"
 #include "LoopbackLink.h"
@@ -55,7 +56,7 @@ struct DroppingLink : SendingFixture
             return tickAndWait();
         const int idle = static_cast<int>(parts.events.count(QStringLiteral("idle")));
         MetaCall::invoke(&model, "sendAnswers");
-        return QTest::qWaitFor([&] { return parts.events.count(QStringLiteral("idle")) > idle; }, 20000);
+        return QTest::qWaitFor([&] { return parts.events.count(QStringLiteral("idle")) > idle; }, EventWait::limitMs);
     }
 
     QStringList told() const { return parts.told(); }

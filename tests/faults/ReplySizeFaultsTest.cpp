@@ -1,4 +1,5 @@
 #include "../interactors/TaskDetailsFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
@@ -132,7 +133,7 @@ private slots:
         QStringList storeErrors;
         fixture.interactor->getExecution(task4(), QStringLiteral("my"), [&](const TaskItem &) { ++storedCount; },
                                          [&](const QString &message) { storeErrors.append(message); });
-        QTRY_VERIFY_WITH_TIMEOUT(storedCount + storeErrors.size() > 0, 20000);
+        TRY_VERIFY(storedCount + storeErrors.size() > 0);
         QVERIFY2(storeErrors.isEmpty(), qPrintable(storeErrors.join(QLatin1Char('|'))));
         QCOMPARE(storedCount, 1);
         const QList<QVariantList> before = databaseSnapshot();
@@ -172,7 +173,8 @@ private slots:
             fixture.interactor->assignTask(task4(), false, QStringLiteral("my"), [&](const TaskItem &) { ++successes; },
                                            onError, onError);
         }
-        QVERIFY(QTest::qWaitFor([&] { return started.anyHasHead() || successes + errors.size() > 0; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return started.anyHasHead() || successes + errors.size() > 0; },
+                                EventWait::limitMs));
         server.releaseBody();
         QVERIFY(settlesOnce([&] { return successes + errors.size(); }, 120000));
         QCOMPARE(successes, 0);
@@ -298,7 +300,8 @@ private slots:
         fixture.downloader.download(
             QStringLiteral("http://127.0.0.1:%1/files/big.bin").arg(server.port()), path, [&] { ++finished; },
             [](qint64, qint64) {}, [&](const QString &message) { errors.append(message); });
-        QVERIFY(QTest::qWaitFor([&] { return started.anyHasHead() || finished + errors.size() > 0; }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return started.anyHasHead() || finished + errors.size() > 0; },
+                                EventWait::limitMs));
         server.releaseBody();
         QVERIFY(settlesOnce([&] { return finished + errors.size(); }, 120000));
         QCOMPARE(errors, QStringList());

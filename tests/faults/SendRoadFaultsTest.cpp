@@ -1,4 +1,5 @@
 #include "../viewmodels/SendingFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "RequireWritten.h"
@@ -191,7 +192,8 @@ struct SendRoad : SendingFixture
         if (road == Road::Screen) {
             const int idle = static_cast<int>(parts.events.count(QStringLiteral("idle")));
             MetaCall::invoke(&model, step == Step::Backup ? "sendBackups" : "sendAnswers");
-            return QTest::qWaitFor([&] { return parts.events.count(QStringLiteral("idle")) > idle; }, 20000);
+            return QTest::qWaitFor([&] { return parts.events.count(QStringLiteral("idle")) > idle; },
+                                   EventWait::limitMs);
         }
         return tickAndWait();
     }

@@ -1,6 +1,7 @@
 #include "../interactors/SendAnswersFixture.h"
 #include "../viewmodels/ExecutionScreenFixture.h"
 #include "../viewmodels/MetaCall.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FaultSeed.h"
 #include "MessageCatcher.h"
@@ -193,7 +194,8 @@ struct ScreenSendingFixture : ExecutionScreenFixture
         QSignalSpy sent(&model, &TaskProgressViewModel::sendAnswersIsSuccess);
         const int toldBefore = static_cast<int>(told().size());
         MetaCall::invoke(&model, "sendAnswers");
-        const bool ended = QTest::qWaitFor([&] { return sent.count() > 0 || told().size() > toldBefore; }, 10000);
+        const bool ended = QTest::qWaitFor([&] { return sent.count() > 0 || told().size() > toldBefore; },
+                                           EventWait::limitMs);
         successes = sent.count();
         return ended;
     }
@@ -405,11 +407,12 @@ private slots:
         const int toldBefore = static_cast<int>(fixture.told().size());
         MetaCall::invoke(&fixture.model, "sendAnswers");
         if (firstTaken) {
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(QStringLiteral("POST"), photosPath).size(), 1, 20000);
+            TRY_COMPARE(fixture.server().requests(QStringLiteral("POST"), photosPath).size(), 1);
             fixture.breakLink(Fault(fault));
             fixture.server().releaseHeld();
         }
-        QVERIFY2(QTest::qWaitFor([&] { return sent.count() > 0 || fixture.told().size() > toldBefore; }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return sent.count() > 0 || fixture.told().size() > toldBefore; },
+                                 EventWait::limitMs),
                  where.constData());
         QCOMPARE(sent.count(), 0);
         QCOMPARE(fixture.told().size(), toldBefore + 1);

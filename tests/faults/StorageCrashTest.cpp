@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestFolders.h"
 #include "../storage/DatabaseFixture.h"
 #include "../viewmodels/ComponentFixture.h"
@@ -581,7 +582,7 @@ private slots:
                                                                 {QString::number(server.port())}));
         QByteArray output;
         QVERIFY2(waitForLine(child, output, "sending"), output.constData());
-        QVERIFY2(QTest::qWaitFor([&] { return server.requests(post, heldPath).size() == 1; }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return server.requests(post, heldPath).size() == 1; }, EventWait::limitMs),
                  (output + child.readAllStandardOutput()).constData());
         child.kill();
         child.waitForFinished(10000);

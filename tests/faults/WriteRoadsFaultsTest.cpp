@@ -2,6 +2,7 @@
 #include "../viewmodels/AccountFixture.h"
 #include "../viewmodels/ChainManagerFixture.h"
 #include "../viewmodels/ComponentFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FaultExecution.h"
 #include "MessageCatcher.h"
@@ -673,7 +674,8 @@ bool signInThroughThePage(AccountPages &p)
     call(p.f.loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
     // The page ends either way by letting the busy indicator go; the bound only keeps a page that never ends
     // from hanging the run, and holds on a machine whose every core is busy.
-    if (!QTest::qWaitFor([&] { return p.f.shown.mid(shownBefore).contains(QStringLiteral("idle")); }, 60000))
+    if (!QTest::qWaitFor([&] { return p.f.shown.mid(shownBefore).contains(QStringLiteral("idle")); },
+                         EventWait::limitMs))
         return false;
     QTest::qWait(50);
     return successful.count() == 1;

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TaskDetailsFixture.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
@@ -243,9 +244,9 @@ private slots:
                         row.report == Report::Error ? AsyncAction::ErrorCallback([report](const QString &) { report(); })
                                                     : AsyncAction::ErrorCallback([](const QString &) {}));
 
-        QVERIFY(QTest::qWaitFor([&] { return ranAgain; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return ranAgain; }, EventWait::limitMs));
         QVERIFY2(survived, "the running callback was destroyed by the run it started");
-        QVERIFY(QTest::qWaitFor([&] { return secondEnds > 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return secondEnds > 0; }, EventWait::limitMs));
         QTest::qWait(50);
         QCOMPARE(secondEnds, 1);
         QCOMPARE(reports, 1);

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -132,7 +133,7 @@ private slots:
             attachment(ComponentType::Photo, writeFile(QStringLiteral("p.jpg"))), client.repository.get());
         Outcome outcome;
         executeObserved(*action, outcome);
-        QTRY_COMPARE(client.transport.server.requestCount(), 1);
+        TRY_COMPARE(client.transport.server.requestCount(), 1);
         action.reset();
         client.transport.server.releaseHeld();
         QTest::qWait(600);

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
@@ -242,7 +243,7 @@ private slots:
 
         Uploaded first;
         upload(fixture.sender, 5, QString(), first);
-        QTRY_COMPARE(fixture.server().requestCount(), 1);
+        TRY_COMPARE(fixture.server().requestCount(), 1);
         Uploaded second;
         upload(fixture.sender, 5, QString(), second);
         QCOMPARE(second.errors, QStringList{GroupAsyncAction::busyMessage()});

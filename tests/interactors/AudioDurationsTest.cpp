@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "MediaFiles.h"
 #include "TestRegistry.h"
 
@@ -66,7 +67,7 @@ private slots:
         AudioFilesDuration measurer;
         Measured outcome;
         measure(measurer, {m_second, QString(), m_halfSecond, m_second}, outcome);
-        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls(), 1, 10000);
+        TRY_COMPARE(outcome.calls(), 1);
         QCOMPARE(outcome.errors, QStringList());
         QCOMPARE(outcome.durations.keys(), (QStringList{m_halfSecond, m_second}));
         QVERIFY(qAbs(outcome.durations.value(m_second) - 1000) <= 50);
@@ -78,7 +79,7 @@ private slots:
         AudioFilesDuration measurer;
         Measured outcome;
         measure(measurer, {m_second, m_corrupt, m_halfSecond}, outcome);
-        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls(), 1, 10000);
+        TRY_COMPARE(outcome.calls(), 1);
         QTest::qWait(200);
         QCOMPARE(outcome.successes, 0);
         QCOMPARE(outcome.errors, QStringList{QStringLiteral("Invalid media status")});
@@ -86,7 +87,7 @@ private slots:
         // A failed list does not block the next one.
         Measured next;
         measure(measurer, {m_halfSecond}, next);
-        QTRY_COMPARE_WITH_TIMEOUT(next.successes, 1, 10000);
+        TRY_COMPARE(next.successes, 1);
     }
 
     void emptyPathsGiveAnEmptyMapAtOnce()
@@ -108,7 +109,7 @@ private slots:
         Measured second;
         measure(measurer, {m_halfSecond}, second);
         QCOMPARE(second.calls(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(second.successes, 1, 10000);
+        TRY_COMPARE(second.successes, 1);
         QCOMPARE(first.successes, 1);
         QCOMPARE(first.durations.keys(), QStringList{m_second});
         QCOMPARE(second.durations.keys(), QStringList{m_halfSecond});
@@ -123,7 +124,7 @@ private slots:
         measure(measurer, {m_corrupt}, broken);
         Measured next;
         measure(measurer, {m_second}, next);
-        QTRY_COMPARE_WITH_TIMEOUT(next.successes, 1, 10000);
+        TRY_COMPARE(next.successes, 1);
         QCOMPARE(broken.errors, QStringList{QStringLiteral("Invalid media status")});
         QCOMPARE(next.durations.keys(), QStringList{m_second});
     }

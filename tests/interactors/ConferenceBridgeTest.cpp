@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "ProgressContentFixture.h"
 #include "TestRegistry.h"
@@ -83,7 +84,7 @@ private slots:
         fixture.side.session->setInspectorAllowedToEnter(true);
         fixture.operations.notifyVksAnswerChanged(secondChoice, {7});
         QVERIFY(QTest::qWaitFor([&] { return !peer.received(QStringLiteral("execution-set-answer")).isEmpty(); },
-                                5000));
+                                EventWait::limitMs));
         QTest::qWait(200);
         // Only the saved choice goes; the peer's answers of the other required choices stay theirs.
         const QStringList sent = peer.received(QStringLiteral("execution-set-answer"));
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(fixture.side.session->executionState()->state.id, 0);
         fixture.operations.changedExecutionStateWithId(QStringLiteral("s-5"));
         fixture.side.startText();
-        QTRY_COMPARE(fixture.side.connected, 2);
+        TRY_COMPARE(fixture.side.connected, 2);
         QCOMPARE(fixture.side.session->executionState()->state.id, 0);
         QVERIFY(fixture.side.session->executionState()->state.uuid.isEmpty());
         QVERIFY(fixture.side.session->executionState()->state.selectedChains.isEmpty());

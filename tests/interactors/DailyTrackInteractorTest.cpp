@@ -1,4 +1,5 @@
 #include "DailyTrackBodies.h"
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -71,7 +72,7 @@ private:
     {
         m_track->addTrackPoint(position);
         // The server sees the request before the client has its reply: only the track knows when it is done.
-        return QTest::qWaitFor([&] { return !m_track->isSending(); }, 20000);
+        return QTest::qWaitFor([&] { return !m_track->isSending(); }, EventWait::limitMs);
     }
 
     /** The track's table refuses the points of these times from now on. */
@@ -125,9 +126,9 @@ private slots:
 
         // The next point is sent only once the accepted reply has removed the rows it carried.
         QVERIFY(addPosition(stamp(1, 55.1)));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
+        TRY_VERIFY(m_track->getStoredPoints().isEmpty());
         QVERIFY(addPosition(stamp(2, 55.2)));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
+        TRY_VERIFY(m_track->getStoredPoints().isEmpty());
         const QList<TestHttpServer::Request> requests = server().requests();
         QCOMPARE(requests.size(), 2);
         QCOMPARE(requests.first().target, QByteArray("/api/v1/daily_track?format=geo_json"));
@@ -199,18 +200,18 @@ private slots:
         }
         m_track->startTracking();
         m_track->addTrackPoint(stamp(1, 55.1));
-        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, EventWait::limitMs));
         QCOMPARE(m_track->getStoredPoints().size(), 1);
 
         m_client->api->setServerHost(QStringLiteral("127.0.0.1"));
         server().releaseHeld();
         // The server reads the rest of the stalled body once let go, and only then notes that request.
         if (status == -2)
-            QTRY_COMPARE(server().requests(QStringLiteral("POST"), trackPath).size(), 1);
+            TRY_COMPARE(server().requests(QStringLiteral("POST"), trackPath).size(), 1);
         answer(200);
         const int before = server().requests(QStringLiteral("POST"), trackPath).size();
         QVERIFY(addPosition(stamp(2, 55.2)));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
+        TRY_VERIFY(m_track->getStoredPoints().isEmpty());
         const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath).mid(before);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sentTrackTimes(sent.first()), (QList<qint64>{time(1), time(2)}));
@@ -245,7 +246,7 @@ private slots:
         // The server holds the body: only the limit can end the send, however busy the machine.
         m_client->transport.manager.setReplyTimeoutMs(300);
         m_track->addTrackPoint(stamp(1, 55.1));
-        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, EventWait::limitMs));
         QCOMPARE(m_track->getStoredPoints().size(), stored + 1);
 
         // Let go, the server may read what is left of the cut body or not: it never answered it.
@@ -255,7 +256,7 @@ private slots:
         // However long the whole body takes: the outcome is waited for, not timed.
         m_track->addTrackPoint(stamp(2, 55.2));
         QVERIFY(QTest::qWaitFor([&] { return !m_track->isSending(); }, 300000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 60000);
+        TRY_VERIFY(m_track->getStoredPoints().isEmpty());
         const QList<TestHttpServer::Request> sent = server().requests(QStringLiteral("POST"), trackPath);
         QVERIFY(!sent.isEmpty());
         const QList<qint64> times = sentTrackTimes(sent.last());
@@ -299,7 +300,7 @@ private slots:
         m_track->startTracking();
 
         m_track->addTrackPoint(stamp(1, 55.1));
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, EventWait::limitMs));
         QVERIFY(m_track->isSending());
         m_track->addTrackPoint(stamp(2, 55.2));
         m_track->addTrackPoint(stamp(3, 55.3));
@@ -308,7 +309,8 @@ private slots:
 
         // The reply to the first upload lets the second go, with the two points that came meanwhile.
         server().releaseHeld();
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() >= 2 && !m_track->isSending(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() >= 2 && !m_track->isSending(); },
+                                EventWait::limitMs));
         // Nothing is out now, so the server has seen every upload there was.
         const QList<TestHttpServer::Request> requests = server().requests();
         QCOMPARE(requests.size(), 2);
@@ -339,7 +341,7 @@ private slots:
 
         answer(200);
         QVERIFY(addPosition(stamp(4, 55.4)));
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->getStoredPoints().isEmpty(), 20000);
+        TRY_VERIFY(m_track->getStoredPoints().isEmpty());
         QCOMPARE(sentTrackTimes(server().lastRequest()), (QList<qint64>{time(1), time(2), time(3), time(4)}));
         QVERIFY(m_track->keptPoints().isEmpty());
         // Told once, however many uploads went out meanwhile.
@@ -371,7 +373,7 @@ private slots:
         answer(200);
         QVERIFY(addPosition(stamp(4, 55.4)));
         QCOMPARE(told.count(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(m_track->keptPoints().isEmpty(), 20000);
+        TRY_VERIFY(m_track->keptPoints().isEmpty());
         QCOMPARE(sentTrackTimes(server().lastRequest()), QList<qint64>{time(4)});
     }
 
@@ -383,7 +385,7 @@ private slots:
         const LocationData unstored = LocationData::fromGeoStamp(track, stamp(7, 55.7));
         const LocationData otherTrack = LocationData::fromGeoStamp(track + 1, stamp(8, 55.8));
         m_track->trySendDailyTrackPoint({unstored, otherTrack});
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 1; }, EventWait::limitMs));
         QCOMPARE(sentTrackTimes(server().lastRequest()), QList<qint64>{time(7)});
     }
 };

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TaskDetailsFixture.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
@@ -89,7 +90,7 @@ private slots:
         GroupOutcome outcome;
         executeObserved(m_group, outcome);
         QVERIFY(m_group.isRunning());
-        QTRY_COMPARE(outcome.finished, 1);
+        TRY_COMPARE(outcome.finished, 1);
         QCOMPARE(outcome.steps, 3);
         QVERIFY(outcome.errors.isEmpty());
         QVERIFY(!outcome.runningWhenFinished);
@@ -120,7 +121,7 @@ private slots:
 
         GroupOutcome outcome;
         executeObserved(m_group, outcome);
-        QTRY_COMPARE(outcome.errors.size(), 1);
+        TRY_COMPARE(outcome.errors.size(), 1);
         QTest::qWait(100);
         QCOMPARE(outcome.steps, 1);
         QCOMPARE(outcome.errors, QStringList{serverErrorText});
@@ -140,7 +141,7 @@ private slots:
         fillGroup(fixture, {QStringLiteral("c")});
         GroupOutcome rerun;
         executeObserved(m_group, rerun);
-        QTRY_COMPARE(rerun.finished, 1);
+        TRY_COMPARE(rerun.finished, 1);
         QCOMPARE(fixture.requestsTo(QStringLiteral("/c")), 1);
     }
 
@@ -153,7 +154,7 @@ private slots:
 
         GroupOutcome outcome;
         executeObserved(m_group, outcome);
-        QTRY_COMPARE(fixture.requestsTo(QStringLiteral("/slow")), 1);
+        TRY_COMPARE(fixture.requestsTo(QStringLiteral("/slow")), 1);
         m_group.clear();
         QVERIFY(!m_group.isRunning());
         QTest::qWait(600);
@@ -172,11 +173,11 @@ private slots:
         QStringList errors;
         const auto onError = [&errors](const QString &message) { errors.append(message); };
         fixture.interactor->downloadAndSaveAttachmentEntity(content, [&finished] { ++finished; }, onError);
-        QTRY_COMPARE(fixture.requestsTo(QStringLiteral("/files/1.pdf")), 1);
+        TRY_COMPARE(fixture.requestsTo(QStringLiteral("/files/1.pdf")), 1);
         fixture.interactor->downloadAndSaveAttachmentEntity(content, [&finished] { ++finished; }, onError);
         QCOMPARE(errors, QStringList{GroupAsyncAction::busyMessage()});
 
-        QTRY_COMPARE(finished, 1);
+        TRY_COMPARE(finished, 1);
         QCOMPARE(fixture.requestsTo(QStringLiteral("/files/1.pdf")), 1);
         QCOMPARE(DatabaseFixture::rowCount(QStringLiteral("attachmententitydata")), 1);
     }

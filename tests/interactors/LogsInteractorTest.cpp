@@ -29,7 +29,7 @@ private:
                 ++calls;
                 *message = text;
             });
-        settlesOnce([&] { return calls; }, 3000);
+        settlesOnce([&] { return calls; });
         return calls;
     }
 

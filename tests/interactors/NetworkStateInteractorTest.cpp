@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "NetworkTestSupport.h"
 #include "FakeConnman.h"
 #include "RouteFiles.h"
@@ -78,7 +79,7 @@ private slots:
         QVERIFY(interactor.isNetworkConnected());
 
         connman.setState(QStringLiteral("ready"));
-        QTRY_VERIFY(!interactor.isNetworkAvailable());
+        TRY_VERIFY(!interactor.isNetworkAvailable());
         QVERIFY(interactor.isNetworkConnected());
     }
 
@@ -90,12 +91,12 @@ private slots:
         RestClient client;
         CDBNetworkManager manager;
         NetworkStateInteractor interactor(client.repository.get(), &manager);
-        QTRY_COMPARE(connman.heldCount(), 2);
+        TRY_COMPARE(connman.heldCount(), 2);
         QVERIFY(interactor.isNetworkAvailable());
         QVERIFY(interactor.isNetworkConnected());
 
         connman.releaseReplies();
-        QTRY_VERIFY(!interactor.isNetworkAvailable());
+        TRY_VERIFY(!interactor.isNetworkAvailable());
         QVERIFY(!interactor.isNetworkConnected());
     }
 

@@ -1,4 +1,5 @@
 #include "AnswersBodyJson.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TaskProgressFixture.h"
 #include "TestRegistry.h"
@@ -110,7 +111,7 @@ private slots:
                 cachedAtSuccess = meetingStatuses();
             },
             [&errors](const QString &message) { errors.append(message); });
-        QTRY_COMPARE(received.id, 44);
+        TRY_COMPARE(received.id, 44);
         QCOMPARE(cachedAtSuccess, QStringList{QStringLiteral("accepted")});
         QCOMPARE(fixture.server().lastRequest().method, QStringLiteral("PUT"));
 
@@ -118,7 +119,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("PUT"), meetingPath, 500, "{\"message\":\"Занято\"}");
         fixture.sender.meetingPlanUpdate(5, QStringLiteral("declined"), [](const VksMeetingRequest &) {},
                                          [&errors](const QString &message) { errors.append(message); });
-        QTRY_COMPARE(errors, QStringList{QStringLiteral("Занято")});
+        TRY_COMPARE(errors, QStringList{QStringLiteral("Занято")});
         QCOMPARE(meetingStatuses(), QStringList{QStringLiteral("accepted")});
     }
 };

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "../storage/DatabaseFixture.h"
@@ -183,7 +184,7 @@ private slots:
         QString message;
         m_interactor->getProfile([&](const ProfileData &) { ++successes; }, [&](const QString &text) { message = text; },
                                  {});
-        QTRY_COMPARE(server().requestCount(), 1);
+        TRY_COMPARE(server().requestCount(), 1);
         QCOMPARE(server().lastRequest().header("access-token"), QByteArray("T0"));
         QVERIFY(m_interactor->logout());
         if (anotherSignIn) {
@@ -196,7 +197,7 @@ private slots:
             QVERIFY(m_interactor->saveProfile(storedSample()));
         }
         server().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 20000);
+        TRY_VERIFY(!message.isEmpty());
         QCOMPARE(successes, 0);
 
         const boost::optional<ProfileData> stored = m_interactor->storedProfile();
@@ -236,7 +237,7 @@ private slots:
         m_interactor->getProfile([&](const ProfileData &profile) { received = profile; },
                                  [](const QString &message) { QFAIL(qPrintable(message)); },
                                  [&](const QString &path) { avatarPath = path; });
-        QTRY_VERIFY(!avatarPath.isEmpty());
+        TRY_VERIFY(!avatarPath.isEmpty());
 
         QCOMPARE(server().requests().first().path, profilePath);
         QCOMPARE(received.id, 42);

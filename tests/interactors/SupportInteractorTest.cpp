@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -96,7 +97,7 @@ private slots:
             [&](const QList<SupportAttachmentItem> &uploaded) { completions.append(uploaded); },
             [&](const QString &text) { message = text; });
 
-        QVERIFY(QTest::qWaitFor([&] { return !completions.isEmpty() || !message.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !completions.isEmpty() || !message.isEmpty(); }, EventWait::limitMs));
         QTest::qWait(50);
         QCOMPARE(message, QString());
         QCOMPARE(steps, 3);
@@ -143,6 +144,7 @@ private slots:
                 uploaded = records;
             },
             [&](const QString &text) { reported = text; });
+        TRY_VERIFY(completions > 0 || !reported.isEmpty());
         QTest::qWait(100);
 
         QCOMPARE(reported, message);
@@ -170,7 +172,7 @@ private slots:
             [&](const QList<SupportAttachmentItem> &) { ++completions; },
             [&](const QString &text) { message = text; });
 
-        QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, EventWait::limitMs));
         QTest::qWait(100);
         QCOMPARE(message, QStringLiteral("Файл не принят"));
         QCOMPARE(steps, 1);
@@ -265,7 +267,7 @@ private slots:
             [&](const QList<SupportAttachmentItem> &) { ++downloads; }, [&](const QString &text) { refusal = text; });
 
         QCOMPARE(refusal, GroupAsyncAction::busyMessage());
-        QVERIFY(QTest::qWaitFor([&] { return !uploaded.isEmpty() || !uploadError.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !uploaded.isEmpty() || !uploadError.isEmpty(); }, EventWait::limitMs));
         QCOMPARE(uploadError, QString());
         QCOMPARE(uploaded.first().id, 31);
         QCOMPARE(downloads, 0);
@@ -287,7 +289,7 @@ private slots:
         interactor->uploadAttachments({SupportAttachmentItem(0, fixture.screenshot(QStringLiteral("a.jpg")), QString())},
                                       [&] { ++calls; }, [&](const QList<SupportAttachmentItem> &) { ++calls; },
                                       [&](const QString &) { ++calls; });
-        QVERIFY(QTest::qWaitFor([&] { return fixture.uploadRequests() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.uploadRequests() == 1; }, EventWait::limitMs));
         interactor.reset();
         fixture.server().releaseHeld();
         QTest::qWait(400);

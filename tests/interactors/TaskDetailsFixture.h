@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TemporaryDataFolder.h"
@@ -145,7 +146,7 @@ inline QString receiveNoticeSubmission(TaskDetailsFixture &fixture)
             answered = true;
         });
     // Either answer ends the wait; the limit only keeps a lost reply from hanging the run.
-    if (!QTest::qWaitFor([&] { return answered; }, 60000))
+    if (!QTest::qWaitFor([&] { return answered; }, EventWait::limitMs))
         failed = QStringLiteral("no answer");
     if (!failed.isEmpty())
         qWarning().noquote() << "The notice submission was not received:" << failed;

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TaskCardReply.h"
 #include "TaskDetailsFixture.h"
 #include "FakeDBusService.h"
@@ -100,7 +101,7 @@ private slots:
         fixture.interactor->assignTask(task(4, QStringLiteral("new")), false, QStringLiteral("my"), calls.success(),
                                        calls.failure(QStringLiteral("error")),
                                        calls.failure(QStringLiteral("downloadError")));
-        QTRY_COMPARE(calls.order.size(), 2);
+        TRY_COMPARE(calls.order.size(), 2);
         QTest::qWait(100);
         QCOMPARE(calls.order, (QStringList{QStringLiteral("success"), QStringLiteral("downloadError")}));
         QCOMPARE(calls.message, serverErrorText);
@@ -126,7 +127,7 @@ private slots:
         fixture.interactor->assignTask(task(4, QStringLiteral("new")), true, QStringLiteral("my"), calls.success(),
                                        calls.failure(QStringLiteral("error")),
                                        calls.failure(QStringLiteral("downloadError")));
-        QTRY_COMPARE(calls.order, QStringList{QStringLiteral("success")});
+        TRY_COMPARE(calls.order, QStringList{QStringLiteral("success")});
         const QVariantList entityFiles = DatabaseFixture::column(QStringLiteral("SELECT url FROM attachmententitydata"));
         QCOMPARE(entityFiles.size(), 1);
         QCOMPARE(fileContent(entityFiles.first().toString()), QByteArray("plan"));
@@ -145,7 +146,7 @@ private slots:
         Calls calls;
         fixture.interactor->getExecution(task(4, QStringLiteral("in_progress")), QStringLiteral("my"),
                                          calls.success(), calls.failure(QStringLiteral("error")));
-        QTRY_COMPARE(calls.order.size(), 1);
+        TRY_COMPARE(calls.order.size(), 1);
         QTest::qWait(100);
         QCOMPARE(calls.order, QStringList{QStringLiteral("error")});
         QCOMPARE(calls.message, serverErrorText);
@@ -162,7 +163,7 @@ private slots:
         Calls calls;
         fixture.interactor->getExecution(task(4, QStringLiteral("my")), QStringLiteral("my"), calls.success(),
                                          calls.failure(QStringLiteral("error")));
-        QTRY_COMPARE(calls.order, QStringList{QStringLiteral("error")});
+        TRY_COMPARE(calls.order, QStringList{QStringLiteral("error")});
         QCOMPARE(calls.message, QStringLiteral("Нет доступа"));
         QVERIFY(fixture.storage()->getExecutions(4).isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "TaskListFixture.h"
 #include "FakeDBusService.h"
@@ -144,7 +145,7 @@ private slots:
         QString message;
         fixture.progress->proceedNewLocations(55.75, 37.61, 15, [&] { ++successes; },
                                               [&](const QString &text) { message = text; });
-        QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !message.isEmpty(); }, EventWait::limitMs));
         QTest::qWait(50);
 
         QCOMPARE(successes, 0);
@@ -183,7 +184,7 @@ private slots:
             REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
             REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         }
-        QVERIFY(QTest::qWaitFor([&] { return successes > 0 || !message.isEmpty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return successes > 0 || !message.isEmpty(); }, EventWait::limitMs));
         if (!accountChanged)
             QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_tasks")));
 

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
@@ -236,7 +237,7 @@ private slots:
         REQUIRE_WRITTEN(settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
         int early = 0;
         request(&early);
-        QTRY_VERIFY(m_server->requestCount() == 1);
+        TRY_VERIFY(m_server->requestCount() == 1);
         REQUIRE_WRITTEN(settings->setAuthHeaders(AgentDataHeader(QStringLiteral("C1"), QStringLiteral("T1"), QStringLiteral("u1"))));
         m_server->releaseHeld();
         QVERIFY(settlesOnce([&] { return early; }));

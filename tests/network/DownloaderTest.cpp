@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
 #include "TestHttpServer.h"
@@ -182,10 +183,10 @@ private slots:
                 outcome.message = failure.text;
                 outcome.failure = failure;
             });
-        QTRY_COMPARE(m_server.requests(QStringLiteral("GET"), QStringLiteral("/held")).size(), 1);
+        TRY_COMPARE(m_server.requests(QStringLiteral("GET"), QStringLiteral("/held")).size(), 1);
 
         session.renew();
-        QTRY_COMPARE(outcome.errors, 1);
+        TRY_COMPARE(outcome.errors, 1);
         QCOMPARE(outcome.message, SignInSession::changedText());
         QCOMPARE(outcome.failure.cause, NetworkFailure::AccountChanged);
         m_server.releaseHeld();
@@ -241,7 +242,7 @@ private slots:
         QNetworkAccessManager manager;
         std::unique_ptr<QNetworkReply> answer(
             manager.get(QNetworkRequest(QUrl(m_server.url(QStringLiteral("/judged"))))));
-        QTRY_VERIFY(answer->isFinished());
+        TRY_VERIFY(answer->isFinished());
         const QByteArray received = answer->readAll();
         QCOMPARE(received, reply.body);
         QCOMPARE(answer->hasRawHeader("Content-Encoding"), contentType.startsWith("text/"));

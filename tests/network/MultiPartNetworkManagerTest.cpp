@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -171,7 +172,7 @@ private slots:
                                            body.data(), 300);
         QCOMPARE(outcome.errors, 1);
         QCOMPARE(outcome.message, QStringLiteral("0. Таймаут"));
-        QTRY_VERIFY(body.isNull());
+        TRY_VERIFY(body.isNull());
     }
 
     void logUploadCarriesOnlyTheLogHeaders()

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
 #include "TestRegistry.h"
@@ -514,7 +515,7 @@ private slots:
                     token = headers.accessToken;
             },
             [](const QString &) {});
-        QTRY_VERIFY(successes > 0);
+        TRY_VERIFY(successes > 0);
         QCOMPARE(token, QByteArray("Tq7"));
     }
 };

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TestHttpServer.h"
 #include "TestRegistry.h"
 
@@ -23,8 +24,8 @@ private slots:
         QPointer<ReplyTimeout> timeout = reply->findChild<ReplyTimeout *>();
         QVERIFY(timeout);
 
-        QTRY_VERIFY(reply->isFinished());
-        QTRY_VERIFY(timeout.isNull());
+        TRY_VERIFY(reply->isFinished());
+        TRY_VERIFY(timeout.isNull());
         // Well past the time-out: the finished reply keeps its result.
         QTest::qWait(300);
         QCOMPARE(reply->error(), QNetworkReply::NoError);
@@ -58,7 +59,7 @@ private slots:
         QNetworkReply *reply = manager.get(request);
         ReplyTimeout::set(reply, 1000, ReplyTimeout::HandleMethod(method));
 
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 60000);
+        TRY_VERIFY(reply->isFinished());
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(reply->readAll(), trickle.body);
         delete reply;
@@ -74,7 +75,7 @@ private slots:
         QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.url(QStringLiteral("/slow")))));
         ReplyTimeout::set(reply, 200, ReplyTimeout::Close);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!reply->isOpen(), 1500);
+        TRY_VERIFY(!reply->isOpen());
         delete reply;
     }
 };

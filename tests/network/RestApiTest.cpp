@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "MessageCatcher.h"
 #include "NetworkTestSupport.h"
@@ -263,7 +264,7 @@ private slots:
         m_server->setReply(method, path, 200, "{}");
         QString message;
         call(*m_api, [&](const QString &text) { message = text; });
-        QTRY_COMPARE(m_server->requestCount(), 1);
+        TRY_COMPARE(m_server->requestCount(), 1);
         QTest::qWait(50);
         QCOMPARE(m_server->requestCount(), 1);
         QVERIFY2(message.isEmpty(), qPrintable(message));

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "TemporaryDataFolder.h"
 #include "TestHttpServer.h"
 #include "TestRegistry.h"
@@ -37,8 +38,8 @@ private:
     TestHttpServer m_server;
     DownloadFilesRepository m_downloads;
 
-    /** The paths onDone received, after the download has settled. */
-    QStringList downloadAvatar(const QString &path, QString *returned = nullptr)
+    /** The paths onDone received, after the download has settled: a call expected is waited for. */
+    QStringList downloadAvatar(const QString &path, bool callExpected, QString *returned = nullptr)
     {
         QStringList done;
         const int requestsBefore = m_server.requestCount();
@@ -47,11 +48,11 @@ private:
         if (returned)
             *returned = started;
         // Every case asks the server: without the request, no answer the caller compares would mean anything.
-        if (!QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, 3000))
+        if (!QTest::qWaitFor([&] { return m_server.requestCount() > requestsBefore; }, EventWait::limitMs))
             QTest::qFail("the avatar request never reached the server", __FILE__, __LINE__);
-        // A download that calls nothing is the expected end of some cases: wait a little only, the callers
-        // compare what came back. After a call, a moment more lets a second call show.
-        if (QTest::qWaitFor([&] { return !done.isEmpty(); }, 500))
+        // A download that calls nothing is the expected end of some cases: there a little wait lets a wrong call
+        // show. After a call, a moment more lets a second call show.
+        if (QTest::qWaitFor([&] { return !done.isEmpty(); }, callExpected ? EventWait::limitMs : 500))
             QTest::qWait(50);
         return done;
     }
@@ -89,7 +90,7 @@ private slots:
         m_server.setReply(QStringLiteral("GET"), urlPath, 200, pngBytes());
 
         QString started;
-        const QStringList done = downloadAvatar(urlPath, &started);
+        const QStringList done = downloadAvatar(urlPath, true, &started);
         QCOMPARE(started, m_data->filePath(QStringLiteral("media/") + startName));
         // The data folder's own name holds "jpg": only the file's suffix may change.
         QCOMPARE(done, QStringList{m_data->filePath(QStringLiteral("media/") + finalName)});
@@ -108,7 +109,7 @@ private slots:
     {
         QFETCH(int, status);
         m_server.setReply(QStringLiteral("GET"), QStringLiteral("/gone.png"), status, "nothing here");
-        QCOMPARE(downloadAvatar(QStringLiteral("/gone.png")), QStringList());
+        QCOMPARE(downloadAvatar(QStringLiteral("/gone.png"), false), QStringList());
         QVERIFY(!QFileInfo::exists(m_data->filePath(QStringLiteral("media/userAvatar.png"))));
     }
 
@@ -145,7 +146,7 @@ private slots:
         m_downloads.downloadFile(
             m_server.url(QStringLiteral("/doc.pdf")), folder, QStringLiteral("../doc.pdf"), [&] { ++finished; },
             [](qint64, qint64) {}, [&](const QString &message) { error = message; });
-        QVERIFY(QTest::qWaitFor([&] { return finished > 0 || !error.isEmpty(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return finished > 0 || !error.isEmpty(); }, EventWait::limitMs));
         QCOMPARE(finished, 1);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral(".._doc.pdf")});
     }

@@ -1,5 +1,7 @@
 #include "FakeConnman.h"
 
+#include "EventWait.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -71,7 +73,7 @@ FakeConnman::FakeConnman(const QString &state)
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceRegistered, [&registered] { registered = true; });
     m_service = std::make_unique<FakeDBusService>(QStringLiteral("net.connman"), QStringLiteral("/"), ManagerInterface,
                                                   FakeDBusService::Bus::System, FakeDBusService::Paths::Tree);
-    if (m_service->isServing() && !QTest::qWaitFor([&registered] { return registered; }, 10000))
+    if (m_service->isServing() && !QTest::qWaitFor([&registered] { return registered; }, EventWait::limitMs))
         QTest::qFail("the system bus never saw net.connman registered", __FILE__, __LINE__);
     m_service->setHandler(QStringLiteral("GetProperties"),
                           [this](const QDBusMessage &call) { return getProperties(call); });

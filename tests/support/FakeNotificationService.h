@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "FakeDBusService.h"
 
 #include "platform/nemo/NotificationActions.h"
@@ -57,7 +58,8 @@ public:
     // What the program still sends behind an unanswered publish is this service's, not the next test's.
     ~FakeNotificationService()
     {
-        if (!m_holding && !QTest::qWaitFor([] { return !NotificationActions::instance()->isAwaitingAnswers(); }, 2000))
+        const auto answered = [] { return !NotificationActions::instance()->isAwaitingAnswers(); };
+        if (!m_holding && !QTest::qWaitFor(answered, EventWait::limitMs))
             qWarning() << "The fake notification service ends with publishes still unanswered";
     }
     FakeNotificationService(const FakeNotificationService &) = delete;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "TestHttpServer.h"
 
 #include "network/AuthRequestInterceptor.h"
@@ -67,7 +68,7 @@ struct TemporarySettings
 };
 
 /** Waits for the first callback, then a little longer, and tells whether exactly one call came. */
-inline bool settlesOnce(const std::function<int()> &calls, int timeoutMs = 20000)
+inline bool settlesOnce(const std::function<int()> &calls, int timeoutMs = EventWait::limitMs)
 {
     if (!QTest::qWaitFor([&] { return calls() > 0; }, timeoutMs))
         return false;

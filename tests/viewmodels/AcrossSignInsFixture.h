@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "InFlightFixture.h"
 
 #include "interactors/progress/LateAcceptances.h"
@@ -88,7 +89,7 @@ struct AcrossSignInsFixture : InFlightFixture
         } else {
             call(currentUser.get(), "logout");
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!settings()->hasAuthHeaders(), 10000);
+        TRY_VERIFY(!settings()->hasAuthHeaders());
     }
 
     /** The inspector opens execution 5 again from its list, on its first question. */
@@ -105,7 +106,7 @@ struct AcrossSignInsFixture : InFlightFixture
     void answer()
     {
         server().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(!progressInteractor.isSendOnItsWay(5), 10000);
+        TRY_VERIFY(!progressInteractor.isSendOnItsWay(5));
     }
 
     /** A signs in again, as the sign-in page does, and the queue starts as the lists start it. */
@@ -120,7 +121,7 @@ struct AcrossSignInsFixture : InFlightFixture
     void runQueue()
     {
         emit progressPage.restartBackgroundSending();
-        QTRY_VERIFY_WITH_TIMEOUT(UnsentExecutions::waitingOf(5).waiting == UnsentExecutions::Waiting::Nothing, 20000);
+        TRY_VERIFY(UnsentExecutions::waitingOf(5).waiting == UnsentExecutions::Waiting::Nothing);
         QTest::qWait(300);
     }
 

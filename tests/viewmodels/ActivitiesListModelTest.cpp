@@ -1,4 +1,5 @@
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
@@ -60,7 +61,7 @@ struct ActivitiesListFixture : ActivityFixture
     bool goOnline()
     {
         connman.setState(QStringLiteral("online"));
-        return QTest::qWaitFor([this] { return networkState.isNetworkAvailable(); }, 5000);
+        return QTest::qWaitFor([this] { return networkState.isNetworkAvailable(); }, EventWait::limitMs);
     }
 
     /** Opens the list of type 5 from this server page and waits for the list page. */
@@ -69,7 +70,7 @@ struct ActivitiesListFixture : ActivityFixture
         server().setReply(QStringLiteral("GET"), listPath, 200, pageOf(page));
         QSignalSpy pushed(&router, &GlobalRouter::pushActivitiesList);
         invoke(target, "openActivities", {5, 0});
-        return pushed.wait();
+        return pushed.wait(EventWait::limitMs);
     }
 
     static QStringList ids(const QAbstractItemModel &rows)
@@ -114,7 +115,7 @@ private slots:
         QSignalSpy pushed(&fixture.router, &GlobalRouter::pushActivitiesList);
         QSignalSpy downloaded(&fixture.list, &ActivitiesListModel::isDownloadedViewTypeChanged);
         invoke(&fixture.list, "openActivities", {5, 3});
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(pushed.takeFirst(), (QVariantList{5, 3}));
         QCOMPARE(downloaded.takeFirst(), QVariantList{false});
         QCOMPARE(ActivitiesListFixture::ids(fixture.list), QStringList{"P1"});
@@ -130,7 +131,7 @@ private slots:
         invoke(&fixture.byMarker, "setIsCompletedViewType", {true});
         QVERIFY(invoke(&fixture.list, "getIsCompletedViewType").toBool());
         invoke(&fixture.list, "openActivities", {5});
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         asked = fixture.requests(QStringLiteral("GET"), listPath);
         QCOMPARE(asked.size(), 2);
         QCOMPARE(ActivitiesListFixture::query(asked.last(), "view_type"), QStringLiteral("completed"));
@@ -151,7 +152,8 @@ private slots:
             fixture.server().setReply(QStringLiteral("GET"), listPath, 200, pageOf(rowsOf(page)));
             const int closed = fixture.events.count(QStringLiteral("idle"));
             invoke(&fixture.list, "loadActivitiesPage", {page});
-            return QTest::qWaitFor([&] { return fixture.events.count(QStringLiteral("idle")) > closed; }, 5000);
+            return QTest::qWaitFor([&] { return fixture.events.count(QStringLiteral("idle")) > closed; },
+                                   EventWait::limitMs);
         };
         QVERIFY(fixture.open(&fixture.list, rowsOf(0)));
         QCOMPARE(ActivitiesListFixture::ids(fixture.list), (QStringList{"P9", "P8", "P7"}));
@@ -171,7 +173,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), listPath, 500, "{}");
         QSignalSpy pushed(&fixture.router, &GlobalRouter::pushActivitiesList);
         invoke(&fixture.list, "openActivities", {5, 3});
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(pushed.takeFirst(), (QVariantList{5, 3}));
         QVERIFY(invoke(&fixture.list, "getIsDownloadedViewType").toBool());
         QCOMPARE(ActivitiesListFixture::ids(fixture.list), QStringList{"D1"});
@@ -232,7 +234,7 @@ private slots:
         QVERIFY(fixture.open(&fixture.list, {activityJson("P1")}));
         QSignalSpy downloaded(&fixture.list, &ActivitiesListModel::isDownloadedViewTypeChanged);
         QVERIFY(fixture.goOffline());
-        QTRY_VERIFY(invoke(&fixture.list, "getIsDownloadedViewType").toBool());
+        TRY_VERIFY(invoke(&fixture.list, "getIsDownloadedViewType").toBool());
         QCOMPARE(ActivitiesListFixture::ids(fixture.list), QStringList{"D1"});
         const int changes = downloaded.count();
 
@@ -303,7 +305,7 @@ private slots:
         invoke(&fixture.list, "setIsDownloadedViewType", {true});
         invoke(&fixture.list, "loadAllActivities");
         QCOMPARE(fixture.list.rowCount(), 1);
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(invoke(&fixture.model, "selectedActivityId").toString(), QStringLiteral("D1"));
         QCOMPARE(pushed.count(), 1);
         QVERIFY(fixture.busyBalanced());

@@ -1,4 +1,5 @@
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
@@ -121,7 +122,7 @@ QStringList refusalsNaming(const QString &name)
 bool online(ActivityFixture &fixture)
 {
     fixture.connman.setState(QStringLiteral("online"));
-    return QTest::qWaitFor([&fixture] { return fixture.networkState.isNetworkAvailable(); }, 5000);
+    return QTest::qWaitFor([&fixture] { return fixture.networkState.isNetworkAvailable(); }, EventWait::limitMs);
 }
 
 /** The event at the index of the available ones opened as the page opens it; true once pushed. */
@@ -129,7 +130,7 @@ bool openEvent(ActivityFixture &fixture, int index = 0)
 {
     QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
     invoke(&fixture.model, "openEventTasks", {index});
-    return pushed.wait(20000);
+    return pushed.wait(EventWait::limitMs);
 }
 
 /**
@@ -167,7 +168,7 @@ bool sendOnline(ActivityFixture &fixture)
     fixture.server().setReply(PUT, updatePath, 200, R"({"success":true,"appeal_id":"A1"})");
     QSignalSpy sent(&screenOf(fixture), &TaskProgressViewModel::sendAnswersIsSuccess);
     invoke(&screenOf(fixture), "sendAnswers");
-    return sent.count() > 0 || sent.wait(20000);
+    return sent.count() > 0 || sent.wait(EventWait::limitMs);
 }
 
 /** The screen's Send pressed offline: the execution is left to the queue. */
@@ -204,7 +205,7 @@ bool networkBackForTheQueue(ActivityFixture &fixture)
     if (!online(fixture))
         return false;
     return QTest::qWaitFor([&] { return hidden.count() > 0 && !fixture.requests(PUT, updatePath).isEmpty(); },
-                           20000);
+                           EventWait::limitMs);
 }
 
 /** The values of one query item of the answers the server received, in order. */
@@ -244,8 +245,8 @@ bool complete(ActivityFixture &fixture, const char *button, const QString &path,
     // A refusal is told at once, before anything goes out.
     if (fixture.messages().size() > shown)
         return false;
-    const bool done = QTest::qWaitFor([&] { return eventDone.count() + activityDone.count() > 0; }, 20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
+    const bool done = QTest::qWaitFor([&] { return eventDone.count() + activityDone.count() > 0; }, EventWait::limitMs);
+    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, EventWait::limitMs))
         qWarning() << "The busy indicator stays shown";
     return done && fixture.requests(POST, path).size() > asked;
 }
@@ -310,7 +311,7 @@ private slots:
         if (road == QLatin1String("saved for offline work")) {
             QSignalSpy saved(&fixture.model, &ActivityModel::activityEventListChanged);
             invoke(&fixture.model, "saveEventTasks", {0});
-            QVERIFY(saved.wait(20000));
+            QVERIFY(saved.wait(EventWait::limitMs));
             QCOMPARE(invoke(&fixture.model, "downloadedEventsCount").toInt(), 1);
             QVERIFY(fixture.goOffline());
             QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
@@ -371,7 +372,7 @@ private slots:
         QCOMPARE(sentGuids(fixture), QStringList{guid});
         QCOMPARE(sentSubservices(fixture),
                  QStringList{listed.type == QLatin1String("checkLists") ? QString() : QStringLiteral("sg")});
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(stepId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(stepId));
         for (const ExecutionData &ready : fixture.storage()->getExecutionsReadyToSend())
             QVERIFY(ready.id != stepId);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(stepId).value(0).type, QStringLiteral("executed"));
@@ -380,7 +381,7 @@ private slots:
         QVERIFY(completeEvent(fixture));
         QVERIFY(completeActivity(fixture));
         QVERIFY(fixture.messages().contains(QStringLiteral("INFO: Мероприятие успешно завершено")));
-        QTRY_VERIFY(fixture.busyBalanced());
+        TRY_VERIFY(fixture.busyBalanced());
         // Sent once, whoever sent it.
         QCOMPARE(sentGuids(fixture), QStringList{guid});
     }
@@ -407,7 +408,7 @@ private slots:
         fixture.server().setReply(GET, stepsPath, 200, oneEvent());
         QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
         invoke(&fixture.model, "refreshActivityCard");
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(EventWait::limitMs));
 
         // The conference page opens the card's check list by what the card lists.
         const QString guid = invoke(&fixture.model, "controlCheckListGuidByObjectAddressAndIndex", {"Дом", 0}).toString();
@@ -437,7 +438,7 @@ private slots:
         QCOMPARE(sentGuids(fixture), QStringList{guid});
         QCOMPARE(sentSubservices(fixture), QStringList{QString()});
         QVERIFY(!fixture.messages().contains(QStringLiteral("ERROR: Не удалось получить appeals из бд")));
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
         QVERIFY(completeActivity(fixture));
     }
 
@@ -464,7 +465,7 @@ private slots:
         const auto reload = [&fixture] {
             QSignalSpy reloaded(&fixture.model, &ActivityModel::loadTasksListInfo);
             invoke(&fixture.model, "refreshEventTasks");
-            return reloaded.wait(20000);
+            return reloaded.wait(EventWait::limitMs);
         };
         int shown = fixture.messages().size();
         QVERIFY(reload());
@@ -497,7 +498,7 @@ private slots:
         // Sent, it goes at the next reload, and nothing holds the event back.
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(reload());
         QCOMPARE(listedNames(), QStringList{"Протокол"});
         QVERIFY(completeEvent(fixture));
@@ -515,7 +516,7 @@ private slots:
                                         QStringLiteral("Акт"))}));
         QSignalSpy saved(&fixture.model, &ActivityModel::activityEventListChanged);
         invoke(&fixture.model, "saveEventTasks", {0});
-        QVERIFY(saved.wait(20000));
+        QVERIFY(saved.wait(EventWait::limitMs));
         QCOMPARE(invoke(&fixture.model, "downloadedEventsCount").toInt(), 1);
         // A reload keeps it saved.
         QVERIFY(fixture.loadEvents(oneEvent(false)));
@@ -547,7 +548,7 @@ private slots:
 
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(completeEvent(fixture));
         QVERIFY(completeActivity(fixture));
     }

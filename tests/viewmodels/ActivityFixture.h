@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "SignersFixture.h"
 
 #include "common/pages/GlobalRouter.h"
@@ -49,7 +50,7 @@ struct ActivityFixture : SignersFixture
                           200, reply);
         QSignalSpy loaded(&model, &ActivityModel::loadEventListInfo);
         QMetaObject::invokeMethod(&model, "refreshActivityEvents");
-        return loaded.wait();
+        return loaded.wait(EventWait::limitMs);
     }
 
     /** Selects the card of type 4 that the JSON describes (id and vask id "A1", the appeal of its events, unless it says otherwise). */

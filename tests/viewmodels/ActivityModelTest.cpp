@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "ActivityFixture.h"
 #include "FakeDBusService.h"
@@ -159,7 +160,7 @@ private slots:
                                   R"({"appeal_id":"A1","active_task_id":"e2"})");
         QSignalSpy listChanged(&fixture.model, &ActivityModel::activityEventListChanged);
         invoke(&fixture.model, "saveEventTasks", {0});
-        QVERIFY(listChanged.wait());
+        QVERIFY(listChanged.wait(EventWait::limitMs));
         QTest::qWait(50);
         QCOMPARE(listChanged.count(), 1);
         const QList<TestHttpServer::Request> saved =
@@ -189,8 +190,8 @@ private slots:
 
         invoke(&fixture.model, "saveEventTasks", {1});
         // Refused as the steps arrive (their link to the event) or as the page marks the event saved: told either way.
-        QTRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: ") + TaskDetailsInteractor::eventNotStoredText())
-                    || fixture.messages().contains(QStringLiteral("ERROR: Не удалось загрузить события мероприятия")));
+        TRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: ") + TaskDetailsInteractor::eventNotStoredText())
+                   || fixture.messages().contains(QStringLiteral("ERROR: Не удалось загрузить события мероприятия")));
         refused.lift();
         QVERIFY(fixture.loadEvents(twoEvents));
         QCOMPARE(names(&fixture.model, "downloadedEventsCount", "downloadedEventName"), QStringList());
@@ -209,7 +210,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), eventStepsPath(QStringLiteral("e1")), 200,
                                   R"({"appeal_id":"A1","active_task_id":"e1","autocomplete":true})");
         invoke(&fixture.model, "openEventTasks", {0});
-        QTRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: Событие неактуально")));
+        TRY_VERIFY(fixture.messages().contains(QStringLiteral("ERROR: Событие неактуально")));
         QCOMPARE(pushed.count(), 0);
 
         TestHttpServer::Reply slow;
@@ -222,7 +223,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), stepsPath, 200,
                                   R"({"events":{"appeal_id":"A1","events":[{"id":"e3","name":"Третье"}]}})");
         invoke(&fixture.model, "refreshActivityEvents");
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(pushed.first().at(0).toString(), QStringLiteral("Второе"));
         QCOMPARE(pushed.first().at(1).toString(), formatUnixTime(1709631000));
         QCOMPARE(invoke(&fixture.model, "vaskDocumentsCount").toInt(), 1);
@@ -286,7 +287,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), eventPath, 200, R"({"success":true})");
         QSignalSpy eventDone(&fixture.model, &ActivityModel::sendEventIsSuccess);
         invoke(&fixture.model, "competeEvent");
-        QVERIFY(eventDone.wait());
+        QVERIFY(eventDone.wait(EventWait::limitMs));
         QCOMPARE(fixture.requests(QStringLiteral("POST"), eventPath).size(), 1);
 
         const ComponentIdItem quickKey(1, 2, 0, 3, 9);
@@ -296,7 +297,7 @@ private slots:
                                   200, "{}");
         QSignalSpy actionDone(&fixture.model, &ActivityModel::sendActionIsSuccess);
         invoke(&fixture.model, "completeAction");
-        QVERIFY(actionDone.wait());
+        QVERIFY(actionDone.wait(EventWait::limitMs));
         QVERIFY(fixture.messages().contains(QStringLiteral("INFO: Мероприятие успешно завершено")));
         QVERIFY(fixture.storage()->getQuickInputs(QStringLiteral("A1"), quickKey).isEmpty());
         QVERIFY(fixture.busyBalanced());
@@ -330,7 +331,7 @@ private slots:
         QCOMPARE(invoke(&fixture.eds, "getSignersListSize").toInt(), 1);
         QSignalSpy signedJournal(&fixture.model, &ActivityModel::journalSignStatusChanged);
         invoke(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(signedJournal.wait());
+        QVERIFY(signedJournal.wait(EventWait::limitMs));
         QCOMPARE(signedJournal.first().first().toInt(), 1);
         const QJsonObject body = TaskCardFixture::bodyOf(fixture.requests(QStringLiteral("POST"), signRequestsPath).first());
         QCOMPARE(body.value(QStringLiteral("execution_id")).toString(), QStringLiteral("A1"));
@@ -348,7 +349,7 @@ private slots:
         QVERIFY(refused.isActive());
         QSignalSpy changed(&fixture.model, &ActivityModel::journalSignStatusChanged);
         invoke(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         QCOMPARE(fixture.messages(), QStringList{"ERROR: Запрос отправлен подписантам, но не записан на устройстве"});
         QCOMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("in_process"));
         QVERIFY(fixture.busyBalanced());
@@ -367,7 +368,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + QStringLiteral("/41"), 200,
                                   R"({"id":41,"status":"completed"})");
         invoke(&fixture.model, "checkSignState", {0});
-        QTRY_COMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("completed"));
+        TRY_COMPARE(invoke(&fixture.model, "signState", {0}).toString(), QStringLiteral("completed"));
         QCOMPARE(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).size(), 1);
         QVERIFY(!fixture.signing.isSigningJournal(QStringLiteral("A1"), 6));
     }
@@ -383,7 +384,7 @@ private slots:
 
         // Another activity is selected before the reply: its journals are not touched.
         fixture.select(R"({"id":"B2","vask_id":"B2","data":[{"id":9,"name":"Другой.pdf","type":"log","signed":true}]})");
-        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         QTest::qWait(400);
         QCOMPARE(signedJournal.count(), 0);
         QCOMPARE(invoke(&fixture.model, "mediaJournalCount").toInt(), 1);
@@ -419,26 +420,26 @@ private slots:
                                                    [&ended](const QString &) { ++ended; });
             };
             QVERIFY(attempt());
-            QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+            TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
             QVERIFY(!attempt());
             fixture.server().releaseHeld();
-            QTRY_COMPARE(ended, 1);
+            TRY_COMPARE(ended, 1);
             QTest::qWait(200);
             QCOMPARE(ended, 1);
             QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
             QCOMPARE(fixture.storage()->getSignRequestsByJournal(QStringLiteral("A1"), 6).size(), 1);
             // Once the attempt ended, the next one goes.
             QVERIFY(attempt());
-            QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 2);
+            TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 2);
             return;
         }
 
         invoke(&fixture.eds, "onSignButtonPressed");
         QCOMPARE(fixture.events, QStringList{"busy"});
-        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         invoke(&fixture.eds, "onSignButtonPressed");
         fixture.server().releaseHeld();
-        QVERIFY(signedJournal.wait(20000));
+        QVERIFY(signedJournal.wait(EventWait::limitMs));
         QTest::qWait(200);
         QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         QCOMPARE(signedJournal.count(), 1);
@@ -448,8 +449,8 @@ private slots:
         // Once the attempt ended, the next press is a new attempt.
         fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 500, R"({"message":"Сбой"})");
         invoke(&fixture.eds, "onSignButtonPressed");
-        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 2);
-        QTRY_COMPARE(fixture.events.size(), 5);
+        TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 2);
+        TRY_COMPARE(fixture.events.size(), 5);
         QCOMPARE(fixture.events.mid(2, 2), (QStringList{"busy", "idle"}));
         QVERIFY(fixture.events.last().startsWith(
             QStringLiteral("ERROR: Ошибка отправки документов на подпись, повторите попытку:")));
@@ -472,7 +473,7 @@ private slots:
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("first"), QStringLiteral("u7"))));
 
         invoke(&fixture.eds, "onSignButtonPressed");
-        QTRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
+        TRY_COMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), 1);
         // The reply is on its way when the inspector signs out and signs in again, or another one signs in.
         REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
         if (!sameInspector)
@@ -482,7 +483,7 @@ private slots:
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(
             QStringLiteral("c"), QStringLiteral("second"), sameInspector ? QStringLiteral("u7") : QStringLiteral("u8"))));
         fixture.settings()->session()->renew();
-        QTRY_VERIFY_WITH_TIMEOUT(signedJournal.count() > 0 || fixture.events.size() >= 3, 20000);
+        TRY_VERIFY(signedJournal.count() > 0 || fixture.events.size() >= 3);
 
         if (sameInspector) {
             // The signers have the request and the phone records it: the journal waits for its state.
@@ -516,7 +517,7 @@ private slots:
         fixture.vks->updateAgentData();
         QVERIFY(fixture.vks->isInspectorAccount());
         invoke(&fixture.model, "startVks", {qlonglong(3)});
-        QVERIFY(started.wait());
+        QVERIFY(started.wait(EventWait::limitMs));
         // The card's own slot is the first receiver of createdRoomVaskVks: it starts the conference.
         QCOMPARE(order, (QStringList{"selectTask", "start", "created"}));
         QCOMPARE(started.first(), (QVariantList{4, "https://media.example", "A1", "77", "Комната", "1234"}));
@@ -577,9 +578,9 @@ private slots:
             QCOMPARE(fixture.server().requests().size(), 1);
             return;
         }
-        QTRY_COMPARE(fixture.server().requests().size(), 2);
+        TRY_COMPARE(fixture.server().requests().size(), 2);
         QVERIFY(fixture.server().lastRequest().body.contains(sent.toUtf8()));
-        QTRY_COMPARE(fixture.messages(), QStringList{"INFO: Предложенное время отправлено на согласование"});
+        TRY_COMPARE(fixture.messages(), QStringList{"INFO: Предложенное время отправлено на согласование"});
     }
 };
 

@@ -1,4 +1,5 @@
 #include "DocumentsFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
@@ -103,14 +104,14 @@ private slots:
         QObject *document = fixture.document();
 
         call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
-        QTRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
+        TRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
         const QString stored = fixture.row().fileUrl;
         QVERIFY2(!stored.startsWith(SystemModel::viewingFolder()), qPrintable(stored));
 
         fixture.endOfRun();
         QCOMPARE(fileContent(stored), kProtocolBytes);
         fixture.startQueue();
-        QTRY_COMPARE(fixture.requestsTo(kAnswers), 1);
+        TRY_COMPARE(fixture.requestsTo(kAnswers), 1);
         QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 1);
         QCOMPARE(fixture.uploaded(), kProtocolBytes);
         // The document was there: nothing had to be fetched again.
@@ -183,7 +184,7 @@ private slots:
 
         fixture.startQueue();
         if (sent) {
-            QTRY_COMPARE(fixture.requestsTo(kAnswers), 1);
+            TRY_COMPARE(fixture.requestsTo(kAnswers), 1);
             QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 1);
             QCOMPARE(fixture.uploaded(), kProtocolBytes);
             const QString now = fixture.row().fileUrl;
@@ -197,7 +198,7 @@ private slots:
             QCOMPARE(fileContent(now), kProtocolBytes);
             QCOMPARE(fixture.namedMissing(), 0);
         } else {
-            QTRY_VERIFY(fixture.namedMissing() > 0);
+            TRY_VERIFY(fixture.namedMissing() > 0);
             // Never an empty or missing file sent, and no answers naming a file the server has not got.
             QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 0);
             QCOMPARE(fixture.requestsTo(kAnswers), 0);
@@ -219,13 +220,13 @@ private slots:
         QVERIFY(fixture.attach(41, ComponentType(ComponentType::Document), gone, fixture.url(kProtocol)) > 0);
         MessageCatcher quiet;
         fixture.startQueue();
-        QTRY_COMPARE(fixture.requestsTo(kProtocol), 1);
+        TRY_COMPARE(fixture.requestsTo(kProtocol), 1);
 
         QVERIFY(fixture.progressInteractor.removeAttachment(ProgressFixture::key(41), fixture.row()));
         QVERIFY(fixture.storage()->getFileAttachments(5).isEmpty());
         fixture.server().releaseHeld();
 
-        QTRY_COMPARE(fixture.requestsTo(kAnswers), 1);
+        TRY_COMPARE(fixture.requestsTo(kAnswers), 1);
         QVERIFY(fixture.storage()->getFileAttachments(5).isEmpty());
         QCOMPARE(fixture.requests(kPostMethod, documentUploadPath).size(), 0);
     }
@@ -262,9 +263,9 @@ private slots:
         MessageCatcher quiet;
 
         fixture.document();
-        QTRY_COMPARE(fixture.requestsTo(kProtocol), 1);
+        TRY_COMPARE(fixture.requestsTo(kProtocol), 1);
         if (!held)
-            QTRY_COMPARE(fixture.errors().size(), 1);
+            TRY_COMPARE(fixture.errors().size(), 1);
         const QString target = fixture.progressInteractor.fetchedFilePath(fixture.row());
         QCOMPARE(fixture.row().fileUrl, gone);
         QVERIFY(!QFileInfo::exists(target));
@@ -276,9 +277,9 @@ private slots:
         fixture.serveFile(kProtocol, kProtocolBytes);
         QObject *again = fixture.document();
         QSignalSpy counted(again, SIGNAL(attachmentsCountChanged(int)));
-        QTRY_COMPARE(fixture.row().fileUrl, target);
+        TRY_COMPARE(fixture.row().fileUrl, target);
         QCOMPARE(fileContent(target), kProtocolBytes);
-        QTRY_VERIFY(!counted.isEmpty());
+        TRY_VERIFY(!counted.isEmpty());
         QCOMPARE(call(again, "attachmentSource", {0}).toString().isEmpty(), false);
         fixture.server().releaseHeld();
     }

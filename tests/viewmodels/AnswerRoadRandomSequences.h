@@ -2,6 +2,7 @@
 
 #include "../interactors/conference/ConferenceFixture.h"
 #include "AnswerRoadFixture.h"
+#include "EventWait.h"
 #include "RandomSeedRows.h"
 #include "RequireWritten.h"
 #include "SystemModelParts.h"
@@ -470,7 +471,7 @@ inline QJsonObject sentBody(ConferencePageFixture &fixture)
     bool ended = false;
     fixture.progressInteractor.sendAnswers(
         5, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
-    if (!QTest::qWaitFor([&ended] { return ended; }, 20000) || bodies().size() <= before)
+    if (!QTest::qWaitFor([&ended] { return ended; }, EventWait::limitMs) || bodies().size() <= before)
         return QJsonObject();
     return QJsonDocument::fromJson(bodies().at(before)).object();
 }

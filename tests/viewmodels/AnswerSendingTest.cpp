@@ -1,4 +1,5 @@
 #include "AccountPage.h"
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "SendingFixture.h"
 #include "FakeConnman.h"
@@ -199,7 +200,7 @@ struct RecordingScreen : SendingFixture
 /** 6 and 7 stored ready once the connection manager has answered: its first answer starts a run of its own. */
 static bool storeSixAndSevenOnceOnline(SendingFixture &fixture)
 {
-    if (!QTest::qWaitFor([&] { return fixture.parts.networkState.networkManager()->valid(); }, 20000))
+    if (!QTest::qWaitFor([&] { return fixture.parts.networkState.networkManager()->valid(); }, EventWait::limitMs))
         return false;
     fixture.storeReady(6);
     fixture.storeReady(7);
@@ -223,7 +224,7 @@ private slots:
 
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(sent.count(), 1);
+        TRY_COMPARE(sent.count(), 1);
         QCOMPARE(sent.first().at(0).toInt(), int(TaskProgressViewModel::OTHER_TASKS));
 
         const QList<TestHttpServer::Request> requests = fixture.server().requests();
@@ -253,7 +254,7 @@ private slots:
         SendingFixture fixture;
         fixture.storeReady(5, source);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(fixture.errors().size(), 1);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QVERIFY2(fixture.errors().first().contains(QStringLiteral("отправляется со своей страницы")),
                  qPrintable(fixture.errors().first()));
         QCOMPARE(fixture.server().requests(QStringLiteral("POST"), answersPath(5)).size(), 0);
@@ -297,7 +298,7 @@ private slots:
     {
         SendingFixture fixture;
         fixture.sendOwnTaskAnsweredAfterTheTimeOut();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Таймаут")));
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Данные сохранены на вашем устройстве")));
         // The server's answer, once the client gave up, changes nothing.
@@ -329,7 +330,8 @@ private slots:
         fixture.client.api->setServerHost(host);
         const int idle = static_cast<int>(fixture.parts.events.count(QStringLiteral("idle")));
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QVERIFY(QTest::qWaitFor([&] { return fixture.parts.events.count(QStringLiteral("idle")) > idle; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.parts.events.count(QStringLiteral("idle")) > idle; },
+                                EventWait::limitMs));
         QCOMPARE(fixture.parts.told(),
                  QStringList{messageOf(InfoConnectionsModel::WARNING,
                                        "Соединение с сервером прервано. Данные сохранены на вашем устройстве и "
@@ -373,7 +375,7 @@ private slots:
             fixture.client.transport.manager.setReplyTimeoutMs(300);
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 30000);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QVERIFY2(fixture.errors().first().contains(QStringLiteral("Таймаут")), qPrintable(fixture.errors().first()));
         QVERIFY2(fixture.errors().first().contains(QStringLiteral("Данные сохранены на вашем устройстве")),
                  qPrintable(fixture.errors().first()));
@@ -384,14 +386,14 @@ private slots:
 
         // The server reads the rest of the stalled body once let go, and only then notes that request.
         fixture.server().releaseHeld();
-        QTRY_COMPARE(fixture.server().requests(kPost, stalledPath).size(), 1);
+        TRY_COMPARE(fixture.server().requests(kPost, stalledPath).size(), 1);
         fixture.client.uploads.setReplyTimeoutMs(MultiPartNetworkManager::uploadTimeoutMs);
         fixture.client.transport.manager.setReplyTimeoutMs(JsonNetworkManager::timeoutMs);
         const int uploads = fixture.server().requests(kPost, imagesPath).size();
         const int answers = fixture.server().requests(kPost, answersPath(5)).size();
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 30000);
+        TRY_COMPARE(sent.count(), 1);
         QCOMPARE(fixture.server().requests(kPost, imagesPath).size() - uploads, photoStalls ? 1 : 0);
         QCOMPARE(fixture.server().requests(kPost, answersPath(5)).size() - answers, 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -427,7 +429,7 @@ private slots:
                  qPrintable(refuse.lastError().text()));
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        TRY_COMPARE(fixture.errors().size(), 1);
         const QString shown = fixture.errors().first();
         QCOMPARE(shown.count(TaskProgressInteractor::notQueuedText()), 1);
         QVERIFY2(!shown.contains(QStringLiteral("Данные сохранены")), qPrintable(shown));
@@ -466,7 +468,7 @@ private slots:
         fixture.openOwnTask();
         fixture.server().setReply(kPost, QStringLiteral("/api/v1/executions/5/backups"), 200, reply);
         MetaCall::invoke(&fixture.model, "sendBackups");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
+        TRY_COMPARE(fixture.parts.events.count("idle"), 1);
 
         QCOMPARE(fixture.parts.events.count("busy"), 1);
         QCOMPARE(fixture.shown(QStringLiteral("Бэкап №5 успешно отправлен.")), confirmed ? 1 : 0);
@@ -500,10 +502,10 @@ private slots:
         // Another operation holds the indicator through the whole sending.
         fixture.parts.info.showBusyIndicatorUi();
         fixture.model.sendSeparateVaskTaskAnswers(activity, task.sExecutionId, false, task.standardEntityId);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(QStringLiteral("PUT"), stepPath).size(), 1, 20000);
+        TRY_COMPARE(fixture.server().requests(QStringLiteral("PUT"), stepPath).size(), 1);
         QVERIFY(fixture.parts.info.isBlockInput());
         fixture.server().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.errors().isEmpty(), 20000);
+        TRY_VERIFY(!fixture.errors().isEmpty());
         QCOMPARE(success.count(), 0);
         QVERIFY(fixture.parts.info.isBlockInput());
         fixture.parts.info.hideBusyIndicatorUi();
@@ -533,14 +535,14 @@ private slots:
         const auto received = [&] { return fixture.bodiesTo(answersPath(6)).size() + fixture.bodiesTo(activityPath).size(); };
 
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 20000);
+        TRY_COMPARE(received(), 1);
         // Meanwhile the inspector answers on screen, and the network comes back once more.
         QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("typed meanwhile")));
         emit fixture.model.restartBackgroundSending();
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(received(), 2, 20000);
+        TRY_COMPARE(received(), 2);
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
         QTest::qWait(400);
 
         QCOMPARE(intArguments(counts), (QList<int>{2, 1, 0}));
@@ -644,10 +646,10 @@ private slots:
         fixture.server().setNextReply(kPost, answersPath(held), failing);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         QVERIFY(fixture.tick());
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(held)).size(), 3, 20000);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(held)).size(), 3);
         if (stop == QLatin1String("network")) {
             connman.setState(QStringLiteral("offline"));
-            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+            TRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
         } else if (stop == QLatin1String("call")) {
             // As the conference page starts a call.
             fixture.model.setIsCallActive(true);
@@ -657,7 +659,7 @@ private slots:
             account.signOut();
         }
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
 
         const QString givenUpSix = kQueueError + "\nЗадание " + fixture.sender.storedExecutionName(6) + ": сбой";
         QCOMPARE(fixture.errors().filter(kQueueError), QStringList{messageOf(InfoConnectionsModel::ERROR, givenUpSix)});
@@ -675,7 +677,7 @@ private slots:
             fixture.model.setIsCallActive(false);
             emit fixture.model.restartBackgroundSending();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 20000);
+        TRY_COMPARE(hidden.count(), 2);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 3);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -762,7 +764,7 @@ private slots:
         fixture.model.loadNoticeDataAndBuildChains(executionId, submission, QStringLiteral("my"), QStringLiteral("K"));
         QVERIFY(fixture.model.rowCount() > 0);
         connman.setState(QStringLiteral("offline"));
-        QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
+        TRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
         MetaCall::invoke(&fixture.model, "sendAnswers");
         QCOMPARE(readyIds(fixture.storage()), QList<int>{executionId});
         const QJsonValue chains =
@@ -775,7 +777,7 @@ private slots:
         fixture.server().setReply(kPost, path, 200, kAccepted);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         connman.setState(QStringLiteral("online"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        TRY_COMPARE(hidden.count(), 1);
 
         const QList<QByteArray> bodies = fixture.bodiesTo(path);
         QCOMPARE(bodies.size(), 1);
@@ -795,9 +797,9 @@ private slots:
 
         // Two queue runs while the execution stays on screen: it goes out once, with one message.
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(hidden.count(), 1);
+        TRY_COMPARE(hidden.count(), 1);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(hidden.count(), 2);
+        TRY_COMPARE(hidden.count(), 2);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
         QCOMPARE(fixture.shown(sentText), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -807,7 +809,7 @@ private slots:
         QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("changed after the queue")));
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(sent.count(), 1);
+        TRY_COMPARE(sent.count(), 1);
         const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(5));
         QCOMPARE(bodies.size(), 2);
         QVERIFY(!bodies.first().contains("changed after the queue"));
@@ -839,7 +841,7 @@ private slots:
 
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(hidden.count(), 1);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QString later;
@@ -892,17 +894,17 @@ private slots:
 
         if (sequence == QueueDuringScreenSend) {
             MetaCall::invoke(&fixture.model, "sendAnswers");
-            QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+            TRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+            TRY_COMPARE(hidden.count(), 1);
             fixture.server().releaseHeld();
-            QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
+            TRY_COMPARE(sent.count(), 1);
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 1);
             QCOMPARE(fixture.shown(queuedSentText(fixture, 5)), 0);
         } else {
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(5)).size(), 1, 5000);
+            TRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             // The queue's answers are on the wire; a send from the screen now would be accepted at once.
             fixture.accept(5);
             MetaCall::invoke(&fixture.model, "sendAnswers");
@@ -914,8 +916,8 @@ private slots:
                 fixture.accept(6);
             }
             fixture.server().releaseHeld();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
-            QTRY_COMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
+            TRY_COMPARE(hidden.count(), 1);
+            TRY_COMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
 
             QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
             QCOMPARE(fixture.parts.events.count(refusal), sequence == TwoPressesDuringStep ? 2 : 1);
@@ -970,9 +972,9 @@ private slots:
 
         emit fixture.model.restartBackgroundSending();
         if (duringThePost)
-            QTRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+            TRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         else
-            QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+            TRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
         QString second;
         if (photo)
             second = fixture.takePhoto(6);
@@ -981,7 +983,7 @@ private slots:
                                                   QSharedPointer<StringAnswer>::create(
                                                       QStringLiteral("edited during the step"), ValidationItem())));
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        TRY_COMPARE(hidden.count(), 1);
         if (duringThePost) {
             QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
             QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
@@ -993,7 +995,7 @@ private slots:
             // The next step sends what changed and cleans up.
             fixture.accept(6);
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+            TRY_COMPARE(hidden.count(), 2);
         }
         const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(6));
         QCOMPARE(bodies.size(), duringThePost ? 2 : 1);
@@ -1041,11 +1043,11 @@ private slots:
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
         if (!recordRefused) {
-            QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+            TRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
             photos << fixture.takePhoto(6);
             fixture.server().releaseHeld();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        TRY_COMPARE(fixture.errors().size(), 1);
 
         QCOMPARE(fixture.errors().first(),
                  messageOf(InfoConnectionsModel::ERROR, "Возникла ошибка при отправке задачи на сервер: " + error));
@@ -1101,12 +1103,12 @@ private slots:
         fixture.server().setNextReply(kPost, answersPath(5), late);
         fixture.accept(5);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QVERIFY(fixture.errors().first().contains(QStringLiteral("Таймаут")));
         fixture.client.transport.manager.setReplyTimeoutMs(30000);
 
         // Nothing about the network changes; the queue's own timer tries again.
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(queuedSentText(fixture, 5)), 1, 5000);
+        TRY_COMPARE(fixture.shown(queuedSentText(fixture, 5)), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), 2);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
@@ -1126,14 +1128,14 @@ private slots:
         const QString images = QStringLiteral("/api/v1/executions/6/images");
 
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(fixture.server().requests(kPost, images).size(), 1);
+        TRY_COMPARE(fixture.server().requests(kPost, images).size(), 1);
         // Sign-out, then another inspector signs in on a storage with nothing of the first one's to send.
         emit fixture.model.stopBackgroundSending();
         REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         QVERIFY(fixture.sender.updateExecutionState(6, false));
         emit fixture.model.restartBackgroundSending();
-        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() >= 1, 5000);
+        TRY_VERIFY(hidden.count() >= 1);
         // The first inspector's upload is answered now; nothing of it may be written or sent further.
         fixture.server().releaseHeld();
         QTest::qWait(1500);
@@ -1167,7 +1169,7 @@ private slots:
             MetaCall::invoke(&fixture.model, "leaveExecution");
             emit fixture.model.restartBackgroundSending();
         }
-        QTRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
 
         // The reply is still on its way when the inspector signs out and another one signs in.
         AccountPage account(fixture);
@@ -1175,13 +1177,13 @@ private slots:
         fixture.signIn(QStringLiteral("second"));
         fixture.server().releaseHeld();
         if (fromScreen) {
-            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 20000);
+            TRY_VERIFY(!fixture.parts.info.isBlockInput());
             QCOMPARE(fixture.errors(),
                      QStringList{messageOf(InfoConnectionsModel::ERROR,
                                            "Возникла ошибка при отправке задачи на сервер: "
                                                + SignInSession::changedText())});
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+            TRY_COMPARE(hidden.count(), 1);
             QVERIFY(fixture.errors().isEmpty());
         }
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
@@ -1191,7 +1193,7 @@ private slots:
         // Nothing of that send holds back the next account's queue.
         fixture.accept(6);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), fromScreen ? 1 : 2, 5000);
+        TRY_COMPARE(hidden.count(), fromScreen ? 1 : 2);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 2);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("executed"));
     }
@@ -1207,13 +1209,13 @@ private slots:
         held.held = true;
         fixture.server().setNextReply(kPost, answersPath(5), held);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
 
         AccountPage account(fixture);
         account.signOut();
         fixture.signIn(QStringLiteral("second"));
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.info.isBlockInput(), 5000);
+        TRY_COMPARE(fixture.errors().size(), 1);
+        TRY_VERIFY(!fixture.parts.info.isBlockInput());
         QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR,
                                                          "Возникла ошибка при отправке задачи на сервер: "
                                                              + SignInSession::changedText())});
@@ -1226,7 +1228,7 @@ private slots:
         fixture.accept(5);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        TRY_COMPARE(hidden.count(), 1);
         const QList<TestHttpServer::Request> posts = fixture.server().requests(kPost, answersPath(5));
         QCOMPARE(posts.size(), 2);
         QCOMPARE(posts.first().header("access-token"), QByteArray("first"));
@@ -1259,7 +1261,7 @@ private slots:
         REQUIRE_WRITTEN(fixture.tasks->saveTask(conference));
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
         emit session.processStartVks(7);
-        QTRY_COMPARE(pushed.count(), 1);
+        TRY_COMPARE(pushed.count(), 1);
         QVERIFY(fixture.model.isCallActive());
 
         // The sign-out ends the call, which lets the queue go on; the answers must not go out under the
@@ -1275,7 +1277,7 @@ private slots:
         fixture.signIn(QStringLiteral("again"));
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0 && readyIds(fixture.storage()).isEmpty(), 20000);
+        TRY_VERIFY(hidden.count() > 0 && readyIds(fixture.storage()).isEmpty());
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("executed"));
 
         // Nothing of it goes again at the sign-in after that.
@@ -1314,12 +1316,12 @@ private slots:
         MetaCall::invoke(&fixture.model, "leaveExecution");
         if (networkReturns) {
             connman.setState(QStringLiteral("offline"));
-            QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
+            TRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
             connman.setState(QStringLiteral("online"));
-            QTRY_VERIFY(fixture.parts.networkState.isNetworkAvailable());
+            TRY_VERIFY(fixture.parts.networkState.isNetworkAvailable());
         }
         const int ticksBefore = ticks.count();
-        QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= ticksBefore + 3, 10000);
+        TRY_VERIFY(ticks.count() >= ticksBefore + 3);
         QStringList requests;
         for (const TestHttpServer::Request &request : fixture.server().requests())
             requests << request.method + QLatin1Char(' ') + request.path;
@@ -1331,7 +1333,7 @@ private slots:
         fixture.signIn(QStringLiteral("again"));
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -1364,7 +1366,7 @@ private slots:
         fixture.accept(5);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(sent.count(), 1);
+        TRY_COMPARE(sent.count(), 1);
         const QJsonArray chains =
             QJsonDocument::fromJson(fixture.bodiesTo(answersPath(5)).first()).object().value("question_chains").toArray();
         QJsonObject chain2;
@@ -1386,7 +1388,7 @@ private slots:
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(sent.count(), 1);
+        TRY_COMPARE(sent.count(), 1);
         QCOMPARE(sent.first().at(0).toInt(), int(TaskProgressViewModel::VASK_ACTIVITIES));
         const QList<QByteArray> steps = fixture.bodiesTo(activityPath);
         QCOMPARE(steps.size(), 1);
@@ -1412,12 +1414,11 @@ private slots:
         // The inspector's own send holds the upload group when the queue starts: its upload is held until then.
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/5/images")).size(), 1,
-                                  20000);
+        TRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/5/images")).size(), 1);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(sent.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -1435,17 +1436,17 @@ private slots:
         fixture.accept(7);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         connman.setState(QStringLiteral("offline"));
-        QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+        TRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 0);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{7});
 
         connman.setState(QStringLiteral("online"));
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 20000);
+        TRY_COMPARE(hidden.count(), 2);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
         // 7 is the execution open on screen: once accepted it is not sent again.
         QVERIFY(readyIds(fixture.storage()).isEmpty());
@@ -1475,26 +1476,26 @@ private slots:
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 1, 20000);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         // The run waits for 6's reply while the second start comes.
         if (trigger == QLatin1String("restart")) {
             emit fixture.model.restartBackgroundSending();
         } else if (trigger == QLatin1String("network")) {
             connman.setState(QStringLiteral("offline"));
-            QTRY_VERIFY_WITH_TIMEOUT(!fixture.parts.networkState.isNetworkAvailable(), 20000);
+            TRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
             connman.setState(QStringLiteral("online"));
-            QTRY_VERIFY_WITH_TIMEOUT(fixture.parts.networkState.isNetworkAvailable(), 20000);
+            TRY_VERIFY(fixture.parts.networkState.isNetworkAvailable());
         } else {
             // The timer ticks often only from now on, so that no tick starts a run while the scene is set.
             QTimer *retry = fixture.model.findChild<QTimer *>(QStringLiteral("retryTimer"));
             QVERIFY(retry);
             QSignalSpy ticks(retry, &QTimer::timeout);
             retry->start(50);
-            QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 20000);
+            TRY_VERIFY(ticks.count() >= 2);
         }
         fixture.server().releaseHeld();
 
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(6)).size(), 1);
         QCOMPARE(fixture.bodiesTo(answersPath(7)).size(), 1);
         QCOMPARE(shown.count(), 1);
@@ -1542,12 +1543,12 @@ private slots:
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
 
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(fixture.server().requests(kPost, imagesPath).size(), 1);
+        TRY_COMPARE(fixture.server().requests(kPost, imagesPath).size(), 1);
         QVERIFY(fixture.sender.removeAttachment(ComponentIdItem(16, 1, 0, 101, 6), rowA));
         QFile::remove(photoA);
         const QString photoB = replaced ? fixture.takePhoto(6) : QString();
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
 
         // B may take A's file name, freed with A's file; it never takes A's id, which A's upload names.
         const QList<AttachmentItem> rows = fixture.storage()->getFileAttachments(6);
@@ -1590,7 +1591,7 @@ private slots:
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(5)).size(), 1);
         const ComponentIdItem key(112, 1, 0, 10, 5);
         QString audio;
         if (recording) {
@@ -1600,7 +1601,7 @@ private slots:
             QVERIFY(fixture.answer(1, 0, 10, 110, QStringLiteral("stored during the post")));
         }
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
+        TRY_COMPARE(fixture.parts.events.count("idle"), 1);
 
         QCOMPARE(fixture.shown(QStringLiteral("Данные успешно отправлены")), 0);
         QCOMPARE(fixture.shown(QStringLiteral("изменения сохранены на устройстве и будут отправлены позже")), 1);
@@ -1613,7 +1614,7 @@ private slots:
         fixture.accept(5);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        TRY_COMPARE(hidden.count(), 1);
         const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(5));
         QCOMPARE(bodies.size(), 2);
         if (recording) {
@@ -1650,10 +1651,10 @@ private slots:
         if (queue) {
             QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+            TRY_COMPARE(hidden.count(), 1);
         } else {
             MetaCall::invoke(&fixture.model, "sendAnswers");
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.parts.events.count("idle"), 1, 5000);
+            TRY_COMPARE(fixture.parts.events.count("idle"), 1);
         }
         QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join('\n')));
         const QList<TestHttpServer::Request> puts = fixture.server().requests(QStringLiteral("PUT"), activityPath);
@@ -1679,12 +1680,12 @@ private slots:
         fixture.acceptHeld(6);
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         QVERIFY(fixture.tick());
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.bodiesTo(answersPath(6)).size(), 3, 20000);
+        TRY_COMPARE(fixture.bodiesTo(answersPath(6)).size(), 3);
         QVERIFY(fixture.storage()->saveAnswer(ComponentIdItem(11, 1, 0, 101, 6),
                                               QSharedPointer<StringAnswer>::create(QStringLiteral("changed meanwhile"),
                                                                                    ValidationItem())));
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
 
         fixture.server().setReply(kPost, answersPath(6), 409, R"({"message":"сбой"})");
@@ -1733,7 +1734,7 @@ private slots:
                                       200, kAccepted);
             // Sent offline, it waits for the queue.
             connman.setState(QStringLiteral("offline"));
-            QTRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
+            TRY_VERIFY(!fixture.parts.networkState.isNetworkAvailable());
             MetaCall::invoke(&fixture.model, "sendAnswers");
         }
         QVERIFY(executionId != -1);
@@ -1753,7 +1754,7 @@ private slots:
             connman.setState(QStringLiteral("online"));
         else
             emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
         QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join('\n')));
         QVERIFY(readyIds(fixture.storage()).isEmpty());
         QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
@@ -1774,7 +1775,7 @@ private slots:
 
         for (int run = 1; run <= 2; ++run) {
             emit fixture.model.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), run, 5000);
+            TRY_COMPARE(hidden.count(), run);
         }
         QCOMPARE(fixture.server().requestCount(), 0);
         QCOMPARE(fixture.errors().size(), 1);
@@ -1815,18 +1816,18 @@ private slots:
 
         // The queue's upload of execution 6 holds the group when the inspector acts on execution 5.
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
+        TRY_COMPARE(fixture.server().requests(kPost, QStringLiteral("/api/v1/executions/6/images")).size(), 1);
         MetaCall::invoke(&fixture.model, action.toLatin1().constData());
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 20000);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QCOMPARE(fixture.errors().first(), messageOf(InfoConnectionsModel::ERROR, shown));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QCOMPARE(hidden.count(), 0);
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 20000);
+        TRY_COMPARE(hidden.count(), 1);
 
         QCOMPARE(readyIds(fixture.storage()), sentLater ? QList<int>{5} : QList<int>());
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        TRY_COMPARE(hidden.count(), 2);
         QCOMPARE(fixture.bodiesTo(answersPath(5)).size(), sentLater ? 1 : 0);
         QVERIFY(readyIds(fixture.storage()).isEmpty());
     }
@@ -1844,14 +1845,14 @@ private slots:
         QVERIFY(removed.exec(QStringLiteral("DELETE FROM taskdbitem WHERE executionId = 6")));
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 1, 5000);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.errors().size(), 1);
 
         AccountPage account(fixture);
         account.signOut();
         fixture.signIn(QStringLiteral("second"));
         emit fixture.model.restartBackgroundSending();
-        QTRY_COMPARE_WITH_TIMEOUT(hidden.count(), 2, 5000);
+        TRY_COMPARE(hidden.count(), 2);
         QCOMPARE(fixture.errors().size(), 1);
         QVERIFY2(fixture.errors().last().contains(QStringLiteral("№6")), qPrintable(fixture.errors().last()));
         QCOMPARE(fixture.server().requestCount(), 0);
@@ -1877,7 +1878,7 @@ private slots:
 
         ExternalSignIn external(fixture);
         external.beginWithTheProfileHeld(fixture);
-        QTRY_COMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).size(), 1);
+        TRY_COMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).size(), 1);
         // The profile is asked with B's values, which are not stored yet.
         QCOMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).first()
                      .header("access-token"),
@@ -1891,7 +1892,7 @@ private slots:
         QCOMPARE(fixture.shown(queuedSentText(fixture, 6)), 0);
 
         fixture.server().releaseHeld();
-        QTRY_COMPARE(external.signedIn, 1);
+        TRY_COMPARE(external.signedIn, 1);
         QCOMPARE(external.failures, QStringList());
         QCOMPARE(fixture.settings()->accessToken(), QByteArray(ExternalSignIn::token));
         // The account is another one: the sign-in page empties A's data, as after any sign-in of another user.
@@ -1910,7 +1911,7 @@ private slots:
 
         ExternalSignIn external(fixture);
         external.beginWithTheProfileHeld(fixture);
-        QTRY_COMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).size(), 1);
+        TRY_COMPARE(fixture.server().requests(QStringLiteral("GET"), ExternalSignIn::profilePath()).size(), 1);
 
         // What a program started now reads: the files on the disk.
         QCOMPARE(settingsFilesHolding(fixture.settings(), ExternalSignIn::token), QStringList());
@@ -1952,7 +1953,7 @@ private slots:
             QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         } else {
             MetaCall::invoke(&fixture.model, "sendAnswers");
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(notSent), 1, 5000);
+            TRY_COMPARE(fixture.shown(notSent), 1);
             QCOMPARE(readyIds(fixture.storage()), QList<int>{5});
         }
         QTest::qWait(100);
@@ -1965,7 +1966,7 @@ private slots:
         refused.reset();
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 5000);
+        TRY_COMPARE(sent.count(), 1);
         const QList<QByteArray> bodies = fixture.bodiesTo(answersPath(5));
         QCOMPARE(bodies.size(), 1);
         QCOMPARE(RecordingScreen::sentLatitudes(bodies.first()), (QList<double>{55.1, 55.2}));
@@ -2000,7 +2001,7 @@ private slots:
         before->accept(6);
         QSignalSpy hidden(&model, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit model.restartBackgroundSending();
-        QTRY_COMPARE(hidden.count(), 1);
+        TRY_COMPARE(hidden.count(), 1);
         const QList<QByteArray> bodies = before->bodiesTo(answersPath(6));
         QCOMPARE(bodies.size(), 1);
         QVERIFY(bodies.first().contains(SendingFixture::answerOf(6).toUtf8()));

@@ -1,4 +1,5 @@
 #include "AttachmentFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(target));
 
         QSignalSpy counts(&gallery, &BaseAttachmentComponentViewModel::attachmentsCountChanged);
-        QTRY_COMPARE(countsOf(counts), QList<int>{2});
+        TRY_COMPARE(countsOf(counts), QList<int>{2});
         QCOMPARE(call(&gallery, "attachmentSource", {1}).toString(), target);
         QCOMPARE(fixture.progressInteractor.getComponentAttachments(AttachmentFixture::key(31), {fetched})
                      .value(0)
@@ -133,7 +134,7 @@ private slots:
         probe.loadAttachments();
         QCOMPARE(countsOf(counts), QList<int>{2});
         QCOMPARE(probe.unloadedAttachmentsCount(), 1);
-        QTRY_COMPARE(countsOf(counts), (QList<int>{2, 2}));
+        TRY_COMPARE(countsOf(counts), (QList<int>{2, 2}));
         QCOMPARE(unloaded.count(), 0);
     }
 
@@ -152,7 +153,7 @@ private slots:
             fixture.parts.systemModel.get());
         const QString target = fixture.parts.systemModel->downloadedFilePath();
         gallery.reset();
-        QTRY_VERIFY(QFileInfo::exists(target) && QFileInfo(target).size() == 4);
+        TRY_VERIFY(QFileInfo::exists(target) && QFileInfo(target).size() == 4);
     }
 
     void deletionsRemoveRowsAndOnlyOwnFiles()
@@ -255,7 +256,7 @@ private slots:
                                   "{\"success\":true}");
         QSignalSpy sent(&screen, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&screen, "sendAnswers");
-        QTRY_COMPARE(sent.count(), 1);
+        TRY_COMPARE(sent.count(), 1);
         QCOMPARE(fixture.parts.errors(), QStringList());
     }
 
@@ -266,7 +267,7 @@ private slots:
         fixture.device->startGps();
         QVERIFY(fixture.source);
         fixture.source->deliver(TestPositionSource::fix(55.5, 37.25));
-        QTRY_VERIFY(fixture.device->isActual());
+        TRY_VERIFY(fixture.device->isActual());
 
         BaseAttachmentComponentViewModel *gallery = fixture.gallery();
         QCOMPARE(call(gallery, "isSourceGallery").toBool(), false);
@@ -357,7 +358,7 @@ private slots:
         if (deviceActual) {
             fixture.device->startGps();
             fixture.source->deliver(TestPositionSource::fix(55.76, 37.61));
-            QTRY_VERIFY(fixture.device->isActual());
+            TRY_VERIFY(fixture.device->isActual());
         }
 
         BaseAttachmentComponentViewModel *gallery = fixture.build(31);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentFixture.h"
+#include "EventWait.h"
 #include "MediaFiles.h"
 #include "SystemModelParts.h"
 #include "TestPositionSource.h"
@@ -141,7 +142,7 @@ struct AttachmentFixture : ComponentFixture
         progressInteractor.uploadAttachments(
             5, QString(), nullptr, [outcome] { outcome->finished = true; },
             [outcome](const QString &) { outcome->failed = true; });
-        if (!QTest::qWaitFor([outcome] { return outcome->finished || outcome->failed; }, 20000))
+        if (!QTest::qWaitFor([outcome] { return outcome->finished || outcome->failed; }, EventWait::limitMs))
             return -1;
         return outcome->finished ? server().requestCount() - before : -1;
     }

@@ -1,4 +1,5 @@
 #include "AttachmentFixture.h"
+#include "EventWait.h"
 #include "FakeAudioRecorder.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
@@ -86,19 +87,19 @@ private slots:
         fixture.record(audio.get(), 20);
         QCOMPARE(fixture.statuses.mid(0, 4), (QStringList{"Инициализация устройства", "Запись", "00:01",
                                                           "Остановка устройства"}));
-        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
         QCOMPARE(audio->attachmentsCount(), 1);
         QCOMPARE(call(audio.get(), "attachmentTitle", {0}).toString(), QStringLiteral("00:20"));
 
         fixture.statuses.clear();
         fixture.record(audio.get(), 30);
-        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
         QCOMPARE(audio->attachmentsCount(), 2);
         QCOMPARE(fixture.storedLimits(), qMakePair(qint64(20), qint64(30)));
 
         fixture.statuses.clear();
         fixture.record(audio.get(), 10);
-        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
         QCOMPARE(audio->showErrorLiveData(), QStringLiteral("Длительность аудио файла должна быть не меньше 15 секунд"));
         QCOMPARE(audio->attachmentsCount(), 2);
         QCOMPARE(fixture.storedIds(33).size(), 2);
@@ -120,10 +121,10 @@ private slots:
         {
             std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
             fixture.record(audio.get(), 20);
-            QTRY_COMPARE(audio->attachmentsCount(), 1);
+            TRY_COMPARE(audio->attachmentsCount(), 1);
         }
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
-        QTRY_COMPARE(audio->attachmentsCount(), 1);
+        TRY_COMPARE(audio->attachmentsCount(), 1);
         QCOMPARE(call(audio.get(), "attachmentTitle", {0}).toString(), QStringLiteral("00:20"));
         QCOMPARE(call(audio.get(), "audioDuration", {0}).toLongLong(), qint64(20000));
     }
@@ -135,7 +136,7 @@ private slots:
                                          "not a sound");
         fixture.attach(33, ComponentType(ComponentType::Audio), broken);
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
-        QTRY_COMPARE(audio->attachmentsCount(), 1);
+        TRY_COMPARE(audio->attachmentsCount(), 1);
         QCOMPARE(call(audio.get(), "attachmentTitle", {0}).toString(), QStringLiteral("00:00"));
         // It can still be deleted.
         call(audio.get(), "deleteAttachment", {0});
@@ -164,8 +165,8 @@ private slots:
             fixture.record(audio.get(), 20);
         fixture.record(audio.get(), 30);
 
-        QTRY_COMPARE_WITH_TIMEOUT(audio->attachmentsCount(), 2, 10000);
-        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(audio->attachmentsCount(), 2);
+        TRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
         QCOMPARE(fixture.storedIds(33).size(), 2);
         QCOMPARE(audio->showErrorLiveData(), QString());
         QCOMPARE(audio->property("state").toString(), QStringLiteral("Выполнено"));
@@ -183,7 +184,7 @@ private slots:
         RefusedAnswerWrites refused;
         QVERIFY(refused.isActive());
         fixture.record(audio.get(), 20);
-        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
         QCOMPARE(fixture.messages.size(), 1);
         QCOMPARE(audio->attachmentsCount(), 0);
         QCOMPARE(fixture.storedIds(33), QList<int>());
@@ -204,7 +205,7 @@ private slots:
 
         // The same once the last recording is deleted.
         fixture.record(audio.get(), 20);
-        QTRY_COMPARE_WITH_TIMEOUT(audio->attachmentsCount(), 1, 10000);
+        TRY_COMPARE(audio->attachmentsCount(), 1);
         call(audio.get(), "deleteAttachment", {0});
         saved.clear();
         call(audio.get(), "save");
@@ -243,6 +244,7 @@ private slots:
         recorder->moveTo(QMediaRecorder::LoadedStatus);
         if (!stopAskedFirst)
             call(audio.get(), "stopRecordingAudioAndSave");
+        TRY_VERIFY(!audio->showErrorLiveData().isEmpty());
         QTest::qWait(200);
 
         QVERIFY2(audio->showErrorLiveData().startsWith(QStringLiteral("Аудиозапись прервана")),
@@ -267,8 +269,8 @@ private slots:
         recorder->moveTo(QMediaRecorder::RecordingStatus);
         emit recorder->durationChanged(1500);
         recorder->moveTo(QMediaRecorder::LoadedStatus);
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.storedIds(33).size(), 1, 10000);
-        QTRY_VERIFY(!fixture.recording.isUnsettled(recorder->location.toLocalFile()));
+        TRY_COMPARE(fixture.storedIds(33).size(), 1);
+        TRY_VERIFY(!fixture.recording.isUnsettled(recorder->location.toLocalFile()));
         QCOMPARE(fixture.storedIds(33).size(), 1);
         QCOMPARE(fixture.storedLimits(), qMakePair(qint64(20), qint64(20)));
     }
@@ -325,7 +327,7 @@ private slots:
         AudioFixture fixture;
         std::unique_ptr<AudioComponentViewModel> audio = fixture.audio();
         fixture.record(audio.get(), 20);
-        QTRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(fixture.statuses.last(), QStringLiteral("Начать аудиозапись"));
         QVERIFY2(audio->showErrorLiveData().startsWith(
                      QStringLiteral("Не удалось определить длительность аудиозаписи: Audio player is unavailable: ")),
                  qPrintable(audio->showErrorLiveData()));

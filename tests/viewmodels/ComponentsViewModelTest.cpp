@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "ProgressFixture.h"
 #include "ExecutionScreenFixture.h"
 #include "FakeDBusService.h"
@@ -144,7 +145,7 @@ private slots:
         QCOMPARE(fixture.at(0), shown.data());
         QVERIFY(fixture.context.recordingTrackViewModels()->empty());
         QCOMPARE(call(&fixture.components, "isTrackRecording").toBool(), false);
-        QTRY_COMPARE(notifications.calls().size(), 1);
+        TRY_COMPARE(notifications.calls().size(), 1);
         QCOMPARE(notifications.calls().first().body, QStringLiteral("Запись трека завершена"));
     }
 

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "AccountFixture.h"
 #include "FakeConnman.h"
@@ -57,7 +58,7 @@ private:
     {
         f->replyProfile(body);
         invoke(f->currentUser.get(), "userProfileFromServer");
-        QTRY_VERIFY(f->pages.contains("push profile"));
+        TRY_VERIFY(f->pages.contains("push profile"));
         f->pages.clear();
         f->shown.clear();
     }
@@ -126,13 +127,13 @@ private slots:
         QVERIFY(f->currentUser->setProperty("homeLatitude", -181.0));
         QVERIFY(f->currentUser->setProperty("homeLongitude", -181.0));
         invoke(f->currentUser.get(), "updateProfile");
-        QTRY_COMPARE(profileUpdates().size(), 1);
+        TRY_COMPARE(profileUpdates().size(), 1);
         QCOMPARE(fields(profileUpdates().first()).value("home_geo"), QByteArray("POINT ()"));
 
         // One value at the mark is a place like any other.
         QVERIFY(f->currentUser->setProperty("homeLatitude", 55.5));
         invoke(f->currentUser.get(), "updateProfile");
-        QTRY_COMPARE(profileUpdates().size(), 2);
+        TRY_COMPARE(profileUpdates().size(), 2);
         QCOMPARE(fields(profileUpdates().last()).value("home_geo"), QByteArray("POINT (-181 55.5)"));
     }
 
@@ -143,7 +144,7 @@ private slots:
         f->server().setReply(QStringLiteral("PUT"), profilePath, 200, profileJson("Петров", "Иван", ""));
         // The placeholder shown without an avatar is no file: the update goes out without one.
         invoke(f->currentUser.get(), "updateProfile");
-        QTRY_VERIFY(f->shown.contains("idle"));
+        TRY_VERIFY(f->shown.contains("idle"));
         QCOMPARE(profileUpdates().size(), 1);
         QVERIFY(!fields(profileUpdates().first()).contains("avatar"));
         QVERIFY2(!f->shown.join(';').contains("error"), qPrintable(f->shown.join(';')));
@@ -152,7 +153,7 @@ private slots:
         const QString chosen = writeFile(pictures.filePath(QStringLiteral("me.jpg")), "jpeg bytes");
         invoke(f->currentUser.get(), "onGalleryChoosen", {chosen});
         invoke(f->currentUser.get(), "updateProfile");
-        QTRY_COMPARE(profileUpdates().size(), 2);
+        TRY_COMPARE(profileUpdates().size(), 2);
         QCOMPARE(fields(profileUpdates().last()).value("avatar"), QByteArray("jpeg bytes"));
     }
 
@@ -163,11 +164,11 @@ private slots:
         f->server().setReply(QStringLiteral("PUT"), profilePath, 422, R"({"message":"Нельзя"})");
         QSignalSpy finished(f->currentUser.get(), &CurrentUserModel::organizationUpdateFinished);
         invoke(f->currentUser.get(), "onAvailableOrganizationSelected", {1});
-        QTRY_COMPARE(f->shown, (QStringList{"busy", "idle", "error: Нельзя"}));
+        TRY_COMPARE(f->shown, (QStringList{"busy", "idle", "error: Нельзя"}));
         QCOMPARE(invoke(f->currentUser.get(), "organizationName").toString(), QStringLiteral("Первая"));
         // A later profile load is no organisation change.
         invoke(f->currentUser.get(), "userProfileFromServer");
-        QTRY_VERIFY(f->pages.contains("push profile"));
+        TRY_VERIFY(f->pages.contains("push profile"));
         QCOMPARE(finished.count(), 0);
     }
 
@@ -181,7 +182,7 @@ private slots:
                                                                          R"("id":2,"name":"Вторая")"));
         QCOMPARE(invoke(f->currentUser.get(), "availableOrganizationName", {1}).toString(), QStringLiteral("Вторая"));
         invoke(f->currentUser.get(), "onAvailableOrganizationSelected", {1});
-        QTRY_COMPARE(finished.count(), 1);
+        TRY_COMPARE(finished.count(), 1);
         QCOMPARE(profileUpdates().size(), 1);
         QCOMPARE(fields(profileUpdates().first()).value("organization_id"), QByteArray("2"));
         QCOMPARE(f->requestPaths().last(), "GET " + schemaPath);
@@ -249,7 +250,7 @@ private slots:
         f->conference->updateAgentData();
         f->conferencePage->startVKS(0, QStringLiteral("wss://media.example"), QStringLiteral("A1"),
                                     QStringLiteral("57"), QStringLiteral("Проверка"), QStringLiteral("123"));
-        QTRY_VERIFY(f->conferenceApi && f->conferenceApi->isInRoom());
+        TRY_VERIFY(f->conferenceApi && f->conferenceApi->isInRoom());
         QVERIFY(f->conferencePage->isCallActive());
         const int stopsBefore = f->conferenceApi->callCount(QStringLiteral("stop"));
         QStringList order;

@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 #include "DailyTrackBodies.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
 #include "MetaCall.h"
@@ -80,7 +81,7 @@ private slots:
 
         QSignalSpy lastPoint(model(), &DailyTrackModel::lastTrackPointChanged);
         fix(55.5, 37.5);
-        QTRY_COMPARE(withBody(service.calls(), recording).size(), 1);
+        TRY_COMPARE(withBody(service.calls(), recording).size(), 1);
         QVERIFY(lastPoint.count() > 0);
         QVERIFY(invoke(model(), "pointsCount").toInt() > 0);
         QCOMPARE(invoke(model(), "latitude", {0}).toDouble(), 55.5);
@@ -120,7 +121,7 @@ private slots:
         QVERIFY(withSummary(service.calls(), noGps).isEmpty());
 
         f->clockMs += AccountFixture::checkIntervalMs + 1;
-        QTRY_VERIFY(withSummary(service.calls(), noGps).size() >= 2);
+        TRY_VERIFY(withSummary(service.calls(), noGps).size() >= 2);
         const QList<NotifyCall> reminders = withSummary(service.calls(), noGps);
         const NotifyCall first = reminders.first();
         QCOMPARE(first.appName, QStringLiteral("Телварион"));
@@ -139,6 +140,8 @@ private slots:
         QCOMPARE(withBody(service.calls(), recording).size(), 1);
 
         fix(55.6, 37.6);
+        // A reminder the last check sent before the fix may still be on its way over the bus: it is counted.
+        TRY_VERIFY(!NotificationActions::instance()->isAwaitingAnswers());
         const int count = withSummary(service.calls(), noGps).size();
         QTest::qWait(4 * AccountFixture::checkIntervalMs);
         QCOMPARE(withSummary(service.calls(), noGps).size(), count);
@@ -169,7 +172,7 @@ private slots:
 
         fix(55.5, 37.5);
         fix(55.6, 37.6);
-        QTRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+        TRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
         invoke(model(), "enableDailyTrack", {false});
         QVERIFY(!isEnabled());
         QList<qint64> waiting;
@@ -182,15 +185,15 @@ private slots:
         QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 0);
 
         connman.setState(QStringLiteral("online"));
-        QTRY_VERIFY(f->networkState.isNetworkAvailable());
+        TRY_VERIFY(f->networkState.isNetworkAvailable());
         if (signedOut) {
             QTest::qWait(200);
             QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 0);
             QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 3);
             return;
         }
-        QTRY_COMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 1);
-        QTRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        TRY_COMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 1);
+        TRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
         const TestHttpServer::Request sent = server.requests(QStringLiteral("POST"), trackPath).first();
         QCOMPARE(sent.header("access-token"), QByteArray("T0"));
         const QList<qint64> times = sentTrackTimes(sent);
@@ -198,9 +201,9 @@ private slots:
 
         // The network going and coming once more finds nothing left to send.
         connman.setState(QStringLiteral("offline"));
-        QTRY_VERIFY(!f->networkState.isNetworkAvailable());
+        TRY_VERIFY(!f->networkState.isNetworkAvailable());
         connman.setState(QStringLiteral("online"));
-        QTRY_VERIFY(f->networkState.isNetworkAvailable());
+        TRY_VERIFY(f->networkState.isNetworkAvailable());
         QTest::qWait(200);
         QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 1);
     }
@@ -215,7 +218,7 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         QVERIFY(!isEnabled());
         QVERIFY(!model()->isCheckTimerActive());
     }

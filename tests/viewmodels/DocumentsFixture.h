@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttachmentFixture.h"
+#include "EventWait.h"
 #include "SignedInInspector.h"
 
 #include "engine/answers/attachments/PaperTemplatesAnswer.h"
@@ -143,11 +144,11 @@ struct DocumentsFixture : AttachmentFixture
             QStringLiteral("POST"), renderPath(8),
             delayedReply(200, R"({"id":80,"name":"Протокол","url":"https:\/\/files.example/80.pdf","size":3400})", 150));
         call(viewModel, "getPaperTemplates");
-        QTRY_COMPARE(viewModel->property("paperTemplatesCount").toInt(), 2);
+        TRY_COMPARE(viewModel->property("paperTemplatesCount").toInt(), 2);
         call(viewModel, "onCheckedChooser", {0});
         call(viewModel, "onCheckedChooser", {1});
         call(viewModel, "renderPaperTemplate", {QStringLiteral("pdf")});
-        QTRY_COMPARE(viewModel->property("attachmentsCount").toInt(), 2);
+        TRY_COMPARE(viewModel->property("attachmentsCount").toInt(), 2);
     }
 
     /** The documents of the stored paper-template answer. */

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "SignersFixture.h"
@@ -65,7 +66,7 @@ private slots:
 
         QSignalSpy changed(&fixture.eds, &EDSViewModel::signSignersElementsChanged);
         invoke(&fixture.eds, "updateSignersFindStatuses");
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         QCOMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 1);
         QCOMPARE(invoke(&fixture.eds, "getSignSignerState", {2}).toString(),
                  QStringLiteral("Подписант не найден в ЕСИА"));
@@ -136,14 +137,14 @@ private slots:
         invoke(&fixture.eds, "getSignRequestSigners", {QString()});
 
         invoke(&fixture.eds, "updateSignersFindStatuses");
-        QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 1);
-        QTRY_COMPARE(fixture.messages(), messages);
+        TRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 1);
+        TRY_COMPARE(fixture.messages(), messages);
         QTest::qWait(50);
         QCOMPARE(invoke(&fixture.eds, "getSignSignerState", {1}).toString(),
                  QStringLiteral("Идет проверка наличия в ЕСИА"));
         QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).searchStatus, 2);
         invoke(&fixture.eds, "updateSignersFindStatuses");
-        QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 2);
+        TRY_COMPARE(fixture.requests(QStringLiteral("GET"), envelopePath(15)).size(), 2);
     }
 
     void organisationSignersThatFailToLoadAreTold_data()
@@ -176,7 +177,7 @@ private slots:
         fixture.eds.setForComponent(5, QString(), {});
         QSignalSpy rebuilt(&fixture.eds, &EDSViewModel::signSignersChanged);
         invoke(&fixture.eds, "getSignRequestSigners", {"1027700132195"});
-        QVERIFY(rebuilt.wait());
+        QVERIFY(rebuilt.wait(EventWait::limitMs));
         QCOMPARE(invoke(&fixture.eds, "getSignSignersListSize").toInt(), 1);
         const QStringList shown = fixture.messages();
         QCOMPARE(shown.size(), 1);
@@ -200,7 +201,7 @@ private slots:
 
         QSignalSpy changed(&fixture.eds, &EDSViewModel::signSignersElementsChanged);
         enterPerson(&fixture.eds);
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         const QJsonObject sent = TaskCardFixture::bodyOf(fixture.requests(QStringLiteral("POST"), findPath).first())
                                      .value(QStringLiteral("envelope"))
                                      .toObject();
@@ -215,7 +216,7 @@ private slots:
         QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).size(), 1);
 
         invoke(&fixture.eds, "updateSignersFindStatuses");
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         QCOMPARE(invoke(&fixture.eds, "getSignSignerState", {1}).toString(), QStringLiteral("Подтвержден"));
         QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).esiaOid, 700);
 
@@ -237,7 +238,7 @@ private slots:
         // The same passport again: refused, nothing stored.
         fixture.server().setReply(QStringLiteral("POST"), findPath, 200, R"({"id":22})");
         enterPerson(&fixture.eds);
-        QTRY_VERIFY(fixture.messages().contains(QStringLiteral("INFO: Подписант с такими данными уже добавлен")));
+        TRY_VERIFY(fixture.messages().contains(QStringLiteral("INFO: Подписант с такими данными уже добавлен")));
         QCOMPARE(invoke(&fixture.eds, "getSignSignersListSize").toInt(), 2);
         QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).size(), 1);
 
@@ -257,7 +258,7 @@ private slots:
         fixture.eds.setForComponent(5, QString(), {});
         QSignalSpy rebuilt(&fixture.eds, &EDSViewModel::signSignersChanged);
         invoke(&fixture.eds, "getSignRequestSigners", {"1027700132195"});
-        QVERIFY(rebuilt.wait());
+        QVERIFY(rebuilt.wait(EventWait::limitMs));
         QCOMPARE(fixture.requests(QStringLiteral("GET"), signersPath).first().queryItems,
                  (QList<QPair<QString, QString>>{{"ogrn", "1027700132195"}}));
         QStringList names;
@@ -330,7 +331,7 @@ private slots:
         fixture.eds.setForJournal(QStringLiteral("A-1"), {});
         invoke(&fixture.eds, "updateItems");
         invoke(&fixture.eds, "getSignRequestSigners", {QString()});
-        QTRY_COMPARE(fixture.signing.getSignersByExecution(5, QString()).size(), 1);
+        TRY_COMPARE(fixture.signing.getSignersByExecution(5, QString()).size(), 1);
         QTest::qWait(50);
 
         QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).searchRequestId, 41);
@@ -368,7 +369,7 @@ private slots:
         fixture.eds.setForJournal(QStringLiteral("A-1"), {});
         invoke(&fixture.eds, "updateItems");
         invoke(&fixture.eds, "getSignRequestSigners", {QString()});
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced() && !fixture.info.isBlockInput(), 5000);
+        TRY_VERIFY(fixture.busyBalanced() && !fixture.info.isBlockInput());
         QCOMPARE(fixture.requests(QStringLiteral("GET"), signersPath).size(), 1);
         QTest::qWait(50);
 
@@ -410,7 +411,7 @@ private slots:
         invoke(&fixture.eds, "reset");
         fixture.eds.setForJournal(QStringLiteral("A-1"), {});
         QSignalSpy changed(&fixture.eds, &EDSViewModel::signSignersElementsChanged);
-        QTRY_COMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).searchStatus, searchStatus);
+        TRY_COMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).searchStatus, searchStatus);
         QCOMPARE(fixture.signing.getSignersByExecution(5, QString()).at(0).esiaOid, esiaOid);
         // The journal's dialog shows nothing of it, and the check is closed.
         QCOMPARE(changed.count(), 0);
@@ -427,9 +428,9 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), findPath, 500, R"({"message":"Сервис недоступен"})");
         fixture.eds.setForJournal(QStringLiteral("A-1"), {});
         enterPerson(&fixture.eds);
-        QTRY_COMPARE(fixture.messages(),
-                     QStringList{QStringLiteral(
-                         "ERROR: Ошибка запроса данных подписанта в ЕСИА, повторите попытку (Сервис недоступен)")});
+        TRY_COMPARE(fixture.messages(),
+                    QStringList{QStringLiteral(
+                        "ERROR: Ошибка запроса данных подписанта в ЕСИА, повторите попытку (Сервис недоступен)")});
         QCOMPARE(TaskCardFixture::bodyOf(fixture.requests(QStringLiteral("POST"), findPath).first())
                      .value(QStringLiteral("envelope"))
                      .toObject()

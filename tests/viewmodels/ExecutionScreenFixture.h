@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "SystemModelParts.h"
 #include "../interactors/TaskProgressFixture.h"
 
@@ -105,6 +106,6 @@ struct ExecutionScreenFixture : TaskProgressFixture
     bool tickAndWait()
     {
         QSignalSpy hidden(&model, &TaskProgressViewModel::hideBackgroundSendNotify);
-        return tick() && QTest::qWaitFor([&] { return hidden.count() > 0; }, 20000);
+        return tick() && QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
     }
 };

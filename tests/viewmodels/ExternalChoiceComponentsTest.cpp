@@ -1,4 +1,5 @@
 #include "ChoiceFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "RefusedAnswerWrites.h"
@@ -22,7 +23,8 @@ QVariantMap entry(const QString &vaskId, const QString &name)
 /** Waits until the view model's request has settled. */
 bool settled(QObject *viewModel)
 {
-    return QTest::qWaitFor([viewModel] { return !viewModel->property("loadingIsOngoing").toBool(); }, 5000);
+    return QTest::qWaitFor([viewModel] { return !viewModel->property("loadingIsOngoing").toBool(); },
+                           EventWait::limitMs);
 }
 
 } // namespace
@@ -143,11 +145,11 @@ private slots:
         late.held = true;
         fixture.server().setNextReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), late);
         call(list, "onQuerySearch", {QStringLiteral("р")});
-        QVERIFY(QTest::qWaitFor([&fixture] { return fixture.server().requestCount() == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([&fixture] { return fixture.server().requestCount() == 1; }, EventWait::limitMs));
         fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
                                   ChoiceFixture::page({{"a2", "Животноводство"}}, 3));
         call(list, "onQuerySearch", {QStringLiteral("жив")});
-        QTRY_COMPARE(ChoiceFixture::rows(list), QStringList{QStringLiteral("Животноводство")});
+        TRY_COMPARE(ChoiceFixture::rows(list), QStringList{QStringLiteral("Животноводство")});
         QCOMPARE(list->property("loadingIsOngoing").toBool(), false);
 
         // The first search's reply comes last: it changes neither the rows nor the paging nor the flag.
@@ -326,7 +328,7 @@ private slots:
         auto list = fixture.withEntries({});
         call(list.get(), "loadStartPageValues");
         list.reset();
-        QVERIFY(QTest::qWaitFor([&fixture] { return fixture.server().requestCount() > 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&fixture] { return fixture.server().requestCount() > 0; }, EventWait::limitMs));
         QTest::qWait(600);
         QCOMPARE(fixture.messages, QStringList());
     }

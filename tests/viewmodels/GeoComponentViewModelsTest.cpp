@@ -1,4 +1,5 @@
 #include "ComponentFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
 #include "NmeaLog.h"
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(fixture.bodies(), QStringList());
 
         call(track, "onResumeTrack");
-        QTRY_COMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
+        TRY_COMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
         QCOMPARE(track->property("isEditing").toBool(), true);
         QCOMPARE(track->property("state").toString(), QStringLiteral("В процессе"));
         QCOMPARE(track->property("isTrackRecording").toBool(), true);
@@ -165,7 +166,7 @@ private slots:
         QCOMPARE(call(track, "latitude", {-1}).toDouble(), 0.0);
 
         call(track, "onStopTrack");
-        QTRY_COMPARE(fixture.bodies().size(), 2);
+        TRY_COMPARE(fixture.bodies().size(), 2);
         QCOMPARE(fixture.bodies().last(), QStringLiteral("Запись трека завершена"));
         QCOMPARE(track->property("isTrackRecording").toBool(), false);
         QCOMPARE(track->property("isEditing").toBool(), false);
@@ -227,8 +228,8 @@ private slots:
         reference->startUpdates();
         positions.startGps();
 
-        QTRY_COMPARE_WITH_TIMEOUT(device.size(), fixes, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(GeoFixture::storedCoordinates(13).size() >= fixes, 30000);
+        TRY_COMPARE(device.size(), fixes);
+        TRY_VERIFY(GeoFixture::storedCoordinates(13).size() >= fixes);
         QCOMPARE(GeoFixture::storedCoordinates(13), device);
     }
 
@@ -242,7 +243,7 @@ private slots:
         QCOMPARE(started->property("isTrackRecording").toBool(), true);
         QVERIFY(fixture.progressInteractor.hasActiveTrack(key));
         QVERIFY(fixture.trackManager.isSubscribed(key));
-        QTRY_COMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
+        TRY_COMPARE(fixture.bodies(), QStringList{QStringLiteral("Запись трека")});
         fixture.move(55.1f, 37.1f);
         QCOMPARE(started->property("pointsCount").toInt(), 1);
 
@@ -344,9 +345,9 @@ private slots:
         fixture.components.resumeRecordingTracks();
         QCOMPARE(fixture.listedTimes(GeoFixture::key(13)), 1);
         QCOMPARE(fixture.listedTimes(gone), 0);
-        QTRY_COMPARE(fixture.notified(QStringLiteral(
-                         "Запись трека остановлена: задание, для которого она шла, не найдено на устройстве")),
-                     1);
+        TRY_COMPARE(fixture.notified(QStringLiteral(
+                        "Запись трека остановлена: задание, для которого она шла, не найдено на устройстве")),
+                    1);
         // Route 13 records with no question of it opened; nothing is recorded for the one that is gone.
         fixture.move(55.1f, 37.1f);
         QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
@@ -383,7 +384,7 @@ private slots:
         const QString stopped = ComponentsViewModel::unnamedRecordingStoppedText();
 
         fixture.components.resumeRecordingTracks();
-        QTRY_COMPARE(fixture.notified(stopped), told ? 1 : 0);
+        TRY_COMPARE(fixture.notified(stopped), told ? 1 : 0);
         QCOMPARE(fixture.settings()->isTrackRecordingRunning(), named);
         QCOMPARE(fixture.listedTimes(GeoFixture::key(13)), named ? 1 : 0);
         // Told once: the next start finds nothing of it.
@@ -424,7 +425,7 @@ private slots:
         fixture.show(reserve);
         BaseComponentViewModel *track = fixture.shown(13);
         call(track, "onResumeTrack");
-        QTRY_COMPARE(fixture.notified(QStringLiteral("Запись трека")), 1);
+        TRY_COMPARE(fixture.notified(QStringLiteral("Запись трека")), 1);
 
         // Each answer makes the track required, then not: its conditions changed twice.
         ComponentFixture::typeAndSave(fixture.shown(11), QStringLiteral("yes"));
@@ -464,7 +465,7 @@ private slots:
         QVERIFY(live.count() >= 1);
         QCOMPARE(GeoFixture::storedPoints(13).size(), 0);
         QCOMPARE(track->property("pointsCount").toInt(), 0);
-        QTRY_COMPARE(fixture.bodies().count(QStringLiteral("Запись трека завершена")), 1);
+        TRY_COMPARE(fixture.bodies().count(QStringLiteral("Запись трека завершена")), 1);
 
         // Recording: the recording ends as well.
         call(track, "onResumeTrack");
@@ -472,7 +473,7 @@ private slots:
         QCOMPARE(GeoFixture::storedPoints(13).size(), 1);
         QVERIFY(track->clearComponentItem());
         QCOMPARE(saved.count(), savedBefore + 2);
-        QTRY_COMPARE(fixture.bodies().count(QStringLiteral("Запись трека завершена")), 2);
+        TRY_COMPARE(fixture.bodies().count(QStringLiteral("Запись трека завершена")), 2);
         QCOMPARE(GeoFixture::storedPoints(13).size(), 0);
         QCOMPARE(track->property("pointsCount").toInt(), 0);
         QCOMPARE(track->property("isTrackRecording").toBool(), false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
 #include "RecordingsFixture.h"
@@ -157,7 +158,7 @@ struct InFlightFixture : RecordingsFixture
         QSignalSpy signedIn(&loginPage, &LoginViewModel::loggedInSuccessful);
         QSignalSpy refused(&loginPage, &LoginViewModel::errorLogin);
         call(&loginPage, "loginUser", {inspector.email(), QStringLiteral("p")});
-        if (!QTest::qWaitFor([&] { return signedIn.count() > 0 || refused.count() > 0; }, 20000)
+        if (!QTest::qWaitFor([&] { return signedIn.count() > 0 || refused.count() > 0; }, EventWait::limitMs)
             || refused.count() > 0)
             return QByteArray();
         // What the sign-in takes up runs once the sign-in's own turn has ended.

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "InjunctionScreens.h"
@@ -134,12 +135,13 @@ private slots:
                       results({injunctionJson("a", QDate::currentDate())}));
         QSignalSpy background(&screens.list, &InjunctionsListModel::listUpdatedInBackground);
         invoke(&screens.list, "loadInjunctions");
-        QTRY_COMPARE(screens.list.rowCount(), 1);
+        TRY_COMPARE(screens.list.rowCount(), 1);
         QCOMPARE(background.count(), 1);
 
         const auto switchTo = [&](const char *state, bool available) {
             connman.setState(QString::fromLatin1(state));
-            return QTest::qWaitFor([&] { return screens.networkState.isNetworkAvailable() == available; }, 5000);
+            return QTest::qWaitFor([&] { return screens.networkState.isNetworkAvailable() == available; },
+                                   EventWait::limitMs);
         };
         QVERIFY(switchTo("offline", false));
         for (int i = 0; i < 3; ++i)
@@ -149,7 +151,7 @@ private slots:
 
         QVERIFY(switchTo("online", true));
         invoke(&screens.list, "loadInjunctions");
-        QTRY_COMPARE(screens.requestsTo(kGet, QStringLiteral("/api/v1/injunctions")), 2);
+        TRY_COMPARE(screens.requestsTo(kGet, QStringLiteral("/api/v1/injunctions")), 2);
         QTest::qWait(100);
         QVERIFY(switchTo("offline", false));
         invoke(&screens.list, "loadInjunctions");
@@ -181,7 +183,7 @@ private slots:
         QVERIFY(screens.violationModel.attachmentsGroupNames().isEmpty());
 
         // The reply of the load asked before comes, closes its busy level and fills nothing.
-        QTRY_VERIFY(!screens.info.isBlockInput());
+        TRY_VERIFY(!screens.info.isBlockInput());
         QTest::qWait(50);
         QCOMPARE(screens.list.rowCount(), 0);
         QVERIFY(!completed);
@@ -201,14 +203,14 @@ private slots:
 
         invoke(&screens.list, "selectInjunction", {0});
         QVERIFY(screens.pages.isEmpty());
-        QTRY_COMPARE(screens.pages, QStringList{"injunctionCardPage"});
+        TRY_COMPARE(screens.pages, QStringList{"injunctionCardPage"});
         QCOMPARE(invoke(&screens.card, "violationsCount").toInt(), 2);
         QCOMPARE(invoke(&screens.card, "violationLabel", {1}).toString(), QStringLiteral("Нарушение №2"));
 
         QVERIFY(screens.loadList({injunctionJson("i2", today), injunctionJson("i1", today.addDays(9))}));
         QCOMPARE(screens.rowIds(), (QStringList{"i2", "i1"}));
         QCOMPARE(changed.count(), 0);
-        QTRY_COMPARE(changed.count(), 1);
+        TRY_COMPARE(changed.count(), 1);
         QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(role(&screens.list, 1, "isViewed"), QVariant(true));
         QCOMPARE(role(&screens.list, 0, "isViewed"), QVariant(false));
@@ -217,7 +219,7 @@ private slots:
 
         // A viewed row asks nothing more.
         invoke(&screens.list, "selectInjunction", {1});
-        QTRY_COMPARE(screens.pages.size(), 2);
+        TRY_COMPARE(screens.pages.size(), 2);
         QTest::qWait(100);
         QCOMPARE(screens.requestsTo(kPost, QStringLiteral("/api/v1/injunctions/i1/viewed")), 1);
 
@@ -242,7 +244,7 @@ private slots:
 
         invoke(&screens.list, "selectInjunction", {QStringLiteral("A")});
         invoke(&screens.list, "selectInjunction", {QStringLiteral("B")});
-        QTRY_COMPARE(screens.pages, QStringList{"injunctionCardPage"});
+        TRY_COMPARE(screens.pages, QStringList{"injunctionCardPage"});
         QTest::qWait(100);
         QCOMPARE(screens.pages.size(), 1);
         QCOMPARE(screens.card.injunction()->id, QStringLiteral("B"));
@@ -257,7 +259,7 @@ private slots:
                       200);
         invoke(&screens.list, "selectInjunction", {QStringLiteral("B")});
         invoke(&screens.list, "selectInjunction", {QStringLiteral("B")});
-        QTRY_COMPARE(screens.pages.size(), 2);
+        TRY_COMPARE(screens.pages.size(), 2);
         QTest::qWait(300);
         QCOMPARE(screens.pages.size(), 2);
         QCOMPARE(screens.requestsTo(kGet, QStringLiteral("/api/v1/injunctions/B/violations")), 2);
@@ -320,7 +322,7 @@ private slots:
         screens.reply(kPost, documents, QJsonDocument(documentJson("big", "uploaded", "big.jpg")).toJson());
         invoke(&model, "onAttachmentAdded", {fileOfSize(dir, "big.jpg", 6000000)});
         QCOMPARE(model.violation()->documents.size(), 1);
-        QTRY_COMPARE(model.violation()->documents.first().id, QStringLiteral("big"));
+        TRY_COMPARE(model.violation()->documents.first().id, QStringLiteral("big"));
         QCOMPARE(screens.server().lastRequest().parts.last().content.size(), 6000000);
         QCOMPARE(partNames(screens.server().lastRequest()), (QStringList{"description", "file"}));
 
@@ -342,7 +344,7 @@ private slots:
                  int(ViolationModel::Placeholder));
         QCOMPARE(invoke(&model, "attachmentDescription", {kNotSent, 1}).toString(),
                  QStringLiteral("Идет загрузка файла..."));
-        QTRY_COMPARE(invoke(&model, "attachmentDescription", {kNotSent, 1}).toString(), QStringLiteral("p.jpg"));
+        TRY_COMPARE(invoke(&model, "attachmentDescription", {kNotSent, 1}).toString(), QStringLiteral("p.jpg"));
         QCOMPARE(invoke(&model, "attachmentsGroupCount", {kNotSent}).toInt(), 2);
         const TestHttpServer::Request photo = screens.server().lastRequest();
         QCOMPARE(partNames(photo), (QStringList{"description", "coordinates", "fake_сoordinates", "file"}));
@@ -362,7 +364,7 @@ private slots:
         }
         screens.reply(kPost, documents, QJsonDocument(documentJson("video", "uploaded", "v.mp4")).toJson());
         invoke(&model, "onAttachmentAdded", {fileOfSize(dir, "v.mp4", 7000000), true});
-        QTRY_COMPARE(model.violation()->documents.last().id, QStringLiteral("video"));
+        TRY_COMPARE(model.violation()->documents.last().id, QStringLiteral("video"));
         QCOMPARE(invoke(&model, "attachmentsGroupCount", {kNotSent}).toInt(), 3);
         const TestHttpServer::Request video = screens.server().lastRequest();
         QCOMPARE(video.parts.at(0).content, QStringLiteral("Видео").toUtf8());
@@ -382,7 +384,7 @@ private slots:
         screens.reply(kPost, QStringLiteral("/api/v1/violations/v1/corrections"), QJsonDocument(returned).toJson());
         QSignalSpy confirmed(&model, &ViolationModel::violationFixConfirmed);
         invoke(&model, "confirmViolationFix");
-        QTRY_COMPARE(confirmed.count(), 1);
+        TRY_COMPARE(confirmed.count(), 1);
         QCOMPARE(screens.requestsTo(kPost, QStringLiteral("/api/v1/violations/v1/corrections")), 1);
         QCOMPARE(screens.events.last(), messageOf(0, "Материалы предоставлены. Ожидается ответ инспектора"));
         QCOMPARE(screens.events.count("busy"), 1);
@@ -403,7 +405,7 @@ private slots:
                       QJsonDocument(documentJson("late", "uploaded", "late.jpg")).toJson(), 300);
         invoke(&model, "onAttachmentAdded", {fileOfSize(dir, "late.jpg", 10)});
         model.setViolation(violation("v2", {documentJson("x", "approved")}));
-        QTRY_COMPARE(screens.server().requestCount(), 1);
+        TRY_COMPARE(screens.server().requestCount(), 1);
         QTest::qWait(500);
         QCOMPARE(model.violation()->documents.size(), 1);
         QCOMPARE(model.violation()->documents.first().id, QStringLiteral("x"));

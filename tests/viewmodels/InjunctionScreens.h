@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "InfoEvents.h"
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
@@ -85,7 +86,7 @@ struct InjunctionScreens
         reply(QStringLiteral("GET"), QStringLiteral("/api/v1/injunctions"), results(injunctions));
         bool done = false;
         list.loadInjunctions(true, [&done] { done = true; });
-        return QTest::qWaitFor([&] { return done; }, 5000);
+        return QTest::qWaitFor([&] { return done; }, EventWait::limitMs);
     }
     QStringList rowIds() const
     {

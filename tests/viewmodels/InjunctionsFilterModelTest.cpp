@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "InjunctionScreens.h"
 #include "TestRegistry.h"
@@ -299,7 +300,7 @@ private slots:
         invoke(&proxy, "selectInjunction", {0});
         QVERIFY(screens.card.injunction());
         QCOMPARE(screens.card.injunction()->id, QStringLiteral("earlier"));
-        QTRY_COMPARE(screens.pages, QStringList{"injunctionCardPage"});
+        TRY_COMPARE(screens.pages, QStringList{"injunctionCardPage"});
 
         // Past the last shown row (the hidden third row included): a warning and nothing opened.
         QTest::ignoreMessage(QtWarningMsg, "Injunctions List Model index -1 is not valid");

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
@@ -210,10 +211,10 @@ private:
         const int asked = f->server().requests(GET, notificationsPath).size();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
-        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(f->server().requests(GET, notificationsPath).size() > asked, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(f->notificationsModel.rowCount(), notifications.size(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
+        TRY_COMPARE(successful.count(), 1);
+        TRY_VERIFY(f->server().requests(GET, notificationsPath).size() > asked);
+        TRY_COMPARE(f->notificationsModel.rowCount(), notifications.size());
+        TRY_VERIFY(!f->info.isBlockInput());
     }
 
     /** The inspector signs in by the road, and the profile (which names the inspector's id) comes. */
@@ -236,9 +237,9 @@ private:
             reply.insert(QStringLiteral("uid"), QString::fromLatin1("u" + inspector.token));
             invoke(f->loginModel.get(), "loginEsia", {QString::fromUtf8(QJsonDocument(reply).toJson())});
         }
-        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(f->server().requests(GET, notificationsPath).size() > asked, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
+        TRY_COMPARE(successful.count(), 1);
+        TRY_VERIFY(f->server().requests(GET, notificationsPath).size() > asked);
+        TRY_VERIFY(!f->info.isBlockInput());
     }
 
     void signOut() { invoke(f->currentUser.get(), "logout"); }
@@ -479,9 +480,9 @@ private:
     void verifyGivenBackWork(bool ready)
     {
         if (ready) {
-            QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+            TRY_COMPARE(answersSent(5).size(), 1);
             QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
-            QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+            TRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
             QCOMPARE(AccountDataShelf::unsentWork().executions, 0);
         } else {
             QCOMPARE(AccountDataShelf::unsentWork().executions, 1);
@@ -652,7 +653,7 @@ private:
         QVERIFY(retry);
         QSignalSpy hidden(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         QVERIFY(QMetaObject::invokeMethod(retry, "timeout"));
-        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 20000);
+        TRY_VERIFY(hidden.count() > 0);
     }
 
     /** The task list page's refresh: the server's lists, the completed one listing execution 5 (or this). */
@@ -666,8 +667,8 @@ private:
         f->replyTasks(completed);
         const int asked = f->completedTaskRequests();
         invoke(&f->taskListModel, "refreshTasks");
-        QTRY_VERIFY_WITH_TIMEOUT(f->completedTaskRequests() > asked, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(f->shown.count(QStringLiteral("busy")), f->shown.count(QStringLiteral("idle")), 20000);
+        TRY_VERIFY(f->completedTaskRequests() > asked);
+        TRY_COMPARE(f->shown.count(QStringLiteral("busy")), f->shown.count(QStringLiteral("idle")));
     }
 
     /** The execution ids the task list page shows on its own tab. */
@@ -719,13 +720,13 @@ private slots:
         if (secondLeavesWork)
             verifyNothingOf(ofB);
         // What A's queue sent is A's execution, once, under A's sign-in, with A's answer.
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+        TRY_COMPARE(answersSent(5).size(), 1);
         QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
         const QList<TestHttpServer::Request> photos = f->server().requests(POST, imagesPath(5));
         QCOMPARE(photos.size(), 1);
         QCOMPARE(photos.first().header("access-token"), QByteArray("TOKEN-A"));
-        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+        TRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
         QCOMPARE(f->tasks.getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
         QCOMPARE(f->storage.getFileAttachments(5).size(), 1);
         QVERIFY(answersSent(6).isEmpty());
@@ -738,7 +739,7 @@ private slots:
         acceptSending(6);
         signOut();
         signIn(2, "TOKEN-B");
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
+        TRY_COMPARE(answersSent(6).size(), 1);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
         QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
         QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
@@ -1250,7 +1251,7 @@ private slots:
         f->replyProfile();
         QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user2@example.org"), QStringLiteral("p")});
-        QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
+        TRY_COMPARE(refused.count(), 1);
         // The inspector is told in words; the database's own reason stays in the log.
         const QString told = LoginViewModel::notSetAsideText(QStringLiteral("database or disk is full"));
         QCOMPARE(refused.first().first().toString(), told);
@@ -1356,7 +1357,7 @@ private slots:
             QVERIFY(!f->settings()->accountSwitch());
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
+        TRY_VERIFY(!f->info.isBlockInput());
         QCOMPARE(f->settings()->agent()->id, 2);
         verifyNothingOf(ofA);
         verifyNoNotification(41);
@@ -1365,9 +1366,9 @@ private slots:
         QVERIFY(!AccountDataShelf::holds(QStringLiteral("2")));
         verifyBack(ofB);
         QVERIFY(!f->settings()->accountSwitch());
-        QTRY_VERIFY_WITH_TIMEOUT(photosOf(6, "TOKEN-B") > photosOfB, 20000);
+        TRY_VERIFY(photosOf(6, "TOKEN-B") > photosOfB);
         f->server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
+        TRY_COMPARE(answersSent(6).size(), 1);
         QCOMPARE(answersSent(6).first().first, QByteArray("TOKEN-B"));
         // Nothing of A went out under B's sign-in, before the start had finished the switch or after.
         QCOMPARE(requestsOf(5, "TOKEN-B"), 0);
@@ -1386,12 +1387,12 @@ private slots:
         signIn(1, "TOKEN-A", {41});
         verifyBack(ofA);
         verifyNothingOf(ofB);
-        QTRY_VERIFY_WITH_TIMEOUT(photosOf(5, "TOKEN-A") > photosOfA, 20000);
+        TRY_VERIFY(photosOf(5, "TOKEN-A") > photosOfA);
         f->server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+        TRY_COMPARE(answersSent(5).size(), 1);
         QCOMPARE(answersSent(5).first().first, QByteArray("TOKEN-A"));
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
-        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+        TRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
         QCOMPARE(answersSent(6).size(), 1);
     }
 
@@ -1439,7 +1440,7 @@ private slots:
         // B's queue runs (and is refused): nothing of A's goes with it.
         const int photosOfB = photosOf(6, b.token);
         emit f->progressViewModel.restartBackgroundSending();
-        QTRY_VERIFY_WITH_TIMEOUT(photosOf(6, b.token) > photosOfB, 20000);
+        TRY_VERIFY(photosOf(6, b.token) > photosOfB);
         QCOMPARE(requestsOf(5, b.token), 0);
         signOut();
 
@@ -1448,18 +1449,18 @@ private slots:
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
         verifyNothingOf(ofB);
         QVERIFY(AccountDataShelf::holds(b.key()));
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+        TRY_COMPARE(answersSent(5).size(), 1);
         QCOMPARE(answersSent(5).first().first, a.token);
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
         QCOMPARE(requestsOf(6, a.token), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+        TRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
         signOut();
 
         acceptSending(6);
         signInBy(by, b);
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
         QVERIFY(f->tasks.getTasksByExecutionId(5).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
+        TRY_COMPARE(answersSent(6).size(), 1);
         QCOMPARE(answersSent(6).first().first, b.token);
         QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
         QCOMPARE(answersSent(5).size(), 1);
@@ -1526,16 +1527,16 @@ private slots:
         acceptSending(6);
         const bool signedIn = startAgain(true);
         QVERIFY(signedIn);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->info.isBlockInput(), 20000);
+        TRY_VERIFY(!f->info.isBlockInput());
         QCOMPARE(f->shown.filter(QStringLiteral("error: ")), QStringList());
         QVERIFY(!f->settings()->accountSwitch());
         QCOMPARE(f->settings()->shelfKey(), b.key());
         verifyNothingOf(ofA);
         QVERIFY(AccountDataShelf::keepsDatabase(a.key()));
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(6).size(), 1, 20000);
+        TRY_COMPARE(answersSent(6).size(), 1);
         QCOMPARE(answersSent(6).first().first, b.token);
         QVERIFY(answersSent(6).first().second.contains(ofB.answer.toUtf8()));
-        QTRY_VERIFY_WITH_TIMEOUT(f->progressInteractor.getStoredExecutions().isEmpty(), 20000);
+        TRY_VERIFY(f->progressInteractor.getStoredExecutions().isEmpty());
         QVERIFY(!AccountDataShelf::holds(b.key()));
         // Nothing of A went out under B's sign-in, before the kill, at the start or after.
         QCOMPARE(requestsOf(5, b.token), 0);
@@ -1545,7 +1546,7 @@ private slots:
         signOut();
         signInBy(Road::Password, a);
         verifyNothingOf(ofB);
-        QTRY_COMPARE_WITH_TIMEOUT(answersSent(5).size(), 1, 20000);
+        TRY_COMPARE(answersSent(5).size(), 1);
         QCOMPARE(answersSent(5).first().first, a.token);
         QVERIFY(answersSent(5).first().second.contains(ofA.answer.toUtf8()));
         QCOMPARE(f->storage.getFileAttachments(5).size(), 1);

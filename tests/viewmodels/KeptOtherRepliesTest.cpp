@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "KeptReplyRows.h"
 #include "MetaCall.h"
@@ -63,14 +64,14 @@ private slots:
                          {QStringLiteral("{}"), QStringLiteral("{}"), QStringLiteral("{}"),
                           QStringLiteral(R"({"esia_oid":5})")});
         if (complete) {
-            QTRY_COMPARE(f->server().requests(QStringLiteral("GET"), profilePath).size(), 1);
+            TRY_COMPARE(f->server().requests(QStringLiteral("GET"), profilePath).size(), 1);
             QCOMPARE(f->server().requests(QStringLiteral("GET"), profilePath).first().header("access-token"),
                      QByteArray("T7"));
-            QTRY_VERIFY(f->pages.contains(QStringLiteral("push ") + PageNames::Selfie));
+            TRY_VERIFY(f->pages.contains(QStringLiteral("push ") + PageNames::Selfie));
             QCOMPARE(refused.count(), 0);
             return;
         }
-        QTRY_COMPARE(refused.count(), 1);
+        TRY_COMPARE(refused.count(), 1);
         QCOMPARE(refused.first().first().toString(), QStringLiteral("Некорректный ответ сервера авторизации."));
         QCOMPARE(errorsOf(f->shown.filter(QStringLiteral("error: "))).size(), 1);
         QCOMPARE(f->server().requests(QStringLiteral("GET"), profilePath).size(), 0);

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "KeptReplyAccountScene.h"
 #include "KeptReplyScenes.h"
@@ -50,8 +51,8 @@ public:
         QObject::connect(&f->router, &GlobalRouter::pop, [this](const QString &) { ++m_pushes; });
         f->replyProfile(profileJson(QStringLiteral("7")));
         invoke(f->currentUser.get(), "userProfileFromServer");
-        step(QTest::qWaitFor([this] { return m_pushes > 0; }, 5000));
-        step(QTest::qWaitFor([this] { return !f->info.isBlockInput(); }, 5000));
+        step(QTest::qWaitFor([this] { return m_pushes > 0; }, EventWait::limitMs));
+        step(QTest::qWaitFor([this] { return !f->info.isBlockInput(); }, EventWait::limitMs));
         settled();
     }
 };
@@ -89,12 +90,12 @@ public:
                               {"id":7,"ticket":"T-7","support_project_id":1,"support_topic_id":10}])");
         f->supportListModel.loadIssues();
         step(QTest::qWaitFor(
-            [this] { return f->supportListModel.rowCount() == 3 && !f->info.isBlockInput(); }, 5000));
+            [this] { return f->supportListModel.rowCount() == 3 && !f->info.isBlockInput(); }, EventWait::limitMs));
         server().setReply(QStringLiteral("GET"), issuesPath + QStringLiteral("/5"), 200,
                           R"({"id":5,"ticket":"T-5","support_project_id":1,"support_topic_id":10,
                               "description":"Не входит","issue_changes":[{"id":1,"title":"Создана"}]})");
         f->supportIssueModel.loadIssue(5);
-        step(QTest::qWaitFor([this] { return m_pushes > 0 && !f->info.isBlockInput(); }, 5000));
+        step(QTest::qWaitFor([this] { return m_pushes > 0 && !f->info.isBlockInput(); }, EventWait::limitMs));
 
         // A report carries the device's token: made once here, not by the press.
         REQUIRE_WRITTEN(f->settings()->setUniqueDeviceId("device-1"));

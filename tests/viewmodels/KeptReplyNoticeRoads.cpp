@@ -1,4 +1,5 @@
 #include "../interactors/TaskDetailsFixture.h"
+#include "EventWait.h"
 #include "KeptReplyRoads.h"
 #include "MetaCall.h"
 
@@ -38,7 +39,7 @@ public:
                           R"([{"id":"s0","status":"in_process"},{"id":"s1","status":"in_process"}])");
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices/K/forms"), 200, R"([{"id":"f1"}])");
         m_model.loadSubmissions(QStringLiteral("K"));
-        step(QTest::qWaitFor([this] { return m_model.rowCount() == 2 && !m_info.isBlockInput(); }, 5000));
+        step(QTest::qWaitFor([this] { return m_model.rowCount() == 2 && !m_info.isBlockInput(); }, EventWait::limitMs));
         watch(&m_info);
         QObject::connect(&m_model, &NoticeSubmissionsListModel::submissionDataLoaded, [this] { ++m_loaded; });
         if (m_press == SubmissionsPress::NextPage)
@@ -104,7 +105,7 @@ public:
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v3/notices"), 200,
                           R"([{"id":1,"name":"Первое","key":"K"}])");
         load();
-        step(QTest::qWaitFor([this] { return m_listed == 1; }, 5000));
+        step(QTest::qWaitFor([this] { return m_listed == 1; }, EventWait::limitMs));
         m_listed = 0;
     }
 

@@ -1,4 +1,5 @@
 #include "ChoiceFixture.h"
+#include "EventWait.h"
 #include "KeptReplyAccountScene.h"
 #include "KeptReplyScenes.h"
 #include "MetaCall.h"
@@ -46,7 +47,7 @@ public:
         server().setReply(QStringLiteral("GET"), issuesPath, 200, threeIssues);
         f->supportListModel.loadIssues();
         step(QTest::qWaitFor([this] { return f->supportListModel.rowCount() == 3 && !f->info.isBlockInput(); },
-                             5000));
+                             EventWait::limitMs));
         QObject::connect(&f->supportListModel, &QAbstractItemModel::modelReset, [this] { ++m_shown; });
     }
 
@@ -86,7 +87,7 @@ public:
                           historyOf({notification(1), notification(2)}));
         invoke(&f->notificationsModel, "loadNotifications");
         step(QTest::qWaitFor(
-            [this] { return f->notificationsModel.rowCount() == 2 && !f->info.isBlockInput(); }, 5000));
+            [this] { return f->notificationsModel.rowCount() == 2 && !f->info.isBlockInput(); }, EventWait::limitMs));
         // A failed load shows the stored history again: only a load that went through counts what is unread.
         QObject::connect(&f->notificationsModel, &NotificationsModel::unseenCountChanged, [this] { ++m_shown; });
     }
@@ -112,7 +113,7 @@ public:
         server().setReply(QStringLiteral("GET"), path(), 200, R"([{"full_address":"г Тверь, ул Советская, д 3"}])");
         QSignalSpy updated(m_address, SIGNAL(filterResultUpdated()));
         press();
-        step(updated.wait(5000));
+        step(updated.wait(EventWait::limitMs));
         m_shown = std::make_unique<QSignalSpy>(m_address, SIGNAL(filterResultUpdated()));
     }
 
@@ -176,7 +177,7 @@ public:
 private:
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return !m_list->property("loadingIsOngoing").toBool(); }, 5000);
+        return QTest::qWaitFor([this] { return !m_list->property("loadingIsOngoing").toBool(); }, EventWait::limitMs);
     }
 
     std::unique_ptr<ChoiceFixture> m_fixture;

@@ -1,4 +1,5 @@
 #include "DocumentsFixture.h"
+#include "EventWait.h"
 #include "KeptReplyRoads.h"
 #include "SendingFixture.h"
 
@@ -40,8 +41,9 @@ public:
         m_fixture.server().setReply(QStringLiteral("GET"), templatesPath, 200,
                                     R"([{"id":7,"name":"Акт"},{"id":8,"name":"Протокол"}])");
         call(m_papers, "getPaperTemplates");
-        step(QTest::qWaitFor([this] { return m_papers->property("paperTemplatesCount").toInt() == 2; }, 5000));
-        step(QTest::qWaitFor([this] { return !m_fixture.parts.info.isBlockInput(); }, 5000));
+        step(QTest::qWaitFor([this] { return m_papers->property("paperTemplatesCount").toInt() == 2; },
+                             EventWait::limitMs));
+        step(QTest::qWaitFor([this] { return !m_fixture.parts.info.isBlockInput(); }, EventWait::limitMs));
         call(m_papers, "onCheckedChooser", {0});
         watch(&m_fixture.parts.info);
         QObject::connect(m_papers, &PaperTemplatesComponentViewModel::paperTemplatesCountChanged,
@@ -105,8 +107,9 @@ public:
                                     200, R"([{"id":7,"name":"Акт"}])");
         m_fixture.serveFile(QStringLiteral("/files/act.pdf"), "act");
         call(&m_fixture.model, "getPaperTemplates");
-        step(QTest::qWaitFor([this] { return call(&m_fixture.model, "paperTemplateSize").toInt() == 1; }, 5000));
-        step(QTest::qWaitFor([this] { return !m_fixture.parts.info.isBlockInput(); }, 5000));
+        step(QTest::qWaitFor([this] { return call(&m_fixture.model, "paperTemplateSize").toInt() == 1; },
+                             EventWait::limitMs));
+        step(QTest::qWaitFor([this] { return !m_fixture.parts.info.isBlockInput(); }, EventWait::limitMs));
         watch(&m_fixture.parts.info);
         countQuietEnds(&m_fixture.parts.info, &m_done);
     }

@@ -1,4 +1,5 @@
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "InjunctionScreens.h"
 #include "KeptReplyRoads.h"
 #include "SignersFixture.h"
@@ -28,7 +29,7 @@ public:
                             R"({"results":[{"id":"v1","injunction_id":"I1","description":"Первое"}]})");
             m_screens.list.selectInjunction(QStringLiteral("I1"));
             step(QTest::qWaitFor([this] { return !m_screens.pages.isEmpty() && !m_screens.info.isBlockInput(); },
-                                 5000));
+                                 EventWait::limitMs));
         }
         watch(&m_screens.info);
     }
@@ -71,8 +72,8 @@ public:
                                     R"({"content":[{"id":"P1","vask_id":"P1","short_name":"Проверка P1"}]})");
         QSignalSpy pushed(&m_fixture.router, &GlobalRouter::pushActivitiesList);
         MetaCall::invoke(&m_list, "openActivities", {5, 0});
-        step(pushed.wait() || pushed.count() > 0);
-        step(QTest::qWaitFor([this] { return m_fixture.busyBalanced(); }, 5000));
+        step(pushed.wait(EventWait::limitMs) || pushed.count() > 0);
+        step(QTest::qWaitFor([this] { return m_fixture.busyBalanced(); }, EventWait::limitMs));
         watch(&m_fixture.info);
         QObject::connect(&m_list, &QAbstractItemModel::modelReset, [this] { ++m_listed; });
     }

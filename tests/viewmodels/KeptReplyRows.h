@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "KeptReplyRoads.h"
 #include "MessageCatcher.h"
 
@@ -53,16 +54,15 @@ inline void pressAndCheck(ReplyRoadScene &scene, const ReplyRoad &road, bool ref
 
     scene.press();
     // A page may ask twice for a usable reply (a list and its completed part): the row waits for the first.
-    QTRY_VERIFY_WITH_TIMEOUT(scene.server().requests(road.method, road.path).size() > asked, 20000);
+    TRY_VERIFY(scene.server().requests(road.method, road.path).size() > asked);
     if (!refused) {
-        QTRY_VERIFY2_WITH_TIMEOUT(scene.successes() > 0, qPrintable(scene.messages().join(QLatin1Char('\n'))),
-                                  20000);
+        TRY_VERIFY2(scene.successes() > 0, qPrintable(scene.messages().join(QLatin1Char('\n'))));
         QCOMPARE(errorsOf(scene.messages().mid(shown)), QStringList());
         return;
     }
     // A reply taken as done shows no error at all: the wait ends as soon as an error is shown.
     const bool toldAnError =
-        QTest::qWaitFor([&] { return !errorsOf(scene.messages().mid(shown)).isEmpty(); }, 20000);
+        QTest::qWaitFor([&] { return !errorsOf(scene.messages().mid(shown)).isEmpty(); }, EventWait::limitMs);
     QVERIFY2(toldAnError, "no error shown");
     // Whatever the reply set going has run by now: the error is the end of it.
     QCoreApplication::processEvents();

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "KeptReplyRoads.h"
 #include "ListsFixture.h"
 #include "MetaCall.h"
@@ -55,7 +56,8 @@ public:
         invoke(&m_model, "update");
         // Refreshed once, so that the filters and tasks of a usable reply are stored before the press.
         invoke(&m_model, "refreshTasks");
-        step(QTest::qWaitFor([this] { return m_fixture.events.count(QStringLiteral("idle")) == 1; }, 5000));
+        step(QTest::qWaitFor([this] { return m_fixture.events.count(QStringLiteral("idle")) == 1; },
+                             EventWait::limitMs));
         watch(&m_fixture.info);
         countQuietEnds(&m_fixture.info, &m_loaded);
     }
@@ -94,8 +96,8 @@ public:
         QObject::connect(&f.taskModel, &TaskModel::reasonPageReady, [this] { ++m_shown; });
         QObject::connect(&f.taskModel, &TaskModel::taskCancelledSuccessfully, [this] { ++m_shown; });
         invoke(&f.taskModel, "getRejectedReasons");
-        step(QTest::qWaitFor([this] { return m_shown == 1; }, 5000));
-        step(QTest::qWaitFor([&f] { return f.busyBalanced(); }, 5000));
+        step(QTest::qWaitFor([this] { return m_shown == 1; }, EventWait::limitMs));
+        step(QTest::qWaitFor([&f] { return f.busyBalanced(); }, EventWait::limitMs));
         m_shown = 0;
         watch(&f.info);
     }

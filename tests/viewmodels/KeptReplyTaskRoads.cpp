@@ -1,4 +1,5 @@
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "KeptReplyScenes.h"
 #include "KeptReplySendingScene.h"
 #include "MetaCall.h"
@@ -40,8 +41,8 @@ public:
         step(invoke(&f.taskModel, "selectTask", {42}).toBool());
         QSignalSpy ready(&f.detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&f.detailsModel, "loadTaskFromTaskModel");
-        step(ready.wait(5000) || ready.count() > 0);
-        step(QTest::qWaitFor([&f] { return f.busyBalanced(); }, 5000));
+        step(ready.wait(EventWait::limitMs) || ready.count() > 0);
+        step(QTest::qWaitFor([&f] { return f.busyBalanced(); }, EventWait::limitMs));
         watch(&f.info);
         QObject::connect(&f.router, &GlobalRouter::push, [this](const QString &) { ++m_successes; });
         QObject::connect(&f.detailsModel, &TaskDetailsViewModel::taskTypeChanged, [this] { ++m_successes; });
@@ -137,7 +138,7 @@ public:
         step(m_fixture->loadEvents(R"({"events":{"subservice_id":"s1","subservice_guid":"sg","appeal_id":"A1",
             "events":[{"id":"e1","name":"Первое","download_available":true,"execution_id":"x1"},
                       {"id":"e2","name":"Второе","download_available":true,"execution_id":"x2"}]}})"));
-        step(QTest::qWaitFor([this] { return m_fixture->busyBalanced(); }, 5000));
+        step(QTest::qWaitFor([this] { return m_fixture->busyBalanced(); }, EventWait::limitMs));
         watch(&m_fixture->info);
     }
 

@@ -1,4 +1,5 @@
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "InjunctionScreens.h"
@@ -152,8 +153,8 @@ struct PlanningScene : LateReplyScene
     {
         invoke(&fixture.planningModel, "onClickedSaveCurrentPlannedTask");
         const QString eight = QStringLiteral("/api/v1/executions/8/plan");
-        QTRY_COMPARE(fixture.requests(kPost, eight).size(), 1);
-        QTRY_COMPARE(fixture.messages().count(QStringLiteral("INFO: Планирование успешно отправлено.")), 2);
+        TRY_COMPARE(fixture.requests(kPost, eight).size(), 1);
+        TRY_COMPARE(fixture.messages().count(QStringLiteral("INFO: Планирование успешно отправлено.")), 2);
         QCOMPARE(fixture.bodyOf(fixture.requests(kPost, eight).first()),
                  (QJsonObject{{"start", secondsOf(QDateTime(tuesday, QTime(11, 0)))},
                               {"finish", secondsOf(QDateTime(tuesday, QTime(12, 30)))}}));
@@ -210,7 +211,7 @@ struct ViolationScene : LateReplyScene
 
     ViolationScene(Operation operation, bool refused) : operation(operation), refused(refused)
     {
-        QVERIFY(QTest::qWaitFor([this] { return screens.networkState.isNetworkAvailable(); }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return screens.networkState.isNetworkAvailable(); }, EventWait::limitMs));
         screens.card.setViolations(QList<ServerViolationData>{
             violationOf(QStringLiteral("v1"), 1, {documentJson("c1", "v1", "uploaded")}),
             violationOf(QStringLiteral("v2"), 2, {documentJson("x", "v2", "approved", "x.jpg")})});
@@ -303,8 +304,8 @@ struct ViolationScene : LateReplyScene
     {
         // A comment on the card on screen goes to its own violation.
         invoke(&model(), "onCommentAdded", {QStringLiteral("второй")});
-        QTRY_COMPARE(screens.requestsTo(kPost, QStringLiteral("/api/v1/violations/v2/documents")), 1);
-        QTRY_COMPARE(invoke(&model(), "attachmentsGroupCount", {kNotSent}).toInt(), 1);
+        TRY_COMPARE(screens.requestsTo(kPost, QStringLiteral("/api/v1/violations/v2/documents")), 1);
+        TRY_COMPARE(invoke(&model(), "attachmentsGroupCount", {kNotSent}).toInt(), 1);
         QCOMPARE(invoke(&model(), "attachmentDescription", {kNotSent, 0}).toString(), QStringLiteral("текст new2"));
         QCOMPARE(screens.requestsTo(firstMethod, firstPath), 1);
         QCOMPARE(screens.errors(), QStringList());
@@ -377,7 +378,7 @@ struct MapRefreshScene : LateReplyScene
     void moveOn() override
     {
         invoke(&model, "refresh", {56.0, 37.0, 10.0});
-        QTRY_COMPARE(complete.count(), 1);
+        TRY_COMPARE(complete.count(), 1);
     }
 
     QStringList screen() override
@@ -396,7 +397,7 @@ struct MapRefreshScene : LateReplyScene
     void actAndCheck() override
     {
         // The map stands where its last stored refresh was: no move, no request.
-        QTRY_COMPARE(complete.count(), 2);
+        TRY_COMPARE(complete.count(), 2);
         invoke(&model, "refresh", {56.0, 37.0, 10.0});
         QTest::qWait(50);
         QCOMPARE(fixture.taskRequests(), 2);
@@ -417,7 +418,7 @@ struct NextPageScene : LateReplyScene
 
     explicit NextPageScene(DatabaseManager *database) : fixture(database)
     {
-        QVERIFY(QTest::qWaitFor([this] { return fixture.networkState.isNetworkAvailable(); }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return fixture.networkState.isNetworkAvailable(); }, EventWait::limitMs));
         replyNext({10, 9});
         QVERIFY(fixture.load(model));
     }
@@ -444,7 +445,7 @@ struct NextPageScene : LateReplyScene
         replyNext({12, 11});
         // The indicator stays up while the page asked before is out: the reload is in once it is listed.
         invoke(&model, "loadNotifications");
-        QTRY_COMPARE(screen(), (QStringList{"12", "11"}));
+        TRY_COMPARE(screen(), (QStringList{"12", "11"}));
     }
 
     QStringList screen() override
@@ -512,7 +513,7 @@ struct ActivitiesListScene : LateReplyScene
         fixture.server().setReply(kGet, path, 200, pageOf({"P1", "P2"}));
         QSignalSpy pushed(&fixture.router, &GlobalRouter::pushActivitiesList);
         invoke(&list, "openActivities", {5, 0});
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(ids(), (QStringList{"P1", "P2"}));
     }
 
@@ -540,7 +541,7 @@ struct ActivitiesListScene : LateReplyScene
     {
         fixture.server().setReply(kGet, path, 200, pageOf({"S7"}));
         invoke(&list, "searchActivitiesPage", {QStringLiteral("дом")});
-        QTRY_COMPARE(ids(), QStringList{"S7"});
+        TRY_COMPARE(ids(), QStringList{"S7"});
     }
 
     QStringList screen() override { return ids() + fixture.messages(); }
@@ -549,7 +550,7 @@ struct ActivitiesListScene : LateReplyScene
     {
         fixture.server().setReply(kGet, path, 200, pageOf({"S8"}));
         invoke(&list, "loadActivitiesPage", {1, QStringLiteral("дом")});
-        QTRY_COMPARE(ids(), (QStringList{"S7", "S8"}));
+        TRY_COMPARE(ids(), (QStringList{"S7", "S8"}));
         QCOMPARE(fixture.messages(), QStringList());
         QVERIFY(fixture.busyBalanced());
     }
@@ -600,7 +601,7 @@ struct ActivityCardScene : LateReplyScene
         fixture.server().setReply(kGet, cardPath("A2") + "/steps", 200, R"({"events":{"appeal_id":"A2","events":[]}})");
         QSignalSpy eventsShown(&fixture.model, &ActivityModel::loadEventListInfo);
         invoke(&fixture.model, "refreshActivityCard");
-        QVERIFY(eventsShown.wait());
+        QVERIFY(eventsShown.wait(EventWait::limitMs));
         QCOMPARE(screen(), (QStringList{"A2", "Вторая, обновлена"}));
         QCOMPARE(fixture.requests(kGet, cardPath("A1")).size(), 1);
         QVERIFY(fixture.busyBalanced());
@@ -650,7 +651,7 @@ struct EventStepsScene : LateReplyScene
                                   R"({"appeal_id":"A1","active_task_id":"e2","vask_documents":[
                                         {"guid":"d9","name":"Акт второго","can_perform":true}]})");
         invoke(&fixture.model, "openEventTasks", {1});
-        QTRY_COMPARE(pushed.count(), 1);
+        TRY_COMPARE(pushed.count(), 1);
     }
 
     QStringList screen() override
@@ -669,7 +670,7 @@ struct EventStepsScene : LateReplyScene
         fixture.server().setReply(kPost, eventPath("e2", "complete"), 200, R"({"success":true})");
         QSignalSpy done(&fixture.model, &ActivityModel::sendEventIsSuccess);
         invoke(&fixture.model, "competeEvent");
-        QVERIFY(done.wait());
+        QVERIFY(done.wait(EventWait::limitMs));
         QCOMPARE(fixture.requests(kPost, eventPath("e2", "complete")).size(), 1);
         QCOMPARE(fixture.requests(kPost, eventPath("e1", "complete")).size(), 0);
         QVERIFY(fixture.busyBalanced());
@@ -753,7 +754,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         page->askForTheFirst();
-        QTRY_VERIFY_WITH_TIMEOUT(page->firstAsked(), 20000);
+        TRY_VERIFY(page->firstAsked());
         page->moveOn();
         if (QTest::currentTestFailed())
             return;
@@ -761,7 +762,7 @@ private slots:
 
         const int answered = page->answered();
         page->server().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(page->answered() > answered, 20000);
+        TRY_VERIFY(page->answered() > answered);
         QCOMPARE(page->screen(), shown);
         page->actAndCheck();
     }

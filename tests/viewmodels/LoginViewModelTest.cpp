@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "AccountFixture.h"
 #include "FakeDBusService.h"
@@ -104,7 +105,7 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "demoUserActivate");
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         const QJsonObject body = QJsonDocument::fromJson(f->server().requests().first().body).object();
         QCOMPARE(body.value("email").toString(), LoginViewModel::demoLogin());
         QVERIFY(LoginViewModel::demoLogin().endsWith(QLatin1String(".example")));
@@ -127,7 +128,7 @@ private slots:
         f->server().setReply(QStringLiteral("POST"), signInPath, 401, R"({"message":"M"})");
         QSignalSpy refused(f->loginModel.get(), &LoginViewModel::errorLogin);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(refused.count(), 1);
+        TRY_COMPARE(refused.count(), 1);
         QCOMPARE(refused.first().first().toString(), QStringLiteral("M"));
         QCOMPARE(f->pages, QStringList{"pop login"});
         QCOMPARE(f->shown, (QStringList{"busy", "idle", "error: Не удалось авторизоваться: M"}));
@@ -151,21 +152,21 @@ private slots:
         f->server().setReply(QStringLiteral("POST"), QStringLiteral("/api/v1/daily_track"), 500, "{}");
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 55.5, 37.5, 5, 0));
         QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
-        QTRY_VERIFY(f->requestPaths().contains(QStringLiteral("POST /api/v1/daily_track")));
+        TRY_VERIFY(f->requestPaths().contains(QStringLiteral("POST /api/v1/daily_track")));
 
         f->replySignIn(2, QStringLiteral("vis_inspector"));
         f->replyProfile();
         QObject::connect(f->loginModel.get(), &LoginViewModel::loggedIn, [&] { f->pages << "loggedIn"; });
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
 
         QCOMPARE(f->pages, (QStringList{"loggedIn", "clear", "push TASKS_LIST"}));
         QStringList requests = f->requestPaths().mid(f->requestPaths().indexOf("POST " + signInPath));
         // The notification history is asked for beside the profile; only the profile chain has an order.
         QVERIFY(requests.removeOne("GET /api/v1/actor/notifications"));
         QCOMPARE(requests, (QStringList{"POST " + signInPath, "GET " + profilePath, "GET " + schemaPath}));
-        QTRY_VERIFY(!f->info.isBlockInput());
+        TRY_VERIFY(!f->info.isBlockInput());
         // Every saved choice is gone, and nothing writes one back.
         for (const QString &key : previousKeys)
             QVERIFY2(!executionKeys().contains(key), qPrintable(key));
@@ -198,7 +199,7 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         QCOMPARE(f->settings()->lastStartedVksTaskId(), kept ? QStringLiteral("57") : QString());
         QCOMPARE(f->settings()->isControlPersonAccepted(), kept);
     }
@@ -215,7 +216,7 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         QCOMPARE(f->pages, (QStringList{"clear", "push MAIN"}));
         QVERIFY(!executionKeys().isEmpty());
         QVERIFY(f->injunctionModel.injunction());
@@ -296,7 +297,7 @@ private slots:
                              {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
         f->server().setReply(QStringLiteral("GET"), profilePath, profileStatus, profile);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_VERIFY(f->shown.contains(error));
+        TRY_VERIFY(f->shown.contains(error));
         QCOMPARE(f->settings()->agent()->id, 7);
 
         // The same inspector signs out and in again.
@@ -305,7 +306,7 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         QCOMPARE(removed.count(), 0);
         QCOMPARE(readyExecutions(), QList<int>{5});
         QVERIFY(QFileInfo::exists(photo));
@@ -318,7 +319,7 @@ private slots:
                              R"({"id":900,"url":"https:\/\/files.example/900","size":4})");
         f->server().setReply(QStringLiteral("POST"), answers, 200, R"({"success":true})");
         emit f->progressViewModel.restartBackgroundSending();
-        QTRY_COMPARE(f->server().requests(QStringLiteral("POST"), answers).size(), 1);
+        TRY_COMPARE(f->server().requests(QStringLiteral("POST"), answers).size(), 1);
         QCOMPARE(f->server().requests(QStringLiteral("POST"), images).size(), 1);
         QVERIFY(f->server().requests(QStringLiteral("POST"), answers).first().body.contains("ответ 5"));
     }
@@ -373,7 +374,7 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         QCOMPARE(previousRemoved.count(), removed ? 1 : 0);
         QCOMPARE(f->tasks.getTasksByExecutionId(31).isEmpty(), removed);
     }
@@ -386,11 +387,11 @@ private slots:
         QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_VERIFY(f->shown.contains("error: Профиль недоступен"));
+        TRY_VERIFY(f->shown.contains("error: Профиль недоступен"));
         QCOMPARE(loggedIn.count(), 1);
         QCOMPARE(successful.count(), 0);
         // The notification history asked at the same time may still hold its own busy level.
-        QTRY_VERIFY(!f->info.isBlockInput());
+        TRY_VERIFY(!f->info.isBlockInput());
     }
 
     void storedSignInSkipsThePage_data()
@@ -483,14 +484,14 @@ private slots:
         QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->selfieModel.get(), "sendSelfie");
-        QTRY_COMPARE(successful.count(), 1);
+        TRY_COMPARE(successful.count(), 1);
         QTest::qWait(50);
         QCOMPARE(loggedIn.count(), 1);
         QCOMPARE(successful.count(), 1);
         const QStringList paths = f->requestPaths();
         QVERIFY(paths.contains("POST " + selfieUploadPath));
         QVERIFY(paths.indexOf("POST " + selfieUploadPath) < paths.indexOf("GET " + profilePath));
-        QTRY_VERIFY(!f->info.isBlockInput());
+        TRY_VERIFY(!f->info.isBlockInput());
     }
 
     void aSignInAskingForASelfieIsHeldUntilTheSelfieIsSent_data()
@@ -512,7 +513,7 @@ private slots:
                              {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
         QSignalSpy loggedIn(f->loginModel.get(), &LoginViewModel::loggedIn);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_VERIFY(f->pages.contains(QStringLiteral("push selfie")));
+        TRY_VERIFY(f->pages.contains(QStringLiteral("push selfie")));
 
         // Held: the stored sign-in is still the previous one, and input is free for the photo.
         QVERIFY(f->loginInteractor.isSelfieRequired());
@@ -527,14 +528,14 @@ private slots:
                              sent ? QByteArray("{}") : QByteArray(R"({"message":"Фото не принято"})"));
         f->replyProfile(R"({"id":2,"first_name":"Иван","last_name":"Петров"})");
         invoke(f->selfieModel.get(), "sendSelfie");
-        QTRY_COMPARE(f->client.transport.server.requests(QStringLiteral("POST"), selfieUploadPath).size(), 1);
+        TRY_COMPARE(f->client.transport.server.requests(QStringLiteral("POST"), selfieUploadPath).size(), 1);
         // The upload goes out with the held values.
         QCOMPARE(f->client.transport.server.requests(QStringLiteral("POST"), selfieUploadPath).first().header("access-token"),
                  QByteArray("T1"));
-        QTRY_VERIFY(!f->info.isBlockInput());
+        TRY_VERIFY(!f->info.isBlockInput());
 
         if (sent) {
-            QTRY_COMPARE(loggedIn.count(), 1);
+            TRY_COMPARE(loggedIn.count(), 1);
             QVERIFY(!f->loginInteractor.isSelfieRequired());
             QCOMPARE(f->settings()->agent()->id, 2);
             QCOMPARE(f->settings()->accessToken(), QByteArray("T1"));

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "NetworkTestSupport.h"
@@ -207,7 +208,7 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(m_model.get(), "sendLogFile"));
         QCOMPARE(shown.count(), 1);
-        QTRY_COMPARE(messages.count(), 1);
+        TRY_COMPARE(messages.count(), 1);
         QCOMPARE(hidden.count(), 1);
         QCOMPARE(messages.first().at(1).value<InfoConnectionsModel::MessageType>(),
                  InfoConnectionsModel::MessageType(type));

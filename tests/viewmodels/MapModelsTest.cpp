@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "ListsFixture.h"
 #include "../interactors/TaskProgressFixture.h"
@@ -205,7 +206,7 @@ private slots:
         QSignalSpy complete(&refresh, &OpenedTasksLoadingModel::onRefreshComplete);
         fixture.replyTasks(reply({place(55.0, 1), place(56.0, 2)}));
         invoke(&refresh, "refresh", {55.0, 37.0, 10.0, true});
-        QTRY_COMPARE(complete.count(), 1);
+        TRY_COMPARE(complete.count(), 1);
         if (inProgress)
             QVERIFY(fixture.tasks.markTaskInProgress(1));
 
@@ -214,7 +215,7 @@ private slots:
             second.append(place(55.0, 1));
         fixture.replyTasks(reply(second));
         invoke(&refresh, "refresh", {55.0, 37.0, 10.0, true});
-        QTRY_COMPARE(complete.count(), 2);
+        TRY_COMPARE(complete.count(), 2);
 
         MapScreens screens(fixture);
         invoke(&screens.markers, "updateMy");

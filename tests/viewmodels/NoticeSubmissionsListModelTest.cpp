@@ -1,4 +1,5 @@
 #include "../interactors/TaskDetailsFixture.h"
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
@@ -75,7 +76,7 @@ struct SubmissionsScreen : TaskDetailsFixture
     bool untilIdle(const std::function<void()> &call)
     {
         call();
-        return QTest::qWaitFor([this] { return busyLevel == 0; }, 5000);
+        return QTest::qWaitFor([this] { return busyLevel == 0; }, EventWait::limitMs);
     }
 
     QStringList ids() const
@@ -252,7 +253,7 @@ private slots:
         screen.reply(kGet, submissionsPath("K") + QStringLiteral("/s1"), noticeSubmissionReply());
         QSignalSpy loaded(&screen.model, &NoticeSubmissionsListModel::submissionDataLoaded);
         invoke(&screen.model, "selectSubmission", {1});
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(EventWait::limitMs));
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().at(0).toString(), QStringLiteral("exec-7f3a"));
         // The load that showed the indicator hides it: no page has to.
@@ -293,7 +294,7 @@ private slots:
         QSignalSpy loaded(&screen.model, &NoticeSubmissionsListModel::submissionDataLoaded);
         screen.model.selectSubmission(0);
         screen.model.loadSubmissions(QStringLiteral("B"));
-        QVERIFY(QTest::qWaitFor([&] { return screen.busyLevel == 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return screen.busyLevel == 0; }, EventWait::limitMs));
         QTest::qWait(50);
         QCOMPARE(loaded.count(), 0);
     }
@@ -307,7 +308,7 @@ private slots:
         screen.reply(QStringLiteral("POST"), submissionsPath("K"), noticeSubmissionReply());
         QSignalSpy loaded(&screen.model, &NoticeSubmissionsListModel::submissionDataLoaded);
         invoke(&screen.model, "onAddSubmissionClicked");
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(EventWait::limitMs));
         QCOMPARE(loaded.first().at(0).toString(), QStringLiteral("exec-7f3a"));
         QCOMPARE(screen.server().lastRequest().target,
                  QByteArray("/api/v3/notices/K/submissions?form_id=f1"));
@@ -330,7 +331,7 @@ private slots:
         screen.reply(kGet, submissionsPath("K"), page(0, 10));
         QVERIFY(screen.untilIdle([&] { screen.model.loadSubmissions(QStringLiteral("K")); }));
         connman.setState(QStringLiteral("offline"));
-        QVERIFY(QTest::qWaitFor([&] { return !screen.networkState.isNetworkAvailable(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !screen.networkState.isNetworkAvailable(); }, EventWait::limitMs));
         const int requests = screen.server().requestCount();
 
         // Another operation holds the indicator meanwhile: refusing the row must not release it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "ListsFixture.h"
 #include "MetaCall.h"
 
@@ -94,7 +95,7 @@ struct NotificationsFixture : ListsFixture
     {
         const int closed = events.count(QStringLiteral("idle"));
         MetaCall::invoke(model, method);
-        return QTest::qWaitFor([&] { return events.count(QStringLiteral("idle")) > closed; }, 5000);
+        return QTest::qWaitFor([&] { return events.count(QStringLiteral("idle")) > closed; }, EventWait::limitMs);
     }
     bool load(QObject &model) { return settle(&model, "loadNotifications"); }
     bool loadMore(QObject &model) { return settle(&model, "loadMore"); }

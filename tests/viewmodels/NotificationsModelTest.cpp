@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
@@ -85,7 +86,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("online"));
         NotificationsFixture fixture(&m_database);
-        QVERIFY(QTest::qWaitFor([&] { return fixture.networkState.isNetworkAvailable(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.networkState.isNetworkAvailable(); }, EventWait::limitMs));
         NotificationsModel model(&fixture.info, &fixture.notifications, &fixture.networkState);
         const auto page = [](const QList<int> &ids) { return NotificationsFixture::historyPage(ids); };
         const QString history = NotificationsFixture::historyPath;
@@ -96,10 +97,10 @@ private slots:
         reloaded.held = true;
         fixture.server().setNextReply(QStringLiteral("GET"), history, reloaded);
         invoke(&model, "loadNotifications");
-        QTRY_COMPARE(fixture.historyQueries().size(), 2);
+        TRY_COMPARE(fixture.historyQueries().size(), 2);
         invoke(&model, "loadMore");
         fixture.server().releaseHeld();
-        QTRY_COMPARE(column(&model, "notificationId"), (QVariantList{12, 11}));
+        TRY_COMPARE(column(&model, "notificationId"), (QVariantList{12, 11}));
 
         QVERIFY(fixture.loadMore(model));
         QCOMPARE(fixture.historyQueries(),
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(role(&model, 0, "isUnseen").toBool(), false);
         QVERIFY(!fixture.cachedById(5).isNew);
-        QTRY_COMPARE(unseen.count(), 1);
+        TRY_COMPARE(unseen.count(), 1);
         QCOMPARE(unseen.takeFirst(), QVariantList{1});
         QCOMPARE(fixture.requestsTo("POST", "/api/v1/actor/notifications/5/read"), 1);
 
@@ -205,7 +206,7 @@ private slots:
         QSignalSpy unseen(&model, &NotificationsModel::unseenCountChanged);
         invoke(&model, "checkAllNotifications");
         QCOMPARE(layout.count(), 1);
-        QTRY_COMPARE(unseen.count(), 1);
+        TRY_COMPARE(unseen.count(), 1);
         QCOMPARE(fixture.requestsTo("POST", "/api/v1/actor/notifications/all/read"), 1);
     }
 
@@ -221,7 +222,7 @@ private slots:
         invoke(&model, "checkAllNotifications");
         QCOMPARE(column(&model, "isUnseen"), (QVariantList{false, false}));
         QVERIFY(!fixture.cachedById(5).isNew && !fixture.cachedById(6).isNew);
-        QTRY_COMPARE(fixture.errors, QStringList{"Нет"});
+        TRY_COMPARE(fixture.errors, QStringList{"Нет"});
         QCOMPARE(model.property("unseenCount").toInt(), 2);
     }
 
@@ -320,7 +321,7 @@ private slots:
         invoke(model.get(), "loadNotifications");
         invoke(model.get(), "checkAllNotifications");
         model.reset();
-        QTRY_COMPARE(fixture.server().requestCount(), 2);
+        TRY_COMPARE(fixture.server().requestCount(), 2);
         QTest::qWait(600);
         QCOMPARE(fixture.events, QStringList{"busy"});
         QVERIFY(fixture.errors.isEmpty());

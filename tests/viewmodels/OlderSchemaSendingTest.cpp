@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 #include "../storage/DatabaseFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
@@ -72,7 +73,7 @@ private:
     {
         QSignalSpy ended(&f->progressViewModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit f->progressViewModel.restartBackgroundSending();
-        QTRY_VERIFY(ended.count() > 0);
+        TRY_VERIFY(ended.count() > 0);
     }
 
     void verifySettled()

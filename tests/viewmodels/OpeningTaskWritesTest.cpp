@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "SendPageFixture.h"
 #include "TestRegistry.h"
@@ -74,7 +75,7 @@ private slots:
         }
         // The page opens the task again, as a tap on it in the list does.
         fixture.model.loadDataAndBuildChains(5, QStringLiteral("my"));
-        QTRY_VERIFY_WITH_TIMEOUT(handled, 20000);
+        TRY_VERIFY(handled);
 
         const AnsweredExecutionData stored = fixture.storage()->getExecutionAnswers(5);
         const auto row = [&stored](int componentId) {

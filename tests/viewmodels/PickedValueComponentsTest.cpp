@@ -1,4 +1,5 @@
 #include "ComponentFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 #include "TimeZoneGuard.h"
@@ -57,7 +58,7 @@ struct PickedValueFixture : ComponentFixture
     {
         QSignalSpy updated(address, SIGNAL(filterResultUpdated()));
         call(address, method, arguments);
-        return updated.wait(5000);
+        return updated.wait(EventWait::limitMs);
     }
 };
 
@@ -368,7 +369,7 @@ private slots:
                                   R"({"message":"Сервис адресов недоступен"})");
         QSignalSpy updated(address, SIGNAL(filterResultUpdated()));
         call(address, "searchBySearchFieldRequest", {QStringLiteral("ул Л")});
-        QTRY_COMPARE(fixture.messages, QStringList{QStringLiteral("2: Сервис адресов недоступен")});
+        TRY_COMPARE(fixture.messages, QStringList{QStringLiteral("2: Сервис адресов недоступен")});
         QCOMPARE(updated.count(), 0);
         QCOMPARE(call(address, "filterSearchResultSize").toInt(), 2);
     }
@@ -431,10 +432,10 @@ private slots:
         QPointer<BaseComponentViewModel> address = fixture.shown(PickedValueFixture::AddressId);
         call(address, "searchBySearchFieldRequest", {QStringLiteral("ул")});
         call(address, "searchByComponentsRequest", {QStringLiteral("city"), QStringLiteral("Ка")});
-        QTRY_COMPARE(fixture.server().requestCount(), 2);
+        TRY_COMPARE(fixture.server().requestCount(), 2);
         // The other chain's question replaces the list's view models.
         fixture.showChain(1);
-        QTRY_VERIFY(address.isNull());
+        TRY_VERIFY(address.isNull());
         fixture.server().releaseHeld();
         QTest::qWait(800);
         QCOMPARE(fixture.messages, QStringList());

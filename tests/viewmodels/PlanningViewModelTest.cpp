@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
@@ -160,7 +161,7 @@ private slots:
         pick(fixture.planningModel, monday, QStringLiteral("9:00"), QStringLiteral("11:30"));
         QSignalSpy sent(&fixture.planningModel, &PlanningViewModel::planningSended);
         invoke(&fixture.planningModel, "onClickedSaveCurrentPlannedTask");
-        QVERIFY(sent.wait());
+        QVERIFY(sent.wait(EventWait::limitMs));
         const QList<TestHttpServer::Request> posts = fixture.requests(QStringLiteral("POST"), planPath);
         QCOMPARE(posts.size(), 1);
         QCOMPARE(fixture.bodyOf(posts.first()),
@@ -188,7 +189,7 @@ private slots:
 
         QSignalSpy reloaded(&fixture.taskModel, &TaskModel::planningTimeChanged);
         invoke(&fixture.planningModel, "onClickedDeleteCurrentPlannedTask");
-        QVERIFY(reloaded.wait());
+        QVERIFY(reloaded.wait(EventWait::limitMs));
         const QList<TestHttpServer::Request> posts = fixture.requests(QStringLiteral("POST"), planPath);
         QCOMPARE(posts.size(), 1);
         QCOMPARE(fixture.bodyOf(posts.first()), (QJsonObject{{"finish", 0}, {"start", 0}}));
@@ -204,7 +205,7 @@ private slots:
         fixture.planningModel.setCurrentPlannedTask(storedTask(7));
         pick(fixture.planningModel, nextWeekday(Qt::Monday), QStringLiteral("9:00"), QStringLiteral("10:00"));
         invoke(&fixture.planningModel, "onClickedSaveCurrentPlannedTask");
-        QTRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Не удалось отправить. Ошибка: Занято")});
+        TRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Не удалось отправить. Ошибка: Занято")});
         QCOMPARE(invoke(&fixture.planningModel, "startTimeAsString").toString(), QStringLiteral("9:00"));
         QVERIFY(fixture.busyBalanced());
     }

@@ -1,4 +1,5 @@
 #include "AccountPage.h"
+#include "EventWait.h"
 #include "SendingFixture.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
@@ -194,7 +195,7 @@ bool tickRun(SendingFixture &fixture)
     QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
     if (!fixture.tick())
         return false;
-    return started.isEmpty() || QTest::qWaitFor([&] { return hidden.count() > 0; }, 30000);
+    return started.isEmpty() || QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
 }
 
 } // namespace
@@ -223,7 +224,7 @@ class QueueFailureKindsTest : public QObject
                 return false;
         } else if (wayOut == QLatin1String("network")) {
             connman.setState(QStringLiteral("offline"));
-            if (!QTest::qWaitFor([&] { return !fixture.parts.networkState.isNetworkAvailable(); }, 20000))
+            if (!QTest::qWaitFor([&] { return !fixture.parts.networkState.isNetworkAvailable(); }, EventWait::limitMs))
                 return false;
             connman.setState(QStringLiteral("online"));
         } else {
@@ -233,7 +234,7 @@ class QueueFailureKindsTest : public QObject
             // As the sign-in page's own end starts it.
             emit fixture.model.restartBackgroundSending();
         }
-        return QTest::qWaitFor([&] { return hidden.count() > 0; }, 30000);
+        return QTest::qWaitFor([&] { return hidden.count() > 0; }, EventWait::limitMs);
     }
 
 private slots:
@@ -277,7 +278,8 @@ private slots:
         FakeConnman connman(QStringLiteral("online"));
         SendingFixture fixture;
         MessageCatcher quiet;
-        QVERIFY(QTest::qWaitFor([&] { return fixture.parts.networkState.networkManager()->valid(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return fixture.parts.networkState.networkManager()->valid(); },
+                                EventWait::limitMs));
         fixture.storeReady(6);
         MetaCall::invoke(&fixture.model, "leaveExecution");
         const QString name = fixture.sender.storedExecutionName(6);
@@ -460,7 +462,7 @@ private slots:
         TaskStateModel list(&fixture.stateManager);
 
         MetaCall::invoke(&fixture.model, "sendAnswers");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.errors().size(), 1, 20000);
+        TRY_COMPARE(fixture.errors().size(), 1);
         const UnsentExecutions::WaitingWork waiting = UnsentExecutions::waitingOf(5);
         QCOMPARE(waiting.waiting, UnsentExecutions::Waiting::ForInspector);
         QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR,
@@ -546,7 +548,7 @@ private slots:
         QSignalSpy hidden(&fixture.model, &TaskProgressViewModel::hideBackgroundSendNotify);
         fixture.signIn(QStringLiteral("first"));
         emit fixture.model.restartBackgroundSending();
-        QTRY_VERIFY_WITH_TIMEOUT(hidden.count() > 0, 30000);
+        TRY_VERIFY(hidden.count() > 0);
         QTest::qWait(200);
         QCOMPARE(fixture.server().requests(kPost, answersPath(6)).size() - before.value(6), 1);
         QCOMPARE(fixture.server().requests(kPost, answersPath(7)).size() - before.value(7), 0);

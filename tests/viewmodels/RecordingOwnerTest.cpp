@@ -1,4 +1,5 @@
 #include "AttachmentFixture.h"
+#include "EventWait.h"
 #include "FakeAudioRecorder.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
@@ -203,7 +204,7 @@ private slots:
             fixture.readyToSend();
             QSignalSpy sent(&fixture.screen, &TaskProgressViewModel::sendAnswersIsSuccess);
             call(&fixture.screen, "sendAnswers");
-            QTRY_COMPARE(sent.count(), 1);
+            TRY_COMPARE(sent.count(), 1);
             QCOMPARE(fixture.answersSent(), 1);
             QVERIFY(QFileInfo::exists(file));
             QVERIFY(fixture.recorders.last());
@@ -214,7 +215,7 @@ private slots:
             call(&fixture.screen, "leaveExecution");
             QSignalSpy ended(&fixture.screen, &TaskProgressViewModel::hideBackgroundSendNotify);
             emit fixture.screen.restartBackgroundSending();
-            QTRY_COMPARE(ended.count(), 1);
+            TRY_COMPARE(ended.count(), 1);
             QCOMPARE(fixture.answersSent(), 1);
             QVERIFY(QFileInfo::exists(file));
             QVERIFY(fixture.audio.isRecording());
@@ -244,8 +245,8 @@ private slots:
             fixture.closeFile();
         }
 
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.attachedTo(33).size(), 1, 10000);
-        QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+        TRY_COMPARE(fixture.attachedTo(33).size(), 1);
+        TRY_VERIFY(!fixture.audio.isUnsettled(file));
         // Kept in the settings from the start until now, for a run that ends before the file is attached.
         QCOMPARE(fixture.audio.keptRecordings().size(), 0);
         // The task's marks follow the attached file whether its question is shown or not; with execution 6
@@ -332,7 +333,7 @@ private slots:
             if (left == QLatin1String("refused write"))
                 fullDisk = std::make_unique<RefusedInserts>(QStringLiteral("fileattachmentdata"));
             fixture.audio.recoverRecordings();
-            QTRY_VERIFY(!fixture.audio.isUnsettled(file));
+            TRY_VERIFY(!fixture.audio.isUnsettled(file));
         }
         QCOMPARE(fixture.audio.keptRecordings().size(), kept ? 1 : 0);
         QCOMPARE(fixture.attachedTo(33).size(), attached ? 1 : 0);
@@ -343,7 +344,7 @@ private slots:
         fixture.audio.recoverRecordings();
         const bool attachedLater = left == QLatin1String("refused write");
         if (attachedLater)
-            QTRY_COMPARE(fixture.attachedTo(33).size(), 1);
+            TRY_COMPARE(fixture.attachedTo(33).size(), 1);
         QCOMPARE(fixture.storage()->getFileAttachments(5).size(), attached || attachedLater ? 1 : 0);
         QCOMPARE(fixture.audio.keptRecordings().size(), left == QLatin1String("another account") ? 1 : 0);
     }
@@ -374,8 +375,8 @@ private slots:
             writeFile(recorder->location.toLocalFile(), QByteArray());
             recorder->moveTo(QMediaRecorder::LoadedStatus);
         }
-        QTRY_VERIFY(!fixture.audio.isBusy());
-        QTRY_VERIFY(!fixture.audio.isUnsettled(recorder->location.toLocalFile()));
+        TRY_VERIFY(!fixture.audio.isBusy());
+        TRY_VERIFY(!fixture.audio.isUnsettled(recorder->location.toLocalFile()));
         // Nothing was attached, the loss was told, and the question no longer says a recording runs.
         QCOMPARE(fixture.attachedTo(33), QList<int>());
         QVERIFY(!fixture.messages.isEmpty() || !fixture.parts.errors().isEmpty());
@@ -416,8 +417,8 @@ private slots:
             call(fixture.onPage(34), "stopRecordingAudioAndSave");
             fixture.closeFile();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.attachedTo(33).size(), 1, 10000);
-        QTRY_VERIFY(!fixture.audio.isUnsettled(recorder ? recorder->location.toLocalFile() : QString()));
+        TRY_COMPARE(fixture.attachedTo(33).size(), 1);
+        TRY_VERIFY(!fixture.audio.isUnsettled(recorder ? recorder->location.toLocalFile() : QString()));
         // As after a save on its own question: the condition's outcome is stored and the page shows it.
         const QList<AnsweredComponentData> rows =
             fixture.progressInteractor.getAnsweredComponent(5, 2, 1, 35);
@@ -458,8 +459,8 @@ private slots:
             call(component, "savePhotoAttachment", {file});
         }
         QVERIFY(QFileInfo(file).isFile());
-        QTRY_VERIFY2(!component->showErrorLiveData().isEmpty() || !fixture.messages.isEmpty(),
-                     "the refusal is told");
+        TRY_VERIFY2(!component->showErrorLiveData().isEmpty() || !fixture.messages.isEmpty(),
+                    "the refusal is told");
         const boost::optional<ComponentItem> stored = fixture.progressInteractor.getComponentItem(
             ProgressFixture::key(componentId));
         QVERIFY(stored);

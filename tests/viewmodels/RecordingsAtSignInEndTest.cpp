@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RecordingsFixture.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
@@ -80,7 +81,7 @@ private slots:
         }
         fixture.fix(55.1);
         if (recording == QLatin1String("route"))
-            QTRY_COMPARE(RecordingsFixture::storedRoutePoints(), 1);
+            TRY_COMPARE(RecordingsFixture::storedRoutePoints(), 1);
 
         if (end == QLatin1String("sign-out")) {
             call(fixture.currentUser.get(), "logout");
@@ -88,7 +89,7 @@ private slots:
             // A's next track point meets the server's refusal of A's token.
             fixture.client.transport.server.setReply(QStringLiteral("POST"), dailyTrackPath, 401, "{}");
             fixture.fix(55.2);
-            QTRY_VERIFY_WITH_TIMEOUT(!fixture.settings()->hasAuthHeaders(), 10000);
+            TRY_VERIFY(!fixture.settings()->hasAuthHeaders());
         }
         const int routeOfA = RecordingsFixture::storedRoutePoints();
         QVERIFY(routeOfA >= (recording == QLatin1String("route") ? 1 : 0));
@@ -110,16 +111,16 @@ private slots:
             // The recorder closes its file, and the component attaches it to A's answer.
             QVERIFY(MediaFiles::writeWav(recorder->location.toLocalFile(), 20000));
             recorder->moveTo(QMediaRecorder::LoadedStatus);
-            QTRY_COMPARE(fixture.storedIds(33).size(), 1);
+            TRY_COMPARE(fixture.storedIds(33).size(), 1);
         }
 
         // Positions of the signed-out time, then of the next inspector's sign-in, belong to nobody's route.
         // The map shows a position once the route recordings have had it.
         fixture.fix(55.3);
-        QTRY_COMPARE(fixture.map.latitude(), 55.3);
+        TRY_COMPARE(fixture.map.latitude(), 55.3);
         fixture.signIn(4, "T1");
         fixture.fix(55.4);
-        QTRY_COMPARE(fixture.map.latitude(), 55.4);
+        TRY_COMPARE(fixture.map.latitude(), 55.4);
         QCOMPARE(RecordingsFixture::storedRoutePoints(), routeOfA);
         QVERIFY(!fixture.progressInteractor.isAnyTrackRecording());
         QVERIFY(!fixture.audio.isRecording());
@@ -160,7 +161,7 @@ private slots:
         recorder->moveTo(QMediaRecorder::LoadedStatus);
 
         // The component is done with the recording, attached or not, once it offers the next one.
-        QTRY_COMPARE(audio->property("recordingAudioTrackStatus").toString(), QStringLiteral("Начать аудиозапись"));
+        TRY_COMPARE(audio->property("recordingAudioTrackStatus").toString(), QStringLiteral("Начать аудиозапись"));
         QCOMPARE(fixture.storedIds(33).size(), attached);
     }
 };

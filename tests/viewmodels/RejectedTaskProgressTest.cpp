@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
@@ -122,7 +123,7 @@ struct RejectionScene : TaskCardFixture
                 progressInteractor.uploadAttachments(5, QString(), [] {}, onDone, onError);
             },
             [this, document] { return signing.heldDocumentIds(document); }, [&ended] { ended = true; }, fail, fail);
-        if (!started || !QTest::qWaitFor([&] { return ended || failed; }, 20000) || failed)
+        if (!started || !QTest::qWaitFor([&] { return ended || failed; }, EventWait::limitMs) || failed)
             return false;
         if (!completed)
             return signing.getComponentSignRequest(document).id == 91;
@@ -130,7 +131,7 @@ struct RejectionScene : TaskCardFixture
                           R"({"id":91,"status":"completed","document_file_ids":[901]})");
         bool read = false;
         signing.getSignRequestState(signing.getComponentSignRequest(document), [&read] { read = true; }, fail);
-        return QTest::qWaitFor([&] { return read || failed; }, 20000) && read
+        return QTest::qWaitFor([&] { return read || failed; }, EventWait::limitMs) && read
             && signing.getComponentSignRequest(document).status == SignRequestItem::Completed;
     }
 
@@ -147,10 +148,10 @@ struct RejectionScene : TaskCardFixture
             failed = true;
         };
         progressInteractor.uploadAttachments(5, QString(), nullptr, [&uploaded] { uploaded = true; }, fail);
-        if (!QTest::qWaitFor([&] { return uploaded || failed; }, 20000) || failed)
+        if (!QTest::qWaitFor([&] { return uploaded || failed; }, EventWait::limitMs) || failed)
             return false;
         progressInteractor.sendAnswers(5, [&sent](bool) { sent = true; }, fail);
-        return QTest::qWaitFor([&] { return sent || failed; }, 20000) && sent;
+        return QTest::qWaitFor([&] { return sent || failed; }, EventWait::limitMs) && sent;
     }
 
     /** The cancel page's button with reason 3; true once the page was told the task went. */
@@ -165,8 +166,8 @@ struct RejectionScene : TaskCardFixture
                           R"({"executions_available":[],"executions_assigned":[]})");
         QSignalSpy cancelled(&taskModel, &TaskModel::taskCancelledSuccessfully);
         MetaCall::invoke(&taskModel, "onCancelTaskButtonClicked", {QStringLiteral("Заболел"), 0});
-        const bool told = cancelled.count() > 0 || cancelled.wait(20000);
-        if (!QTest::qWaitFor([this] { return busyBalanced(); }, 20000))
+        const bool told = cancelled.count() > 0 || cancelled.wait(EventWait::limitMs);
+        if (!QTest::qWaitFor([this] { return busyBalanced(); }, EventWait::limitMs))
             qWarning() << "The busy indicator stays shown";
         return told;
     }

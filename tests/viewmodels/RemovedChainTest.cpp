@@ -1,4 +1,5 @@
 #include "ChainManagerFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
@@ -194,7 +195,7 @@ private slots:
         bool failed = false;
         fixture.progressInteractor.uploadAttachments(
             5, QString(), nullptr, [&uploaded] { uploaded = true; }, [&failed](const QString &) { failed = true; });
-        QVERIFY(QTest::qWaitFor([&] { return uploaded || failed; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return uploaded || failed; }, EventWait::limitMs));
         QVERIFY(uploaded);
         QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/images")).size(), 1);
         QCOMPARE(fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/audios")).size(), 0);
@@ -203,7 +204,7 @@ private slots:
         bool sent = false;
         fixture.progressInteractor.sendAnswers(
             5, [&sent](bool) { sent = true; }, [&failed](const QString &) { failed = true; });
-        QVERIFY(QTest::qWaitFor([&] { return sent || failed; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return sent || failed; }, EventWait::limitMs));
         QVERIFY(sent);
         const QByteArray body =
             fixture.server().requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers")).value(0).body;

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "SendingFixture.h"
 #include "TestRegistry.h"
@@ -84,9 +85,9 @@ private slots:
         send();
         // The first send is on its way, held by the server.
         if (duringUpload)
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(kPost, kImagesPath).size(), 1, 20000);
+            TRY_COMPARE(fixture.server().requests(kPost, kImagesPath).size(), 1);
         else
-            QTRY_COMPARE_WITH_TIMEOUT(fixture.server().requests(method, path).size(), 1, 20000);
+            TRY_COMPARE(fixture.server().requests(method, path).size(), 1);
         if (during == SendAgain) {
             send();
         } else if (road == Screen) {
@@ -96,7 +97,7 @@ private slots:
                                                      reply->standardEntityId);
         }
         fixture.server().releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
+        TRY_COMPARE(sent.count(), 1);
         // The refused press posted nothing, then or later: it kept nothing that sends.
         QCOMPARE(fixture.server().requests(method, path).size(), 1);
         QCOMPARE(fixture.server().requests(kPost, kImagesPath).size(), duringUpload ? 1 : 0);
@@ -119,10 +120,10 @@ private slots:
         fixture.accept(5);
         QSignalSpy sent(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         fixture.model.sendAnswers();
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.shown(QStringLiteral("Возникла ошибка при отправке задачи")), 1, 20000);
+        TRY_COMPARE(fixture.shown(QStringLiteral("Возникла ошибка при отправке задачи")), 1);
         // The failed send is over: the next press goes.
         fixture.model.sendAnswers();
-        QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
+        TRY_COMPARE(sent.count(), 1);
         QCOMPARE(fixture.shown(kRefusedWhileSending), 0);
         QCOMPARE(fixture.server().requests(kPost, answersPath(5)).size(), 2);
     }

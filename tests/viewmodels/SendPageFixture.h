@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerRoadFixture.h"
+#include "EventWait.h"
 #include "SystemModelParts.h"
 
 #include "viewmodels/progress/TaskProgressViewModel.h"
@@ -154,7 +155,7 @@ struct Fixture : ChainManagerFixture
     /** The body the next request to the address carries, after the one numbered before. */
     QJsonObject nextBody(int before, const QString &path = kAnswersPath)
     {
-        if (!QTest::qWaitFor([&] { return bodies(path).size() > before; }, 20000))
+        if (!QTest::qWaitFor([&] { return bodies(path).size() > before; }, EventWait::limitMs))
             return QJsonObject();
         return QJsonDocument::fromJson(bodies(path).at(before)).object();
     }
@@ -186,7 +187,7 @@ struct Fixture : ChainManagerFixture
             executionId, [&ended](bool) { ended = true; }, [&ended](const QString &) { ended = true; });
         const QJsonObject body = nextBody(before, path);
         // The reply is settled before the next step writes anything.
-        return QTest::qWaitFor([&ended] { return ended; }, 20000) ? body : QJsonObject();
+        return QTest::qWaitFor([&ended] { return ended; }, EventWait::limitMs) ? body : QJsonObject();
     }
 
     /** Opens the task again as the task page does: built from storage, answers replayed, first chain shown. */

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "AcrossSignInsFixture.h"
 #include "TestRegistry.h"
@@ -84,7 +85,7 @@ private slots:
             // A later phase is the queue's at the sign-in before, as the lists start it.
             if (phase > 0)
                 emit f.progressPage.restartBackgroundSending();
-            QTRY_COMPARE_WITH_TIMEOUT(f.received(heldPath), 1, 20000);
+            TRY_COMPARE(f.received(heldPath), 1);
             QVERIFY(f.progressInteractor.isSendOnItsWay(5));
             f.endSignIn(end == refusedToken);
             if (QTest::currentTestFailed())
@@ -113,7 +114,7 @@ private slots:
                 QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 0);
                 QVERIFY2(f.toldTaken().size() == toldBefore, qPrintable(f.messages.join("; ")));
                 call(f.currentUser.get(), "logout");
-                QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+                TRY_VERIFY(!f.settings()->hasAuthHeaders());
                 f.signInA();
             }
             if (QTest::currentTestFailed())

@@ -1,4 +1,5 @@
 #include "AcrossSignInsFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "RandomSeedRows.h"
 #include "TestRegistry.h"
@@ -264,7 +265,7 @@ private:
                 emit m_f.progressPage.restartBackgroundSending();
                 settle();
                 call(m_f.currentUser.get(), "logout");
-                if (!QTest::qWaitFor([this] { return !m_f.settings()->hasAuthHeaders(); }, 10000))
+                if (!QTest::qWaitFor([this] { return !m_f.settings()->hasAuthHeaders(); }, EventWait::limitMs))
                     m_problems << QStringLiteral("B was not signed out");
             }
             signInA();
@@ -328,7 +329,7 @@ private:
                 return true;
             return !m_busy && !m_f.progressPage.isQueueRunning() && !m_f.progressInteractor.isSendOnItsWay(5);
         };
-        if (!QTest::qWaitFor(quiet, 30000))
+        if (!QTest::qWaitFor(quiet, EventWait::limitMs))
             m_problems << QStringLiteral("the day did not settle after: ") + m_steps.join(QLatin1String(", "));
         QCoreApplication::processEvents();
     }

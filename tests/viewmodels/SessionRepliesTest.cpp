@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 #include "../interactors/TaskCardReply.h"
+#include "EventWait.h"
 #include "MetaCall.h"
 #include "NetworkTestSupport.h"
 #include "SmallDisk.h"
@@ -758,10 +759,10 @@ private:
         const int notifications = f->server().requests(GET, QStringLiteral("/api/v1/actor/notifications")).size();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
-        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
+        TRY_COMPARE(successful.count(), 1);
         // What the sign-in asks beside the profile has come and is stored before the test looks.
-        QTRY_VERIFY(f->server().requests(GET, QStringLiteral("/api/v1/actor/notifications")).size() > notifications);
-        QTRY_VERIFY(!f->info.isBlockInput());
+        TRY_VERIFY(f->server().requests(GET, QStringLiteral("/api/v1/actor/notifications")).size() > notifications);
+        TRY_VERIFY(!f->info.isBlockInput());
         QTest::qWait(100);
     }
 
@@ -776,7 +777,7 @@ private:
         f->server().setNextReply(endpoint.method, endpoint.path, held);
         const int before = f->server().requests(endpoint.method, endpoint.path).size();
         endpoint.ask(roads, told);
-        QTRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
+        TRY_VERIFY(f->server().requests(endpoint.method, endpoint.path).size() > before);
     }
 
     /** Asks the row's download; the server holds the file, which holds what A's files hold. */
@@ -787,7 +788,7 @@ private:
         held.held = true;
         f->server().setReply(GET, download.heldPath, held);
         download.ask(roads, told);
-        QTRY_COMPARE(f->server().requests(GET, download.heldPath).size(), 1);
+        TRY_COMPARE(f->server().requests(GET, download.heldPath).size(), 1);
     }
 
     void prepare()
@@ -835,7 +836,7 @@ private slots:
         signOut();
         if (!endpoint.unbound) {
             // The sign-out ends the request: its caller hears of it now, not when the reply would have come.
-            QTRY_COMPARE(told.errors, QStringList{SignInSession::changedText()});
+            TRY_COMPARE(told.errors, QStringList{SignInSession::changedText()});
         }
         signIn(2, "TB");
         storeTheSameIds(f);
@@ -844,13 +845,13 @@ private slots:
         f->server().releaseHeld();
         if (endpoint.unbound) {
             // The sign-in itself and the version check belong to nobody's sign-in: they pass.
-            QTRY_COMPARE(told.calls(), 1);
+            TRY_COMPARE(told.calls(), 1);
             QTest::qWait(100);
             QCOMPARE(told.errors, QStringList());
             QCOMPARE(told.successes, 1);
             return;
         }
-        QTRY_VERIFY(told.calls() > 0);
+        TRY_VERIFY(told.calls() > 0);
         QTest::qWait(100);
         QCOMPARE(told.successes, 0);
         QCOMPARE(told.errors, QStringList{SignInSession::changedText()});
@@ -883,7 +884,7 @@ private slots:
         const QStringList stored = databaseRows();
 
         f->server().releaseHeld();
-        QTRY_VERIFY(told.calls() > 0);
+        TRY_VERIFY(told.calls() > 0);
         QTest::qWait(100);
         QCOMPARE(told.errors, QStringList());
         QCOMPARE(told.successes, 1);
@@ -930,14 +931,14 @@ private slots:
         const QStringList expected =
             download.toldChange ? QStringList{SignInSession::changedText()} : QStringList();
         // The sign-out ends the download: its caller hears of it now, not when the file would have come.
-        QTRY_COMPARE(told.errors, expected);
+        TRY_COMPARE(told.errors, expected);
 
         f->server().setReply(GET, QStringLiteral("/files/avatarB.png"), 200, avatarOfB);
         signIn(2, "TB", profileWithAvatar(2, f->server().url("/files/avatarB.png")));
         const QString avatarOfBPath =
             QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
                 .filePath(QStringLiteral("media/userAvatar.png"));
-        QTRY_COMPARE(fileContentOf(avatarOfBPath), avatarOfB);
+        TRY_COMPARE(fileContentOf(avatarOfBPath), avatarOfB);
         const QStringList stored = databaseRows();
 
         f->server().releaseHeld();
@@ -980,8 +981,8 @@ private slots:
             return;
 
         f->server().releaseHeld();
-        QTRY_VERIFY(!filesOfA(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).isEmpty()
-                    || !filesOfA(SystemModel::viewingFolder()).isEmpty());
+        TRY_VERIFY(!filesOfA(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).isEmpty()
+                   || !filesOfA(SystemModel::viewingFolder()).isEmpty());
         QTest::qWait(100);
         QCOMPARE(told.errors, QStringList());
     }
@@ -999,12 +1000,12 @@ private slots:
         f->server().setNextReply(GET, profilePath, held);
         const int before = f->server().requests(GET, profilePath).size();
         f->profileInteractor.getProfile(told.ok(), told.failed(), {});
-        QTRY_VERIFY(f->server().requests(GET, profilePath).size() > before);
+        TRY_VERIFY(f->server().requests(GET, profilePath).size() > before);
 
         signIn(2, "TB");
         const QStringList stored = databaseRows();
         f->server().releaseHeld();
-        QTRY_VERIFY(told.calls() > 0);
+        TRY_VERIFY(told.calls() > 0);
         QTest::qWait(100);
         QCOMPARE(told.successes, 0);
         QCOMPARE(told.errors, QStringList{SignInSession::changedText()});
@@ -1027,11 +1028,11 @@ private slots:
         f->server().setReply(GET, page, held);
         Told told;
         f->profileInteractor.getProfile(told.ok(), told.failed(), {});
-        QTRY_COMPARE(f->server().requests(GET, page).size(), 1);
+        TRY_COMPARE(f->server().requests(GET, page).size(), 1);
 
         signOut();
         // The sign-out ends the page's request too: its caller hears of it now.
-        QTRY_COMPARE(told.errors, QStringList{SignInSession::changedText()});
+        TRY_COMPARE(told.errors, QStringList{SignInSession::changedText()});
         signIn(2, "TB");
         const QStringList stored = databaseRows();
         f->server().releaseHeld();
@@ -1092,7 +1093,7 @@ private slots:
         held.held = true;
         f->server().setNextReply(POST, dailyTrackPath, held);
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 11.11, 1.0, 5, 0));
-        QTRY_COMPARE(f->server().requests(POST, dailyTrackPath).size(), 1);
+        TRY_COMPARE(f->server().requests(POST, dailyTrackPath).size(), 1);
 
         signOut();
         signIn(2, "TB");
@@ -1100,7 +1101,7 @@ private slots:
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 22.22, 1.0, 5, 0));
         f->dailyTrackInteractor.addTrackPoint(GeoStamp(QDateTime::currentDateTime(), 33.33, 1.0, 5, 0));
         f->server().releaseHeld();
-        QTRY_VERIFY(!f->dailyTrackInteractor.isSending() && f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        TRY_VERIFY(!f->dailyTrackInteractor.isSending() && f->dailyTrackInteractor.getStoredPoints().isEmpty());
         QTest::qWait(100);
 
         QStringList sentByB;

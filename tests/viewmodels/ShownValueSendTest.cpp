@@ -1,5 +1,6 @@
 #include "ActivityStep.h"
 #include "ChoiceFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "SendPageFixture.h"
 #include "TestRegistry.h"
@@ -91,7 +92,7 @@ bool loadCollection(SendPage::Fixture &fixture, QObject *field)
                               ChoiceFixture::page({{"a1", "Растениеводство"}, {"a2", "Животноводство"}}, 1));
     field->setProperty("isEditing", true);
     call(field, "loadStartPageValues");
-    return QTest::qWaitFor([field] { return !field->property("loadingIsOngoing").toBool(); }, 20000)
+    return QTest::qWaitFor([field] { return !field->property("loadingIsOngoing").toBool(); }, EventWait::limitMs)
         && call(field, "screenValuesSize").toInt() == 2;
 }
 
@@ -194,7 +195,7 @@ const QList<PendingKind> &pendingKinds()
                  R"({"full_address":"г Казань, ул Баумана, д 2","city":"г Казань","street":"ул Баумана"}])");
              QSignalSpy updated(field, SIGNAL(filterResultUpdated()));
              call(field, "searchBySearchFieldRequest", {QStringLiteral("ул")});
-             if (!updated.wait(20000))
+             if (!updated.wait(EventWait::limitMs))
                  return false;
              call(field, "setAnswer", {1});
              return true;
@@ -291,7 +292,7 @@ private slots:
             return;
         }
         const QJsonObject body = fixture.nextBody(before);
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
         QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
         // The stored answer as its text; an address keeps the whole record the pick gave.
         const QString stored = storedText(fixture, 5, 1, kind.componentId);
@@ -360,7 +361,7 @@ private slots:
         QSignalSpy succeeded(&fixture.model, &TaskProgressViewModel::sendAnswersIsSuccess);
         fixture.model.sendSeparateVaskTaskAnswers(executionId, reply->guid, false, reply->standardEntityId);
         const QJsonObject body = fixture.nextBody(before, ActivityStep::kStepPath);
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
         QCOMPARE(storedText(fixture, executionId, 50, 60), stored);
         const QJsonValue sent = SendPage::answerIn(body, 60);
         QVERIFY(!sent.isUndefined());

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "TestRegistry.h"
@@ -70,7 +71,7 @@ private:
     void setOnline(bool online)
     {
         m_environment->connman->setState(online ? QStringLiteral("online") : QStringLiteral("offline"));
-        QTRY_COMPARE(f->networkState.isNetworkAvailable(), online);
+        TRY_COMPARE(f->networkState.isNetworkAvailable(), online);
     }
 
     QList<TestHttpServer::Request> trackPosts() const { return f->server().requests(post, dailyTrackPath); }
@@ -78,8 +79,8 @@ private:
     /** Waits until no upload of the track is out and the server saw at least this many. */
     void waitForTrackPosts(int count)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(trackPosts().size() >= count, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->dailyTrackInteractor.isSending(), 10000);
+        TRY_VERIFY(trackPosts().size() >= count);
+        TRY_VERIFY(!f->dailyTrackInteractor.isSending());
     }
 
     /** The latitudes of the stored track points. */
@@ -97,8 +98,8 @@ private:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
-        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
-        QTRY_VERIFY(!f->info.isBlockInput());
+        TRY_COMPARE(successful.count(), 1);
+        TRY_VERIFY(!f->info.isBlockInput());
     }
 
 private slots:
@@ -152,7 +153,7 @@ private slots:
             wireRefusals();
             f->server().setReply(QStringLiteral("GET"), notificationsPath, 401, "{}");
             f->notificationsModel.loadNotifications();
-            QTRY_VERIFY_WITH_TIMEOUT(!f->settings()->hasAuthHeaders(), 10000);
+            TRY_VERIFY(!f->settings()->hasAuthHeaders());
         }
         QCOMPARE(f->pages.mid(f->pages.lastIndexOf("clear")), (QStringList{"clear", "push login"}));
         QVERIFY(!f->dailyTrackInteractor.isEnabled());
@@ -189,7 +190,7 @@ private slots:
         QVERIFY(f->dailyTrackInteractor.isEnabled());
         fix(takenAfterTheSignIn, 37.4);
         waitForTrackPosts(postsSignedIn + 1);
-        QTRY_VERIFY_WITH_TIMEOUT(storedLatitudes().isEmpty(), 10000);
+        TRY_VERIFY(storedLatitudes().isEmpty());
 
         QSet<double> sentUnderA;
         QSet<double> sentUnderNext;
@@ -243,11 +244,11 @@ private slots:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("a@example.org"), QStringLiteral("p")});
-        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 10000);
+        TRY_COMPARE(successful.count(), 1);
         QCOMPARE(storedLatitudes(), QList<double>{takenByA});
         fix(takenSignedOutFirst, 37.2);
         waitForTrackPosts(3);
-        QTRY_VERIFY_WITH_TIMEOUT(storedLatitudes().isEmpty(), 10000);
+        TRY_VERIFY(storedLatitudes().isEmpty());
 
         QList<QByteArray> tokensOfA;
         for (const TestHttpServer::Request &request : trackPosts()) {
@@ -284,9 +285,9 @@ private slots:
             invoke(f->loginModel.get(), "loginUser", {QStringLiteral("a@example.org"), QStringLiteral("wrong")});
         // The refusal has been handled once the page is told of it.
         if (road == QLatin1String("list"))
-            QTRY_VERIFY_WITH_TIMEOUT(f->events.mid(shown).contains(QStringLiteral("idle")), 10000);
+            TRY_VERIFY(f->events.mid(shown).contains(QStringLiteral("idle")));
         else
-            QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
+            TRY_COMPARE(refused.count(), 1);
         QVERIFY2(!f->pages.contains("clear"), qPrintable(f->pages.join(", ")));
         QVERIFY2(!f->pages.contains("push login"), qPrintable(f->pages.join(", ")));
     }

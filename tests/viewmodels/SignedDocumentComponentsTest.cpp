@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "DocumentsFixture.h"
 #include "FakeDBusService.h"
@@ -33,7 +34,7 @@ private:
         QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
         call(document, "linkWithEDSViewModel", {QVariant::fromValue(&fixture.eds)});
         call(&fixture.eds, "onSignButtonPressed");
-        return changed.wait();
+        return changed.wait(EventWait::limitMs);
     }
 
 private slots:
@@ -135,11 +136,11 @@ private slots:
         QObject *document = fixture.document();
 
         call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
-        QTRY_COMPARE(fixture.requestsTo(QStringLiteral("/files/protocol.pdf")), 1);
+        TRY_COMPARE(fixture.requestsTo(QStringLiteral("/files/protocol.pdf")), 1);
         // Another download starts while the document's is still on its way.
         fixture.parts.systemModel->downloadFile(fixture.url(QStringLiteral("/files/other.pdf")), nullptr, nullptr,
                                                 false);
-        QTRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
+        TRY_COMPARE(document->property("attachmentsCount").toInt(), 1);
         const AttachmentItem attachment = fixture.storage()->getFileAttachments(5).value(0);
         // With the execution's media, where an exit does not clear it.
         QVERIFY2(attachment.fileUrl.endsWith("/media/5/document/uploads/1_101_41_0.pdf"), qPrintable(attachment.fileUrl));
@@ -173,7 +174,7 @@ private slots:
         MessageCatcher quiet;
 
         call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
-        QTRY_COMPARE(fixture.errors().size(), 1);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QTest::qWait(50);
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QCOMPARE(document->property("attachmentsCount").toInt(), 0);
@@ -203,7 +204,7 @@ private slots:
 
         // The screen after a restart builds the component again, which fetches what is missing.
         const std::unique_ptr<BaseComponentViewModel> again = fixture.create(fixture.item(41));
-        QTRY_COMPARE(fixture.errors().size(), 1);
+        TRY_COMPARE(fixture.errors().size(), 1);
         QVERIFY(!QFileInfo::exists(target));
 
         // Sending refuses the document instead of uploading an empty one.
@@ -211,7 +212,7 @@ private slots:
         QStringList errors;
         fixture.progressInteractor.uploadAttachments(
             5, QString(), {}, [&finished] { ++finished; }, [&errors](const QString &message) { errors << message; });
-        QTRY_COMPARE(finished + errors.size(), 1);
+        TRY_COMPARE(finished + errors.size(), 1);
         QCOMPARE(finished, 0);
         QCOMPARE(fixture.requestsTo(documentUploadPath), 0);
     }
@@ -231,7 +232,7 @@ private slots:
         REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(false));
         fixture.server().setReply(QStringLiteral("GET"), printFormPath, 500, R"({"message":"Форма не найдена"})");
         call(document, "getPaperTemplate", {3, QStringLiteral("ap-1"), 1});
-        QTRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Форма не найдена"}));
+        TRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Форма не найдена"}));
         QCOMPARE(document->property("attachmentsCount").toInt(), 0);
     }
 
@@ -317,7 +318,7 @@ private slots:
         QCOMPARE(fixture.contextInteractor.blockingComponentIndex(), fixture.shownIds().indexOf(41));
 
         QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         QCOMPARE(fixture.requestsTo(signRequestsPath + "/91"), 1);
         QCOMPARE(call(document, "getSignRequestState").toString(), shown);
         QCOMPARE(int(document->componentState().answeredState), state);
@@ -336,7 +337,7 @@ private slots:
         QVERIFY(call(&fixture.eds, "getSignerIsSelected", {0}).toBool());
         QCOMPARE(call(&fixture.eds, "getSignType", {0}).toString(), QStringLiteral("УКЭП Казначейства"));
         call(&fixture.eds, "onSignButtonPressed");
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
 
         QStringList order;
         for (const TestHttpServer::Request &request : fixture.server().requests())
@@ -383,14 +384,14 @@ private slots:
         fixture.parts.events.clear();
 
         fixture.pressSign(component);
-        QTRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
+        TRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
         QVERIFY(component->clearComponentItem());
         if (pageLeft)
             fixture.components.clearComponentViewModels();
 
-        QTRY_COMPARE(fixture.errors(),
-                     QStringList{"error: Ошибка отправки документов на подпись, повторите попытку:"
-                                 "Нет документов для подписания: прикрепите документы и повторите попытку"});
+        TRY_COMPARE(fixture.errors(),
+                    QStringList{"error: Ошибка отправки документов на подпись, повторите попытку:"
+                                "Нет документов для подписания: прикрепите документы и повторите попытку"});
         QCOMPARE(fixture.requestsTo(signRequestsPath), 0);
         QVERIFY(fixture.storage()->getSignRequests(AttachmentFixture::key(componentId)).isEmpty());
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
@@ -421,7 +422,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), signRequestsPath + "/92", 200,
                                   R"({"id":92,"status":"completed"})");
         call(document, "onStatusButtonClicked");
-        QTRY_COMPARE(call(document, "getSignRequestState").toString(), QStringLiteral("completed"));
+        TRY_COMPARE(call(document, "getSignRequestState").toString(), QStringLiteral("completed"));
         QCOMPARE(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).size(), 1);
         QVERIFY(!fixture.signing.isSigning(AttachmentFixture::key(41)));
     }
@@ -445,7 +446,7 @@ private slots:
         bool done = false;
         fixture.signing.getSignRequestState(SignRequestItem(AttachmentFixture::key(41), 92, QStringLiteral("new")),
                                             [&done] { done = true; }, [&done](const QString &) { done = true; });
-        QTRY_VERIFY(done);
+        TRY_VERIFY(done);
         QVERIFY(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).isEmpty());
     }
 
@@ -480,7 +481,7 @@ private slots:
         QSignalSpy changed(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
 
         fixture.pressSign(document);
-        QTRY_COMPARE(fixture.errors(), QStringList{error});
+        TRY_COMPARE(fixture.errors(), QStringList{error});
         QTest::qWait(50);
         QCOMPARE(fixture.requests(QStringLiteral("POST"), signRequestsPath).size(), signRequests);
         QCOMPARE(changed.count(), signRequests);
@@ -505,8 +506,8 @@ private slots:
         QPointer<QObject> first(fixture.shown(41));
         fixture.components.clearComponentViewModels();
         QVERIFY(!first);
-        QTRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).status,
-                     int(SignRequestItem::Completed));
+        TRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).status,
+                    int(SignRequestItem::Completed));
 
         // Sign pressed, then the question is left while the files upload: the request still goes and is recorded.
         fixture.showChain(0);
@@ -516,11 +517,11 @@ private slots:
         QPointer<QObject> second(fixture.shown(41));
         const int before = fixture.parts.events.size();
         fixture.pressSign(second);
-        QTRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
+        TRY_COMPARE(fixture.requestsTo(documentUploadPath), 1);
         fixture.components.clearComponentViewModels();
         QVERIFY(!second);
-        QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
-        QTRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
+        TRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
+        TRY_COMPARE(fixture.signing.getComponentSignRequest(AttachmentFixture::key(41)).id, 92);
         const QJsonObject body = fixture.firstBody(QStringLiteral("POST"), signRequestsPath);
         QCOMPARE(body.value("document_file_ids").toArray(), (QJsonArray{901, 902}));
         QVERIFY(fixture.errors().isEmpty());
@@ -541,8 +542,8 @@ private slots:
         fixture.pressSign(document);
         fixture.components.clearComponentViewModels();
         QVERIFY(!document);
-        QTRY_COMPARE(fixture.errors(),
-                     QStringList{"error: Ошибка загрузки документов на сервер, повторите попытку:Нет места"});
+        TRY_COMPARE(fixture.errors(),
+                    QStringList{"error: Ошибка загрузки документов на сервер, повторите попытку:Нет места"});
         QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")),
                  (QStringList{"busy", "idle"}));
     }
@@ -580,10 +581,10 @@ private slots:
                     [] { return QList<int>{901}; }, [&ended] { ++ended; }, finish, finish);
             };
             QVERIFY(attempt());
-            QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
+            TRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
             QVERIFY(!attempt());
             fixture.server().releaseHeld();
-            QTRY_COMPARE(ended, 1);
+            TRY_COMPARE(ended, 1);
             QTest::qWait(300);
             QCOMPARE(ended, 1);
             QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
@@ -591,7 +592,7 @@ private slots:
             QCOMPARE(fixture.storage()->getSignRequests(AttachmentFixture::key(41)).value(0).id, 92);
             // Once the attempt ended, the next one goes.
             QVERIFY(attempt());
-            QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 2);
+            TRY_COMPARE(fixture.requestsTo(signRequestsPath), 2);
             return;
         }
 
@@ -600,10 +601,10 @@ private slots:
         const int before = fixture.parts.events.size();
         fixture.pressSign(document);
         QCOMPARE(fixture.parts.events.mid(before).filter(QRegularExpression("^(busy|idle)$")), QStringList{"busy"});
-        QTRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
+        TRY_COMPARE(fixture.requestsTo(signRequestsPath), 1);
         call(&fixture.eds, "onSignButtonPressed");
         fixture.server().releaseHeld();
-        QVERIFY(changed.wait(20000));
+        QVERIFY(changed.wait(EventWait::limitMs));
         QTest::qWait(300);
         QCOMPARE(fixture.requestsTo(signRequestsPath), 1);
         QCOMPARE(fixture.requestsTo(documentUploadPath), 1);
@@ -647,7 +648,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), signRequestsPath, 201, R"({"id":93,"status":"in_process"})");
         QSignalSpy changed(rebuilt, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
         fixture.pressSign(rebuilt);
-        QVERIFY(changed.wait());
+        QVERIFY(changed.wait(EventWait::limitMs));
         QCOMPARE(rebuilt->property("attachmentsCount").toInt(), 2);
         const QJsonObject body = fixture.firstBody(QStringLiteral("POST"), signRequestsPath);
         QCOMPARE(body.value("document_file_ids").toArray(), (QJsonArray{70, 80}));
@@ -692,14 +693,14 @@ private slots:
                  QStringList{"error: Проверьте интернет соединение или разрешите загрузку по мобильной сети в настройках"});
         QCOMPARE(fixture.requestsTo(templatesPath), 1);
         call(papers, "renderPaperTemplate", {QStringLiteral("pdf")});
-        QTRY_COMPARE(papers->attachmentsCount(), 4);
+        TRY_COMPARE(papers->attachmentsCount(), 4);
         QCOMPARE(fixture.requestsTo(renderPath(7)), 2);
 
         fixture.parts.events.clear();
         REQUIRE_WRITTEN(fixture.settings()->setOnlyWifiDownload(false));
         fixture.server().setReply(QStringLiteral("GET"), templatesPath, 500, R"({"message":"Шаблоны недоступны"})");
         call(papers, "getPaperTemplates");
-        QTRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Шаблоны недоступны"}));
+        TRY_COMPARE(fixture.parts.events, (QStringList{"busy", "idle", "error: Шаблоны недоступны"}));
         QCOMPARE(papers->paperTemplatesCount(), 2);
     }
 
@@ -714,13 +715,13 @@ private slots:
         fixture.server().setReply(QStringLiteral("POST"), renderPath(8), 200,
                                   R"({"id":80,"url":"https:\/\/files.example/80.pdf","size":3400})");
         call(papers, "getPaperTemplates");
-        QTRY_COMPARE(papers->paperTemplatesCount(), 3);
+        TRY_COMPARE(papers->paperTemplatesCount(), 3);
         call(papers, "onCheckedChooser", {0});
         call(papers, "onCheckedChooser", {1});
 
         call(papers, "renderPaperTemplate", {QStringLiteral("docx")});
-        QTRY_COMPARE(fixture.errors(), QStringList{"error: Не удалось загрузить печатные формы задачи №5:Шаблон повреждён"});
-        QTRY_COMPARE(papers->attachmentsCount(), 1);
+        TRY_COMPARE(fixture.errors(), QStringList{"error: Не удалось загрузить печатные формы задачи №5:Шаблон повреждён"});
+        TRY_COMPARE(papers->attachmentsCount(), 1);
         QCOMPARE(fixture.requestsTo(renderPath(9)), 0);
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
     }
@@ -743,26 +744,26 @@ private slots:
         }
         QObject *papers = fixture.shown(42);
         call(papers, "getPaperTemplates");
-        QTRY_COMPARE(papers->property("paperTemplatesCount").toInt(), 1);
+        TRY_COMPARE(papers->property("paperTemplatesCount").toInt(), 1);
         call(papers, "onCheckedChooser", {0});
         call(papers, "renderPaperTemplate", {QStringLiteral("pdf")});
-        QTRY_COMPARE(papers->property("attachmentsCount").toInt(), 1);
+        TRY_COMPARE(papers->property("attachmentsCount").toInt(), 1);
         call(papers, "renderPaperTemplate", {QStringLiteral("pdf")});
-        QTRY_COMPARE(papers->property("attachmentsCount").toInt(), 2);
+        TRY_COMPARE(papers->property("attachmentsCount").toInt(), 2);
 
         call(papers, "onClickedDocument", {0});
-        QTRY_COMPARE(fixture.parts.viewer.startedWith().size(), 1);
+        TRY_COMPARE(fixture.parts.viewer.startedWith().size(), 1);
         const QString firstCopy = fixture.parts.viewer.startedWith().first();
         QCOMPARE(fileContent(firstCopy), QByteArray("%PDF-1.4 first rendering"));
         call(papers, "onClickedDocument", {1});
-        QTRY_COMPARE(fixture.parts.viewer.startedWith().size(), 2);
+        TRY_COMPARE(fixture.parts.viewer.startedWith().size(), 2);
         const QString secondCopy = fixture.parts.viewer.startedWith().last();
         QCOMPARE(fixture.requestsTo(QStringLiteral("/render/2/act.pdf")), 1);
         QCOMPARE(fileContent(secondCopy), QByteArray("%PDF-1.4 second rendering"));
         QCOMPARE(fileContent(firstCopy), QByteArray("%PDF-1.4 first rendering"));
         // Opened again, each shows its own copy without fetching it again.
         call(papers, "onClickedDocument", {0});
-        QTRY_COMPARE(fixture.parts.viewer.startedWith().size(), 3);
+        TRY_COMPARE(fixture.parts.viewer.startedWith().size(), 3);
         QCOMPARE(fixture.parts.viewer.startedWith().last(), firstCopy);
         QCOMPARE(fixture.requestsTo(QStringLiteral("/render/1/act.pdf")), 1);
         QVERIFY(fixture.errors().isEmpty());

@@ -1,4 +1,5 @@
 #include "DocumentsFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
@@ -61,7 +62,7 @@ private:
         BaseEDSDocumentComponentViewModel *document = shownDocument(fixture);
         QSignalSpy sent(document, &BaseEDSDocumentComponentViewModel::signRequestStateChanged);
         fixture.pressSign(document);
-        QVERIFY(sent.wait());
+        QVERIFY(sent.wait(EventWait::limitMs));
         const QList<TestHttpServer::Request> posted = fixture.requests(QStringLiteral("POST"), signRequestsPath);
         QCOMPARE(posted.size(), before + 1);
         const QJsonArray named =
@@ -73,7 +74,7 @@ private:
                 .arg(QString::fromUtf8(QJsonDocument(named).toJson(QJsonDocument::Compact)))
                 .toUtf8());
         call(document, "onStatusButtonClicked");
-        QTRY_COMPARE(call(shownDocument(fixture), "getSignRequestState").toString(), QStringLiteral("completed"));
+        TRY_COMPARE(call(shownDocument(fixture), "getSignRequestState").toString(), QStringLiteral("completed"));
     }
 
     /** The answer of component 41 in the last answers body the server received. */
@@ -108,7 +109,7 @@ private:
         bool failed = false;
         fixture.progressInteractor.sendAnswers(
             5, [&sent](bool) { sent = true; }, [&failed](const QString &) { failed = true; });
-        return QTest::qWaitFor([&] { return sent || failed; }, 20000) && sent;
+        return QTest::qWaitFor([&] { return sent || failed; }, EventWait::limitMs) && sent;
     }
 
 private slots:
@@ -224,8 +225,8 @@ private slots:
         QCOMPARE(fixture.storage()->componentSignRequest(AttachmentFixture::key(41)).status, int(SignRequestItem::Other));
         fixture.components.clearComponentViewModels();
         fixture.showChain(0);
-        QTRY_COMPARE(fixture.requestsTo(signRequestsPath + "/91"), 1);
-        QTRY_COMPARE(call(shownDocument(fixture), "getSignRequestState").toString(), shown);
+        TRY_COMPARE(fixture.requestsTo(signRequestsPath + "/91"), 1);
+        TRY_COMPARE(call(shownDocument(fixture), "getSignRequestState").toString(), shown);
         QCOMPARE(fixture.storage()->componentSignRequest(AttachmentFixture::key(41)).status == SignRequestItem::Completed,
                  shown == QLatin1String("completed"));
     }

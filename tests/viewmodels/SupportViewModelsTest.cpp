@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "NetworkTestSupport.h"
@@ -68,7 +69,7 @@ private:
     {
         QSignalSpy hidden(m_info.get(), &InfoConnectionsModel::hideBusyIndicator);
         call();
-        QVERIFY(hidden.wait(5000) || hidden.count() > 0);
+        QVERIFY(hidden.wait(EventWait::limitMs) || hidden.count() > 0);
     }
 
 private slots:
@@ -330,7 +331,7 @@ private slots:
         m_list->loadIssues();
         m_view->loadIssue(5);
         // The dimensions, the list and the issue are all asked: only replies held by now are let go below.
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3; }, EventWait::limitMs));
         m_support->clear();
         m_list->clear();
         m_view->clear();
@@ -338,7 +339,8 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg,
                              "Support issue is no longer held: asked before the support data was cleared");
-        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3 && hidden.count() > 0; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server().requestCount() == 3 && hidden.count() > 0; },
+                                EventWait::limitMs));
         QTest::qWait(600);
         QCOMPARE(m_list->rowCount(), 0);
         QVERIFY(m_support->issues().isEmpty());

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
@@ -84,17 +85,17 @@ private slots:
         SystemModelParts &parts = fixture.parts;
         QSignalSpy exited(parts.systemModel.get(), &SystemModel::processExited);
         QVERIFY(invoke(parts.systemModel.get(), "openFileWithExternalApplication", {"/tmp/a b.pdf"}).toBool());
-        QTRY_COMPARE(parts.viewer.startedWith(), QStringList{"/tmp/a b.pdf"});
+        TRY_COMPARE(parts.viewer.startedWith(), QStringList{"/tmp/a b.pdf"});
 
         QVERIFY(!invoke(parts.systemModel.get(), "openFileWithExternalApplication", {"/tmp/c.pdf"}).toBool());
         QCOMPARE(parts.errors(),
                  QStringList{messageOf(2, QStringLiteral("Файл уже открыт.\nОшибка в executeCommand: none"))});
         QCOMPARE(parts.viewer.startedWith().size(), 1);
 
-        QTRY_COMPARE_WITH_TIMEOUT(exited.count(), 1, 5000);
+        TRY_COMPARE(exited.count(), 1);
         QCOMPARE(exited.first().first().toInt(), 0);
         QVERIFY(invoke(parts.systemModel.get(), "openFileWithExternalApplication", {"/tmp/c.pdf"}).toBool());
-        QTRY_COMPARE(parts.viewer.startedWith(), (QStringList{"/tmp/a b.pdf", "/tmp/c.pdf"}));
+        TRY_COMPARE(parts.viewer.startedWith(), (QStringList{"/tmp/a b.pdf", "/tmp/c.pdf"}));
     }
 
     void missingViewerReportsItsFailure()
@@ -106,7 +107,7 @@ private slots:
         QSignalSpy exited(parts.systemModel.get(), &SystemModel::processExited);
         QVERIFY(parts.systemModel->openFileWithExternalApplication(QStringLiteral("/tmp/x.pdf")));
         qputenv("PATH", path);
-        QTRY_COMPARE(exited.count(), 1);
+        TRY_COMPARE(exited.count(), 1);
         QCOMPARE(exited.first().first().toInt(), -88888);
         QCOMPARE(parts.errors(), QStringList{messageOf(2, QStringLiteral("handleProcessError crashed none 0"))});
     }
@@ -244,7 +245,7 @@ private slots:
         model.downloadFile(fixture.server().url("/files/act%201.pdf"), [&] { ++done; },
                            [&](const QString &message) { failures << message; }, false);
         QCOMPARE(model.downloadedFilePath(), folder + "/act 1.pdf");
-        QTRY_COMPARE(done, 1);
+        TRY_COMPARE(done, 1);
         QCOMPARE(fileContent(folder + "/act 1.pdf"), QByteArray("%PDF-1.4 act"));
         QCOMPARE(opened.count(), 1);
         QCOMPARE(opened.first().first().toString(), folder + "/act 1.pdf");
@@ -252,14 +253,14 @@ private slots:
         model.downloadFile(fixture.server().url("/files/broken.pdf"), [&] { ++done; },
                            [&](const QString &message) { failures << message; }, false);
         QCOMPARE(model.downloadedFilePath(), folder + "/broken.pdf");
-        QTRY_COMPARE(failures.size(), 1);
+        TRY_COMPARE(failures.size(), 1);
         QCOMPARE(done, 1);
         QCOMPARE(parts.errors(), QStringList{messageOf(2, failures.first())});
         QCOMPARE(parts.events.filter("busy").size(), 2);
         QCOMPARE(parts.events.filter("idle").size(), 2);
 
         model.downloadAndOpenFile(fixture.server().url("/files/act%201.pdf"));
-        QTRY_COMPARE(parts.viewer.startedWith(), QStringList{folder + "/act 1.pdf"});
+        TRY_COMPARE(parts.viewer.startedWith(), QStringList{folder + "/act 1.pdf"});
         QCOMPARE(opened.count(), 1);
 
         // The copies go with the model; the folder stays for the next run.
@@ -319,11 +320,11 @@ private slots:
         SystemFixture fixture;
         SystemModelParts &parts = fixture.parts;
         // The connection manager's first answer is relayed too: the count starts once it has come.
-        QTRY_VERIFY(parts.networkState.networkManager()->valid());
-        QTRY_VERIFY(parts.systemModel->property("isNetworkStateOnline").toBool());
+        TRY_VERIFY(parts.networkState.networkManager()->valid());
+        TRY_VERIFY(parts.systemModel->property("isNetworkStateOnline").toBool());
         QSignalSpy changed(parts.systemModel.get(), &SystemModel::isNetworkStateOnlineChanged);
         connman.setState(QStringLiteral("offline"));
-        QTRY_COMPARE(changed.count(), 1);
+        TRY_COMPARE(changed.count(), 1);
         QVERIFY(!parts.systemModel->property("isNetworkStateOnline").toBool());
         QVERIFY(!invoke(parts.systemModel.get(), "isNetworkAvailable").toBool());
     }

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
 #include "MessageCatcher.h"
@@ -23,7 +24,7 @@ bool publishAndWait(Notification &notification)
     // Shared: an answer after the wait must not write into a gone frame.
     const auto outcome = std::make_shared<int>(0);
     notification.publish([outcome](uint) { *outcome = 1; }, [outcome](const QString &) { *outcome = -1; });
-    return QTest::qWaitFor([outcome] { return *outcome != 0; }, 5000) && *outcome == 1;
+    return QTest::qWaitFor([outcome] { return *outcome != 0; }, EventWait::limitMs) && *outcome == 1;
 }
 
 /** Whether this process has the service's notification `id` on record as shown. */
@@ -61,7 +62,7 @@ private slots:
         info.showSystemNotification(QStringLiteral("Запись трека завершена"));
 
         // The second waits for the service's id of the first, which it replaces.
-        QTRY_COMPARE(service.calls().size(), 2);
+        TRY_COMPARE(service.calls().size(), 2);
         const QList<NotifyCall> calls = service.calls();
         QCOMPARE(calls.at(0).appName, QStringLiteral("Телварион"));
         QCOMPARE(calls.at(0).body, QStringLiteral("Идет запись трека"));
@@ -78,7 +79,7 @@ private slots:
         }
 
         service.invokeAction(100, QStringLiteral("default"));
-        QTRY_COMPARE(showGui.count(), 1);
+        TRY_COMPARE(showGui.count(), 1);
         // An action of a notification this process did not publish calls nothing.
         service.invokeAction(555, QStringLiteral("default"));
         service.invokeAction(100, QStringLiteral("other"));
@@ -96,15 +97,15 @@ private slots:
         QSignalSpy showGui(control, &ControlService::showGui);
         InfoConnectionsModel info;
         info.showSystemNotification(QStringLiteral("Идет запись трека"));
-        QTRY_VERIFY(isShown(100));
+        TRY_VERIFY(isShown(100));
 
         QObject listener;
         // Closed as the controller closes it, through the id the tap names, only at once.
         connect(NotificationActions::instance(), &NotificationActions::actionInvoked, &listener,
                 [](uint id) { NotificationActions::instance()->close(id); });
         service.invokeAction(100, QStringLiteral("default"));
-        QTRY_COMPARE(service.closed(), QList<uint>({100}));
-        QTRY_COMPARE(showGui.count(), 1);
+        TRY_COMPARE(service.closed(), QList<uint>({100}));
+        TRY_COMPARE(showGui.count(), 1);
         QVERIFY(!isShown(100));
     }
 
@@ -129,7 +130,7 @@ private slots:
 
         InfoConnectionsModel info;
         info.showSystemNotification(QStringLiteral("Ведется запись трека дня"));
-        QTRY_COMPARE(service.calls().size(), 2);
+        TRY_COMPARE(service.calls().size(), 2);
 
         Notification again;
         again.setReplacesId(2);
@@ -158,7 +159,7 @@ private slots:
             }
         }
         qDeleteAll(shown);
-        QTRY_COMPARE(service.closed(), QList<uint>{gpsId});
+        TRY_COMPARE(service.closed(), QList<uint>{gpsId});
         const QList<Notification *> left = Notification::notifications(QCoreApplication::applicationName());
         const int leftCount = left.size();
         qDeleteAll(left);
@@ -200,18 +201,18 @@ private slots:
             QVERIFY(!early.contains(QStringLiteral("Could not publish the notification")));
             QVERIFY(!isShown(100));
         }
-        QTRY_COMPARE(service->notifyCount(), 1);
+        TRY_COMPARE(service->notifyCount(), 1);
         // The second replaces the first, so it goes out only with the service's id of the first.
         QTest::qWait(100);
         QCOMPARE(service->notifyCount(), 1);
 
         if (answersLate) {
             service->releaseReplies();
-            QTRY_COMPARE(service->calls().size(), 2);
+            TRY_COMPARE(service->calls().size(), 2);
             QCOMPARE(service->calls().at(0).body, QStringLiteral("Идет запись трека"));
             QCOMPARE(service->calls().at(1).replacesId, 100u);
             QCOMPARE(service->calls().at(1).body, QStringLiteral("Запись трека завершена"));
-            QTRY_VERIFY(isShown(100));
+            TRY_VERIFY(isShown(100));
             return;
         }
         // The service goes away unanswering: each waiting notification ends in a warning, nothing is on record.
@@ -223,7 +224,7 @@ private slots:
                 count += message.text.contains(QStringLiteral("Could not publish the notification")) ? 1 : 0;
             return count;
         };
-        QTRY_COMPARE(failures(), 2);
+        TRY_COMPARE(failures(), 2);
         QVERIFY(!isShown(100));
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../interactors/TaskDetailsFixture.h"
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "LoopbackVksApi.h"
 #include "MetaCall.h"
@@ -157,7 +158,7 @@ struct TaskCardFixture : TaskDetailsFixture
     bool goOffline()
     {
         connman.setState(QStringLiteral("offline"));
-        return QTest::qWaitFor([this] { return !networkState.isNetworkAvailable(); }, 5000);
+        return QTest::qWaitFor([this] { return !networkState.isNetworkAvailable(); }, EventWait::limitMs);
     }
 
     /**
@@ -174,7 +175,7 @@ struct TaskCardFixture : TaskDetailsFixture
                           R"([{"id":3,"name":"Болею","position":1}])");
         QSignalSpy ready(&taskModel, &TaskModel::reasonPageReady);
         MetaCall::invoke(&taskModel, "getRejectedReasons");
-        return ready.wait(20000);
+        return ready.wait(EventWait::limitMs);
     }
 
     /** Stores the task row and waits for nothing: the card reads the cache directly. */

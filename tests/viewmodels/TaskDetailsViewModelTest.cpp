@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
@@ -48,7 +49,7 @@ private:
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {task.executionId}).toBool());
         QSignalSpy ready(&fixture.detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&fixture.detailsModel, "loadTaskFromTaskModel");
-        QTRY_COMPARE(ready.count(), 1);
+        TRY_COMPARE(ready.count(), 1);
         fixture.events.clear();
     }
 
@@ -69,7 +70,7 @@ private slots:
         QSignalSpy loaded(&fixture.detailsModel, &TaskDetailsViewModel::dataLoaded);
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(pushed.first().first().toString(), QStringLiteral("task_chains"));
         QCOMPARE(loaded.count(), 1);
         const QList<TestHttpServer::Request> puts = fixture.requests(QStringLiteral("PUT"), assignPath);
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(fixture.context.taskType(), QStringLiteral("in_progress"));
         QCOMPARE(fixture.taskModel.currentTask()->type, QStringLiteral("in_progress"));
         QCOMPARE(fixture.taskModel.currentTask()->name, QStringLiteral("Проверка"));
-        QTRY_VERIFY(fixture.busyBalanced());
+        TRY_VERIFY(fixture.busyBalanced());
         QCOMPARE(fixture.messages(), QStringList());
     }
 
@@ -132,7 +133,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("PUT"), assignPath, 200, executionReply);
         QSignalSpy loaded(&fixture.detailsModel, &TaskDetailsViewModel::dataLoaded);
         invoke(&fixture.detailsModel, "onClickedExecuteButton", {true});
-        QVERIFY(loaded.wait());
+        QVERIFY(loaded.wait(EventWait::limitMs));
         QCOMPARE(fixture.requests(QStringLiteral("PUT"), assignPath).first().target,
                  QByteArray("/api/v1/actor/executions/42/assign?backup=true"));
         QCOMPARE(invoke(&fixture.detailsModel, "isTaskReservedLiveData").toBool(), false);
@@ -145,7 +146,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("PUT"), assignPath, 422, R"({"message":"Задание уже занято"})");
         QSignalSpy loaded(&fixture.detailsModel, &TaskDetailsViewModel::dataLoaded);
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
-        QTRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Задание уже занято")});
+        TRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Задание уже занято")});
         QCOMPARE(loaded.count(), 0);
         QVERIFY(fixture.busyBalanced());
     }
@@ -169,7 +170,7 @@ private slots:
         QSignalSpy ready(&fixture.detailsModel, &TaskDetailsViewModel::readyToLoad);
         QSignalSpy failed(&fixture.detailsModel, &TaskDetailsViewModel::loadingDataFailed);
         invoke(&fixture.detailsModel, "loadTaskFromTaskModel");
-        QTRY_COMPARE(ready.count() + failed.count(), 1);
+        TRY_COMPARE(ready.count() + failed.count(), 1);
         QCOMPARE(ready.count(), shown ? 1 : 0);
         QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Сбой")});
         QVERIFY(fixture.busyBalanced());
@@ -225,13 +226,13 @@ private slots:
                                   R"({"execution_id":42,"media_connection_type":"vc"})");
         QSignalSpy ready(&fixture.detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&fixture.detailsModel, "loadTaskFromTaskModel");
-        QVERIFY(ready.wait());
+        QVERIFY(ready.wait(EventWait::limitMs));
         fixture.server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/executions/42/questions"), 200,
                                   executionReply);
         QSignalSpy started(fixture.vks.get(), &VKSInteractor::processStartVks);
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(pushed.first().first().toString(), QStringLiteral("task_chains"));
         QCOMPARE(started.count(), 0);
     }
@@ -244,7 +245,7 @@ private slots:
         QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
         invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(pushed.first().first().toString(), QStringLiteral("TASK_DETAILS"));
         QCOMPARE(types.count(), 2);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().name, QStringLiteral("Из уведомления"));
@@ -258,7 +259,7 @@ private slots:
         TaskCardFixture fixture;
         fixture.server().setReply(QStringLiteral("GET"), taskPath, 404, R"({"message":"Нет такого"})");
         invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
-        QTRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Ошибка получения задания: Нет такого")});
+        TRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Ошибка получения задания: Нет такого")});
         QVERIFY(fixture.busyBalanced());
     }
 
@@ -289,7 +290,7 @@ private slots:
             invoke(&fixture.detailsModel, "loadTaskByIdAndOpenIt", {42});
         else
             invoke(&fixture.detailsModel, "loadTaskById");
-        QTRY_COMPARE(fixture.requests(QStringLiteral("GET"), taskPath).size(), asked + 1);
+        TRY_COMPARE(fixture.requests(QStringLiteral("GET"), taskPath).size(), asked + 1);
 
         // The inspector signs out and another one signs in, who has a task of the same execution id.
         REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
@@ -301,7 +302,7 @@ private slots:
         own.name = QStringLiteral("Второго");
         fixture.store(own);
         fixture.server().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+        TRY_VERIFY(fixture.busyBalanced());
         QTest::qWait(100);
 
         QCOMPARE(pushed.count(), 0);
@@ -322,7 +323,7 @@ private slots:
         fixture.server().setReply(QStringLiteral("GET"), taskPath, 200, R"({"execution_id":42,"name":"Новое"})");
         QSignalSpy types(&fixture.detailsModel, &TaskDetailsViewModel::taskTypeChanged);
         invoke(&fixture.detailsModel, "loadTaskById");
-        QTRY_COMPARE(types.count(), 2);
+        TRY_COMPARE(types.count(), 2);
         QCOMPARE(types.last().first().toString(), QStringLiteral("my"));
         const TaskItem stored = fixture.tasks->getTasksByExecutionId(42).first();
         QCOMPARE(stored.name, QStringLiteral("Новое"));
@@ -442,12 +443,12 @@ private slots:
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
 
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
-        QTRY_COMPARE(fixture.requests(method, path).size(), 1);
+        TRY_COMPARE(fixture.requests(method, path).size(), 1);
         // The reply is on its way when the inspector signs out and another one signs in.
         REQUIRE_WRITTEN(fixture.settings()->clearCredentials());
         REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("c"), QStringLiteral("second"), QStringLiteral("u2"))));
         fixture.server().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+        TRY_VERIFY(fixture.busyBalanced());
 
         QCOMPARE(fixture.requests(method, path).size(), 1);
         QCOMPARE(pushed.count(), 0);
@@ -475,7 +476,7 @@ private slots:
                                            "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")));
 
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced() && !fixture.messages().isEmpty(), 20000);
+        TRY_VERIFY(fixture.busyBalanced() && !fixture.messages().isEmpty());
         QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER refuse_content")));
 
         QCOMPARE(pushed.count(), 0);
@@ -495,9 +496,9 @@ private slots:
                                   executionReply);
         QSignalSpy pushed(&fixture.router, &GlobalRouter::push);
         invoke(&fixture.detailsModel, "onClickedExecuteButton");
-        QVERIFY(pushed.wait());
+        QVERIFY(pushed.wait(EventWait::limitMs));
         QCOMPARE(fixture.context.taskType(), QStringLiteral("executed"));
-        QTRY_VERIFY(fixture.busyBalanced());
+        TRY_VERIFY(fixture.busyBalanced());
     }
 };
 

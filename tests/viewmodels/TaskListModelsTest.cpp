@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeConnman.h"
 #include "FakeDBusService.h"
 #include "ListsFixture.h"
@@ -269,7 +270,7 @@ private slots:
         invoke(model.get(), "update");
         QCOMPARE(fixture.events, QStringList{"busy"});
         QCOMPARE(reset.count(), 0);
-        QTRY_COMPARE(fixture.events, (QStringList{"busy", "idle"}));
+        TRY_COMPARE(fixture.events, (QStringList{"busy", "idle"}));
         QTest::qWait(200);
         QCOMPARE(fixture.completedTaskRequests(), 1);
         QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
@@ -304,7 +305,7 @@ private slots:
         invoke(model.get(), "update");
 
         invoke(model.get(), "refreshTasks");
-        QTRY_COMPARE(fixture.events.size(), 3);
+        TRY_COMPARE(fixture.events.size(), 3);
         QCOMPARE(fixture.events.mid(0, 2), (QStringList{"busy", "idle"}));
         QVERIFY2(fixture.events.at(2).startsWith("message: ") && fixture.events.at(2).size() > 9,
                  qPrintable(fixture.events.at(2)));
@@ -319,7 +320,7 @@ private slots:
         fixture.replyTasks(R"({"executions_assigned":[{"id":1,"coord":[55.0,37.0],"tasks":[{"execution_id":30}]}]})");
         auto model = taskListModel(fixture);
         invoke(model.get(), "refreshTasks");
-        QTRY_COMPARE(fixture.events, (QStringList{"busy", "idle"}));
+        TRY_COMPARE(fixture.events, (QStringList{"busy", "idle"}));
         QCOMPARE(fixture.completedTaskRequests(), 1);
         // The same reply stored the task as the inspector's and then as completed.
         QCOMPARE(column(model.get(), "executionId"), QVariantList{30});
@@ -344,7 +345,7 @@ private slots:
 
         fixture.events.clear();
         invoke(&model, "refresh", {0.031, 0.0, 1.0});
-        QTRY_COMPARE(complete.count(), 1);
+        TRY_COMPARE(complete.count(), 1);
         QCOMPARE(fixture.events, (QStringList{"busy", "idle", "complete"}));
         // The place is the map's last one once its tasks are stored.
         QSettings stored(fixture.client.transport.settings.dir.filePath(QStringLiteral("user.ini")),
@@ -356,7 +357,7 @@ private slots:
 
         // Forced, the same place is asked for again.
         invoke(&model, "refresh", {0.031, 0.0, 1.0, true});
-        QTRY_COMPARE(complete.count(), 2);
+        TRY_COMPARE(complete.count(), 2);
         QCOMPARE(fixture.taskRequests(), 2);
     }
 
@@ -368,7 +369,7 @@ private slots:
         OpenedTasksLoadingModel model(fixture.progress.get(), &fixture.mapPosition, &fixture.info);
         QSignalSpy failed(&model, &OpenedTasksLoadingModel::onRefreshError);
         invoke(&model, "refresh", {10.0, 10.0, 5.0, false, true});
-        QTRY_COMPARE(failed.count(), 1);
+        TRY_COMPARE(failed.count(), 1);
         QVERIFY(!failed.at(0).at(0).toString().isEmpty());
         QCOMPARE(fixture.events, (QStringList{"busy", "idle"}));
     }
@@ -411,14 +412,14 @@ private slots:
         QSignalSpy failed(&model, &OpenedTasksLoadingModel::onRefreshError);
 
         invoke(&model, "refresh", {10.0, 20.0, 5.0});
-        QTRY_COMPARE(failed.count(), 1);
+        TRY_COMPARE(failed.count(), 1);
         QCOMPARE(complete.count(), 0);
         QCOMPARE(fixture.mapPosition.lastLocation(), (ITasksProgressListInteractor::Location{0.0, 0.0, 1.0}));
 
         // The same place again: asked, since nothing of it was stored.
         const int asked = fixture.server().requests(method, failingPath).size();
         invoke(&model, "refresh", {10.0, 20.0, 5.0});
-        QTRY_COMPARE(complete.count(), 1);
+        TRY_COMPARE(complete.count(), 1);
         QCOMPARE(fixture.server().requests(method, failingPath).size(), asked + 1);
         QCOMPARE(fixture.mapPosition.lastLocation(), (ITasksProgressListInteractor::Location{10.0, 20.0, 5.0}));
         QCOMPARE(fixture.events.count(QStringLiteral("busy")), fixture.events.count(QStringLiteral("idle")));

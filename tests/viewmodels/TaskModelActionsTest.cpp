@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
 #include "MetaCall.h"
@@ -55,7 +56,7 @@ private slots:
 
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {QStringLiteral("ID42")}).toBool());
         QCOMPARE(fixture.requestsTo(QStringLiteral("/video1/ru.srt")), 0);
-        QTRY_VERIFY(fixture.busyBalanced() && fixture.requestsTo(QStringLiteral("/video1/ru.srt")) == 1);
+        TRY_VERIFY(fixture.busyBalanced() && fixture.requestsTo(QStringLiteral("/video1/ru.srt")) == 1);
         QCOMPARE(invoke(&fixture.taskModel, "taskDetailsFilesSize").toInt(), 3);
         QCOMPARE(invoke(&fixture.taskModel, "documentFilesSize").toInt(), 2);
         QCOMPARE(invoke(&fixture.taskModel, "taskDocumentsFileName", {0}).toString(), QStringLiteral("a.pdf"));
@@ -138,7 +139,7 @@ private slots:
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QSignalSpy opened(&fixture.systemModel, &SystemModel::openFile);
         invoke(&fixture.taskModel, "onClickedDocument", {0});
-        QVERIFY(opened.wait());
+        QVERIFY(opened.wait(EventWait::limitMs));
         QCOMPARE(fileContent(opened.first().first().toString()), QByteArray("pdf"));
         QVERIFY(fixture.busyBalanced());
     }
@@ -153,8 +154,8 @@ private slots:
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QSignalSpy opened(&fixture.systemModel, &SystemModel::openFile);
         invoke(&fixture.taskModel, "onClickedDocument", {0});
-        QTRY_COMPARE(fixture.events, (QStringList{QStringLiteral("busy"), QStringLiteral("idle"),
-                                                  QStringLiteral("ERROR: Не указан адрес файла для загрузки")}));
+        TRY_COMPARE(fixture.events, (QStringList{QStringLiteral("busy"), QStringLiteral("idle"),
+                                                 QStringLiteral("ERROR: Не указан адрес файла для загрузки")}));
         QVERIFY(!fixture.info.isBlockInput());
         QCOMPARE(opened.count(), 0);
         QCOMPARE(fixture.client.transport.server.requestCount(), 0);
@@ -168,7 +169,7 @@ private slots:
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QSignalSpy added(&fixture.taskModel, &TaskModel::taskAdded);
         invoke(&fixture.taskModel, "onClickedAddButton");
-        QVERIFY(added.wait());
+        QVERIFY(added.wait(EventWait::limitMs));
         QCOMPARE(fixture.requests(QStringLiteral("PUT"), assignPath).size(), 1);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(42).first().type, QStringLiteral("TYPE_TESTS_IN_PROGRESS"));
         QVERIFY(fixture.busyBalanced());
@@ -210,12 +211,12 @@ private slots:
         });
         QSignalSpy reloaded(&fixture.detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&fixture.taskModel, "meetingPlanAccept");
-        QTRY_COMPARE(order, (QStringList{"load", "suggest"}));
+        TRY_COMPARE(order, (QStringList{"load", "suggest"}));
         QCOMPARE(queryText(fixture.requests(QStringLiteral("PUT"), meetingPath).first()),
                  QStringLiteral("status=accept"));
         QCOMPARE(startShown, QStringLiteral("09:30 05.03.2025"));
         QCOMPARE(stillRequested, false);
-        QTRY_COMPARE(reloaded.count(), 1);
+        TRY_COMPARE(reloaded.count(), 1);
         QCOMPARE(fixture.messages(), QStringList{QStringLiteral("INFO: Время проведения ВКС изменено")});
     }
 
@@ -230,7 +231,7 @@ private slots:
         QSignalSpy load(&fixture.taskModel, &TaskModel::loadTaskFromTaskModel);
         QSignalSpy suggest(&fixture.taskModel, &TaskModel::updateSuggestVksInfo);
         invoke(&fixture.taskModel, "meetingPlanDecline");
-        QVERIFY(load.wait());
+        QVERIFY(load.wait(EventWait::limitMs));
         QCOMPARE(suggest.count(), 0);
         QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: Поздно")});
     }
@@ -247,7 +248,7 @@ private slots:
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         QSignalSpy suggest(&fixture.taskModel, &TaskModel::updateSuggestVksInfo);
         invoke(&fixture.taskModel, "suggestVksMeetingPlan", {QStringLiteral("05.03.2025"), QStringLiteral("9:30")});
-        QVERIFY(suggest.wait());
+        QVERIFY(suggest.wait(EventWait::limitMs));
         QCOMPARE(queryText(fixture.requests(QStringLiteral("POST"), meetingPath).first()),
                  QStringLiteral("meeting_time=%1").arg(secondsOf(QDateTime(QDate(2025, 3, 5), QTime(9, 30)))));
         QCOMPARE(invoke(&fixture.taskModel, "isRequestedVksNewTime").toBool(), true);
@@ -266,7 +267,7 @@ private slots:
         QVERIFY(invoke(&fixture.taskModel, "selectTask", {42}).toBool());
         fixture.taskModel.setCurrentTask(task);
         invoke(&fixture.taskModel, "sendVksVideoRecordEmail", {QStringLiteral("i@example.ru")});
-        QTRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("INFO: Запись успешно отправлена на сервер")});
+        TRY_COMPARE(fixture.messages(), QStringList{QStringLiteral("INFO: Запись успешно отправлена на сервер")});
         QCOMPARE(fixture.bodyOf(fixture.requests(QStringLiteral("POST"),
                                                  QStringLiteral("/api/v1/actor/vks/archive_request")).first()),
                  (QJsonObject{{"room_id", "77"}, {"email", "i@example.ru"}}));

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeDBusService.h"
 #include "MessageCatcher.h"
@@ -69,7 +70,7 @@ private:
         fixture.server().setReply(QStringLiteral("GET"), reasonsPath, 200, twoReasons);
         QSignalSpy ready(&fixture.taskModel, &TaskModel::reasonPageReady);
         invoke(&fixture.taskModel, "getRejectedReasons");
-        QVERIFY(ready.wait());
+        QVERIFY(ready.wait(EventWait::limitMs));
     }
 
 private slots:
@@ -373,13 +374,13 @@ private slots:
 
         QSignalSpy cancelled(&fixture.taskModel, &TaskModel::taskCancelledSuccessfully);
         invoke(&fixture.taskModel, "onCancelTaskButtonClicked", {QStringLiteral("далеко ехать"), 1});
-        QVERIFY(cancelled.wait());
+        QVERIFY(cancelled.wait(EventWait::limitMs));
         const QList<TestHttpServer::Request> puts = fixture.requests(QStringLiteral("PUT"), cancelPath);
         QCOMPARE(puts.size(), 1);
         QCOMPARE(fixture.bodyOf(puts.first()),
                  (QJsonObject{{"comment", QStringLiteral("далеко ехать")}, {"rejection_reason_id", 8}}));
         QVERIFY(fixture.tasks->getTasksByExecutionId(42).isEmpty());
-        QTRY_VERIFY(fixture.busyBalanced());
+        TRY_VERIFY(fixture.busyBalanced());
         QCOMPARE(fixture.messages(), QStringList());
     }
 
@@ -419,7 +420,7 @@ private slots:
         loadReasons(fixture);
         QSignalSpy cancelled(&fixture.taskModel, &TaskModel::taskCancelledSuccessfully);
         invoke(&fixture.taskModel, "onCancelTaskButtonClicked", {QString(), 0});
-        QTRY_VERIFY(fixture.busyBalanced());
+        TRY_VERIFY(fixture.busyBalanced());
         QCOMPARE(cancelled.count(), 0);
         QVERIFY(fixture.requests(QStringLiteral("PUT"), cancelPath).isEmpty());
         QCOMPARE(fixture.messages(), QStringList{QStringLiteral("ERROR: ") + UnsentWorkGate::rejectionWithUnsentText(
@@ -440,7 +441,7 @@ private slots:
                                   R"({"success":true})");
         QSignalSpy hidden(&fixture.progressModel, &TaskProgressViewModel::hideBackgroundSendNotify);
         emit fixture.progressModel.restartBackgroundSending();
-        QTRY_COMPARE(hidden.count(), 1);
+        TRY_COMPARE(hidden.count(), 1);
         QCOMPARE(fixture.requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/42/answers")).size(), 1);
     }
 
@@ -468,7 +469,7 @@ private slots:
         QSignalSpy ready(&fixture.taskModel, &TaskModel::reasonPageReady);
         invoke(&fixture.taskModel, "getRejectedReasons");
         QCOMPARE(invoke(&fixture.taskModel, "rejectedReasonsSize").toInt(), 0);
-        QVERIFY(ready.wait());
+        QVERIFY(ready.wait(EventWait::limitMs));
     }
 
     void connectionCheck_data()
@@ -518,7 +519,7 @@ private slots:
             QVERIFY(fixture.goOffline());
         QSignalSpy results(&fixture.taskModel, &TaskModel::resultCheckingVksConnection);
         invoke(&fixture.taskModel, "checkVksConnection");
-        QTRY_COMPARE(results.count(), 1);
+        TRY_COMPARE(results.count(), 1);
         QCOMPARE(results.first(), result);
         QStringList calls;
         for (const LoopbackVksApi::Call &call : fixture.vksApi->calls())

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "ExecutionScreenFixture.h"
 #include "FakeConnman.h"
@@ -70,7 +71,7 @@ struct WatchedScreen : ExecutionScreenFixture
         replyTemplates(body);
         QSignalSpy received(&model, &TaskProgressViewModel::paperTemplatesReceived);
         invoke(&model, "getPaperTemplates");
-        return received.wait(5000);
+        return received.wait(EventWait::limitMs);
     }
 
     QStringList requestLines() const
@@ -309,7 +310,7 @@ private slots:
     {
         FakeConnman connman(QStringLiteral("online"));
         WatchedScreen screen;
-        QTRY_VERIFY(screen.parts.networkState.isNetworkAvailable());
+        TRY_VERIFY(screen.parts.networkState.isNetworkAvailable());
         screen.replyTemplates(R"([{"id":7,"name":"Акт"}])");
 
         invoke(&screen.model, "getPaperTemplates");
@@ -327,7 +328,7 @@ private slots:
                                             "в настройках")});
 
         connman.setState(QStringLiteral("offline"));
-        QTRY_VERIFY(!screen.parts.networkState.isNetworkAvailable());
+        TRY_VERIFY(!screen.parts.networkState.isNetworkAvailable());
         screen.parts.events.clear();
         invoke(&screen.model, "getPaperTemplates");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
@@ -354,7 +355,7 @@ private slots:
 
         screen.server().setReply(QStringLiteral("GET"), kTemplatesPath, 500, R"({"message":"Сервер занят"})");
         invoke(&screen.model, "getPaperTemplates");
-        QTRY_COMPARE(screen.errors(), QStringList{messageOf(2, "Сервер занят")});
+        TRY_COMPARE(screen.errors(), QStringList{messageOf(2, "Сервер занят")});
         QCOMPARE(screen.parts.events.filter("busy").size(), 3);
         QCOMPARE(screen.parts.events.filter("idle").size(), 3);
     }
@@ -375,7 +376,7 @@ private slots:
         invoke(&screen.model, "onSelectPaperTemplate", {5});
         invoke(&screen.model, "onSelectPaperTemplate", {0});
         const QString path = SystemModelParts::appFolder(QStandardPaths::DocumentsLocation) + "/act.pdf";
-        QTRY_COMPARE(screen.parts.viewer.startedWith(), QStringList{path});
+        TRY_COMPARE(screen.parts.viewer.startedWith(), QStringList{path});
         QCOMPARE(fileContent(path), QByteArray("%PDF-1.4 act"));
         QCOMPARE(screen.requestLines(), (QStringList{"GET " + kTemplatesPath, "POST " + kPhotosPath,
                                                     "PUT " + kTemplatesPath + "/7", "GET /files/act.pdf"}));
@@ -392,15 +393,15 @@ private slots:
         screen.server().setReply(QStringLiteral("POST"), kPhotosPath, 500, R"({"message":"Нет места"})");
 
         invoke(&screen.model, "onSelectPaperTemplate", {0});
-        QTRY_COMPARE(screen.errors(),
-                     QStringList{messageOf(2, "Не удалось загрузить печатные формы задачи №5:Нет места")});
+        TRY_COMPARE(screen.errors(),
+                    QStringList{messageOf(2, "Не удалось загрузить печатные формы задачи №5:Нет места")});
         QCOMPARE(screen.requestLines().filter("PUT").size(), 0);
 
         screen.server().setReply(QStringLiteral("POST"), kPhotosPath, 200,
                                  kUploadReply);
         screen.server().setReply(QStringLiteral("PUT"), kTemplatesPath + "/7", 200, R"({"file":["Шаблон пуст"]})");
         invoke(&screen.model, "onSelectPaperTemplate", {0});
-        QTRY_COMPARE(screen.errors().size(), 2);
+        TRY_COMPARE(screen.errors().size(), 2);
         QCOMPARE(screen.errors().last(), messageOf(2, "Не удалось загрузить печатные формы задачи №5:Шаблон пуст"));
         QVERIFY(screen.parts.viewer.startedWith().isEmpty());
         QCOMPARE(screen.parts.events.filter("busy").size(), screen.parts.events.filter("idle").size());
@@ -455,7 +456,7 @@ private slots:
             &screen.parts.networkState, &screen.sender, &screen.stateManager, &screen.contextInteractor,
             screen.parts.systemModel.get(), &screen.parts.info, &screen.router);
         invoke(model.get(), "getPaperTemplates");
-        QTRY_COMPARE(screen.server().requestCount(), 1);
+        TRY_COMPARE(screen.server().requestCount(), 1);
         model.reset();
         screen.server().releaseHeld();
         QTest::qWait(600);

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "TaskCardFixture.h"
@@ -108,11 +109,11 @@ struct Phone : TaskCardFixture
             return false;
         QSignalSpy ready(&detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&detailsModel, "loadTaskFromTaskModel");
-        if (!QTest::qWaitFor([&] { return ready.count() == 1; }, 10000))
+        if (!QTest::qWaitFor([&] { return ready.count() == 1; }, EventWait::limitMs))
             return false;
         QSignalSpy pushed(&router, &GlobalRouter::push);
         invoke(&detailsModel, "onClickedExecuteButton");
-        if (!QTest::qWaitFor([&] { return pushed.count() == 1; }, 10000))
+        if (!QTest::qWaitFor([&] { return pushed.count() == 1; }, EventWait::limitMs))
             return false;
         context.setPosition(0, 0);
         components.reloadAll();
@@ -160,7 +161,7 @@ struct Phone : TaskCardFixture
         server().setReply(QStringLiteral("POST"), answersPath, 200, "{\"success\":true}");
         QSignalSpy sent(&progressModel, &TaskProgressViewModel::sendAnswersIsSuccess);
         invoke(&progressModel, "sendAnswers");
-        if (!QTest::qWaitFor([&] { return sent.count() == 1; }, 10000))
+        if (!QTest::qWaitFor([&] { return sent.count() == 1; }, EventWait::limitMs))
             return {};
         const QList<TestHttpServer::Request> posts = requests(QStringLiteral("POST"), answersPath);
         return posts.isEmpty() ? QMap<int, QString>() : answersIn(posts.last().body);

@@ -1,4 +1,5 @@
 #include "ActivityStep.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "SendPageFixture.h"
 #include "TestRegistry.h"
@@ -154,7 +155,7 @@ private slots:
         send(fixture, road);
         const QJsonObject body = fixture.nextBody(before, road.path);
         QCOMPARE(SendPage::answerIn(body, componentId), sent);
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
         if (!activity)
             QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
         // Stored before the body was built: what the queue would send later is the same, and nothing is left to store.

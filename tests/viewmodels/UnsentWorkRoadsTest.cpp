@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
@@ -228,8 +229,8 @@ void refreshList(ActivityFixture &fixture, const QByteArray &own, const QByteArr
         fixture.server().setReply(POST, executionsPath, 200, completed);
         const int asked = fixture.requests(POST, executionsPath).size();
         invoke(&pages.list, "refreshTasks");
-        QTRY_COMPARE_WITH_TIMEOUT(fixture.requests(POST, executionsPath).size(), asked + 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.busyBalanced(), 20000);
+        TRY_COMPARE(fixture.requests(POST, executionsPath).size(), asked + 2);
+        TRY_VERIFY(fixture.busyBalanced());
     }
 }
 
@@ -249,7 +250,7 @@ Outcome afterMapRefresh(ActivityFixture &fixture, bool unsent)
     fixture.server().setReply(POST, executionsPath, 200, noTasks);
     QSignalSpy complete(&pages.map, &OpenedTasksLoadingModel::onRefreshComplete);
     invoke(&pages.map, "refresh", {56.0, 38.0, 12.0, true, true});
-    if (!complete.wait(20000))
+    if (!complete.wait(EventWait::limitMs))
         qWarning() << "The map's refresh did not complete";
     return {stillAsLeft(fixture, QStringLiteral("in_progress")), toldOf(fixture.messages()),
             closingRequests(fixture.server())};
@@ -289,7 +290,7 @@ int openEvent(ActivityFixture &fixture, int index, const QString &eventId, const
                               200, steps);
     QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
     invoke(&fixture.model, "openEventTasks", {index});
-    if (!pushed.wait(20000))
+    if (!pushed.wait(EventWait::limitMs))
         return 0;
     return fixture.storage()->localExecutionId(guid, -1);
 }
@@ -319,8 +320,8 @@ Outcome completedOnThePage(ActivityFixture &fixture, int stepId, bool unsent, co
     QSignalSpy completed(&fixture.model, done);
     invoke(&fixture.model, button);
     if (!unsent)
-        completed.wait(20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
+        completed.wait(EventWait::limitMs);
+    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, EventWait::limitMs))
         qWarning() << "The busy indicator stays shown";
     return {!UnsentWorkGate::mayClose(stepId), toldOf(fixture.messages()), closingRequests(fixture.server())};
 }
@@ -360,7 +361,7 @@ Outcome afterStepUnlisted(ActivityFixture &fixture, bool unsent)
                                                      "execution":{"id":"d3","status":"in_process"}}]})");
     QSignalSpy reloaded(&fixture.model, &ActivityModel::loadTasksListInfo);
     invoke(&fixture.model, "refreshEventTasks");
-    if (!reloaded.wait(20000))
+    if (!reloaded.wait(EventWait::limitMs))
         return {};
     QStringList listed;
     for (int i = 0; i < invoke(&fixture.model, "vaskDocumentsCount").toInt(); ++i)
@@ -384,8 +385,8 @@ Outcome afterRejection(ActivityFixture &fixture, bool unsent)
     QSignalSpy cancelled(&fixture.taskModel, &TaskModel::taskCancelledSuccessfully);
     invoke(&fixture.taskModel, "onCancelTaskButtonClicked", {QString(), 0});
     if (!unsent)
-        cancelled.wait(20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
+        cancelled.wait(EventWait::limitMs);
+    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, EventWait::limitMs))
         qWarning() << "The busy indicator stays shown";
     return {stillAsLeft(fixture, QStringLiteral("my")), toldOf(fixture.messages()), closingRequests(fixture.server())};
 }
@@ -412,7 +413,7 @@ Outcome afterSubmissionOpenedAgain(ActivityFixture &fixture, bool unsent)
         fixture.interactor->getSubmissionAnswers(
             QStringLiteral("N1"), QStringLiteral("S1"), [&opened](const QString &) { opened = true; },
             [](const QString &message) { qWarning() << "The submission was not opened:" << message; });
-        return QTest::qWaitFor([&opened] { return opened; }, 20000);
+        return QTest::qWaitFor([&opened] { return opened; }, EventWait::limitMs);
     };
     if (!open())
         return {};
@@ -650,7 +651,8 @@ private:
             f->replyProfile();
             QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
             invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
-            return successful.wait(20000) && QTest::qWaitFor([f] { return !f->info.isBlockInput(); }, 20000);
+            return successful.wait(EventWait::limitMs) && QTest::qWaitFor([f] { return !f->info.isBlockInput(); },
+                                                                          EventWait::limitMs);
         };
         if (!signIn(1))
             return {};

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "InFlightFixture.h"
 #include "MediaFiles.h"
@@ -182,10 +183,10 @@ private:
             f.server().setReply(post, imagesPath, 401, "{}");
             f.uploadRequests();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!f.settings()->hasAuthHeaders(), 10000);
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
         QTest::qWait(200);
         if (upload)
-            QCOMPARE(f.injunctions.keptUploads().size(), 1);
+            TRY_COMPARE(f.injunctions.keptUploads().size(), 1);
     }
 
     /**
@@ -199,7 +200,7 @@ private:
                 return;
             f.server().releaseHeld();
             // The answer reaches the use case whoever is signed in by then.
-            QTRY_VERIFY_WITH_TIMEOUT(f.uploadAnswered(), 10000);
+            TRY_VERIFY(f.uploadAnswered());
         } else if (kind == cameraPhoto || kind == cameraVideo) {
             // The camera page still holds the component it was opened from.
             QVERIFY2(work.holder, "the component the camera was opened from is gone");
@@ -274,7 +275,7 @@ private:
                     return true;
             }
             return false;
-        }, 10000);
+        }, EventWait::limitMs);
     }
 
     /** One row of the table for the kind: the work lands at A's next sign-in only, whoever signed in between. */
@@ -312,7 +313,7 @@ private:
             const bool attachedSignedOut = kind == recording && handedBackSignedOut;
             QCOMPARE(f.keptEntries(), attachedSignedOut ? 0 : 1);
             call(f.currentUser.get(), "logout");
-            QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+            TRY_VERIFY(!f.settings()->hasAuthHeaders());
             tokenOfA = f.signInAs({3, true, true});
         } else {
             const Inspector inspectorA{3, next != QLatin1String("A by e-mail only"), next != QLatin1String("A by id only")};
@@ -324,10 +325,10 @@ private:
         QCOMPARE(f.settings()->shelfKey(), QStringLiteral("3"));
 
         // A's work lands where it belongs, once, and nothing stays kept.
-        QTRY_VERIFY_WITH_TIMEOUT(landed(f, kind, end, work, tokenOfA), 10000);
+        TRY_VERIFY(landed(f, kind, end, work, tokenOfA));
         QTest::qWait(200);
         QVERIFY(landed(f, kind, end, work, tokenOfA));
-        QTRY_COMPARE(f.keptEntries(), 0);
+        TRY_COMPARE(f.keptEntries(), 0);
         QVERIFY(QFileInfo(work.file).isFile());
         if (isUpload(kind)) {
             // A is told once what became of it: sent again, or taken by the server before.
@@ -426,7 +427,7 @@ private slots:
         f.server().setReply(QStringLiteral("PUT"), profilePath, 200,
                             QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})").arg(id).toUtf8());
         call(f.currentUser.get(), "updateProfile");
-        QTRY_COMPARE_WITH_TIMEOUT(f.server().requests(QStringLiteral("PUT"), profilePath).size(), 1, 10000);
+        TRY_COMPARE(f.server().requests(QStringLiteral("PUT"), profilePath).size(), 1);
         const TestHttpServer::Request put = f.server().requests(QStringLiteral("PUT"), profilePath).first();
         for (const TestHttpServer::Part &part : put.parts)
             QVERIFY2(part.fileName.isEmpty(), qPrintable(part.name + QStringLiteral(" carries ") + part.fileName));
@@ -469,12 +470,12 @@ private slots:
         }
         const int beforeA = f.messages.size();
         call(&f.violationCard, "onAttachmentAdded", {file, false, 37.6, 55.7});
-        QTRY_COMPARE_WITH_TIMEOUT(f.server().requests(post, documentsPath).size(), 1, 10000);
+        TRY_COMPARE(f.server().requests(post, documentsPath).size(), 1);
         if (end != refusedAtSend)
             call(f.currentUser.get(), "logout");
-        QTRY_VERIFY_WITH_TIMEOUT(!f.settings()->hasAuthHeaders(), 10000);
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
         QTest::qWait(200);
-        QCOMPARE(f.injunctions.keptUploads().size(), 1);
+        TRY_COMPARE(f.injunctions.keptUploads().size(), 1);
 
         // A's sign-out names the file kept, and promises nothing of a queue or of executions.
         const QStringList toldA = f.messages.mid(beforeA);
@@ -485,14 +486,14 @@ private slots:
         f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d1"), QStringLiteral("f")));
         if (answered == QLatin1String("signed out")) {
             f.server().releaseHeld();
-            QTRY_VERIFY_WITH_TIMEOUT(f.uploadAnswered(), 10000);
+            TRY_VERIFY(f.uploadAnswered());
         }
 
         const QByteArray tokenOfB = f.signInAs({4, true, true});
         QVERIFY(!tokenOfB.isEmpty());
         if (answered == QLatin1String("under B")) {
             f.server().releaseHeld();
-            QTRY_VERIFY_WITH_TIMEOUT(f.uploadAnswered(), 10000);
+            TRY_VERIFY(f.uploadAnswered());
         }
         QTest::qWait(300);
         // Nothing of A's reaches B: not sent under B's token, not told, its file not among B's media.
@@ -502,7 +503,7 @@ private slots:
         QCOMPARE(f.keptEntries(), 1);
         const int beforeB = f.messages.size();
         call(f.currentUser.get(), "logout");
-        QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
         const QStringList toldB = f.messages.mid(beforeB);
         QVERIFY2(toldB.filter(QStringLiteral("Подтверждающих материалов")).isEmpty(), qPrintable(toldB.join("; ")));
 
@@ -510,7 +511,7 @@ private slots:
         const QByteArray tokenOfA = f.signInAs({3, true, true});
         QVERIFY(!tokenOfA.isEmpty());
         const bool refused = end == refusedAtSend;
-        QTRY_VERIFY_WITH_TIMEOUT(f.keptEntries() == 0, 10000);
+        TRY_VERIFY(f.keptEntries() == 0);
         QTest::qWait(200);
         QCOMPARE(f.server().requests(post, documentsPath).size(), refused ? 2 : 1);
         QCOMPARE(f.documentsSentUnder(tokenOfA), refused ? 1 : 0);
@@ -520,7 +521,7 @@ private slots:
         // Nothing is kept now, and A's next sign-out says so by saying nothing of it.
         const int again = f.messages.size();
         call(f.currentUser.get(), "logout");
-        QTRY_VERIFY(!f.settings()->hasAuthHeaders());
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
         QVERIFY2(f.messages.mid(again).filter(QStringLiteral("Подтверждающих материалов")).isEmpty(),
                  qPrintable(f.messages.mid(again).join("; ")));
     }

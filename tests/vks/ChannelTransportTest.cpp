@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "MessageCatcher.h"
 #include "TestRegistry.h"
 
@@ -255,7 +256,7 @@ private slots:
         if (clearAfterSending)
             pair.a->clear();
 
-        QTRY_COMPARE_WITH_TIMEOUT(pair.a->pendingCount(), 0, 5000);
+        TRY_COMPARE(pair.a->pendingCount(), 0);
         QTest::qWait(100);
         QCOMPARE(pair.sendings, sendings);
         // A lost acknowledgement makes the peer handle the same text again.

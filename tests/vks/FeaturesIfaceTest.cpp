@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -69,8 +70,8 @@ private slots:
         const FeaturesIface features(nullptr, QStringLiteral("unix:path=/nonexistent/bus"));
 
         // Answered in the order asked: the front camera comes last.
-        QTRY_VERIFY(features.available());
-        QTRY_COMPARE(features.frontCameraResolution(), 8.0f);
+        TRY_VERIFY(features.available());
+        TRY_COMPARE(features.frontCameraResolution(), 8.0f);
         QCOMPARE(features.ramTotalSize(), total);
         QCOMPARE(features.ramFreeSize(), free);
         QCOMPARE(features.ramUsedSize(), used);
@@ -143,7 +144,7 @@ private slots:
         roundTrip();
 
         keys.emitSignal(key);
-        QTRY_COMPARE(spy.count(), 1);
+        TRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toFloat(), volume);
         QTest::qWait(50);
         QCOMPARE(spy.count(), 1);
@@ -181,25 +182,25 @@ private slots:
         auto features = std::make_unique<FeaturesIface>(
             nullptr, QStringLiteral("unix:path=") + m_busDir.filePath(QStringLiteral("bus")));
         QSignalSpy volumes(features.get(), &FeaturesIface::setAudioVolume);
-        QTRY_VERIFY(features->available());
-        QTRY_COMPARE(service->heldCount(), 5);
+        TRY_VERIFY(features->available());
+        TRY_COMPARE(service->heldCount(), 5);
         QCOMPARE(features->ramTotalSize(), quint64(0));
         QCOMPARE(features->screenResolution(), QSize(-1, -1));
 
         roundTrip();
         const int asked = m_mainVolume->heldCount();
         keys.emitSignal(QStringLiteral("volumeUpPressed"));
-        QTRY_VERIFY(m_mainVolume->heldCount() > asked);
+        TRY_VERIFY(m_mainVolume->heldCount() > asked);
         QCOMPARE(volumes.count(), 0);
 
         if (answerLate) {
             service->releaseReplies();
             m_mainVolume->releaseReplies();
-            QTRY_COMPARE(features->frontCameraResolution(), 8.0f);
+            TRY_COMPARE(features->frontCameraResolution(), 8.0f);
             QCOMPARE(features->ramTotalSize(), quint64(4000));
             QCOMPARE(features->ramUsedSize(), quint64(2500));
             QCOMPARE(features->screenResolution(), QSize(720, 1440));
-            QTRY_COMPARE(volumes.count(), 1);
+            TRY_COMPARE(volumes.count(), 1);
             QCOMPARE(volumes.first().first().toFloat(), 6.0f / 11.0f);
             return;
         }

@@ -1,4 +1,5 @@
 #include "ConferenceFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -25,7 +26,7 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
 
         QTest::qWait(3 * fastOptions().watchdogMs);
         QCOMPARE(inspector.messages, QStringList{Restored});
@@ -38,7 +39,7 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
 
         for (int ping = 0; ping < 6; ++ping) {
             inspector.session->parser()->dispatch(Ping);
@@ -53,10 +54,10 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
 
         inspector.session->parser()->dispatch(Ping);
-        QTRY_COMPARE(inspector.restarted, 1);
+        TRY_COMPARE(inspector.restarted, 1);
         QCOMPARE(inspector.messages, QStringList({Restored, Retry, Restored}));
         QCOMPARE(inspector.api->callCount(QStringLiteral("start")), 2);
         QVERIFY(!inspector.session->detector()->isReconnecting());
@@ -75,17 +76,17 @@ private slots:
         options.restartDelayMs = 1000;
         Side inspector(environment, ConferenceFixture::inspector(), {}, options);
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         inspector.api->startDelayMs = 3600000;
 
         inspector.session->parser()->dispatch(Ping);
-        QTRY_VERIFY_WITH_TIMEOUT(inspector.messages.contains(GivenUp), 5000);
+        TRY_VERIFY(inspector.messages.contains(GivenUp));
         QCOMPARE(inspector.messages.mid(0, 2), QStringList({Restored, Retry}));
         QCOMPARE(inspector.messages.last(), GivenUp);
         // Six restarts and six stops for a restart, then the full stop.
         QCOMPARE(inspector.api->callCount(QStringLiteral("start")), 7);
         QCOMPARE(inspector.api->callCount(QStringLiteral("stop")), 7);
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
         QVERIFY(!inspector.session->detector()->isConnected());
 
         QTest::qWait(options.restartDelayMs + 200);
@@ -97,11 +98,11 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         inspector.api->startDelayMs = 3600000;
 
         inspector.session->parser()->dispatch(Ping);
-        QTRY_VERIFY(inspector.session->detector()->isReconnecting());
+        TRY_VERIFY(inspector.session->detector()->isReconnecting());
         inspector.session->parser()->dispatch(Ping);
         QVERIFY(!inspector.session->detector()->isReconnecting());
         QVERIFY(inspector.session->detector()->isWatching());

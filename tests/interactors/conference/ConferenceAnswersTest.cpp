@@ -1,4 +1,5 @@
 #include "ConferencePhones.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -67,7 +68,7 @@ private slots:
         answering.loseFrames(true);
         const int before = answering.api->blocksSent();
         answering.choose({3}, T);
-        QTRY_VERIFY(answering.api->blocksSent() > before);
+        TRY_VERIFY(answering.api->blocksSent() > before);
         QCOMPARE(answering.pending(), 1);
         answering.loseFrames(false);
 
@@ -77,14 +78,14 @@ private slots:
         case Then::Restart:
             // The watchdog's stop for a restart.
             answering.session->stopVKSForRestart();
-            QTRY_COMPARE(answering.restarted, 1);
+            TRY_COMPARE(answering.restarted, 1);
             break;
         case Then::PeerLeftAndRestart:
             // The page stops the session for a restart when the other side left.
             QObject::connect(answering.session.get(), &VKSInteractor::peerLeavedRoom, answering.session.get(),
                              &VKSInteractor::stopVKSForRestart);
             answering.api->reportPeerLeft(QStringLiteral("peer 42"));
-            QTRY_COMPARE(answering.restarted, 1);
+            TRY_COMPARE(answering.restarted, 1);
             break;
         case Then::NewConference:
         case Then::NewConferenceElsewhere:
@@ -96,12 +97,12 @@ private slots:
             }
             answering.start(then == Then::NewConferenceElsewhere ? QStringLiteral("58") : QStringLiteral("57"),
                             then == Then::AnotherExecution ? 6 : 5);
-            QTRY_COMPARE(answering.connected, 2);
+            TRY_COMPARE(answering.connected, 2);
             break;
         }
 
         if (reaches) {
-            QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+            TRY_COMPARE(other.value(), QVector<QVariant>{3});
             QCOMPARE(other.stored().endTime, T);
             QVERIFY(conference.bothHold({3}));
             // Acknowledged, it is held no more, on disk either.
@@ -110,13 +111,13 @@ private slots:
         }
         // A conference of another execution carries nothing of this one: once every message it sent was handled,
         // the peer still has its own answer, and the answer stays held for the execution's next conference.
-        QVERIFY(QTest::qWaitFor([&] { return conference.settled(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return conference.settled(); }, EventWait::limitMs));
         QCOMPARE(answering.held(), 1);
         QCOMPARE(other.value(), QVector<QVariant>{1});
         answering.session->stopVKS();
         answering.start();
-        QTRY_COMPARE(answering.connected, 3);
-        QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+        TRY_COMPARE(answering.connected, 3);
+        TRY_COMPARE(other.value(), QVector<QVariant>{3});
         QVERIFY(conference.bothHold({3}));
         QCOMPARE(answering.held(), 0);
     }
@@ -151,16 +152,16 @@ private slots:
         answering.loseFrames(true);
         const int before = answering.api->blocksSent();
         answering.choose({3}, T);
-        QTRY_VERIFY(answering.api->blocksSent() > before);
+        TRY_VERIFY(answering.api->blocksSent() > before);
         QCOMPARE(answering.pending(), 1);
         if (resendsRunOut) {
             answering.session->stopVKSForRestart();
-            QTRY_COMPARE(answering.restarted, 1);
-            QTRY_COMPARE_WITH_TIMEOUT(answering.pending(), 0, 60000);
+            TRY_COMPARE(answering.restarted, 1);
+            TRY_COMPARE(answering.pending(), 0);
             answering.loseFrames(false);
             answering.session->stopVKSForRestart();
-            QTRY_COMPARE(answering.restarted, 2);
-            QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+            TRY_COMPARE(answering.restarted, 2);
+            TRY_COMPARE(other.value(), QVector<QVariant>{3});
             QVERIFY(conference.bothHold({3}));
             QCOMPARE(applied.count(), 1);
             return;
@@ -175,15 +176,15 @@ private slots:
             if (restart == restarts)
                 answering.api->startDelayMs = 0;
             answering.session->stopVKSForRestart();
-            QTRY_COMPARE(answering.api->callCount(QStringLiteral("start")), starts + restart);
+            TRY_COMPARE(answering.api->callCount(QStringLiteral("start")), starts + restart);
             if (restart < restarts) {
                 QCOMPARE(answering.restarted, 0);
                 QCOMPARE(answering.held(), 1);
             }
         }
-        QTRY_COMPARE(answering.restarted, 1);
+        TRY_COMPARE(answering.restarted, 1);
 
-        QTRY_COMPARE(other.value(), QVector<QVariant>{3});
+        TRY_COMPARE(other.value(), QVector<QVariant>{3});
         QCOMPARE(other.stored().endTime, T);
         QVERIFY(conference.bothHold({3}));
         QCOMPARE(answering.held(), 0);
@@ -289,9 +290,9 @@ private slots:
         inspector.loseFrames(false);
         if (restart) {
             inspector.session->stopVKSForRestart();
-            QTRY_COMPARE(inspector.restarted, 1);
+            TRY_COMPARE(inspector.restarted, 1);
         }
-        QTRY_VERIFY(states.count() >= 1);
+        TRY_VERIFY(states.count() >= 1);
     }
 
     void bothPhonesEndOnTheSameValue_data()
@@ -323,7 +324,7 @@ private slots:
         } else {
             // The first choice reaches the inspector's phone before the second is made.
             conference.control.choose({2}, controlTimes.first());
-            QTRY_COMPARE(conference.inspector.value(), QVector<QVariant>{2});
+            TRY_COMPARE(conference.inspector.value(), QVector<QVariant>{2});
             conference.control.choose({3}, controlTimes.last());
         }
         QVERIFY(conference.bothHold({kept}));
@@ -347,7 +348,7 @@ private slots:
         RawPeer peer;
         QVERIFY(peer.join());
         inspector.start();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         inspector.activate();
         AnsweredComponentData row = inspector.stored();
         row.listAnswer = {1};
@@ -359,8 +360,8 @@ private slots:
             {"action", QJsonObject{{"title", ""}, {"answer", 2}, {"uuid", Uuid}, {"end_time", double(T)}}},
             {"participant", QJsonObject{{"id", 42}, {"type", peerType}}}}).toJson(QJsonDocument::Compact)));
         // Handled once acknowledged: whatever it made the inspector's phone send went out before.
-        QTRY_COMPARE(peer.transport.pendingCount(), 0);
-        QTRY_COMPARE(peer.received(QStringLiteral("execution-set-answer")).size(), told);
+        TRY_COMPARE(peer.transport.pendingCount(), 0);
+        TRY_COMPARE(peer.received(QStringLiteral("execution-set-answer")).size(), told);
         QCOMPARE(inspector.value(), QVector<QVariant>{1});
         if (told > 0) {
             const QJsonObject action = QJsonDocument::fromJson(peer.received(QStringLiteral("execution-set-answer"))

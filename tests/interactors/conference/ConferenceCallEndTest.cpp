@@ -1,4 +1,5 @@
 #include "ConferencePhones.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -48,19 +49,20 @@ struct Call
         inspector->call();
         control->call();
         if (!QTest::qWaitFor([&] { return inspector->pageCalls > inspectorCalls && control->pageCalls > controlCalls; },
-                             5000))
+                             EventWait::limitMs))
             return false;
-        if (!QTest::qWaitFor([&] { return inspector->accessForms > forms; }, 5000))
+        if (!QTest::qWaitFor([&] { return inspector->accessForms > forms; }, EventWait::limitMs))
             return false;
         inspector->activate();
         inspector->page->sendAllowEnter();
-        return QTest::qWaitFor([&] { return control->session->inspectorAllowedToEnter() && settled(); }, 5000);
+        return QTest::qWaitFor([&] { return control->session->inspectorAllowedToEnter() && settled(); },
+                               EventWait::limitMs);
     }
 
     /** Once every message was handled, both phones store and show this value. */
     bool bothShow(const QVector<QVariant> &value)
     {
-        if (!QTest::qWaitFor([this] { return settled(); }, 10000))
+        if (!QTest::qWaitFor([this] { return settled(); }, EventWait::limitMs))
             return false;
         const bool same = inspector->value() == value && control->value() == value && inspector->shown() == value
             && control->shown() == value;
@@ -210,7 +212,7 @@ private slots:
                 phone->api->failNextStart = QStringLiteral("ICE failed");
                 phone->session->stopVKSForRestart();
             }
-            QTRY_VERIFY_WITH_TIMEOUT(!phone->page->isCallActive(), 10000);
+            TRY_VERIFY(!phone->page->isCallActive());
         }
         call.loseFrames(false);
         call.inspector->api->startDelayMs = 0;
@@ -326,7 +328,7 @@ private slots:
 
         call.inspector->activate();
         call.inspector->api->reportPeerLeft(QStringLiteral("peer 42"));
-        QTRY_VERIFY(call.inspector->told.contains(VKSModel::peerCameBackText()));
+        TRY_VERIFY(call.inspector->told.contains(VKSModel::peerCameBackText()));
         QVERIFY(call.inspector->session->inspectorAllowedToEnter());
         QVERIFY(call.inspector->page->isCallActive());
 
@@ -347,12 +349,12 @@ private slots:
         // The control person's phone leaves for good; the library reports them gone.
         call.control->page->processStopVks();
         call.inspector->api->reportPeerLeft(QStringLiteral("peer 42"));
-        QTRY_VERIFY(!call.inspector->session->inspectorAllowedToEnter());
-        QTRY_VERIFY(call.inspector->session->detector()->isConnected());
+        TRY_VERIFY(!call.inspector->session->inspectorAllowedToEnter());
+        TRY_VERIFY(call.inspector->session->detector()->isConnected());
         RawPeer stranger;
         QVERIFY(stranger.join());
         stranger.send(QStringLiteral(R"({"type":"participant-info","participant":{"id":77,"type":"control_person"}})"));
-        QTRY_COMPARE_WITH_TIMEOUT(stranger.transport.pendingCount(), 0, 30000);
+        TRY_COMPARE(stranger.transport.pendingCount(), 0);
         QVERIFY(!call.inspector->session->inspectorAllowedToEnter());
         QVERIFY(!call.inspector->told.contains(VKSModel::peerCameBackText()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "FakeConnman.h"
 #include "RequireWritten.h"
@@ -213,7 +214,7 @@ struct RawPeer
     {
         api.getFromDataChannel([this](const QByteArray &block) { transport.onFrame(block); });
         api.start(MediaServer, room, QString(), QString(), QStringLiteral("7"), true, nullptr, nullptr, 0, 0);
-        return QTest::qWaitFor([this] { return api.isInRoom(); }, 2000);
+        return QTest::qWaitFor([this] { return api.isInRoom(); }, EventWait::limitMs);
     }
     void send(const QString &text) { transport.sendMessage(text.toStdString()); }
     /** The received texts whose declared type is the word. */
@@ -234,7 +235,7 @@ inline bool startBeside(Side &side, RawPeer &peer)
     if (!peer.join())
         return false;
     side.startText();
-    return QTest::qWaitFor([&side] { return side.connected == 1; }, 5000);
+    return QTest::qWaitFor([&side] { return side.connected == 1; }, EventWait::limitMs);
 }
 
 } // namespace ConferenceFixture

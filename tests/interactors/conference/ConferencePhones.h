@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "../ProgressContentFixture.h"
 #include "ConferenceFixture.h"
@@ -283,7 +284,7 @@ struct Phone
             qWarning().noquote() << "not sent:" << failure.text;
             done = true;
         });
-        if (!QTest::qWaitFor([&done] { return done; }, 10000) || posted() == before)
+        if (!QTest::qWaitFor([&done] { return done; }, EventWait::limitMs) || posted() == before)
             return QStringLiteral("none");
         QJsonObject body;
         for (const auto &request : environment.rest.transport.server.requests()) {
@@ -314,12 +315,12 @@ struct Conference
     {
         inspector.start();
         control.start();
-        if (!QTest::qWaitFor([this] { return inspector.connected == 1 && control.connected == 1; }, 5000))
+        if (!QTest::qWaitFor([this] { return inspector.connected == 1 && control.connected == 1; }, EventWait::limitMs))
             return false;
         inspector.session->setInspectorAllowedToEnter(true);
         control.session->setInspectorAllowedToEnter(true);
         // The control person's request to enter has come and been acknowledged: the channel carries both ways.
-        return QTest::qWaitFor([this] { return settled(); }, 5000);
+        return QTest::qWaitFor([this] { return settled(); }, EventWait::limitMs);
     }
 
     /** Every message of both phones was acknowledged by the other. */
@@ -328,7 +329,7 @@ struct Conference
     /** Both phones hold this value; false when they do not once every message has been handled. */
     bool bothHold(const QVector<QVariant> &value)
     {
-        if (!QTest::qWaitFor([this] { return settled(); }, 5000))
+        if (!QTest::qWaitFor([this] { return settled(); }, EventWait::limitMs))
             return false;
         return inspector.value() == value && control.value() == value;
     }

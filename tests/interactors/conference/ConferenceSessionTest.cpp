@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "AllocationHold.h"
 #include "ConferenceFixture.h"
@@ -66,20 +67,20 @@ private slots:
         QSignalSpy allowed(control.session.get(), &VKSInteractor::allowEnter);
 
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         control.startText();
-        QTRY_COMPARE(access.count(), 1);
+        TRY_COMPARE(access.count(), 1);
         QCOMPARE(access.first().at(0).toString(), QStringLiteral("Смирнова Анна Олеговна"));
         QCOMPARE(access.first().at(1).toString(), Organisation);
         QCOMPARE(inspector.session->parser()->peerId(), std::string("42"));
 
         inspector.session->sendAllowEnter();
-        QTRY_COMPARE(allowed.count(), 1);
+        TRY_COMPARE(allowed.count(), 1);
         QCOMPARE(control.api->calls(QStringLiteral("startTransmisson")).size(), 1);
         QCOMPARE(inspector.api->calls(QStringLiteral("startTransmisson")).size(), 1);
 
         // Every sent message reaches the room's log as it was written, without the channel's stamp.
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("allow-enter")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("allow-enter")).size(), 1);
         const QJsonObject request = environment.logBodiesOfType(QStringLiteral("request-enter")).value(0);
         QCOMPARE(request.value(QLatin1String("from")).toString(), QStringLiteral("42"));
         QVERIFY(!request.contains(QLatin1String("t")));
@@ -94,12 +95,12 @@ private slots:
         Side control(environment, controlPerson());
         control.session->setConnectionQuality(3);
         control.startText(QStringLiteral("57"), QStringLiteral("0123"));
-        QTRY_COMPARE(control.connected, 1);
+        TRY_COMPARE(control.connected, 1);
 
         control.session->stopVKSForRestart();
-        QTRY_COMPARE(control.restarted, 1);
+        TRY_COMPARE(control.restarted, 1);
         control.session->stopVKSForRestart();
-        QTRY_COMPARE(control.restarted, 2);
+        TRY_COMPARE(control.restarted, 2);
         QCOMPARE(control.connected, 1);
 
         const auto starts = control.api->calls(QStringLiteral("start"));
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(control.api->callCount(QStringLiteral("getFromDataChannel")), 3);
         QCOMPARE(control.api->callCount(QStringLiteral("setPeerLeavedCallBack")), 3);
 
-        QTRY_COMPARE(eventsOf(environment.logBodiesOfType(QStringLiteral("join")), 42).size(), 3);
+        TRY_COMPARE(eventsOf(environment.logBodiesOfType(QStringLiteral("join")), 42).size(), 3);
         const QJsonObject join = environment.logBodiesOfType(QStringLiteral("join")).last();
         const QJsonObject data = join.value(QLatin1String("data")).toObject();
         QCOMPARE(data.value(QLatin1String("pin")), QJsonValue(QStringLiteral("123")));
@@ -125,10 +126,10 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric(57, 123);
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         QCOMPARE(inspector.api->calls(QStringLiteral("start")).first().arguments.at(1), QStringLiteral("57"));
         QCOMPARE(inspector.api->calls(QStringLiteral("start")).first().arguments.at(5), QStringLiteral("true"));
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("join")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("join")).size(), 1);
     }
 
     void stopWithinTheRestartDelayPreventsTheRestart()
@@ -136,7 +137,7 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
 
         inspector.session->stopVKSForRestart();
         QVERIFY(inspector.session->isRestartPending());
@@ -144,7 +145,7 @@ private slots:
         QTest::qWait(3 * fastOptions().restartDelayMs);
         QCOMPARE(inspector.api->calls(QStringLiteral("start")).size(), 1);
         QCOMPARE(inspector.restarted, 0);
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
         const QJsonObject data = environment.logBodiesOfType(QStringLiteral("leave")).first()
                                      .value(QLatin1String("data")).toObject();
         QCOMPARE(data.value(QLatin1String("id")).toInt(), 11);
@@ -162,8 +163,8 @@ private slots:
         REQUIRE_WRITTEN(environment.rest.transport.settings.store->setAuthHeaders(
             AgentDataHeader(QStringLiteral("c"), QStringLiteral("leaving"), QStringLiteral("u"))));
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("join")).size(), 1);
+        TRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("join")).size(), 1);
         ProfileRepository profiles(&environment.database);
         DownloadFilesRepository downloads;
         FilePathsRepository paths;
@@ -174,7 +175,7 @@ private slots:
         account.beginSignOut();
         inspector.session->stopVKS();
         QVERIFY(account.logout());
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
         const QList<TestHttpServer::Request> posts =
             environment.rest.transport.server.requests(QStringLiteral("POST"), LogPathOf57);
         QCOMPARE(posts.last().header("access-token"), QByteArray("leaving"));
@@ -203,12 +204,12 @@ private slots:
         };
         Side inspector(environment, ConferenceFixture::inspector(), {}, options);
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         QVERIFY(inspector.session->isNetworkCheckRunning());
 
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         environment.connman.setState(QStringLiteral("offline"));
-        QTRY_VERIFY(watch);
+        TRY_VERIFY(watch);
         const qint64 after = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(!inspector.session->isNetworkCheckRunning());
 
@@ -218,14 +219,14 @@ private slots:
         QVERIFY(!inspector.session->isNetworkCheckRunning());
 
         environment.connman.setState(QStringLiteral("online"));
-        QTRY_VERIFY(environment.networkState.isNetworkAvailable());
+        TRY_VERIFY(environment.networkState.isNetworkAvailable());
         QTest::qWait(50);
         emit watch->networkAccessibleChanged(QNetworkAccessManager::NotAccessible);
         QVERIFY(!inspector.session->isNetworkCheckRunning());
         emit watch->networkAccessibleChanged(QNetworkAccessManager::Accessible);
         QVERIFY(inspector.session->isNetworkCheckRunning());
 
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("disconnect")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("disconnect")).size(), 1);
         QTest::qWait(100);
         const auto disconnects = environment.logBodiesOfType(QStringLiteral("disconnect"));
         QCOMPARE(disconnects.size(), 1);
@@ -251,11 +252,11 @@ private slots:
         QSignalSpy left(side.session.get(), &VKSInteractor::abonentLeavedSession);
         QSignalSpy restart(side.session.get(), &VKSInteractor::peerLeavedRoom);
         side.startNumeric();
-        QTRY_COMPARE(side.connected, 1);
+        TRY_COMPARE(side.connected, 1);
         QVERIFY(side.session->detector()->isConnected());
 
         side.api->reportPeerLeft(QStringLiteral("peer 7"));
-        QTRY_COMPARE(left.count(), 1);
+        TRY_COMPARE(left.count(), 1);
         QCOMPARE(left.first().first().toString(), QStringLiteral("Собеседник покинул сессию"));
         QCOMPARE(restart.count(), isInspector ? 1 : 0);
         QCOMPARE(side.session->detector()->isConnected(), !isInspector);
@@ -272,9 +273,9 @@ private slots:
                 [&handledOn] { handledOn = QThread::currentThread(); }, Qt::DirectConnection);
 
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         control.startText();
-        QTRY_VERIFY(handledOn);
+        TRY_VERIFY(handledOn);
         QCOMPARE(handledOn, QThread::currentThread());
     }
 
@@ -350,10 +351,10 @@ private slots:
         bool connected = false;
         session.startVKS(MediaServer, 57, QString(), 1, [&connected](bool) { connected = true; },
                          [&errors](const QString &error) { errors << error; }, 0, 0);
-        QTRY_COMPARE(errors, QStringList{VksApi::noLibraryMessage()});
+        TRY_COMPARE(errors, QStringList{VksApi::noLibraryMessage()});
         session.checkVksConnection(MediaServer, [&connected](bool) { connected = true; },
                                    [&errors](const QString &error) { errors << error; });
-        QTRY_COMPARE(errors.size(), 2);
+        TRY_COMPARE(errors.size(), 2);
         QCOMPARE(errors.last(), VksApi::noLibraryMessage());
         QVERIFY(!connected);
     }

@@ -1,4 +1,5 @@
 #include "ConferenceFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "TestRegistry.h"
 
@@ -121,9 +122,9 @@ private slots:
 
         peer.send(QStringLiteral("{\"type\": \"change-execution-state\", \"state\": {\"id\": 77}}"));
         peer.send(QStringLiteral("{\"type\": \"complete-execution\"}"));
-        QTRY_COMPARE(completing.count(), 1);
+        TRY_COMPARE(completing.count(), 1);
         QCOMPARE(marked, QList<int>{77});
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("completed-execution")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("completed-execution")).size(), 1);
         QTest::qWait(100);
         QVERIFY(peer.received(QStringLiteral("completed-execution")).isEmpty());
     }
@@ -155,7 +156,7 @@ private slots:
             return count;
         };
         if (answers > 0)
-            QTRY_COMPARE(leaves(), answers);
+            TRY_COMPARE(leaves(), answers);
         QTest::qWait(150);
         QCOMPARE(leaves(), answers);
         QVERIFY(environment.logBodiesOfType(QStringLiteral("leave")).isEmpty());
@@ -169,7 +170,7 @@ private slots:
         QVERIFY(startBeside(control, peer));
         for (int reopened = 1; reopened <= 2; ++reopened) {
             control.session->stopVKSForRestart();
-            QTRY_COMPARE(control.restarted, reopened);
+            TRY_COMPARE(control.restarted, reopened);
         }
         QTest::qWait(50);
         peer.texts.clear();
@@ -177,7 +178,7 @@ private slots:
         QSignalSpy positions(control.geo.get(), &GeoManager::positionChanged);
         control.fix(55.75, 37.62);
         QVERIFY(positions.count() > 0);
-        QTRY_COMPARE(peer.received(QStringLiteral("participant-info")).size(), positions.count());
+        TRY_COMPARE(peer.received(QStringLiteral("participant-info")).size(), positions.count());
         QTest::qWait(150);
         QCOMPARE(peer.received(QStringLiteral("participant-info")).size(), positions.count());
     }
@@ -195,18 +196,18 @@ private slots:
         QCOMPARE(inspector.session->parser()->pendingCount(), 0);
 
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         // Nobody acknowledges in an empty room: what is sent stays pending, the older state replaced.
         inspector.session->sendChangeExecutionState(stateOf(1));
         inspector.session->sendChangeExecutionState(stateOf(2));
         QCOMPARE(inspector.session->parser()->pendingCount(), 1);
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("change-execution-state")).size(), 2);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("change-execution-state")).size(), 2);
 
         inspector.session->stopVKS();
         QCOMPARE(inspector.session->parser()->pendingCount(), 0);
         sendBoth();
         QCOMPARE(inspector.session->parser()->pendingCount(), 0);
-        QTRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
+        TRY_COMPARE(environment.logBodiesOfType(QStringLiteral("leave")).size(), 1);
         QTest::qWait(100);
         QCOMPARE(environment.logBodiesOfType(QStringLiteral("change-execution-state")).size(), 2);
         QVERIFY(environment.logBodiesOfType(QStringLiteral("change-execution")).isEmpty());
@@ -217,7 +218,7 @@ private slots:
         Environment environment;
         Side inspector(environment, ConferenceFixture::inspector());
         inspector.startNumeric();
-        QTRY_COMPARE(inspector.connected, 1);
+        TRY_COMPARE(inspector.connected, 1);
         // Nobody acknowledges in an empty room: a resent refusal must not follow the admission that replaced it.
         inspector.session->parser()->sendDenyEnter();
         inspector.session->parser()->sendAllowEnter();
@@ -250,7 +251,7 @@ private slots:
 
         control.session->sendExecutionSetAnswer(singleChoice(values));
         if (sent > 0)
-            QTRY_COMPARE(peer.received(QStringLiteral("execution-set-answer")).size(), sent);
+            TRY_COMPARE(peer.received(QStringLiteral("execution-set-answer")).size(), sent);
         QTest::qWait(100);
         const QStringList answers = peer.received(QStringLiteral("execution-set-answer"));
         QCOMPARE(answers.size(), sent);
@@ -279,12 +280,12 @@ private slots:
         QVERIFY(!control.geo->isActual());
 
         control.startText();
-        QTRY_COMPARE(peer.received(QStringLiteral("request-enter")).size(), 1);
+        TRY_COMPARE(peer.received(QStringLiteral("request-enter")).size(), 1);
         const QJsonObject early = objectOf(peer.received(QStringLiteral("request-enter")).first());
         QVERIFY(!early.value(QLatin1String("participant")).toObject().contains(QLatin1String("location")));
 
         control.fix(55.75, 37.62);
-        QTRY_VERIFY(!peer.received(QStringLiteral("participant-info")).isEmpty());
+        TRY_VERIFY(!peer.received(QStringLiteral("participant-info")).isEmpty());
         const QJsonObject location = objectOf(peer.received(QStringLiteral("participant-info")).last())
                                          .value(QLatin1String("participant")).toObject()
                                          .value(QLatin1String("location")).toObject();

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "../../interactors/conference/ConferenceFixture.h"
 #include "../ActivityFixture.h"
@@ -45,7 +46,7 @@ bool startConference(ActivityFixture &fixture)
     int connected = 0;
     fixture.vks->startVKS(QStringLiteral("wss://media.example"), QStringLiteral("77"), QStringLiteral("Комната"),
                           QStringLiteral("1234"), [&connected](bool) { ++connected; }, [](const QString &) {}, 0, 0);
-    return QTest::qWaitFor([&connected] { return connected == 1; }, 5000);
+    return QTest::qWaitFor([&connected] { return connected == 1; }, EventWait::limitMs);
 }
 
 } // namespace
@@ -99,8 +100,8 @@ private slots:
         fixture.server().setReply(QStringLiteral("DELETE"), RoomPath, 200, R"({"success":true})");
         QVERIFY(startConference(fixture));
         fixture.vks->stopVKS();
-        QTRY_COMPARE(fixture.requests(QStringLiteral("DELETE"), RoomPath).size(), 1);
-        QTRY_COMPARE(fixture.settings()->lastStartedVksTaskId(), QString());
+        TRY_COMPARE(fixture.requests(QStringLiteral("DELETE"), RoomPath).size(), 1);
+        TRY_COMPARE(fixture.settings()->lastStartedVksTaskId(), QString());
     }
 
     void anActivityConferenceMeasuresToTheCardsObject()
@@ -144,17 +145,17 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(&fixture.model, "setSelectedActionIndex", Q_ARG(int, 1)));
         const QStringList second{QStringLiteral("vask_id=v2 code=c2")};
-        QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}), second);
+        TRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}), second);
 
         QVERIFY(QMetaObject::invokeMethod(&fixture.model, "setSelectedCheckListGuid", Q_ARG(QString, "g1"),
                                           Q_ARG(int, 12)));
-        QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-execution"), {"execution_uuid", "name"}),
-                     QStringList{QStringLiteral("execution_uuid=g1 name=Лист")});
+        TRY_COMPARE(actionsOf(peer, QStringLiteral("change-execution"), {"execution_uuid", "name"}),
+                    QStringList{QStringLiteral("execution_uuid=g1 name=Лист")});
 
         // The end of the conference tells the peer the action it ends on.
         QVERIFY(QMetaObject::invokeMethod(&fixture.model, "onVksStop"));
-        QTRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}),
-                     second + second);
+        TRY_COMPARE(actionsOf(peer, QStringLiteral("change-control-action"), {"vask_id", "code"}),
+                    second + second);
     }
 
     void aSignOutWhileTheRoomIsAskedForStartsNoCallForTheNextUser()
@@ -187,7 +188,7 @@ private slots:
                                                false, QStringLiteral("inspector"), 101)));
         fixture.vks->updateAgentData();
 
-        QTRY_VERIFY(log.contains(QStringLiteral("came after the sign-out")) || fixture.vksApi->callCount("start") > 0);
+        TRY_VERIFY(log.contains(QStringLiteral("came after the sign-out")) || fixture.vksApi->callCount("start") > 0);
         QCOMPARE(fixture.vksApi->callCount("start"), 0);
         QVERIFY(!conferencePage.isCallActive());
         QVERIFY(!fixture.vks->isRoomRequested());
@@ -226,7 +227,7 @@ private slots:
 
         QVERIFY(QMetaObject::invokeMethod(&fixture.model, "setSelectedCheckListGuid", Q_ARG(QString, "g1"),
                                           Q_ARG(int, 12)));
-        QTRY_VERIFY(!peer.received(QStringLiteral("change-execution")).isEmpty());
+        TRY_VERIFY(!peer.received(QStringLiteral("change-execution")).isEmpty());
         QTest::qWait(200);
         if (!pickedLoaded) {
             // Task 5 is no check list of the card: the peer gets no execution at all.

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "ConferencePageFixture.h"
 #include "FakeDBusService.h"
@@ -50,12 +51,12 @@ private slots:
         QVERIFY(peer.join());
         QSignalSpy admitted(control.page.get(), &VKSModel::allowEnter);
         control.startActivity(QStringLiteral("act-1"));
-        QTRY_VERIFY(control.api->callCount(QStringLiteral("start")) == 1 && !peer.received("request-enter").isEmpty());
+        TRY_VERIFY(control.api->callCount(QStringLiteral("start")) == 1 && !peer.received("request-enter").isEmpty());
         // The camera stays the library's until the inspector has let the control person in.
         control.page->setVideoTrackEnabled(false);
         QCOMPARE(control.api->callCount(QStringLiteral("setVideoTrackEnabled")), 0);
         peer.send(QStringLiteral(R"({"type":"allow-enter"})"));
-        QTRY_COMPARE(admitted.count(), 1);
+        TRY_COMPARE(admitted.count(), 1);
         QVERIFY(control.page->inspectorAllowedToEnter());
         QVERIFY(control.page->isEnableCheckListToEdit());
         control.page->setVideoTrackEnabled(false);
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(screenFlagFirst);
 
         emit inspector.session->processStartVks(7);
-        QTRY_COMPARE(inspector.pushes, QStringList{QStringLiteral("VKS")});
+        TRY_COMPARE(inspector.pushes, QStringList{QStringLiteral("VKS")});
         QVERIFY(inspector.page->isMicrophoneActive());
         QSignalSpy muted(inspector.page.get(), &VKSModel::isMicrophoneActiveChanged);
         inspector.page->setIsMicrophoneActive(false);
@@ -118,7 +119,7 @@ private slots:
 
         emit inspector.session->processStartVks(7, QStringLiteral("wss://other"), QString(), QStringLiteral("1"),
                                                 QStringLiteral("x"), QStringLiteral("9"));
-        QTRY_COMPARE(inspector.pushes.size(), 1);
+        TRY_COMPARE(inspector.pushes.size(), 1);
         const QStringList arguments = inspector.api->calls(QStringLiteral("start")).first().arguments;
         QCOMPARE(arguments.mid(0, 4), (QStringList{MediaServer, QStringLiteral("57"), QStringLiteral("Проверка"),
                                                    QStringLiteral("123")}));
@@ -129,7 +130,7 @@ private slots:
         inspector.page->setChainSize(3);
         inspector.page->setCheckedChainSize(2);
         inspector.session->stopVKSForRestart();
-        QTRY_COMPARE(stateChanged.count(), 2);
+        TRY_COMPARE(stateChanged.count(), 2);
         QCOMPARE(inspector.pushes.size(), 1);
         QCOMPARE(stopSending.count(), 1);
         QCOMPARE(inspector.page->chainSize(), 0);
@@ -146,14 +147,14 @@ private slots:
         QSignalSpy closed(inspector.page.get(), &VKSModel::closeVksPage);
         QSignalSpy restartSending(&inspector.model, &TaskProgressViewModel::restartBackgroundSending);
         emit inspector.session->processStartVks(7);
-        QTRY_COMPARE(inspector.pushes, QStringList{QStringLiteral("VKS")});
+        TRY_COMPARE(inspector.pushes, QStringList{QStringLiteral("VKS")});
         QVERIFY(inspector.page->isCallActive());
         QVERIFY(inspector.model.isCallActive());
 
         // The far end pings once, then nothing comes back and no restart reconnects.
         inspector.api->startDelayMs = 3600000;
         inspector.session->parser()->dispatch("{\"type\": \"service-ping\"}");
-        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+        TRY_COMPARE(closed.count(), 1);
         QVERIFY(!inspector.page->isCallActive());
         QVERIFY(!inspector.model.isCallActive());
         QCOMPARE(restartSending.count(), 1);
@@ -178,7 +179,7 @@ private slots:
         inspector.api->failNextStart = QStringLiteral("room is gone");
 
         emit inspector.session->processStartVks(7);
-        QTRY_COMPARE(closed.count(), 1);
+        TRY_COMPARE(closed.count(), 1);
         QCOMPARE(restartSending.count(), 1);
         QCOMPARE(inspector.errors(), QStringList{QStringLiteral("error: Ошибка подключения к комнате ВКС")});
         QCOMPARE(inspector.api->callCount(QStringLiteral("start")), cached ? 1 : 0);
@@ -225,7 +226,7 @@ private slots:
             inspector.startActivity(sExecutionId);
         // An admission of another conference is forgotten at once.
         QCOMPARE(inspector.settings()->isControlPersonAccepted(), reconnecting);
-        QTRY_COMPARE(inspector.pushes.size(), 1);
+        TRY_COMPARE(inspector.pushes.size(), 1);
         // Cleared here so that only the peer's track can have written it again.
         REQUIRE_WRITTEN(inspector.settings()->setControlPersonAccepted(false));
         inspector.api->reportTrackAdded();
@@ -271,14 +272,14 @@ private slots:
         REQUIRE_WRITTEN(inspector.progress.buildFirstAnsweredChains(ownPublishedFirst ? 5 : 6));
         emit inspector.session->processStartVks(5);
         operations.changedExecutionState();
-        QTRY_COMPARE(inspector.pushes.size(), 1);
+        TRY_COMPARE(inspector.pushes.size(), 1);
         REQUIRE_WRITTEN(inspector.progress.buildFirstAnsweredChains(6));
 
         peer.send(QStringLiteral(R"({"type":"request-enter","from":"42","fio":"Смирнова Анна Олеговна",)"
                                  R"("participant":{"id":42,"type":"control_person"}})"));
-        QTRY_VERIFY(inspector.page->isControlPersonWaitingToEnter());
+        TRY_VERIFY(inspector.page->isControlPersonWaitingToEnter());
         inspector.page->sendAllowEnter();
-        QTRY_VERIFY(!peer.received(QStringLiteral("allow-enter")).isEmpty());
+        TRY_VERIFY(!peer.received(QStringLiteral("allow-enter")).isEmpty());
         QTest::qWait(200);
         QCOMPARE(stateIds(peer), sentIds);
     }
@@ -289,7 +290,7 @@ private slots:
         inspector.cacheTask();
         REQUIRE_WRITTEN(inspector.settings()->setLastStartedVksTaskId(QStringLiteral("old")));
         emit inspector.session->processStartVks(7);
-        QTRY_COMPARE(inspector.pushes.size(), 1);
+        TRY_COMPARE(inspector.pushes.size(), 1);
         QSignalSpy form(inspector.page.get(), &VKSModel::displayAccessSessionForm);
 
         // Nobody waits: nothing is admitted.
@@ -315,7 +316,7 @@ private slots:
         ConferencePage inspector(ConferenceFixture::inspector());
         inspector.cacheTask();
         emit inspector.session->processStartVks(7);
-        QTRY_COMPARE(inspector.pushes.size(), 1);
+        TRY_COMPARE(inspector.pushes.size(), 1);
         QSignalSpy status(inspector.page.get(), &VKSModel::displayGeoStatus);
 
         emit inspector.session->displayYellowGeoStatus(false);
@@ -342,7 +343,7 @@ private slots:
         ConferencePage inspector(ConferenceFixture::inspector(), 60);
         inspector.cacheTask();
         emit inspector.session->processStartVks(7);
-        QTRY_COMPARE(inspector.pushes.size(), 1);
+        TRY_COMPARE(inspector.pushes.size(), 1);
         QSignalSpy outdated(inspector.page.get(), &VKSModel::controlPersonGeoIsOutdated);
         QVERIFY(inspector.page->isGeoLocationEmpty());
 
@@ -350,12 +351,12 @@ private slots:
         QVERIFY(inspector.page->isLocationActive());
         QVERIFY(!inspector.page->isGeoLocationEmpty());
         QVERIFY(!inspector.page->isControlPersonGeoOutdated());
-        QTRY_COMPARE(outdated.count(), 1);
+        TRY_COMPARE(outdated.count(), 1);
         QVERIFY(inspector.page->isControlPersonGeoOutdated());
 
         emit inspector.session->updateGeoLocation(LocationData(-1, 42, 55.76, 37.62, 0, 0, 5));
         QVERIFY(!inspector.page->isControlPersonGeoOutdated());
-        QTRY_VERIFY(inspector.page->isControlPersonGeoOutdated());
+        TRY_VERIFY(inspector.page->isControlPersonGeoOutdated());
 
         inspector.page->peerLeavedSlot();
         QVERIFY(inspector.page->isGeoLocationEmpty());

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "RequireWritten.h"
 #include "../../interactors/conference/ConferenceFixture.h"
 #include "../ChoiceFixture.h"
@@ -177,7 +178,7 @@ private slots:
 
         fixture.peer.send(QStringLiteral(R"({"type":"change-execution-state","state":{"id":5,"uuid":"s-5"}})"));
         fixture.peer.send(QStringLiteral(R"({"type":"complete-execution"})"));
-        QTRY_COMPARE_WITH_TIMEOUT(completing.count(), 1, 10000);
+        TRY_COMPARE(completing.count(), 1);
         QCOMPARE(fixture.tasks->getTasksByExecutionId(5).first().type, sent ? QStringLiteral("executed") : typeBefore);
         QCOMPARE(AccountDataShelf::unsentWork().executions, sent ? 0 : 1);
         QStringList texts;
@@ -340,8 +341,8 @@ private slots:
         QVERIFY(fixture.startConference());
 
         const QString uuid = fixture.peerChooses(3, asState);
-        QTRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
-                     QVector<QVariant>{3});
+        TRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
+                    QVector<QVariant>{3});
         // What the answer shows appears as after a choice made here.
         if (screenBound)
             QVERIFY(fixture.shown(19));
@@ -400,8 +401,8 @@ private slots:
         QVERIFY(fixture.startConference());
 
         const QString uuid = fixture.peerChooses(2, asState, withUuid);
-        QTRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
-                     QVector<QVariant>{2});
+        TRY_COMPARE(fixture.storage()->getAnsweredComponentByUuid(uuid).value_or(AnsweredComponentData()).listAnswer,
+                    QVector<QVariant>{2});
         // The district chosen in the old region does not go out with the new one: it is asked again.
         QCOMPARE(fixture.stored(33).listAnswer, QVector<QVariant>());
         if (screenBound) {
@@ -452,12 +453,12 @@ private slots:
 
         call(choice.get(), "setAnswerLiveData", {0});
         call(choice.get(), "onSaveButtonClicked");
-        QTRY_COMPARE(answers().size(), 1);
+        TRY_COMPARE(answers().size(), 1);
         QVERIFY(answers().first().value(QStringLiteral("answer")).isDouble());
 
         QVERIFY(call(choice.get(), "clearComponentItem").toBool());
         QCOMPARE(fixture.stored(30).listAnswer, QVector<QVariant>());
-        QTRY_COMPARE(answers().size(), 2);
+        TRY_COMPARE(answers().size(), 2);
         const QJsonObject cleared = answers().last();
         QVERIFY(cleared.contains(QStringLiteral("answer")));
         QVERIFY(cleared.value(QStringLiteral("answer")).isNull());

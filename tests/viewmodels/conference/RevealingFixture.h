@@ -3,6 +3,7 @@
 #include "../../interactors/conference/ConferenceFixture.h"
 #include "../ChoiceFixture.h"
 #include "../SystemModelParts.h"
+#include "EventWait.h"
 #include "RequireWritten.h"
 
 #include "interactors/conference/DataChannelMessageParser.h"
@@ -76,7 +77,7 @@ struct RevealingFixture : ChoiceFixture
         session->startVKS(ConferenceFixture::MediaServer, QStringLiteral("57"), QStringLiteral("Проверка"),
                           QStringLiteral("0123"), [&connected](bool) { ++connected; }, [](const QString &) {}, 640,
                           480);
-        return QTest::qWaitFor([&connected] { return connected == 1; }, 5000);
+        return QTest::qWaitFor([&connected] { return connected == 1; }, EventWait::limitMs);
     }
 
     /**
@@ -123,7 +124,7 @@ struct RevealingFixture : ChoiceFixture
     {
         QSignalSpy sent(&model, &TaskProgressViewModel::sendAnswersIsSuccess);
         MetaCall::invoke(&model, "sendAnswers");
-        if (!sent.wait(5000))
+        if (!sent.wait(EventWait::limitMs))
             return {};
         const auto posted = requests(QStringLiteral("POST"), QStringLiteral("/api/v1/executions/5/answers"));
         return posted.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(posted.last().body).object();
