@@ -311,7 +311,7 @@ private:
             QVERIFY2(f.toldOfKeptWork().isEmpty(), qPrintable(f.messages.join("; ")));
             QVERIFY2(!QFileInfo::exists(work.file), "A's file lies among B's media");
             const bool attachedSignedOut = kind == recording && handedBackSignedOut;
-            QCOMPARE(f.keptEntries(), attachedSignedOut ? 0 : 1);
+            TRY_COMPARE(f.keptEntries(), attachedSignedOut ? 0 : 1);
             call(f.currentUser.get(), "logout");
             TRY_VERIFY(!f.settings()->hasAuthHeaders());
             tokenOfA = f.signInAs({3, true, true});
