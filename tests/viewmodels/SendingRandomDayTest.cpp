@@ -5,9 +5,11 @@
 #include "TestRegistry.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -61,6 +63,8 @@ bool isTaken(Fault fault)
 enum class Step
 {
     Type,
+    /** A text typed and values of the multiple choice ticked, neither saved: the page shows them, nothing holds them. */
+    LeaveWaiting,
     Photo,
     Send,
     Queue,
@@ -74,6 +78,8 @@ QString stepName(Step step)
     switch (step) {
     case Step::Type:
         return QStringLiteral("typed");
+    case Step::LeaveWaiting:
+        return QStringLiteral("typed and ticked, not saved");
     case Step::Photo:
         return QStringLiteral("photo attached");
     case Step::Send:
@@ -105,6 +111,25 @@ public:
         : m_seed(seed)
         , m_random(seed)
     {
+        // Question 101 also holds a multiple choice (34) over three values, so that a step can leave a tick beside a
+        // typed text unstored; the task stays an own task, its text as the fixture stored it.
+        ReserveData reserve = AttachmentFixture::files();
+        reserve.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9);
+        reserve.entities << EntityData(34, 34, 5, QStringLiteral("water"));
+        reserve.entityValues << EntityValueData(1, 34, 34, 5, QStringLiteral("Вода"), QString(), 3, false)
+                             << EntityValueData(2, 34, 34, 5, QStringLiteral("водопровод"), QString(), 1, false)
+                             << EntityValueData(3, 34, 34, 5, QStringLiteral("Газ"), QString(), 2, false);
+        m_f.openTask(QStringLiteral("my"), reserve);
+        TaskItem task = m_f.tasks->getTasksByExecutionId(5).value(0);
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        if (!m_f.tasks->saveTask(task))
+            m_problems << QStringLiteral("the task was not stored");
+        m_f.context.setPosition(0, 0);
+        m_f.page.reloadAll();
+        if (BaseComponentViewModel *text = m_f.shownOnPage(11))
+            ComponentFixture::typeAndSave(text, m_lastText);
+        else
+            m_problems << QStringLiteral("text 11 is not shown");
         m_answers = schedule(true);
         m_images = schedule(false);
         for (Fault fault : qAsConst(m_answers))
@@ -207,7 +232,8 @@ private:
 
     Step drawStep()
     {
-        static const QList<QPair<Step, int>> weights{{Step::Type, 24}, {Step::Photo, 14}, {Step::Send, 20},
+        static const QList<QPair<Step, int>> weights{{Step::Type, 14}, {Step::LeaveWaiting, 10},
+                                                     {Step::Photo, 14}, {Step::Send, 20},
                                                      {Step::Queue, 14}, {Step::SignOut, 14},
                                                      {Step::TokenRefusedElsewhere, 8}, {Step::OtherInspector, 6}};
         int drawn = pick(100);
@@ -227,6 +253,9 @@ private:
         switch (step) {
         case Step::Type:
             type(n);
+            break;
+        case Step::LeaveWaiting:
+            leaveWaiting(n);
             break;
         case Step::Photo: {
             const QString photo = m_f.mediaFile(31, ComponentType(ComponentType::Photo), QStringLiteral("jpg"));
@@ -295,6 +324,69 @@ private:
             return;
         }
         ComponentFixture::typeAndSave(field, m_lastText);
+    }
+
+    /**
+     * The inspector types a text and ticks one to three values of the multiple choice, and leaves both unsaved, in
+     * either order: whatever road stores the page next (a Send, a sign-out, another inspector's sign-in, a refused
+     * token) stores both.
+     */
+    void leaveWaiting(int n)
+    {
+        if (!m_f.shownOnPage(11))
+            m_f.reopen();
+        QPointer<BaseComponentViewModel> text = m_f.shownOnPage(11);
+        QPointer<BaseComponentViewModel> choice = m_f.shownOnPage(34);
+        if (!text || !choice) {
+            m_problems << QStringLiteral("text 11 or choice 34 is not shown");
+            return;
+        }
+        const QString typed = QStringLiteral("day %1 left %2").arg(m_seed).arg(n);
+        const auto tick = [this, &choice] {
+            // The page shows every value before a tap, as its show-all button does.
+            call(choice, "showAllChooserObjects");
+            const int taps = 1 + pick(3);
+            for (int tap = 0; tap < taps; ++tap)
+                call(choice, "setAnswerLiveData", {pick(3)});
+        };
+        if (pick(2) == 0) {
+            text->setProperty("answerLiveData", typed);
+            tick();
+        } else {
+            tick();
+            text->setProperty("answerLiveData", typed);
+        }
+        if (!text || !choice || !text->hasUnstoredValue() || !choice->hasUnstoredValue()) {
+            m_problems << QStringLiteral("the page does not show the values left unsaved");
+            return;
+        }
+        m_lastText = typed;
+        QSet<int> ticks;
+        for (const QVariant &id : call(choice, "answerLiveData").toList())
+            ticks.insert(id.toInt());
+        m_lastTicks = ticks;
+        m_steps.last() += QStringLiteral(" (ticked %1)").arg(ticksText(ticks));
+    }
+
+    static QString ticksText(const QSet<int> &ids)
+    {
+        QList<int> sorted = ids.values();
+        std::sort(sorted.begin(), sorted.end());
+        QStringList texts;
+        for (int id : sorted)
+            texts << QString::number(id);
+        return QStringLiteral("[%1]").arg(texts.join(QLatin1Char(',')));
+    }
+
+    /** Whether a field of the page shows a value no save stored. */
+    bool pageWaits()
+    {
+        for (int i = 0; i < m_f.page.componentModelsCount(); ++i) {
+            BaseComponentViewModel *field = m_f.page.getComponentModel(i);
+            if (field && field->hasUnstoredValue())
+                return true;
+        }
+        return false;
     }
 
     void signInA()
@@ -399,6 +491,11 @@ private:
             checkServer();
             return;
         }
+        // What the page still shows unsaved goes with the inspector's last Send.
+        if (pageWaits()) {
+            m_f.sendFromScreen();
+            settle();
+        }
         // What waits for the network goes by the queue alone, as every page promised.
         const UnsentExecutions::Waiting promised = UnsentExecutions::waitingOf(5).waiting;
         emit m_f.progressPage.restartBackgroundSending();
@@ -414,6 +511,15 @@ private:
             m_problems << QStringLiteral("the answers still wait after the Send");
         if (m_f.progressInteractor.hasPendingUploads(5))
             m_problems << QStringLiteral("a file is still not uploaded");
+        // The ticks last left unsaved are what storage holds, as the text is.
+        if (m_lastTicks) {
+            QSet<int> stored;
+            for (const QVariant &id : m_f.storage()->getAnsweredComponent(5, 1, 0, 34).value(0).listAnswer)
+                stored.insert(id.toInt());
+            if (stored != *m_lastTicks)
+                m_problems << QStringLiteral("choice 34 holds %1, not the ticks left %2")
+                                  .arg(ticksText(stored), ticksText(*m_lastTicks));
+        }
         if (!m_f.settings()->lateAcceptances().isEmpty())
             m_problems << QStringLiteral("a late acceptance is still kept");
         checkServer();
@@ -459,6 +565,8 @@ private:
     bool m_busy = false;
     bool m_taskGone = false;
     QString m_lastText = QStringLiteral("A's answer");
+    /** The values of choice 34 last ticked and left unsaved; none before such a step. */
+    boost::optional<QSet<int>> m_lastTicks;
     QList<QByteArray> m_photos;
     QStringList m_steps;
     QStringList m_problems;

@@ -3,6 +3,7 @@
 #include "EventWait.h"
 #include "FakeDBusService.h"
 #include "SendPageFixture.h"
+#include "ShownValues.h"
 #include "TestRegistry.h"
 #include "TimeZoneGuard.h"
 
@@ -33,7 +34,7 @@ enum Id {
     UinId = 53,
 };
 
-const QString addressesPath = QStringLiteral("/api/v3/addresses/");
+using ShownValues::addressesPath;
 
 /**
  * Question 101 of the components fixture (a text 11, a whole number 16, a decimal 17) with one component of every
@@ -75,26 +76,8 @@ ReserveData shownValues()
     return reserve;
 }
 
-/** The answer storage holds for the component of chain 1, as its text; "(none)" without one. */
-QString storedText(SendPage::Fixture &fixture, int executionId, int chainId, int componentId)
-{
-    const boost::optional<ComponentItem> item = fixture.storage()->getComponentItem(executionId, chainId, 0, componentId);
-    if (!item || !item->answer)
-        return QStringLiteral("(none)");
-    const QString text = item->answer->stringAnswer();
-    return text.isEmpty() ? QStringLiteral("(empty)") : text;
-}
-
-/** Opens the page's collection of the external choice and waits for its first page. */
-bool loadCollection(SendPage::Fixture &fixture, QObject *field)
-{
-    fixture.server().setReply(QStringLiteral("POST"), ChoiceFixture::dimensionsPath(), 200,
-                              ChoiceFixture::page({{"a1", "Растениеводство"}, {"a2", "Животноводство"}}, 1));
-    field->setProperty("isEditing", true);
-    call(field, "loadStartPageValues");
-    return QTest::qWaitFor([field] { return !field->property("loadingIsOngoing").toBool(); }, EventWait::limitMs)
-        && call(field, "screenValuesSize").toInt() == 2;
-}
+using ShownValues::loadCollection;
+using ShownValues::storedText;
 
 /**
  * One kind whose field holds a value before its save: what the page does to it without the save, and what

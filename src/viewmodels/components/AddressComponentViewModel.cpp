@@ -6,6 +6,7 @@
 #include "interactors/progress/TaskProgressInteractor.h"
 
 #include <QDebug>
+#include <QJsonObject>
 
 namespace {
 
@@ -63,6 +64,50 @@ bool AddressComponentViewModel::isSavedValid() const
     if (answer && answer->address.fullAddress.trimmed().isEmpty())
         return true;
     return BaseEditComponentViewModel::isSavedValid();
+}
+
+bool AddressComponentViewModel::hasUnstoredValue() const
+{
+    if (BaseEditComponentViewModel::hasUnstoredValue())
+        return true;
+    const QSharedPointer<AddressAnswer> stored = m_componentItem.answer.dynamicCast<AddressAnswer>();
+    return m_answerLiveDataFullAddress != (stored ? stored->address.fullAddress : QString());
+}
+
+QString AddressComponentViewModel::editedTextText()
+{
+    return tr("Адрес изменён вручную: выберите адрес из подсказок");
+}
+
+void AddressComponentViewModel::saveShownValue()
+{
+    if (m_answerLiveDataFullAddress != m_answerLiveData.fullAddress && !chooseEditedText()) {
+        // The chosen address is not what the field shows: storing it would send an address the inspector replaced.
+        qInfo() << "The address text of" << m_componentItem.key << "was edited by hand and names no address";
+        setShowErrorLiveData(editedTextText());
+        return;
+    }
+    save();
+}
+
+bool AddressComponentViewModel::chooseEditedText()
+{
+    const QString text = m_answerLiveDataFullAddress;
+    if (text.trimmed().isEmpty()) {
+        setAnswerLiveData(ServerAddressResponse());
+        return true;
+    }
+    for (const ServerAddressResponse &suggestion : qAsConst(m_filterSearchResult)) {
+        if (suggestion.fullAddress == text) {
+            setAnswerLiveData(suggestion);
+            return true;
+        }
+    }
+    if (!fillTypeManual())
+        return false;
+    // Filled by hand, the field takes the text as the address, with no part the server would have parsed.
+    setAnswerLiveData(ServerAddressResponse::fromJson(QJsonObject{{QStringLiteral("full_address"), text}}));
+    return true;
 }
 
 bool AddressComponentViewModel::fillTypeManual() const
@@ -145,7 +190,7 @@ bool AddressComponentViewModel::onlySaveToDb()
     if (!passesSaveCheck(m_answerLiveData.fullAddress, Answer::Address))
         return false;
     // It stores the answer the record holds, not the pick: a pick not saved still waits.
-    const bool unstored = hasUnstoredValue();
+    const bool unstored = BaseEditComponentViewModel::hasUnstoredValue();
     const bool stored = BaseEditComponentViewModel::onlySaveToDb();
     if (unstored)
         markUnstored();

@@ -33,6 +33,10 @@ public:
     bool validateAnswer();
     /** An address with nothing in its full address counts as not given, not as a wrong one. */
     bool isSavedValid() const override;
+    /** Also a text the page edited that the stored address does not read: the field shows it, nothing holds it. */
+    bool hasUnstoredValue() const override;
+    /** What the inspector is told of a text edited by hand that the field can store as no address. */
+    static QString editedTextText();
 
     Q_INVOKABLE bool searchByComponents() const { return m_componentItem.addressParams.searchByComponents; }
     Q_INVOKABLE bool fillTypeManual() const;
@@ -68,9 +72,17 @@ signals:
 
 protected:
     Q_INVOKABLE [[nodiscard]] bool clearComponentItem() override;
+    /**
+     * The save of what the field shows: the text edited by hand becomes the address it names (a suggestion of
+     * that text, none for an empty text, or the text alone where the field is filled by hand), or nothing is
+     * stored and the field says why: the chosen address is never stored for another text.
+     */
+    void saveShownValue() override;
 
 private:
     bool hasField(const char *key) const;
+    /** The chosen address becomes the one the edited text names; false when the field stores no such address. */
+    bool chooseEditedText();
     void buildAnswer();
     // The reply handlers of both searches.
     void takeSuggestions(const QVector<ServerAddressResponse> &addresses);

@@ -132,17 +132,30 @@ void BaseChoiceViewModel::onQuerySearch(const QString &query)
     emit elementsChanged();
 }
 
-void BaseChoiceViewModel::setComponentItem(const ComponentItem &item)
+void BaseChoiceViewModel::takeComponentItem(const ComponentItem &item)
 {
     m_screenValues.clear();
     m_chooserObjects.clear();
-    BaseEditComponentViewModel::setComponentItem(item);
+    BaseEditComponentViewModel::takeComponentItem(item);
     // The live answer follows the new record: a value that a filter dropped from the stored answer must
     // not come back with the next tap.
     const BaseChoiceAnswer *answer = choiceAnswer();
     m_answerLiveData = answer ? answer->selectedIds : QVariantList();
-    // The field shows the new record's answer again.
-    markStored();
+    showAllChooserObjects();
+    emit answerLiveDataChanged();
+}
+
+void BaseChoiceViewModel::showAgain(const QVariant &shown)
+{
+    // A value the new record no longer offers (a filter's change) has no row to show it: it goes with its row.
+    const QList<int> &offered = m_componentItem.enabledElements;
+    QVariantList chosen;
+    for (const QVariant &id : shown.toList()) {
+        if (offered.isEmpty() || offered.contains(id.toInt()))
+            chosen.append(id);
+    }
+    m_answerLiveData = chosen;
+    applyAnswerLiveData();
     showAllChooserObjects();
     emit answerLiveDataChanged();
 }

@@ -47,8 +47,6 @@ public:
     /** Applies the live answer and saves. */
     Q_INVOKABLE virtual void onSaveButtonClicked();
 
-    void setComponentItem(const ComponentItem &item) override;
-
 public slots:
     /** The tap on a row changes the live answer. */
     virtual void setAnswerLiveData(int index) = 0;
@@ -66,6 +64,12 @@ protected:
     Q_INVOKABLE [[nodiscard]] bool clearComponentItem() override;
     /** The save button's save: the live answer applied, then stored. */
     void saveShownValue() override { onSaveButtonClicked(); }
+    /** The live answer and the rows' marks follow the new record's answer. */
+    void takeComponentItem(const ComponentItem &item) override;
+    /** The live answer, the ids of the values the field shows chosen. */
+    QVariant shownValue() const override { return m_answerLiveData; }
+    /** The ids the new record still offers are chosen again, over its answer, and the rows marked so. */
+    void showAgain(const QVariant &shown) override;
 
     /** Copies the live answer into the record's answer when it is of the subclass's kind. */
     virtual void applyAnswerLiveData() = 0;

@@ -58,6 +58,20 @@ bool BaseComponentViewModel::isSavedValid() const
 
 void BaseComponentViewModel::setComponentItem(const ComponentItem &item)
 {
+    // What the field shows and no save stored is the inspector's: a refresh of the page (another field's save, a
+    // condition's result, a rebuild after a reply) puts the new record under it, and it still waits for the Send,
+    // the sign-out or the program's end to store it. Asked of the flag alone: a recording under way is no value.
+    const bool waiting = m_unstored;
+    const QVariant shown = waiting ? shownValue() : QVariant();
+    takeComponentItem(item);
+    if (!waiting)
+        return;
+    showAgain(shown);
+    m_unstored = true;
+}
+
+void BaseComponentViewModel::takeComponentItem(const ComponentItem &item)
+{
     m_componentItem = item;
     // A recording, an upload or a track under way goes on whatever a condition changed in the record: its
     // component stays in progress until the work itself gives it another state.

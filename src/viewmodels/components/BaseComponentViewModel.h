@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class ComponentsViewModel;
 class TaskProgressInteractor;
@@ -36,8 +37,11 @@ public:
     void updateErrorMessage() override;
     /** True for an empty answer; otherwise whether it is valid. */
     virtual bool isSavedValid() const;
-    /** Takes a new record of the same component and has the graph recompute its state. */
-    virtual void setComponentItem(const ComponentItem &item);
+    /**
+     * Takes a new record of the same component and has the graph recompute its state. A value the field shows and
+     * no save stored stays shown and waiting: only the inspector's save or discard ends it.
+     */
+    void setComponentItem(const ComponentItem &item);
     /**
      * Empties the answer and stores it; false, with the page told and nothing announced, when the empty
      * answer was not stored.
@@ -135,6 +139,15 @@ protected:
     void markStored() { m_unstored = false; }
     /** The kind's own save of the value the field shows; the save by default. */
     virtual void saveShownValue() { save(); }
+    /** The kind's part of setComponentItem: the record taken, what the field shows rebuilt from its answer. */
+    virtual void takeComponentItem(const ComponentItem &item);
+    /**
+     * The value the field shows, for a kind whose refresh rebuilds it from the record's answer; invalid for a kind
+     * whose shown value outlives a new record by itself (typed text, an address, a tick).
+     */
+    virtual QVariant shownValue() const { return QVariant(); }
+    /** Shows again, over the record just taken, the value shownValue gave before it. */
+    virtual void showAgain(const QVariant &shown) { Q_UNUSED(shown) }
 
     TaskProgressInteractor *m_interactor;
     TaskStateManager *m_taskStateManager;

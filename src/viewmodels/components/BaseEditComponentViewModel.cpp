@@ -22,13 +22,13 @@ void BaseEditComponentViewModel::setIsEditing(bool isEditing)
     emit isEditingChanged();
 }
 
-void BaseEditComponentViewModel::setComponentItem(const ComponentItem &item)
+void BaseEditComponentViewModel::takeComponentItem(const ComponentItem &item)
 {
     // A new record ends the editing, and the state the editing gave with it.
     if (m_isEditing)
         m_givenState = AnsweredState::None;
     m_isEditing = false;
-    BaseComponentViewModel::setComponentItem(item);
+    BaseComponentViewModel::takeComponentItem(item);
 }
 
 bool BaseEditComponentViewModel::clearComponentItem()

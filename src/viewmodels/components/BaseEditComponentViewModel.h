@@ -18,7 +18,6 @@ public:
                                TaskProgressInteractor *interactor, ComponentsViewModel *componentsViewModel,
                                TaskStateManager *taskStateManager);
 
-    void setComponentItem(const ComponentItem &item) override;
     /**
      * Stores the emptied answer the subclass put into the record, then announces it like a save. When it
      * was not stored nothing is announced: the page is told, and the stored answer and the state stay.
@@ -40,6 +39,7 @@ signals:
     void isEditingChanged();
 
 protected:
+    void takeComponentItem(const ComponentItem &item) override;
     /**
      * The check every typed kind runs before it stores: the error text is cleared, an empty text
      * passes unchecked, any other text passes when the record's answer checks out.

@@ -257,19 +257,39 @@ bool BaseExternalChoiceViewModel::onClearChoice()
     return stored;
 }
 
-void BaseExternalChoiceViewModel::setComponentItem(const ComponentItem &item)
+void BaseExternalChoiceViewModel::takeComponentItem(const ComponentItem &item)
 {
     // The new record first: the lists and the live answer are rebuilt from its answer, not the old one.
-    BaseEditComponentViewModel::setComponentItem(item);
+    BaseEditComponentViewModel::takeComponentItem(item);
     takeCollection();
     m_screenValues.clear();
     m_searchQuery = QString();
     const BaseExternalChoiceAnswer *answer = externalAnswer();
     rebuildFromEntries(answer ? answer->values : QList<QVariantMap>());
     m_answerLiveDataSnapshot = m_answerLiveData;
-    // The field shows the new record's answer again.
-    markStored();
     m_snapshotUnstored = false;
+    updateVisibleLists();
+    emit answerLiveDataChanged();
+}
+
+QVariant BaseExternalChoiceViewModel::shownValue() const
+{
+    QVariantList chosen;
+    for (const QVariantMap &value : m_answerLiveData)
+        chosen.append(value);
+    return chosen;
+}
+
+void BaseExternalChoiceViewModel::showAgain(const QVariant &shown)
+{
+    QList<QVariantMap> chosen;
+    for (const QVariant &value : shown.toList())
+        chosen.append(value.toMap());
+    rebuildFromEntries(chosen);
+    applyAnswerLiveData();
+    m_answerLiveDataSnapshot = m_answerLiveData;
+    m_snapshotUnstored = true;
+    m_loadedValues = loadedValuesMarkedByAnswer();
     updateVisibleLists();
     emit answerLiveDataChanged();
 }

@@ -50,7 +50,6 @@ public:
     /** Applies the live answer, drops the unchosen loaded values and saves; an empty choice is stored too. */
     Q_INVOKABLE virtual void onSaveButtonClicked();
 
-    void setComponentItem(const ComponentItem &item) override;
     [[nodiscard]] bool clearComponentItem() override { return onClearChoice(); }
 
 public slots:
@@ -68,6 +67,12 @@ protected:
     virtual void applyAnswerLiveData() = 0;
     /** The save button's save: the live answer applied, then stored. */
     void saveShownValue() override { onSaveButtonClicked(); }
+    /** The collection, the loaded values and the live answer follow the new record's answer. */
+    void takeComponentItem(const ComponentItem &item) override;
+    /** The live answer: the chosen values, each as its whole JSON object. */
+    QVariant shownValue() const override;
+    /** The chosen values are chosen again over the new record's answer; a cancel comes back to them. */
+    void showAgain(const QVariant &shown) override;
 
     /** The record's external choice answer; null without one. */
     BaseExternalChoiceAnswer *externalAnswer() const;

@@ -263,10 +263,10 @@ const boost::optional<QuestionData> &ChainManagerComponentViewModel::lastChainQu
     return *m_lastChainQuestion;
 }
 
-void ChainManagerComponentViewModel::setComponentItem(const ComponentItem &item)
+void ChainManagerComponentViewModel::takeComponentItem(const ComponentItem &item)
 {
     m_lastChainQuestion = boost::none;
-    BaseComponentViewModel::setComponentItem(item);
+    BaseComponentViewModel::takeComponentItem(item);
 }
 
 QString ChainManagerComponentViewModel::chainStateName(int groupIndex, int chainIndex) const

@@ -74,8 +74,6 @@ public:
     Q_INVOKABLE void updateChainAnswers();
 
     bool isRequired() const override;
-    /** A new record may name another execution: the template chain's questions are read again. */
-    void setComponentItem(const ComponentItem &item) override;
     bool isSavedValid() const override { return true; }
     /** Empties the editable answers of every produced chain; the chains stay. */
     [[nodiscard]] bool clearComponentItem() override;
@@ -93,6 +91,10 @@ signals:
     void chainSizeChanged();
     void groupsSizeChanged();
     void withoutGroupChanged();
+
+protected:
+    /** A new record may name another execution: the template chain's questions are read again. */
+    void takeComponentItem(const ComponentItem &item) override;
 
 private:
     void rebuildGroups();

@@ -62,6 +62,11 @@ void BackgroundSendingQueue::forgetFailures(int executionId)
     m_progressInteractor->forgetRefusals(executionId);
 }
 
+void BackgroundSendingQueue::keepUntilLeft(int executionId)
+{
+    m_sentByQueueWhileShown.insert(executionId);
+}
+
 void BackgroundSendingQueue::leaveExecution(int executionId)
 {
     if (m_sentByQueueWhileShown.remove(executionId))

@@ -51,7 +51,12 @@ public:
     void endScreenSend(int executionId, int send);
     /** Sent again by hand, the execution has the queue's runs against a refusal afresh. */
     void forgetFailures(int executionId);
-    /** The shown execution was left: files the queue kept only because it was shown go now. */
+    /**
+     * A send of the execution settled while the page shows it: its files and task graph, which the page (its camera,
+     * its fields) still writes to, stay until it is left.
+     */
+    void keepUntilLeft(int executionId);
+    /** The shown execution was left: files kept only because it was shown go now. */
     void leaveExecution(int executionId);
     /** The account signs out: nothing kept for its executions stays. */
     void forgetSendsUnderWay();
@@ -115,7 +120,7 @@ private:
     int m_screenSends = 0;
     int m_queueStepExecution = 0;
     int m_queueStepRun = 0;
-    // Executions the queue sent while they were shown; their files stay until they are left.
+    // Executions the queue or the screen sent while they were shown; their files stay until they are left.
     QSet<int> m_sentByQueueWhileShown;
     // When the queue last tried each execution, by the number of its attempt.
     QHash<int, quint64> m_lastTried;

@@ -595,8 +595,13 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
                     if (!guard)
                         return;
                     if (!isCallActive) {
-                        // Changed while it was sent, it keeps its files and state for the queue to send.
-                        if (settled && !guard->m_isVksPageOpen) {
+                        // Changed while it was sent, it keeps its files and state for the queue to send. Shown
+                        // (still, or opened again while it went), its page writes there yet: a camera shot, a
+                        // field's state; they go once it is left.
+                        const bool shown = guard->m_context->executionId() == executionId;
+                        if (settled && shown)
+                            guard->m_queue.keepUntilLeft(executionId);
+                        else if (settled && !guard->m_isVksPageOpen) {
                             guard->m_progressInteractor->removeExecutionMediaFolder(executionId);
                             guard->m_taskStateManager->clearTask(executionId, 0);
                         }
