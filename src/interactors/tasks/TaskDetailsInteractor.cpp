@@ -253,11 +253,24 @@ bool TaskDetailsInteractor::isContentStored(const ReserveData &content, const Ta
                                             const ErrorCallback &error)
 {
     // A task whose content is not on the device is neither downloaded nor opened.
-    if (m_storage->saveReserveData(content))
+    ServerCopy copy;
+    if (m_storage->saveReserveData(content, &copy)) {
+        m_serverAnswersNotices.remove(task.executionId);
+        if (copy.passedOver) {
+            m_serverAnswersNotices.insert(task.executionId,
+                                          UnsentWorkGate::serverHoldsOtherAnswersText(
+                                              task, UnsentExecutions::waitingOf(task.executionId)));
+        }
         return true;
+    }
     qWarning() << "The content of task" << task.executionId << "was not stored";
     error(NetworkFailure(taskNotSavedText(task.executionId), NetworkFailure::NotStored));
     return false;
+}
+
+QString TaskDetailsInteractor::takeServerAnswersNotice(int executionId)
+{
+    return m_serverAnswersNotices.take(executionId);
 }
 
 bool TaskDetailsInteractor::finishTask(const TaskItem &task, const QString &listType, const SignedInAccount &asked,

@@ -9,6 +9,7 @@
 
 #include <boost/optional.hpp>
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -59,6 +60,12 @@ public:
                     const ErrorCallback &error, const ErrorCallback &downloadError);
     void downloadAllAttachments(const TaskItem &task, const QString &listType, const ReserveData &content,
                                 const TaskCallback &success, const ErrorCallback &error);
+    /**
+     * What the inspector is to be told, once, of the content of the execution received last: the server holds
+     * other answers than the phone, whose answers stay since they are not sent yet. Empty when there is nothing to
+     * tell; taken, it is forgotten.
+     */
+    QString takeServerAnswersNotice(int executionId);
 
     /** The files of the answers: rows of the file attachment table hold the local paths afterwards. */
     void downloadAndSaveAttachments(const ReserveData &content, const std::function<void()> &onFinished,
@@ -147,6 +154,8 @@ private:
     GeoManager *m_geoManager;
     /** The steps kept unlisted that the inspector was told of: a reload that keeps them again says nothing new. */
     QSet<int> m_toldUnlistedSteps;
+    /** Per execution, what takeServerAnswersNotice tells of the content received last. */
+    QHash<int, QString> m_serverAnswersNotices;
     GroupAsyncAction m_answerDownloads;
     GroupAsyncAction m_entityDownloads;
 };

@@ -31,6 +31,11 @@ bool UnsentWorkGate::mayClose(int executionId)
     return holdingUnsent({executionId}).isEmpty();
 }
 
+bool UnsentWorkGate::takesServerCopy(int executionId)
+{
+    return holdingUnsent({executionId}).isEmpty();
+}
+
 QList<int> UnsentWorkGate::holdingUnsent(const QList<int> &executionIds)
 {
     QList<int> holding;
@@ -108,6 +113,16 @@ QString UnsentWorkGate::rejectionWithUnsentText(const UnsentExecutions::WaitingW
     return QCoreApplication::translate("UnsentWorkGate",
                                        "Отказ от задания не отправлен: ответы по нему ещё не отправлены на сервер. "
                                        "Они сохранены на телефоне.")
+        + QLatin1Char('\n') + UnsentExecutions::waitingText(waiting);
+}
+
+QString UnsentWorkGate::serverHoldsOtherAnswersText(const TaskItem &task, const UnsentExecutions::WaitingWork &waiting)
+{
+    return QCoreApplication::translate("UnsentWorkGate",
+                                       "На сервере другие ответы по заданию %1, чем на телефоне. На телефоне "
+                                       "остались ваши ответы, ещё не отправленные на сервер: они не заменены и "
+                                       "при отправке заменят ответы сервера.")
+               .arg(taskName(task))
         + QLatin1Char('\n') + UnsentExecutions::waitingText(waiting);
 }
 

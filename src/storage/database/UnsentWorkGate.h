@@ -22,6 +22,12 @@ public:
     /** Whether the execution may be removed, completed or moved among the executed: it holds no unsent work. */
     static bool mayClose(int executionId);
 
+    /**
+     * Whether what the server gives of the execution replaces what the phone stored: it holds no unsent work. Where
+     * it holds some, the phone's rows stay.
+     */
+    static bool takesServerCopy(int executionId);
+
     /** Of the executions (each once), those that hold unsent work; every one when that cannot be read. */
     static QList<int> holdingUnsent(const QList<int> &executionIds);
 
@@ -47,6 +53,11 @@ public:
     static QString activityWithUnsentStepsText(const QStringList &waitingLines);
     /** Told when a task is not given back because its answers are on the phone only, and where they wait. */
     static QString rejectionWithUnsentText(const UnsentExecutions::WaitingWork &waiting);
+    /**
+     * Told once when the server's answers of a task changed while the phone holds answers of it not yet sent: the
+     * phone's stay, and where they wait.
+     */
+    static QString serverHoldsOtherAnswersText(const TaskItem &task, const UnsentExecutions::WaitingWork &waiting);
     /** Told when the card's removal keeps a task because its answers are on the phone only, and where they wait. */
     static QString removalWithUnsentText(const UnsentExecutions::WaitingWork &waiting);
 };

@@ -6,6 +6,8 @@
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
 #include "storage/database/StoredAnswersRevision.h"
+#include "storage/database/UnsentExecutions.h"
+#include "storage/database/UnsentWorkGate.h"
 #include "storage/repositories/StateDataRepository.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,22 @@ namespace {
 void runPendingEvents()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+// The server's answers of an execution, whatever order and answered positions (a test's shuffle) they come in.
+QStringList serverAnswers(const QList<SelectedComponentData> &components)
+{
+    QStringList answers;
+    for (const SelectedComponentData &component : components) {
+        answers << QStringLiteral("%1/%2/%3/%4\n%5\n%6")
+                       .arg(component.selectedChainId)
+                       .arg(component.selectedQuestionId)
+                       .arg(component.id)
+                       .arg(component.type.value())
+                       .arg(component.value, component.selectedValueString);
+    }
+    answers.sort();
+    return answers;
 }
 
 } // namespace
@@ -39,7 +57,7 @@ TaskDao *ExecutionContentStore::taskDao() const
     return m_database->taskDao();
 }
 
-bool ExecutionContentStore::saveReserveData(const ReserveData &reserve)
+bool ExecutionContentStore::saveReserveData(const ReserveData &reserve, ServerCopy *copy)
 {
     qInfo().noquote() << QStringLiteral("Saving ReserveData to DB with %1 chains").arg(reserve.chains.size());
     // Content without its header could never be loaded or sent: keep the tables as they are.
@@ -54,9 +72,20 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve)
                    << "not saved: the number belongs to an activity execution";
         return false;
     }
+    // What the server gives is what the phone keeps, unless the phone holds work the server has not taken: then
+    // its rows stay, and the inspector hears of a server copy that changed since it was last given.
+    const int executionId = reserve.execution->id;
+    ServerCopy outcome;
+    outcome.taken = UnsentWorkGate::takesServerCopy(executionId);
+    const UnsentExecutions::Standing before = UnsentExecutions::standingOf(executionId);
+    outcome.passedOver = !outcome.taken
+        && serverAnswers(dao->getSelectedComponentsByExecution(executionId))
+            != serverAnswers(reserve.selectedComponents);
     // One transaction for every table: one sync to disk, and never half an execution's content.
     SqlTransaction transaction;
-    const bool written = dao->saveStages(reserve.stages, true) && dao->saveExecution(*reserve.execution, true)
+    const bool replaced =
+        !outcome.taken || (dao->deleteSelections(executionId) && dao->deleteExecutionAnswers(executionId));
+    const bool written = replaced && dao->saveStages(reserve.stages, true) && dao->saveExecution(*reserve.execution, true)
         && dao->saveChains(reserve.chains, true) && dao->saveQuestions(reserve.questions, true)
         && dao->saveChainToChains(reserve.chainToChains, true)
         && dao->saveComponentConditions(reserve.componentConditions, true)
@@ -68,9 +97,14 @@ bool ExecutionContentStore::saveReserveData(const ReserveData &reserve)
         && dao->saveSelectedComponents(reserve.selectedComponents, true)
         && dao->saveReadOnlyAnswers(reserve.readOnlyAnswers, true) && dao->saveLabels(reserve.labels, true)
         && dao->saveGroupBy(reserve.groupBys, true) && dao->saveNotificationLabels(reserve.notificationLabels, true)
-        && m_stateDataRepository->saveStateData(reserve.states);
-    if (written && transaction.commit())
+        && m_stateDataRepository->saveStateData(reserve.states)
+        // The rows removed were the server's already: the execution stays what the server holds.
+        && (!outcome.taken || UnsentExecutions::keepTaken(executionId, before));
+    if (written && transaction.commit()) {
+        if (copy)
+            *copy = outcome;
         return true;
+    }
     transaction.rollback();
     qWarning() << "Content of execution" << reserve.execution->id << "not saved: nothing of it was kept";
     return false;

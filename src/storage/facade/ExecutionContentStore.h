@@ -4,6 +4,7 @@
 #include "api/activities/ServerVaskEventTasksData.h"
 #include "model/content/ReserveData.h"
 #include "model/content/VaskReserveData.h"
+#include "storage/facade/ServerCopy.h"
 
 #include <QList>
 #include <QString>
@@ -24,9 +25,10 @@ public:
 
     /**
      * Writes every table of the content in one transaction: all of it, or (false, with a warning)
-     * nothing. Writes nothing, with a warning, when the content has no execution header.
+     * nothing. Writes nothing, with a warning, when the content has no execution header. Where the execution
+     * holds nothing unsent, the server's answers replace the phone's in the same transaction; copy tells which.
      */
-    [[nodiscard]] bool saveReserveData(const ReserveData &reserve);
+    [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr);
     ReserveData loadReserveData(int executionId);
     /**
      * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing (false)

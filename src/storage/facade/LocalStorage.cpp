@@ -33,9 +33,9 @@ TaskDao *LocalStorage::taskDao() const
     return m_database->taskDao();
 }
 
-bool LocalStorage::saveReserveData(const ReserveData &reserve)
+bool LocalStorage::saveReserveData(const ReserveData &reserve, ServerCopy *copy)
 {
-    return m_content.saveReserveData(reserve);
+    return m_content.saveReserveData(reserve, copy);
 }
 
 ReserveData LocalStorage::loadReserveData(int executionId)

@@ -55,9 +55,10 @@ public:
     // Whole content of an execution
     /**
      * Writes every table of the content in one transaction: all of it, or (false, with a warning)
-     * nothing. Writes nothing, with a warning, when the content has no execution header.
+     * nothing. Writes nothing, with a warning, when the content has no execution header. What the server
+     * gives replaces the phone's answers where the execution holds nothing unsent (ServerCopy).
      */
-    [[nodiscard]] bool saveReserveData(const ReserveData &reserve);
+    [[nodiscard]] bool saveReserveData(const ReserveData &reserve, ServerCopy *copy = nullptr);
     ReserveData loadReserveData(int executionId);
     /**
      * Stamps the time also when the flag is cleared; a mark already set keeps its time. Nothing without a

@@ -119,6 +119,7 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
                 if (opened)
                     self->m_taskDetailsInteractor->removeTaskFromCache(assigned);
                 hide();
+                self->tellServerAnswers(assigned.executionId);
                 if (opened)
                     self->openExecution();
             },
@@ -147,6 +148,7 @@ void TaskDetailsViewModel::onClickedExecuteButton(bool isRestoreFromBackup)
                 },
                 true);
             hide();
+            self->tellServerAnswers(received.executionId);
             if (opened)
                 self->openExecution();
         },
@@ -363,6 +365,13 @@ void TaskDetailsViewModel::executeTask(const TaskItem &task, const QString &list
     qInfo() << "Task assign done - successfuly.";
     m_taskProgressViewModel->loadDataAndBuildChains(executed.executionId, listType);
     emit dataLoaded();
+}
+
+void TaskDetailsViewModel::tellServerAnswers(int executionId)
+{
+    const QString notice = m_taskDetailsInteractor->takeServerAnswersNotice(executionId);
+    if (!notice.isEmpty())
+        m_infoConnectionsModel->showInfoMessageUi(notice);
 }
 
 void TaskDetailsViewModel::openExecution()

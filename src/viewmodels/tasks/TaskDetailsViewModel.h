@@ -72,6 +72,8 @@ private:
 
     void applyTask(const TaskItem &task);
     void executeTask(const TaskItem &task, const QString &listType);
+    /** Tells, once, that the server holds other answers than those the phone keeps unsent. */
+    void tellServerAnswers(int executionId);
     /** The chains page, or the video meeting of a meeting task that is not completed yet. */
     void openExecution();
     /**

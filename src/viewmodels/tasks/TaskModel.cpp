@@ -389,6 +389,9 @@ void TaskModel::onClickedAddButton()
             self->m_taskDetailsInteractor->removeTaskFromCache(assigned);
             self->prepareAddedTask(assigned.executionId);
             hide();
+            const QString notice = self->m_taskDetailsInteractor->takeServerAnswersNotice(assigned.executionId);
+            if (!notice.isEmpty())
+                self->m_infoConnectionsModel->showInfoMessageUi(notice);
             emit self->taskAdded();
         },
         [info, hide](const QString &message) {

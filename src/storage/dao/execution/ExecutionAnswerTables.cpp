@@ -190,6 +190,31 @@ bool ExecutionAnswerTables::deleteAnsweredComponents(int executionId, const QStr
     return ok && transaction.commit();
 }
 
+bool ExecutionAnswerTables::deleteExecutionAnswers(int executionId)
+{
+    // A signing names its component row: the row and what hangs on it stay until the signing goes.
+    const QString signed_ = QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM signrequests s WHERE s.executionId = %1.executionId AND s.componentId = %1.%2"
+        " AND s.chainId = %1.chainId AND s.answeredPosition = %1.answeredPosition AND s.questionId = %1.questionId)");
+    const QVariantMap key = byExecutionBinds(executionId);
+    const QString warning = QStringLiteral("Deleting the answers of execution %1").arg(executionId);
+    const QString prefix = QStringLiteral("DELETE ERROR:");
+    SqlTransaction transaction;
+    const bool ok =
+        run(QStringLiteral("DELETE FROM answeredtrackpointdata WHERE executionId=:executionId")
+                + signed_.arg(QStringLiteral("answeredtrackpointdata"), QStringLiteral("componentId")),
+            key, warning, prefix)
+        && run(QStringLiteral("DELETE FROM answeredgeopointdata WHERE executionId=:executionId")
+                   + signed_.arg(QStringLiteral("answeredgeopointdata"), QStringLiteral("componentId")),
+               key, warning, prefix)
+        && run(QStringLiteral("DELETE FROM answeredcomponentdata WHERE executionId=:executionId")
+                   + signed_.arg(QStringLiteral("answeredcomponentdata"), QStringLiteral("id")),
+               key, warning, prefix)
+        && run(QStringLiteral("DELETE FROM answeredquestiondata WHERE executionId=:executionId"), key, warning, prefix)
+        && run(QStringLiteral("DELETE FROM answeredchaindata WHERE executionId=:executionId"), key, warning, prefix);
+    return ok && transaction.commit();
+}
+
 boost::optional<int> ExecutionAnswerTables::getMaxAnsweredPosition(int executionId) const
 {
     boost::optional<int> position;

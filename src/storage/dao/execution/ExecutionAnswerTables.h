@@ -40,6 +40,11 @@ public:
     [[nodiscard]] bool updateListAnswersBySId(const QVector<SelectedComponentAnswerData> &answers, const QString &sExecutionId);
     /** The components of one answered chain copy, with their polygon points; nothing when a row is still referred to. */
     [[nodiscard]] bool deleteAnsweredComponents(int executionId, const QString &sExecutionId, int chainId, int answeredPosition);
+    /**
+     * Every answered chain, question and component of the execution with their track and polygon points, so that
+     * the next build starts from the server's copy; a component a signing refers to stays with its points.
+     */
+    [[nodiscard]] bool deleteExecutionAnswers(int executionId);
 
     /** A set 0 for an execution without answered chains; unset when the query fails. */
     boost::optional<int> getMaxAnsweredPosition(int executionId) const;

@@ -4,6 +4,7 @@
 #include "common/utils/ListUtils.h"
 #include "storage/dao/AnswerRows.h"
 #include "storage/dao/JsonTextColumns.h"
+#include "storage/dao/SqlTransaction.h"
 #include "storage/dao/execution/ExecutionDaoSql.h"
 #include "storage/database/ExecutionTableStatements.h"
 
@@ -216,6 +217,20 @@ bool ExecutionSelectionTables::saveUpdatedFields(const UpdatedFieldsData &fields
 {
     return insertRecords(ExecutionTableStatements::updatedfieldsdata, replace, updatedFields.table,
                   QList<UpdatedFieldsData>{fields}, updatedFieldsRow, QStringLiteral("Inserting updatedfieldsdata"));
+}
+
+bool ExecutionSelectionTables::deleteSelections(int executionId)
+{
+    const QVariantMap key = byExecutionBinds(executionId);
+    const QString warning = QStringLiteral("Deleting the selections of execution %1").arg(executionId);
+    const QString prefix = QStringLiteral("DELETE ERROR:");
+    SqlTransaction transaction;
+    for (const char *table : {"selectedcomponentdata", "selectedquestiondata", "selectedchaindata"}) {
+        if (!run(QStringLiteral("DELETE FROM %1 WHERE executionId=:executionId").arg(QLatin1String(table)), key,
+                 warning, prefix))
+            return false;
+    }
+    return transaction.commit();
 }
 
 QList<SelectedChainData> ExecutionSelectionTables::getSelectedChainsByExecution(int executionId) const

@@ -31,6 +31,8 @@ public:
     [[nodiscard]] bool saveReadOnlyAnswers(const QList<ReadOnlyAnswerData> &answers, bool replace);
     [[nodiscard]] bool savePrefilledComponents(const QList<PrefilledComponentData> &components, bool replace);
     [[nodiscard]] bool saveUpdatedFields(const UpdatedFieldsData &fields, bool replace);
+    /** The chains, questions and components the server selected for the execution, before a newer copy of them. */
+    [[nodiscard]] bool deleteSelections(int executionId);
 
     QList<SelectedChainData> getSelectedChainsByExecution(int executionId) const;
     /** Sorted by position. */

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "TestHttpServer.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+/**
+ * The server's copy of an own task's execution, as a server that keeps what it took holds it: it gives the content
+ * with the answers of the latest send it took (the latest send stands) as its selected chains, when the execution is
+ * fetched and when it is assigned, and accepts every answers send. serve() puts the copy held now on the loopback
+ * server; takeLastSend() takes the last send it received, as the real server does; take() stands for a send of
+ * another phone of the account, or a change made on the server, in the same form.
+ */
+class ServerHeldExecution
+{
+public:
+    ServerHeldExecution(TestHttpServer &server, const QByteArray &content)
+        : m_server(server)
+        , m_content(QJsonDocument::fromJson(content).object())
+        , m_executionId(m_content.value(QStringLiteral("execution")).toObject().value(QStringLiteral("id")).toInt())
+    {
+        m_server.setReply(QStringLiteral("POST"), answersPath(), 200, "{\"success\":true}");
+        serve();
+    }
+
+    QString contentPath() const { return QStringLiteral("/api/v1/executions/%1/questions").arg(m_executionId); }
+    QString assignPath() const { return QStringLiteral("/api/v1/actor/executions/%1/assign").arg(m_executionId); }
+    QString answersPath() const { return QStringLiteral("/api/v1/executions/%1/answers").arg(m_executionId); }
+
+    /** The answers of a send (its "question_chains") become what the server holds, and what it gives from now on. */
+    void take(const QJsonObject &answersBody)
+    {
+        m_held = answersBody.value(QStringLiteral("question_chains")).toArray();
+        serve();
+    }
+
+    /** The answers body of the last send received, taken as the server takes it; false when none came. */
+    bool takeLastSend()
+    {
+        const QList<TestHttpServer::Request> sends = m_server.requests(QStringLiteral("POST"), answersPath());
+        if (sends.isEmpty())
+            return false;
+        take(QJsonDocument::fromJson(sends.last().body).object());
+        return true;
+    }
+
+    /** A send of texts by component id, in the form the phone sends them: chain, question and component ids. */
+    QJsonObject sendOf(const QHash<int, QString> &texts) const
+    {
+        QJsonArray chains;
+        for (const QJsonValue &chainValue : m_content.value(QStringLiteral("question_chains")).toArray()) {
+            const QJsonObject chain = chainValue.toObject();
+            QJsonArray questions;
+            for (const QJsonValue &questionValue : chain.value(QStringLiteral("questions")).toArray()) {
+                const QJsonObject question = questionValue.toObject();
+                QJsonArray components;
+                for (const QJsonValue &componentValue : question.value(QStringLiteral("question_components")).toArray()) {
+                    const int id = componentValue.toObject().value(QStringLiteral("id")).toInt();
+                    components.append(QJsonObject{
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("answer"), texts.contains(id) ? QJsonValue(texts.value(id)) : QJsonValue()}});
+                }
+                questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},
+                                             {QStringLiteral("question_components"), components}});
+            }
+            chains.append(QJsonObject{{QStringLiteral("id"), chain.value(QStringLiteral("id"))},
+                                      {QStringLiteral("questions"), questions}});
+        }
+        return QJsonObject{{QStringLiteral("question_chains"), chains}};
+    }
+
+    /** The content with the answers held now, as the server gives it. */
+    QByteArray reply() const
+    {
+        QJsonObject content = m_content;
+        content.insert(QStringLiteral("selected_chains"), selectedChains());
+        return QJsonDocument(content).toJson(QJsonDocument::Compact);
+    }
+
+    void serve()
+    {
+        m_server.setReply(QStringLiteral("GET"), contentPath(), 200, reply());
+        m_server.setReply(QStringLiteral("PUT"), assignPath(), 200, reply());
+    }
+
+    /** The answer the send gives the component; undefined when it does not send it. */
+    static QJsonValue answerIn(const QJsonObject &answersBody, int componentId)
+    {
+        for (const QJsonValue &chain : answersBody.value(QStringLiteral("question_chains")).toArray()) {
+            for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+                for (const QJsonValue &component :
+                     question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                    if (component.toObject().value(QStringLiteral("id")).toInt() == componentId)
+                        return component.toObject().value(QStringLiteral("answer"));
+                }
+            }
+        }
+        return QJsonValue(QJsonValue::Undefined);
+    }
+
+private:
+    /** The content's type of a component; empty when the content lacks it. */
+    QString typeOf(int componentId) const
+    {
+        for (const QJsonValue &chain : m_content.value(QStringLiteral("question_chains")).toArray()) {
+            for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+                for (const QJsonValue &component :
+                     question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                    if (component.toObject().value(QStringLiteral("id")).toInt() == componentId)
+                        return component.toObject().value(QStringLiteral("type")).toString();
+                }
+            }
+        }
+        return QString();
+    }
+
+    /** Each chain of the send held, at its place among the chain's instances; components without an answer left out. */
+    QJsonArray selectedChains() const
+    {
+        QJsonArray chains;
+        QHash<int, int> instances;
+        for (const QJsonValue &chainValue : m_held) {
+            const QJsonObject chain = chainValue.toObject();
+            const int chainId = chain.value(QStringLiteral("id")).toInt();
+            QJsonArray questions;
+            for (const QJsonValue &questionValue : chain.value(QStringLiteral("questions")).toArray()) {
+                const QJsonObject question = questionValue.toObject();
+                QJsonArray components;
+                for (const QJsonValue &componentValue : question.value(QStringLiteral("question_components")).toArray()) {
+                    const QJsonObject component = componentValue.toObject();
+                    const QJsonValue answer = component.value(QStringLiteral("answer"));
+                    if (answer.isNull() || answer.isUndefined())
+                        continue;
+                    const int id = component.value(QStringLiteral("id")).toInt();
+                    components.append(QJsonObject{{QStringLiteral("id"), id},
+                                                  {QStringLiteral("type"), typeOf(id)},
+                                                  {QStringLiteral("answer"), answer}});
+                }
+                if (!components.isEmpty())
+                    questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},
+                                                 {QStringLiteral("question_components"), components}});
+            }
+            const int position = instances.value(chainId, 0);
+            instances.insert(chainId, position + 1);
+            if (questions.isEmpty())
+                continue;
+            chains.append(QJsonObject{{QStringLiteral("id"), chainId},
+                                      {QStringLiteral("selected_chain_id"), chainId},
+                                      {QStringLiteral("position"), position},
+                                      {QStringLiteral("execution_id"), m_executionId},
+                                      {QStringLiteral("name"), QString()},
+                                      {QStringLiteral("questions"), questions}});
+        }
+        return chains;
+    }
+
+    TestHttpServer &m_server;
+    QJsonObject m_content;
+    int m_executionId = 0;
+    QJsonArray m_held;
+};

@@ -1,0 +1,279 @@
+#include "FakeDBusService.h"
+#include "MetaCall.h"
+#include "ServerHeldExecution.h"
+#include "SignedInInspector.h"
+#include "TaskCardFixture.h"
+#include "TestRegistry.h"
+
+#include "engine/answers/text/StringAnswer.h"
+#include "storage/database/UnsentExecutions.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using MetaCall::invoke;
+
+namespace {
+
+/** Execution 42: chain 40 with question 7 (text 100) and question 8 (text 101). */
+const char content[] = R"({
+  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 42, "questions": [
+      {"id": 7, "title": "first", "position": 1, "question_components": [
+        {"id": 100, "type": "text", "position": 1, "header": "one", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1}]},
+      {"id": 8, "title": "second", "position": 2, "question_components": [
+        {"id": 101, "type": "text", "position": 1, "header": "two", "executionId": 42, "questionId": 8,
+         "chainId": 40, "stageId": 1}]}]}]
+})";
+
+const QString serverAnswersText = QStringLiteral("На сервере другие ответы по заданию");
+
+/** How the inspector's phone loads the task's content from the server. */
+enum class Road
+{
+    /** Opened from the executed list: the details page fetches the execution. */
+    ExecutedList,
+    /** Given back for correction and taken again on the card, then opened from the list in work. */
+    CardTake,
+    /** Given back for correction and taken again from the details page, which opens it. */
+    DetailsTake,
+};
+
+/** What the phone did with the task before the server's copy changed. */
+enum class Before
+{
+    /** Another phone sent it before this one ever opened it. */
+    NotOpened,
+    /** Opened it, answered nothing. */
+    OpenedOnly,
+    /** Answered both questions and sent them; the server took them. */
+    Sent,
+    /** Answered a question and did not send it. */
+    AnsweredUnsent,
+};
+
+/** The task card, its details page and the execution screen of one phone, against a server that keeps what it took. */
+struct ServerCopyScene : TaskCardFixture
+{
+    ServerHeldExecution held{server(), content};
+
+    ServerCopyScene()
+    {
+        signInInspector(settings());
+        server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
+                          R"({"execution_id":42,"name":"Проверка"})");
+    }
+
+    /** The task as the list hands it to the page, of the list type the road starts from. */
+    void listAs(const QString &type)
+    {
+        TaskItem task = storedTask(42, type);
+        task.name = QStringLiteral("Проверка");
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        store(task);
+        QVERIFY(invoke(&taskModel, "selectTask", {42}).toBool());
+        taskModel.setCurrentTask(task);
+        QSignalSpy ready(&detailsModel, &TaskDetailsViewModel::readyToLoad);
+        invoke(&detailsModel, "loadTaskFromTaskModel");
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() >= 1, 20000);
+    }
+
+    /** The details page's Execute, until the chains page opens. */
+    void execute()
+    {
+        QSignalSpy pushed(&router, &GlobalRouter::push);
+        invoke(&detailsModel, "onClickedExecuteButton");
+        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() >= 1, 20000);
+        QCOMPARE(pushed.last().first().toString(), QStringLiteral("task_chains"));
+    }
+
+    void open(Road road)
+    {
+        switch (road) {
+        case Road::ExecutedList:
+            listAs(QStringLiteral("executed"));
+            execute();
+            break;
+        case Road::CardTake: {
+            listAs(QStringLiteral("my"));
+            QSignalSpy added(&taskModel, &TaskModel::taskAdded);
+            invoke(&taskModel, "onClickedAddButton");
+            QTRY_VERIFY_WITH_TIMEOUT(added.count() == 1, 20000);
+            listAs(QStringLiteral("in_progress"));
+            execute();
+            break;
+        }
+        case Road::DetailsTake:
+            listAs(QStringLiteral("my"));
+            execute();
+            break;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(busyBalanced(), 20000);
+    }
+
+    /** Where the page lists chain 40. */
+    int position()
+    {
+        for (const ChainProgressItem &chain : context.chains()) {
+            if (chain.id == 40)
+                return chain.answeredPosition;
+        }
+        return -1;
+    }
+
+    /** The text the page shows in the component, as its question page loads it. */
+    QString shown(int questionId, int componentId)
+    {
+        progressInteractor.loadQuestionComponents(42, 40, questionId, position());
+        for (const ComponentItem &item : progressInteractor.getCurrentChainComponents()) {
+            if (item.key.componentId == componentId && item.answer)
+                return item.answer->stringAnswer();
+        }
+        return QStringLiteral("<not shown>");
+    }
+
+    /** The text stored for the component where the page lists it. */
+    QString stored(int componentId)
+    {
+        const QList<AnsweredComponentData> rows =
+            storage()->getAnsweredComponent(42, 40, position(), componentId);
+        return rows.size() == 1 ? rows.first().stringAnswer : QStringLiteral("<%1 rows>").arg(rows.size());
+    }
+
+    /** Types the text into the component and saves it, as its field does. */
+    bool type(int questionId, int componentId, const QString &text)
+    {
+        return progressInteractor.saveAnswerAndRebuild(
+            ComponentIdItem(componentId, 40, position(), questionId, 42),
+            QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    }
+
+    /** The page's Send; the body the server received, taken as the server takes it. */
+    QJsonObject send()
+    {
+        const int before = requests(QStringLiteral("POST"), held.answersPath()).size();
+        QSignalSpy succeeded(&progressModel, &TaskProgressViewModel::sendAnswersIsSuccess);
+        invoke(&progressModel, "sendAnswers");
+        if (!QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000))
+            return QJsonObject{{QStringLiteral("failed"), messages().join(QLatin1Char('\n'))}};
+        const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
+        if (sends.size() != before + 1)
+            return QJsonObject();
+        held.takeLastSend();
+        return QJsonDocument::fromJson(sends.last().body).object();
+    }
+
+    int told() const { return messages().filter(serverAnswersText).size(); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+Q_DECLARE_METATYPE(Before)
+
+/**
+ * Where the phone holds nothing unsent of a task, what the server gives (another phone's send, a change made on the
+ * server) is what it stores and shows on every road that loads the task, and a correction sent from it carries the
+ * server's latest answers beside the corrected one; where it holds unsent work, its own rows stay and the inspector
+ * is told once.
+ */
+class ServerCopyRoadsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FixedTimeZone> m_zone;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(FakeDBusService::usePrivateSystemBus());
+        m_zone = std::make_unique<FixedTimeZone>();
+    }
+    void cleanupTestCase() { m_zone.reset(); }
+
+    void theServersCopyWinsWhereNothingIsUnsent_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<bool>("changedOnServer");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+
+        const QList<QPair<const char *, Road>> roads = {{"executed list", Road::ExecutedList},
+                                                        {"taken on the card", Road::CardTake},
+                                                        {"taken on the details page", Road::DetailsTake}};
+        for (const auto &road : roads) {
+            QTest::addRow("%s, another phone sent first", road.first)
+                << road.second << Before::NotOpened << false << "B1" << "B2";
+            QTest::addRow("%s, opened only, another phone sent", road.first)
+                << road.second << Before::OpenedOnly << false << "B1" << "B2";
+            QTest::addRow("%s, sent, another phone replaced it", road.first)
+                << road.second << Before::Sent << false << "B1" << "B2";
+            QTest::addRow("%s, sent, changed on the server", road.first)
+                << road.second << Before::Sent << true << "A1" << "changed on the server";
+            // The phone's own rows stay: what it holds unsent is never overwritten.
+            QTest::addRow("%s, answered and not sent, another phone sent", road.first)
+                << road.second << Before::AnsweredUnsent << false << "A unsent" << "";
+        }
+    }
+
+    void theServersCopyWinsWhereNothingIsUnsent()
+    {
+        QFETCH(Road, road);
+        QFETCH(Before, before);
+        QFETCH(bool, changedOnServer);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        ServerCopyScene scene;
+
+        if (before == Before::NotOpened) {
+            scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+        } else {
+            scene.open(road);
+            if (before == Before::Sent) {
+                QVERIFY(scene.type(7, 100, QStringLiteral("A1")));
+                QVERIFY(scene.type(8, 101, QStringLiteral("A2")));
+                const QJsonObject sent = scene.send();
+                QCOMPARE(ServerHeldExecution::answerIn(sent, 100), QJsonValue(QStringLiteral("A1")));
+                QVERIFY(!UnsentExecutions::holdsUnsent(42));
+            } else if (before == Before::AnsweredUnsent) {
+                QVERIFY(scene.type(7, 100, QStringLiteral("A unsent")));
+                QVERIFY(UnsentExecutions::holdsUnsent(42));
+            }
+            // Another phone of the account sends, or the server changes what it holds; the page stays open.
+            scene.held.take(changedOnServer ? scene.held.sendOf({{100, QStringLiteral("A1")},
+                                                                 {101, QStringLiteral("changed on the server")}})
+                                            : scene.held.sendOf({{100, QStringLiteral("B1")},
+                                                                 {101, QStringLiteral("B2")}}));
+        }
+
+        scene.open(road);
+        QCOMPARE(scene.shown(7, 100), first);
+        QCOMPARE(scene.shown(8, 101), second);
+        QCOMPARE(scene.stored(100), first);
+        QCOMPARE(scene.stored(101), second);
+        const bool unsent = before == Before::AnsweredUnsent;
+        QCOMPARE(UnsentExecutions::holdsUnsent(42), unsent);
+        QCOMPARE(scene.told(), unsent ? 1 : 0);
+        // Loaded again with nothing new on the server, it says nothing more.
+        scene.open(road);
+        QCOMPARE(scene.shown(8, 101), second);
+        QCOMPARE(scene.told(), unsent ? 1 : 0);
+
+        // The correction: one answer changed on the page and sent; the other goes as the phone holds it.
+        QVERIFY(scene.type(7, 100, QStringLiteral("corrected")));
+        const QJsonObject correction = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(QStringLiteral("corrected")));
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 101),
+                 second.isEmpty() ? QJsonValue() : QJsonValue(second));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+    }
+};
+
+TELVARION_TEST(ServerCopyRoadsTest)
+
+#include "ServerCopyRoadsTest.moc"
