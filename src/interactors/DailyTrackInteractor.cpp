@@ -5,12 +5,12 @@
 #include "device/position/GeoManager.h"
 #include "interactors/NetworkStateInteractor.h"
 #include "network/ApiRepository.h"
+#include "storage/database/AccountDataShelf.h"
 #include "storage/repositories/DailyTrackRepository.h"
 #include "storage/settings/SettingsStore.h"
 
 #include <QDebug>
 #include <QHash>
-#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -42,6 +42,13 @@ DailyTrackInteractor::DailyTrackInteractor(ApiRepository *api, SettingsStore *se
     , m_network(network)
     , m_trackId(settings->dailyTrackId())
 {
+    // A track that was on when the program ended goes on for the account its points name, or, for one an
+    // older release began, the account the settings name.
+    if (m_trackId != -1) {
+        m_trackAccount = m_points->ownerOfTrack(m_trackId);
+        if (m_trackAccount == -1)
+            m_trackAccount = settings->dailyTrackAccount(m_trackId);
+    }
     // A track switched off while offline records no more positions: nothing else would send its last points.
     if (CDBNetworkManager *manager = network ? network->networkManager() : nullptr) {
         connect(manager, &CDBNetworkManager::isStateOnlineChanged, this, [this](bool online) {
@@ -55,7 +62,9 @@ DailyTrackInteractor::DailyTrackInteractor(ApiRepository *api, SettingsStore *se
             qWarning() << m_pendingUnstored.size() << "unstored track points of the ended sign-in are dropped";
         m_pendingUnstored.clear();
         m_toldNotStored = false;
+        m_storageRefuses = false;
         m_sendPending = false;
+        m_toldPointsOfNoAccount = false;
     });
 }
 
@@ -68,15 +77,17 @@ void DailyTrackInteractor::startTracking()
         stopTracking();
         return;
     }
+    adoptOlderOwners();
+    tellPointsOfNoAccount();
     // Points the server has not accepted yet stay: the next upload sends them.
     m_geoManager->resetLastCoordinate();
     const int id = newTrackId();
-    // The account's earlier tracks keep theirs: their points may lie set aside, to come back with its data.
-    keptForRetry(m_settings->setDailyTrackAccount(id, account), "setDailyTrackAccount");
+    // The account goes with each point into the table: nothing of it is left in the settings, whatever they take.
     keptForRetry(m_settings->setDailyTrackEnabled(true), "setDailyTrackEnabled");
     keptForRetry(m_settings->setDailyTrackIsStartPoint(true), "setDailyTrackIsStartPoint");
     keptForRetry(m_settings->setDailyTrackIsFinishPoint(false), "setDailyTrackIsFinishPoint");
     m_trackId = id;
+    m_trackAccount = account;
     keptForRetry(m_settings->setDailyTrackId(id), "setDailyTrackId");
 }
 
@@ -84,9 +95,56 @@ void DailyTrackInteractor::stopTracking()
 {
     keptForRetry(m_settings->setDailyTrackIsFinishPoint(true), "setDailyTrackIsFinishPoint");
     m_trackId = -1;
+    m_trackAccount = -1;
     keptForRetry(m_settings->setDailyTrackId(-1), "setDailyTrackId");
     keptForRetry(m_settings->setDailyTrackEnabled(false), "setDailyTrackEnabled");
+    // The sign-out counts the points by their owners right after this.
+    adoptOlderOwners();
     emit switchCheckGPStimer();
+}
+
+void DailyTrackInteractor::adoptOlderOwners()
+{
+    const QHash<int, int> owners = m_settings->olderTrackOwners();
+    if (owners.isEmpty())
+        return;
+    // Points of such a track may lie set aside with an account's data, and come back with it: its entry stays
+    // until they are here to take the owner.
+    const bool setAside = AccountDataShelf::holdsAny();
+    QList<int> done;
+    for (auto owner = owners.cbegin(); owner != owners.cend(); ++owner) {
+        const int named = m_points->adoptTrack(owner.key(), owner.value());
+        if (named > 0)
+            qInfo() << named << "daily track points of an older release are the account's" << owner.value();
+        if (named > 0 || (named == 0 && !setAside && owner.key() != m_trackId))
+            done.append(owner.key());
+    }
+    if (!done.isEmpty())
+        keptForRetry(m_settings->forgetDailyTracks(done), "forgetDailyTracks");
+}
+
+void DailyTrackInteractor::tellPointsOfNoAccount()
+{
+    if (m_toldPointsOfNoAccount)
+        return;
+    const boost::optional<TrackPointCounts> counts = waitingPoints();
+    if (!counts || counts->others == 0)
+        return;
+    m_toldPointsOfNoAccount = true;
+    qWarning() << counts->others << "daily track points belong to no account signed in here: they stay unsent";
+    emit pointsOfNoAccount(pointsOfNoAccountText(counts->others));
+}
+
+QString DailyTrackInteractor::pointsOfNoAccountText(int points)
+{
+    return tr("Точек трека дня, не записанных этой учётной записью: %1 (записаны прежней версией программы или "
+              "другой учётной записью). Они остаются на этом телефоне и сами отправлены не будут.")
+        .arg(points);
+}
+
+boost::optional<TrackPointCounts> DailyTrackInteractor::waitingPoints() const
+{
+    return m_points->countPoints(signedInAccount());
 }
 
 void DailyTrackInteractor::addTrackPoint(GeoStamp geoStamp)
@@ -95,11 +153,17 @@ void DailyTrackInteractor::addTrackPoint(GeoStamp geoStamp)
         return;
     // A position taken while nobody, or another account than the track's, is signed in is nobody's.
     const int account = signedInAccount();
-    if (account == -1 || m_settings->dailyTrackAccount(m_trackId) != account)
+    if (account == -1 || m_trackAccount != account)
         return;
-    const LocationData point = LocationData::fromGeoStamp(m_trackId, geoStamp);
-    if (!m_points->savePoints(point))
+    LocationData point = LocationData::fromGeoStamp(m_trackId, geoStamp);
+    int rowId = -1;
+    m_storageRefuses = !m_points->savePoint(point, account, &rowId);
+    if (m_storageRefuses) {
         keepUnstored(point);
+    } else {
+        point.id = rowId;
+        emit pointStored(point);
+    }
     trySendDailyTrackPoint({});
 }
 
@@ -114,14 +178,20 @@ void DailyTrackInteractor::keepUnstored(const LocationData &point)
                            "отправки на сервер. Проверьте свободное место."));
 }
 
-void DailyTrackInteractor::storeKeptPoints()
+void DailyTrackInteractor::storeKeptPoints(int account)
 {
-    QList<LocationData> refused;
-    for (const LocationData &point : qAsConst(m_pendingUnstored)) {
-        if (!m_points->savePoints(point))
-            refused.append(point);
+    QList<int> rowIds;
+    if (!m_points->savePoints(m_pendingUnstored, account, &rowIds)) {
+        m_storageRefuses = true;
+        return;
     }
-    m_pendingUnstored = refused;
+    const QList<LocationData> stored = m_pendingUnstored;
+    m_pendingUnstored.clear();
+    for (int index = 0; index < stored.size(); ++index) {
+        LocationData point = stored.at(index);
+        point.id = rowIds.value(index, -1);
+        emit pointStored(point);
+    }
 }
 
 void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &newPoints)
@@ -130,11 +200,13 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
     const int account = signedInAccount();
     if (account == -1)
         return;
-    const QList<LocationData> rows = m_points->getPoints();
-    for (const LocationData &point : pointsOfTrack(newPoints, m_trackId)) {
-        // A point not among the rows is kept like one the storage refused.
-        if (!isStored(point, rows) && !isStored(point, m_pendingUnstored))
-            keepUnstored(point);
+    if (!newPoints.isEmpty() && m_trackAccount == account) {
+        const QList<LocationData> rows = m_points->pointsOfAccount(account);
+        for (const LocationData &point : pointsOfTrack(newPoints, m_trackId)) {
+            // A point not among the rows is kept like one the storage refused.
+            if (!isStored(point, rows) && !isStored(point, m_pendingUnstored))
+                keepUnstored(point);
+        }
     }
     if (m_sending) {
         // The rows are read again when this send is out; memory keeps what they do not hold.
@@ -142,20 +214,19 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
         return;
     }
     m_sendPending = false;
-    // A point kept in memory moves to the table once the storage takes it again: nothing is out now
-    // that could carry it twice.
-    const bool hadKept = !m_pendingUnstored.isEmpty();
-    if (hadKept)
-        storeKeptPoints();
-    const QList<LocationData> stored = pointsOfAccount(hadKept ? m_points->getPoints() : rows, account);
-    const QList<LocationData> kept = pointsOfAccount(m_pendingUnstored, account);
+    // A point kept in memory moves to the table once the storage takes points again: nothing is out now that
+    // could carry it twice. While it refuses them, the kept ones are not tried again with every position.
+    if (!m_pendingUnstored.isEmpty() && !m_storageRefuses)
+        storeKeptPoints(account);
     if (m_pendingUnstored.isEmpty())
         m_toldNotStored = false;
+    // Offline they wait, and go when the network returns; the table is not read for them meanwhile.
+    if (m_network && !m_network->isNetworkAvailable())
+        return;
+    const QList<LocationData> stored = m_points->pointsOfAccount(account);
+    const QList<LocationData> kept = m_pendingUnstored;
     QList<LocationData> body = stored + kept;
     if (body.isEmpty())
-        return;
-    // Offline they wait, and go when the network returns.
-    if (m_network && !m_network->isNetworkAvailable())
         return;
     // In the order they were taken, whichever of them the table holds.
     std::stable_sort(body.begin(), body.end(),
@@ -179,7 +250,8 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
             m_pendingUnstored = left;
             if (m_pendingUnstored.isEmpty())
                 m_toldNotStored = false;
-            forgetSentTracks(stored + kept);
+            if (!stored.isEmpty())
+                emit storedPointsChanged();
             onSendFinished();
         },
         [this, alive](const QString &message) {
@@ -187,25 +259,6 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
             if (!alive.expired())
                 onSendFinished();
         });
-}
-
-void DailyTrackInteractor::forgetSentTracks(const QList<LocationData> &sent)
-{
-    // A track's points are all in the table or all set aside with their account's data: one the server has
-    // just taken points of, with none left anywhere, has nothing more to send.
-    QSet<int> withPoints;
-    for (const LocationData &point : m_points->getPoints() + m_pendingUnstored)
-        withPoints.insert(point.trackId);
-    QSet<int> sentTracks;
-    for (const LocationData &point : sent)
-        sentTracks.insert(point.trackId);
-    QList<int> done;
-    for (const int trackId : qAsConst(sentTracks)) {
-        if (trackId != m_trackId && !withPoints.contains(trackId))
-            done.append(trackId);
-    }
-    if (!done.isEmpty())
-        keptForRetry(m_settings->forgetDailyTracks(done), "forgetDailyTracks");
 }
 
 void DailyTrackInteractor::onNetworkReturned()
@@ -238,7 +291,10 @@ bool DailyTrackInteractor::clearStoredPoints()
 {
     m_pendingUnstored.clear();
     m_toldNotStored = false;
-    return m_points->deletePoints(m_points->getPoints());
+    m_storageRefuses = false;
+    const bool cleared = m_points->deletePoints(m_points->getPoints());
+    emit storedPointsChanged();
+    return cleared;
 }
 
 void DailyTrackInteractor::setIsStartPoint(bool startPoint)
@@ -273,19 +329,4 @@ int DailyTrackInteractor::signedInAccount() const
         return -1;
     const auto agent = m_settings->agent();
     return agent && agent->id > 0 ? agent->id : -1;
-}
-
-QList<LocationData> DailyTrackInteractor::pointsOfAccount(const QList<LocationData> &points, int accountId) const
-{
-    // A track without a recorded account (one an older version began) is nobody's: it waits, unsent.
-    QHash<int, int> accounts;
-    QList<LocationData> own;
-    for (const LocationData &point : points) {
-        auto account = accounts.constFind(point.trackId);
-        if (account == accounts.constEnd())
-            account = accounts.insert(point.trackId, m_settings->dailyTrackAccount(point.trackId));
-        if (account.value() == accountId)
-            own.append(point);
-    }
-    return own;
 }

@@ -2,6 +2,7 @@
 
 #include "model/common/GeoStamp.h"
 #include "model/common/LocationData.h"
+#include "storage/dao/DailyTrackDao.h"
 
 #include <QList>
 #include <QObject>
@@ -16,9 +17,11 @@ class SettingsStore;
 
 /**
  * The inspector's daily track: while it is on, every position becomes a stored point, and every
- * stored point goes to the server until the server has accepted it. A point the storage refuses is
+ * stored point goes to the server until the server has accepted it. Each point is stored with the account
+ * that recorded it, so that its owner never depends on the settings file. A point the storage refuses is
  * kept in memory until it is stored or the server has accepted it. While the device is offline nothing
  * goes out; the points wait, also those of a track switched off meanwhile, and go when the network returns.
+ * A position costs the same however many points wait: the waiting table is read only for a send.
  */
 class DailyTrackInteractor : public QObject
 {
@@ -30,8 +33,9 @@ public:
                          GeoManager *geoManager, NetworkStateInteractor *network = nullptr);
 
     /**
-     * A new track id, recorded as the signed-in account's; points of earlier tracks that the server has not
-     * accepted stay and go out with it under their own account. Without a sign-in the track stays off.
+     * A new track id of the signed-in account, whose points carry it; points of earlier tracks that the server
+     * has not accepted stay and go out with it under their own account. Without a sign-in the track stays off.
+     * Owners an older release recorded in the settings are moved onto its points first.
      */
     void startTracking();
     void stopTracking();
@@ -61,14 +65,32 @@ public:
     bool isInspectorAccount() const;
     /** The id of the account signed in now; -1 while nobody is. */
     int signedInAccount() const;
-    /** The points whose track the account recorded. */
-    QList<LocationData> pointsOfAccount(const QList<LocationData> &points, int accountId) const;
+    /** The account the current track records for; -1 while none. */
+    int trackAccount() const { return m_trackAccount; }
+    /**
+     * The waiting points counted by whether the signed-in account recorded them: only those go out under its
+     * sign-in. All are others' while nobody is signed in; none when the table cannot be read.
+     */
+    boost::optional<TrackPointCounts> waitingPoints() const;
+    /** What the inspector is told of waiting points the account did not record: nothing sends them by itself. */
+    static QString pointsOfNoAccountText(int points);
+    /**
+     * Names the owners an older release recorded in the settings on the points it wrote, and forgets the
+     * entries that no point needs any more.
+     */
+    void adoptOlderOwners();
 
 signals:
     void switchCheckGPStimer();
     void resetLastPoint();
     /** Once, when the storage first refuses a point, until every kept point is stored or accepted. */
     void trackNotStored(const QString &message);
+    /** A point got its row, with its id. */
+    void pointStored(const LocationData &point);
+    /** Rows went away (accepted by the server, or cleared): what the table holds is to be read again. */
+    void storedPointsChanged();
+    /** Once a sign-in, when waiting points belong to no account signed in here: they do not go by themselves. */
+    void pointsOfNoAccount(const QString &message);
 
 public slots:
     void addTrackPoint(GeoStamp geoStamp);
@@ -82,14 +104,16 @@ private:
     void onSendFinished();
     /** The network is back: what waits goes, under the sign-in of now, unless nobody is signed in. */
     void onNetworkReturned();
-    /** Forgets the accounts of the sent points' tracks that hold no more points and are not recording. */
-    void forgetSentTracks(const QList<LocationData> &sent);
     /** Keeps a point the storage refused, and tells the page once. */
     void keepUnstored(const LocationData &point);
-    /** Stores what memory keeps, as far as the storage takes it now. */
-    void storeKeptPoints();
+    /** Stores what memory keeps, all of it or none, under the account. */
+    void storeKeptPoints(int account);
+    /** Tells once a sign-in of the waiting points no account signed in here will send. */
+    void tellPointsOfNoAccount();
 
     int m_trackId = -1;
+    /** The account the current track records for. */
+    int m_trackAccount = -1;
     bool m_sending = false;
     /** A call came while a send was out. */
     bool m_sendPending = false;
@@ -97,6 +121,10 @@ private:
     QList<LocationData> m_pendingUnstored;
     /** The page was told that the track cannot be stored. */
     bool m_toldNotStored = false;
+    /** The storage refused the last point: memory keeps the others until it takes one again. */
+    bool m_storageRefuses = false;
+    /** The page was told, this sign-in, of points no account here will send. */
+    bool m_toldPointsOfNoAccount = false;
     /** Ends with this object: replies that come after it are dropped. */
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

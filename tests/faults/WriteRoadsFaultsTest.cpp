@@ -341,8 +341,8 @@ QMap<QString, Road> writeRoads()
     // One point fits in the page of the one before.
     Road point{
         {QStringLiteral("dailytracklocationdata")},
-        [](Roads &r) { QVERIFY(r.points.savePoints(LocationData(-1, 3, 55.1, 37.5, 1700000001, 1, 5))); },
-        [](Roads &r) { return !r.points.savePoints(LocationData(-1, 3, 55.2, 37.5, 1700000002, 1, 5)); },
+        [](Roads &r) { QVERIFY(r.points.savePoint(LocationData(-1, 3, 55.1, 37.5, 1700000001, 1, 5), 7)); },
+        [](Roads &r) { return !r.points.savePoint(LocationData(-1, 3, 55.2, 37.5, 1700000002, 1, 5), 7); },
         QStringLiteral("dailytracklocationdata"), QStringLiteral("NEW.time = 1700000002")};
     point.growsTheFile = false;
     roads.insert(QStringLiteral("daily-track point"), point);

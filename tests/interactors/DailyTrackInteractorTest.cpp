@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHash>
 #include <QSet>
 #include <QTest>
 
@@ -230,8 +231,8 @@ private slots:
         QSqlQuery fill;
         fill.prepare(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :count) "
-            "INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, accuracy) "
-            "SELECT :track, 55.0 + i * 0.000001, 37.5, :start - i, 1.5, 5 FROM n"));
+            "INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, accuracy, accountId) "
+            "SELECT :track, 55.0 + i * 0.000001, 37.5, :start - i, 1.5, 5, 7 FROM n"));
         fill.bindValue(QStringLiteral(":count"), stored);
         fill.bindValue(QStringLiteral(":track"), m_track->currentTrackId());
         fill.bindValue(QStringLiteral(":start"), time(0));
@@ -375,6 +376,66 @@ private slots:
         QCOMPARE(told.count(), 2);
         TRY_VERIFY(m_track->keptPoints().isEmpty());
         QCOMPARE(sentTrackTimes(server().lastRequest()), QList<qint64>{time(4)});
+    }
+
+    /**
+     * A track keeps its owner with its points, never in the settings: a start that records no position leaves
+     * nothing behind there, and an older release's entry of a track with no point left is forgotten.
+     */
+    void aStartThatRecordsNoPositionLeavesNoOwnerInTheSettings()
+    {
+        REQUIRE_WRITTEN(settings()->setDailyTrackAccount(555, 7));
+        m_track->startTracking();
+        const int first = m_track->currentTrackId();
+        m_track->startTracking();
+        const int second = m_track->currentTrackId();
+        QCOMPARE(m_track->trackAccount(), 7);
+        m_track->stopTracking();
+        QCOMPARE(settings()->dailyTrackAccount(first), -1);
+        QCOMPARE(settings()->dailyTrackAccount(second), -1);
+        QCOMPARE(settings()->olderTrackOwners(), (QHash<int, int>()));
+
+        // The owner of a track that records goes with its points.
+        answer(500);
+        m_track->startTracking();
+        QVERIFY(addPosition(stamp(1, 55.1)));
+        QCOMPARE(m_points->ownerOfTrack(m_track->currentTrackId()), 7);
+        QCOMPARE(settings()->olderTrackOwners(), (QHash<int, int>()));
+    }
+
+    /**
+     * Points an older release stored without an owner: those of a track its settings name go under that
+     * account, the entry moved onto them; those of a track named nowhere are told once a sign-in, never sent.
+     */
+    void pointsOfAnOlderReleaseGoUnderTheOwnerItsSettingsName()
+    {
+        QSqlQuery older;
+        QVERIFY2(older.exec(QStringLiteral("INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, "
+                                           "accuracy) VALUES (41, 55.1, 37.5, %1, 1, 5), (42, 55.2, 37.5, %2, 1, 5)")
+                                .arg(time(1))
+                                .arg(time(2))),
+                 qPrintable(older.lastError().text()));
+        older.finish();
+        REQUIRE_WRITTEN(settings()->setDailyTrackAccount(41, 7));
+        QSignalSpy told(m_track.get(), &DailyTrackInteractor::pointsOfNoAccount);
+
+        answer(200);
+        m_track->startTracking();
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.first().first().toString(), DailyTrackInteractor::pointsOfNoAccountText(1));
+        QCOMPARE(settings()->dailyTrackAccount(41), -1);
+        QCOMPARE(m_points->ownerOfTrack(41), 7);
+        QCOMPARE(m_points->ownerOfTrack(42), -1);
+        QCOMPARE(m_track->waitingPoints()->own, 1);
+        QCOMPARE(m_track->waitingPoints()->others, 1);
+
+        QVERIFY(addPosition(stamp(3, 55.3)));
+        QCOMPARE(sentTrackTimes(server().lastRequest()), (QList<qint64>{time(1), time(3)}));
+        QCOMPARE(m_track->getStoredPoints().size(), 1);
+        QCOMPARE(m_track->getStoredPoints().first().time, time(2));
+        // Told once a sign-in, however often the track starts.
+        m_track->startTracking();
+        QCOMPARE(told.count(), 1);
     }
 
     void aPointMissingFromTheTableGoesOutOnce()

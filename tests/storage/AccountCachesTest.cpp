@@ -58,13 +58,17 @@ private slots:
     {
         DailyTrackRepository repository(m_database);
         const LocationData point(-1, 3, 55.75, 37.61, 1700000000, 1.5f, 4.25f);
-        QVERIFY(repository.savePoints(point));
-        QVERIFY(repository.savePoints(point));
+        int firstId = -1;
+        int secondId = -1;
+        QVERIFY(repository.savePoint(point, 7, &firstId));
+        QVERIFY(repository.savePoint(point, 7, &secondId));
 
         const QList<LocationData> points = repository.getPoints();
         QCOMPARE(points.size(), 2);
         QVERIFY(points.at(0).id > 0);
         QVERIFY(points.at(0).id < points.at(1).id);
+        QCOMPARE(firstId, points.at(0).id);
+        QCOMPARE(secondId, points.at(1).id);
         LocationData stored = point;
         stored.id = points.at(0).id;
         QCOMPARE(points.at(0), stored);
@@ -73,6 +77,39 @@ private slots:
         QCOMPARE(repository.getPoints().size(), 2);
         QVERIFY(repository.deletePoints({points.at(1)}));
         QCOMPARE(repository.getPoints(), QList<LocationData>{stored});
+    }
+
+    // A point names the account that recorded it in its own row: its owner is read from nothing else.
+    void trackPointsKeepTheirOwner()
+    {
+        DailyTrackRepository repository(m_database);
+        QVERIFY(repository.savePoint(LocationData(-1, 3, 55.1, 37.5, 1700000001, 1, 5), 7));
+        QVERIFY(repository.savePoints({LocationData(-1, 4, 55.2, 37.5, 1700000002, 1, 5),
+                                       LocationData(-1, 4, 55.3, 37.5, 1700000003, 1, 5)},
+                                      8, nullptr));
+        // As an older release wrote it: no owner.
+        QVERIFY(DatabaseFixture::exec(QStringLiteral("INSERT INTO dailytracklocationdata (trackId, lat, lon, time, "
+                                                     "speed, accuracy) VALUES (5, 55.4, 37.5, 1700000004, 1, 5)")));
+
+        const auto times = [](const QList<LocationData> &points) {
+            QList<qint64> list;
+            for (const LocationData &point : points)
+                list << point.time;
+            return list;
+        };
+        QCOMPARE(times(repository.pointsOfAccount(7)), QList<qint64>{1700000001});
+        QCOMPARE(times(repository.pointsOfAccount(8)), (QList<qint64>{1700000002, 1700000003}));
+        QCOMPARE(repository.ownerOfTrack(4), 8);
+        QCOMPARE(repository.ownerOfTrack(5), -1);
+        QCOMPARE(repository.countPoints(8)->own, 2);
+        QCOMPARE(repository.countPoints(8)->others, 2);
+
+        // The owner an older release recorded elsewhere goes onto its points, and onto no other track's.
+        QCOMPARE(repository.adoptTrack(5, 7), 1);
+        QCOMPARE(repository.adoptTrack(4, 7), 0);
+        QCOMPARE(times(repository.pointsOfAccount(7)), (QList<qint64>{1700000001, 1700000004}));
+        QCOMPARE(repository.countPoints(7)->own, 2);
+        QCOMPARE(repository.countPoints(7)->others, 2);
     }
 
     // After a long day offline the whole buffer goes in one delete: it must not exceed the limit.

@@ -52,7 +52,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 16);
+        QCOMPARE(migrations.size(), 17);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(migrations.at(13)->version(), 14);
         QCOMPARE(migrations.at(14)->version(), 15);
         QCOMPARE(migrations.at(15)->version(), 16);
-        QCOMPARE(MigrationManager::latestVersion(), 16);
+        QCOMPARE(migrations.at(16)->version(), 17);
+        QCOMPARE(MigrationManager::latestVersion(), 17);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -88,8 +89,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -126,6 +127,8 @@ private slots:
             QStringLiteral("DbVersion now is 15"),
             QStringLiteral("Up to migration 16 start."), QStringLiteral("Up to migration 16 done. Success: true"),
             QStringLiteral("DbVersion now is 16"),
+            QStringLiteral("Up to migration 17 start."), QStringLiteral("Up to migration 17 done. Success: true"),
+            QStringLiteral("DbVersion now is 17"),
         };
         QCOMPARE(lines, expected);
     }
@@ -135,7 +138,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -147,7 +150,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -158,7 +161,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -186,7 +189,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -222,7 +225,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -252,7 +255,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -265,6 +268,24 @@ private slots:
         QCOMPARE(facade.storage.addFileAttachment(photo), 8);
         // Files stored before revisions were kept count as one write; the deletion and the addition, one more each.
         QCOMPARE(facade.storage.executionRevision(5), boost::optional<qint64>(3));
+    }
+
+    // A day's points an older release kept unsent stay, each with no owner named until its track's entry is found.
+    void storedSixteenKeepsItsTrackPointsWithoutOwner()
+    {
+        QVERIFY(exec(QStringLiteral("ALTER TABLE dailytracklocationdata DROP COLUMN accountId")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, accuracy) "
+                                    "VALUES (41, 55.1, 37.5, 1700000001, 1.5, 5), (42, 55.2, 37.6, 1700000002, 0, 3)")));
+        const QList<QVariantList> before =
+            rows(QStringLiteral("SELECT id, trackId, lat, lon, time, speed, accuracy FROM dailytracklocationdata"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(rows(QStringLiteral("SELECT id, trackId, lat, lon, time, speed, accuracy FROM dailytracklocationdata")),
+                 before);
+        QCOMPARE(column(QStringLiteral("SELECT accountId IS NULL FROM dailytracklocationdata")), (QVariantList{1, 1}));
     }
 
     // The version is that of the row recorded last, whatever the times say.
@@ -295,7 +316,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -310,7 +331,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -366,7 +387,7 @@ private slots:
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

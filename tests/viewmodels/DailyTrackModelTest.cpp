@@ -4,14 +4,25 @@
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
 #include "MetaCall.h"
+#include "SmallDisk.h"
 #include "TemporaryDataFolder.h"
 #include "TestRegistry.h"
 
+#include "storage/database/MigrationManager.h"
+
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using MetaCall::invoke;
 
@@ -41,6 +52,76 @@ QList<NotifyCall> withBody(const QList<NotifyCall> &calls, const QString &body)
     return callsWith(calls, &NotifyCall::body, body);
 }
 
+/**
+ * A folder that refuses every write while this lives, as a settings file does on a phone whose storage was
+ * remounted read-only or has filled up: bound over itself read-only, or over a small disk filled to the last byte
+ * that holds a copy of its files.
+ */
+class RefusingFolder
+{
+public:
+    RefusingFolder(const QString &path, bool full) : m_path(path)
+    {
+        QString source = path;
+        if (full) {
+            m_disk = std::make_unique<SmallDisk>();
+            if (!m_disk->isMounted())
+                return;
+            QDirIterator files(path, QDir::Files | QDir::Hidden);
+            while (files.hasNext()) {
+                files.next();
+                if (!QFile::copy(files.filePath(), QDir(m_disk->path()).filePath(files.fileName())))
+                    return;
+            }
+            source = m_disk->path();
+        }
+        m_mounted = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), source, path}) == 0;
+        if (!m_mounted)
+            return;
+        m_refusing = full ? m_disk->fill()
+                          : QProcess::execute(QStringLiteral("mount"),
+                                              {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), path})
+                                == 0;
+    }
+    ~RefusingFolder()
+    {
+        if (m_mounted && QProcess::execute(QStringLiteral("umount"), {m_path}) != 0)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+    }
+    RefusingFolder(const RefusingFolder &) = delete;
+    RefusingFolder &operator=(const RefusingFolder &) = delete;
+
+    bool isRefusing() const { return m_refusing; }
+
+private:
+    QString m_path;
+    std::unique_ptr<SmallDisk> m_disk;
+    bool m_mounted = false;
+    bool m_refusing = false;
+};
+
+QList<qint64> timesOf(const QList<LocationData> &points)
+{
+    QList<qint64> times;
+    for (const LocationData &point : points)
+        times << point.time;
+    return times;
+}
+
+bool copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString source = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class DailyTrackModelTest : public AccountTestCase
@@ -52,6 +133,49 @@ private:
     DailyTrackModel *model() { return f->dailyTrackModel.get(); }
     bool isEnabled() { return invoke(model(), "isDailyTrackEnabled").toBool(); }
     void fix(double latitude, double longitude) { f->source->deliver(TestPositionSource::fix(latitude, longitude)); }
+    QString userSettingsFile() const { return f->settings()->userFilePath(); }
+
+    /** What a kill leaves for the next start: the data folder and the user's settings file as they lie. */
+    bool keepLeftovers(const QString &into) const
+    {
+        return copyFolder(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data")))
+               && QFile::copy(userSettingsFile(), QDir(into).filePath(QStringLiteral("user.ini")));
+    }
+
+    /** The leftovers in place of what this run's start found; the database is opened on them. */
+    bool putLeftoversBack(const QString &from) const
+    {
+        if (!QDir(m_environment->data.dataPath()).removeRecursively()
+            || !copyFolder(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath()))
+            return false;
+        QFile::remove(userSettingsFile());
+        if (!QFile::copy(QDir(from).filePath(QStringLiteral("user.ini")), userSettingsFile()))
+            return false;
+        // Read again whatever its size: the settings' cache goes by the time too.
+        QFile file(userSettingsFile());
+        if (!file.open(QIODevice::ReadWrite)
+            || !file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime))
+            return false;
+        DatabaseManager::openDatabase();
+        return true;
+    }
+
+    /** The user's settings file as it lies on the disk holds the key of the group "dailyTrack". */
+    bool userFileHolds(const QString &key) const
+    {
+        QSettings file(userSettingsFile(), QSettings::IniFormat);
+        file.beginGroup(QStringLiteral("dailyTrack"));
+        return file.contains(key);
+    }
+
+    void signInAgain(int id)
+    {
+        f->replySignIn(id, QStringLiteral("inspector"));
+        f->replyProfile();
+        QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 20000);
+    }
 
 private slots:
     void gpsServiceProblemLeavesTheTrackOff()
@@ -206,6 +330,113 @@ private slots:
         TRY_VERIFY(f->networkState.isNetworkAvailable());
         QTest::qWait(200);
         QCOMPARE(server.requests(QStringLiteral("POST"), trackPath).size(), 1);
+    }
+
+    /**
+     * The settings file takes no write for a whole day (a read-only or a full storage) while the database takes
+     * every point: the track's owner goes with its points, so the sign-out's promise is kept at the next start.
+     */
+    void aDayWhoseSettingsRefuseEveryWriteGoesAtTheNextSignIn_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("settings read-only") << false;
+        QTest::newRow("settings storage full") << true;
+    }
+
+    void aDayWhoseSettingsRefuseEveryWriteGoesAtTheNextSignIn()
+    {
+        QFETCH(bool, full);
+        renew(true);
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        QTemporaryDir leftovers;
+        QList<qint64> recorded;
+        {
+            RefusingFolder refusing(QFileInfo(userSettingsFile()).absolutePath(), full);
+            if (!refusing.isRefusing())
+                QSKIP("this machine cannot mount a folder that refuses writes");
+            f->build();
+            QVERIFY(isEnabled());
+            fix(55.5, 37.5);
+            fix(55.6, 37.6);
+            QTRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+            recorded = timesOf(f->dailyTrackInteractor.getStoredPoints());
+            // The day as the file holds it: nothing of the track was written.
+            QVERIFY(!userFileHolds(QStringLiteral("dailyTrackId")));
+            // The program is killed with the day unsent.
+            QVERIFY(keepLeftovers(leftovers.path()));
+        }
+
+        // The next start, offline: the day is the signed-in account's, told as nobody's never.
+        renew(true);
+        QVERIFY(putLeftoversBack(leftovers.path()));
+        TestHttpServer &server = f->client.transport.server;
+        server.setReply(QStringLiteral("POST"), dailyTrackPath, 200, "{}");
+        f->build();
+        QVERIFY(isEnabled());
+        QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+        QCOMPARE(invoke(model(), "pointsCount").toInt(), 2);
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")), QStringList());
+
+        // The sign-out promises the day to the account's next sign-in...
+        invoke(f->currentUser.get(), "logout");
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentTrackKeptText()});
+
+        // ... which sends it, under its own sign-in.
+        m_environment->connman->setState(QStringLiteral("online"));
+        QTRY_VERIFY(f->networkState.isNetworkAvailable());
+        signInAgain(1);
+        fix(55.7, 37.7);
+        QTRY_VERIFY_WITH_TIMEOUT(f->dailyTrackInteractor.getStoredPoints().isEmpty(), 20000);
+        const QList<TestHttpServer::Request> sent = server.requests(QStringLiteral("POST"), dailyTrackPath);
+        QVERIFY(!sent.isEmpty());
+        QCOMPARE(sent.last().header("access-token"), QByteArray("T1"));
+        const QList<qint64> times = sentTrackTimes(sent.last());
+        QCOMPARE(times.mid(0, recorded.size()), recorded);
+        QCOMPARE(times.size(), recorded.size() + 1);
+    }
+
+    /**
+     * An older release's points: those whose track its settings name go under that account and the entry is
+     * moved into the database; those of a track it named nowhere are told, at the start and at the sign-out, and
+     * never promised.
+     */
+    void pointsOfAnOlderReleaseGoUnderTheirNamedOwnerAndTheOthersAreTold()
+    {
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        QVERIFY(DatabaseManager::removeDatabase());
+        DatabaseManager::openDatabaseAsRelease(16);
+        QSqlQuery older;
+        QVERIFY2(older.exec(QStringLiteral("INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, accuracy) "
+                                           "VALUES (41, 55.1, 37.5, 1700000101, 1, 5), (41, 55.2, 37.5, 1700000102, 1, 5), "
+                                           "(42, 55.3, 37.5, 1700000103, 1, 5)")),
+                 qPrintable(older.lastError().text()));
+        older.finish();
+        REQUIRE_WRITTEN(f->settings()->setDailyTrackAccount(41, 1));
+        // The update starts.
+        DatabaseManager::openDatabase();
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        TestHttpServer &server = f->client.transport.server;
+        server.setReply(QStringLiteral("POST"), dailyTrackPath, 200, "{}");
+        f->build();
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 QStringList{QStringLiteral("warning: ") + DailyTrackInteractor::pointsOfNoAccountText(1)});
+        QCOMPARE(f->settings()->dailyTrackAccount(41), -1);
+
+        fix(55.5, 37.5);
+        QTRY_COMPARE_WITH_TIMEOUT(f->dailyTrackInteractor.getStoredPoints().size(), 1, 20000);
+        const QList<TestHttpServer::Request> sent = server.requests(QStringLiteral("POST"), dailyTrackPath);
+        QCOMPARE(sent.size(), 1);
+        const QList<qint64> times = sentTrackTimes(sent.first());
+        QCOMPARE(times.mid(0, 2), (QList<qint64>{1700000101, 1700000102}));
+        QCOMPARE(times.size(), 3);
+        QVERIFY(!times.contains(1700000103));
+        QCOMPARE(timesOf(f->dailyTrackInteractor.getStoredPoints()), QList<qint64>{1700000103});
+
+        f->shown.clear();
+        invoke(f->currentUser.get(), "logout");
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                 QStringList{QStringLiteral("warning: ") + CurrentUserModel::trackPointsOfNoAccountText(1)});
     }
 
     void anotherAccountTypeStopsTheTrack()

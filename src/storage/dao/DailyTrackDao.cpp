@@ -8,28 +8,70 @@
 #include <QSqlQuery>
 
 namespace {
+
 const QString table = QStringLiteral("dailytracklocationdata");
+
+QString insertStatement(bool replace)
+{
+    return DaoQueries::insertStatement(replace, table,
+                                       {QStringLiteral("trackId"), QStringLiteral("lat"), QStringLiteral("lon"),
+                                        QStringLiteral("time"), QStringLiteral("speed"), QStringLiteral("accuracy"),
+                                        QStringLiteral("accountId")});
 }
 
-bool DailyTrackDao::insertPoint(const LocationData &point, bool replace)
+QVariantMap pointValues(const LocationData &point, int accountId)
+{
+    return {{QStringLiteral("trackId"), point.trackId},
+            {QStringLiteral("lat"), point.latitude},
+            {QStringLiteral("lon"), point.longitude},
+            {QStringLiteral("time"), point.time},
+            {QStringLiteral("speed"), point.speed},
+            {QStringLiteral("accuracy"), point.accuracy},
+            {QStringLiteral("accountId"), accountId}};
+}
+
+bool insertOne(QSqlQuery &query, const LocationData &point, int accountId, bool replace, int *rowId)
+{
+    const bool inserted = DaoQueries::exec(query, insertStatement(replace), pointValues(point, accountId),
+                                           QStringLiteral("Inserting ") + table, QStringLiteral("INSERT INTO ERROR:"));
+    if (inserted && rowId)
+        *rowId = query.lastInsertId().toInt();
+    query.finish();
+    return inserted;
+}
+
+} // namespace
+
+bool DailyTrackDao::insertPoint(const LocationData &point, int accountId, bool replace, int *rowId)
 {
     SqlTransaction transaction;
     QSqlQuery query;
-    query.exec(CacheTableStatements::dailytracklocationdata);
-    const bool inserted = DaoQueries::exec(query,
-                   DaoQueries::insertStatement(replace, table,
-                                             {QStringLiteral("trackId"), QStringLiteral("lat"),
-                                              QStringLiteral("lon"), QStringLiteral("time"),
-                                              QStringLiteral("speed"), QStringLiteral("accuracy")}),
-                   {{QStringLiteral("trackId"), point.trackId},
-                    {QStringLiteral("lat"), point.latitude},
-                    {QStringLiteral("lon"), point.longitude},
-                    {QStringLiteral("time"), point.time},
-                    {QStringLiteral("speed"), point.speed},
-                    {QStringLiteral("accuracy"), point.accuracy}},
-                   QStringLiteral("Inserting ") + table, QStringLiteral("INSERT INTO ERROR:"));
-    query.finish();
-    return inserted && transaction.commit();
+    query.exec(CacheTableStatements::dailytracklocationdataOwned);
+    int id = -1;
+    if (!insertOne(query, point, accountId, replace, &id) || !transaction.commit())
+        return false;
+    if (rowId)
+        *rowId = id;
+    return true;
+}
+
+bool DailyTrackDao::insertPoints(const QList<LocationData> &points, int accountId, QList<int> *rowIds)
+{
+    SqlTransaction transaction;
+    QSqlQuery query;
+    query.exec(CacheTableStatements::dailytracklocationdataOwned);
+    QList<int> ids;
+    for (const LocationData &point : points) {
+        int id = -1;
+        if (!insertOne(query, point, accountId, true, &id))
+            return false;
+        ids.append(id);
+    }
+    if (!transaction.commit())
+        return false;
+    if (rowIds)
+        *rowIds = ids;
+    return true;
 }
 
 bool DailyTrackDao::deletePointsByIds(const QList<int> &ids)
@@ -45,11 +87,66 @@ bool DailyTrackDao::deletePointsByIds(const QList<int> &ids)
 QList<LocationData> DailyTrackDao::getAllPoints()
 {
     QSqlQuery query;
-    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM ") + table, {},
+    if (!DaoQueries::exec(query, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY id"), {},
                         QStringLiteral("Reading ") + table + QStringLiteral(" from local DB"),
                         QStringLiteral("SELECT ERROR:")))
         return {};
     return readPointRows(query);
+}
+
+QList<LocationData> DailyTrackDao::pointsOfAccount(int accountId)
+{
+    QSqlQuery query;
+    if (!DaoQueries::exec(query,
+                          QStringLiteral("SELECT * FROM ") + table
+                              + QStringLiteral(" WHERE accountId = :account ORDER BY id"),
+                          {{QStringLiteral("account"), accountId}},
+                          QStringLiteral("Reading ") + table + QStringLiteral(" from local DB"),
+                          QStringLiteral("SELECT ERROR:")))
+        return {};
+    return readPointRows(query);
+}
+
+int DailyTrackDao::ownerOfTrack(int trackId)
+{
+    int owner = -1;
+    DaoQueries::select(QStringLiteral("SELECT accountId FROM ") + table
+                           + QStringLiteral(" WHERE trackId = :track AND accountId IS NOT NULL LIMIT 1"),
+                       {{QStringLiteral("track"), trackId}}, QStringLiteral("Reading the owner of a daily track"),
+                       [&](const QSqlQuery &query) { owner = query.value(0).toInt(); });
+    return owner;
+}
+
+int DailyTrackDao::adoptTrack(int trackId, int accountId)
+{
+    SqlTransaction transaction;
+    QSqlQuery query;
+    if (!DaoQueries::exec(query,
+                          QStringLiteral("UPDATE ") + table
+                              + QStringLiteral(" SET accountId = :account WHERE trackId = :track AND accountId IS NULL"),
+                          {{QStringLiteral("account"), accountId}, {QStringLiteral("track"), trackId}},
+                          QStringLiteral("Naming the owner of a daily track"), QStringLiteral("UPDATE ERROR:")))
+        return -1;
+    const int named = query.numRowsAffected();
+    query.finish();
+    return transaction.commit() ? named : -1;
+}
+
+boost::optional<TrackPointCounts> DailyTrackDao::countPoints(int accountId)
+{
+    QSqlQuery query;
+    if (!DaoQueries::exec(query,
+                          QStringLiteral("SELECT COALESCE(SUM(accountId IS NOT NULL AND accountId = :account), 0), "
+                                         "COALESCE(SUM(accountId IS NULL OR accountId <> :account), 0) FROM ")
+                              + table,
+                          {{QStringLiteral("account"), accountId}},
+                          QStringLiteral("Counting ") + table, QStringLiteral("SELECT ERROR:"))
+        || !query.next())
+        return boost::none;
+    TrackPointCounts counts;
+    counts.own = query.value(0).toInt();
+    counts.others = query.value(1).toInt();
+    return counts;
 }
 
 QList<LocationData> DailyTrackDao::readPointRows(QSqlQuery &query)

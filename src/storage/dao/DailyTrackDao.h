@@ -2,19 +2,44 @@
 
 #include "model/common/LocationData.h"
 
+#include <boost/optional.hpp>
+
 #include <QList>
 
 class QSqlQuery;
 
-/** The daily-track points waiting to be sent (table dailytracklocationdata). */
+/** How many waiting points an account recorded, and how many it did not (another's, or an unknown owner's). */
+struct TrackPointCounts
+{
+    int own = 0;
+    int others = 0;
+};
+
+/**
+ * The daily-track points waiting to be sent (table dailytracklocationdata). Each row names the account that
+ * recorded it; rows an older release wrote name none until their owner is known.
+ */
 class DailyTrackDao
 {
 public:
-    /** Adds one row; the database gives the id, the point's own id is ignored. False when not stored. */
-    [[nodiscard]] bool insertPoint(const LocationData &point, bool replace);
+    /**
+     * Adds one row recorded by the account; the database gives the id, the point's own id is ignored. False when
+     * not stored; the new row's id goes to rowId when given.
+     */
+    [[nodiscard]] bool insertPoint(const LocationData &point, int accountId, bool replace, int *rowId = nullptr);
+    /** All the points or none, in one unit, recorded by the account; their new ids go to rowIds in list order. */
+    [[nodiscard]] bool insertPoints(const QList<LocationData> &points, int accountId, QList<int> *rowIds);
     /** In chunks, so that a long day offline never passes SQLite's host-parameter limit. */
     [[nodiscard]] bool deletePointsByIds(const QList<int> &ids);
     /** Every stored point in ascending id, the order they were taken. */
     QList<LocationData> getAllPoints();
+    /** The points the account recorded, in ascending id. */
+    QList<LocationData> pointsOfAccount(int accountId);
+    /** The account the track's points name; -1 when none of them names one. */
+    int ownerOfTrack(int trackId);
+    /** Names the account on the track's points that name none: how many were named, -1 when it failed. */
+    int adoptTrack(int trackId, int accountId);
+    /** The waiting points counted by whether the account recorded them; none when the table cannot be read. */
+    boost::optional<TrackPointCounts> countPoints(int accountId);
     static QList<LocationData> readPointRows(QSqlQuery &query);
 };

@@ -133,6 +133,11 @@ bool AccountDataShelf::holds(const QString &key)
     return !key.isEmpty() && QFileInfo::exists(QDir(shelfPath()).filePath(key));
 }
 
+bool AccountDataShelf::holdsAny()
+{
+    return !QDir(shelfPath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+}
+
 bool AccountDataShelf::keepsDatabase(const QString &key)
 {
     return holds(key) && QFileInfo::exists(QDir(QDir(shelfPath()).filePath(key)).filePath(databaseName));

@@ -31,6 +31,8 @@ public:
 
     /** Whether something is set aside under the key. */
     static bool holds(const QString &key);
+    /** Whether anything is set aside, of any account. */
+    static bool holdsAny();
     /** Whether what is set aside under the key still holds its database (none of it was given back yet). */
     static bool keepsDatabase(const QString &key);
 

@@ -147,6 +147,20 @@ inline const QString dailytracklocationdata = QStringLiteral(
     "accuracy\tFLOAT, "
     "PRIMARY KEY(id AUTOINCREMENT));");
 
+// The daily track as it is written now: each point names the account that recorded it, NULL for the
+// points an older release wrote.
+inline const QString dailytracklocationdataOwned = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS dailytracklocationdata ("
+    "id\tINTEGER NOT NULL, "
+    "trackId\tINTEGER, "
+    "lat\tDOUBLE, "
+    "lon\tDOUBLE, "
+    "time\tBIGINT, "
+    "speed\tFLOAT, "
+    "accuracy\tFLOAT, "
+    "accountId\tINTEGER, "
+    "PRIMARY KEY(id AUTOINCREMENT));");
+
 inline const QString taskdbitem = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS taskdbitem ("
     "executionId\tINTEGER, "

@@ -47,6 +47,21 @@ bool DailyTrackSettings::setDailyTrackId(int id)
     return setValue(dailyTrackGroup, Keys::id, id);
 }
 
+QHash<int, int> DailyTrackSettings::olderTrackOwners() const
+{
+    QHash<int, int> owners;
+    const QVariantMap accounts = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();
+    for (auto entry = accounts.cbegin(); entry != accounts.cend(); ++entry) {
+        bool trackRead = false;
+        bool accountRead = false;
+        const int trackId = entry.key().toInt(&trackRead);
+        const int accountId = entry.value().toInt(&accountRead);
+        if (trackRead && accountRead)
+            owners.insert(trackId, accountId);
+    }
+    return owners;
+}
+
 int DailyTrackSettings::dailyTrackAccount(int trackId) const
 {
     const QVariantMap accounts = value(dailyTrackGroup, Keys::accounts, QVariantMap()).toMap();

@@ -2,6 +2,7 @@
 
 #include "storage/settings/SettingsGroup.h"
 
+#include <QHash>
 #include <QList>
 
 /** The daily GPS track switches and the current track's id (group "dailyTrack"). */
@@ -19,10 +20,15 @@ public:
     /** -1 when no track is stored. */
     int dailyTrackId() const;
     [[nodiscard]] bool setDailyTrackId(int id);
-    /** The account that recorded the track; -1 when none is known. */
+    /**
+     * The owners an older release recorded here, by track id: the points name their owner themselves now, and
+     * these entries are read only to name it on the points that release wrote, then forgotten.
+     */
+    QHash<int, int> olderTrackOwners() const;
+    /** The account an older release recorded for the track; -1 when none is known. */
     int dailyTrackAccount(int trackId) const;
-    /** Records the track's account; every other track keeps its own, whatever its points' whereabouts. */
+    /** An entry in an older release's form; every other track keeps its own. */
     [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId);
-    /** Forgets the accounts of these tracks, whose points the server has taken. */
+    /** Forgets the older release's entries of these tracks. */
     [[nodiscard]] bool forgetDailyTracks(const QList<int> &trackIds);
 };

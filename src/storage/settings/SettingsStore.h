@@ -128,6 +128,7 @@ public:
     [[nodiscard]] bool setDailyTrackIsFinishPoint(bool finishPoint) { return m_dailyTrack->setDailyTrackIsFinishPoint(finishPoint); }
     int dailyTrackId() const { return m_dailyTrack->dailyTrackId(); }
     [[nodiscard]] bool setDailyTrackId(int id) { return m_dailyTrack->setDailyTrackId(id); }
+    QHash<int, int> olderTrackOwners() const { return m_dailyTrack->olderTrackOwners(); }
     int dailyTrackAccount(int trackId) const { return m_dailyTrack->dailyTrackAccount(trackId); }
     [[nodiscard]] bool setDailyTrackAccount(int trackId, int accountId)
     {

@@ -282,8 +282,10 @@ void CurrentUserModel::logout()
     emit m_dailyTrackInteractor->resetLastPoint();
     emit m_taskProgressViewModel->stopBackgroundSending();
     m_taskProgressViewModel->forgetSendsUnderWay();
-    // Counted while the account is still the one signed in: its kept files are told by its own name.
+    // Counted while the account is still the one signed in: its kept files are told by its own name, and
+    // only the track points it recorded go at its next sign-in.
     const int uploads = m_profileInteractor->keptUploads();
+    const boost::optional<TrackPointCounts> track = m_dailyTrackInteractor->waitingPoints();
     const bool stored = m_profileInteractor->logout();
     // The account's documents opened for viewing are not left for the next one to find.
     if (m_files && m_answers) {
@@ -299,7 +301,7 @@ void CurrentUserModel::logout()
     m_organizationUpdateInProgress = false;
     setDefaultData(true);
     m_router->clearAndPush(PageNames::Login);
-    tellUnsentWorkKept(uploads);
+    tellUnsentWorkKept(uploads, track);
     if (!stored)
         m_infoConnectionsModel->showErrorMessageUi(ProfileInteractor::signOutNotStoredText());
 }
@@ -326,6 +328,11 @@ QString CurrentUserModel::unsentTrackKeptText()
               "этой же учётной записи на этом телефоне.");
 }
 
+QString CurrentUserModel::trackPointsOfNoAccountText(int points)
+{
+    return DailyTrackInteractor::pointsOfNoAccountText(points);
+}
+
 QString CurrentUserModel::keptUploadsText(int uploads)
 {
     return tr("Подтверждающих материалов нарушений в пути или не отправленных: %1. Они сохранены на этом телефоне: "
@@ -334,17 +341,22 @@ QString CurrentUserModel::keptUploadsText(int uploads)
         .arg(uploads);
 }
 
-void CurrentUserModel::tellUnsentWorkKept(int uploads)
+void CurrentUserModel::tellUnsentWorkKept(int uploads, const boost::optional<TrackPointCounts> &track)
 {
     const UnsentWork work = AccountDataShelf::unsentWork();
     // Unreadable, the work is promised to nobody: the next sign-in is not known to send it.
     UnsentExecutions::WaitingCounts counts;
     counts.forSend = work.executions;
+    // Points whose owner cannot be read are promised to nobody either.
+    const int ownPoints = track ? track->own : 0;
+    const int otherPoints = track ? track->others : work.trackPoints;
     QStringList words;
     if (work.executions > 0)
         words << unsentWorkKeptText(UnsentExecutions::waitingCounts().value_or(counts));
-    else if (work.trackPoints > 0)
+    else if (ownPoints > 0)
         words << unsentTrackKeptText();
+    if (otherPoints > 0)
+        words << trackPointsOfNoAccountText(otherPoints);
     // A violation's file on its way is work of the account too: silence would say nothing was left.
     if (uploads > 0)
         words << keptUploadsText(uploads);

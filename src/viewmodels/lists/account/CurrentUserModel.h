@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/dao/DailyTrackDao.h"
 #include "storage/database/UnsentExecutions.h"
 
 #include "model/account/ProfileData.h"
@@ -58,6 +59,8 @@ public:
     static QString unsentWorkKeptText(const UnsentExecutions::WaitingCounts &counts);
     /** The same of daily-track points alone. */
     static QString unsentTrackKeptText();
+    /** What the sign-out tells of daily-track points the account did not record: nothing sends them by itself. */
+    static QString trackPointsOfNoAccountText(int points);
     /** The same of violation files still on their way or waiting to go again. */
     static QString keptUploadsText(int uploads);
 
@@ -162,7 +165,8 @@ private:
      */
     bool takesPictureChosenUnder(quint64 session, const QString &path);
     /** Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here. */
-    void tellUnsentWorkKept(int uploads);
+    /** track: the daily-track points counted while the account was still signed in; none when unreadable. */
+    void tellUnsentWorkKept(int uploads, const boost::optional<TrackPointCounts> &track);
     void rebuildFullName();
     void rebuildInitials();
     QString distanceTo(const QVector<double> &geo, double latitude, double longitude) const;

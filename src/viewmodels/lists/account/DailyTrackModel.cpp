@@ -49,6 +49,10 @@ DailyTrackModel::DailyTrackModel(InfoConnectionsModel *infoConnectionsModel, Geo
     connect(m_dailyTrackInteractor, &DailyTrackInteractor::resetLastPoint, this, &DailyTrackModel::resetLastPoint);
     connect(m_dailyTrackInteractor, &DailyTrackInteractor::trackNotStored, m_infoConnectionsModel,
             &InfoConnectionsModel::showErrorMessageUi);
+    connect(m_dailyTrackInteractor, &DailyTrackInteractor::pointsOfNoAccount, m_infoConnectionsModel,
+            &InfoConnectionsModel::showWarningMessageUi);
+    connect(m_dailyTrackInteractor, &DailyTrackInteractor::pointStored, this, &DailyTrackModel::onPointStored);
+    connect(m_dailyTrackInteractor, &DailyTrackInteractor::storedPointsChanged, this, &DailyTrackModel::reloadPoints);
     applyAccountType();
 }
 
@@ -59,7 +63,19 @@ void DailyTrackModel::applyAccountType()
         m_dailyTrackInteractor->startTracking();
     else
         m_dailyTrackInteractor->stopTracking();
+    // After a sign-in the table may be another account's data given back.
+    reloadPoints();
     switchCheckGPStimer();
+}
+
+void DailyTrackModel::reloadPoints()
+{
+    m_points = m_dailyTrackInteractor->getStoredPoints();
+}
+
+void DailyTrackModel::onPointStored(const LocationData &point)
+{
+    m_points.append(point);
 }
 
 void DailyTrackModel::dropStoredPoints()
@@ -130,8 +146,8 @@ void DailyTrackModel::updateTrack(GeoStamp geoStamp)
 {
     if (m_dailyTrackInteractor->isEnabled() && !hasLastPosition())
         m_infoConnectionsModel->showSystemNotification(QStringLiteral("Ведется запись трека дня"));
+    // The rows it stores come back through pointStored: a position never reads the whole waiting table.
     m_dailyTrackInteractor->addTrackPoint(geoStamp);
-    m_points = m_dailyTrackInteractor->getStoredPoints();
     if (m_points.isEmpty())
         return;
     m_lastPoint = m_points.last();

@@ -36,7 +36,7 @@ public:
                     DailyTrackInteractor *dailyTrackInteractor, GlobalRouter *router, QObject *parent = nullptr,
                     const DailyTrackTiming &timing = DailyTrackTiming());
 
-    /** The track runs for an inspector's account and for no other. */
+    /** The track runs for an inspector's account and for no other; the points shown are read again. */
     void applyAccountType();
     /** Forgets the points of the previous user, stored and shown. */
     void dropStoredPoints();
@@ -64,6 +64,10 @@ public slots:
     void resetLastPoint();
 
 private:
+    /** Every waiting point, as the table holds them now. */
+    void reloadPoints();
+    /** A new row joins those shown; the table is not read for it. */
+    void onPointStored(const LocationData &point);
     void startCheckTimer();
     /** Marks the start or end of a recording where the previous point was; nothing where none was. */
     void addPointAtLastPosition();
