@@ -29,7 +29,7 @@ inline bool loadCollection(SendPage::Fixture &fixture, QObject *field)
                               ChoiceFixture::page({{"a1", "Растениеводство"}, {"a2", "Животноводство"}}, 1));
     field->setProperty("isEditing", true);
     call(field, "loadStartPageValues");
-    return QTest::qWaitFor([field] { return !field->property("loadingIsOngoing").toBool(); }, 20000)
+    return QTest::qWaitFor([field] { return !field->property("loadingIsOngoing").toBool(); }, EventWait::limitMs)
         && call(field, "screenValuesSize").toInt() == 2;
 }
 
