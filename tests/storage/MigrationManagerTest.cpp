@@ -10,6 +10,7 @@
 #include "storage/database/Migration_MediaServerUrl.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace DatabaseFixture;
@@ -52,7 +53,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 16);
+        QCOMPARE(migrations.size(), 17);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -71,7 +72,8 @@ private slots:
         QCOMPARE(migrations.at(13)->version(), 14);
         QCOMPARE(migrations.at(14)->version(), 15);
         QCOMPARE(migrations.at(15)->version(), 16);
-        QCOMPARE(MigrationManager::latestVersion(), 16);
+        QCOMPARE(migrations.at(16)->version(), 17);
+        QCOMPARE(MigrationManager::latestVersion(), 17);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -88,8 +90,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -126,6 +128,8 @@ private slots:
             QStringLiteral("DbVersion now is 15"),
             QStringLiteral("Up to migration 16 start."), QStringLiteral("Up to migration 16 done. Success: true"),
             QStringLiteral("DbVersion now is 16"),
+            QStringLiteral("Up to migration 17 start."), QStringLiteral("Up to migration 17 done. Success: true"),
+            QStringLiteral("DbVersion now is 17"),
         };
         QCOMPARE(lines, expected);
     }
@@ -135,7 +139,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -147,7 +151,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -158,8 +162,79 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
+    }
+
+    /**
+     * A database of version 16: the control check lists of activity cards an older release stored without a type
+     * are typed as check lists, and a hold their sending met for want of an event is let go; every other row keeps
+     * its type, and every other hold stays.
+     */
+    void storedSixteenTypesTheCardsCheckListsLeftUntyped_data()
+    {
+        QTest::addColumn<QString>("guid");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<bool>("heldAfter");
+        const QString activities = QStringLiteral("VASK_ACTIVITIES");
+        const QString unaddressable = QStringLiteral("Unaddressable");
+        const QVariant null(QVariant::String);
+        QTest::newRow("card's list, type NULL, held") << "A1_cl1" << activities << null << unaddressable
+                                                      << "checkLists" << false;
+        QTest::newRow("card's list, type empty, held") << "A1_cl1" << activities << QVariant(QString("")) << unaddressable
+                                                       << "checkLists" << false;
+        QTest::newRow("card's list, not held") << "A1_cl1" << activities << null << QString() << "checkLists" << false;
+        QTest::newRow("card's list, held for a file gone") << "A1_cl1" << activities << null << "FileMissing"
+                                                           << "checkLists" << true;
+        QTest::newRow("typed otherwise") << "A1_cl1" << activities << QVariant(QString("document")) << unaddressable
+                                         << "document" << true;
+        QTest::newRow("an event's step") << "e1@@d1" << activities << null << unaddressable << QString() << true;
+        QTest::newRow("a known event's step, one @") << "e9_x@d1" << activities << null << unaddressable << QString()
+                                                     << true;
+        QTest::newRow("a known event's own id") << "e9_x" << activities << null << unaddressable << QString() << true;
+        QTest::newRow("no appeal before a _") << "cl1" << activities << null << unaddressable << QString() << true;
+        QTest::newRow("an ordinary task") << "A1_cl1" << "OUR_TASKS" << null << unaddressable << QString() << true;
+        QTest::newRow("a notice's submission") << "A1_cl1" << "NOTICES" << null << unaddressable << QString() << true;
+    }
+
+    void storedSixteenTypesTheCardsCheckListsLeftUntyped()
+    {
+        QFETCH(QString, guid);
+        QFETCH(QString, source);
+        QFETCH(QVariant, type);
+        QFETCH(QString, cause);
+        QFETCH(QString, typedAfter);
+        QFETCH(bool, heldAfter);
+        // As the older release left it, written with plain SQL: the task row of execution -5, the event "e9_x" it
+        // knows, the hold its queue recorded, and its version.
+        QSqlQuery insert;
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO taskdbitem (executionId, type, sExecutionId, standardEntityId, "
+                                              "vaskType, taskSource, autoId) VALUES (-5, 'my', :guid, 3, :type, "
+                                              ":source, -5)")));
+        insert.bindValue(QStringLiteral(":guid"), guid);
+        insert.bindValue(QStringLiteral(":type"), type);
+        insert.bindValue(QStringLiteral(":source"), source);
+        QVERIFY(insert.exec());
+        QVERIFY(exec(QStringLiteral("INSERT INTO activitytaskdbitem (appealId, id, executionId, isEvent) "
+                                    "VALUES ('A1', 'e9_x', 'x1', 1)")));
+        if (!cause.isEmpty()) {
+            QVERIFY(exec(QStringLiteral("INSERT INTO heldexecution (executionId, revision, reason, cause) "
+                                        "VALUES (-5, 1, 'Не удалось получить appeals из бд. Откройте задание, "
+                                        "проверьте ответы и нажмите «Отправить».', '%1')")
+                             .arg(cause)));
+        }
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(column(QStringLiteral("SELECT IFNULL(vaskType, '') FROM taskdbitem WHERE executionId = -5")),
+                 QVariantList{typedAfter.isEmpty() ? type.toString() : typedAfter});
+        QCOMPARE(column(QStringLiteral("SELECT executionId FROM heldexecution")),
+                 heldAfter && !cause.isEmpty() ? QVariantList{-5} : QVariantList());
     }
 
     void storedThreeMovesLocalNumbersOutOfTheServersRange()
@@ -186,7 +261,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -222,7 +297,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -252,7 +327,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -295,7 +370,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -310,7 +385,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -366,7 +441,7 @@ private slots:
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 16);
+        QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
