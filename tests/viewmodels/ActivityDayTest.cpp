@@ -481,7 +481,7 @@ private slots:
         fixture.select("{}");
         QVERIFY(fixture.loadEvents(oneEvent()));
         invoke(&fixture.model, "openSavedEventTask", {0});
-        QCOMPARE(listedDocuments(fixture), waits ? QStringList{"Протокол", "Акт"} : QStringList{"Протокол"});
+        QCOMPARE(listedDocuments(fixture), (waits ? QStringList{"Протокол", "Акт"} : QStringList{"Протокол"}));
         if (!waits)
             return;
         QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);

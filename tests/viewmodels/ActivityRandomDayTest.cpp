@@ -353,7 +353,7 @@ private:
             }, 20000))
             m_problems << QStringLiteral("the Send neither went nor said why");
         // A reply on its way is let come.
-        QTest::qWaitFor([&] { return m_f.busyBalanced() && (sent.count() > 0 || m_f.messages().size() > shown); },
+        (void)QTest::qWaitFor([&] { return m_f.busyBalanced() && (sent.count() > 0 || m_f.messages().size() > shown); },
                         20000);
     }
 
@@ -402,7 +402,7 @@ private:
                 m_opened = guid;
                 send();
             }
-            QTest::qWaitFor([this] { return waitingSteps().isEmpty(); }, 20000);
+            (void)QTest::qWaitFor([this] { return waitingSteps().isEmpty(); }, 20000);
         }
         if (!waitingSteps().isEmpty()) {
             m_problems << QStringLiteral("steps still hold unsent work at the day's end: %1")
