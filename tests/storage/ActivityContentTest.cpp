@@ -6,6 +6,7 @@
 #include "storage/dao/ExecutionDao.h"
 #include "storage/dao/TaskDao.h"
 #include "storage/dao/TaskRecordMappers.h"
+#include "storage/database/ExecutionTableStatements.h"
 
 #include <QTest>
 
@@ -44,6 +45,15 @@ VaskReserveData activity(int executionId, const QString &sExecutionId, int stand
 QVariantList rowsOf(const QString &select)
 {
     return column(select);
+}
+
+/** Each step as "local id, guid, standard entity id". */
+QStringList stepIds(const QList<VaskReserveData> &steps)
+{
+    QStringList result;
+    for (const VaskReserveData &step : steps)
+        result.append(QStringLiteral("%1 %2 %3").arg(step.executionId).arg(step.sExecutionId).arg(step.standardEntityId));
+    return result;
 }
 
 } // namespace
@@ -131,21 +141,76 @@ private slots:
                                     "executionId) VALUES ('vaskOther', 9, 'event', '77')")));
 
         VaskEventTasksData loaded;
-        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("77"), loaded);
-        auto ids = [](const QList<VaskReserveData> &steps) {
-            QStringList result;
-            for (const VaskReserveData &step : steps)
-                result.append(QStringLiteral("%1 %2 %3").arg(step.executionId).arg(step.sExecutionId).arg(step.standardEntityId));
-            return result;
-        };
-        QCOMPARE(ids(loaded.documents), QStringList{QStringLiteral("1 d 10")});
-        QCOMPARE(ids(loaded.entities), (QStringList{QStringLiteral("2 e 20"), QStringLiteral("3 e2 21")}));
-        QCOMPARE(ids(loaded.xsdTabs), QStringList{QStringLiteral("4 x 30")});
-        QCOMPARE(ids(loaded.checkLists), QStringList{QStringLiteral("5 c -1")});
+        QList<int> earlier;
+        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), loaded, &earlier);
+        QCOMPARE(stepIds(loaded.documents), QStringList{QStringLiteral("1 d 10")});
+        QCOMPARE(stepIds(loaded.entities), (QStringList{QStringLiteral("2 e 20"), QStringLiteral("3 e2 21")}));
+        QCOMPARE(stepIds(loaded.xsdTabs), QStringList{QStringLiteral("4 x 30")});
+        QCOMPARE(stepIds(loaded.checkLists), QStringList{QStringLiteral("5 c -1")});
+        QVERIFY(earlier.isEmpty());
 
         VaskEventTasksData other;
-        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("78"), other);
+        m_executions.loadVaskReserveDataIds(QStringLiteral("other event"), other);
         QVERIFY(other.documents.isEmpty() && other.entities.isEmpty());
+    }
+
+    /**
+     * The steps of an event are the event's whatever execution id the server listed it under: those an older
+     * release stored under each execution id are found, the set it stored last first, each step once, and the steps
+     * only an earlier set names are reported. A save stores the event's steps anew under the event alone.
+     */
+    void anEventsStepsAreFoundWhateverExecutionIdTheyWereStoredUnder_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("documents");
+        QTest::addColumn<QList<int>>("earlier");
+        // Each stored row: "execution id of the event|local step id|guid"; NULL written for "null".
+        QTest::newRow("one set, no execution id") << QStringList{"null|1|e@@a"} << QStringList{"1 e@@a 7"}
+                                                  << QList<int>();
+        QTest::newRow("one set, an empty execution id") << QStringList{"|1|e@@a"} << QStringList{"1 e@@a 7"}
+                                                        << QList<int>();
+        QTest::newRow("without, then with one") << QStringList{"null|1|e@@a", "x1|2|e@@b"}
+                                                << QStringList{"2 e@@b 7", "1 e@@a 7"} << QList<int>{1};
+        QTest::newRow("with one, then without") << QStringList{"x1|1|e@@a", "|2|e@@b"}
+                                                << QStringList{"2 e@@b 7", "1 e@@a 7"} << QList<int>{1};
+        QTest::newRow("with one, then another") << QStringList{"x1|1|e@@a", "x1|3|e@@c", "x2|2|e@@b"}
+                                                << QStringList{"2 e@@b 7", "1 e@@a 7", "3 e@@c 7"} << QList<int>{1, 3};
+        QTest::newRow("a step in both sets comes once, as the later set's")
+            << QStringList{"x1|1|e@@a", "x2|2|e@@b", "x2|1|e@@a"} << QStringList{"2 e@@b 7", "1 e@@a 7"} << QList<int>();
+    }
+
+    void anEventsStepsAreFoundWhateverExecutionIdTheyWereStoredUnder()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, documents);
+        QFETCH(QList<int>, earlier);
+        QVERIFY(exec(ExecutionTableStatements::vaskReserveDataIds));
+        for (const QString &row : stored) {
+            const QStringList parts = row.split(QLatin1Char('|'));
+            const QString executionId = parts.at(0) == QLatin1String("null") ? QStringLiteral("NULL")
+                                                                             : QStringLiteral("'%1'").arg(parts.at(0));
+            QVERIFY(exec(QStringLiteral("INSERT INTO vaskReserveDataIds (vaskReserveDataType, vaskReserveDataId, "
+                                        "vaskReserveDataGuid, vaskReserveDataStandardEntityId, eventId, executionId) "
+                                        "VALUES ('vaskDocuments', %1, '%2', 7, 'event', %3)")
+                             .arg(parts.at(1), parts.at(2), executionId)));
+        }
+        VaskEventTasksData loaded;
+        QList<int> reported;
+        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), loaded, &reported);
+        QCOMPARE(stepIds(loaded.documents), documents);
+        QCOMPARE(reported, earlier);
+
+        // Stored again under the execution id listed now, the steps given replace every set.
+        VaskEventTasksData listed;
+        listed.documents = {activity(4, QStringLiteral("e@@d"), 7)};
+        QVERIFY(m_executions.saveVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("x3"), listed));
+        VaskEventTasksData again;
+        reported.clear();
+        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), again, &reported);
+        QCOMPARE(stepIds(again.documents), QStringList{"4 e@@d 7"});
+        QVERIFY(reported.isEmpty());
+        QCOMPARE(rowsOf(QStringLiteral("SELECT DISTINCT executionId FROM vaskReserveDataIds WHERE eventId = 'event'")),
+                 QVariantList{QStringLiteral("x3")});
     }
 
     void newActivityNumbersSkipEveryTakenNumber()

@@ -10,6 +10,7 @@
 #include "storage/database/Migration_MediaServerUrl.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace DatabaseFixture;
@@ -163,6 +164,77 @@ private slots:
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
         QCOMPARE(MigrationManager::currentVersion(), 17);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
+    }
+
+    /**
+     * A database of version 16: the control check lists of activity cards an older release stored without a type
+     * are typed as check lists, and a hold their sending met for want of an event is let go; every other row keeps
+     * its type, and every other hold stays.
+     */
+    void storedSixteenTypesTheCardsCheckListsLeftUntyped_data()
+    {
+        QTest::addColumn<QString>("guid");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("typedAfter");
+        QTest::addColumn<bool>("heldAfter");
+        const QString activities = QStringLiteral("VASK_ACTIVITIES");
+        const QString unaddressable = QStringLiteral("Unaddressable");
+        const QVariant null(QVariant::String);
+        QTest::newRow("card's list, type NULL, held") << "A1_cl1" << activities << null << unaddressable
+                                                      << "checkLists" << false;
+        QTest::newRow("card's list, type empty, held") << "A1_cl1" << activities << QVariant(QString("")) << unaddressable
+                                                       << "checkLists" << false;
+        QTest::newRow("card's list, not held") << "A1_cl1" << activities << null << QString() << "checkLists" << false;
+        QTest::newRow("card's list, held for a file gone") << "A1_cl1" << activities << null << "FileMissing"
+                                                           << "checkLists" << true;
+        QTest::newRow("typed otherwise") << "A1_cl1" << activities << QVariant(QString("document")) << unaddressable
+                                         << "document" << true;
+        QTest::newRow("an event's step") << "e1@@d1" << activities << null << unaddressable << QString() << true;
+        QTest::newRow("a known event's step, one @") << "e9_x@d1" << activities << null << unaddressable << QString()
+                                                     << true;
+        QTest::newRow("a known event's own id") << "e9_x" << activities << null << unaddressable << QString() << true;
+        QTest::newRow("no appeal before a _") << "cl1" << activities << null << unaddressable << QString() << true;
+        QTest::newRow("an ordinary task") << "A1_cl1" << "OUR_TASKS" << null << unaddressable << QString() << true;
+        QTest::newRow("a notice's submission") << "A1_cl1" << "NOTICES" << null << unaddressable << QString() << true;
+    }
+
+    void storedSixteenTypesTheCardsCheckListsLeftUntyped()
+    {
+        QFETCH(QString, guid);
+        QFETCH(QString, source);
+        QFETCH(QVariant, type);
+        QFETCH(QString, cause);
+        QFETCH(QString, typedAfter);
+        QFETCH(bool, heldAfter);
+        // As the older release left it, written with plain SQL: the task row of execution -5, the event "e9_x" it
+        // knows, the hold its queue recorded, and its version.
+        QSqlQuery insert;
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO taskdbitem (executionId, type, sExecutionId, standardEntityId, "
+                                              "vaskType, taskSource, autoId) VALUES (-5, 'my', :guid, 3, :type, "
+                                              ":source, -5)")));
+        insert.bindValue(QStringLiteral(":guid"), guid);
+        insert.bindValue(QStringLiteral(":type"), type);
+        insert.bindValue(QStringLiteral(":source"), source);
+        QVERIFY(insert.exec());
+        QVERIFY(exec(QStringLiteral("INSERT INTO activitytaskdbitem (appealId, id, executionId, isEvent) "
+                                    "VALUES ('A1', 'e9_x', 'x1', 1)")));
+        if (!cause.isEmpty()) {
+            QVERIFY(exec(QStringLiteral("INSERT INTO heldexecution (executionId, revision, reason, cause) "
+                                        "VALUES (-5, 1, 'Не удалось получить appeals из бд. Откройте задание, "
+                                        "проверьте ответы и нажмите «Отправить».', '%1')")
+                             .arg(cause)));
+        }
+        QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")));
+
+        QString error;
+        QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
+        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(column(QStringLiteral("SELECT IFNULL(vaskType, '') FROM taskdbitem WHERE executionId = -5")),
+                 QVariantList{typedAfter.isEmpty() ? type.toString() : typedAfter});
+        QCOMPARE(column(QStringLiteral("SELECT executionId FROM heldexecution")),
+                 heldAfter && !cause.isEmpty() ? QVariantList{-5} : QVariantList());
     }
 
     void storedThreeMovesLocalNumbersOutOfTheServersRange()

@@ -1,3 +1,4 @@
+#include "ActivityDayRoads.h"
 #include "ActivityFixture.h"
 #include "EventWait.h"
 #include "FakeDBusService.h"
@@ -8,6 +9,8 @@
 #include "engine/answers/text/StringAnswer.h"
 #include "model/account/AgentDataHeader.h"
 #include "model/tasks/TaskItem.h"
+#include "storage/database/DatabaseManager.h"
+#include "storage/database/MigrationManager.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "viewmodels/tasks/TaskDetailsViewModel.h"
@@ -15,259 +18,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <tuple>
 
 using MetaCall::invoke;
 
-namespace {
-
-const QString GET = QStringLiteral("GET");
-const QString POST = QStringLiteral("POST");
-const QString PUT = QStringLiteral("PUT");
-const QString cardPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1");
-const QString stepsPath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/steps");
-const QString updatePath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/steps/update");
-const QString activityCompletePath = QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/complete");
-
-QString eventStepsPath(const QString &eventId)
-{
-    return QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/%1/steps").arg(eventId);
-}
-
-QString eventCompletePath(const QString &eventId)
-{
-    return QStringLiteral("/api/v1/actor/activity_type/4/appeals/A1/events/%1/complete").arg(eventId);
-}
-
-/** The events of appeal "A1" and its process: one event "e1", with or without its execution id. */
-QByteArray oneEvent(bool withExecutionId = true)
-{
-    const QString execution = withExecutionId ? QStringLiteral(R"(,"execution_id":"x1")") : QString();
-    return QStringLiteral(R"({"active_tasks":{"subservice_id":"s1","subservice_guid":"sg","process_id":"p",
-                                              "appeal_id":"A1"},
-                              "events":{"subservice_id":"s1","subservice_guid":"sg","appeal_id":"A1",
-                                        "events":[{"id":"e1","name":"Первое","download_available":true%1}]}})")
-        .arg(execution)
-        .toUtf8();
-}
-
-/** A form as the server gives it, with its guid, name and type ("type" left out when empty). */
-QJsonObject form(const QString &guid, const QString &name, const QString &type)
-{
-    QJsonObject reply = QJsonDocument::fromJson(noticeSubmissionReply()).object();
-    reply.insert(QStringLiteral("guid"), guid);
-    reply.insert(QStringLiteral("name"), name);
-    if (type.isEmpty())
-        reply.remove(QStringLiteral("type"));
-    else
-        reply.insert(QStringLiteral("type"), type);
-    return reply;
-}
-
-/** The kinds of step an event lists: the key of its list in the reply, its page getter and its entry's getter. */
-struct Kind
-{
-    QString list;
-    const char *count;
-    const char *info;
-    QString type;
-};
-
-Kind kindOf(const QString &name)
-{
-    if (name == QLatin1String("document"))
-        return {QStringLiteral("vask_documents"), "vaskDocumentsCount", "vaskDocumentInfo", QStringLiteral("document")};
-    if (name == QLatin1String("entity"))
-        return {QStringLiteral("vask_entities"), "vaskEntitiesCount", "vaskEntityInfo", QStringLiteral("entity")};
-    if (name == QLatin1String("xsd tab"))
-        return {QStringLiteral("vask_xsdTabs"), "vaskXsdTabsCount", "vaskXsdTabInfo", QStringLiteral("xsdTabs")};
-    return {QStringLiteral("vask_checkLists"), "vaskCheckListsCount", "vaskCheckListInfo", QStringLiteral("checkLists")};
-}
-
-/** The steps of event "e1": one step of each list given, (list, guid, name). */
-QByteArray eventSteps(const QList<std::tuple<Kind, QString, QString>> &steps)
-{
-    QJsonObject reply{{"appeal_id", "A1"}, {"active_task_id", "e1"}};
-    for (const auto &step : steps) {
-        const Kind &kind = std::get<0>(step);
-        QJsonArray list = reply.value(kind.list).toArray();
-        list.append(form(std::get<1>(step), std::get<2>(step), kind.type));
-        reply.insert(kind.list, list);
-    }
-    return QJsonDocument(reply).toJson();
-}
-
-/** The execution screen the task card opens: the one the card's details model hands the execution to. */
-TaskProgressViewModel &screenOf(ActivityFixture &fixture)
-{
-    return fixture.TaskCardFixture::progressModel;
-}
-
-/** What a completion refusal names: each step by its name and where its work waits. */
-QString waitingLine(const QString &name, UnsentExecutions::Waiting waiting)
-{
-    return QStringLiteral("«%1»: ").arg(name) + UnsentExecutions::waitingText({waiting, QString(), 0});
-}
-
-/** The words of both completions' refusals that name the one step waiting for the network. */
-QStringList refusalsNaming(const QString &name)
-{
-    const QString line = waitingLine(name, UnsentExecutions::Waiting::ForNetwork);
-    return {QStringLiteral("ERROR: ") + UnsentWorkGate::eventWithUnsentStepsText({line}),
-            QStringLiteral("ERROR: ") + UnsentWorkGate::activityWithUnsentStepsText({line})};
-}
-
-bool online(ActivityFixture &fixture)
-{
-    fixture.connman.setState(QStringLiteral("online"));
-    return QTest::qWaitFor([&fixture] { return fixture.networkState.isNetworkAvailable(); }, EventWait::limitMs);
-}
-
-/** The event at the index of the available ones opened as the page opens it; true once pushed. */
-bool openEvent(ActivityFixture &fixture, int index = 0)
-{
-    QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
-    invoke(&fixture.model, "openEventTasks", {index});
-    return pushed.wait(EventWait::limitMs);
-}
-
-/**
- * The entry the page was handed opened as the page opens it: the form selected by the guid and standard entity
- * of the entry, then its execution screen; gives the local execution opened, 0 when none was.
- */
-int openEntry(ActivityFixture &fixture, const QVariantList &entry, bool forConference = false)
-{
-    const QString guid = entry.value(5).toString();
-    const int standardEntityId = entry.value(6).toInt();
-    invoke(&fixture.taskModel, "selectVaskTask", {guid, standardEntityId});
-    if (!fixture.taskModel.currentTask())
-        return 0;
-    invoke(&fixture.detailsModel, forConference ? "onClickedSelectVaskTask" : "onClickedExecuteVaskTask",
-           {guid, standardEntityId});
-    const boost::optional<int> opened = fixture.context.executionId();
-    return opened && *opened == fixture.storage()->localExecutionId(guid, standardEntityId) ? *opened : 0;
-}
-
-/** Writes an answer to the first component of the opened execution, as the screen's field stores it. */
-bool answer(ActivityFixture &fixture, int executionId, const QString &text)
-{
-    const AnsweredExecutionData opened = fixture.storage()->getExecutionAnswers(executionId);
-    if (opened.components.isEmpty())
-        return false;
-    const AnsweredComponentData &first = opened.components.first();
-    return fixture.storage()->saveAnswer(
-        ComponentIdItem(first.id, first.chainId, first.answeredPosition, first.questionId, executionId),
-        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
-}
-
-/** The screen's Send pressed online; true once the server confirmed it. */
-bool sendOnline(ActivityFixture &fixture)
-{
-    fixture.server().setReply(PUT, updatePath, 200, R"({"success":true,"appeal_id":"A1"})");
-    QSignalSpy sent(&screenOf(fixture), &TaskProgressViewModel::sendAnswersIsSuccess);
-    invoke(&screenOf(fixture), "sendAnswers");
-    return sent.count() > 0 || sent.wait(EventWait::limitMs);
-}
-
-/** The screen's Send pressed offline: the execution is left to the queue. */
-void sendOffline(ActivityFixture &fixture)
-{
-    invoke(&screenOf(fixture), "sendAnswers");
-}
-
-/** What waits is sent once the network is back: the screen's Send pressed again. */
-bool runQueue(ActivityFixture &fixture)
-{
-    return sendOnline(fixture);
-}
-
-/**
- * The inspector's sign-in values, accepted as a sign-in is: the queue sends nothing under nobody's sign-in, and the
- * screen's Send needs none of them.
- */
-void signIn(ActivityFixture &fixture)
-{
-    REQUIRE_WRITTEN(fixture.settings()->setAuthHeaders(
-        AgentDataHeader(QStringLiteral("c"), QStringLiteral("token"), QStringLiteral("u7"))));
-    fixture.settings()->session()->renew();
-}
-
-/**
- * The network comes back and the screen's queue runs as the network's return starts it; true once the run that sent
- * something ended.
- */
-bool networkBackForTheQueue(ActivityFixture &fixture)
-{
-    fixture.server().setReply(PUT, updatePath, 200, R"({"success":true,"appeal_id":"A1"})");
-    QSignalSpy hidden(&screenOf(fixture), &TaskProgressViewModel::hideBackgroundSendNotify);
-    if (!online(fixture))
-        return false;
-    return QTest::qWaitFor([&] { return hidden.count() > 0 && !fixture.requests(PUT, updatePath).isEmpty(); },
-                           EventWait::limitMs);
-}
-
-/** The values of one query item of the answers the server received, in order. */
-QStringList sentQueryValues(ActivityFixture &fixture, const QString &key)
-{
-    QStringList values;
-    for (const TestHttpServer::Request &request : fixture.requests(PUT, updatePath)) {
-        for (const auto &item : request.queryItems) {
-            if (item.first == key)
-                values << item.second;
-        }
-    }
-    return values;
-}
-
-/** The execution ids the server received answers for, in order. */
-QStringList sentGuids(ActivityFixture &fixture)
-{
-    return sentQueryValues(fixture, QStringLiteral("execution_id"));
-}
-
-/** The subservice guids the server received with the answers, in order. */
-QStringList sentSubservices(ActivityFixture &fixture)
-{
-    return sentQueryValues(fixture, QStringLiteral("subservice_guid"));
-}
-
-/** The completion pressed on the page; true when the server took it, false when the page refused it. */
-bool complete(ActivityFixture &fixture, const char *button, const QString &path, const QByteArray &reply)
-{
-    fixture.server().setReply(POST, path, 200, reply);
-    const int asked = fixture.requests(POST, path).size();
-    const int shown = fixture.messages().size();
-    QSignalSpy eventDone(&fixture.model, &ActivityModel::sendEventIsSuccess);
-    QSignalSpy activityDone(&fixture.model, &ActivityModel::sendActionIsSuccess);
-    invoke(&fixture.model, button);
-    // A refusal is told at once, before anything goes out.
-    if (fixture.messages().size() > shown)
-        return false;
-    const bool done = QTest::qWaitFor([&] { return eventDone.count() + activityDone.count() > 0; }, EventWait::limitMs);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, EventWait::limitMs))
-        qWarning() << "The busy indicator stays shown";
-    return done && fixture.requests(POST, path).size() > asked;
-}
-
-bool completeEvent(ActivityFixture &fixture)
-{
-    return complete(fixture, "competeEvent", eventCompletePath(QStringLiteral("e1")), R"({"success":true})");
-}
-
-bool completeActivity(ActivityFixture &fixture)
-{
-    return complete(fixture, "completeAction", activityCompletePath, "{}");
-}
-
-/** The texts shown as errors or warnings since the index. */
-QStringList shownSince(ActivityFixture &fixture, int index)
-{
-    return fixture.messages().mid(index);
-}
-
-} // namespace
+using namespace ActivityDayRoads;
 
 /**
  * An activity's day driven as its pages drive it: the activity list's card, its events, each kind of step opened
@@ -442,6 +200,80 @@ private slots:
         QVERIFY(completeActivity(fixture));
     }
 
+    /**
+     * The card's control check list an older release stored without a type, filled and left to the queue (and held
+     * by that release's queue for want of an event, or not yet tried), written so with plain SQL into the database
+     * file; the program starts on it: the update types it, and the queue sends it to its appeal's steps as a check
+     * list, with nothing told of appeals and nothing left held.
+     */
+    void theCardsCheckListAnOlderReleaseLeftUntypedGoesAfterTheUpdate_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held by the older release's queue") << true;
+        QTest::newRow("not tried yet") << false;
+    }
+
+    void theCardsCheckListAnOlderReleaseLeftUntypedGoesAfterTheUpdate()
+    {
+        QFETCH(bool, held);
+        ActivityFixture fixture;
+        signIn(fixture);
+        fixture.select("{}");
+        const QJsonObject card{
+            {"id", "A1"},
+            {"vask_id", "A1"},
+            {"control_check_lists",
+             QJsonArray{QJsonObject{{"object", QJsonObject{{"title", "Дом"}}},
+                                    {"check_lists", QJsonArray{form(QStringLiteral("A1_cl1"), QStringLiteral("Лист осмотра"),
+                                                                    QStringLiteral("checkLists"))}}}}}};
+        fixture.server().setReply(GET, cardPath, 200, QJsonDocument(card).toJson());
+        fixture.server().setReply(GET, stepsPath, 200, oneEvent());
+        QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
+        invoke(&fixture.model, "refreshActivityCard");
+        QVERIFY(loaded.wait(20000));
+        const QString guid = invoke(&fixture.model, "controlCheckListGuidByObjectAddressAndIndex", {"Дом", 0}).toString();
+        const int standardEntityId =
+            invoke(&fixture.model, "controlCheckListStdEntityIdByObjectAddressAndIndex", {"Дом", 0}).toInt();
+        invoke(&fixture.model, "setSelectedCheckListGuid", {guid, standardEntityId});
+        const int listId = openEntry(
+            fixture, QVariantList{QString(), QString(), true, QString(), false, guid, standardEntityId}, true);
+        QVERIFY(listId != 0);
+        QVERIFY(answer(fixture, listId, QStringLiteral("ответ листа")));
+        QVERIFY(fixture.goOffline());
+        sendOffline(fixture);
+
+        // The same file as the older release left it.
+        const QStringList older{
+            QStringLiteral("UPDATE taskdbitem SET vaskType = NULL WHERE sExecutionId = 'A1_cl1'"),
+            held ? QStringLiteral("INSERT INTO heldexecution (executionId, revision, reason, cause) "
+                                  "SELECT executionId, revision, 'Не удалось получить appeals из бд. Откройте задание, "
+                                  "проверьте ответы и нажмите «Отправить».', 'Unaddressable' FROM executionrevision "
+                                  "WHERE executionId = %1")
+                           .arg(listId)
+                 : QString(),
+            QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")};
+        for (const QString &statement : older) {
+            QSqlQuery query;
+            QVERIFY2(statement.isEmpty() || query.exec(statement), qPrintable(statement));
+        }
+        QVERIFY(fixture.storage()->getVaskReserveData(listId, guid, standardEntityId).type != QLatin1String("checkLists"));
+        QCOMPARE(UnsentExecutions::heldExecutions().contains(listId), held);
+
+        // The program starts on it.
+        DatabaseManager::openDatabase();
+        QCOMPARE(MigrationManager::currentVersion(), MigrationManager::latestVersion());
+        QCOMPARE(fixture.storage()->getVaskReserveData(listId, guid, standardEntityId).type, QStringLiteral("checkLists"));
+        QVERIFY(!UnsentExecutions::heldExecutions().contains(listId));
+
+        // The queue sends it once the network is back, to its appeal's steps as a check list.
+        QVERIFY2(networkBackForTheQueue(fixture), qPrintable(fixture.messages().join('\n')));
+        QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QCOMPARE(sentSubservices(fixture), QStringList{QString()});
+        QCOMPARE(fixture.messages().filter(QStringLiteral("appeals")), QStringList());
+        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
+        QVERIFY(completeActivity(fixture));
+    }
+
     void aStepTheServerStoppedListingStaysListedUntilSent()
     {
         ActivityFixture fixture;
@@ -503,6 +335,168 @@ private slots:
         QCOMPARE(listedNames(), QStringList{"Протокол"});
         QVERIFY(completeEvent(fixture));
         QVERIFY(completeActivity(fixture));
+    }
+
+    /**
+     * A step answered on the phone, reissued by the server (it lists another in its place), then the event listed
+     * under another execution id: none where it had one, one where it had none (the event started), or another. The
+     * step waiting stays listed on the event page and opens from its entry, neither completion passes over it and
+     * both name it, and once sent from its entry it reaches the server and the event completes.
+     */
+    void aWaitingStepStaysTheEventsWhateverExecutionIdItIsListedUnder_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("markedReady");
+        QTest::addColumn<QString>("completion");
+        const QList<std::tuple<const char *, QString, QString>> listings{
+            std::make_tuple("listed without an execution id", QStringLiteral("x1"), QString()),
+            std::make_tuple("listed with one where it had none", QString(), QStringLiteral("x1")),
+            std::make_tuple("listed with another", QStringLiteral("x1"), QStringLiteral("x2"))};
+        for (const auto &listing : listings) {
+            for (const bool ready : {true, false}) {
+                for (const char *completion : {"competeEvent", "completeAction"}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3")
+                                                 .arg(QLatin1String(std::get<0>(listing)),
+                                                      ready ? QStringLiteral("Send pressed offline")
+                                                            : QStringLiteral("only answered"),
+                                                      QLatin1String(completion))))
+                        << std::get<1>(listing) << std::get<2>(listing) << ready << QString::fromLatin1(completion);
+                }
+            }
+        }
+    }
+
+    void aWaitingStepStaysTheEventsWhateverExecutionIdItIsListedUnder()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, markedReady);
+        QFETCH(QString, completion);
+        const Kind documents = kindOf(QStringLiteral("document"));
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(eventListedUnder(before)));
+        fixture.server().setReply(GET, eventStepsPath(QStringLiteral("e1")), 200,
+                                  eventSteps({std::make_tuple(documents, QStringLiteral("e1@@d1"), QStringLiteral("Акт"))}));
+        QVERIFY(openEvent(fixture));
+        const int actId = openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт")));
+        QVERIFY(actId != 0);
+        QVERIFY(answer(fixture, actId, QStringLiteral("ответ акта")));
+        if (markedReady) {
+            QVERIFY(fixture.goOffline());
+            sendOffline(fixture);
+            QVERIFY(online(fixture));
+        }
+        QVERIFY(UnsentExecutions::holdsUnsent(actId));
+
+        // The server reissues the step, then lists the event under another execution id.
+        fixture.server().setReply(
+            GET, eventStepsPath(QStringLiteral("e1")), 200,
+            eventSteps({std::make_tuple(documents, QStringLiteral("e1@@d2"), QStringLiteral("Протокол"))}));
+        QVERIFY(openEvent(fixture));
+        QCOMPARE(listedDocuments(fixture), (QStringList{"Протокол", "Акт"}));
+        QVERIFY(fixture.loadEvents(eventListedUnder(after)));
+        int shown = fixture.messages().size();
+        QVERIFY(openEvent(fixture));
+        // Still listed, told once already, and stored as the event's.
+        QCOMPARE(listedDocuments(fixture), (QStringList{"Протокол", "Акт"}));
+        QCOMPARE(shownSince(fixture, shown), QStringList());
+        QVERIFY(storedStepsOfTheEvent().contains(actId));
+        QCOMPARE(listedDocument(fixture, QStringLiteral("Акт")).value(5).toString(), QStringLiteral("e1@@d1"));
+
+        // The completion refuses, naming it and where it waits; the server hears nothing of it.
+        const QString line = waitingLine(QStringLiteral("Акт"), markedReady ? UnsentExecutions::Waiting::ForNetwork
+                                                                             : UnsentExecutions::Waiting::ForSend);
+        const bool ofTheEvent = completion == QLatin1String("competeEvent");
+        shown = fixture.messages().size();
+        QVERIFY(!(ofTheEvent ? completeEvent(fixture) : completeActivity(fixture)));
+        QCOMPARE(shownSince(fixture, shown),
+                 QStringList{QStringLiteral("ERROR: ")
+                             + (ofTheEvent ? UnsentWorkGate::eventWithUnsentStepsText({line})
+                                           : UnsentWorkGate::activityWithUnsentStepsText({line}))});
+        QCOMPARE(fixture.requests(POST, eventCompletePath(QStringLiteral("e1"))).size(), 0);
+        QCOMPARE(fixture.requests(POST, activityCompletePath).size(), 0);
+        QVERIFY(UnsentExecutions::holdsUnsent(actId));
+
+        // Opened from its entry and sent, it reaches the server; then nothing holds the event back.
+        QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);
+        QVERIFY(sendOnline(fixture));
+        QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        QVERIFY(openEvent(fixture));
+        QCOMPARE(listedDocuments(fixture), QStringList{"Протокол"});
+        QVERIFY(ofTheEvent ? completeEvent(fixture) : completeActivity(fixture));
+        QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+    }
+
+    /**
+     * An event saved for offline work by an older release that stored its steps under each execution id the event
+     * was listed under: its later set and its earlier one, written so with plain SQL. Opened offline, the page lists
+     * the later set's steps, and the earlier set's step only while it holds unsent work; the completion counts it.
+     */
+    void anOlderReleasesEarlierSetOfAnEventsStepsOpensOfflineWhileItWaits_data()
+    {
+        QTest::addColumn<bool>("waits");
+        QTest::newRow("the earlier set's step answered") << true;
+        QTest::newRow("the earlier set's step holding nothing") << false;
+    }
+
+    void anOlderReleasesEarlierSetOfAnEventsStepsOpensOfflineWhileItWaits()
+    {
+        QFETCH(bool, waits);
+        const Kind documents = kindOf(QStringLiteral("document"));
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(oneEvent()));
+        fixture.server().setReply(GET, eventStepsPath(QStringLiteral("e1")), 200,
+                                  eventSteps({std::make_tuple(documents, QStringLiteral("e1@@d1"), QStringLiteral("Акт")),
+                                              std::make_tuple(documents, QStringLiteral("e1@@d2"),
+                                                              QStringLiteral("Протокол"))}));
+        QSignalSpy saved(&fixture.model, &ActivityModel::activityEventListChanged);
+        invoke(&fixture.model, "saveEventTasks", {0});
+        QVERIFY(saved.wait(20000));
+        QVERIFY(fixture.goOffline());
+        invoke(&fixture.model, "openSavedEventTask", {0});
+        const int actId = openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт")));
+        QVERIFY(actId != 0);
+        if (waits)
+            QVERIFY(answer(fixture, actId, QStringLiteral("ответ акта")));
+
+        // As the older release left them: "Акт" stored when the event was listed under x1, "Протокол" since,
+        // under x2.
+        const QList<int> stored = storedStepsOfTheEvent();
+        QCOMPARE(stored.size(), 2);
+        const int protocolId = stored.at(0) == actId ? stored.at(1) : stored.at(0);
+        for (const QString &statement :
+             {QStringLiteral("UPDATE vaskReserveDataIds SET executionId = 'x1', id = 1001 WHERE vaskReserveDataId = %1")
+                  .arg(actId),
+              QStringLiteral("UPDATE vaskReserveDataIds SET executionId = 'x2', id = 1002 WHERE vaskReserveDataId = %1")
+                  .arg(protocolId)}) {
+            QSqlQuery query;
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        }
+
+        // The same inspector signs in again and opens the saved event offline.
+        fixture.settings()->session()->renew();
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(oneEvent()));
+        invoke(&fixture.model, "openSavedEventTask", {0});
+        QCOMPARE(listedDocuments(fixture), (waits ? QStringList{"Протокол", "Акт"} : QStringList{"Протокол"}));
+        if (!waits)
+            return;
+        QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);
+        QVERIFY(online(fixture));
+        const int shown = fixture.messages().size();
+        QVERIFY(!completeEvent(fixture));
+        QCOMPARE(shownSince(fixture, shown),
+                 QStringList{QStringLiteral("ERROR: ")
+                             + UnsentWorkGate::eventWithUnsentStepsText(
+                                 {waitingLine(QStringLiteral("Акт"), UnsentExecutions::Waiting::ForSend)})});
+        QVERIFY(sendOnline(fixture));
+        QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        QVERIFY(completeEvent(fixture));
     }
 
     void anEventWithoutAnExecutionIdIsSavedFoundAndCounted()

@@ -118,10 +118,9 @@ bool ProgressActivitiesListInteractor::saveEventTaskIds(const QString &eventId, 
     return m_taskDetailsInteractor->saveEventTaskIds(eventId, eventExecutionId, event);
 }
 
-void ProgressActivitiesListInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,
-                                                        VaskEventTasksData &event)
+void ProgressActivitiesListInteractor::loadEventTaskIds(const QString &eventId, VaskEventTasksData &event)
 {
-    m_taskDetailsInteractor->loadEventTaskIds(eventId, eventExecutionId, event);
+    m_taskDetailsInteractor->loadEventTaskIds(eventId, event);
 }
 
 void ProgressActivitiesListInteractor::loadEventTasksFromApi(
@@ -146,14 +145,12 @@ void ProgressActivitiesListInteractor::getDocumentFile(
     m_apiRepository->getDocumentFile(id, success, error);
 }
 
-QList<int> ProgressActivitiesListInteractor::eventStepsHoldingUnsent(const QString &eventId,
-                                                                    const QString &eventExecutionId,
-                                                                    VaskEventTasksData held)
+QList<int> ProgressActivitiesListInteractor::eventStepsHoldingUnsent(const QString &eventId, VaskEventTasksData held)
 {
     // A step opened since the page loaded it has its execution stored now.
     loadStoredEventTasks(held);
     VaskEventTasksData saved;
-    loadEventTaskIds(eventId, eventExecutionId, saved);
+    loadEventTaskIds(eventId, saved);
     QList<int> ids;
     for (const VaskEventTasksData *event : {&held, &saved}) {
         for (const QList<VaskReserveData> *steps : {&event->documents, &event->entities, &event->xsdTabs,

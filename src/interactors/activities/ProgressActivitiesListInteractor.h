@@ -61,7 +61,7 @@ public:
 
     void loadStoredEventTasks(VaskEventTasksData &event);
     [[nodiscard]] bool saveEventTaskIds(const QString &eventId, const QString &eventExecutionId, const VaskEventTasksData &event);
-    void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
+    void loadEventTaskIds(const QString &eventId, VaskEventTasksData &event);
     void loadEventTasksFromApi(int activityTypeId, const QString &appealId, const QString &eventId,
                                const QString &subserviceGuid, const QString &subserviceId, bool offline,
                                const std::function<void(const VaskEventTasksData &)> &success,
@@ -75,8 +75,7 @@ public:
      * The executions of the event's steps, those held by the page and those saved for offline work, that
      * hold work the server has not taken: while any does, the event is not to be completed.
      */
-    QList<int> eventStepsHoldingUnsent(const QString &eventId, const QString &eventExecutionId,
-                                       VaskEventTasksData held);
+    QList<int> eventStepsHoldingUnsent(const QString &eventId, VaskEventTasksData held);
     /**
      * The executions of the stored steps of every event of the activity (those stored under the appeal and
      * those of the events named) and of the card's control check lists stored for the appeal that hold work

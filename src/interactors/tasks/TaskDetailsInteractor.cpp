@@ -585,13 +585,14 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
                 return;
             }
             // Which steps are the event's is kept however the event was opened: the activity's completion
-            // asks it of every event, not only of the one opened last.
+            // asks it of every event, not only of the one opened last. They are the event's whatever execution id
+            // the server lists it under (none, one where it had none, another): the id is only kept beside them.
             const QMap<QString, ServerEventTaskData> stored = m_storage->getActivityTask(eventId);
             const QString eventExecutionId =
                 stored.value(appealId, stored.isEmpty() ? ServerEventTaskData() : stored.first()).executionId;
             // A step the server stopped listing (a reissued one in its place, say) stays while it holds work the
             // server has not taken: listed, counted by the completions, and told.
-            event.keptUnlistedText = keepUnlistedSteps(eventId, eventExecutionId, event);
+            event.keptUnlistedText = keepUnlistedSteps(eventId, event);
             if (!m_storage->saveVaskReserveDataIds(eventId, eventExecutionId, event)) {
                 qWarning() << "The steps of event" << eventId << "were not linked to it";
                 error(NetworkFailure(eventNotStoredText(), NetworkFailure::NotStored));
@@ -603,11 +604,10 @@ void TaskDetailsInteractor::loadEventTasksFromApi(int activityTypeId, const QStr
         error);
 }
 
-QString TaskDetailsInteractor::keepUnlistedSteps(const QString &eventId, const QString &eventExecutionId,
-                                                 VaskEventTasksData &event)
+QString TaskDetailsInteractor::keepUnlistedSteps(const QString &eventId, VaskEventTasksData &event)
 {
     VaskEventTasksData before;
-    m_storage->loadVaskReserveDataIds(eventId, eventExecutionId, before);
+    m_storage->loadVaskReserveDataIds(eventId, before);
     QSet<int> listed;
     for (const QList<VaskReserveData> *steps : {&event.documents, &event.entities, &event.xsdTabs, &event.checkLists}) {
         for (const VaskReserveData &step : *steps)
@@ -706,10 +706,23 @@ boost::optional<QList<int>> TaskDetailsInteractor::activityStepExecutionIds(cons
     return m_storage->activityStepExecutionIds(appealId, eventIds);
 }
 
-void TaskDetailsInteractor::loadEventTaskIds(const QString &eventId, const QString &eventExecutionId,
-                                             VaskEventTasksData &event)
+void TaskDetailsInteractor::loadEventTaskIds(const QString &eventId, VaskEventTasksData &event)
 {
-    m_storage->loadVaskReserveDataIds(eventId, eventExecutionId, event);
+    QList<int> earlier;
+    m_storage->loadVaskReserveDataIds(eventId, event, &earlier);
+    if (earlier.isEmpty())
+        return;
+    // An older release's earlier listing of the event names steps the server has replaced since: they stay on the
+    // page only while they hold work not yet sent, as a step the server stopped listing does.
+    const QList<int> holding = UnsentWorkGate::holdingUnsent(earlier);
+    for (QList<VaskReserveData> *steps : {&event.documents, &event.entities, &event.xsdTabs, &event.checkLists}) {
+        for (auto step = steps->begin(); step != steps->end();) {
+            if (earlier.contains(step->executionId) && !holding.contains(step->executionId))
+                step = steps->erase(step);
+            else
+                ++step;
+        }
+    }
 }
 
 bool TaskDetailsInteractor::clearTask(int executionId)

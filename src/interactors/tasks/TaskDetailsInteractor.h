@@ -104,7 +104,11 @@ public:
     [[nodiscard]] bool saveServerVaskReserveDataList(const QList<ServerVaskReserveData> &replies);
     [[nodiscard]] bool saveEventTaskIds(const QString &eventId, const QString &eventExecutionId,
                                         const VaskEventTasksData &event);
-    void loadEventTaskIds(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
+    /**
+     * The steps stored for the event, whatever execution id the server listed it under: those it was stored with
+     * last, and those an older release left under an earlier listing while they hold unsent work.
+     */
+    void loadEventTaskIds(const QString &eventId, VaskEventTasksData &event);
     /** The local executions of the stored steps of every event of the activity; none when unreadable. */
     boost::optional<QList<int>> activityStepExecutionIds(const QString &appealId, const QStringList &eventIds);
 
@@ -124,7 +128,7 @@ private:
      * yet sent, each in its own list, so that they stay on the page and in the completion's count until sent.
      * Gives what to tell of those not told before; empty when nothing.
      */
-    QString keepUnlistedSteps(const QString &eventId, const QString &eventExecutionId, VaskEventTasksData &event);
+    QString keepUnlistedSteps(const QString &eventId, VaskEventTasksData &event);
     /** Activity steps are known by their guid, as their task rows are. */
     QList<VaskReserveData> toVaskReserveDataList(const QList<ServerVaskReserveData> &replies) const;
     void receiveSubmission(const ServerVaskReserveData &reply, bool executed, const TextCallback &success,

@@ -17,6 +17,7 @@
 #include "storage/database/Migration_SignRequestDocuments.h"
 #include "storage/database/Migration_TakenRevisions.h"
 #include "storage/database/Migration_TrackPointOwners.h"
+#include "storage/database/Migration_TypedCardCheckLists.h"
 #include "storage/database/Migration_UntoldRevisions.h"
 
 #include <QDateTime>
@@ -46,6 +47,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_UntoldRevisions),
     QSharedPointer<MigrationInterface>(new Migration_HeldConferenceAnswers),
     QSharedPointer<MigrationInterface>(new Migration_HeldExecutions),
+    QSharedPointer<MigrationInterface>(new Migration_TypedCardCheckLists),
     QSharedPointer<MigrationInterface>(new Migration_TrackPointOwners),
 };
 

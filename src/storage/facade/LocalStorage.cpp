@@ -105,10 +105,10 @@ bool LocalStorage::saveVaskReserveDataIds(const QString &eventId, const QString 
     return executionDao()->saveVaskReserveDataIds(eventId, eventExecutionId, event);
 }
 
-void LocalStorage::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
-                                          VaskEventTasksData &event) const
+void LocalStorage::loadVaskReserveDataIds(const QString &eventId, VaskEventTasksData &event,
+                                          QList<int> *earlier) const
 {
-    executionDao()->loadVaskReserveDataIds(eventId, eventExecutionId, event);
+    executionDao()->loadVaskReserveDataIds(eventId, event, earlier);
 }
 
 boost::optional<QList<int>> LocalStorage::activityStepExecutionIds(const QString &appealId,

@@ -95,8 +95,9 @@ public:
     [[nodiscard]] bool saveVaskEventTasksContent(const VaskEventTasksData &event);
     [[nodiscard]] bool saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 const VaskEventTasksData &event);
-    void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
-                                VaskEventTasksData &event) const;
+    /** What ActivityExecutionTables::loadVaskReserveDataIds gives. */
+    void loadVaskReserveDataIds(const QString &eventId, VaskEventTasksData &event,
+                                QList<int> *earlier = nullptr) const;
     /** What ActivityExecutionTables::activityStepExecutionIds gives. */
     boost::optional<QList<int>> activityStepExecutionIds(const QString &appealId, const QStringList &eventIds) const;
     /** The stored content of an activity execution, completed with the fields of its cached task. */

@@ -6,6 +6,7 @@
 #include "storage/database/ExecutionTableStatements.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QSqlQuery>
 
 using namespace DaoQueries;
@@ -80,45 +81,82 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
         }
     }
     const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
-    // The event's steps as the server gave them last replace those stored before: an event opened again
-    // lists each step once.
+    // The event's steps as the server gave them last replace those stored before, under whatever execution id the
+    // event was listed then: an event opened again lists each step once, and a step kept because it waits is in
+    // the list given (the caller adds it).
     SqlTransaction transaction;
     QSqlQuery query;
     query.exec(ExecutionTableStatements::vaskReserveDataIds);
-    return exec(query,
-                QStringLiteral("DELETE FROM vaskReserveDataIds WHERE eventId=:eventId "
-                               "AND IFNULL(executionId, '')=:executionId"),
-                binds({{"eventId", eventId}, {"executionId", keyText(eventExecutionId)}}),
-                QStringLiteral("Replacing vaskReserveDataIds"), QStringLiteral("DELETE ERROR:"))
+    return exec(query, QStringLiteral("DELETE FROM vaskReserveDataIds WHERE eventId=:eventId"),
+                binds({{"eventId", eventId}}), QStringLiteral("Replacing vaskReserveDataIds"),
+                QStringLiteral("DELETE ERROR:"))
         && insertRows(ExecutionTableStatements::vaskReserveDataIds,
                       insertStatement(true, QStringLiteral("vaskReserveDataIds"), columns.keys()), rows.size(),
                       [&](int index) { return rows.at(index); }, QStringLiteral("Inserting vaskReserveDataIds"))
         && transaction.commit();
 }
 
-void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
-                                                     VaskEventTasksData &event) const
+void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, VaskEventTasksData &event,
+                                                     QList<int> *earlier) const
 {
-    select(QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId "
-                          "AND IFNULL(executionId, '')=:executionId ORDER BY id"),
-           binds({{"eventId", eventId}, {"executionId", keyText(eventExecutionId)}}), QString(),
-           [&](const QSqlQuery &query) {
-               VaskReserveData step;
-               step.executionId = intOf(query, "vaskReserveDataId");
-               step.sExecutionId = textOf(query, "vaskReserveDataGuid");
+    struct Stored
+    {
+        QString type;
+        VaskReserveData step;
+        QString listing;
+    };
+    QList<Stored> rows;
+    select(QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId ORDER BY id"),
+           binds({{"eventId", eventId}}), QString(), [&](const QSqlQuery &query) {
+               Stored row;
+               row.step.executionId = intOf(query, "vaskReserveDataId");
+               row.step.sExecutionId = textOf(query, "vaskReserveDataGuid");
                // The entry the page lists opens the step by its guid, the server id of its task row.
-               step.guid = step.sExecutionId;
-               step.standardEntityId = intOf(query, "vaskReserveDataStandardEntityId");
-               const QString type = textOf(query, "vaskReserveDataType");
-               if (type == documentsWord)
-                   event.documents.append(step);
-               else if (type == entitiesWord)
-                   event.entities.append(step);
-               else if (type == xsdTabsWord)
-                   event.xsdTabs.append(step);
-               else if (type == checkListsWord)
-                   event.checkLists.append(step);
+               row.step.guid = row.step.sExecutionId;
+               row.step.standardEntityId = intOf(query, "vaskReserveDataStandardEntityId");
+               row.type = textOf(query, "vaskReserveDataType");
+               row.listing = textOf(query, "executionId");
+               rows.append(row);
            });
+    if (rows.isEmpty())
+        return;
+    // This release stores an event's steps under the event alone, as the server listed them last. An older one
+    // kept a set per execution id the event was listed under, and left the earlier sets when the id changed: the
+    // set stored last comes first, and a step only an earlier set names is reported, for the caller to keep only
+    // while it waits.
+    const QString latest = rows.last().listing;
+    const auto keyOf = [](const VaskReserveData &step) {
+        return step.executionId != 0 ? QString::number(step.executionId)
+                                     : step.sExecutionId + QLatin1Char('|') + QString::number(step.standardEntityId);
+    };
+    QSet<QString> seen;
+    const auto append = [&](const Stored &row, bool fromEarlier) {
+        if (seen.contains(keyOf(row.step)))
+            return;
+        QList<VaskReserveData> *list = nullptr;
+        if (row.type == documentsWord)
+            list = &event.documents;
+        else if (row.type == entitiesWord)
+            list = &event.entities;
+        else if (row.type == xsdTabsWord)
+            list = &event.xsdTabs;
+        else if (row.type == checkListsWord)
+            list = &event.checkLists;
+        if (!list)
+            return;
+        seen.insert(keyOf(row.step));
+        list->append(row.step);
+        if (fromEarlier && earlier && row.step.executionId != 0)
+            earlier->append(row.step.executionId);
+    };
+    for (const Stored &row : qAsConst(rows)) {
+        if (row.listing == latest)
+            append(row, false);
+    }
+    for (const Stored &row : qAsConst(rows)) {
+        if (row.listing != latest)
+            append(row, true);
+    }
 }
 
 boost::optional<QList<int>> ActivityExecutionTables::activityStepExecutionIds(const QString &appealId,

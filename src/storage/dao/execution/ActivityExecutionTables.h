@@ -27,12 +27,20 @@ public:
                               const QList<ServerVariableData> &variables, bool replace);
     [[nodiscard]] bool saveTransferVariables(int executionId, const QString &sExecutionId,
                                const QList<ServerVariableData> &variables, bool replace);
-    /** Which local executions (with their server ids) are the steps of one event, list by list. */
+    /**
+     * Which local executions (with their server ids) are the steps of one event, list by list: they replace those
+     * stored for the event before, whatever execution id it was listed under then. eventExecutionId is the one
+     * it is listed under now, kept beside them.
+     */
     [[nodiscard]] bool saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 const VaskEventTasksData &event);
-    /** Appends to the four lists of event one record per stored step, holding only its three ids. */
-    void loadVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
-                                VaskEventTasksData &event) const;
+    /**
+     * Appends to the four lists of event one record per step stored for the event, holding only its three ids,
+     * whatever execution id the event was listed under when they were stored; each step once. Steps that only an
+     * older release's earlier listing of the event names (a set it left under another execution id) come last, and
+     * their local executions go to earlier when given.
+     */
+    void loadVaskReserveDataIds(const QString &eventId, VaskEventTasksData &event, QList<int> *earlier = nullptr) const;
     /**
      * The local executions of the stored steps of every event of the activity: those stored under the appeal
      * and those of the events named (the page's list), and of the card's control check lists stored for the

@@ -296,7 +296,7 @@ void ActivityEvents::openSavedEventTask(int index)
     const ServerEventData &group = m_events->events;
     VaskEventTasksData tasks(group.appealId, group.subserviceId, event.id, group.subserviceGuid, false, {}, {}, {},
                              {});
-    m_activitiesInteractor->loadEventTaskIds(event.id, event.executionId, tasks);
+    m_activitiesInteractor->loadEventTaskIds(event.id, tasks);
     m_activitiesInteractor->loadStoredEventTasks(tasks);
     m_eventTasks = tasks;
     pushEvent(event);
@@ -355,13 +355,9 @@ void ActivityEvents::competeEvent()
     const QString eventId = m_selectedEventTaskId
         ? *m_selectedEventTaskId
         : (m_taskProgressViewModel ? m_taskProgressViewModel->currentCheckListKey() : QString());
-    // Completed on the server, the event would close without what its steps hold on the phone only.
-    QString eventExecutionId;
-    for (const ServerEventTaskData &event : m_events->events.events) {
-        if (event.id == eventId)
-            eventExecutionId = event.executionId;
-    }
-    const QList<int> unsent = unsentSteps(eventId, eventExecutionId);
+    // Completed on the server, the event would close without what its steps hold on the phone only, whatever
+    // execution id the server lists the event under now.
+    const QList<int> unsent = unsentSteps(eventId);
     if (!unsent.isEmpty()) {
         qInfo() << "Event" << eventId << "is not completed: its steps" << unsent << "hold unsent answers";
         m_infoConnectionsModel->showErrorMessageUi(
@@ -388,11 +384,11 @@ void ActivityEvents::competeEvent()
         });
 }
 
-QList<int> ActivityEvents::unsentSteps(const QString &eventId, const QString &eventExecutionId) const
+QList<int> ActivityEvents::unsentSteps(const QString &eventId) const
 {
     // The steps the page holds are those of the event opened.
     const bool opened = m_selectedEventTaskId && *m_selectedEventTaskId == eventId && m_eventTasks;
-    return m_activitiesInteractor->eventStepsHoldingUnsent(eventId, eventExecutionId,
+    return m_activitiesInteractor->eventStepsHoldingUnsent(eventId,
                                                            opened ? *m_eventTasks : VaskEventTasksData());
 }
 

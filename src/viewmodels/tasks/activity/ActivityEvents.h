@@ -80,7 +80,7 @@ private:
     bool opened(const QString &cardId, const QString &eventTaskId) const;
     void pushEvent(const ServerEventTaskData &event);
     /** The executions of the event's steps that hold work the server has not taken. */
-    QList<int> unsentSteps(const QString &eventId, const QString &eventExecutionId) const;
+    QList<int> unsentSteps(const QString &eventId) const;
 
     const ActivityCard &m_card;
     const boost::optional<ServerActivityData> &m_activity;
