@@ -53,7 +53,7 @@ private slots:
     void listsTheInitialMigrationFirst()
     {
         const auto &migrations = MigrationManager::migrations;
-        QCOMPARE(migrations.size(), 17);
+        QCOMPARE(migrations.size(), 18);
         QVERIFY(migrations.at(0).dynamicCast<MigrationInit>());
         QCOMPARE(migrations.at(0)->version(), 1);
         QCOMPARE(migrations.at(1)->version(), 2);
@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(migrations.at(14)->version(), 15);
         QCOMPARE(migrations.at(15)->version(), 16);
         QCOMPARE(migrations.at(16)->version(), 17);
-        QCOMPARE(MigrationManager::latestVersion(), 17);
+        QCOMPARE(migrations.at(17)->version(), 18);
+        QCOMPARE(MigrationManager::latestVersion(), 18);
 
         // Iteration numbers of error texts follow these positions.
         const QStringList init = migrations.at(0)->statements().first;
@@ -90,8 +91,8 @@ private slots:
         MessageCatcher catcher;
         freshDatabase();
 
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
         QVERIFY(tableNames().contains(QStringLiteral("queuednoticedata")));
         const QStringList activityColumns = columnNames(QStringLiteral("activitydbitem"));
@@ -130,6 +131,8 @@ private slots:
             QStringLiteral("DbVersion now is 16"),
             QStringLiteral("Up to migration 17 start."), QStringLiteral("Up to migration 17 done. Success: true"),
             QStringLiteral("DbVersion now is 17"),
+            QStringLiteral("Up to migration 18 start."), QStringLiteral("Up to migration 18 done. Success: true"),
+            QStringLiteral("DbVersion now is 18"),
         };
         QCOMPARE(lines, expected);
     }
@@ -139,7 +142,7 @@ private slots:
         MessageCatcher catcher;
         DatabaseManager::openDatabase();
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
     }
 
     void storedOneRunsOnlyTheNewerOnes()
@@ -151,7 +154,7 @@ private slots:
         MessageCatcher catcher;
         QVERIFY(MigrationManager::migrate(&error));
         QVERIFY(!catcher.contains(QStringLiteral("Up to migration 1 ")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 
@@ -162,7 +165,7 @@ private slots:
         QVERIFY(MigrationManager::insertVersion(&error, 2));
 
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QVERIFY(tableNames().contains(QStringLiteral("answeredgeopointdata")));
     }
 
@@ -230,7 +233,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QCOMPARE(column(QStringLiteral("SELECT IFNULL(vaskType, '') FROM taskdbitem WHERE executionId = -5")),
                  QVariantList{typedAfter.isEmpty() ? type.toString() : typedAfter});
         QCOMPARE(column(QStringLiteral("SELECT executionId FROM heldexecution")),
@@ -261,7 +264,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
 
         const auto sorted = [](const QString &select) { return column(select + QStringLiteral(" ORDER BY 1")); };
         QCOMPARE(rows(QStringLiteral("SELECT executionId, autoId FROM taskdbitem ORDER BY 1")),
@@ -297,7 +300,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QCOMPARE(column(QStringLiteral("SELECT name FROM pragma_index_info('answeredcomponentdata_by_question')")),
                  (QVariantList{"executionId", "chainId", "answeredPosition", "questionId"}));
         QVERIFY2(rows(plan).value(0).last().toString().contains(QLatin1String("answeredcomponentdata_by_question")),
@@ -327,7 +330,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QCOMPARE(rows(QStringLiteral("SELECT id, fileUrl FROM fileattachmentdata ORDER BY id")),
                  (QList<QVariantList>{{3, "a.jpg"}, {7, "b.jpg"}}));
         QVERIFY(exec(QStringLiteral("DELETE FROM fileattachmentdata WHERE id = 7")));
@@ -354,7 +357,7 @@ private slots:
 
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QCOMPARE(rows(QStringLiteral("SELECT id, trackId, lat, lon, time, speed, accuracy FROM dailytracklocationdata")),
                  before);
         QCOMPARE(column(QStringLiteral("SELECT accountId IS NULL FROM dailytracklocationdata")), (QVariantList{1, 1}));
@@ -388,7 +391,7 @@ private slots:
         QVERIFY(exec(QStringLiteral("UPDATE DbVersion SET inserted_at = 1000")));
         QString error;
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
     }
 
     void failingMigrationAddsNoVersionAndKeepsTheDatabaseUsable()
@@ -403,7 +406,7 @@ private slots:
                                   + QStringLiteral("'\nmessage: '")),
                  qPrintable(error));
         QVERIFY(error.contains(QLatin1String("duplicate column")));
-        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1}));
+        QCOMPARE(storedVersions(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 1}));
         QCOMPARE(catcher.messagesOfType(QtWarningMsg).last().text, error);
 
         // The manager logs the same text at info level and goes on with the database as it is.
@@ -459,7 +462,7 @@ private slots:
 
         // The next start applies them again.
         QVERIFY2(MigrationManager::migrate(&error), qPrintable(error));
-        QCOMPARE(MigrationManager::currentVersion(), 17);
+        QCOMPARE(MigrationManager::currentVersion(), 18);
         QVERIFY(columnNames(QStringLiteral("activitydbitem")).contains(QStringLiteral("mediaServerUrl")));
     }
 

@@ -4,7 +4,7 @@
 
 int Migration_TrackPointOwners::version() const
 {
-    return 17;
+    return 18;
 }
 
 MigrationStatements Migration_TrackPointOwners::statements() const
