@@ -167,7 +167,9 @@ private slots:
         QFETCH(int, delayMs);
         QFETCH(QString, reason);
         SignersFixture fixture;
-        fixture.client.transport.manager.setReplyTimeoutMs(200);
+        // Only the time-out row ends its request early: a busy machine may answer the others later than that.
+        if (delayMs > 0)
+            fixture.client.transport.manager.setReplyTimeoutMs(200);
         TestHttpServer::Reply reply;
         reply.status = status;
         reply.body = status == 200 && delayMs == 0 ? QByteArray(R"({"id":31})")

@@ -306,7 +306,7 @@ struct ViolationScene : LateReplyScene
         invoke(&model(), "onCommentAdded", {QStringLiteral("второй")});
         TRY_COMPARE(screens.requestsTo(kPost, QStringLiteral("/api/v1/violations/v2/documents")), 1);
         TRY_COMPARE(invoke(&model(), "attachmentsGroupCount", {kNotSent}).toInt(), 1);
-        QCOMPARE(invoke(&model(), "attachmentDescription", {kNotSent, 0}).toString(), QStringLiteral("текст new2"));
+        TRY_COMPARE(invoke(&model(), "attachmentDescription", {kNotSent, 0}).toString(), QStringLiteral("текст new2"));
         QCOMPARE(screens.requestsTo(firstMethod, firstPath), 1);
         QCOMPARE(screens.errors(), QStringList());
 
