@@ -32,6 +32,12 @@ public:
     }
 };
 
+// A database of a version before the track points named their owner.
+bool withoutTrackPointOwners()
+{
+    return exec(QStringLiteral("ALTER TABLE dailytracklocationdata DROP COLUMN accountId"));
+}
+
 QList<int> storedVersions()
 {
     QList<int> versions;
@@ -147,6 +153,7 @@ private slots:
 
     void storedOneRunsOnlyTheNewerOnes()
     {
+        QVERIFY(withoutTrackPointOwners());
         QVERIFY(exec(QStringLiteral("ALTER TABLE activitydbitem DROP COLUMN mediaServerUrl")));
         QString error;
         QVERIFY(MigrationManager::insertVersion(&error, 1));
@@ -160,6 +167,7 @@ private slots:
 
     void storedTwoGainsThePolygonPointTable()
     {
+        QVERIFY(withoutTrackPointOwners());
         QVERIFY(exec(QStringLiteral("DROP TABLE answeredgeopointdata")));
         QString error;
         QVERIFY(MigrationManager::insertVersion(&error, 2));
@@ -242,6 +250,7 @@ private slots:
 
     void storedThreeMovesLocalNumbersOutOfTheServersRange()
     {
+        QVERIFY(withoutTrackPointOwners());
         // A database of version 3: platform execution "g-7" was numbered 7, beside the server's 500123.
         const QStringList fixture = {
             QStringLiteral("INSERT INTO taskdbitem (executionId, type, sExecutionId, standardEntityId, autoId) "
@@ -289,6 +298,7 @@ private slots:
 
     void storedFiveGainsTheIndexByQuestion()
     {
+        QVERIFY(withoutTrackPointOwners());
         // A version 5 file with answers in it: the index is built over the rows already there.
         QVERIFY(exec(QStringLiteral("DROP INDEX answeredcomponentdata_by_question")));
         QVERIFY(exec(QStringLiteral("INSERT INTO answeredcomponentdata (id, chainId, questionId, executionId, "
@@ -310,6 +320,7 @@ private slots:
 
     void storedSixKeepsItsFileRowsAndGivesNoIdTwice()
     {
+        QVERIFY(withoutTrackPointOwners());
         // A version 6 file: attachment rows numbered "largest + 1", and no revisions yet.
         for (const QString &table : {QStringLiteral("answeredchaindata"), QStringLiteral("answeredquestiondata"),
                                      QStringLiteral("answeredcomponentdata"), QStringLiteral("answeredgeopointdata"),
@@ -348,7 +359,7 @@ private slots:
     // A day's points an older release kept unsent stay, each with no owner named until its track's entry is found.
     void storedSixteenKeepsItsTrackPointsWithoutOwner()
     {
-        QVERIFY(exec(QStringLiteral("ALTER TABLE dailytracklocationdata DROP COLUMN accountId")));
+        QVERIFY(withoutTrackPointOwners());
         QVERIFY(exec(QStringLiteral("INSERT INTO dailytracklocationdata (trackId, lat, lon, time, speed, accuracy) "
                                     "VALUES (41, 55.1, 37.5, 1700000001, 1.5, 5), (42, 55.2, 37.6, 1700000002, 0, 3)")));
         const QList<QVariantList> before =
