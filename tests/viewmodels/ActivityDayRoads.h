@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActivityFixture.h"
+#include "EventWait.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
 
@@ -130,7 +131,7 @@ inline QStringList refusalsNaming(const QString &name)
 inline bool online(ActivityFixture &fixture)
 {
     fixture.connman.setState(QStringLiteral("online"));
-    return QTest::qWaitFor([&fixture] { return fixture.networkState.isNetworkAvailable(); }, 5000);
+    return QTest::qWaitFor([&fixture] { return fixture.networkState.isNetworkAvailable(); }, EventWait::limitMs);
 }
 
 /** The event at the index of the available ones opened as the page opens it; true once pushed. */
@@ -138,7 +139,7 @@ inline bool openEvent(ActivityFixture &fixture, int index = 0)
 {
     QSignalSpy pushed(&fixture.router, &GlobalRouter::pushEvent);
     invoke(&fixture.model, "openEventTasks", {index});
-    return pushed.wait(20000);
+    return pushed.wait(EventWait::limitMs);
 }
 
 /**
@@ -176,7 +177,7 @@ inline bool sendOnline(ActivityFixture &fixture)
     fixture.server().setReply(PUT, updatePath, 200, R"({"success":true,"appeal_id":"A1"})");
     QSignalSpy sent(&screenOf(fixture), &TaskProgressViewModel::sendAnswersIsSuccess);
     invoke(&screenOf(fixture), "sendAnswers");
-    return sent.count() > 0 || sent.wait(20000);
+    return sent.count() > 0 || sent.wait(EventWait::limitMs);
 }
 
 /** The screen's Send pressed offline: the execution is left to the queue. */
@@ -212,8 +213,7 @@ inline bool networkBackForTheQueue(ActivityFixture &fixture)
     QSignalSpy hidden(&screenOf(fixture), &TaskProgressViewModel::hideBackgroundSendNotify);
     if (!online(fixture))
         return false;
-    return QTest::qWaitFor([&] { return hidden.count() > 0 && !fixture.requests(PUT, updatePath).isEmpty(); },
-                           20000);
+    return QTest::qWaitFor([&] { return hidden.count() > 0 && !fixture.requests(PUT, updatePath).isEmpty(); }, EventWait::limitMs);
 }
 
 /** The values of one query item of the answers the server received, in order. */
@@ -253,8 +253,8 @@ inline bool complete(ActivityFixture &fixture, const char *button, const QString
     // A refusal is told at once, before anything goes out.
     if (fixture.messages().size() > shown)
         return false;
-    const bool done = QTest::qWaitFor([&] { return eventDone.count() + activityDone.count() > 0; }, 20000);
-    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, 20000))
+    const bool done = QTest::qWaitFor([&] { return eventDone.count() + activityDone.count() > 0; }, EventWait::limitMs);
+    if (!QTest::qWaitFor([&fixture] { return fixture.busyBalanced(); }, EventWait::limitMs))
         qWarning() << "The busy indicator stays shown";
     return done && fixture.requests(POST, path).size() > asked;
 }

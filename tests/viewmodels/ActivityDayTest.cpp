@@ -230,7 +230,7 @@ private slots:
         fixture.server().setReply(GET, stepsPath, 200, oneEvent());
         QSignalSpy loaded(&fixture.model, &ActivityModel::loadEventListInfo);
         invoke(&fixture.model, "refreshActivityCard");
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(EventWait::limitMs));
         const QString guid = invoke(&fixture.model, "controlCheckListGuidByObjectAddressAndIndex", {"Дом", 0}).toString();
         const int standardEntityId =
             invoke(&fixture.model, "controlCheckListStdEntityIdByObjectAddressAndIndex", {"Дом", 0}).toInt();
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(sentGuids(fixture), QStringList{guid});
         QCOMPARE(sentSubservices(fixture), QStringList{QString()});
         QCOMPARE(fixture.messages().filter(QStringLiteral("appeals")), QStringList());
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
         QVERIFY(completeActivity(fixture));
     }
 
@@ -423,7 +423,7 @@ private slots:
         QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);
         QVERIFY(sendOnline(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(openEvent(fixture));
         QCOMPARE(listedDocuments(fixture), QStringList{"Протокол"});
         QVERIFY(ofTheEvent ? completeEvent(fixture) : completeActivity(fixture));
@@ -455,7 +455,7 @@ private slots:
                                                               QStringLiteral("Протокол"))}));
         QSignalSpy saved(&fixture.model, &ActivityModel::activityEventListChanged);
         invoke(&fixture.model, "saveEventTasks", {0});
-        QVERIFY(saved.wait(20000));
+        QVERIFY(saved.wait(EventWait::limitMs));
         QVERIFY(fixture.goOffline());
         invoke(&fixture.model, "openSavedEventTask", {0});
         const int actId = openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт")));
@@ -495,7 +495,7 @@ private slots:
                                  {waitingLine(QStringLiteral("Акт"), UnsentExecutions::Waiting::ForSend)})});
         QVERIFY(sendOnline(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
-        QTRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(completeEvent(fixture));
     }
 

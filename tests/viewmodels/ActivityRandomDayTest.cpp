@@ -1,4 +1,5 @@
 #include "ActivityDayRoads.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "RandomSeedRows.h"
 #include "TestRegistry.h"
@@ -271,7 +272,7 @@ private:
         const QString failed = QStringLiteral("ERROR: Не удалось загрузить события мероприятия");
         QSignalSpy pushed(&m_f.router, &GlobalRouter::pushEvent);
         invoke(&m_f.model, "openEventTasks", {0});
-        if (!QTest::qWaitFor([&] { return pushed.count() > 0 || m_f.messages().mid(shown).contains(failed); }, 20000)) {
+        if (!QTest::qWaitFor([&] { return pushed.count() > 0 || m_f.messages().mid(shown).contains(failed); }, EventWait::limitMs)) {
             m_problems << QStringLiteral("the event page neither opened nor said why");
             return false;
         }
@@ -350,11 +351,10 @@ private:
         if (!QTest::qWaitFor([&] {
                 return (sent.count() > 0 || m_f.messages().size() > shown || m_f.requests(PUT, updatePath).size() > asked)
                     && m_f.busyBalanced();
-            }, 20000))
+            }, EventWait::limitMs))
             m_problems << QStringLiteral("the Send neither went nor said why");
         // A reply on its way is let come.
-        (void)QTest::qWaitFor([&] { return m_f.busyBalanced() && (sent.count() > 0 || m_f.messages().size() > shown); },
-                        20000);
+        (void)QTest::qWaitFor([&] { return m_f.busyBalanced() && (sent.count() > 0 || m_f.messages().size() > shown); }, EventWait::limitMs);
     }
 
     void completeIfNothingWaits(bool event)
@@ -402,7 +402,7 @@ private:
                 m_opened = guid;
                 send();
             }
-            (void)QTest::qWaitFor([this] { return waitingSteps().isEmpty(); }, 20000);
+            (void)QTest::qWaitFor([this] { return waitingSteps().isEmpty(); }, EventWait::limitMs);
         }
         if (!waitingSteps().isEmpty()) {
             m_problems << QStringLiteral("steps still hold unsent work at the day's end: %1")

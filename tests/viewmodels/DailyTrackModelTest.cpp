@@ -173,7 +173,7 @@ private:
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
         invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
-        QTRY_COMPARE_WITH_TIMEOUT(successful.count(), 1, 20000);
+        TRY_COMPARE(successful.count(), 1);
     }
 
 private slots:
@@ -360,7 +360,7 @@ private slots:
             QVERIFY(isEnabled());
             fix(55.5, 37.5);
             fix(55.6, 37.6);
-            QTRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+            TRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
             recorded = timesOf(f->dailyTrackInteractor.getStoredPoints());
             // The day as the file holds it: nothing of the track was written.
             QVERIFY(!userFileHolds(QStringLiteral("dailyTrackId")));
@@ -386,10 +386,10 @@ private slots:
 
         // ... which sends it, under its own sign-in.
         m_environment->connman->setState(QStringLiteral("online"));
-        QTRY_VERIFY(f->networkState.isNetworkAvailable());
+        TRY_VERIFY(f->networkState.isNetworkAvailable());
         signInAgain(1);
         fix(55.7, 37.7);
-        QTRY_VERIFY_WITH_TIMEOUT(f->dailyTrackInteractor.getStoredPoints().isEmpty(), 20000);
+        TRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
         const QList<TestHttpServer::Request> sent = server.requests(QStringLiteral("POST"), dailyTrackPath);
         QVERIFY(!sent.isEmpty());
         QCOMPARE(sent.last().header("access-token"), QByteArray("T1"));
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(f->settings()->dailyTrackAccount(41), -1);
 
         fix(55.5, 37.5);
-        QTRY_COMPARE_WITH_TIMEOUT(f->dailyTrackInteractor.getStoredPoints().size(), 1, 20000);
+        TRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 1);
         const QList<TestHttpServer::Request> sent = server.requests(QStringLiteral("POST"), dailyTrackPath);
         QCOMPARE(sent.size(), 1);
         const QList<qint64> times = sentTrackTimes(sent.first());

@@ -1,3 +1,4 @@
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
 #include "ServerHeldExecution.h"
@@ -78,7 +79,7 @@ struct ServerCopyScene : TaskCardFixture
         taskModel.setCurrentTask(task);
         QSignalSpy ready(&detailsModel, &TaskDetailsViewModel::readyToLoad);
         invoke(&detailsModel, "loadTaskFromTaskModel");
-        QTRY_VERIFY_WITH_TIMEOUT(ready.count() >= 1, 20000);
+        TRY_VERIFY(ready.count() >= 1);
     }
 
     /** The details page's Execute, until the chains page opens. */
@@ -86,7 +87,7 @@ struct ServerCopyScene : TaskCardFixture
     {
         QSignalSpy pushed(&router, &GlobalRouter::push);
         invoke(&detailsModel, "onClickedExecuteButton");
-        QTRY_VERIFY_WITH_TIMEOUT(pushed.count() >= 1, 20000);
+        TRY_VERIFY(pushed.count() >= 1);
         QCOMPARE(pushed.last().first().toString(), QStringLiteral("task_chains"));
     }
 
@@ -101,7 +102,7 @@ struct ServerCopyScene : TaskCardFixture
             listAs(QStringLiteral("my"));
             QSignalSpy added(&taskModel, &TaskModel::taskAdded);
             invoke(&taskModel, "onClickedAddButton");
-            QTRY_VERIFY_WITH_TIMEOUT(added.count() == 1, 20000);
+            TRY_VERIFY(added.count() == 1);
             listAs(QStringLiteral("in_progress"));
             execute();
             break;
@@ -111,7 +112,7 @@ struct ServerCopyScene : TaskCardFixture
             execute();
             break;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(busyBalanced(), 20000);
+        TRY_VERIFY(busyBalanced());
     }
 
     /** Where the page lists chain 40. */
@@ -157,7 +158,7 @@ struct ServerCopyScene : TaskCardFixture
         const int before = requests(QStringLiteral("POST"), held.answersPath()).size();
         QSignalSpy succeeded(&progressModel, &TaskProgressViewModel::sendAnswersIsSuccess);
         invoke(&progressModel, "sendAnswers");
-        if (!QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000))
+        if (!QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs))
             return QJsonObject{{QStringLiteral("failed"), messages().join(QLatin1Char('\n'))}};
         const QList<TestHttpServer::Request> sends = requests(QStringLiteral("POST"), held.answersPath());
         if (sends.size() != before + 1)

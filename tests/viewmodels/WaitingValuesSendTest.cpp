@@ -1,5 +1,6 @@
 #include "ActivityStep.h"
 #include "ChoiceFixture.h"
+#include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MediaFiles.h"
 #include "SendPageFixture.h"
@@ -174,7 +175,7 @@ QString act(SendPage::Fixture &fixture, QObject *field, Kind kind)
         fixture.server().setReply(QStringLiteral("GET"), addressesPath, 200, twoAddresses);
         QSignalSpy updated(field, SIGNAL(filterResultUpdated()));
         call(field, "searchBySearchFieldRequest", {QStringLiteral("ул")});
-        if (!updated.wait(20000))
+        if (!updated.wait(EventWait::limitMs))
             return QString();
         call(field, "setAnswer", {1});
         return field->property("answerLiveDataFullAddress").toString();
@@ -422,7 +423,7 @@ private slots:
             fixture.model.sendAnswers();
         const QJsonObject body = fixture.nextBody(requests, path);
         QVERIFY2(!body.isEmpty(), qPrintable(fixture.parts.events.join(QLatin1String(" | "))));
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
         // The page said it went, and nothing else.
         QCOMPARE(fixture.parts.events.filter(QStringLiteral("Ответы не отправлены")), QStringList());
         if (on != Road::ActivitySend)
@@ -505,7 +506,7 @@ private slots:
             return;
         }
         const QJsonObject body = fixture.nextBody(requests);
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
         QCOMPARE(fixture.parts.events.filter(QStringLiteral("Данные успешно отправлены")).size(), 1);
         QVERIFY2(storedAsShown(Address, storedText(fixture, 5, 1, 0, FirstId), sent),
                  qPrintable(storedText(fixture, 5, 1, 0, FirstId)));
@@ -543,7 +544,7 @@ private slots:
         QVERIFY(QFileInfo(shot).absoluteDir().exists());
 
         fixture.server().releaseHeld();
-        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return succeeded.count() == 1; }, EventWait::limitMs));
         // The camera writes its shot where it was told to, and hands it back.
         QFile file(shot);
         QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(shot));
