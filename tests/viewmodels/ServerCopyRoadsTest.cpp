@@ -209,16 +209,16 @@ private slots:
                                                         {"taken on the details page", Road::DetailsTake}};
         for (const auto &road : roads) {
             QTest::addRow("%s, another phone sent first", road.first)
-                << road.second << Before::NotOpened << false << "B1" << "B2";
+                << road.second << Before::NotOpened << false << QStringLiteral("B1") << QStringLiteral("B2");
             QTest::addRow("%s, opened only, another phone sent", road.first)
-                << road.second << Before::OpenedOnly << false << "B1" << "B2";
+                << road.second << Before::OpenedOnly << false << QStringLiteral("B1") << QStringLiteral("B2");
             QTest::addRow("%s, sent, another phone replaced it", road.first)
-                << road.second << Before::Sent << false << "B1" << "B2";
+                << road.second << Before::Sent << false << QStringLiteral("B1") << QStringLiteral("B2");
             QTest::addRow("%s, sent, changed on the server", road.first)
-                << road.second << Before::Sent << true << "A1" << "changed on the server";
+                << road.second << Before::Sent << true << QStringLiteral("A1") << QStringLiteral("changed on the server");
             // The phone's own rows stay: what it holds unsent is never overwritten.
             QTest::addRow("%s, answered and not sent, another phone sent", road.first)
-                << road.second << Before::AnsweredUnsent << false << "A unsent" << "";
+                << road.second << Before::AnsweredUnsent << false << QStringLiteral("A unsent") << QString();
         }
     }
 
