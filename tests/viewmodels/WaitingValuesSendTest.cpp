@@ -78,7 +78,10 @@ ComponentType::Kind typeOf(Kind kind)
     return ComponentType::Unknown;
 }
 
-/** The server word of the kind in an activity's form; empty for a kind the form here does not carry. */
+/**
+ * The server word of the kind in an activity's form; empty for a kind the form here does not carry (a choice's
+ * values come with a form's entities, which this form does not offer).
+ */
 QString formWord(Kind kind)
 {
     switch (kind) {
@@ -88,10 +91,6 @@ QString formWord(Kind kind)
         return QStringLiteral("date");
     case Address:
         return QStringLiteral("address");
-    case Single:
-        return QStringLiteral("list");
-    case Multi:
-        return QStringLiteral("check_box");
     default:
         return QString();
     }
@@ -338,7 +337,7 @@ private slots:
         addRow({Text, Multi, Single}, Place::OneQuestion, Road::ScreenSend);
         addRow({Address, Date, Multi}, Place::OneQuestion, Road::SignOut);
         addRow({Single, Text, ExternalBox}, Place::TwoQuestions, Road::ProgramEnd);
-        addRow({Multi, Address, Single}, Place::OneQuestion, Road::ActivitySend);
+        addRow({Address, Text, Date}, Place::OneQuestion, Road::ActivitySend);
     }
 
     void everyValueWaitingIsSent()
