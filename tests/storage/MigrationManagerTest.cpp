@@ -237,6 +237,7 @@ private slots:
                                         "проверьте ответы и нажмите «Отправить».', '%1')")
                              .arg(cause)));
         }
+        QVERIFY(withoutTrackPointOwners());
         QVERIFY(exec(QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")));
 
         QString error;
