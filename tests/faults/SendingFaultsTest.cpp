@@ -325,8 +325,13 @@ private slots:
         }
         QCOMPARE(fixture.errors().size(), errorsBefore);
         QCOMPARE(fixture.taskList(executionId), QStringLiteral("executed"));
-        // Only now, with the server's word, the mark and the photos go.
+        // Only now, with the server's word, the mark and the photos go; the photos once the page that may still
+        // write there has left the task.
         QVERIFY(!fixture.isReadyToSend(executionId));
+        if (button) {
+            QVERIFY(QFileInfo::exists(media));
+            MetaCall::invoke(&fixture.model, "leaveExecution");
+        }
         QVERIFY(!QFileInfo::exists(media));
 
         // Every try carried the same answers, the successful one included. Qt itself sends a request again

@@ -234,6 +234,9 @@ private slots:
         QVERIFY(fixture.parts.events.contains(messageOf(InfoConnectionsModel::INFO, "Данные успешно отправлены")));
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QVERIFY(readyIds(fixture.storage()).isEmpty());
+        // The page still shows the task and may write there: its files go once it leaves.
+        QVERIFY(QFileInfo::exists(photo));
+        MetaCall::invoke(&fixture.model, "leaveExecution");
         QVERIFY(!QFileInfo::exists(photo));
         QVERIFY(fixture.contextInteractor.chainManagerStack().isEmpty());
     }

@@ -151,13 +151,18 @@ private slots:
         call(multi, "setAnswerLiveData", {1});
         QCOMPARE(multi->answerLiveData(), (QVariantList{2, 3}));
 
-        // A filter dropped "водопровод" (2) from the answer of the refreshed record.
+        // The ticks are not stored: a refreshed record with another answer leaves them shown and waiting.
         ComponentItem item = multi->componentItem();
         item.answer = QSharedPointer<Answer>(new MultiChoiceAnswer({3}, {}));
         multi->setComponentItem(item);
+        QCOMPARE(multi->answerLiveData(), (QVariantList{2, 3}));
+        QVERIFY(multi->hasUnstoredValue());
+
+        // A filter that no longer offers "водопровод" (2) takes its tick with its row.
+        item.enabledElements = {3};
+        multi->setComponentItem(item);
         QCOMPARE(multi->answerLiveData(), QVariantList{3});
-        call(multi, "setAnswerLiveData", {0});
-        QCOMPARE(multi->answerLiveData(), (QVariantList{3, 2}));
+        QVERIFY(multi->hasUnstoredValue());
     }
 
     void rowsOutOfRangeWarnAndChangeNothing_data()
