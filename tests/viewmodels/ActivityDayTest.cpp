@@ -251,6 +251,7 @@ private slots:
                                   "WHERE executionId = %1")
                            .arg(listId)
                  : QString(),
+            QStringLiteral("ALTER TABLE dailytracklocationdata DROP COLUMN accountId"),
             QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")};
         for (const QString &statement : older) {
             QSqlQuery query;
