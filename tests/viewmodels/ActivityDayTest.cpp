@@ -478,10 +478,12 @@ private slots:
             QVERIFY2(query.exec(statement), qPrintable(statement));
         }
 
-        // The same inspector signs in again and opens the saved event offline.
+        // The same inspector signs in again, sees the card's events, and opens the saved event offline.
         fixture.settings()->session()->renew();
         fixture.select("{}");
+        QVERIFY(online(fixture));
         QVERIFY(fixture.loadEvents(oneEvent()));
+        QVERIFY(fixture.goOffline());
         invoke(&fixture.model, "openSavedEventTask", {0});
         QCOMPARE(listedDocuments(fixture), (waits ? QStringList{"Протокол", "Акт"} : QStringList{"Протокол"}));
         if (!waits)
