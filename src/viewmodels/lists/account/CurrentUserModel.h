@@ -164,8 +164,10 @@ private:
      * the program's own camera is deleted.
      */
     bool takesPictureChosenUnder(quint64 session, const QString &path);
-    /** Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here. */
-    /** track: the daily-track points counted while the account was still signed in; none when unreadable. */
+    /**
+     * Tells at the sign-out what the account leaves unsent on the phone, kept for its next sign-in here; track holds
+     * the daily-track points counted while the account was still signed in, none when they could not be read.
+     */
     void tellUnsentWorkKept(int uploads, const boost::optional<TrackPointCounts> &track);
     void rebuildFullName();
     void rebuildInitials();
