@@ -61,6 +61,8 @@ struct RecordingsFixture : AttachmentFixture
         currentUser = std::make_unique<CurrentUserModel>(&info, &progressPage, &parts.networkState, &profile, &router,
                                                          device.get(), &dailyTrack);
         currentUser->setSignInEnd(&page, parts.systemModel.get(), &progressInteractor);
+        // The Send stores what the page shows first, as the composition root wires it.
+        progressPage.setTypedTextStore([this] { return page.storeShownValues(); });
         // A refused token signs the user out, as the composition root wires it.
         QObject::connect(&client.transport.manager, &JsonNetworkManager::authorizationFailed, currentUser.get(),
                          &CurrentUserModel::logout);
