@@ -5,7 +5,13 @@
 #include "TestRegistry.h"
 
 #include "engine/answers/text/StringAnswer.h"
+#include "model/content/entities/EntityData.h"
+#include "model/content/entities/EntityValueData.h"
+#include "viewmodels/components/BaseComponentViewModel.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +49,21 @@ TestHttpServer::Reply historyReply(int unread, int delayMs = 0)
                      .toUtf8();
     reply.delayMs = delayMs;
     return reply;
+}
+
+/** The answer of the component in an answers body; undefined when the body holds none. */
+QJsonValue answerIn(const QByteArray &body, int componentId)
+{
+    const QJsonArray chains = QJsonDocument::fromJson(body).object().value(QStringLiteral("question_chains")).toArray();
+    for (const QJsonValue &chain : chains) {
+        for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
+            for (const QJsonValue &value : question.toObject().value(QStringLiteral("question_components")).toArray()) {
+                if (value.toObject().value(QStringLiteral("id")).toInt() == componentId)
+                    return value.toObject().value(QStringLiteral("answer"));
+            }
+        }
+    }
+    return QJsonValue(QJsonValue::Undefined);
 }
 
 QString badge(BottomPanelModel *panel)
@@ -259,6 +280,87 @@ private slots:
         emit login->loggedIn();
         QTest::qWait(300);
         QCOMPARE(fixture.requestCount("POST", answersPath), 1);
+    }
+
+    void theSendAndTheSignOutStoreWhatThePageShowsUnsaved_data()
+    {
+        QTest::addColumn<bool>("signOut");
+        QTest::newRow("the screen's Send") << false;
+        QTest::newRow("the sign-out") << true;
+    }
+
+    /**
+     * The execution screen of the program as it is put together: a text typed and a value of a multiple choice
+     * ticked on one question, neither saved, are both stored by the Send (and sent) or by the sign-out.
+     */
+    void theSendAndTheSignOutStoreWhatThePageShowsUnsaved()
+    {
+        QFETCH(bool, signOut);
+        const int executionId = 8502;
+        const QString answersPath = QStringLiteral("/api/v1/executions/%1/answers").arg(executionId);
+        RootFixture fixture;
+        ReserveData content = ExecutionFixture::twoChains(executionId);
+        content.components << ExecutionFixture::component(34, ComponentType::ListMultipleChoice, 1, 101, 9, executionId);
+        content.entities << EntityData(34, 34, executionId, QStringLiteral("water"));
+        content.entityValues << EntityValueData(1, 34, 34, executionId, QStringLiteral("Вода"), QString(), 1, false)
+                             << EntityValueData(2, 34, 34, executionId, QStringLiteral("Газ"), QString(), 2, false);
+        REQUIRE_WRITTEN(fixture.root->localStorage()->saveReserveData(content));
+        TaskItem task;
+        task.executionId = executionId;
+        task.taskSource = QStringLiteral("OUR_TASKS");
+        task.type = QStringLiteral("my");
+        QVERIFY(fixture.root->taskRepository()->saveTasks({task}));
+        AgentData agent;
+        agent.id = 1;
+        agent.accountType = QStringLiteral("inspector");
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAgent(agent));
+        REQUIRE_WRITTEN(fixture.root->settingsStore()->setAuthHeaders(
+            AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
+        fixture.server.setReply(QStringLiteral("POST"), answersPath, 200, R"({"success":true})");
+
+        Models *models = fixture.root->models();
+        TaskProgressViewModel *screen = models->taskProgressViewModel();
+        screen->loadDataAndBuildChains(executionId, QStringLiteral("my"));
+        screen->setActiveQuestion(0, 0);
+        ComponentsViewModel *page = models->componentsViewModel();
+        page->reloadAll();
+        BaseComponentViewModel *text = nullptr;
+        BaseComponentViewModel *choice = nullptr;
+        for (int i = 0; i < page->componentModelsCount(); ++i) {
+            BaseComponentViewModel *field = page->getComponentModel(i);
+            if (field->componentItem().key.componentId == 11)
+                text = field;
+            if (field->componentItem().key.componentId == 34)
+                choice = field;
+        }
+        QVERIFY(text && choice);
+        const QString typed = QStringLiteral("набрано, не сохранено");
+        text->setProperty("answerLiveData", typed);
+        QVERIFY(QMetaObject::invokeMethod(choice, "showAllChooserObjects"));
+        // The second row by position: "Газ", value 2.
+        QVERIFY(QMetaObject::invokeMethod(choice, "setAnswerLiveData", Q_ARG(int, 1)));
+        QVERIFY(text->hasUnstoredValue() && choice->hasUnstoredValue());
+
+        if (signOut) {
+            models->currentUserModel()->logout();
+            TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
+        } else {
+            QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
+            screen->sendAnswers();
+            TRY_COMPARE(sent.count(), 1);
+            QCOMPARE(fixture.requestCount(QStringLiteral("POST"), answersPath), 1);
+            const QByteArray body = fixture.server.requests(QStringLiteral("POST"), answersPath).value(0).body;
+            QCOMPARE(answerIn(body, 11).toString(), typed);
+            const QJsonValue ticked = answerIn(body, 34);
+            QVERIFY2(ticked.isArray() && ticked.toArray().size() == 1 && ticked.toArray().at(0).toVariant().toInt() == 2,
+                     body.constData());
+        }
+        LocalStorage *storage = fixture.root->localStorage();
+        QCOMPARE(storage->getAnsweredComponent(executionId, 1, 0, 11).value(0).stringAnswer, typed);
+        QList<int> stored;
+        for (const QVariant &id : storage->getAnsweredComponent(executionId, 1, 0, 34).value(0).listAnswer)
+            stored << id.toInt();
+        QCOMPARE(stored, QList<int>{2});
     }
 };
 
