@@ -257,16 +257,9 @@ private:
         case Step::LeaveWaiting:
             leaveWaiting(n);
             break;
-        case Step::Photo: {
-            const QString photo = m_f.mediaFile(31, ComponentType(ComponentType::Photo), QStringLiteral("jpg"));
-            const QByteArray marker = QStringLiteral("day-%1-photo-%2").arg(m_seed).arg(n).toUtf8();
-            if (!writeBytes(photo, MediaFiles::jpegWithExif() + marker) || m_f.attach(31, ComponentType(ComponentType::Photo), photo) <= 0) {
-                m_problems << QStringLiteral("the photo was not attached");
-                return;
-            }
-            m_photos << marker;
+        case Step::Photo:
+            takePhoto(n);
             break;
-        }
         case Step::Send:
             // Every press sends a body of its own: a body the server holds twice was sent again by the program.
             type(n);
@@ -308,6 +301,34 @@ private:
             emit m_f.progressPage.restartBackgroundSending();
             break;
         }
+    }
+
+    /** The inspector takes a shot with the camera of the page's photo field: the field stores it, as its save does. */
+    void takePhoto(int n)
+    {
+        QPointer<BaseComponentViewModel> gallery = m_f.shownOnPage(31);
+        if (!gallery) {
+            m_f.reopen();
+            gallery = m_f.shownOnPage(31);
+        }
+        if (!gallery) {
+            m_problems << QStringLiteral("photo 31 is not shown");
+            return;
+        }
+        call(gallery, "onCameraButtonClick");
+        const QString photo = call(gallery, "photoPath").toString();
+        const QByteArray marker = QStringLiteral("day-%1-photo-%2").arg(m_seed).arg(n).toUtf8();
+        const int before = m_f.attachedNow(31);
+        if (!writeBytes(photo, MediaFiles::jpegWithExif() + marker)) {
+            m_problems << QStringLiteral("the shot was not written");
+            return;
+        }
+        call(gallery, "savePhotoAttachment", {photo});
+        if (m_f.attachedNow(31) != before + 1) {
+            m_problems << QStringLiteral("the photo was not attached");
+            return;
+        }
+        m_photos << marker;
     }
 
     void type(int n)
