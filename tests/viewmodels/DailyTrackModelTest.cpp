@@ -412,11 +412,11 @@ private slots:
         QVERIFY(isEnabled());
         QCOMPARE(timesOf(f->dailyTrackInteractor.getStoredPoints()), recorded);
         QCOMPARE(invoke(model(), "pointsCount").toInt(), 2);
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")), QStringList());
         const boost::optional<TrackPointCounts> waiting = f->dailyTrackInteractor.waitingPoints();
         QVERIFY(waiting);
         QCOMPARE(waiting->own, 2);
         QCOMPARE(waiting->others, 0);
-        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")), QStringList());
 
         QByteArray token("T0");
         if (signsOut) {
