@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,28 +145,32 @@ int main(int argc, char **argv)
         int stored;
         int kept;
     };
+    // The first case of each name, with nothing waiting, is what the others of that name are compared with. A
+    // week offline at a fix a minute or so ends near 19,000 stored points; a full-disk day keeps its points in
+    // memory, one a fix, over what the table held when the disk filled.
     const QList<Case> cases = {
         {QStringLiteral("offline week"), 0, 0},
-        {QStringLiteral("offline week"), 2000, 0},
+        {QStringLiteral("offline week"), 1000, 0},
+        {QStringLiteral("offline week"), 5000, 0},
         {QStringLiteral("offline week"), 19000, 0},
-        {QStringLiteral("full disk"), 2000, 0},
+        {QStringLiteral("full disk"), 0, 0},
+        {QStringLiteral("full disk"), 5000, 0},
+        {QStringLiteral("full disk"), 19000, 0},
         {QStringLiteral("full disk"), 2000, 500},
-        {QStringLiteral("full disk"), 2000, 1000},
+        {QStringLiteral("full disk"), 2000, 1500},
     };
+    // The whole list runs twice and each case keeps its best pass: a busy moment of the machine then weighs on
+    // one pass of one case, not on a size.
+    constexpr int passes = 2;
 
     QTextStream out(stdout);
-    out << "case\tstored\tkept in memory\tms per position\tratio (over the same case with nothing kept or stored)\n";
-    out.flush();
     qint64 second = 0;
     const auto position = [&] {
         ++second;
         model.updateTrack(GeoStamp(QDateTime::fromSecsSinceEpoch(1800000000 + second), 55.5 + second * 1e-5, 37.5,
                                    5, 1));
     };
-    // Each round starts from the same table: what a round adds goes before the next one.
-    qInstallMessageHandler(silence);
-    QMap<QString, double> baseline;
-    for (const Case &at : cases) {
+    const auto measure = [&](const Case &at, int *keptBefore) {
         BENCH_REQUIRE_WRITTEN(refuseInserts(false));
         // A fresh start of the day: nothing kept in memory, the model showing what the table holds.
         BENCH_REQUIRE_WRITTEN(track.clearStoredPoints());
@@ -177,7 +182,7 @@ int main(int argc, char **argv)
         // The day's points the storage has refused so far wait in memory.
         for (int kept = 0; kept < at.kept; ++kept)
             position();
-        const int keptBefore = track.keptPoints().size();
+        *keptBefore = track.keptPoints().size();
         const int lastRow = scalar(QStringLiteral("SELECT IFNULL(MAX(id), 0) FROM dailytracklocationdata"));
         double best = -1;
         for (int round = 0; round < rounds; ++round) {
@@ -187,6 +192,7 @@ int main(int argc, char **argv)
                 position();
             const double perPosition = timer.nsecsElapsed() / 1e6 / positionsPerRound;
             best = best < 0 ? perPosition : std::min(best, perPosition);
+            // Each round starts from the same table: what a round adds goes before the next one.
             if (!fullDisk) {
                 QSqlQuery drop;
                 drop.prepare(QStringLiteral("DELETE FROM dailytracklocationdata WHERE id > :last"));
@@ -194,12 +200,31 @@ int main(int argc, char **argv)
                 BENCH_REQUIRE_WRITTEN(drop.exec());
             }
         }
-        if (at.stored + at.kept == 0 || (fullDisk && at.kept == 0))
-            baseline.insert(at.name, best);
-        out << at.name << '\t' << at.stored << '\t' << keptBefore << '\t' << best << '\t'
-            << best / baseline.value(at.name, best) << '\n';
-        out.flush();
+        return best;
+    };
+
+    qInstallMessageHandler(silence);
+    // Once unmeasured, so that the first case does not pay for what a first run sets up.
+    int unused = 0;
+    measure(cases.first(), &unused);
+    QVector<double> best(cases.size(), -1);
+    QVector<int> keptBefore(cases.size(), 0);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int index = 0; index < cases.size(); ++index) {
+            const double measured = measure(cases.at(index), &keptBefore[index]);
+            best[index] = best[index] < 0 ? measured : std::min(best[index], measured);
+        }
     }
+    out << "case\tstored\tkept in memory\tms per position\tratio (over the same case with nothing kept or stored)\n";
+    QMap<QString, double> baseline;
+    for (int index = 0; index < cases.size(); ++index) {
+        const Case &at = cases.at(index);
+        if (!baseline.contains(at.name))
+            baseline.insert(at.name, best.at(index));
+        out << at.name << '\t' << at.stored << '\t' << keptBefore.at(index) << '\t' << best.at(index) << '\t'
+            << best.at(index) / baseline.value(at.name) << '\n';
+    }
+    out.flush();
     qInstallMessageHandler(nullptr);
     BENCH_REQUIRE_WRITTEN(refuseInserts(false));
     BENCH_REQUIRE_WRITTEN(DatabaseManager::removeDatabase());

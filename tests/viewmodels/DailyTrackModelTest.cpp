@@ -134,11 +134,31 @@ private:
     void fix(double latitude, double longitude) { f->source->deliver(TestPositionSource::fix(latitude, longitude)); }
     QString userSettingsFile() const { return f->settings()->userFilePath(); }
 
-    /** What a kill leaves for the next start: the data folder and the user's settings file as they lie. */
+    QString userSettingsFolder() const { return QFileInfo(userSettingsFile()).absolutePath(); }
+    /** The installation's file beside the user's: each start has its own (it names this run's server). */
+    bool isDeploymentFile(const QString &path) const
+    {
+        return QFileInfo(path).absoluteFilePath() == QFileInfo(f->settings()->deploymentFilePath()).absoluteFilePath();
+    }
+
+    /**
+     * What a kill leaves for the next start: the data folder and the user's settings folder as they lie, the
+     * sign-in values' file with the settings file.
+     */
     bool keepLeftovers(const QString &into) const
     {
-        return copyFolder(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data")))
-               && QFile::copy(userSettingsFile(), QDir(into).filePath(QStringLiteral("user.ini")));
+        if (!copyFolder(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data"))))
+            return false;
+        const QDir settings(QDir(into).filePath(QStringLiteral("settings")));
+        if (!settings.mkpath(QStringLiteral(".")))
+            return false;
+        QDirIterator files(userSettingsFolder(), QDir::Files | QDir::Hidden);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            if (!isDeploymentFile(file) && !QFile::copy(file, settings.filePath(files.fileName())))
+                return false;
+        }
+        return QFileInfo::exists(settings.filePath(QFileInfo(userSettingsFile()).fileName()));
     }
 
     /** The leftovers in place of what this run's start found; the database is opened on them. */
@@ -147,14 +167,24 @@ private:
         if (!QDir(m_environment->data.dataPath()).removeRecursively()
             || !copyFolder(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath()))
             return false;
-        QFile::remove(userSettingsFile());
-        if (!QFile::copy(QDir(from).filePath(QStringLiteral("user.ini")), userSettingsFile()))
-            return false;
-        // Read again whatever its size: the settings' cache goes by the time too.
-        QFile file(userSettingsFile());
-        if (!file.open(QIODevice::ReadWrite)
-            || !file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime))
-            return false;
+        QDirIterator ours(userSettingsFolder(), QDir::Files | QDir::Hidden);
+        while (ours.hasNext()) {
+            const QString file = ours.next();
+            if (!isDeploymentFile(file) && !QFile::remove(file))
+                return false;
+        }
+        QDirIterator kept(QDir(from).filePath(QStringLiteral("settings")), QDir::Files | QDir::Hidden);
+        while (kept.hasNext()) {
+            kept.next();
+            const QString target = QDir(userSettingsFolder()).filePath(kept.fileName());
+            if (!QFile::copy(kept.filePath(), target))
+                return false;
+            // Read again whatever its size: the settings' cache goes by the time too.
+            QFile file(target);
+            if (!file.open(QIODevice::ReadWrite)
+                || !file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime))
+                return false;
+        }
         DatabaseManager::openDatabase();
         return true;
     }
@@ -333,27 +363,30 @@ private slots:
 
     /**
      * The settings file takes no write for a whole day (a read-only or a full storage) while the database takes
-     * every point: the track's owner goes with its points, so the sign-out's promise is kept at the next start.
+     * every point, and the program is killed: the track's owner went with its points, so the next start sends them
+     * under that account, when the network returns or at its next sign-in, which the sign-out promises; none of
+     * them is told as a point of no account.
      */
     void aDayWhoseSettingsRefuseEveryWriteGoesAtTheNextSignIn_data()
     {
         QTest::addColumn<bool>("full");
-        QTest::newRow("settings read-only") << false;
-        QTest::newRow("settings storage full") << true;
+        QTest::addColumn<bool>("signsOut");
+        QTest::newRow("settings read-only, the network returns") << false << false;
+        QTest::newRow("settings read-only, a sign-out and the next sign-in") << false << true;
+        QTest::newRow("settings storage full, the network returns") << true << false;
+        QTest::newRow("settings storage full, a sign-out and the next sign-in") << true << true;
     }
 
     void aDayWhoseSettingsRefuseEveryWriteGoesAtTheNextSignIn()
     {
         QFETCH(bool, full);
-        // Unfinished: after the simulated restart the track is found off (isEnabled() false at the second
-        // build), a fault of this test's restart not yet found; skipped until it is.
-        QSKIP("the restart step of this test is not finished");
+        QFETCH(bool, signsOut);
         renew(true);
         f->storeSignIn(1, QStringLiteral("inspector"));
         QTemporaryDir leftovers;
         QList<qint64> recorded;
         {
-            RefusingFolder refusing(QFileInfo(userSettingsFile()).absolutePath(), full);
+            RefusingFolder refusing(userSettingsFolder(), full);
             if (!refusing.isRefusing())
                 QSKIP("this machine cannot mount a folder that refuses writes");
             f->build();
@@ -363,39 +396,56 @@ private slots:
             TRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
             recorded = timesOf(f->dailyTrackInteractor.getStoredPoints());
             // The day as the file holds it: nothing of the track was written.
-            QVERIFY(!userFileHolds(QStringLiteral("dailyTrackId")));
+            QVERIFY(!userFileHolds(QStringLiteral("dailyTrack")));
             // The program is killed with the day unsent.
             QVERIFY(keepLeftovers(leftovers.path()));
         }
 
-        // The next start, offline: the day is the signed-in account's, told as nobody's never.
+        // The next start, offline, finds the sign-in and the day's points but nothing of the track in the
+        // settings: the points are the signed-in account's, and nothing is told of points of no account.
         renew(true);
         QVERIFY(putLeftoversBack(leftovers.path()));
+        QVERIFY(!userFileHolds(QStringLiteral("dailyTrack")));
         TestHttpServer &server = f->client.transport.server;
         server.setReply(QStringLiteral("POST"), dailyTrackPath, 200, "{}");
         f->build();
         QVERIFY(isEnabled());
-        QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+        QCOMPARE(timesOf(f->dailyTrackInteractor.getStoredPoints()), recorded);
         QCOMPARE(invoke(model(), "pointsCount").toInt(), 2);
         QCOMPARE(f->shown.filter(QStringLiteral("warning: ")), QStringList());
+        const boost::optional<TrackPointCounts> waiting = f->dailyTrackInteractor.waitingPoints();
+        QVERIFY(waiting);
+        QCOMPARE(waiting->own, 2);
+        QCOMPARE(waiting->others, 0);
 
-        // The sign-out promises the day to the account's next sign-in...
-        invoke(f->currentUser.get(), "logout");
-        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
-                 QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentTrackKeptText()});
-
-        // ... which sends it, under its own sign-in.
+        QByteArray token("T0");
+        if (signsOut) {
+            // The sign-out promises the day to the account's next sign-in, and tells no point as nobody's...
+            invoke(f->currentUser.get(), "logout");
+            QCOMPARE(f->shown.filter(QStringLiteral("warning: ")),
+                     QStringList{QStringLiteral("warning: ") + CurrentUserModel::unsentTrackKeptText()});
+            QCOMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+        }
         m_environment->connman->setState(QStringLiteral("online"));
         TRY_VERIFY(f->networkState.isNetworkAvailable());
-        signInAgain(1);
-        fix(55.7, 37.7);
+        if (signsOut) {
+            // ... which sends it, under its own sign-in.
+            QCOMPARE(server.requests(QStringLiteral("POST"), dailyTrackPath).size(), 0);
+            signInAgain(1);
+            token = "T1";
+            fix(55.7, 37.7);
+        }
         TRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
         const QList<TestHttpServer::Request> sent = server.requests(QStringLiteral("POST"), dailyTrackPath);
         QVERIFY(!sent.isEmpty());
-        QCOMPARE(sent.last().header("access-token"), QByteArray("T1"));
-        const QList<qint64> times = sentTrackTimes(sent.last());
+        QList<qint64> times;
+        for (const TestHttpServer::Request &request : sent) {
+            QCOMPARE(request.header("access-token"), token);
+            times << sentTrackTimes(request);
+        }
         QCOMPARE(times.mid(0, recorded.size()), recorded);
-        QCOMPARE(times.size(), recorded.size() + 1);
+        QCOMPARE(times.size(), recorded.size() + (signsOut ? 1 : 0));
+        QCOMPARE(f->shown.filter(QStringLiteral("warning: ")).size(), signsOut ? 1 : 0);
     }
 
     /**
