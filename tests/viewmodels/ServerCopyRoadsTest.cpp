@@ -55,6 +55,11 @@ enum class Before
     Sent,
     /** Answered a question and did not send it. */
     AnsweredUnsent,
+    /**
+     * Answered a question and did not send it; another phone of the account took the task, and the server lists it
+     * in progress there, with nothing sent from it yet.
+     */
+    AnsweredUnsentTakenElsewhere,
 };
 
 /** How the road's content request fails, or the write of what it brought. */
@@ -78,6 +83,8 @@ const QString serverHost = QStringLiteral("127.0.0.1");
 struct ServerCopyScene : TaskCardFixture
 {
     ServerHeldExecution held{server(), content};
+    /** The server lists the task as in progress: taken, not finished. */
+    bool listedInProgress = false;
 
     ServerCopyScene()
     {
@@ -92,6 +99,7 @@ struct ServerCopyScene : TaskCardFixture
         TaskItem task = storedTask(42, type);
         task.name = QStringLiteral("Проверка");
         task.taskSource = QStringLiteral("OUR_TASKS");
+        task.isInProgress = listedInProgress;
         store(task);
         QVERIFY(invoke(&taskModel, "selectTask", {42}).toBool());
         taskModel.setCurrentTask(task);
@@ -244,22 +252,28 @@ private slots:
         QTest::addColumn<bool>("changedOnServer");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("notices");
 
         const QList<QPair<const char *, Road>> roads = {{"executed list", Road::ExecutedList},
                                                         {"taken on the card", Road::CardTake},
                                                         {"taken on the details page", Road::DetailsTake}};
         for (const auto &road : roads) {
             QTest::addRow("%s, another phone sent first", road.first)
-                << road.second << Before::NotOpened << false << QStringLiteral("B1") << QStringLiteral("B2");
+                << road.second << Before::NotOpened << false << QStringLiteral("B1") << QStringLiteral("B2") << 0;
             QTest::addRow("%s, opened only, another phone sent", road.first)
-                << road.second << Before::OpenedOnly << false << QStringLiteral("B1") << QStringLiteral("B2");
+                << road.second << Before::OpenedOnly << false << QStringLiteral("B1") << QStringLiteral("B2") << 0;
             QTest::addRow("%s, sent, another phone replaced it", road.first)
-                << road.second << Before::Sent << false << QStringLiteral("B1") << QStringLiteral("B2");
+                << road.second << Before::Sent << false << QStringLiteral("B1") << QStringLiteral("B2") << 0;
             QTest::addRow("%s, sent, changed on the server", road.first)
-                << road.second << Before::Sent << true << QStringLiteral("A1") << QStringLiteral("changed on the server");
+                << road.second << Before::Sent << true << QStringLiteral("A1") << QStringLiteral("changed on the server")
+                << 0;
             // The phone's own rows stay: what it holds unsent is never overwritten.
             QTest::addRow("%s, answered and not sent, another phone sent", road.first)
-                << road.second << Before::AnsweredUnsent << false << QStringLiteral("A unsent") << QString();
+                << road.second << Before::AnsweredUnsent << false << QStringLiteral("A unsent") << QString() << 1;
+            // The server's copy is the one the phone was given last: nothing to tell, nothing replaced.
+            QTest::addRow("%s, answered and not sent, in progress on another phone", road.first)
+                << road.second << Before::AnsweredUnsentTakenElsewhere << false << QStringLiteral("A unsent")
+                << QString() << 0;
         }
     }
 
@@ -270,7 +284,9 @@ private slots:
         QFETCH(bool, changedOnServer);
         QFETCH(QString, first);
         QFETCH(QString, second);
+        QFETCH(int, notices);
         ServerCopyScene scene;
+        const bool unsent = before == Before::AnsweredUnsent || before == Before::AnsweredUnsentTakenElsewhere;
 
         if (before == Before::NotOpened) {
             scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
@@ -282,15 +298,20 @@ private slots:
                 const QJsonObject sent = scene.send();
                 QCOMPARE(ServerHeldExecution::answerIn(sent, 100), QJsonValue(QStringLiteral("A1")));
                 QVERIFY(!UnsentExecutions::holdsUnsent(42));
-            } else if (before == Before::AnsweredUnsent) {
+            } else if (unsent) {
                 QVERIFY(scene.type(7, 100, QStringLiteral("A unsent")));
                 QVERIFY(UnsentExecutions::holdsUnsent(42));
             }
-            // Another phone of the account sends, or the server changes what it holds; the page stays open.
-            scene.held.take(changedOnServer ? scene.held.sendOf({{100, QStringLiteral("A1")},
-                                                                 {101, QStringLiteral("changed on the server")}})
-                                            : scene.held.sendOf({{100, QStringLiteral("B1")},
-                                                                 {101, QStringLiteral("B2")}}));
+            if (before == Before::AnsweredUnsentTakenElsewhere) {
+                scene.listedInProgress = true;
+                scene.held.setStatus(QStringLiteral("in_progress"));
+            } else {
+                // Another phone of the account sends, or the server changes what it holds; the page stays open.
+                scene.held.take(changedOnServer ? scene.held.sendOf({{100, QStringLiteral("A1")},
+                                                                     {101, QStringLiteral("changed on the server")}})
+                                                : scene.held.sendOf({{100, QStringLiteral("B1")},
+                                                                     {101, QStringLiteral("B2")}}));
+            }
         }
 
         scene.open(road);
@@ -298,13 +319,12 @@ private slots:
         QCOMPARE(scene.shown(8, 101), second);
         QCOMPARE(scene.stored(100), first);
         QCOMPARE(scene.stored(101), second);
-        const bool unsent = before == Before::AnsweredUnsent;
         QCOMPARE(UnsentExecutions::holdsUnsent(42), unsent);
-        QCOMPARE(scene.told(), unsent ? 1 : 0);
+        QCOMPARE(scene.told(), notices);
         // Loaded again with nothing new on the server, it says nothing more.
         scene.open(road);
         QCOMPARE(scene.shown(8, 101), second);
-        QCOMPARE(scene.told(), unsent ? 1 : 0);
+        QCOMPARE(scene.told(), notices);
 
         // The correction: one answer changed on the page and sent; the other goes as the phone holds it.
         QVERIFY(scene.type(7, 100, QStringLiteral("corrected")));
@@ -313,6 +333,19 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(correction, 101),
                  second.isEmpty() ? QJsonValue() : QJsonValue(second));
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        if (!unsent) {
+            // The server's answers go back as it gave them, the same answers: their uuids and times.
+            const QJsonObject untouched = ServerHeldExecution::componentIn(correction, 101);
+            QCOMPARE(untouched.value(QStringLiteral("uuid")).toString(), ServerHeldExecution::uuidOf(101));
+            QCOMPARE(untouched.value(QStringLiteral("start_time")).toVariant().toLongLong(),
+                     ServerHeldExecution::startTimeOf(101));
+            QCOMPARE(untouched.value(QStringLiteral("end_time")).toVariant().toLongLong(),
+                     ServerHeldExecution::endTimeOf(101));
+            const QJsonObject corrected = ServerHeldExecution::componentIn(correction, 100);
+            QCOMPARE(corrected.value(QStringLiteral("uuid")).toString(), ServerHeldExecution::uuidOf(100));
+            QVERIFY(corrected.value(QStringLiteral("end_time")).toVariant().toLongLong()
+                    >= ServerHeldExecution::endTimeOf(100));
+        }
     }
     /**
      * A load that fails at any step, from the request to the write of what it brought, leaves the phone's rows as
