@@ -39,6 +39,15 @@ public:
         serve();
     }
 
+    /** The execution's status as the server gives it with the content ("in_progress": taken on another phone). */
+    void setStatus(const QString &status)
+    {
+        QJsonObject execution = m_content.value(QStringLiteral("execution")).toObject();
+        execution.insert(QStringLiteral("status"), status);
+        m_content.insert(QStringLiteral("execution"), execution);
+        serve();
+    }
+
     /** The answers body of the last send received, taken as the server takes it; false when none came. */
     bool takeLastSend()
     {
@@ -49,7 +58,15 @@ public:
         return true;
     }
 
-    /** A send of texts by component id, in the form the phone sends them: chain, question and component ids. */
+    /** The uuid, start and end time a send of sendOf gives the component. */
+    static QString uuidOf(int componentId) { return QStringLiteral("server-%1").arg(componentId); }
+    static qint64 startTimeOf(int componentId) { return 1765000000 + componentId; }
+    static qint64 endTimeOf(int componentId) { return 1765000500 + componentId; }
+
+    /**
+     * A send of texts by component id, in the form the phone sends them: chain, question and component ids, and
+     * each component's uuid and times.
+     */
     QJsonObject sendOf(const QHash<int, QString> &texts) const
     {
         QJsonArray chains;
@@ -63,6 +80,9 @@ public:
                     const int id = componentValue.toObject().value(QStringLiteral("id")).toInt();
                     components.append(QJsonObject{
                         {QStringLiteral("id"), id},
+                        {QStringLiteral("uuid"), uuidOf(id)},
+                        {QStringLiteral("start_time"), startTimeOf(id)},
+                        {QStringLiteral("end_time"), endTimeOf(id)},
                         {QStringLiteral("answer"), texts.contains(id) ? QJsonValue(texts.value(id)) : QJsonValue()}});
                 }
                 questions.append(QJsonObject{{QStringLiteral("id"), question.value(QStringLiteral("id"))},
@@ -91,16 +111,22 @@ public:
     /** The answer the send gives the component; undefined when it does not send it. */
     static QJsonValue answerIn(const QJsonObject &answersBody, int componentId)
     {
+        return componentIn(answersBody, componentId).value(QStringLiteral("answer"));
+    }
+
+    /** The component as the send gives it; empty when it does not send it. */
+    static QJsonObject componentIn(const QJsonObject &answersBody, int componentId)
+    {
         for (const QJsonValue &chain : answersBody.value(QStringLiteral("question_chains")).toArray()) {
             for (const QJsonValue &question : chain.toObject().value(QStringLiteral("questions")).toArray()) {
                 for (const QJsonValue &component :
                      question.toObject().value(QStringLiteral("question_components")).toArray()) {
                     if (component.toObject().value(QStringLiteral("id")).toInt() == componentId)
-                        return component.toObject().value(QStringLiteral("answer"));
+                        return component.toObject();
                 }
             }
         }
-        return QJsonValue(QJsonValue::Undefined);
+        return QJsonObject();
     }
 
 private:
@@ -137,8 +163,12 @@ private:
                     if (answer.isNull() || answer.isUndefined())
                         continue;
                     const int id = component.value(QStringLiteral("id")).toInt();
+                    // What the send said of the answer comes back with it.
                     components.append(QJsonObject{{QStringLiteral("id"), id},
                                                   {QStringLiteral("type"), typeOf(id)},
+                                                  {QStringLiteral("uuid"), component.value(QStringLiteral("uuid"))},
+                                                  {QStringLiteral("start_time"), component.value(QStringLiteral("start_time"))},
+                                                  {QStringLiteral("end_time"), component.value(QStringLiteral("end_time"))},
                                                   {QStringLiteral("answer"), answer}});
                 }
                 if (!components.isEmpty())

@@ -252,6 +252,9 @@ private slots:
                            .arg(listId)
                  : QString(),
             QStringLiteral("ALTER TABLE dailytracklocationdata DROP COLUMN accountId"),
+            QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN uuid"),
+            QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN startTime"),
+            QStringLiteral("ALTER TABLE selectedcomponentdata DROP COLUMN endTime"),
             QStringLiteral("INSERT INTO DbVersion (version, inserted_at) VALUES (16, 0)")};
         for (const QString &statement : older) {
             QSqlQuery query;

@@ -1,6 +1,7 @@
 #include "EventWait.h"
 #include "FakeDBusService.h"
 #include "MetaCall.h"
+#include "RefusedInserts.h"
 #include "ServerHeldExecution.h"
 #include "SignedInInspector.h"
 #include "TaskCardFixture.h"
@@ -54,12 +55,36 @@ enum class Before
     Sent,
     /** Answered a question and did not send it. */
     AnsweredUnsent,
+    /**
+     * Answered a question and did not send it; another phone of the account took the task, and the server lists it
+     * in progress there, with nothing sent from it yet.
+     */
+    AnsweredUnsentTakenElsewhere,
 };
+
+/** How the road's content request fails, or the write of what it brought. */
+enum class Failure
+{
+    Status403,
+    Status500,
+    Refused,
+    TimeOut,
+    NotJson,
+    WithoutExecution,
+    /** The reply is good; the database refuses the server's answers after the phone's were deleted. */
+    StorageRefused,
+};
+
+// Nothing listens there: the local server takes connections on 127.0.0.1 only.
+const QString refusingHost = QStringLiteral("127.0.0.2");
+const QString serverHost = QStringLiteral("127.0.0.1");
 
 /** The task card, its details page and the execution screen of one phone, against a server that keeps what it took. */
 struct ServerCopyScene : TaskCardFixture
 {
     ServerHeldExecution held{server(), content};
+    /** The server lists the task as in progress: taken, not finished. */
+    bool listedInProgress = false;
 
     ServerCopyScene()
     {
@@ -74,6 +99,7 @@ struct ServerCopyScene : TaskCardFixture
         TaskItem task = storedTask(42, type);
         task.name = QStringLiteral("Проверка");
         task.taskSource = QStringLiteral("OUR_TASKS");
+        task.isInProgress = listedInProgress;
         store(task);
         QVERIFY(invoke(&taskModel, "selectTask", {42}).toBool());
         taskModel.setCurrentTask(task);
@@ -90,6 +116,28 @@ struct ServerCopyScene : TaskCardFixture
         TRY_VERIFY(pushed.count() >= 1);
         QCOMPARE(pushed.last().first().toString(), QStringLiteral("task_chains"));
     }
+
+    /** The page the road starts from: the executed list's details page, or the list of tasks to take. */
+    void listFor(Road road) { listAs(road == Road::ExecutedList ? QStringLiteral("executed") : QStringLiteral("my")); }
+
+    /** The request that brings the road's content. */
+    QPair<QString, QString> contentRequest(Road road) const
+    {
+        return road == Road::ExecutedList ? qMakePair(QStringLiteral("GET"), held.contentPath())
+                                          : qMakePair(QStringLiteral("PUT"), held.assignPath());
+    }
+
+    /** The button that loads the content: Take on the card, Execute on the details page. */
+    void press(Road road)
+    {
+        if (road == Road::CardTake)
+            invoke(&taskModel, "onClickedAddButton");
+        else
+            invoke(&detailsModel, "onClickedExecuteButton");
+    }
+
+    /** The type the task's row holds now. */
+    QString listType() { return tasks->getTasksByExecutionId(42).value(0).type; }
 
     void open(Road road)
     {
@@ -174,6 +222,7 @@ struct ServerCopyScene : TaskCardFixture
 
 Q_DECLARE_METATYPE(Road)
 Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(Failure)
 
 /**
  * Where the phone holds nothing unsent of a task, what the server gives (another phone's send, a change made on the
@@ -203,22 +252,28 @@ private slots:
         QTest::addColumn<bool>("changedOnServer");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("notices");
 
         const QList<QPair<const char *, Road>> roads = {{"executed list", Road::ExecutedList},
                                                         {"taken on the card", Road::CardTake},
                                                         {"taken on the details page", Road::DetailsTake}};
         for (const auto &road : roads) {
             QTest::addRow("%s, another phone sent first", road.first)
-                << road.second << Before::NotOpened << false << QStringLiteral("B1") << QStringLiteral("B2");
+                << road.second << Before::NotOpened << false << QStringLiteral("B1") << QStringLiteral("B2") << 0;
             QTest::addRow("%s, opened only, another phone sent", road.first)
-                << road.second << Before::OpenedOnly << false << QStringLiteral("B1") << QStringLiteral("B2");
+                << road.second << Before::OpenedOnly << false << QStringLiteral("B1") << QStringLiteral("B2") << 0;
             QTest::addRow("%s, sent, another phone replaced it", road.first)
-                << road.second << Before::Sent << false << QStringLiteral("B1") << QStringLiteral("B2");
+                << road.second << Before::Sent << false << QStringLiteral("B1") << QStringLiteral("B2") << 0;
             QTest::addRow("%s, sent, changed on the server", road.first)
-                << road.second << Before::Sent << true << QStringLiteral("A1") << QStringLiteral("changed on the server");
+                << road.second << Before::Sent << true << QStringLiteral("A1") << QStringLiteral("changed on the server")
+                << 0;
             // The phone's own rows stay: what it holds unsent is never overwritten.
             QTest::addRow("%s, answered and not sent, another phone sent", road.first)
-                << road.second << Before::AnsweredUnsent << false << QStringLiteral("A unsent") << QString();
+                << road.second << Before::AnsweredUnsent << false << QStringLiteral("A unsent") << QString() << 1;
+            // The server's copy is the one the phone was given last: nothing to tell, nothing replaced.
+            QTest::addRow("%s, answered and not sent, in progress on another phone", road.first)
+                << road.second << Before::AnsweredUnsentTakenElsewhere << false << QStringLiteral("A unsent")
+                << QString() << 0;
         }
     }
 
@@ -229,7 +284,9 @@ private slots:
         QFETCH(bool, changedOnServer);
         QFETCH(QString, first);
         QFETCH(QString, second);
+        QFETCH(int, notices);
         ServerCopyScene scene;
+        const bool unsent = before == Before::AnsweredUnsent || before == Before::AnsweredUnsentTakenElsewhere;
 
         if (before == Before::NotOpened) {
             scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
@@ -241,15 +298,20 @@ private slots:
                 const QJsonObject sent = scene.send();
                 QCOMPARE(ServerHeldExecution::answerIn(sent, 100), QJsonValue(QStringLiteral("A1")));
                 QVERIFY(!UnsentExecutions::holdsUnsent(42));
-            } else if (before == Before::AnsweredUnsent) {
+            } else if (unsent) {
                 QVERIFY(scene.type(7, 100, QStringLiteral("A unsent")));
                 QVERIFY(UnsentExecutions::holdsUnsent(42));
             }
-            // Another phone of the account sends, or the server changes what it holds; the page stays open.
-            scene.held.take(changedOnServer ? scene.held.sendOf({{100, QStringLiteral("A1")},
-                                                                 {101, QStringLiteral("changed on the server")}})
-                                            : scene.held.sendOf({{100, QStringLiteral("B1")},
-                                                                 {101, QStringLiteral("B2")}}));
+            if (before == Before::AnsweredUnsentTakenElsewhere) {
+                scene.listedInProgress = true;
+                scene.held.setStatus(QStringLiteral("in_progress"));
+            } else {
+                // Another phone of the account sends, or the server changes what it holds; the page stays open.
+                scene.held.take(changedOnServer ? scene.held.sendOf({{100, QStringLiteral("A1")},
+                                                                     {101, QStringLiteral("changed on the server")}})
+                                                : scene.held.sendOf({{100, QStringLiteral("B1")},
+                                                                     {101, QStringLiteral("B2")}}));
+            }
         }
 
         scene.open(road);
@@ -257,13 +319,12 @@ private slots:
         QCOMPARE(scene.shown(8, 101), second);
         QCOMPARE(scene.stored(100), first);
         QCOMPARE(scene.stored(101), second);
-        const bool unsent = before == Before::AnsweredUnsent;
         QCOMPARE(UnsentExecutions::holdsUnsent(42), unsent);
-        QCOMPARE(scene.told(), unsent ? 1 : 0);
+        QCOMPARE(scene.told(), notices);
         // Loaded again with nothing new on the server, it says nothing more.
         scene.open(road);
         QCOMPARE(scene.shown(8, 101), second);
-        QCOMPARE(scene.told(), unsent ? 1 : 0);
+        QCOMPARE(scene.told(), notices);
 
         // The correction: one answer changed on the page and sent; the other goes as the phone holds it.
         QVERIFY(scene.type(7, 100, QStringLiteral("corrected")));
@@ -272,6 +333,138 @@ private slots:
         QCOMPARE(ServerHeldExecution::answerIn(correction, 101),
                  second.isEmpty() ? QJsonValue() : QJsonValue(second));
         QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        if (!unsent) {
+            // The server's answers go back as it gave them, the same answers: their uuids and times.
+            const QJsonObject untouched = ServerHeldExecution::componentIn(correction, 101);
+            QCOMPARE(untouched.value(QStringLiteral("uuid")).toString(), ServerHeldExecution::uuidOf(101));
+            QCOMPARE(untouched.value(QStringLiteral("start_time")).toVariant().toLongLong(),
+                     ServerHeldExecution::startTimeOf(101));
+            QCOMPARE(untouched.value(QStringLiteral("end_time")).toVariant().toLongLong(),
+                     ServerHeldExecution::endTimeOf(101));
+            const QJsonObject corrected = ServerHeldExecution::componentIn(correction, 100);
+            QCOMPARE(corrected.value(QStringLiteral("uuid")).toString(), ServerHeldExecution::uuidOf(100));
+            QVERIFY(corrected.value(QStringLiteral("end_time")).toVariant().toLongLong()
+                    >= ServerHeldExecution::endTimeOf(100));
+        }
+    }
+    /**
+     * A load that fails at any step, from the request to the write of what it brought, leaves the phone's rows as
+     * they were (the page and storage agree on them), says why, and calls nothing taken or opened; the next good
+     * load replaces them as a first one does.
+     */
+    void aFailedLoadKeepsThePhonesRows_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("told");
+
+        const QList<QPair<const char *, Road>> roads = {{"executed list", Road::ExecutedList},
+                                                        {"taken on the card", Road::CardTake},
+                                                        {"taken on the details page", Road::DetailsTake}};
+        const QList<std::tuple<const char *, Failure, QString>> failures = {
+            {"403", Failure::Status403, QStringLiteral("Задание передано другому инспектору")},
+            {"500", Failure::Status500, QStringLiteral("500")},
+            {"connection refused", Failure::Refused, QStringLiteral("Не удалось подключиться к серверу")},
+            {"time-out", Failure::TimeOut, QStringLiteral("Таймаут")},
+            {"not JSON", Failure::NotJson, QStringLiteral("Ответ сервера не удалось прочитать")},
+            {"without the execution", Failure::WithoutExecution,
+             QStringLiteral("Сервер не вернул задание: данные не изменены")},
+            {"storage refuses", Failure::StorageRefused, QStringLiteral("Не удалось сохранить задачу 42")},
+        };
+        for (const auto &road : roads) {
+            for (const auto &failure : failures) {
+                QTest::addRow("%s, %s", road.first, std::get<0>(failure))
+                    << road.second << std::get<1>(failure) << std::get<2>(failure);
+            }
+        }
+    }
+
+    void aFailedLoadKeepsThePhonesRows()
+    {
+        QFETCH(Road, road);
+        QFETCH(Failure, failure);
+        QFETCH(QString, told);
+        ServerCopyScene scene;
+        const int timeoutMs = scene.client.transport.manager.replyTimeoutMs();
+
+        // Answered and sent from this phone; another phone of the account sent other answers since.
+        scene.open(road);
+        QVERIFY(scene.type(7, 100, QStringLiteral("A1")));
+        QVERIFY(scene.type(8, 101, QStringLiteral("A2")));
+        QCOMPARE(ServerHeldExecution::answerIn(scene.send(), 101), QJsonValue(QStringLiteral("A2")));
+        scene.held.take(scene.held.sendOf({{100, QStringLiteral("B1")}, {101, QStringLiteral("B2")}}));
+
+        scene.listFor(road);
+        const QString listed = scene.listType();
+        const QPair<QString, QString> request = scene.contentRequest(road);
+        TestHttpServer::Reply reply;
+        reply.body = scene.held.reply();
+        std::unique_ptr<RefusedInserts> refused;
+        switch (failure) {
+        case Failure::Status403:
+            reply.status = 403;
+            reply.body = R"({"message":"Задание передано другому инспектору"})";
+            break;
+        case Failure::Status500:
+            reply.status = 500;
+            reply.body.clear();
+            break;
+        case Failure::Refused:
+            scene.client.api->setServerHost(refusingHost);
+            break;
+        case Failure::TimeOut:
+            // The server holds the reply: only the client's limit ends the request, however busy the machine.
+            reply.held = true;
+            scene.client.transport.manager.setReplyTimeoutMs(300);
+            break;
+        case Failure::NotJson:
+            reply.body = "<html><body>502 Bad Gateway</body></html>";
+            break;
+        case Failure::WithoutExecution:
+            reply.body = R"({"stages":[{"id":1,"name":"stage"}],"selected_chains":[]})";
+            break;
+        case Failure::StorageRefused:
+            refused = std::make_unique<RefusedInserts>(QStringLiteral("selectedcomponentdata"));
+            QVERIFY(refused->isActive());
+            break;
+        }
+        scene.server().setNextReply(request.first, request.second, reply);
+        const int before = scene.messages().size();
+        QSignalSpy pushed(&scene.router, &GlobalRouter::push);
+        QSignalSpy added(&scene.taskModel, &TaskModel::taskAdded);
+        QSignalSpy opened(&scene.detailsModel, &TaskDetailsViewModel::dataLoaded);
+        scene.press(road);
+        TRY_VERIFY(scene.messages().size() > before && scene.busyBalanced());
+        scene.client.api->setServerHost(serverHost);
+        scene.client.transport.manager.setReplyTimeoutMs(timeoutMs);
+        refused.reset();
+        scene.server().releaseHeld();
+        scene.server().clearNextReplies();
+
+        const QStringList shown = scene.messages().mid(before);
+        QVERIFY2(shown.size() == 1 && shown.first().startsWith(QLatin1String("ERROR: ")) && shown.first().contains(told),
+                 qPrintable(shown.join(QLatin1Char('\n'))));
+        QCOMPARE(pushed.count(), 0);
+        QCOMPARE(added.count(), 0);
+        QCOMPARE(opened.count(), 0);
+        QCOMPARE(scene.listType(), listed);
+        QCOMPARE(scene.stored(100), QStringLiteral("A1"));
+        QCOMPARE(scene.stored(101), QStringLiteral("A2"));
+        QCOMPARE(scene.shown(7, 100), QStringLiteral("A1"));
+        QCOMPARE(scene.shown(8, 101), QStringLiteral("A2"));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+
+        // The next load the server answers replaces them, and a correction carries the other phone's answer.
+        scene.open(road);
+        QCOMPARE(scene.shown(7, 100), QStringLiteral("B1"));
+        QCOMPARE(scene.shown(8, 101), QStringLiteral("B2"));
+        QCOMPARE(scene.stored(100), QStringLiteral("B1"));
+        QCOMPARE(scene.stored(101), QStringLiteral("B2"));
+        QCOMPARE(scene.told(), 0);
+        QVERIFY(scene.type(7, 100, QStringLiteral("corrected")));
+        const QJsonObject correction = scene.send();
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(QStringLiteral("corrected")));
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 101), QJsonValue(QStringLiteral("B2")));
     }
 };
 

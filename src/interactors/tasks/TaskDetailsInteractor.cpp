@@ -191,23 +191,25 @@ void TaskDetailsInteractor::assignTask(const TaskItem &task, bool backup, const 
     const SignedInAccount asked(m_settings);
     m_api->assignTask(
         task.executionId, backup,
-        [this, asked, task, listType, success, downloadError](const ReserveData &content) {
-            if (isStillSignedIn(asked, task, downloadError))
-                downloadAllAttachments(task, listType, content, success, downloadError);
+        [this, asked, task, listType, success, error, downloadError](const ReserveData &content) {
+            // Nothing of the task is on the phone yet: it is not taken here, which is no failed download.
+            if (isStillSignedIn(asked, task, error))
+                downloadAllAttachments(task, listType, content, success, downloadError, error);
         },
         error);
 }
 
 void TaskDetailsInteractor::downloadAllAttachments(const TaskItem &task, const QString &listType,
                                                    const ReserveData &content, const TaskCallback &success,
-                                                   const ErrorCallback &error)
+                                                   const ErrorCallback &error, const ErrorCallback &notStored)
 {
     const SignedInAccount asked(m_settings);
     ReserveData prepared = content;
     if (testListTypes.contains(listType))
         shuffleTestChains(prepared);
     processPendingEvents();
-    if (!isStillSignedIn(asked, task, error) || !isContentStored(prepared, task, error))
+    const ErrorCallback &told = notStored ? notStored : error;
+    if (!isStillSignedIn(asked, task, told) || !isContentStored(prepared, task, told))
         return;
 
     const ErrorCallback failed = [this, asked, task, listType, success, error](const NetworkFailure &message) {

@@ -54,12 +54,17 @@ public:
                       const ErrorCallback &error);
     /**
      * Takes a task. Once the server has accepted, a failed download still saves and opens the task:
-     * success runs, then downloadError with the text.
+     * success runs, then downloadError with the text. Content the phone could not store runs error alone.
      */
     void assignTask(const TaskItem &task, bool backup, const QString &listType, const TaskCallback &success,
                     const ErrorCallback &error, const ErrorCallback &downloadError);
+    /**
+     * Stores the content, then fetches its files: a failed fetch still saves the task and runs success, then
+     * error. Content that is not stored runs notStored (error when none is given), and nothing else.
+     */
     void downloadAllAttachments(const TaskItem &task, const QString &listType, const ReserveData &content,
-                                const TaskCallback &success, const ErrorCallback &error);
+                                const TaskCallback &success, const ErrorCallback &error,
+                                const ErrorCallback &notStored = ErrorCallback());
     /**
      * What the inspector is to be told, once, of the content of the execution received last: the server holds
      * other answers than the phone, whose answers stay since they are not sent yet. Empty when there is nothing to

@@ -27,6 +27,10 @@ struct SelectedComponentData
     QString answerStatus;
     AnswerGeoData geoValue;
     QString sExecutionId;
+    /** The answer's uuid and times as the server gave them: the answer the phone builds from it is the same one. */
+    QString uuid;
+    qint64 startTime = 0;
+    qint64 endTime = 0;
 
     SelectedComponentData() = default;
     SelectedComponentData(int id, const QString &value, const ComponentType &type, int permission,
@@ -56,7 +60,8 @@ struct SelectedComponentData
             && selectedChainId == other.selectedChainId && selectedQuestionId == other.selectedQuestionId
             && executionId == other.executionId && position == other.position
             && answerStatus == other.answerStatus && geoValue == other.geoValue
-            && sExecutionId == other.sExecutionId;
+            && sExecutionId == other.sExecutionId && uuid == other.uuid && startTime == other.startTime
+            && endTime == other.endTime;
     }
     bool operator!=(const SelectedComponentData &other) const { return !(*this == other); }
 };

@@ -16,6 +16,7 @@
 #include "storage/database/Migration_RefusedExecutions.h"
 #include "storage/database/Migration_SignRequestDocuments.h"
 #include "storage/database/Migration_TakenRevisions.h"
+#include "storage/database/Migration_SelectedAnswerIdentities.h"
 #include "storage/database/Migration_TrackPointOwners.h"
 #include "storage/database/Migration_TypedCardCheckLists.h"
 #include "storage/database/Migration_UntoldRevisions.h"
@@ -49,6 +50,7 @@ const QList<QSharedPointer<MigrationInterface>> MigrationManager::migrations = {
     QSharedPointer<MigrationInterface>(new Migration_HeldExecutions),
     QSharedPointer<MigrationInterface>(new Migration_TypedCardCheckLists),
     QSharedPointer<MigrationInterface>(new Migration_TrackPointOwners),
+    QSharedPointer<MigrationInterface>(new Migration_SelectedAnswerIdentities),
 };
 
 namespace {

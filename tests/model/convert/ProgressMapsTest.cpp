@@ -229,14 +229,19 @@ private slots:
             R"({"id": 12, "type": "document", "permission": "ro", "answer_status": "accepted", "answer": 1234567,)"
             R"( "geo_data": {"geo_value": [55.75, 37.61], "timeline": 1700000000.7, "accuracy": 3.5, "speed": 1.25,)"
             R"( "status": "Fake"}, "galleryAnswer": [31, "32"], "selectedChainId": 40, "executionId": 900,)"
-            R"( "selectedQuestionId": 3, "selectedPosition": 2})"));
+            R"( "selectedQuestionId": 3, "selectedPosition": 2, "uuid": "u-12", "start_time": 1700000000,)"
+            R"( "end_time": 1700000300})"));
         const SelectedComponentData row = toSelectedComponentData(component);
-        QCOMPARE(row, SelectedComponentData(12, QStringLiteral("1234567"), ComponentType(ComponentType::Document),
-                                            int(ComponentPermission::ReadOnly), QStringLiteral("1234567"), {31, 32}, 40,
-                                            3, 900, 2, QStringLiteral("accepted"),
-                                            AnswerGeoData({55.75, 37.61}, 1700000000, 3.5f, 1.25f,
-                                                          GeoStatus(GeoStatus::Fake)),
-                                            QString()));
+        SelectedComponentData expected(12, QStringLiteral("1234567"), ComponentType(ComponentType::Document),
+                                       int(ComponentPermission::ReadOnly), QStringLiteral("1234567"), {31, 32}, 40, 3,
+                                       900, 2, QStringLiteral("accepted"),
+                                       AnswerGeoData({55.75, 37.61}, 1700000000, 3.5f, 1.25f, GeoStatus(GeoStatus::Fake)),
+                                       QString());
+        // The server's answer stays the same answer on the phone.
+        expected.uuid = QStringLiteral("u-12");
+        expected.startTime = 1700000000;
+        expected.endTime = 1700000300;
+        QCOMPARE(row, expected);
     }
 
     void componentOfGuidOrUnknownKindHasDatabaseKind0()

@@ -466,6 +466,13 @@ AnsweredChainsBuilder::answersOfSelectedComponents(const QList<SelectedComponent
             answerOf(*component, selectedComponent.position, paramsOf(selectedComponent));
         answer.answerStatus = selectedComponent.answerStatus;
         answer.geoValue = selectedComponent.geoValue;
+        // The server's answer, sent back untouched, must reach it as the same answer it holds: its uuid and times.
+        if (!selectedComponent.uuid.isEmpty())
+            answer.uuid = selectedComponent.uuid;
+        if (selectedComponent.startTime > 0)
+            answer.startTime = selectedComponent.startTime;
+        if (selectedComponent.endTime > 0)
+            answer.endTime = selectedComponent.endTime;
         applyServerValue(answer, QJsonValue(selectedComponent.selectedValueString));
         answers.append(answer);
     }

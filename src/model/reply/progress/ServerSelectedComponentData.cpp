@@ -141,8 +141,12 @@ QString answerText(const ServerSelectedComponentData &component)
 SelectedComponentData toSelectedComponentData(const ServerSelectedComponentData &component)
 {
     const QString text = answerText(component);
-    return SelectedComponentData(component.id, text, component.type.toComponentType(), component.permission.value(),
-                                 text, component.galleryAnswer.toList(), component.selectedChainId,
-                                 component.selectedQuestionId, component.executionId, component.selectedPosition,
-                                 component.answerStatus, toAnswerGeoData(component.geoValue), QString());
+    SelectedComponentData row(component.id, text, component.type.toComponentType(), component.permission.value(), text,
+                              component.galleryAnswer.toList(), component.selectedChainId,
+                              component.selectedQuestionId, component.executionId, component.selectedPosition,
+                              component.answerStatus, toAnswerGeoData(component.geoValue), QString());
+    row.uuid = component.uuid;
+    row.startTime = component.startTime;
+    row.endTime = component.endTime;
+    return row;
 }

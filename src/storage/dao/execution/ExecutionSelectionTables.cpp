@@ -78,6 +78,9 @@ QVariantMap selectedComponentRow(const SelectedComponentData &component)
         {"position", component.position},
         {"answerStatus", component.answerStatus},
         {"sExecutionId", textOrNull(component.sExecutionId)},
+        {"uuid", textOrNull(component.uuid)},
+        {"startTime", component.startTime},
+        {"endTime", component.endTime},
     });
     AnswerRows::insertAnswerGeo(row, component.geoValue);
     return row;
@@ -86,13 +89,17 @@ QVariantMap selectedComponentRow(const SelectedComponentData &component)
 SelectedComponentData selectedComponentFromRow(const QSqlQuery &query)
 {
     const AnswerGeoData geo = AnswerRows::answerGeoOf(query);
-    return SelectedComponentData(intOf(query, "id"), textOf(query, "value"),
-                                 ComponentType::fromString(textOf(query, "type")),
-                                 ComponentPermission::fromString(textOf(query, "permission")).value(),
-                                 textOf(query, "selectedValueString"), intListOf(query, "galleryAnswer"),
-                                 intOf(query, "selectedChainId"), intOf(query, "selectedQuestionId"),
-                                 intOf(query, "executionId"), intOf(query, "position"), textOf(query, "answerStatus"),
-                                 geo, textOf(query, "sExecutionId"));
+    SelectedComponentData component(intOf(query, "id"), textOf(query, "value"),
+                                    ComponentType::fromString(textOf(query, "type")),
+                                    ComponentPermission::fromString(textOf(query, "permission")).value(),
+                                    textOf(query, "selectedValueString"), intListOf(query, "galleryAnswer"),
+                                    intOf(query, "selectedChainId"), intOf(query, "selectedQuestionId"),
+                                    intOf(query, "executionId"), intOf(query, "position"),
+                                    textOf(query, "answerStatus"), geo, textOf(query, "sExecutionId"));
+    component.uuid = textOf(query, "uuid");
+    component.startTime = int64Of(query, "startTime");
+    component.endTime = int64Of(query, "endTime");
+    return component;
 }
 
 QVariantMap readOnlyAnswerRow(const ReadOnlyAnswerData &answer)
