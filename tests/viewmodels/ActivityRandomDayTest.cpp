@@ -394,6 +394,10 @@ private:
             for (const QString &guid : waitingSteps()) {
                 if (!openTheEvent())
                     return;
+                // The queue, started by the network's return, may have sent it while the page opened: the page
+                // rightly lists it no more.
+                if (!waitingSteps().contains(guid))
+                    continue;
                 const QVariantList entry = listedEntries().value(guid);
                 if (entry.isEmpty() || openEntry(m_f, entry) != m_ids.value(guid)) {
                     m_problems << QStringLiteral("step %1 waiting did not open from the page").arg(guid);
@@ -419,8 +423,9 @@ private:
         }
         for (auto step = m_lastAnswers.constBegin(); step != m_lastAnswers.constEnd(); ++step) {
             if (!lastBodies.value(step.key()).contains(step.value().toUtf8()))
-                m_problems << QStringLiteral("the server's last answers of %1 are not its last answer %2")
-                                  .arg(step.key(), step.value());
+                m_problems << QStringLiteral("the server's last answers of %1 are not its last answer %2 (it holds %3)")
+                                  .arg(step.key(), step.value(),
+                                       QString::fromUtf8(lastBodies.value(step.key(), "nothing")).simplified());
         }
         // Nothing waits: both completions go.
         if (!openTheEvent() || !completeEvent(m_f))
