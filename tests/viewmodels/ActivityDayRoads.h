@@ -240,6 +240,13 @@ inline QStringList sentGuids(ActivityFixture &fixture)
     return sentQueryValues(fixture, QStringLiteral("execution_id"));
 }
 
+/** The body of the last answers request the server received; empty when none came. */
+inline QString sentBody(ActivityFixture &fixture)
+{
+    const QList<TestHttpServer::Request> requests = fixture.requests(PUT, updatePath);
+    return requests.isEmpty() ? QString() : QString::fromUtf8(requests.last().body);
+}
+
 /** The subservice guids the server received with the answers, in order. */
 inline QStringList sentSubservices(ActivityFixture &fixture)
 {

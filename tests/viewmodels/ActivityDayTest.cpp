@@ -128,6 +128,7 @@ private slots:
         }
         // The server has the step's answers at its appeal's steps, under its guid.
         QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ шага")), qPrintable(sentBody(fixture)));
         QCOMPARE(sentSubservices(fixture),
                  QStringList{listed.type == QLatin1String("checkLists") ? QString() : QStringLiteral("sg")});
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(stepId));
@@ -194,6 +195,7 @@ private slots:
         // The queue sends it to its appeal's steps, as a check list: without the subservice.
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ листа")), qPrintable(sentBody(fixture)));
         QCOMPARE(sentSubservices(fixture), QStringList{QString()});
         QVERIFY(!fixture.messages().contains(QStringLiteral("ERROR: Не удалось получить appeals из бд")));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
@@ -269,6 +271,7 @@ private slots:
         // The queue sends it once the network is back, to its appeal's steps as a check list.
         QVERIFY2(networkBackForTheQueue(fixture), qPrintable(fixture.messages().join('\n')));
         QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ листа")), qPrintable(sentBody(fixture)));
         QCOMPARE(sentSubservices(fixture), QStringList{QString()});
         QCOMPARE(fixture.messages().filter(QStringLiteral("appeals")), QStringList());
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
@@ -331,6 +334,7 @@ private slots:
         // Sent, it goes at the next reload, and nothing holds the event back.
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(reload());
         QCOMPARE(listedNames(), QStringList{"Протокол"});
@@ -424,6 +428,7 @@ private slots:
         QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);
         QVERIFY(sendOnline(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(openEvent(fixture));
         QCOMPARE(listedDocuments(fixture), QStringList{"Протокол"});
@@ -498,6 +503,7 @@ private slots:
                                  {waitingLine(QStringLiteral("Акт"), UnsentExecutions::Waiting::ForSend)})});
         QVERIFY(sendOnline(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(completeEvent(fixture));
     }
@@ -545,6 +551,7 @@ private slots:
 
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(completeEvent(fixture));
         QVERIFY(completeActivity(fixture));
