@@ -200,17 +200,41 @@ private slots:
         QCOMPARE(stepIds(loaded.documents), documents);
         QCOMPARE(reported, earlier);
 
-        // Stored again under the execution id listed now, the steps given replace every set.
+        // Stored again under the execution id listed now, the steps given are the listed set, first; every step
+        // stored before stays the event's, each once, reported as no longer listed, for the caller to keep only while
+        // it waits.
         VaskEventTasksData listed;
         listed.documents = {activity(4, QStringLiteral("e@@d"), 7)};
         QVERIFY(m_executions.saveVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("x3"), listed));
         VaskEventTasksData again;
         reported.clear();
         m_executions.loadVaskReserveDataIds(QStringLiteral("event"), again, &reported);
-        QCOMPARE(stepIds(again.documents), QStringList{"4 e@@d 7"});
-        QVERIFY(reported.isEmpty());
-        QCOMPARE(rowsOf(QStringLiteral("SELECT DISTINCT executionId FROM vaskReserveDataIds WHERE eventId = 'event'")),
+        QStringList before = stepIds(loaded.documents);
+        QStringList kept = stepIds(again.documents);
+        QCOMPARE(kept.value(0), QStringLiteral("4 e@@d 7"));
+        kept.removeFirst();
+        std::sort(before.begin(), before.end());
+        std::sort(kept.begin(), kept.end());
+        QCOMPARE(kept, before);
+        QList<int> beforeIds;
+        for (const VaskReserveData &step : loaded.documents)
+            beforeIds << step.executionId;
+        std::sort(beforeIds.begin(), beforeIds.end());
+        std::sort(reported.begin(), reported.end());
+        QCOMPARE(reported, beforeIds);
+        QCOMPARE(rowsOf(QStringLiteral("SELECT DISTINCT executionId FROM vaskReserveDataIds WHERE eventId = 'event' "
+                                       "AND vaskReserveDataId = 4")),
                  QVariantList{QStringLiteral("x3")});
+
+        // Given again, a step no longer listed is the listed set's once more, and reported no more.
+        listed.documents.append(loaded.documents.first());
+        QVERIFY(m_executions.saveVaskReserveDataIds(QStringLiteral("event"), QStringLiteral("x3"), listed));
+        VaskEventTasksData third;
+        reported.clear();
+        m_executions.loadVaskReserveDataIds(QStringLiteral("event"), third, &reported);
+        QCOMPARE(stepIds(third.documents).mid(0, 2), stepIds(listed.documents));
+        QCOMPARE(stepIds(third.documents).size(), stepIds(again.documents).size());
+        QVERIFY(!reported.contains(loaded.documents.first().executionId));
     }
 
     void newActivityNumbersSkipEveryTakenNumber()

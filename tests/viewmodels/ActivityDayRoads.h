@@ -159,16 +159,21 @@ inline int openEntry(ActivityFixture &fixture, const QVariantList &entry, bool f
     return opened && *opened == fixture.storage()->localExecutionId(guid, standardEntityId) ? *opened : 0;
 }
 
-/** Writes an answer to the first component of the opened execution, as the screen's field stores it. */
+/**
+ * Writes an answer to the text field of the opened execution, as the screen's field stores it. The text field, not
+ * the first row: the rows come in no fixed order, and a text stored on a choice would be sent as the choice's value.
+ */
 inline bool answer(ActivityFixture &fixture, int executionId, const QString &text)
 {
     const AnsweredExecutionData opened = fixture.storage()->getExecutionAnswers(executionId);
-    if (opened.components.isEmpty())
-        return false;
-    const AnsweredComponentData &first = opened.components.first();
-    return fixture.storage()->saveAnswer(
-        ComponentIdItem(first.id, first.chainId, first.answeredPosition, first.questionId, executionId),
-        QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    for (const AnsweredComponentData &field : opened.components) {
+        if (field.componentType.value() != ComponentType::InputString)
+            continue;
+        return fixture.storage()->saveAnswer(
+            ComponentIdItem(field.id, field.chainId, field.answeredPosition, field.questionId, executionId),
+            QSharedPointer<StringAnswer>::create(text, ValidationItem()));
+    }
+    return false;
 }
 
 /** The screen's Send pressed online; true once the server confirmed it. */
@@ -233,6 +238,13 @@ inline QStringList sentQueryValues(ActivityFixture &fixture, const QString &key)
 inline QStringList sentGuids(ActivityFixture &fixture)
 {
     return sentQueryValues(fixture, QStringLiteral("execution_id"));
+}
+
+/** The body of the last answers request the server received; empty when none came. */
+inline QString sentBody(ActivityFixture &fixture)
+{
+    const QList<TestHttpServer::Request> requests = fixture.requests(PUT, updatePath);
+    return requests.isEmpty() ? QString() : QString::fromUtf8(requests.last().body);
 }
 
 /** The subservice guids the server received with the answers, in order. */

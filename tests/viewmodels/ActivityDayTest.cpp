@@ -128,6 +128,7 @@ private slots:
         }
         // The server has the step's answers at its appeal's steps, under its guid.
         QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ шага")), qPrintable(sentBody(fixture)));
         QCOMPARE(sentSubservices(fixture),
                  QStringList{listed.type == QLatin1String("checkLists") ? QString() : QStringLiteral("sg")});
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(stepId));
@@ -194,6 +195,7 @@ private slots:
         // The queue sends it to its appeal's steps, as a check list: without the subservice.
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ листа")), qPrintable(sentBody(fixture)));
         QCOMPARE(sentSubservices(fixture), QStringList{QString()});
         QVERIFY(!fixture.messages().contains(QStringLiteral("ERROR: Не удалось получить appeals из бд")));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
@@ -272,6 +274,7 @@ private slots:
         // The queue sends it once the network is back, to its appeal's steps as a check list.
         QVERIFY2(networkBackForTheQueue(fixture), qPrintable(fixture.messages().join('\n')));
         QCOMPARE(sentGuids(fixture), QStringList{guid});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ листа")), qPrintable(sentBody(fixture)));
         QCOMPARE(sentSubservices(fixture), QStringList{QString()});
         QCOMPARE(fixture.messages().filter(QStringLiteral("appeals")), QStringList());
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(listId));
@@ -334,6 +337,7 @@ private slots:
         // Sent, it goes at the next reload, and nothing holds the event back.
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(reload());
         QCOMPARE(listedNames(), QStringList{"Протокол"});
@@ -427,11 +431,102 @@ private slots:
         QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);
         QVERIFY(sendOnline(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(openEvent(fixture));
         QCOMPARE(listedDocuments(fixture), QStringList{"Протокол"});
         QVERIFY(ofTheEvent ? completeEvent(fixture) : completeActivity(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+    }
+
+    /**
+     * A step answered and sent, then reissued by the server (it lists another in its place), so the event page opened
+     * again lists it no more; its screen, still open, then gives it unsent work again: an answer changed, or the Send
+     * pressed again offline. It is still the event's: the event page lists it again, neither completion passes over
+     * it and both name it, and once sent from its entry the server holds its new answer and the event completes.
+     */
+    void aSentStepTheServerReplacedStaysTheEventsWhenItWaitsAgain_data()
+    {
+        QTest::addColumn<bool>("answeredAgain");
+        QTest::addColumn<QString>("completion");
+        for (const bool again : {true, false}) {
+            for (const char *completion : {"competeEvent", "completeAction"}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2")
+                                             .arg(again ? QStringLiteral("answered again")
+                                                        : QStringLiteral("Send pressed again offline"),
+                                                  QLatin1String(completion))))
+                    << again << QString::fromLatin1(completion);
+            }
+        }
+    }
+
+    void aSentStepTheServerReplacedStaysTheEventsWhenItWaitsAgain()
+    {
+        QFETCH(bool, answeredAgain);
+        QFETCH(QString, completion);
+        const Kind documents = kindOf(QStringLiteral("document"));
+        ActivityFixture fixture;
+        fixture.select("{}");
+        QVERIFY(fixture.loadEvents(oneEvent()));
+        fixture.server().setReply(GET, eventStepsPath(QStringLiteral("e1")), 200,
+                                  eventSteps({std::make_tuple(documents, QStringLiteral("e1@@d1"), QStringLiteral("Акт"))}));
+        QVERIFY(openEvent(fixture));
+        const int actId = openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт")));
+        QVERIFY(actId != 0);
+        QVERIFY(answer(fixture, actId, QStringLiteral("ответ акта")));
+        QVERIFY(sendOnline(fixture));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+
+        // The server reissues the step; the event page opened again lists only the new one.
+        fixture.server().setReply(
+            GET, eventStepsPath(QStringLiteral("e1")), 200,
+            eventSteps({std::make_tuple(documents, QStringLiteral("e1@@d2"), QStringLiteral("Протокол"))}));
+        QVERIFY(openEvent(fixture));
+        QCOMPARE(listedDocuments(fixture), QStringList{"Протокол"});
+
+        // The step's screen, still open, gives it unsent work again.
+        if (answeredAgain) {
+            QVERIFY(answer(fixture, actId, QStringLiteral("новый ответ акта")));
+        } else {
+            QVERIFY(fixture.goOffline());
+            sendOffline(fixture);
+            QVERIFY(online(fixture));
+        }
+        QVERIFY(UnsentExecutions::holdsUnsent(actId));
+
+        // The completion refuses, naming it and where it waits; the server hears nothing of it.
+        const QString line = waitingLine(QStringLiteral("Акт"), answeredAgain ? UnsentExecutions::Waiting::ForSend
+                                                                               : UnsentExecutions::Waiting::ForNetwork);
+        const bool ofTheEvent = completion == QLatin1String("competeEvent");
+        int shown = fixture.messages().size();
+        QVERIFY(!(ofTheEvent ? completeEvent(fixture) : completeActivity(fixture)));
+        QCOMPARE(shownSince(fixture, shown),
+                 QStringList{QStringLiteral("ERROR: ")
+                             + (ofTheEvent ? UnsentWorkGate::eventWithUnsentStepsText({line})
+                                           : UnsentWorkGate::activityWithUnsentStepsText({line}))});
+        QCOMPARE(fixture.requests(POST, eventCompletePath(QStringLiteral("e1"))).size(), 0);
+        QCOMPARE(fixture.requests(POST, activityCompletePath).size(), 0);
+
+        // The event page opened again lists it, and tells that the server no longer does.
+        shown = fixture.messages().size();
+        QVERIFY(openEvent(fixture));
+        QCOMPARE(listedDocuments(fixture), (QStringList{"Протокол", "Акт"}));
+        TaskItem act;
+        act.executionId = actId;
+        act.name = QStringLiteral("Акт");
+        QCOMPARE(shownSince(fixture, shown),
+                 QStringList{QStringLiteral("WARNING: ") + UnsentWorkGate::unlistedWithUnsentText({act})});
+
+        // Opened from its entry and sent, its answer reaches the server; then nothing holds the event back.
+        QCOMPARE(openEntry(fixture, listedDocument(fixture, QStringLiteral("Акт"))), actId);
+        QVERIFY(sendOnline(fixture));
+        QCOMPARE(sentGuids(fixture), (QStringList{"e1@@d1", "e1@@d1"}));
+        const QString held = answeredAgain ? QStringLiteral("новый ответ акта") : QStringLiteral("ответ акта");
+        QVERIFY2(sentBody(fixture).contains(held), qPrintable(sentBody(fixture)));
+        TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
+        QVERIFY(openEvent(fixture));
+        QCOMPARE(listedDocuments(fixture), QStringList{"Протокол"});
+        QVERIFY(ofTheEvent ? completeEvent(fixture) : completeActivity(fixture));
     }
 
     /**
@@ -501,6 +596,7 @@ private slots:
                                  {waitingLine(QStringLiteral("Акт"), UnsentExecutions::Waiting::ForSend)})});
         QVERIFY(sendOnline(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(completeEvent(fixture));
     }
@@ -548,6 +644,7 @@ private slots:
 
         QVERIFY(runQueue(fixture));
         QCOMPARE(sentGuids(fixture), QStringList{"e1@@d1"});
+        QVERIFY2(sentBody(fixture).contains(QStringLiteral("ответ акта")), qPrintable(sentBody(fixture)));
         TRY_VERIFY(!UnsentExecutions::holdsUnsent(actId));
         QVERIFY(completeEvent(fixture));
         QVERIFY(completeActivity(fixture));

@@ -78,6 +78,10 @@ enum class Move
     Online,
     CompleteEvent,
     CompleteActivity,
+    /** The event saved for work offline (online only). */
+    SaveEvent,
+    /** The same inspector signs in again: the pages forget, and the card's events are loaded anew (online only). */
+    SignInAgain,
 };
 
 QString moveName(Move move)
@@ -101,6 +105,10 @@ QString moveName(Move move)
         return QStringLiteral("event completed");
     case Move::CompleteActivity:
         return QStringLiteral("activity completed");
+    case Move::SaveEvent:
+        return QStringLiteral("event saved");
+    case Move::SignInAgain:
+        return QStringLiteral("signed in again");
     }
     return QString();
 }
@@ -150,6 +158,7 @@ public:
         }
         if (m_problems.isEmpty())
             endOfDay();
+        checkToldAgainstTheServer();
         if (m_problems.isEmpty())
             return {};
         return {QStringLiteral("seed %1: %2\n  moves: %3\n  steps replies: %4\n  answers replies: %5\n  told: %6")
@@ -184,8 +193,9 @@ private:
     Move drawMove()
     {
         static const QList<QPair<Move, int>> weights{
-            {Move::ListEvent, 14}, {Move::OpenEvent, 16}, {Move::Reissue, 12}, {Move::Answer, 16}, {Move::Send, 12},
-            {Move::Offline, 8},    {Move::Online, 8},     {Move::CompleteEvent, 7}, {Move::CompleteActivity, 7}};
+            {Move::ListEvent, 12},    {Move::OpenEvent, 14},        {Move::Reissue, 12},   {Move::Answer, 16},
+            {Move::Send, 11},         {Move::Offline, 8},           {Move::Online, 8},     {Move::CompleteEvent, 6},
+            {Move::CompleteActivity, 6}, {Move::SaveEvent, 4},      {Move::SignInAgain, 3}};
         int drawn = pick(100);
         for (const auto &weight : weights) {
             if (drawn < weight.second)
@@ -243,6 +253,12 @@ private:
         case Move::CompleteActivity:
             completeIfNothingWaits(move == Move::CompleteEvent);
             break;
+        case Move::SaveEvent:
+            saveTheEvent();
+            break;
+        case Move::SignInAgain:
+            signInAgain();
+            break;
         }
     }
 
@@ -253,15 +269,49 @@ private:
         if (!isOnline())
             return;
         static const QStringList ids{QString(), QStringLiteral("x1"), QStringLiteral("x2")};
-        const QString id = ids.at(pick(ids.size()));
-        m_moves.last() += QStringLiteral(" (%1)").arg(id.isEmpty() ? QStringLiteral("no id") : id);
-        if (!m_f.loadEvents(eventListedUnder(id)))
+        m_listing = ids.at(pick(ids.size()));
+        m_moves.last() += QStringLiteral(" (%1)").arg(m_listing.isEmpty() ? QStringLiteral("no id") : m_listing);
+        if (!m_f.loadEvents(eventListedUnder(m_listing)))
             m_problems << QStringLiteral("the events did not load");
     }
 
-    /** The event page opened online; true once it lists the event's steps. */
+    bool isSaved() { return invoke(&m_f.model, "downloadedEventsCount").toInt() > 0; }
+
+    void saveTheEvent()
+    {
+        if (!isOnline() || isSaved())
+            return;
+        const Fault fault = m_stepsFaults.value(m_stepsAsked, Fault::Answered);
+        if (fault != Fault::Answered)
+            m_f.server().setNextReply(GET, eventStepsPath(QStringLiteral("e1")), faultReply(fault));
+        ++m_stepsAsked;
+        const int shown = m_f.messages().size();
+        QSignalSpy saved(&m_f.model, &ActivityModel::activityEventListChanged);
+        invoke(&m_f.model, "saveEventTasks", {0});
+        if (!QTest::qWaitFor([&] { return saved.count() > 0 || m_f.messages().size() > shown; }, EventWait::limitMs))
+            m_problems << QStringLiteral("the event was neither saved nor said why");
+        m_moves.last() += saved.count() > 0 ? QStringLiteral(" (saved)") : QStringLiteral(" (not saved)");
+    }
+
+    void signInAgain()
+    {
+        if (!isOnline())
+            return;
+        m_f.settings()->session()->renew();
+        m_opened.clear();
+        m_f.select("{}");
+        if (!m_f.loadEvents(eventListedUnder(m_listing)))
+            m_problems << QStringLiteral("the events did not load after the sign-in");
+    }
+
+    /**
+     * The event page opened: a saved event from what is stored, and online refreshed from the server; an event not
+     * saved only online. True once it lists the event's steps.
+     */
     bool openTheEvent()
     {
+        if (isSaved())
+            return openTheSavedEvent();
         if (!isOnline())
             return false;
         const Fault fault = m_stepsFaults.value(m_stepsAsked, Fault::Answered);
@@ -279,6 +329,34 @@ private:
         if (pushed.count() == 0)
             return false;
         checkEveryWaitingStepListed();
+        return m_problems.isEmpty();
+    }
+
+    bool openTheSavedEvent()
+    {
+        QSignalSpy pushed(&m_f.router, &GlobalRouter::pushEvent);
+        invoke(&m_f.model, "openSavedEventTask", {0});
+        if (pushed.count() == 0) {
+            m_problems << QStringLiteral("the saved event did not open");
+            return false;
+        }
+        // Before a refresh, it lists what is stored.
+        checkEveryWaitingStepListed(true);
+        if (!isOnline() || !m_problems.isEmpty())
+            return m_problems.isEmpty();
+        const Fault fault = m_stepsFaults.value(m_stepsAsked, Fault::Answered);
+        if (fault != Fault::Answered)
+            m_f.server().setNextReply(GET, eventStepsPath(QStringLiteral("e1")), faultReply(fault));
+        ++m_stepsAsked;
+        const int shown = m_f.messages().size();
+        QSignalSpy refreshed(&m_f.model, &ActivityModel::loadTasksListInfo);
+        invoke(&m_f.model, "refreshEventTasks");
+        if (!QTest::qWaitFor([&] { return refreshed.count() > 0 || m_f.messages().size() > shown; }, EventWait::limitMs)) {
+            m_problems << QStringLiteral("the saved event's page neither refreshed nor said why");
+            return false;
+        }
+        // Not refreshed, it lists what is stored.
+        checkEveryWaitingStepListed(refreshed.count() == 0);
         return m_problems.isEmpty();
     }
 
@@ -303,13 +381,16 @@ private:
         return waiting;
     }
 
-    void checkEveryWaitingStepListed()
+    /** Every step waiting is listed, and, unless the page lists what is stored, every step the server lists. */
+    void checkEveryWaitingStepListed(bool fromStorage = false)
     {
         const QMap<QString, QVariantList> entries = listedEntries();
         for (const QString &guid : waitingSteps()) {
             if (!entries.contains(guid))
                 m_problems << QStringLiteral("step %1 holds unsent work and the event page does not list it").arg(guid);
         }
+        if (fromStorage)
+            return;
         for (const Step &step : qAsConst(m_listed)) {
             if (!entries.contains(step.guid))
                 m_problems << QStringLiteral("step %1 the server lists is not on the page").arg(step.guid);
@@ -318,8 +399,8 @@ private:
 
     void answerAStep(int n)
     {
-        // Offline, the inspector answers from the page as it was last opened.
-        if (isOnline() && !openTheEvent())
+        // Offline, the inspector answers from the saved event, or from the page as it was last opened.
+        if ((isOnline() || isSaved()) && !openTheEvent())
             return;
         const QMap<QString, QVariantList> entries = listedEntries();
         if (entries.isEmpty())
@@ -375,6 +456,11 @@ private:
         if (went && !throughout.isEmpty())
             m_problems << QStringLiteral("the completion went over steps holding unsent work: %1")
                               .arg(throughout.join(QLatin1String(", ")));
+        // Gone, it went over nothing the server lacks: each step's last answer is there.
+        if (went) {
+            for (const QString &problem : notHeldByTheServer())
+                m_problems << QStringLiteral("the completion went, and ") + problem;
+        }
         if (!went && before.isEmpty() && after.isEmpty())
             m_problems << QStringLiteral("the completion was refused with nothing waiting");
         m_moves.last() += went ? QStringLiteral(" (went)") : QStringLiteral(" (refused)");
@@ -384,6 +470,7 @@ private:
     {
         // The server answers everything from now on.
         m_f.server().clearNextReplies();
+        m_answersAskedBeforeTheEnd = m_f.requests(PUT, updatePath).size();
         m_stepsFaults.clear();
         if (!online(m_f)) {
             m_problems << QStringLiteral("the network did not come at the day's end");
@@ -394,6 +481,10 @@ private:
             for (const QString &guid : waitingSteps()) {
                 if (!openTheEvent())
                     return;
+                // The queue, started by the network's return, may have sent it while the page opened: the page
+                // rightly lists it no more.
+                if (!waitingSteps().contains(guid))
+                    continue;
                 const QVariantList entry = listedEntries().value(guid);
                 if (entry.isEmpty() || openEntry(m_f, entry) != m_ids.value(guid)) {
                     m_problems << QStringLiteral("step %1 waiting did not open from the page").arg(guid);
@@ -410,23 +501,72 @@ private:
             return;
         }
         // The server holds each step's last answer, sent last.
-        QMap<QString, QByteArray> lastBodies;
-        for (const TestHttpServer::Request &request : m_f.requests(PUT, updatePath)) {
-            for (const auto &item : request.queryItems) {
-                if (item.first == QLatin1String("execution_id"))
-                    lastBodies.insert(item.second, request.body);
-            }
-        }
-        for (auto step = m_lastAnswers.constBegin(); step != m_lastAnswers.constEnd(); ++step) {
-            if (!lastBodies.value(step.key()).contains(step.value().toUtf8()))
-                m_problems << QStringLiteral("the server's last answers of %1 are not its last answer %2")
-                                  .arg(step.key(), step.value());
-        }
+        m_problems << notHeldByTheServer();
         // Nothing waits: both completions go.
         if (!openTheEvent() || !completeEvent(m_f))
             m_problems << QStringLiteral("the event did not complete at the day's end");
         if (!completeActivity(m_f))
             m_problems << QStringLiteral("the activity did not complete at the day's end");
+    }
+
+    /**
+     * The steps whose last answer the server does not hold: the last answers it took for each step are those of the
+     * last request for it that it confirmed.
+     */
+    QStringList notHeldByTheServer()
+    {
+        QMap<QString, QByteArray> lastBodies;
+        const QList<TestHttpServer::Request> requests = m_f.requests(PUT, updatePath);
+        for (int n = 0; n < requests.size(); ++n) {
+            if (!confirmed(n))
+                continue;
+            for (const auto &item : requests.at(n).queryItems) {
+                if (item.first == QLatin1String("execution_id"))
+                    lastBodies.insert(item.second, requests.at(n).body);
+            }
+        }
+        QStringList problems;
+        for (auto step = m_lastAnswers.constBegin(); step != m_lastAnswers.constEnd(); ++step) {
+            if (!lastBodies.value(step.key()).contains(step.value().toUtf8()))
+                problems << QStringLiteral("the server's last answers of %1 are not its last answer %2 (it holds %3)")
+                                .arg(step.key(), step.value(),
+                                     QString::fromUtf8(lastBodies.value(step.key(), "nothing")).simplified());
+        }
+        return problems;
+    }
+
+    /** Whether the server confirmed the n-th answers request it received. */
+    bool confirmed(int n) const
+    {
+        if (m_answersAskedBeforeTheEnd >= 0 && n >= m_answersAskedBeforeTheEnd)
+            return true;
+        return m_answersFaults.value(n, Fault::Answered) == Fault::Answered;
+    }
+
+    /** What the program called sent or completed, against what the server took. */
+    void checkToldAgainstTheServer()
+    {
+        const QStringList told = m_f.messages();
+        int confirmedAnswers = 0;
+        for (int n = 0; n < m_f.requests(PUT, updatePath).size(); ++n)
+            confirmedAnswers += confirmed(n) ? 1 : 0;
+        const int toldSent = told.filter(QStringLiteral("успешно отправлен")).size();
+        if (toldSent > confirmedAnswers)
+            m_problems << QStringLiteral("told sent %1 times, and the server confirmed %2 answers requests")
+                              .arg(toldSent)
+                              .arg(confirmedAnswers);
+        const QList<std::pair<QString, QString>> completions{
+            {QStringLiteral("INFO: Задача процесса успешно завершена"), eventCompletePath(QStringLiteral("e1"))},
+            {QStringLiteral("INFO: Мероприятие успешно завершено"), activityCompletePath}};
+        for (const auto &completion : completions) {
+            const int toldDone = int(told.count(completion.first));
+            const int taken = m_f.requests(POST, completion.second).size();
+            if (toldDone != taken)
+                m_problems << QStringLiteral("told \"%1\" %2 times, and the server took %3 such requests")
+                                  .arg(completion.first)
+                                  .arg(toldDone)
+                                  .arg(taken);
+        }
     }
 
     QString scheduleText(const QList<Fault> &faults, int used)
@@ -443,7 +583,11 @@ private:
     QList<Fault> m_stepsFaults;
     QList<Fault> m_answersFaults;
     int m_stepsAsked = 0;
+    /** The answers requests received before the day's end, from which on the server confirms every one; -1 before. */
+    int m_answersAskedBeforeTheEnd = -1;
     int m_issued = 0;
+    /** The execution id the server lists the event under now (none when empty). */
+    QString m_listing;
     QList<Step> m_listed;
     /** Each step answered: its local execution, and the last answer written to it. */
     QMap<QString, int> m_ids;

@@ -24,6 +24,16 @@ const QString entitiesWord = QStringLiteral("vaskEntities");
 const QString xsdTabsWord = QStringLiteral("vaskXsdTabs");
 const QString checkListsWord = QStringLiteral("vaskCheckLists");
 
+// Kept in place of the execution id the event is listed under for a step the server no longer lists: a step stays
+// the event's for good, listed and counted while it holds unsent work. No server id starts with a control character.
+const QString unlistedMark = QStringLiteral("\x01unlisted");
+
+QString stepKey(const VaskReserveData &step)
+{
+    return step.executionId != 0 ? QString::number(step.executionId)
+                                 : step.sExecutionId + QLatin1Char('|') + QString::number(step.standardEntityId);
+}
+
 } // namespace
 
 bool ActivityExecutionTables::saveVariables(int executionId, const QString &sExecutionId,
@@ -64,6 +74,7 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
                                                      const VaskEventTasksData &event)
 {
     QList<QVariantMap> rows;
+    QSet<QString> listed;
     const QList<QPair<QString, const QList<VaskReserveData> *>> lists = {
         {documentsWord, &event.documents},
         {entitiesWord, &event.entities},
@@ -72,6 +83,7 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
     };
     for (const auto &list : lists) {
         for (const VaskReserveData &step : *list.second) {
+            listed.insert(stepKey(step));
             rows.append({{QStringLiteral("vaskReserveDataType"), list.first},
                          {QStringLiteral("vaskReserveDataId"), step.executionId},
                          {QStringLiteral("vaskReserveDataGuid"), step.sExecutionId},
@@ -80,13 +92,35 @@ bool ActivityExecutionTables::saveVaskReserveDataIds(const QString &eventId, con
                          {QStringLiteral("executionId"), keyText(eventExecutionId)}});
         }
     }
-    const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
     // The event's steps as the server gave them last replace those stored before, under whatever execution id the
     // event was listed then: an event opened again lists each step once, and a step kept because it waits is in
-    // the list given (the caller adds it).
+    // the list given (the caller adds it). A step stored before and not given stays the event's, marked unlisted
+    // and first: it may hold unsent work again later (its screen still open), and then belongs to no other event.
     SqlTransaction transaction;
     QSqlQuery query;
     query.exec(ExecutionTableStatements::vaskReserveDataIds);
+    QList<QVariantMap> unlisted;
+    const bool read = select(
+        QStringLiteral("SELECT * FROM vaskReserveDataIds WHERE eventId=:eventId ORDER BY id"), binds({{"eventId", eventId}}),
+        QStringLiteral("Reading the stored steps of an event"), [&](const QSqlQuery &stored) {
+            VaskReserveData step;
+            step.executionId = intOf(stored, "vaskReserveDataId");
+            step.sExecutionId = textOf(stored, "vaskReserveDataGuid");
+            step.standardEntityId = intOf(stored, "vaskReserveDataStandardEntityId");
+            if (listed.contains(stepKey(step)))
+                return;
+            listed.insert(stepKey(step));
+            unlisted.append({{QStringLiteral("vaskReserveDataType"), textOf(stored, "vaskReserveDataType")},
+                             {QStringLiteral("vaskReserveDataId"), step.executionId},
+                             {QStringLiteral("vaskReserveDataGuid"), step.sExecutionId},
+                             {QStringLiteral("vaskReserveDataStandardEntityId"), step.standardEntityId},
+                             {QStringLiteral("eventId"), eventId},
+                             {QStringLiteral("executionId"), unlistedMark}});
+        });
+    if (!read)
+        return false;
+    rows = unlisted + rows;
+    const QVariantMap columns = rows.isEmpty() ? QVariantMap() : rows.first();
     return exec(query, QStringLiteral("DELETE FROM vaskReserveDataIds WHERE eventId=:eventId"),
                 binds({{"eventId", eventId}}), QStringLiteral("Replacing vaskReserveDataIds"),
                 QStringLiteral("DELETE ERROR:"))
@@ -120,15 +154,17 @@ void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, Vas
            });
     if (rows.isEmpty())
         return;
-    // This release stores an event's steps under the event alone, as the server listed them last. An older one
-    // kept a set per execution id the event was listed under, and left the earlier sets when the id changed: the
-    // set stored last comes first, and a step only an earlier set names is reported, for the caller to keep only
-    // while it waits.
-    const QString latest = rows.last().listing;
-    const auto keyOf = [](const VaskReserveData &step) {
-        return step.executionId != 0 ? QString::number(step.executionId)
-                                     : step.sExecutionId + QLatin1Char('|') + QString::number(step.standardEntityId);
-    };
+    // This release stores an event's steps under the event alone, as the server listed them last, and those it
+    // listed before marked unlisted. An older one kept a set per execution id the event was listed under, and left
+    // the earlier sets when the id changed: the set stored last comes first, and a step only an earlier set or the
+    // mark names is reported, for the caller to keep only while it waits.
+    boost::optional<QString> latest;
+    for (const Stored &row : qAsConst(rows)) {
+        if (row.listing != unlistedMark)
+            latest = row.listing;
+    }
+    const auto isLatest = [&latest](const Stored &row) { return latest && row.listing == *latest; };
+    const auto keyOf = [](const VaskReserveData &step) { return stepKey(step); };
     QSet<QString> seen;
     const auto append = [&](const Stored &row, bool fromEarlier) {
         if (seen.contains(keyOf(row.step)))
@@ -150,11 +186,11 @@ void ActivityExecutionTables::loadVaskReserveDataIds(const QString &eventId, Vas
             earlier->append(row.step.executionId);
     };
     for (const Stored &row : qAsConst(rows)) {
-        if (row.listing == latest)
+        if (isLatest(row))
             append(row, false);
     }
     for (const Stored &row : qAsConst(rows)) {
-        if (row.listing != latest)
+        if (!isLatest(row))
             append(row, true);
     }
 }

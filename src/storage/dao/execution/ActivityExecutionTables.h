@@ -30,15 +30,16 @@ public:
     /**
      * Which local executions (with their server ids) are the steps of one event, list by list: they replace those
      * stored for the event before, whatever execution id it was listed under then. eventExecutionId is the one
-     * it is listed under now, kept beside them.
+     * it is listed under now, kept beside them. A step stored before and not given stays the event's, marked as
+     * no longer listed.
      */
     [[nodiscard]] bool saveVaskReserveDataIds(const QString &eventId, const QString &eventExecutionId,
                                 const VaskEventTasksData &event);
     /**
      * Appends to the four lists of event one record per step stored for the event, holding only its three ids,
-     * whatever execution id the event was listed under when they were stored; each step once. Steps that only an
-     * older release's earlier listing of the event names (a set it left under another execution id) come last, and
-     * their local executions go to earlier when given.
+     * whatever execution id the event was listed under when they were stored; each step once. Steps the server no
+     * longer lists, and those that only an older release's earlier listing of the event names (a set it left under
+     * another execution id), come last, and their local executions go to earlier when given.
      */
     void loadVaskReserveDataIds(const QString &eventId, VaskEventTasksData &event, QList<int> *earlier = nullptr) const;
     /**
