@@ -1305,8 +1305,12 @@ private slots:
         QVERIFY(!f->settings()->accountSwitch());
         const Unsent ofB = storeUnsent(6, QStringLiteral("B"));
         signOut();
+        const int refusedPhotosOfA = photosOf(5, "TOKEN-A");
         signIn(1, "TOKEN-A", {41});
         QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("2")));
+        // The sign-in's own run sends A's photo: the server refuses it before the replies change below, or a
+        // busy machine's late upload would be taken and A's last sign-in would find nothing left to send.
+        TRY_VERIFY(photosOf(5, "TOKEN-A") > refusedPhotosOfA);
         signOut();
 
         const QString keptA = QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("1"));
