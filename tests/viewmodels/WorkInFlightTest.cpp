@@ -291,8 +291,13 @@ private:
         endSignIn(f, kind, end);
         if (QTest::currentTestFailed())
             return;
-        if (handedBackSignedOut)
+        if (handedBackSignedOut) {
             handBack(f, kind, end, work);
+            // A recording handed back signed out is measured before it is attached: the next sign-in waits until
+            // it is, as the row says, or a busy machine would have it end under that sign-in.
+            if (kind == recording)
+                TRY_COMPARE(f.keptEntries(), 0);
+        }
         f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d1"), QStringLiteral("f")));
         f.server().setReply(post, RecordingsFixture::dailyTrackPath, 200, "{}");
 
