@@ -165,6 +165,10 @@ private:
                                                  false));
                 call(&f.violationCard, "onAttachmentAdded", {work.file, true});
             }
+            // The server holds it before the sign-in ends: a reply held later would miss the release.
+            if (!QTest::qWaitFor([&f] { return f.server().requests(post, documentsPath).size() == 1; },
+                                 EventWait::limitMs))
+                QTest::qFail("the upload did not reach the server", __FILE__, __LINE__);
         }
         if (work.componentId > 0)
             work.attachedBefore = f.storedIds(work.componentId).size();
