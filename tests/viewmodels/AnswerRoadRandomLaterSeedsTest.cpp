@@ -1,37 +1,20 @@
 #include "AnswerRoadRandomSequences.h"
-#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
-#include <QTest>
-
 /**
- * The random sequences of AnswerRoadRandomTest for the seeds after its own, run beside it so that each class
- * keeps well within the runner's time.
+ * The random sequences of AnswerRoadRandomTest for the seeds 1075 to 1112, and for later seeds whose sequences once
+ * ended unlike the rebuild, run beside it so that each class keeps well within the runner's time.
  */
-class AnswerRoadRandomLaterSeedsTest : public QObject
+class AnswerRoadRandomLaterSeedsTest : public AnswerRoadRandom::SeedsTestCase
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
-
-    void everyStepOfARandomPageIsWhatTheFullRebuildGives_data()
+public:
+    // A second or two each: 3030 a peer's state hiding the question on screen, 3051 a question listed before it
+    // by a replay.
+    AnswerRoadRandomLaterSeedsTest()
+        : SeedsTestCase(1075, 38, {3030u, 3051u})
     {
-        AnswerRoadRandom::addSeedRows(1075, 75, 15);
-        if (qEnvironmentVariableIsSet("TELVARION_RANDOM_SEED"))
-            return;
-        // Sequences of later seeds that once ended unlike the rebuild, a second or two each: 3030 a peer's
-        // state hiding the question on screen, 3051 a question listed before it by a replay.
-        for (unsigned seed : {3030u, 3051u})
-            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << seed + 1;
-    }
-
-    void everyStepOfARandomPageIsWhatTheFullRebuildGives()
-    {
-        QFETCH(unsigned, from);
-        QFETCH(unsigned, to);
-        const QStringList mismatches = AnswerRoadRandom::mismatchesOfSeeds(from, to);
-        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "../interactors/conference/ConferenceFixture.h"
 #include "AnswerRoadFixture.h"
 #include "EventWait.h"
+#include "FakeDBusService.h"
 #include "RandomSeedRows.h"
 #include "RequireWritten.h"
 #include "SystemModelParts.h"
@@ -534,5 +535,48 @@ inline QStringList mismatchesOfSeeds(unsigned from, unsigned to)
 }
 
 using RandomSeeds::addSeedRows;
+
+/**
+ * The random sequences of a run of seeds. The seeds are shared among several classes, each a test of its own, so
+ * that they run side by side and each keeps well within the runner's time on a machine whose every core is busy.
+ */
+class SeedsTestCase : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** The sequences from the first seed on, and after them sequences once wrong, each alone. */
+    SeedsTestCase(unsigned first, int sequences, const QList<unsigned> &onceWrong = {})
+        : m_first(first)
+        , m_sequences(sequences)
+        , m_onceWrong(onceWrong)
+    {
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+
+    void everyStepOfARandomPageIsWhatTheFullRebuildGives_data()
+    {
+        addSeedRows(m_first, m_sequences, 15);
+        if (qEnvironmentVariableIsSet("TELVARION_RANDOM_SEED"))
+            return;
+        for (unsigned seed : m_onceWrong)
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << seed + 1;
+    }
+
+    void everyStepOfARandomPageIsWhatTheFullRebuildGives()
+    {
+        QFETCH(unsigned, from);
+        QFETCH(unsigned, to);
+        const QStringList mismatches = mismatchesOfSeeds(from, to);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
+    }
+
+private:
+    unsigned m_first = 0;
+    int m_sequences = 0;
+    QList<unsigned> m_onceWrong;
+};
 
 } // namespace AnswerRoadRandom

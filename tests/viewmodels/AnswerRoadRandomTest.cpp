@@ -1,5 +1,4 @@
 #include "AnswerRoadRandomSequences.h"
-#include "FakeDBusService.h"
 #include "TestRegistry.h"
 
 #include <QJsonObject>
@@ -10,15 +9,20 @@
  * filled and deleted, answers cleared) and of a conference peer's (answers and states of single choices, through
  * the data channel with the page bound) over the replay fixture's chains and conditions drawn for each sequence
  * across chains, the produced one included: after every step the page is what the full rebuild gives. The
- * seeds from 1000; AnswerRoadRandomLaterSeedsTest runs the next ones beside it.
+ * seeds from 1000; AnswerRoadRandomNextSeedsTest, AnswerRoadRandomLaterSeedsTest and AnswerRoadRandomLastSeedsTest
+ * run the next ones beside it.
  */
-class AnswerRoadRandomTest : public QObject
+class AnswerRoadRandomTest : public AnswerRoadRandom::SeedsTestCase
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase() { QVERIFY(FakeDBusService::usePrivateSystemBus()); }
+public:
+    AnswerRoadRandomTest()
+        : SeedsTestCase(1000, 38)
+    {
+    }
 
+private slots:
     /**
      * The peer's choice 1 in 51 hides the components listed while 51 is empty, and with them their question: the
      * page then shows the question the row names, with the peer's value stored, as the full rebuild does, and
@@ -74,16 +78,6 @@ private slots:
         // The rebuild listed the loaded question again; the graph still holds every shown question's states.
         QVERIFY(matchesFullRoad(fixture, ProgressFixture::key(51, 2, 202), "the list built again"));
         QVERIFY(fixture.messages.isEmpty());
-    }
-
-    void everyStepOfARandomPageIsWhatTheFullRebuildGives_data() { AnswerRoadRandom::addSeedRows(1000, 75, 15); }
-
-    void everyStepOfARandomPageIsWhatTheFullRebuildGives()
-    {
-        QFETCH(unsigned, from);
-        QFETCH(unsigned, to);
-        const QStringList mismatches = AnswerRoadRandom::mismatchesOfSeeds(from, to);
-        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));
     }
 };
 

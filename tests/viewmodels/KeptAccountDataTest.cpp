@@ -20,6 +20,7 @@
 #include "storage/database/AccountDataShelf.h"
 #include "storage/database/DatabaseManager.h"
 #include "storage/database/MigrationManager.h"
+#include "storage/database/Migration_EveryExecutionRevised.h"
 #include "storage/database/UnsentExecutions.h"
 #include "storage/database/UnsentWorkGate.h"
 #include "storage/settings/AccountSwitchSettings.h"
@@ -968,11 +969,9 @@ private slots:
         const boost::optional<QSet<int>> once = UnsentExecutions::executionIds();
         QVERIFY(once);
         QCOMPARE(*once, QSet<int>{5});
+        // The tenth by name: the newest is another since, and one that adds a column cannot run twice.
         QString error;
-        for (const QSharedPointer<MigrationInterface> &migration : MigrationManager::migrations) {
-            if (migration->version() == MigrationManager::latestVersion())
-                QVERIFY2(MigrationManager::up(&error, *migration), qPrintable(error));
-        }
+        QVERIFY2(MigrationManager::up(&error, Migration_EveryExecutionRevised()), qPrintable(error));
         QCOMPARE(UnsentExecutions::executionIds(), once);
     }
 
@@ -1305,8 +1304,12 @@ private slots:
         QVERIFY(!f->settings()->accountSwitch());
         const Unsent ofB = storeUnsent(6, QStringLiteral("B"));
         signOut();
+        const int refusedPhotosOfA = photosOf(5, "TOKEN-A");
         signIn(1, "TOKEN-A", {41});
         QVERIFY(AccountDataShelf::keepsDatabase(QStringLiteral("2")));
+        // The sign-in's own run sends A's photo: the server refuses it before the replies change below, or a
+        // busy machine's late upload would be taken and A's last sign-in would find nothing left to send.
+        TRY_VERIFY(photosOf(5, "TOKEN-A") > refusedPhotosOfA);
         signOut();
 
         const QString keptA = QDir(AccountDataShelf::shelfPath()).filePath(QStringLiteral("1"));

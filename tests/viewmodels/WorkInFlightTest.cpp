@@ -165,6 +165,10 @@ private:
                                                  false));
                 call(&f.violationCard, "onAttachmentAdded", {work.file, true});
             }
+            // The server holds it before the sign-in ends: a reply held later would miss the release.
+            if (!QTest::qWaitFor([&f] { return f.server().requests(post, documentsPath).size() == 1; },
+                                 EventWait::limitMs))
+                QTest::qFail("the upload did not reach the server", __FILE__, __LINE__);
         }
         if (work.componentId > 0)
             work.attachedBefore = f.storedIds(work.componentId).size();
@@ -291,8 +295,13 @@ private:
         endSignIn(f, kind, end);
         if (QTest::currentTestFailed())
             return;
-        if (handedBackSignedOut)
+        if (handedBackSignedOut) {
             handBack(f, kind, end, work);
+            // A recording handed back signed out is measured before it is attached: the next sign-in waits until
+            // it is, as the row says, or a busy machine would have it end under that sign-in.
+            if (kind == recording)
+                TRY_COMPARE(f.keptEntries(), 0);
+        }
         f.server().setReply(post, documentsPath, 200, documentReply(QStringLiteral("d1"), QStringLiteral("f")));
         f.server().setReply(post, RecordingsFixture::dailyTrackPath, 200, "{}");
 
