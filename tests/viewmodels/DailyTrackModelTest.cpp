@@ -3,6 +3,7 @@
 #include "EventWait.h"
 #include "FakeDBusService.h"
 #include "FakeNotificationService.h"
+#include "FolderTree.h"
 #include "MetaCall.h"
 #include "SmallDisk.h"
 #include "TemporaryDataFolder.h"
@@ -107,19 +108,6 @@ QList<qint64> timesOf(const QList<LocationData> &points)
     return times;
 }
 
-bool copyFolder(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -147,7 +135,7 @@ private:
      */
     bool keepLeftovers(const QString &into) const
     {
-        if (!copyFolder(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data"))))
+        if (!copyFolderTree(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data"))))
             return false;
         const QDir settings(QDir(into).filePath(QStringLiteral("settings")));
         if (!settings.mkpath(QStringLiteral(".")))
@@ -165,7 +153,7 @@ private:
     bool putLeftoversBack(const QString &from) const
     {
         if (!QDir(m_environment->data.dataPath()).removeRecursively()
-            || !copyFolder(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath()))
+            || !copyFolderTree(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath()))
             return false;
         QDirIterator ours(userSettingsFolder(), QDir::Files | QDir::Hidden);
         while (ours.hasNext()) {

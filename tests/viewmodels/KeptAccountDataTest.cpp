@@ -1,6 +1,7 @@
 #include "AccountFixture.h"
 #include "EventWait.h"
 #include "FakeDBusService.h"
+#include "FolderTree.h"
 #include "MediaFiles.h"
 #include "MetaCall.h"
 #include "RequireWritten.h"
@@ -139,20 +140,6 @@ struct Unsent
     QByteArray photoBytes;
 };
 
-/** Copies every file below the folder into the other, which is made. */
-bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator files(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString source = files.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 /** The ways an inspector signs in: the password page, or the identity provider's page. */
 enum class Road { Password, Page };
@@ -435,8 +422,8 @@ private:
     /** What a kill at this moment leaves on the disk: the data folder and the settings folder as they are. */
     bool keepLeftovers(const QString &into) const
     {
-        return copyTree(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data")))
-               && copyTree(settingsFolder(), QDir(into).filePath(QStringLiteral("settings")));
+        return copyFolderTree(m_environment->data.dataPath(), QDir(into).filePath(QStringLiteral("data")))
+               && copyFolderTree(settingsFolder(), QDir(into).filePath(QStringLiteral("settings")));
     }
 
     /** The disk as the kill left it, for the next start. */
@@ -449,8 +436,8 @@ private:
             if (!QFile::remove(settings.filePath(name)))
                 return false;
         }
-        if (!copyTree(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath())
-            || !copyTree(QDir(from).filePath(QStringLiteral("settings")), settingsFolder()))
+        if (!copyFolderTree(QDir(from).filePath(QStringLiteral("data")), m_environment->data.dataPath())
+            || !copyFolderTree(QDir(from).filePath(QStringLiteral("settings")), settingsFolder()))
             return false;
         // Files read before are read again, whatever their size: the settings' cache goes by the time too.
         const QDateTime later = QDateTime::currentDateTime().addSecs(60);
