@@ -36,20 +36,24 @@ ExecutionStateAnswers::StateAnswers ExecutionStateAnswers::read(const ExecutionS
 {
     StateAnswers answers;
     const QVector<ServerSelectedChainData> &selected = state.state.selectedChains;
-    if (selected.isEmpty() || selected.first().questions.isEmpty()
-        || selected.first().questions.first().components.isEmpty())
+    if (selected.isEmpty() || own == 0)
         return answers;
-    const QJsonValue holder = selected.first().questions.first().components.last().rawAnswer;
-    if (!holder.isObject() || own == 0)
-        return answers;
-    answers.chains = questionChainsFromJson(holder.toObject());
-    // The execution's rows are read once and looked up in memory: a state costs in its size, not its size
-    // times the execution's.
-    answers.rows = m_storage->getExecutionAnswers(own).components;
+    // A chain manager's answer, the last of the first question, holds the chains it produced.
+    if (!selected.first().questions.isEmpty() && !selected.first().questions.first().components.isEmpty()) {
+        const QJsonValue holder = selected.first().questions.first().components.last().rawAnswer;
+        if (holder.isObject())
+            answers.chains = questionChainsFromJson(holder.toObject());
+    }
     for (const ServerSelectedChainData &chain : qAsConst(answers.chains)) {
         for (const ServerSelectedQuestionData &question : chain.questions)
             answers.entryCount += question.components.size();
     }
+    // The state's own chains hold the answers of a check list without a chain manager, and of those beside one:
+    // an edit the peer did not hear while it was not admitted, or while no call ran, reaches it here.
+    answers.chains = selected + answers.chains;
+    // The execution's rows are read once and looked up in memory: a state costs in its size, not its size
+    // times the execution's.
+    answers.rows = m_storage->getExecutionAnswers(own).components;
     return answers;
 }
 

@@ -25,6 +25,7 @@ public:
     {
         QVector<ServerSelectedChainData> chains;
         QList<AnsweredComponentData> rows;
+        /** The entries of the chains a chain manager's answer holds: no more than the execution has rows. */
         int entryCount = 0;
     };
     /** Told when storage refused the answers. */
@@ -38,7 +39,10 @@ public:
     /** The key the components list names an answer row by. */
     static ComponentIdItem answerKey(const AnsweredComponentData &row);
 
-    /** The answers of a received state, for the conference's execution own (0 for none). */
+    /**
+     * The answers of a received state, for the conference's execution own (0 for none): those of its own
+     * chains and of the chains its chain manager's answer holds.
+     */
     StateAnswers read(const ExecutionStateMessage &state, int own) const;
     /**
      * Writes the single-choice answers of a received execution state into storage; entries of an execution

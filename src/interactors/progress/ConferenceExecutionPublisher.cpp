@@ -87,8 +87,12 @@ bool ConferenceExecutionPublisher::isConferenceState(const ExecutionStateMessage
 
 void ConferenceExecutionPublisher::notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values)
 {
-    if (!m_vksInteractor || !m_vksInteractor->inspectorAllowedToEnter())
+    if (!m_vksInteractor)
         return;
+    if (!m_vksInteractor->inspectorAllowedToEnter()) {
+        keepStateCurrent();
+        return;
+    }
     QString comment;
     for (AnsweredComponentData component : m_taskProgress->questionComponents()) {
         if (!component.isRequired)
@@ -110,4 +114,15 @@ void ConferenceExecutionPublisher::notifyVksAnswerChanged(const ComponentIdItem 
         m_vksInteractor->sendExecutionSetAnswer(component);
         return;
     }
+}
+
+void ConferenceExecutionPublisher::keepStateCurrent()
+{
+    // Nobody admitted hears the edit now: every admission (the first, one after a restart, one after a false
+    // "gone") sends the state held for the conference, which must hold it then. Without a state of a
+    // conference there is no call, and the next one publishes its state from what is stored.
+    const ExecutionStateMessage *held = m_vksInteractor->executionState();
+    if (!held || held->state.id == 0 || !m_vksInteractor->isInspectorAccount())
+        return;
+    publishExecutionState(m_vksInteractor->isActivityConference() ? held->state.uuid : QString());
 }

@@ -20,10 +20,15 @@ public:
     QString currentCheckListKey() const;
     /** Publishes the loaded execution's state and chain counters to the conference of an inspector. */
     void publishExecutionState(const QString &text);
-    /** What TaskProgressInteractor::notifyVksAnswerChanged promises. */
+    /**
+     * What TaskProgressInteractor::notifyVksAnswerChanged promises. While the peer is not admitted the
+     * conference's state takes the edit instead, and goes with it at the admission.
+     */
     void notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values);
 
 private:
+    /** Publishes the state held for the conference again from what is stored; nothing without one. */
+    void keepStateCurrent();
     /**
      * Whether the loaded execution is the conference's own: a task's conference's execution, or the
      * execution of the check list picked on the activity's card; true when no conference was asked for.

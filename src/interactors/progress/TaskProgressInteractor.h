@@ -409,7 +409,8 @@ public:
     void changedExecutionStateWithId(const QString &sExecutionId);
     /**
      * Sends the saved required single choice of the current question with its values, once entry is
-     * granted; it carries the answer of the nearest required text before it as its title.
+     * granted; it carries the answer of the nearest required text before it as its title. Before that, the
+     * conference's state takes it.
      */
     void notifyVksAnswerChanged(const ComponentIdItem &key, const QVariantList &values);
     /**

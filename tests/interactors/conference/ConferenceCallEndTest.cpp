@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using namespace ConferenceFixture;
 using namespace ConferencePhones;
 
@@ -40,8 +42,11 @@ struct Call
 
     bool settled() const { return inspector->pending() == 0 && control->pending() == 0; }
 
-    /** Both call from their pages; the inspector admits the control person from the form its page shows. */
-    bool callAndAdmit()
+    /**
+     * Both call from their pages; the inspector admits the control person from the form its page shows, after
+     * the step given, when there is one.
+     */
+    bool callAndAdmit(const std::function<void()> &beforeAdmission = nullptr)
     {
         const int inspectorCalls = inspector->pageCalls;
         const int controlCalls = control->pageCalls;
@@ -53,6 +58,8 @@ struct Call
             return false;
         if (!QTest::qWaitFor([&] { return inspector->accessForms > forms; }, EventWait::limitMs))
             return false;
+        if (beforeAdmission)
+            beforeAdmission();
         inspector->activate();
         inspector->page->sendAllowEnter();
         return QTest::qWaitFor([&] { return control->session->inspectorAllowedToEnter() && settled(); },
@@ -103,6 +110,16 @@ struct Call
         control->loseFrames(lose);
     }
 
+    /** Both users hang up from their pages. */
+    void hangUp()
+    {
+        for (Phone *phone : {inspector.get(), control.get()}) {
+            phone->activate();
+            phone->page->processStopVks();
+            QVERIFY(!phone->page->isCallActive());
+        }
+    }
+
     /** The phone is killed: nothing of it ends, it is gone; its data folder stays for its next run. */
     void kill(std::unique_ptr<Phone> &phone)
     {
@@ -113,6 +130,12 @@ struct Call
 
 enum class End { WatchdogGivesUp, RestartFails };
 
+/** What the control person does about the choice once the inspector has edited it unheard. */
+enum class Correction { None, FromTheOlderPage, Later };
+
+/** When the inspector edits the choice unheard by the control person. */
+enum class Unheard { InTheCallBeforeTheAdmission, BetweenCalls, BetweenCallsAcrossAKill };
+
 /** Who edits the choice while the network is gone: the inspector chooses 2, the control person 3. */
 enum class Edits { ControlPerson, Inspector, InspectorThenControlPerson, ControlPersonThenInspector };
 
@@ -120,6 +143,8 @@ enum class Edits { ControlPerson, Inspector, InspectorThenControlPerson, Control
 
 Q_DECLARE_METATYPE(End)
 Q_DECLARE_METATYPE(Edits)
+Q_DECLARE_METATYPE(Correction)
+Q_DECLARE_METATYPE(Unheard)
 
 class ConferenceCallEndTest : public QObject
 {
@@ -337,6 +362,93 @@ private slots:
         Call::edit(inspectorEdits ? *call.control : *call.inspector, inspectorEdits ? 3 : 2, T + 1);
         QVERIFY(call.bothShow({inspectorEdits ? 3 : 2}));
         QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), inspectorEdits ? 3 : 2);
+    }
+
+    // The inspector edits while the library reports the admitted control person gone and before they are heard
+    // again. Admitted again, their page shows and stores the edit, the newer; a correction they made from the
+    // older page they still showed does not override it, a later one does, and the server gets what both show.
+    void anEditMadeWhileThePeerWasReportedGoneReachesItsPage_data()
+    {
+        QTest::addColumn<Correction>("correction");
+        QTest::addColumn<int>("last");
+        QTest::newRow("no correction") << Correction::None << 2;
+        QTest::newRow("a correction from the older page, before it heard") << Correction::FromTheOlderPage << 2;
+        QTest::newRow("a later correction, once it shows the edit") << Correction::Later << 3;
+    }
+
+    void anEditMadeWhileThePeerWasReportedGoneReachesItsPage()
+    {
+        QFETCH(Correction, correction);
+        QFETCH(int, last);
+        Call call;
+        QVERIFY(call.callAndAdmit());
+        call.agreeOn({1}, T - 60);
+
+        // Nothing of the control person's phone is heard until the inspector has edited.
+        call.control->loseFrames(true);
+        call.inspector->activate();
+        call.inspector->api->reportPeerLeft(QStringLiteral("peer 42"));
+        TRY_VERIFY(!call.inspector->session->inspectorAllowedToEnter());
+        Call::edit(*call.inspector, 2, T);
+        if (correction == Correction::FromTheOlderPage)
+            Call::edit(*call.control, 3, T - 30);
+        QVERIFY(!call.inspector->told.contains(VKSModel::peerCameBackText()));
+        call.control->loseFrames(false);
+        TRY_VERIFY(call.inspector->told.contains(VKSModel::peerCameBackText()));
+
+        QVERIFY(call.bothShow({2}));
+        if (correction == Correction::Later) {
+            Call::edit(*call.control, 3, T + 1);
+            QVERIFY(call.bothShow({3}));
+        }
+        QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), last);
+        QVERIFY(call.bothShow({last}));
+    }
+
+    // The inspector edits while the control person does not hear: before admitting them, or while no call
+    // runs (the inspector's phone killed and started again meanwhile). At the admission the control person's
+    // page shows and stores the edit; a later correction of theirs stands on both pages and at the server.
+    void anEditMadeUnheardReachesThePeerAtItsAdmission_data()
+    {
+        QTest::addColumn<Unheard>("unheard");
+        QTest::addColumn<bool>("corrected");
+        const QList<QPair<Unheard, const char *>> whens = {
+            {Unheard::InTheCallBeforeTheAdmission, "in the call, before the admission"},
+            {Unheard::BetweenCalls, "between two calls"},
+            {Unheard::BetweenCallsAcrossAKill, "between two calls, the inspector's phone killed after it"}};
+        for (const auto &when : whens) {
+            for (bool corrected : {false, true})
+                QTest::addRow("%s%s", when.second, corrected ? ", then a later correction" : "")
+                    << when.first << corrected;
+        }
+    }
+
+    void anEditMadeUnheardReachesThePeerAtItsAdmission()
+    {
+        QFETCH(Unheard, unheard);
+        QFETCH(bool, corrected);
+        Call call;
+        call.agreeOn({1}, T - 60);
+        if (unheard == Unheard::InTheCallBeforeTheAdmission) {
+            QVERIFY(call.callAndAdmit([&call] { Call::edit(*call.inspector, 2, T); }));
+        } else {
+            QVERIFY(call.callAndAdmit());
+            QVERIFY(call.bothShow({1}));
+            call.hangUp();
+            Call::edit(*call.inspector, 2, T);
+            if (unheard == Unheard::BetweenCallsAcrossAKill) {
+                call.kill(call.inspector);
+                call.inspector = call.make(ConferenceFixture::inspector(), call.killedData->path());
+            }
+            QVERIFY(call.callAndAdmit());
+        }
+
+        QVERIFY(call.bothShow({2}));
+        if (corrected) {
+            Call::edit(*call.control, 3, T + 1);
+            QVERIFY(call.bothShow({3}));
+        }
+        QCOMPARE(chosenId(call.inspector->sendToServer(call.environment)), corrected ? 3 : 2);
     }
 
     // Someone else in the room is not the control person the library reported gone: they are not admitted.

@@ -181,11 +181,15 @@ struct Phone
         QObject::connect(page.get(), &VKSModel::displayAccessSessionForm, [this] { ++accessForms; });
     }
 
-    /** The task's conference as its card asks for it: the page starts the call. */
+    /**
+     * The task's conference as its card opens it: the page starts the call, then the execution's state is
+     * published for it.
+     */
     void call()
     {
         activate();
-        emit session->processStartVks(5);
+        operations->processStartVks(5);
+        operations->changedExecutionState();
     }
 
     /** The value the loaded execution holds for the choice: what the components list shows. */
