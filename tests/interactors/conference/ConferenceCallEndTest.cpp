@@ -130,8 +130,12 @@ struct Call
 
 enum class End { WatchdogGivesUp, RestartFails };
 
-/** What the control person does about the choice once the inspector has edited it unheard. */
-enum class Correction { None, FromTheOlderPage, Later };
+/**
+ * What the control person does about the choice once the inspector has edited it unheard: a correction made
+ * before they are heard again (from the older value their page still shows, or later than the edit), or one
+ * made once their page shows the edit.
+ */
+enum class Correction { None, FromTheOlderPage, LaterBeforeHeard, Later };
 
 /** When the inspector edits the choice unheard by the control person. */
 enum class Unheard { InTheCallBeforeTheAdmission, BetweenCalls, BetweenCallsAcrossAKill };
@@ -365,20 +369,26 @@ private slots:
     }
 
     // The inspector edits while the library reports the admitted control person gone and before they are heard
-    // again. Admitted again, their page shows and stores the edit, the newer; a correction they made from the
-    // older page they still showed does not override it, a later one does, and the server gets what both show.
+    // again. Admitted again, their page shows and stores the newer edit: a correction they made from the older
+    // value their page still showed does not override the inspector's edit, a later one stands (the state that
+    // goes at the admission does not take it back), and the server gets what both show.
     void anEditMadeWhileThePeerWasReportedGoneReachesItsPage_data()
     {
         QTest::addColumn<Correction>("correction");
+        QTest::addColumn<int>("admitted");
         QTest::addColumn<int>("last");
-        QTest::newRow("no correction") << Correction::None << 2;
-        QTest::newRow("a correction from the older page, before it heard") << Correction::FromTheOlderPage << 2;
-        QTest::newRow("a later correction, once it shows the edit") << Correction::Later << 3;
+        QTest::newRow("no correction") << Correction::None << 2 << 2;
+        QTest::newRow("a correction from the older value, before they are heard") << Correction::FromTheOlderPage << 2
+                                                                                 << 2;
+        QTest::newRow("a correction later than the edit, before they are heard") << Correction::LaterBeforeHeard << 3
+                                                                                << 3;
+        QTest::newRow("a later correction, once their page shows the edit") << Correction::Later << 2 << 3;
     }
 
     void anEditMadeWhileThePeerWasReportedGoneReachesItsPage()
     {
         QFETCH(Correction, correction);
+        QFETCH(int, admitted);
         QFETCH(int, last);
         Call call;
         QVERIFY(call.callAndAdmit());
@@ -392,11 +402,13 @@ private slots:
         Call::edit(*call.inspector, 2, T);
         if (correction == Correction::FromTheOlderPage)
             Call::edit(*call.control, 3, T - 30);
+        else if (correction == Correction::LaterBeforeHeard)
+            Call::edit(*call.control, 3, T + 1);
         QVERIFY(!call.inspector->told.contains(VKSModel::peerCameBackText()));
         call.control->loseFrames(false);
         TRY_VERIFY(call.inspector->told.contains(VKSModel::peerCameBackText()));
 
-        QVERIFY(call.bothShow({2}));
+        QVERIFY(call.bothShow({admitted}));
         if (correction == Correction::Later) {
             Call::edit(*call.control, 3, T + 1);
             QVERIFY(call.bothShow({3}));
