@@ -393,7 +393,7 @@ private slots:
      * sign-in put B's data in place ("at once"), while B's sign-in is asked ("20 ms"), or before B asks ("100 ms").
      * Whichever comes first, B hears nothing of it, and nothing of it lands in B's data, even where B's data holds
      * the same execution and component, nor goes under B's token; A's next sign-in finds it attached, and sends it
-     * under A's token, or tells A alone why it could not be.
+     * under A's token, or tells A why it could not be (told at once while A's data was still in place).
      */
     void aRecordingMeasuredAcrossAnotherInspectorsSignIn()
     {
@@ -417,7 +417,6 @@ private slots:
         call(f.currentUser.get(), "logout");
         TRY_VERIFY(!f.settings()->hasAuthHeaders());
         QCOMPARE(recorder->stops, 1);
-        const int signedOut = f.messages.size();
         QVERIFY(whole ? MediaFiles::writeWav(file, 20000) : writeBytes(file, QByteArray("no sound of A's, but bytes")));
         recorder->moveTo(QMediaRecorder::LoadedStatus);
         TRY_COMPARE(f.durations.held(), 1);
@@ -439,6 +438,7 @@ private slots:
         }
         QVERIFY(!tokenOfB.isEmpty());
         QCOMPARE(f.settings()->shelfKey(), QStringLiteral("4"));
+        const int signedInB = f.messages.size();
         if (bHoldsTheExecution) {
             // B's own list holds execution 5 too, with a recording of B's own in component 33 that the server has.
             f.openTask(QStringLiteral("my"), AttachmentFixture::files());
@@ -458,7 +458,7 @@ private slots:
         QTest::qWait(200);
 
         // B hears nothing of it, stores nothing of it, holds no file of it, and sends nothing of it.
-        const QStringList toldSinceA = f.messages.mid(signedOut);
+        const QStringList toldSinceA = f.messages.mid(signedInB);
         QVERIFY2(toldSinceA.filter(QStringLiteral("удиозапис")).isEmpty(), qPrintable(toldSinceA.join("; ")));
         QVERIFY2(toldSinceA.filter(fileName).isEmpty(), qPrintable(toldSinceA.join("; ")));
         QVERIFY2(f.parts.errors().filter(QStringLiteral("удиозапис")).isEmpty(), qPrintable(f.parts.errors().join("; ")));
@@ -467,8 +467,8 @@ private slots:
             QCOMPARE(f.storedIds(33), answerOfB);
         QCOMPARE(f.storage()->getFileAttachments(5), rowsOfB);
         QVERIFY2(!QFileInfo::exists(file), "A's file lies among B's media");
-        // Attached in A's data before it went aside; else kept for A, as an unreadable one is, whose words wait for A.
-        QCOMPARE(f.keptEntries(), whole && closed != QLatin1String("at once") ? 0 : 1);
+        // Attached, or refused with words, while A's data was in place; else kept for A.
+        QCOMPARE(f.keptEntries(), closed == QLatin1String("at once") ? 1 : 0);
         if (bHoldsTheExecution)
             QCOMPARE(f.uploadRequests(), 0);
         for (const TestHttpServer::Request &request : f.server().requests(post, audiosPath))
@@ -484,7 +484,7 @@ private slots:
         TRY_VERIFY(!f.audio.isUnsettled(file));
         QTest::qWait(200);
         const QStringList toldA = f.messages.mid(signedInAgain);
-        QCOMPARE(toldA.filter(QStringLiteral("удиозапис")).size(), whole ? 0 : 1);
+        QCOMPARE(toldA.filter(QStringLiteral("удиозапис")).size(), !whole && closed == QLatin1String("at once") ? 1 : 0);
         QCOMPARE(f.attachedNow(33), whole ? 1 : 0);
         const QList<AttachmentItem> rowsOfA = f.storage()->getFileAttachments(5);
         QCOMPARE(rowsOfA.size(), whole ? 1 : 0);

@@ -213,21 +213,9 @@ void AudioRecordingInteractor::dropUnsettled()
 
 void AudioRecordingInteractor::refuse(const QString &filePath, const QString &message)
 {
-    if (waitsForOwnersWords(filePath, message))
-        return;
     qWarning().noquote() << "Audio recording" << filePath << "is not attached:" << message;
     tellLost(message);
     settle(filePath);
-}
-
-bool AudioRecordingInteractor::waitsForOwnersWords(const QString &filePath, const QString &message)
-{
-    // The words would reach the sign-in page, and whoever signs in next: they wait for the owner instead.
-    if (!m_settings || m_settings->hasAuthHeaders())
-        return false;
-    qWarning().noquote() << "Audio recording" << filePath << "waits for its owner's sign-in:" << message;
-    m_unsettled.remove(filePath);
-    return true;
 }
 
 void AudioRecordingInteractor::tellLost(const QString &message)
@@ -246,10 +234,8 @@ void AudioRecordingInteractor::refuseFor(const ComponentIdItem &key, const QStri
 void AudioRecordingInteractor::postpone(const ComponentIdItem &key, const QString &filePath,
                                         const QString &message)
 {
-    endWork(key);
-    if (waitsForOwnersWords(filePath, message))
-        return;
     qWarning().noquote() << "Audio recording" << filePath << "is kept for a later try:" << message;
+    endWork(key);
     tellLost(message);
     // Still held and still kept: only the end of this run stops waiting for it.
     m_unsettled.remove(filePath);

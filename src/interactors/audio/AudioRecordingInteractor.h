@@ -125,8 +125,6 @@ private:
     /** To the page that shows the component, else attached by storage alone. */
     void handOver(const ComponentIdItem &key, const QString &filePath);
     void refuse(const QString &filePath, const QString &message);
-    /** Nobody is signed in to hear of the file: it waits, kept, for its owner's sign-in, which tries it again. */
-    bool waitsForOwnersWords(const QString &filePath, const QString &message);
     /** Told, and kept for the next start or sign-in: the cause (a write refused) may pass. */
     void postpone(const ComponentIdItem &key, const QString &filePath, const QString &message);
     /** The owner recorded when the recording started, or with the file a run or a sign-in left. */
