@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 /** The sign-in and account requests the fixture answers, and the uploads of execution 5 and violation v1. */
@@ -144,12 +145,19 @@ struct InFlightFixture : RecordingsFixture
                         {"documents", QJsonArray()}}));
     }
 
-    /** The token of the sign-in the inspector makes now; every sign-in gets a token of its own. */
-    QByteArray signInAs(const Inspector &inspector)
+    /**
+     * The token of the sign-in the inspector makes now; every sign-in gets a token of its own. Given whileAsked, the
+     * server holds the sign-in's reply until it has run.
+     */
+    QByteArray signInAs(const Inspector &inspector, const std::function<void()> &whileAsked = {})
     {
         const QByteArray token = "T" + QByteArray::number(++tokens);
-        server().setReply(post, signInPath, 200, inspector.agent(),
-                          {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}});
+        TestHttpServer::Reply reply;
+        reply.body = inspector.agent();
+        reply.headers = {{"access-token", token}, {"client", "C" + token}, {"uid", "u" + token}};
+        reply.held = static_cast<bool>(whileAsked);
+        server().setReply(post, signInPath, reply);
+        const int asked = server().requests(post, signInPath).size();
         // The profile names the inspector's id whatever the sign-in named.
         server().setReply(get, profilePath, 200,
                           QStringLiteral(R"({"id":%1,"first_name":"Иван","last_name":"Петров"})")
@@ -158,6 +166,14 @@ struct InFlightFixture : RecordingsFixture
         QSignalSpy signedIn(&loginPage, &LoginViewModel::loggedInSuccessful);
         QSignalSpy refused(&loginPage, &LoginViewModel::errorLogin);
         call(&loginPage, "loginUser", {inspector.email(), QStringLiteral("p")});
+        if (whileAsked) {
+            if (!QTest::qWaitFor([&] { return server().requests(post, signInPath).size() > asked; },
+                                 EventWait::limitMs))
+                return QByteArray();
+            whileAsked();
+            server().setReply(post, signInPath, 200, reply.body, reply.headers);
+            server().releaseHeld();
+        }
         if (!QTest::qWaitFor([&] { return signedIn.count() > 0 || refused.count() > 0; }, EventWait::limitMs)
             || refused.count() > 0)
             return QByteArray();

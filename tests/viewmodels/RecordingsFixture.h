@@ -2,6 +2,7 @@
 
 #include "AttachmentFixture.h"
 #include "FakeAudioRecorder.h"
+#include "HeldAudioDurations.h"
 #include "RequireWritten.h"
 
 #include "common/pages/StartScreenProvider.h"
@@ -36,7 +37,9 @@ struct RecordingsFixture : AttachmentFixture
 
     QList<QPointer<FakeAudioRecorder>> recorders;
     AudioRepository audioRepository{&paths, FakeAudioRecorder::wavMaker(&recorders)};
-    AudioRecordingInteractor audio{&audioRepository, &progressInteractor, settings()};
+    /** The recordings are measured by the player; a test may hold the lengths back. */
+    HeldAudioDurations durations;
+    AudioRecordingInteractor audio{&audioRepository, &progressInteractor, settings(), durations.probe()};
     ComponentsViewModel page{&progressInteractor, &stateManager, &audio, &video, &contextInteractor, nullptr,
                              &info, parts.systemModel.get(), &router, device.get()};
     MapModel map{device.get(), &progressInteractor};

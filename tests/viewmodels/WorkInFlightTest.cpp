@@ -369,6 +369,138 @@ private slots:
     void aRecording_data() { rows(recording); }
     void aRecording() { takenUpAtItsInspectorsNextSignInOnly(recording); }
 
+    void aRecordingMeasuredAcrossAnotherInspectorsSignIn_data()
+    {
+        QTest::addColumn<QString>("closed");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<bool>("bHoldsTheExecution");
+        for (const char *closed : {"at once", "20 ms", "100 ms"}) {
+            for (const bool whole : {true, false}) {
+                for (const bool holds : {false, true}) {
+                    QTest::newRow(qPrintable(QStringLiteral("%1 %2 closed %3 before B's sign-in%4")
+                                                 .arg(whole ? "a whole" : "an unreadable")
+                                                 .arg("recording")
+                                                 .arg(QString::fromLatin1(closed))
+                                                 .arg(holds ? ", B's data holding execution 5" : "")))
+                        << QString::fromLatin1(closed) << whole << holds;
+                }
+            }
+        }
+    }
+
+    /**
+     * A's recording stops with A's sign-out and its file is closed signed out; its length is reported after B's
+     * sign-in put B's data in place ("at once"), while B's sign-in is asked ("20 ms"), or before B asks ("100 ms").
+     * Whichever comes first, B hears nothing of it, and nothing of it lands in B's data, even where B's data holds
+     * the same execution and component, nor goes under B's token; A's next sign-in finds it attached, and sends it
+     * under A's token, or tells A why it could not be (told at once while A's data was still in place).
+     */
+    void aRecordingMeasuredAcrossAnotherInspectorsSignIn()
+    {
+        QFETCH(QString, closed);
+        QFETCH(bool, whole);
+        QFETCH(bool, bHoldsTheExecution);
+        InFlightFixture f;
+        const QString audiosPath = QStringLiteral("/api/v1/executions/5/audios");
+        f.server().setReply(post, audiosPath, 200, R"({"id":555,"url":"https:\/\/files.example\/555.wav"})");
+        BaseComponentViewModel *audio = f.shownOnPage(33);
+        QVERIFY(audio);
+        call(audio, "startRecordingAudio");
+        FakeAudioRecorder *recorder = f.recorders.last();
+        recorder->moveTo(QMediaRecorder::RecordingStatus);
+        const QString file = recorder->location.toLocalFile();
+        const QString fileName = QFileInfo(file).fileName();
+        QVERIFY(!fileName.isEmpty());
+
+        // The length of the file closed signed out is held until the row lets it go.
+        f.durations.holding = true;
+        call(f.currentUser.get(), "logout");
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
+        QCOMPARE(recorder->stops, 1);
+        QVERIFY(whole ? MediaFiles::writeWav(file, 20000) : writeBytes(file, QByteArray("no sound of A's, but bytes")));
+        recorder->moveTo(QMediaRecorder::LoadedStatus);
+        TRY_COMPARE(f.durations.held(), 1);
+
+        QByteArray tokenOfB;
+        if (closed == QLatin1String("100 ms")) {
+            f.durations.release();
+            TRY_VERIFY(!f.audio.isUnsettled(file));
+            tokenOfB = f.signInAs({4, true, true});
+        } else if (closed == QLatin1String("20 ms")) {
+            bool ended = false;
+            tokenOfB = f.signInAs({4, true, true}, [&f, &file, &ended] {
+                f.durations.release();
+                ended = QTest::qWaitFor([&f, &file] { return !f.audio.isUnsettled(file); }, EventWait::limitMs);
+            });
+            QVERIFY(ended);
+        } else {
+            tokenOfB = f.signInAs({4, true, true});
+        }
+        QVERIFY(!tokenOfB.isEmpty());
+        QCOMPARE(f.settings()->shelfKey(), QStringLiteral("4"));
+        const int signedInB = f.messages.size();
+        if (bHoldsTheExecution) {
+            // B's own list holds execution 5 too, with a recording of B's own in component 33 that the server has.
+            f.openTask(QStringLiteral("my"), AttachmentFixture::files());
+            const QString own = QFileInfo(f.mediaFile(33, ComponentType(ComponentType::Audio), QStringLiteral("wav")))
+                                    .dir()
+                                    .filePath(QStringLiteral("recorded_by_b.wav"));
+            QVERIFY(MediaFiles::writeWav(own, 5000));
+            QVERIFY(f.attach(33, ComponentType(ComponentType::Audio), own, QStringLiteral("https://files.example/b"),
+                             true) > 0);
+        }
+        const QList<int> answerOfB = bHoldsTheExecution ? f.storedIds(33) : QList<int>();
+        const QList<AttachmentItem> rowsOfB = f.storage()->getFileAttachments(5);
+        if (closed == QLatin1String("at once"))
+            f.durations.release();
+        TRY_VERIFY(!f.audio.isUnsettled(file));
+        // Waits only to see that nothing more comes.
+        QTest::qWait(200);
+
+        // B hears nothing of it, stores nothing of it, holds no file of it, and sends nothing of it.
+        const QStringList toldSinceA = f.messages.mid(signedInB);
+        QVERIFY2(toldSinceA.filter(QStringLiteral("удиозапис")).isEmpty(), qPrintable(toldSinceA.join("; ")));
+        QVERIFY2(toldSinceA.filter(fileName).isEmpty(), qPrintable(toldSinceA.join("; ")));
+        QVERIFY2(f.parts.errors().filter(QStringLiteral("удиозапис")).isEmpty(), qPrintable(f.parts.errors().join("; ")));
+        QCOMPARE(f.attachedNow(33), answerOfB.size());
+        if (bHoldsTheExecution)
+            QCOMPARE(f.storedIds(33), answerOfB);
+        QCOMPARE(f.storage()->getFileAttachments(5), rowsOfB);
+        QVERIFY2(!QFileInfo::exists(file), "A's file lies among B's media");
+        // Attached, or refused with words, while A's data was in place; else kept for A.
+        QCOMPARE(f.keptEntries(), closed == QLatin1String("at once") ? 1 : 0);
+        if (bHoldsTheExecution)
+            QCOMPARE(f.uploadRequests(), 0);
+        for (const TestHttpServer::Request &request : f.server().requests(post, audiosPath))
+            QVERIFY(request.header("access-token") != tokenOfB);
+
+        // A's next sign-in: the recording is in A's answer and goes under A's token, or A alone is told why not.
+        call(f.currentUser.get(), "logout");
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
+        const int signedInAgain = f.messages.size();
+        const QByteArray tokenOfA = f.signInAs({3, true, true});
+        QVERIFY(!tokenOfA.isEmpty());
+        TRY_COMPARE(f.keptEntries(), 0);
+        TRY_VERIFY(!f.audio.isUnsettled(file));
+        QTest::qWait(200);
+        const QStringList toldA = f.messages.mid(signedInAgain);
+        QCOMPARE(toldA.filter(QStringLiteral("удиозапис")).size(), !whole && closed == QLatin1String("at once") ? 1 : 0);
+        QCOMPARE(f.attachedNow(33), whole ? 1 : 0);
+        const QList<AttachmentItem> rowsOfA = f.storage()->getFileAttachments(5);
+        QCOMPARE(rowsOfA.size(), whole ? 1 : 0);
+        if (whole) {
+            QCOMPARE(rowsOfA.first().fileUrl, file);
+            QVERIFY(QFileInfo(file).size() > 0);
+        }
+        QCOMPARE(f.uploadRequests(), whole ? 1 : 0);
+        const QList<TestHttpServer::Request> sent = f.server().requests(post, audiosPath);
+        QCOMPARE(sent.size(), whole ? 1 : 0);
+        if (whole) {
+            QCOMPARE(sent.first().header("access-token"), tokenOfA);
+            QVERIFY2(partsOf(sent.first()).join(' ').contains(fileName), qPrintable(partsOf(sent.first()).join(' ')));
+        }
+    }
+
     void aPictureForTheProfile_data()
     {
         QTest::addColumn<QString>("end");

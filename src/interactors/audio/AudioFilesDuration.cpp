@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+AudioFilesDuration::AudioFilesDuration(Probe probe)
+    : m_probe(std::move(probe))
+{
+}
+
+AudioFilesDuration::~AudioFilesDuration() = default;
+
 void AudioFilesDuration::computeAudioListDurationsMs(const QStringList &paths, const Success &success,
                                                      const Error &error)
 {
@@ -30,7 +37,8 @@ void AudioFilesDuration::start(const Request &request)
     for (const QString &path : request.paths) {
         if (path.isEmpty())
             continue;
-        auto action = std::make_unique<GetAudioDurationAction>(path);
+        std::unique_ptr<GetAudioDurationAction> action = m_probe ? m_probe(path)
+                                                                 : std::make_unique<GetAudioDurationAction>(path);
         actions.append(action.get());
         m_group.add(std::move(action));
     }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class GetAudioDurationAction;
+
 /** Measures audio files one after another. */
 class AudioFilesDuration
 {
@@ -17,8 +19,11 @@ public:
     using Durations = QMap<QString, qint64>;
     using Success = std::function<void(const Durations &)>;
     using Error = std::function<void(const QString &message)>;
+    /** Makes the action that measures one file; without one, the audio module's player measures it. */
+    using Probe = std::function<std::unique_ptr<GetAudioDurationAction>(const QString &filePath)>;
 
-    AudioFilesDuration() = default;
+    explicit AudioFilesDuration(Probe probe = {});
+    ~AudioFilesDuration();
     AudioFilesDuration(const AudioFilesDuration &) = delete;
     AudioFilesDuration &operator=(const AudioFilesDuration &) = delete;
 
@@ -42,6 +47,7 @@ private:
     void scheduleNext();
     void startNext();
 
+    Probe m_probe;
     GroupAsyncAction m_group;
     QList<Request> m_waiting;
     bool m_busy = false;

@@ -29,10 +29,11 @@ QString cleanPath(const QString &path)
 } // namespace
 
 AudioRecordingInteractor::AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress,
-                                                   SettingsStore *settings)
+                                                   SettingsStore *settings, AudioFilesDuration::Probe probe)
     : m_audio(audio)
     , m_progress(progress)
     , m_settings(settings)
+    , m_durations(std::move(probe))
 {
     EndOfRun::add(this, EndOfRun::Step::Stop, [this] { stopAtEnd(); });
     EndOfRun::add(this, EndOfRun::Step::Wait, [this] { waitAtEnd(); });
@@ -84,8 +85,8 @@ QString AudioRecordingInteractor::startRecording(const ComponentIdItem &key,
     };
     const QString path = m_audio->startRecording(key, onStateChanged, onDuration, failed);
     if (!busy && !path.isEmpty()) {
-        m_recordingAccount = m_progress ? m_progress->currentAccount() : 0;
-        m_recordingOwner = m_settings ? m_settings->shelfKey() : QString();
+        m_owners.insert(path, Owner{m_settings ? m_settings->shelfKey() : QString(),
+                                    m_progress ? m_progress->currentAccount() : 0});
         m_unsettled.insert(path);
         keep(key, path);
     }
@@ -96,12 +97,11 @@ void AudioRecordingInteractor::stopRecording(const std::function<void(const QStr
                                              const std::function<void(const QString &)> &onError)
 {
     const ComponentIdItem key = m_audio->recordingKey();
-    const quint64 account = m_recordingAccount;
     const QPointer<AudioRecordingInteractor> self(this);
     m_audio->stopRecording(
-        [self, key, account, onDone](const QString &filePath) {
+        [self, key, onDone](const QString &filePath) {
             if (self)
-                self->deliver(key, account, filePath);
+                self->deliver(key, filePath);
             if (onDone)
                 onDone(filePath);
         },
@@ -115,23 +115,49 @@ void AudioRecordingInteractor::stopRecording(const std::function<void(const QStr
         });
 }
 
-void AudioRecordingInteractor::deliver(const ComponentIdItem &key, quint64 account, const QString &filePath)
+void AudioRecordingInteractor::deliver(const ComponentIdItem &key, const QString &filePath)
 {
     // The recorder closes its file a moment after the stop that a sign-out asks: by then another account may
     // have signed in, and its data replaced the recording account's. The recording stays its owner's, kept for
     // the owner's next sign-in; the same inspector signed in again takes it at once.
-    if (m_progress && m_progress->isSignedIn() && m_progress->currentAccount() != account
-        && !isOwnersSignIn(m_recordingOwner)) {
-        qWarning() << "An audio recording ended under another account's sign-in: it is kept for its owner" << filePath;
-        if (!m_settings) {
-            refuse(filePath, tr("Аудиозапись не прикреплена: она завершилась после входа другого пользователя."));
-            return;
-        }
-        m_unsettled.remove(filePath);
-        keepWithOwnersData(m_recordingOwner, filePath);
+    if (!isOwnersDataInPlace(filePath)) {
+        keepForOwner(filePath);
         return;
     }
     handOver(key, filePath);
+}
+
+bool AudioRecordingInteractor::isOwnersDataInPlace(const QString &filePath) const
+{
+    if (m_settings)
+        return !m_settings->isAccountUndecided() && m_settings->shelfKey() == ownerOf(filePath);
+    // Nothing names the accounts: only a later sign-in tells that the data may be another's.
+    return !m_progress || !m_progress->isSignedIn() || m_progress->currentAccount() == m_owners.value(filePath).signIn;
+}
+
+QString AudioRecordingInteractor::ownerOf(const QString &filePath) const
+{
+    const auto owner = m_owners.constFind(filePath);
+    if (owner != m_owners.constEnd())
+        return owner->account;
+    for (const AudioRecordingEntry &entry : keptRecordings()) {
+        if (entry.filePath == filePath)
+            return entry.account;
+    }
+    return QString();
+}
+
+void AudioRecordingInteractor::keepForOwner(const QString &filePath)
+{
+    qWarning() << "An audio recording ended after its owner's data left its place: it is kept for its owner"
+               << filePath;
+    if (!m_settings) {
+        refuse(filePath, tr("Аудиозапись не прикреплена: она завершилась после входа другого пользователя."));
+        return;
+    }
+    // Its entry stays: the owner's next sign-in attaches it, or tells why it could not.
+    m_unsettled.remove(filePath);
+    keepWithOwnersData(ownerOf(filePath), filePath);
 }
 
 void AudioRecordingInteractor::keepWithOwnersData(const QString &owner, const QString &filePath)
@@ -140,11 +166,6 @@ void AudioRecordingInteractor::keepWithOwnersData(const QString &owner, const QS
     // aside; where the owner's data is still in place, the file is with it already.
     if (AccountDataShelf::keepAsideWith(owner, filePath))
         qInfo() << "The audio recording" << filePath << "went aside with its owner's data";
-}
-
-bool AudioRecordingInteractor::isOwnersSignIn(const QString &owner) const
-{
-    return m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() == owner;
 }
 
 void AudioRecordingInteractor::handOver(const ComponentIdItem &key, const QString &filePath)
@@ -177,6 +198,7 @@ void AudioRecordingInteractor::settle(const QString &filePath)
     m_audio->settleFile(filePath);
     m_unsettled.remove(filePath);
     forget(filePath);
+    m_owners.remove(filePath);
 }
 
 void AudioRecordingInteractor::dropUnsettled()
@@ -186,6 +208,7 @@ void AudioRecordingInteractor::dropUnsettled()
     m_unsettled.remove(cut);
     // The recorder deleted the file and its page was told.
     forget(cut);
+    m_owners.remove(cut);
 }
 
 void AudioRecordingInteractor::refuse(const QString &filePath, const QString &message)
@@ -227,6 +250,10 @@ void AudioRecordingInteractor::endWork(const ComponentIdItem &key)
 
 void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, const QString &filePath)
 {
+    if (!isOwnersDataInPlace(filePath)) {
+        keepForOwner(filePath);
+        return;
+    }
     const QFileInfo file(filePath);
     if (!file.isFile() || file.size() == 0) {
         refuseFor(key, filePath, tr("Аудиозапись не прикреплена: файл записи пуст или не читается."));
@@ -250,6 +277,11 @@ void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, con
         [self, key, filePath, answer](const AudioFilesDuration::Durations &durations) {
             if (!self)
                 return;
+            // Measured while another account signed in: its data is no place for the file, nor its words.
+            if (!self->isOwnersDataInPlace(filePath)) {
+                self->keepForOwner(filePath);
+                return;
+            }
             const QList<qint64> lengths = durations.values();
             const qint64 shortest = lengths.isEmpty() ? 0 : *std::min_element(lengths.cbegin(), lengths.cend());
             const qint64 longest = lengths.isEmpty() ? 0 : *std::max_element(lengths.cbegin(), lengths.cend());
@@ -280,8 +312,13 @@ void AudioRecordingInteractor::attachWithoutView(const ComponentIdItem &key, con
             self->settle(filePath);
         },
         [self, key, filePath](const QString &message) {
-            if (self)
-                self->refuseFor(key, filePath, tr("Не удалось определить длительность аудиозаписи: %1").arg(message));
+            if (!self)
+                return;
+            if (!self->isOwnersDataInPlace(filePath)) {
+                self->keepForOwner(filePath);
+                return;
+            }
+            self->refuseFor(key, filePath, tr("Не удалось определить длительность аудиозаписи: %1").arg(message));
         });
 }
 
@@ -372,7 +409,8 @@ void AudioRecordingInteractor::recover(const AudioRecordingEntry &entry)
 {
     // Another account's recording is never shown to the one signed in, nor its data read for it: it waits, kept,
     // for its owner's sign-in, when the owner's data (and the file with it) is back in place.
-    if (m_settings && m_settings->hasAuthHeaders() && m_settings->shelfKey() != entry.account) {
+    m_owners.insert(entry.filePath, Owner{entry.account, 0});
+    if (!isOwnersDataInPlace(entry.filePath)) {
         qInfo() << "The audio recording" << entry.filePath << "waits for the sign-in of its owner";
         keepWithOwnersData(entry.account, entry.filePath);
         return;

@@ -4,6 +4,7 @@
 #include "model/content/answers/AnsweredComponentData.h"
 #include "model/content/attachments/ComponentIdItem.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -37,9 +38,9 @@ public:
     /** How long the program's end waits at most for a recording's file to be closed, measured and attached. */
     static constexpr int endWaitMs = 2000;
 
-    /** Without settings, a recording is not kept beyond the run. */
+    /** Without settings, a recording is not kept beyond the run. The probe measures the files (the default: the player). */
     AudioRecordingInteractor(AudioRepository *audio, TaskProgressInteractor *progress,
-                             SettingsStore *settings = nullptr);
+                             SettingsStore *settings = nullptr, AudioFilesDuration::Probe probe = {});
     ~AudioRecordingInteractor() override;
 
     bool isRecording() const;
@@ -74,6 +75,12 @@ public:
      * when no page shows its component.
      */
     void attachWithoutView(const ComponentIdItem &key, const QString &filePath);
+    /**
+     * Whether the data in place is that of the account the recording was made under: only then may its file be
+     * attached, or its fate told. Signed out, the data in place is still the last account's; a sign-in whose
+     * account is not decided yet may replace it at any moment.
+     */
+    bool isOwnersDataInPlace(const QString &filePath) const;
     /** Where the words about recordings that were not attached go. */
     void setNotice(const Notice &notice);
     /** Tells a recording's loss where the words about recordings out of sight go. */
@@ -107,14 +114,26 @@ private:
         Attach attach;
     };
 
-    void deliver(const ComponentIdItem &key, quint64 account, const QString &filePath);
+    /** Whose a file is: the account and the sign-in it was recorded under. */
+    struct Owner
+    {
+        QString account;
+        quint64 signIn = 0;
+    };
+
+    void deliver(const ComponentIdItem &key, const QString &filePath);
     /** To the page that shows the component, else attached by storage alone. */
     void handOver(const ComponentIdItem &key, const QString &filePath);
     void refuse(const QString &filePath, const QString &message);
     /** Told, and kept for the next start or sign-in: the cause (a write refused) may pass. */
     void postpone(const ComponentIdItem &key, const QString &filePath, const QString &message);
-    /** Whether the account signed in now is the one whose data is set aside under the key. */
-    bool isOwnersSignIn(const QString &owner) const;
+    /** The owner recorded when the recording started, or with the file a run or a sign-in left. */
+    QString ownerOf(const QString &filePath) const;
+    /**
+     * A file that ends (closed, measured) after another account's data took its owner's place is neither
+     * attached there nor told: it stays kept for its owner, and goes aside with the owner's data.
+     */
+    void keepForOwner(const QString &filePath);
     /** A file closed after its owner's data was set aside goes aside with it. */
     void keepWithOwnersData(const QString &owner, const QString &filePath);
     /** Refuses the recording of the key: its component's mark no longer says a recording is under way. */
@@ -134,10 +153,8 @@ private:
     AudioFilesDuration m_durations;
     Notice m_notice;
     FollowStored m_followStored;
-    /** The sign-in the recording under way was started in: its file never goes into a later one's data. */
-    quint64 m_recordingAccount = 0;
-    /** The shelf key of the account the recording under way belongs to. */
-    QString m_recordingOwner;
+    /** The owner of each file recorded or taken up in this run, recorded when it starts. */
+    QHash<QString, Owner> m_owners;
     /** Files recorded and neither attached nor refused yet. */
     QSet<QString> m_unsettled;
     /** Set once the program's end began: the page still takes taps while the end waits, but starts nothing. */

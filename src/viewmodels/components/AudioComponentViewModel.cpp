@@ -143,8 +143,9 @@ void AudioComponentViewModel::onRecordingSaved(const QString &path)
     m_audioFilesDuration.computeAudioListDurationsMs(
         {path},
         [self, path, recordings, key](const AudioFilesDuration::Durations &durations) {
-            // Left while it was measured: the recording still belongs to its component.
-            if (!self) {
+            // Left while it was measured, or measured after its sign-in ended: the recording still belongs to its
+            // component, and its owner's data decides.
+            if (!self || !recordings->isOwnersDataInPlace(path)) {
                 recordings->attachWithoutView(key, path);
                 return;
             }
@@ -161,7 +162,7 @@ void AudioComponentViewModel::onRecordingSaved(const QString &path)
             self->setRecordingState(0);
         },
         [self, path, recordings, key](const QString &message) {
-            if (!self) {
+            if (!self || !recordings->isOwnersDataInPlace(path)) {
                 recordings->attachWithoutView(key, path);
                 return;
             }
