@@ -234,14 +234,15 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
 
     m_sending = true;
     const std::weak_ptr<bool> alive = m_alive;
+    // The sign-in the points go under: its end does not cut the request, and its reply settles them for their owner.
+    const QString ownerKey = m_settings->shelfKey();
+    const quint64 session = m_settings->session()->number();
     m_api->sendDailyTrack(
         DailyTrackGeoJsonRequest(body),
-        [this, alive, stored, kept] {
+        [this, alive, stored, kept, account, ownerKey, session] {
             if (alive.expired())
                 return;
-            // Rows that cannot be deleted stay and go once more: the server has them already.
-            if (!m_points->deletePoints(stored))
-                qWarning() << "Accepted daily track points stay stored and are sent again";
+            settleTaken(account, ownerKey, session, stored);
             QList<LocationData> left;
             for (const LocationData &point : qAsConst(m_pendingUnstored)) {
                 if (!isStored(point, kept))
@@ -259,6 +260,21 @@ void DailyTrackInteractor::trySendDailyTrackPoint(const QList<LocationData> &new
             if (!alive.expired())
                 onSendFinished();
         });
+}
+
+void DailyTrackInteractor::settleTaken(int account, const QString &ownerKey, quint64 session,
+                                      const QList<LocationData> &stored)
+{
+    // The server has the points whatever became of the sign-in meanwhile. Rows that cannot be deleted stay and go
+    // once more; the rows of whoever signed in since stay, whatever ids they have.
+    if (!m_points->deleteTakenPoints(account, stored))
+        qWarning() << "Accepted daily track points stay stored and are sent again";
+    if (m_settings->session()->number() == session)
+        return;
+    // Another inspector's sign-in may have set the owner's data aside, points and all, while the request was out:
+    // they are deleted there too, so that the owner's next sign-in does not send them again.
+    if (!DailyTrackRepository::deleteTakenPointsAside(ownerKey, account, stored))
+        qWarning() << "Accepted daily track points stay in the data set aside and are sent again";
 }
 
 void DailyTrackInteractor::onNetworkReturned()

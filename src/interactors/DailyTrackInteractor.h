@@ -102,6 +102,11 @@ private:
     GeoManager *m_geoManager;
     NetworkStateInteractor *m_network;
     void onSendFinished();
+    /**
+     * The server took the stored points the account sent under the session: they leave the database in place, and,
+     * when that sign-in has ended since, the account's data set aside under the key.
+     */
+    void settleTaken(int account, const QString &ownerKey, quint64 session, const QList<LocationData> &stored);
     /** The network is back: what waits goes, under the sign-in of now, unless nobody is signed in. */
     void onNetworkReturned();
     /** Keeps a point the storage refused, and tells the page once. */

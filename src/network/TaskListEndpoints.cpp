@@ -17,6 +17,7 @@ namespace {
 
 using Type = InterceptingNetworkManager::Type;
 using ReplyUse = InterceptingNetworkManager::ReplyUse;
+using Session = InterceptingNetworkManager::Session;
 
 } // namespace
 
@@ -101,9 +102,11 @@ void TaskListEndpoints::getAddressesByComponent(const QString &search, const QSt
 void TaskListEndpoints::sendDailyTrack(const DailyTrackGeoJsonRequest &track, const std::function<void()> &success,
                                        const ErrorCallback &error)
 {
+    // Not cut by the end of the sign-in: the server may take the points all the same, and the use case deletes them
+    // for the account that recorded them, wherever they lie by then, lest they go twice.
     m_sender.sendJson(QStringLiteral("/api/v1/daily_track"), Type::POST, RestReplies::ignoringReply(success), error,
                       track.toVariantMap(), {{QStringLiteral("format"), QStringLiteral("geo_json")}},
-                      ReplyUse::Ignored);
+                      ReplyUse::Ignored, Session::Unbound);
 }
 
 void TaskListEndpoints::sendVksLogRequest(const QString &roomId, const QJsonObject &log,

@@ -212,10 +212,10 @@ struct AccountFixture : ListsFixture
         REQUIRE_WRITTEN(settings()->setAuthHeaders(AgentDataHeader(QStringLiteral("C0"), QStringLiteral("T0"), QStringLiteral("u0"))));
     }
 
-    void replySignIn(int id, const QString &accountType)
+    void replySignIn(int id, const QString &accountType, const QByteArray &token = "T1")
     {
         server().setReply(QStringLiteral("POST"), signInPath, 200, agentJson(id, accountType),
-                          {{"access-token", "T1"}, {"client", "C1"}, {"uid", "u1"}});
+                          {{"access-token", token}, {"client", "C" + token.mid(1)}, {"uid", "u" + token.mid(1)}});
         signingInId = id;
     }
 

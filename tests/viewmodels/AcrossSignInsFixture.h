@@ -26,12 +26,24 @@ struct AcrossSignInsFixture : InFlightFixture
     QList<QByteArray> tokensOfA{"T0", "T1"};
     QByteArray tokenOfB;
 
-    AcrossSignInsFixture()
+    AcrossSignInsFixture() { answerOwnTask(QStringLiteral("A's answer")); }
+
+    /** Execution 5 on the page is an own task, its text 11 typed and stored. */
+    void answerOwnTask(const QString &answer)
     {
         TaskItem task = tasks->getTasksByExecutionId(5).value(0);
         task.taskSource = QStringLiteral("OUR_TASKS");
         QVERIFY(tasks->saveTask(task));
-        ComponentFixture::typeAndSave(shownOnPage(11), QStringLiteral("A's answer"));
+        ComponentFixture::typeAndSave(shownOnPage(11), answer);
+    }
+
+    /** The inspector signed in now opens an execution of its own, numbered 5 as A's is, and answers it. */
+    void openOwnExecution(const QString &answer)
+    {
+        openTask(QStringLiteral("my"), files());
+        context.setPosition(0, 0);
+        page.reloadAll();
+        answerOwnTask(answer);
     }
 
     void attachPhoto()

@@ -1179,16 +1179,15 @@ private slots:
         account.signOut();
         fixture.signIn(QStringLiteral("second"));
         fixture.server().releaseHeld();
+        // The reply is the first inspector's, recorded for that inspector: the sign-in of now is told nothing of it,
+        // and the screen's send ends as every send does.
         if (fromScreen) {
-            TRY_VERIFY(!fixture.parts.info.isBlockInput());
-            QCOMPARE(fixture.errors(),
-                     QStringList{messageOf(InfoConnectionsModel::ERROR,
-                                           "Возникла ошибка при отправке задачи на сервер: "
-                                               + SignInSession::changedText())});
+            TRY_VERIFY(!fixture.sender.isSendOnItsWay(6) && !fixture.parts.info.isBlockInput());
         } else {
             TRY_COMPARE(hidden.count(), 1);
-            QVERIFY(fixture.errors().isEmpty());
         }
+        QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join("; ")));
+        QCOMPARE(fixture.shown(SignInSession::changedText()), 0);
         QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QCOMPARE(fixture.tasks->getTasksByExecutionId(6).first().type, QStringLiteral("my"));
         QCOMPARE(readyIds(fixture.storage()), QList<int>{6});
@@ -1217,11 +1216,10 @@ private slots:
         AccountPage account(fixture);
         account.signOut();
         fixture.signIn(QStringLiteral("second"));
-        TRY_COMPARE(fixture.errors().size(), 1);
-        TRY_VERIFY(!fixture.parts.info.isBlockInput());
-        QCOMPARE(fixture.errors(), QStringList{messageOf(InfoConnectionsModel::ERROR,
-                                                         "Возникла ошибка при отправке задачи на сервер: "
-                                                             + SignInSession::changedText())});
+        // The time-out ends the first inspector's send under the second one's sign-in, which hears nothing of it.
+        TRY_VERIFY(!fixture.sender.isSendOnItsWay(5) && !fixture.parts.info.isBlockInput());
+        QVERIFY2(fixture.errors().isEmpty(), qPrintable(fixture.errors().join("; ")));
+        QCOMPARE(fixture.parts.events.count("busy"), fixture.parts.events.count("idle"));
         QCOMPARE(fixture.shown(QStringLiteral("Данные сохранены")), 0);
         // The mark stored when Send was pressed, under the first sign-in, stays: the send was cut short.
         QCOMPARE(readyIds(fixture.storage()), QList<int>{5});

@@ -185,13 +185,36 @@ private:
         return file.open(QIODevice::ReadOnly) && file.readAll().contains(key.toUtf8());
     }
 
-    void signInAgain(int id)
+    void signInAgain(int id) { signInAs(id, "T1"); }
+
+    /** The inspector signs in on the sign-in page and gets the token; another's sign-in sets the data in place aside. */
+    void signInAs(int id, const QByteArray &token)
     {
-        f->replySignIn(id, QStringLiteral("inspector"));
+        f->replySignIn(id, QStringLiteral("inspector"), token);
         f->replyProfile();
         QSignalSpy successful(f->loginModel.get(), &LoginViewModel::loggedInSuccessful);
-        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("e"), QStringLiteral("p")});
+        invoke(f->loginModel.get(), "loginUser", {QStringLiteral("user%1@example.org").arg(id), QStringLiteral("p")});
         TRY_COMPARE(successful.count(), 1);
+        TRY_VERIFY(!f->info.isBlockInput());
+    }
+
+    /** The uploads of the daily track the server received under the token. */
+    QList<TestHttpServer::Request> trackUploadsUnder(const QByteArray &token) const
+    {
+        QList<TestHttpServer::Request> under;
+        for (const TestHttpServer::Request &request : f->client.transport.server.requests(QStringLiteral("POST"), dailyTrackPath)) {
+            if (request.header("access-token") == token)
+                under << request;
+        }
+        return under;
+    }
+
+    static QList<double> latitudesOf(const QList<LocationData> &points)
+    {
+        QList<double> latitudes;
+        for (const LocationData &point : points)
+            latitudes << point.latitude;
+        return latitudes;
     }
 
 private slots:
@@ -434,6 +457,88 @@ private slots:
         QCOMPARE(times.mid(0, recorded.size()), recorded);
         QCOMPARE(times.size(), recorded.size() + (signsOut ? 1 : 0));
         QCOMPARE(f->shown.filter(QStringLiteral("warning: ")).size(), signsOut ? 1 : 0);
+    }
+
+    void aTrackUploadAcrossAChangeOfInspectorGoesOnceUnderItsOwnersToken_data()
+    {
+        QTest::addColumn<bool>("settingsRefuse");
+        QTest::newRow("online, an upload on its way at the sign-out") << false;
+        QTest::newRow("offline, the settings refusing the sign-out, the network back before the next sign-in")
+            << true;
+    }
+
+    /**
+     * A (token T0) tracks; A signs out, B signs in, which sets A's points aside, B signs out and A signs in again.
+     * Online, an upload of A's is on its way at the sign-out and the server takes it after B's sign-in. Offline,
+     * the settings refuse the sign-out (the sign-in values stay in the file) and the network comes back before B
+     * signs in. Each of A's points reaches the server once, under one of A's tokens, and nothing goes under T0 after
+     * A's sign-out nor under B's token.
+     */
+    void aTrackUploadAcrossAChangeOfInspectorGoesOnceUnderItsOwnersToken()
+    {
+        QFETCH(bool, settingsRefuse);
+        renew(settingsRefuse);
+        TestHttpServer &server = f->client.transport.server;
+        server.setReply(QStringLiteral("POST"), dailyTrackPath, 200, "{}");
+        if (!settingsRefuse) {
+            // The server takes A's first upload and answers once B has signed in.
+            TestHttpServer::Reply held;
+            held.body = "{}";
+            held.held = true;
+            server.setNextReply(QStringLiteral("POST"), dailyTrackPath, held);
+        }
+        f->storeSignIn(1, QStringLiteral("inspector"));
+        std::unique_ptr<RefusingFolder> refusing;
+        if (settingsRefuse) {
+            refusing = std::make_unique<RefusingFolder>(userSettingsFolder(), false);
+            if (!refusing->isRefusing())
+                QSKIP("this machine cannot mount a folder that refuses writes");
+        }
+        f->build();
+        QVERIFY(isEnabled());
+        fix(55.51, 37.5);
+        fix(55.52, 37.5);
+        TRY_COMPARE(f->dailyTrackInteractor.getStoredPoints().size(), 2);
+        if (!settingsRefuse)
+            TRY_COMPARE(server.requests(QStringLiteral("POST"), dailyTrackPath).size(), 1);
+
+        invoke(f->currentUser.get(), "logout");
+        const int underT0AtSignOut = trackUploadsUnder("T0").size();
+        if (settingsRefuse) {
+            // The sign-in values stay in the file, but the sign-in has ended: nothing goes under its token.
+            m_environment->connman->setState(QStringLiteral("online"));
+            TRY_VERIFY(f->networkState.isNetworkAvailable());
+            QTest::qWait(200);
+            QCOMPARE(trackUploadsUnder("T0").size(), underT0AtSignOut);
+            refusing.reset();
+        }
+        const QList<double> ofA = latitudesOf(f->dailyTrackInteractor.getStoredPoints());
+        QCOMPARE(ofA.size(), 2);
+
+        signInAs(2, "TB");
+        QVERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty());
+        // The upload on its way is answered now, under B's sign-in.
+        server.releaseHeld();
+        TRY_VERIFY(!f->dailyTrackInteractor.isSending());
+        invoke(f->currentUser.get(), "logout");
+        signInAs(1, "TA2");
+        // A's next position sends what is left of A's day.
+        fix(55.53, 37.5);
+        TRY_VERIFY(f->dailyTrackInteractor.getStoredPoints().isEmpty() && !f->dailyTrackInteractor.isSending());
+
+        QCOMPARE(trackUploadsUnder("T0").size(), underT0AtSignOut);
+        QCOMPARE(trackUploadsUnder("TB").size(), 0);
+        QList<double> sentForA;
+        for (const QByteArray &token : {QByteArray("T0"), QByteArray("TA2")}) {
+            for (const TestHttpServer::Request &request : trackUploadsUnder(token))
+                sentForA << sentTrackLatitudes(request);
+        }
+        for (const double latitude : ofA)
+            QVERIFY2(sentForA.count(latitude) == 1,
+                     qPrintable(QStringLiteral("%1 sent %2 times").arg(latitude).arg(sentForA.count(latitude))));
+        QCOMPARE(sentForA.count(55.53), 1);
+        QCOMPARE(server.requests(QStringLiteral("POST"), dailyTrackPath).size(),
+                 trackUploadsUnder("T0").size() + trackUploadsUnder("TA2").size());
     }
 
     /**

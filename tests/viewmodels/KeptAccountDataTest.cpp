@@ -737,6 +737,8 @@ private slots:
     void theOwnersDataComesBackWholeBeforeAnythingIsSent()
     {
         prepare();
+        // The server takes no track point: A's point is left unsent, to come back with the rest.
+        f->server().setReply(POST, dailyTrackPath, 503, R"({"message":"later"})");
         const Unsent ofA = leaveUnsentWorkOfA();
         signIn(2, "TOKEN-B");
         QVERIFY(AccountDataShelf::holds(AccountDataShelf::accountKey(1, QString())));

@@ -3,6 +3,7 @@
 #include "AcrossSignInsFixture.h"
 #include "TestRegistry.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -25,6 +26,17 @@ const QString queueSend = QStringLiteral("the queue");
 const QString againSignedOut = QStringLiteral("A again, answered signed out");
 const QString againSignedIn = QStringLiteral("A again, answered after the sign-in");
 const QString otherBetween = QStringLiteral("B, then A, answered under B");
+
+/** When A's late reply comes, against B's sign-in and B's own Send. */
+const QString beforeB = QStringLiteral("before B signs in");
+const QString withB = QStringLiteral("with the reply to B's own Send");
+const QString afterB = QStringLiteral("after the reply to B's own Send");
+
+/** The words of a message as the fixture keeps them: its type, then its text. */
+QString shownAs(InfoConnectionsModel::MessageType type, const QString &text)
+{
+    return QStringLiteral("%1: %2").arg(int(type)).arg(text);
+}
 
 } // namespace
 
@@ -137,6 +149,71 @@ private slots:
         QCOMPARE(UnsentExecutions::waitingOf(5).waiting, UnsentExecutions::Waiting::Nothing);
         if (late != lateAnswers)
             QVERIFY(!f.progressInteractor.hasPendingUploads(5));
+    }
+
+    void anotherInspectorIsToldNothingOfALateReply_data()
+    {
+        QTest::addColumn<QString>("when");
+        for (const QString &when : {beforeB, withB, afterB})
+            QTest::newRow(qPrintable(QStringLiteral("A's reply ") + when)) << when;
+    }
+
+    /**
+     * A's Send is on its way when A signs out and B signs in; the server takes A's answers and its reply comes before
+     * B's sign-in, with the reply to B's own Send of B's execution 5, or after it. B hears of B's own Send only; A
+     * is told once, at A's next sign-in, that the server took A's answers; the server holds each inspector's answers
+     * once, under that inspector's token.
+     */
+    void anotherInspectorIsToldNothingOfALateReply()
+    {
+        QFETCH(QString, when);
+        AcrossSignInsFixture f;
+        f.acceptEverything();
+        f.holdAccepted(answersPath, R"({"success":true})");
+        f.sendFromScreen();
+        TRY_COMPARE(f.received(answersPath), 1);
+        f.endSignIn(false);
+        // From here on nobody is A: the sign-in page, then B.
+        const int shownSinceA = f.messages.size();
+        if (when == beforeB)
+            f.answer();
+
+        f.tokenOfB = f.signInAs({4, true, true});
+        QVERIFY(!f.tokenOfB.isEmpty());
+        f.openOwnExecution(QStringLiteral("B's answer"));
+        if (when == withB)
+            f.holdAccepted(answersPath, R"({"success":true})");
+        else
+            f.acceptEverything();
+        f.sendFromScreen();
+        TRY_COMPARE(f.received(answersPath), 2);
+        if (when != beforeB)
+            f.server().releaseHeld();
+        TRY_VERIFY(!f.progressInteractor.isSendOnItsWay(5) && !f.info.isBlockInput());
+        // Nothing more comes to B later.
+        QTest::qWait(200);
+        const QStringList toB = f.messages.mid(shownSinceA);
+        QVERIFY2(toB.count(shownAs(InfoConnectionsModel::INFO, QStringLiteral("Данные успешно отправлены"))) == 1,
+                 qPrintable(toB.join("; ")));
+        QVERIFY2(toB.filter(QRegularExpression(QStringLiteral("^[23]: "))).isEmpty(), qPrintable(toB.join("; ")));
+        QVERIFY2(toB.filter(SignInSession::changedText()).isEmpty(), qPrintable(toB.join("; ")));
+        QVERIFY2(f.toldTaken().isEmpty(), qPrintable(toB.join("; ")));
+        QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 1);
+        QCOMPARE(f.tasks->getTasksByExecutionId(5).first().type, QStringLiteral("executed"));
+
+        // A's next sign-in tells A once that the server took A's answers, and sends none of them again.
+        call(f.currentUser.get(), "logout");
+        TRY_VERIFY(!f.settings()->hasAuthHeaders());
+        f.signInA();
+        f.runQueue();
+        QVERIFY2(f.toldTaken().size() == 1, qPrintable(f.messages.join("; ")));
+        QCOMPARE(f.received(answersPath), 2);
+        const QByteArray sentUnder = f.server().requests(post, answersPath).first().header("access-token");
+        QVERIFY(f.tokensOfA.contains(sentUnder) && sentUnder != f.tokensOfA.last());
+        QCOMPARE(f.executionRequestsUnder(sentUnder), 1);
+        QCOMPARE(f.executionRequestsUnder(f.tokensOfA.last()), 0);
+        QCOMPARE(f.executionRequestsUnder(f.tokenOfB), 1);
+        QVERIFY(f.settings()->lateAcceptances().isEmpty());
     }
 };
 

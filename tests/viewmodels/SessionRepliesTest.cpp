@@ -329,11 +329,14 @@ QVector<Endpoint> endpoints()
              api(r)->getAddressesByComponent(QStringLiteral("Мира"), QStringLiteral("street"), t->ok(), t->failed());
          },
          false, "[]"},
+        // The daily track passes: the track's use case deletes what the server took for the account that recorded
+        // it, wherever its data lies by then (DailyTrackModelTest).
         {"sendDailyTrack", POST, "/api/v1/daily_track",
          [](Roads &r, Told *t) {
              api(r)->sendDailyTrack(DailyTrackGeoJsonRequest({LocationData(1, 1, 1.0, 2.0, 1000, 0, 5)}), t->ok(),
                                     t->failed());
-         }},
+         },
+         true},
         {"sendVksLogRequest", POST, "/api/v1/actor/vks/r1/log",
          [](Roads &r, Told *t) {
              api(r)->sendVksLogRequest(QStringLiteral("r1"), QJsonObject(), t->ok(), t->failed());

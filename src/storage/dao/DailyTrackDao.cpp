@@ -84,6 +84,38 @@ bool DailyTrackDao::deletePointsByIds(const QList<int> &ids)
            && transaction.commit();
 }
 
+bool DailyTrackDao::deleteTakenPoints(int accountId, const QList<LocationData> &points)
+{
+    SqlTransaction transaction;
+    QSqlQuery query;
+    return deleteTakenRows(query, accountId, points) && transaction.commit();
+}
+
+bool DailyTrackDao::deleteTakenRows(QSqlQuery &query, int accountId, const QList<LocationData> &points)
+{
+    if (!query.prepare(QStringLiteral("DELETE FROM ") + table
+                       + QStringLiteral(" WHERE id = :id AND accountId = :account AND trackId = :track AND time = :time"))) {
+        DaoQueries::logFailure(QStringLiteral("Deleting the points taken from ") + table, QStringLiteral("DELETE ERROR:"),
+                               query);
+        return false;
+    }
+    for (const LocationData &point : points) {
+        if (point.id < 0)
+            continue;
+        query.bindValue(QStringLiteral(":id"), point.id);
+        query.bindValue(QStringLiteral(":account"), accountId);
+        query.bindValue(QStringLiteral(":track"), point.trackId);
+        query.bindValue(QStringLiteral(":time"), point.time);
+        if (!query.exec()) {
+            DaoQueries::logFailure(QStringLiteral("Deleting the points taken from ") + table,
+                                   QStringLiteral("DELETE ERROR:"), query);
+            return false;
+        }
+    }
+    query.finish();
+    return true;
+}
+
 QList<LocationData> DailyTrackDao::getAllPoints()
 {
     QSqlQuery query;

@@ -31,6 +31,14 @@ public:
     [[nodiscard]] bool insertPoints(const QList<LocationData> &points, int accountId, QList<int> *rowIds);
     /** In chunks, so that a long day offline never passes SQLite's host-parameter limit. */
     [[nodiscard]] bool deletePointsByIds(const QList<int> &ids);
+    /** The points the server took, all or none; see deleteTakenRows. */
+    [[nodiscard]] bool deleteTakenPoints(int accountId, const QList<LocationData> &points);
+    /**
+     * Deletes, with the query's connection, the rows of the points the account recorded that the server took: each
+     * by its id and what it records (its track and time), so that a row of another account, or another point that
+     * has the same id in another database, stays. False when a row could not be deleted.
+     */
+    [[nodiscard]] static bool deleteTakenRows(QSqlQuery &query, int accountId, const QList<LocationData> &points);
     /** Every stored point in ascending id, the order they were taken. */
     QList<LocationData> getAllPoints();
     /** The points the account recorded, in ascending id. */

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -255,4 +256,32 @@ bool AccountDataShelf::keepAsideWith(const QString &key, const QString &filePath
     }
     qInfo() << "A file of the account set aside joins its data:" << target;
     return true;
+}
+
+bool AccountDataShelf::writeAside(const QString &key, const std::function<bool(QSqlDatabase &)> &writes)
+{
+    // What is still being put aside or given back is no place to write to.
+    if (!keepsDatabase(key))
+        return true;
+    const QString connection = QStringLiteral("set-aside-") + key;
+    bool written = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        database.setDatabaseName(QDir(QDir(shelfPath()).filePath(key)).filePath(databaseName));
+        if (!database.open()) {
+            qWarning().noquote() << "The database set aside cannot be opened:" << database.lastError().text();
+        } else if (!database.transaction()) {
+            qWarning().noquote() << "The database set aside takes no writes:" << database.lastError().text();
+        } else {
+            written = writes(database) && database.commit();
+            if (!written) {
+                qWarning().noquote() << "The writes to the database set aside are not kept:"
+                                     << database.lastError().text();
+                database.rollback();
+            }
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return written;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QSqlDatabase;
+
 /** What the open database holds that its account has not yet sent to the server. */
 struct UnsentWork
 {
@@ -64,6 +68,14 @@ public:
      * is, when nothing is set aside under the key, the file lies outside the media folder, or it cannot move.
      */
     [[nodiscard]] static bool keepAsideWith(const QString &key, const QString &filePath);
+
+    /**
+     * Runs the writes on the database set aside under the key, on a connection of its own, in one transaction
+     * kept only when they all succeed: what the server took of the account's work after its data went aside is
+     * recorded where the data lies, for its next sign-in. True, with nothing done, when no database is set aside
+     * under the key; false when the writes or their commit failed.
+     */
+    [[nodiscard]] static bool writeAside(const QString &key, const std::function<bool(QSqlDatabase &)> &writes);
 
     /** The folder of everything set aside. */
     static QString shelfPath();

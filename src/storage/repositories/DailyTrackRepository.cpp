@@ -1,6 +1,9 @@
 #include "DailyTrackRepository.h"
 
+#include "storage/database/AccountDataShelf.h"
 #include "storage/database/DatabaseManager.h"
+
+#include <QSqlQuery>
 
 DailyTrackRepository::DailyTrackRepository(DatabaseManager *database) : m_database(database) {}
 
@@ -42,4 +45,17 @@ boost::optional<TrackPointCounts> DailyTrackRepository::countPoints(int accountI
 bool DailyTrackRepository::deletePoints(const QList<LocationData> &points)
 {
     return m_database->dailyTrackDao()->deletePointsByIds(pointIds(points));
+}
+
+bool DailyTrackRepository::deleteTakenPoints(int accountId, const QList<LocationData> &points)
+{
+    return m_database->dailyTrackDao()->deleteTakenPoints(accountId, points);
+}
+
+bool DailyTrackRepository::deleteTakenPointsAside(const QString &key, int accountId, const QList<LocationData> &points)
+{
+    return AccountDataShelf::writeAside(key, [accountId, &points](QSqlDatabase &database) {
+        QSqlQuery query(database);
+        return DailyTrackDao::deleteTakenRows(query, accountId, points);
+    });
 }

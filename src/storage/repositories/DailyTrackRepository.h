@@ -6,6 +6,7 @@
 #include <boost/optional.hpp>
 
 #include <QList>
+#include <QString>
 
 class DatabaseManager;
 
@@ -30,6 +31,14 @@ public:
     boost::optional<TrackPointCounts> countPoints(int accountId);
     /** By their stored ids; points never stored (id -1) match nothing. */
     [[nodiscard]] bool deletePoints(const QList<LocationData> &points);
+    /**
+     * The points of the account that the server took leave the database in place, each by its row and what it
+     * records; another account's rows, and another point under the same id, stay.
+     */
+    [[nodiscard]] bool deleteTakenPoints(int accountId, const QList<LocationData> &points);
+    /** The same, in the account's data set aside under the key; true when none is. */
+    [[nodiscard]] static bool deleteTakenPointsAside(const QString &key, int accountId,
+                                                     const QList<LocationData> &points);
 
 private:
     DatabaseManager *m_database;

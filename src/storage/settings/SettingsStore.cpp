@@ -46,8 +46,27 @@ SettingsStore::SettingsStore(const QString &userFilePath, const QString &deploym
 bool SettingsStore::clearCredentials()
 {
     const bool stored = m_agent->clearCredentials();
-    m_session->renew();
+    m_session->endSignIn();
     return stored;
+}
+
+bool SettingsStore::setAuthHeaders(const AgentDataHeader &headers)
+{
+    if (!m_agent->setAuthHeaders(headers))
+        return false;
+    if (m_agent->hasAuthHeaders())
+        m_session->signInStored();
+    return true;
+}
+
+bool SettingsStore::hasAuthHeaders() const
+{
+    return !m_session->isSignedOut() && m_agent->hasAuthHeaders();
+}
+
+AgentDataHeader SettingsStore::authHeaders() const
+{
+    return m_session->isSignedOut() ? AgentDataHeader() : m_agent->authHeaders();
 }
 
 SettingsStore::~SettingsStore() = default;

@@ -58,12 +58,18 @@ public:
     {
         return m_agent->setAgentInfo(id, email, firstName, lastName);
     }
-    [[nodiscard]] bool setAuthHeaders(const AgentDataHeader &headers) { return m_agent->setAuthHeaders(headers); }
-    AgentDataHeader authHeaders() const { return m_agent->authHeaders(); }
-    QByteArray accessToken() const { return m_agent->accessToken(); }
-    QByteArray client() const { return m_agent->client(); }
-    QByteArray uid() const { return m_agent->uid(); }
-    bool hasAuthHeaders() const { return m_agent->hasAuthHeaders(); }
+    /** Stored whole, the values are the sign-in of now. */
+    [[nodiscard]] bool setAuthHeaders(const AgentDataHeader &headers);
+    /**
+     * The sign-in values stored; none after a sign-out of this run, even when the file that holds them could not be
+     * emptied: nothing goes under the token of a sign-in that has ended.
+     */
+    AgentDataHeader authHeaders() const;
+    QByteArray accessToken() const { return authHeaders().accessToken.toUtf8(); }
+    QByteArray client() const { return authHeaders().client.toUtf8(); }
+    QByteArray uid() const { return authHeaders().uid.toUtf8(); }
+    /** Somebody is signed in: the values are stored and no sign-out of this run ended them. */
+    bool hasAuthHeaders() const;
     /**
      * The sign-out: the stored sign-in values are emptied and the sign-in session ends. False when some
      * of it was not stored (see AgentSettings::clearCredentials).

@@ -10,9 +10,21 @@ SignInSession::SignInSession(QObject *parent)
 
 void SignInSession::renew()
 {
+    begin(false);
+}
+
+void SignInSession::endSignIn()
+{
+    begin(true);
+}
+
+void SignInSession::begin(bool signedOut)
+{
     ++m_number;
     m_ending = false;
-    qInfo() << "Sign-in session" << m_number << "begins";
+    // Known before anyone hears of the new session: what it starts sends nothing under the ended sign-in.
+    m_signedOut = signedOut;
+    qInfo() << "Sign-in session" << m_number << "begins" << (signedOut ? "signed out" : "");
     emit renewed(m_number);
 }
 

@@ -17,8 +17,17 @@ public:
 
     quint64 number() const { return m_number; }
 
-    /** Ends the session and begins the next one: an accepted sign-in or a sign-out. */
+    /** Ends the session and begins the next one, of the sign-in accepted now. */
     void renew();
+    /**
+     * Ends the session at a sign-out: until the next sign-in nobody is signed in, whatever the stored sign-in
+     * values say (a settings file that refused to be emptied still holds them).
+     */
+    void endSignIn();
+    /** A sign-out ended the last sign-in and no sign-in came since. */
+    bool isSignedOut() const { return m_signedOut; }
+    /** Sign-in values were stored: they are the sign-in of now. */
+    void signInStored() { m_signedOut = false; }
 
     /**
      * The sign-out has begun: what is asked from now until the renewal is the account's last word
@@ -42,7 +51,10 @@ signals:
     void renewed(quint64 number);
 
 private:
+    void begin(bool signedOut);
+
     quint64 m_number = 1;
+    bool m_signedOut = false;
     bool m_ending = false;
     bool m_signInPending = false;
 };

@@ -298,11 +298,12 @@ void TaskProgressViewModel::getPaperTemplates()
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
             emit guard->paperTemplatesReceived();
         },
-        [guard](const QString &message) {
+        [guard](const NetworkFailure &failure) {
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-            guard->m_infoConnectionsModel->showErrorMessageUi(message);
+            if (failure.cause != NetworkFailure::AccountChanged)
+                guard->m_infoConnectionsModel->showErrorMessageUi(failure.text);
         });
 }
 
@@ -338,12 +339,14 @@ void TaskProgressViewModel::onSelectPaperTemplate(int index)
 
     m_infoConnectionsModel->showBusyIndicatorUi();
     QPointer<TaskProgressViewModel> guard(this);
-    const auto fail = [guard, execution](const QString &message) {
+    const auto fail = [guard, execution](const NetworkFailure &failure) {
         if (!guard)
             return;
         guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-        guard->m_infoConnectionsModel->showErrorMessageUi(
-            tr("Не удалось загрузить печатные формы задачи №%1:%2").arg(execution).arg(message));
+        // The task is the signed-out inspector's: nobody signed in since hears of it.
+        if (failure.cause != NetworkFailure::AccountChanged)
+            guard->m_infoConnectionsModel->showErrorMessageUi(
+                tr("Не удалось загрузить печатные формы задачи №%1:%2").arg(execution).arg(failure.text));
     };
     m_progressInteractor->uploadAttachments(
         execution, QString(), [] { qInfo() << "One attachment sent."; },
@@ -360,10 +363,10 @@ void TaskProgressViewModel::onSelectPaperTemplate(int index)
                 },
                 fail);
         },
-        [fail](const QString &message) {
-            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
+        [fail](const NetworkFailure &failure) {
+            qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(failure.text);
             // Without the message the user would only see the indicator go away.
-            fail(message);
+            fail(failure);
         });
 }
 
@@ -450,7 +453,7 @@ void TaskProgressViewModel::sendAnswers(bool isCallActive)
             else
                 qWarning() << "TASK_SOURCE not exists";
         },
-        failed, isCallActive);
+        failed, quietEnd(), isCallActive);
 }
 
 void TaskProgressViewModel::sendAnswers()
@@ -520,7 +523,7 @@ void TaskProgressViewModel::sendSeparateVaskTaskAnswers(int executionId, const Q
             if (!isCallActive)
                 emit guard->sendAnswersIsSuccess(VASK_ACTIVITIES);
         },
-        failed, false);
+        failed, quietEnd(), false);
 }
 
 void TaskProgressViewModel::sendBackups()
@@ -536,8 +539,18 @@ void TaskProgressViewModel::stopBackgroundSendingHandler()
     m_queue.stop();
 }
 
+TaskProgressViewModel::EndedCallback TaskProgressViewModel::quietEnd()
+{
+    QPointer<TaskProgressViewModel> guard(this);
+    return [guard] {
+        if (guard)
+            guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+    };
+}
+
 void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCallback &onSuccess,
-                                                   const FailedCallback &onError, bool isCallActive)
+                                                   const FailedCallback &onError, const EndedCallback &onEnded,
+                                                   bool isCallActive)
 {
     // The mark goes first: a send cut short anyhow (a failure, a refusal, the process killed) leaves the
     // execution to the queue. Only an accepted reply to what the execution still holds clears it.
@@ -561,8 +574,17 @@ void TaskProgressViewModel::sendAnswersByExecution(int executionId, const SentCa
         release();
         onSuccess(sentId, settled);
     };
-    const ErrorCallback refused = [guard, release, onError, executionId, queued](const NetworkFailure &failure) {
+    const ErrorCallback refused = [guard, release, onError, onEnded, executionId, queued](const NetworkFailure &failure) {
         release();
+        if (failure.cause == NetworkFailure::AccountChanged) {
+            // The inspector who pressed Send has signed out: what the server took is recorded for that inspector and
+            // told at the next sign-in of theirs. Whoever is signed in now hears nothing of it, and nothing of it
+            // is written into the data in place, which may be another inspector's.
+            qInfo() << "The send of execution" << executionId << "ended after its sign-in ended";
+            if (onEnded)
+                onEnded();
+            return;
+        }
         QString message = failure.text;
         if (failure.isForInspector()) {
             // No later try mends it: the queue leaves it until the inspector acts, and the words say what to do.
@@ -644,20 +666,25 @@ void TaskProgressViewModel::sendBackupsByExecution(int executionId)
                     guard->m_infoConnectionsModel->showInfoMessageUi(
                         tr("Бэкап №%1 успешно отправлен.").arg(executionId));
                 },
-                [guard, executionId](const QString &message) {
-                    qWarning().noquote() << QStringLiteral("Error while sending backups: %1").arg(message);
+                [guard, executionId](const NetworkFailure &failure) {
+                    qWarning().noquote() << QStringLiteral("Error while sending backups: %1").arg(failure.text);
                     if (!guard)
                         return;
                     guard->m_infoConnectionsModel->hideBusyIndicatorUi();
-                    guard->m_infoConnectionsModel->showErrorMessageUi(
-                        tr("Не удалось отправить бэкап №%1:%2").arg(executionId).arg(message));
+                    // The task is the signed-out inspector's: nobody signed in since hears of it.
+                    if (failure.cause != NetworkFailure::AccountChanged)
+                        guard->m_infoConnectionsModel->showErrorMessageUi(
+                            tr("Не удалось отправить бэкап №%1:%2").arg(executionId).arg(failure.text));
                 });
         },
-        [guard](const QString &message) {
+        [guard](const NetworkFailure &failure) {
+            const QString &message = failure.text;
             qWarning().noquote() << QStringLiteral("Attachments uploaded error with message - %1.").arg(message);
             if (!guard)
                 return;
             guard->m_infoConnectionsModel->hideBusyIndicatorUi();
+            if (failure.cause == NetworkFailure::AccountChanged)
+                return;
             if (message == GroupAsyncAction::busyMessage())
                 guard->m_infoConnectionsModel->showErrorMessageUi(
                     tr("Отправка файлов уже идёт: бэкап не отправлен. Отправьте его ещё раз, когда она завершится."));

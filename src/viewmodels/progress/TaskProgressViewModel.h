@@ -165,13 +165,18 @@ public slots:
 private:
     using SentCallback = BackgroundSendingQueue::SentCallback;
     using FailedCallback = std::function<void(const QString &message)>;
+    /** The send ended with nothing to tell the sign-in of now: the page only ends what it showed. */
+    using EndedCallback = std::function<void()>;
 
     /**
      * Marks the execution ready to send, uploads its unsent files, then sends its answers as loaded on
-     * screen; the mark stays unless the server accepted what the execution still holds.
+     * screen; the mark stays unless the server accepted what the execution still holds. A send whose sign-in
+     * ended meanwhile ends by onEnded, whatever its outcome: that is its owner's, told at the owner's next sign-in.
      */
     void sendAnswersByExecution(int executionId, const SentCallback &onSuccess, const FailedCallback &onError,
-                                bool isCallActive);
+                                const EndedCallback &onEnded, bool isCallActive);
+    /** The end of a Send that tells nothing: the busy indicator the Send showed goes. */
+    EndedCallback quietEnd();
     void sendBackupsByExecution(int executionId);
     /** Starts the queue of executions stored as ready to send, unless one runs already. */
     void restartBackgroundSendingHandler();
