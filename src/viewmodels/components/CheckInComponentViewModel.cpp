@@ -39,8 +39,8 @@ BaseComponentViewModel *CheckInComponentViewModel::create(const ComponentItem &i
 void CheckInComponentViewModel::showRecordAnswer()
 {
     const QSharedPointer<GeoAnswer> answer = m_componentItem.answer.dynamicCast<GeoAnswer>();
-    m_answerLiveData = answer ? answer->checkIn : boost::none;
-    emit answerLiveDataChanged();
+    showInField(m_answerLiveData, answer ? answer->checkIn : boost::optional<CheckInAnswer>(),
+                &CheckInComponentViewModel::answerLiveDataChanged);
 }
 
 void CheckInComponentViewModel::setAnswerLiveData(double latitude, double longitude)

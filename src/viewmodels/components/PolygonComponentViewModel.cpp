@@ -21,12 +21,6 @@ BaseComponentViewModel *PolygonComponentViewModel::create(const ComponentItem &i
                                          services.componentsViewModel);
 }
 
-void PolygonComponentViewModel::showRecordAnswer()
-{
-    const QSharedPointer<PolygonAnswer> answer = m_componentItem.answer.dynamicCast<PolygonAnswer>();
-    m_points = answer ? answer->points : QList<AnsweredGeoPointItem>();
-}
-
 bool PolygonComponentViewModel::isValid() const
 {
     return isReadOnlyLiveData() || !m_points.isEmpty() || !isRequired();

@@ -28,9 +28,6 @@ public:
     /** Forgets the points only; the stored answer keeps them. */
     [[nodiscard]] bool clearComponentItem() override;
 
-protected:
-    void showRecordAnswer() override;
-
 private:
     QList<AnsweredGeoPointItem> m_points;
 };
