@@ -579,6 +579,29 @@ private slots:
         QCOMPARE(fixture.stored(31).checkInAnswer, boost::optional<CheckInAnswer>(CheckInAnswer(false, 0, 2e-12, 0)));
     }
 
+    /** Storage takes another check-in under the page (the server's copy): the refreshed field shows it. */
+    void aCheckInShowsTheStoredOneAfterARefresh()
+    {
+        GeoFixture fixture;
+        fixture.openTask(QStringLiteral("my"), GeoFixture::places());
+        QVERIFY(fixture.progress.saveAnswer(GeoFixture::key(31),
+                                            QSharedPointer<Answer>(new GeoAnswer(CheckInAnswer(true, 55.0, 37.0, 25)))));
+        fixture.showChain(0);
+        BaseComponentViewModel *checkIn = fixture.shown(31);
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), CheckInAnswer(true, 55.0, 37.0, 25));
+
+        const CheckInAnswer other(false, 59.9, 30.3, 10);
+        QVERIFY(fixture.progress.saveAnswer(GeoFixture::key(31), QSharedPointer<Answer>(new GeoAnswer(other))));
+        QSignalSpy shownChanges(checkIn, SIGNAL(answerLiveDataChanged()));
+        fixture.showChain(0);
+        QCOMPARE(fixture.shown(31), checkIn);
+        QCOMPARE(checkIn->property("answerLiveData").value<CheckInAnswer>(), other);
+        QCOMPARE(shownChanges.count(), 1);
+        // Nothing new: the page is not told again.
+        fixture.showChain(0);
+        QCOMPARE(shownChanges.count(), 1);
+    }
+
     void theAreaCountsAsValidByItsOwnRule_data()
     {
         QTest::addColumn<bool>("required");

@@ -9,9 +9,13 @@
 
 #include "engine/answers/text/StringAnswer.h"
 #include "storage/database/UnsentExecutions.h"
+#include "viewmodels/components/ComponentsViewModel.h"
 
+#include <QJsonDocument>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTime>
 
 using MetaCall::invoke;
 
@@ -82,11 +86,12 @@ const QString serverHost = QStringLiteral("127.0.0.1");
 /** The task card, its details page and the execution screen of one phone, against a server that keeps what it took. */
 struct ServerCopyScene : TaskCardFixture
 {
-    ServerHeldExecution held{server(), content};
+    ServerHeldExecution held;
     /** The server lists the task as in progress: taken, not finished. */
     bool listedInProgress = false;
 
-    ServerCopyScene()
+    explicit ServerCopyScene(const char *executionContent = content)
+        : held(server(), executionContent)
     {
         signInInspector(settings());
         server().setReply(QStringLiteral("GET"), QStringLiteral("/api/v1/actor/executions/42"), 200,
@@ -218,6 +223,234 @@ struct ServerCopyScene : TaskCardFixture
     int told() const { return messages().filter(serverAnswersText).size(); }
 };
 
+/**
+ * Execution 42: chain 40 with question 7, which holds a field of every kind that shows a value: text (100), integer
+ * (101), decimal (102), date (103), date and time (104), time (105), address (106), single choice (107) and
+ * multiple choice (108) of three values each, confirmation (109) and QR code (110).
+ */
+const char everyKindContent[] = R"({
+  "execution": {"id": 42, "stage_id": 1, "firstChainId": 40},
+  "stages": [{"id": 1, "name": "stage"}],
+  "entities": [
+    {"id": 9, "entity_name": "water", "entity_values": [
+      {"id": 1, "name": "Вода", "position": 1}, {"id": 2, "name": "Газ", "position": 2},
+      {"id": 3, "name": "Свет", "position": 3}]},
+    {"id": 10, "entity_name": "works", "entity_values": [
+      {"id": 4, "name": "Кровля", "position": 1}, {"id": 5, "name": "Фасад", "position": 2},
+      {"id": 6, "name": "Подвал", "position": 3}]}],
+  "project_component_params": [
+    {"id": 1, "question_component_id": 107, "execution_id": 42, "question_id": 7,
+     "params": {"list": {"entity_id": 9, "entity_ids": [1, 2, 3]}}},
+    {"id": 2, "question_component_id": 108, "execution_id": 42, "question_id": 7,
+     "params": {"list": {"entity_id": 10, "entity_ids": [4, 5, 6]}}}],
+  "question_chains": [{"id": 40, "name": "chain", "stage_id": 1, "position": 1, "sort_type": "default",
+    "executionId": 42, "questions": [
+      {"id": 7, "title": "first", "position": 1, "question_components": [
+        {"id": 100, "type": "text", "position": 1, "header": "text", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 101, "type": "int", "position": 2, "header": "int", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 102, "type": "float", "position": 3, "header": "float", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 103, "type": "date", "position": 4, "header": "date", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 104, "type": "date_time", "position": 5, "header": "date_time", "executionId": 42,
+         "questionId": 7, "chainId": 40, "stageId": 1},
+        {"id": 105, "type": "time", "position": 6, "header": "time", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 106, "type": "address", "position": 7, "header": "address", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 107, "type": "list", "position": 8, "header": "list", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 108, "type": "check_box", "position": 9, "header": "check_box", "executionId": 42,
+         "questionId": 7, "chainId": 40, "stageId": 1},
+        {"id": 109, "type": "confirm", "position": 10, "header": "confirm", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1},
+        {"id": 110, "type": "qr_code", "position": 11, "header": "qr_code", "executionId": 42, "questionId": 7,
+         "chainId": 40, "stageId": 1}]}]}]
+})";
+
+const QList<int> everyField{100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+
+const QString addressesPath = QStringLiteral("/api/v3/addresses/");
+const QByteArray twoAddresses = R"([{"full_address":"г Москва, ул Тверская, д 1","city":"г Москва"},)"
+                                R"({"full_address":"г Казань, ул Баумана, д 2","city":"г Казань","street":"ул Баумана"}])";
+
+/** What one phone's inspector answers in every field: two sets that differ in each. */
+struct Answers
+{
+    QString text, number, decimal, date, dateTimeDate, dateTimeTime, time;
+    /** The address suggestion picked, the first choice's row, the two rows of the second ticked. */
+    int address = 0, pick = 0, firstTick = 0, secondTick = 1;
+    bool confirmed = false;
+    QString code;
+};
+
+const Answers phoneA{QStringLiteral("A text"), QStringLiteral("11"), QStringLiteral("1.5"),
+                     QStringLiteral("05.03.2024"), QStringLiteral("05.03.2024"), QStringLiteral("9:05"),
+                     QStringLiteral("10:15"), 0, 0, 0, 1, true, QStringLiteral("A-code")};
+const Answers phoneB{QStringLiteral("B text"), QStringLiteral("22"), QStringLiteral("2.25"),
+                     QStringLiteral("07.04.2025"), QStringLiteral("07.04.2025"), QStringLiteral("17:40"),
+                     QStringLiteral("18:30"), 1, 2, 1, 2, false, QStringLiteral("B-code")};
+
+/** One phone's execution screen over the task of every kind, with the page's list of fields as the root wires it. */
+struct EveryKindScene : ServerCopyScene
+{
+    ComponentsViewModel components{&progressInteractor, &taskStates, nullptr, nullptr, &contextInteractor,
+                                   nullptr, &info, &systemModel, &router, geoManager.get()};
+
+    EveryKindScene()
+        : ServerCopyScene(everyKindContent)
+    {
+        progressModel.setTypedTextStore([this] { return components.storeShownValues(); });
+        server().setReply(QStringLiteral("GET"), addressesPath, 200, twoAddresses);
+    }
+
+    /** Shows question 7, as the page does when the inspector opens it. */
+    void showQuestion()
+    {
+        context.setPosition(0, 0);
+        components.reloadAll();
+    }
+
+    /** The page's field of the component; null when the page does not list it. */
+    BaseComponentViewModel *field(int componentId)
+    {
+        for (int i = 0; i < components.componentModelsCount(); ++i) {
+            BaseComponentViewModel *viewModel = components.getComponentModel(i);
+            if (viewModel->componentItem().key.componentId == componentId)
+                return viewModel;
+        }
+        return nullptr;
+    }
+
+    /** What the field of the component shows, as the page reads it; choices as the titles of the rows ticked. */
+    QString shown(int componentId)
+    {
+        BaseComponentViewModel *viewModel = field(componentId);
+        if (!viewModel)
+            return QStringLiteral("<not listed>");
+        switch (componentId) {
+        // The page reads a date and time by its halves, and a time as a time of day: the server's copy writes
+        // them in its own convention, which goes back to it as it came.
+        case 104:
+            return invoke(viewModel, "date").toString() + QLatin1Char(' ') + invoke(viewModel, "time").toString();
+        case 105: {
+            const QString text = viewModel->property("answerLiveData").toString();
+            const QTime time = QTime::fromString(text, QStringLiteral("H:mm:ss"));
+            return time.isValid() ? time.toString(QStringLiteral("H:mm")) : text;
+        }
+        case 106:
+            return viewModel->property("answerLiveDataFullAddress").toString();
+        case 107:
+        case 108: {
+            QStringList ticked;
+            const QVariantList ids = viewModel->property("answerLiveData").toList();
+            invoke(viewModel, "showAllChooserObjects");
+            for (int row = 0; row < invoke(viewModel, "screenValuesSize").toInt(); ++row) {
+                const bool chosen = ids.contains(invoke(viewModel, "screenValuesId", {row}));
+                if (chosen != invoke(viewModel, "screenValuesIsChecked", {row}).toBool())
+                    return QStringLiteral("<row %1 marked otherwise than chosen>").arg(row);
+                if (chosen)
+                    ticked << invoke(viewModel, "screenValuesName", {row}).toString();
+            }
+            return ticked.join(QLatin1String(", "));
+        }
+        default:
+            return viewModel->property("answerLiveData").toString();
+        }
+    }
+
+    /** What every field shows, by component. */
+    QMap<int, QString> shownFields()
+    {
+        QMap<int, QString> all;
+        for (int componentId : everyField)
+            all.insert(componentId, shown(componentId));
+        return all;
+    }
+
+    /** Answers every field and stores each as its field does. */
+    bool answer(const Answers &answers)
+    {
+        showQuestion();
+        const auto typed = [this](int componentId, const QString &text) {
+            BaseComponentViewModel *viewModel = field(componentId);
+            if (!viewModel)
+                return false;
+            viewModel->setProperty("answerLiveData", text);
+            invoke(viewModel, "save");
+            return true;
+        };
+        if (!field(103) || !field(104) || !field(105) || !field(106) || !field(107) || !field(108) || !field(109))
+            return false;
+        if (!typed(100, answers.text) || !typed(101, answers.number) || !typed(102, answers.decimal)
+            || !typed(110, answers.code))
+            return false;
+        invoke(field(103), "onDatePick", {answers.date});
+        invoke(field(104), "onDateAndTimePick", {answers.dateTimeDate, answers.dateTimeTime});
+        invoke(field(105), "onTimePick", {answers.time});
+        BaseComponentViewModel *address = field(106);
+        QSignalSpy found(address, SIGNAL(filterResultUpdated()));
+        invoke(address, "searchBySearchFieldRequest", {QStringLiteral("ул")});
+        if (!found.wait(EventWait::limitMs))
+            return false;
+        invoke(address, "setAnswer", {answers.address});
+        invoke(address, "save");
+        BaseComponentViewModel *pick = field(107);
+        invoke(pick, "setAnswerLiveData", {answers.pick});
+        invoke(pick, "onSaveButtonClicked");
+        BaseComponentViewModel *ticks = field(108);
+        invoke(ticks, "showAllChooserObjects");
+        for (int row : {answers.firstTick, answers.secondTick}) {
+            invoke(ticks, "onCheckedChooser", {row});
+            invoke(ticks, "setAnswerLiveData", {row});
+        }
+        invoke(ticks, "onSaveButtonClicked");
+        BaseComponentViewModel *confirm = field(109);
+        confirm->setProperty("answerLiveData", answers.confirmed);
+        invoke(confirm, "save");
+        for (int componentId : everyField) {
+            if (field(componentId)->hasUnstoredValue())
+                return false;
+        }
+        return true;
+    }
+};
+
+/** The fields whose values differ, as "component: shown, expected"; empty when none does. */
+QString differences(const QMap<int, QString> &shown, const QMap<int, QString> &expected)
+{
+    QStringList differing;
+    for (int componentId : everyField) {
+        if (shown.value(componentId) != expected.value(componentId))
+            differing << QStringLiteral("%1: \"%2\", expected \"%3\"")
+                             .arg(componentId)
+                             .arg(shown.value(componentId), expected.value(componentId));
+    }
+    return differing.join(QLatin1String("; "));
+}
+
+/** What the other phone showed after it answered every field, and the body the server took from it. */
+struct OtherPhoneSend
+{
+    QMap<int, QString> shown;
+    QJsonObject body;
+};
+
+/** The other phone of the account opens the task from the executed list, answers every field and sends. */
+OtherPhoneSend sendFromOtherPhone(const Answers &answers)
+{
+    OtherPhoneSend sent;
+    EveryKindScene other;
+    other.open(Road::ExecutedList);
+    if (!other.answer(answers))
+        return sent;
+    sent.shown = other.shownFields();
+    sent.body = other.send();
+    return sent;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Road)
@@ -347,6 +580,96 @@ private slots:
                     >= ServerHeldExecution::endTimeOf(100));
         }
     }
+    /**
+     * The same task on two phones of the account: where this phone holds nothing unsent, a field of every kind
+     * that shows a value shows, after the task is opened again from the executed list or taken again, what the
+     * other phone sent, as a page opened afresh over storage does, and a correction sent from it carries those
+     * values; a value typed and not saved stays shown and goes with the Send.
+     */
+    void everyFieldShowsTheServersCopy_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<Before>("before");
+        QTest::addColumn<bool>("typedNotSaved");
+
+        const QList<QPair<const char *, Road>> roads = {{"executed list", Road::ExecutedList},
+                                                        {"taken on the card", Road::CardTake},
+                                                        {"taken on the details page", Road::DetailsTake}};
+        for (const auto &road : roads) {
+            QTest::addRow("%s, opened only, another phone sent", road.first) << road.second << Before::OpenedOnly
+                                                                             << false;
+            QTest::addRow("%s, sent, another phone replaced it", road.first) << road.second << Before::Sent << false;
+            QTest::addRow("%s, opened only, a text typed and not saved, another phone sent", road.first)
+                << road.second << Before::OpenedOnly << true;
+            QTest::addRow("%s, sent, a text typed and not saved, another phone replaced it", road.first)
+                << road.second << Before::Sent << true;
+        }
+    }
+
+    void everyFieldShowsTheServersCopy()
+    {
+        QFETCH(Road, road);
+        QFETCH(Before, before);
+        QFETCH(bool, typedNotSaved);
+        // The other phone's send comes first: one database is open at a time.
+        const OtherPhoneSend other = sendFromOtherPhone(phoneB);
+        QVERIFY(!other.body.isEmpty() && !other.body.contains(QStringLiteral("failed")));
+        for (int componentId : everyField) {
+            const QJsonValue sent = ServerHeldExecution::answerIn(other.body, componentId);
+            QVERIFY2(!sent.isUndefined() && !sent.isNull(), qPrintable(QStringLiteral("%1 not sent").arg(componentId)));
+        }
+
+        EveryKindScene scene;
+        scene.open(road);
+        if (before == Before::Sent) {
+            QVERIFY(scene.answer(phoneA));
+            QVERIFY(scene.shownFields() != other.shown);
+            const QJsonObject mine = scene.send();
+            QVERIFY(!mine.isEmpty() && !mine.contains(QStringLiteral("failed")));
+            QVERIFY(!UnsentExecutions::holdsUnsent(42));
+        } else {
+            scene.showQuestion();
+        }
+        const QString typed = QStringLiteral("typed, not saved");
+        if (typedNotSaved) {
+            scene.field(100)->setProperty("answerLiveData", typed);
+            QVERIFY(scene.field(100)->hasUnstoredValue());
+        }
+        scene.held.take(other.body);
+
+        scene.open(road);
+        scene.showQuestion();
+        QMap<int, QString> expected = other.shown;
+        if (typedNotSaved)
+            expected.insert(100, typed);
+        QVERIFY2(differences(scene.shownFields(), expected).isEmpty(),
+                 qPrintable(differences(scene.shownFields(), expected)));
+        QCOMPARE(scene.told(), 0);
+
+        // The correction: the text changed on the page and sent; every other field goes as the other phone sent it.
+        if (!typedNotSaved) {
+            expected.insert(100, QStringLiteral("corrected"));
+            scene.field(100)->setProperty("answerLiveData", expected.value(100));
+            invoke(scene.field(100), "save");
+        }
+        const QJsonObject correction = scene.send();
+        QVERIFY2(!correction.isEmpty() && !correction.contains(QStringLiteral("failed")),
+                 qPrintable(QJsonDocument(correction).toJson()));
+        QCOMPARE(ServerHeldExecution::answerIn(correction, 100), QJsonValue(expected.value(100)));
+        for (int componentId : everyField.mid(1))
+            QCOMPARE(ServerHeldExecution::answerIn(correction, componentId),
+                     ServerHeldExecution::answerIn(other.body, componentId));
+        QVERIFY(!UnsentExecutions::holdsUnsent(42));
+
+        // What the page shows is what a page opened afresh over storage shows.
+        QVERIFY2(differences(scene.shownFields(), expected).isEmpty(),
+                 qPrintable(differences(scene.shownFields(), expected)));
+        scene.components.clearComponentViewModels();
+        scene.showQuestion();
+        QVERIFY2(differences(scene.shownFields(), expected).isEmpty(),
+                 qPrintable(differences(scene.shownFields(), expected)));
+    }
+
     /**
      * A load that fails at any step, from the request to the write of what it brought, leaves the phone's rows as
      * they were (the page and storage agree on them), says why, and calls nothing taken or opened; the next good

@@ -90,6 +90,18 @@ void AddressComponentViewModel::saveShownValue()
     save();
 }
 
+void AddressComponentViewModel::showRecordAnswer()
+{
+    // A text edited by hand names no address the field holds: it is the inspector's, waiting as a pick does.
+    if (m_answerLiveDataFullAddress != m_answerLiveData.fullAddress)
+        return;
+    const QSharedPointer<AddressAnswer> answer = m_componentItem.answer.dynamicCast<AddressAnswer>();
+    m_answerLiveData = answer ? answer->address : ServerAddressResponse();
+    showInField(m_answerLiveDataFullAddress, m_answerLiveData.fullAddress,
+                &AddressComponentViewModel::answerLiveDataFullAddressChanged);
+    emit answerLiveDataChanged();
+}
+
 bool AddressComponentViewModel::chooseEditedText()
 {
     const QString text = m_answerLiveDataFullAddress;

@@ -78,6 +78,8 @@ protected:
      * stored and the field says why: the chosen address is never stored for another text.
      */
     void saveShownValue() override;
+    /** The record's address, unless the text shown was edited by hand: such a text waits as a pick does. */
+    void showRecordAnswer() override;
 
 private:
     bool hasField(const char *key) const;

@@ -61,11 +61,15 @@ void BaseComponentViewModel::setComponentItem(const ComponentItem &item)
     // What the field shows and no save stored is the inspector's: a refresh of the page (another field's save, a
     // condition's result, a rebuild after a reply) puts the new record under it, and it still waits for the Send,
     // the sign-out or the program's end to store it. Asked of the flag alone: a recording under way is no value.
+    // A field that holds none shows what the new record holds, of whatever kind: what it showed before may be what
+    // storage no longer holds (the server's copy taken since, another phone's send).
     const bool waiting = m_unstored;
     const QVariant shown = waiting ? shownValue() : QVariant();
     takeComponentItem(item);
-    if (!waiting)
+    if (!waiting) {
+        showRecordAnswer();
         return;
+    }
     showAgain(shown);
     m_unstored = true;
 }

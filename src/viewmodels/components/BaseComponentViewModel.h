@@ -39,7 +39,8 @@ public:
     virtual bool isSavedValid() const;
     /**
      * Takes a new record of the same component and has the graph recompute its state. A value the field shows and
-     * no save stored stays shown and waiting: only the inspector's save or discard ends it.
+     * no save stored stays shown and waiting: only the inspector's save or discard ends it. A field that holds none
+     * shows the new record's answer.
      */
     void setComponentItem(const ComponentItem &item);
     /**
@@ -148,6 +149,20 @@ protected:
     virtual QVariant shownValue() const { return QVariant(); }
     /** Shows again, over the record just taken, the value shownValue gave before it. */
     virtual void showAgain(const QVariant &shown) { Q_UNUSED(shown) }
+    /**
+     * Shows the answer of the record just taken, for a kind whose shown value outlives a new record by itself; the
+     * field holds no waiting value. A kind that rebuilds its value as it takes the record has nothing to do here.
+     */
+    virtual void showRecordAnswer() {}
+    /** Puts the value into the field's own copy and tells the page through the signal, when that changes it. */
+    template <typename Value, typename Kind>
+    void showInField(Value &field, const Value &value, void (Kind::*changed)())
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit(static_cast<Kind *>(this)->*changed)();
+    }
 
     TaskProgressInteractor *m_interactor;
     TaskStateManager *m_taskStateManager;

@@ -21,6 +21,11 @@ void BaseNumberComponentViewModel::setAnswerLiveData(const QString &text)
     emit answerLiveDataChanged();
 }
 
+void BaseNumberComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, recordText(), &BaseNumberComponentViewModel::answerLiveDataChanged);
+}
+
 bool BaseNumberComponentViewModel::validate(const QString &answer)
 {
     setAnswerLiveData(answer);

@@ -40,6 +40,9 @@ protected:
 
     /** Puts the kind's answer, read from the text as asked, into the record. */
     virtual void buildAnswer(Reading reading) = 0;
+    /** The text the field shows for the record's answer, as the kind writes its number. */
+    virtual QString recordText() const = 0;
+    void showRecordAnswer() override;
 
     QString m_answerLiveData;
 

@@ -27,14 +27,21 @@ CalendarComponentViewModel::CalendarComponentViewModel(const ComponentItem &item
 BaseComponentViewModel *CalendarComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                            const ComponentViewModelServices &services)
 {
-    QString text = item.answer ? item.answer->stringAnswer() : QString();
-    const QSharedPointer<CalendarAnswer> calendar = item.answer.dynamicCast<CalendarAnswer>();
-    if (calendar && calendar->text.isEmpty()) {
-        calendar->text = QDateTime::currentDateTime().addSecs(60).toString(QStringLiteral("dd.MM.yyyy H:mm"));
-        text = calendar->text;
-    }
-    return new CalendarComponentViewModel(item, path, text, services.taskProgressInteractor,
+    return new CalendarComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
                                           services.taskStateManager, services.componentsViewModel);
+}
+
+QString CalendarComponentViewModel::textOf(const ComponentItem &item)
+{
+    const QSharedPointer<CalendarAnswer> calendar = item.answer.dynamicCast<CalendarAnswer>();
+    if (calendar && calendar->text.isEmpty())
+        calendar->text = QDateTime::currentDateTime().addSecs(60).toString(QStringLiteral("dd.MM.yyyy H:mm"));
+    return item.answer ? item.answer->stringAnswer() : QString();
+}
+
+void CalendarComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, textOf(m_componentItem), &CalendarComponentViewModel::answerLiveDataChanged);
 }
 
 void CalendarComponentViewModel::setAnswerLiveData(const QString &text)

@@ -46,8 +46,11 @@ signals:
 protected:
     /** The pick's road with the text shown: checked, then stored. */
     void saveShownValue() override;
+    void showRecordAnswer() override;
 
 private:
+    /** The text the field shows for the record's answer; an empty answer is offered a minute from now. */
+    static QString textOf(const ComponentItem &item);
     void buildAnswer();
 
     QString m_answerLiveData;

@@ -36,6 +36,13 @@ BaseComponentViewModel *CheckInComponentViewModel::create(const ComponentItem &i
                                          services.componentsViewModel, services.infoConnectionsModel);
 }
 
+void CheckInComponentViewModel::showRecordAnswer()
+{
+    const QSharedPointer<GeoAnswer> answer = m_componentItem.answer.dynamicCast<GeoAnswer>();
+    showInField(m_answerLiveData, answer ? answer->checkIn : boost::optional<CheckInAnswer>(),
+                &CheckInComponentViewModel::answerLiveDataChanged);
+}
+
 void CheckInComponentViewModel::setAnswerLiveData(double latitude, double longitude)
 {
     if (!qIsFinite(latitude) || !qIsFinite(longitude)) {

@@ -44,6 +44,9 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    void showRecordAnswer() override;
+
 private:
     InfoConnectionsModel *m_infoConnectionsModel;
     boost::optional<CheckInAnswer> m_answerLiveData;

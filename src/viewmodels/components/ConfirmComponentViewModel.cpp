@@ -15,10 +15,20 @@ ConfirmComponentViewModel::ConfirmComponentViewModel(const ComponentItem &item, 
 BaseComponentViewModel *ConfirmComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                           const ComponentViewModelServices &services)
 {
-    const QSharedPointer<ConfirmAnswer> confirm = item.answer.dynamicCast<ConfirmAnswer>();
-    const QString value = confirm && confirm->value ? QString::number(*confirm->value) : QString();
-    return new ConfirmComponentViewModel(item, path, value, services.taskProgressInteractor,
+    return new ConfirmComponentViewModel(item, path, valueText(item), services.taskProgressInteractor,
                                          services.componentsViewModel, services.taskStateManager);
+}
+
+QString ConfirmComponentViewModel::valueText(const ComponentItem &item)
+{
+    const QSharedPointer<ConfirmAnswer> confirm = item.answer.dynamicCast<ConfirmAnswer>();
+    return confirm && confirm->value ? QString::number(*confirm->value) : QString();
+}
+
+void ConfirmComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, valueText(m_componentItem).toInt() != 0,
+                &ConfirmComponentViewModel::answerLiveDataChanged);
 }
 
 void ConfirmComponentViewModel::setAnswerLiveData(bool answer)

@@ -30,6 +30,12 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    void showRecordAnswer() override;
+
 private:
+    /** The record's value in decimal; the empty text without one. */
+    static QString valueText(const ComponentItem &item);
+
     bool m_answerLiveData;
 };

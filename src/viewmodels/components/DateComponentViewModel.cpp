@@ -18,11 +18,19 @@ DateComponentViewModel::DateComponentViewModel(const ComponentItem &item, const 
 BaseComponentViewModel *DateComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                        const ComponentViewModelServices &services)
 {
-    QString text = item.answer ? item.answer->stringAnswer() : QString();
-    if (!text.isEmpty())
-        text = QDate::fromString(text, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
-    return new DateComponentViewModel(item, path, text, services.taskProgressInteractor, services.taskStateManager,
-                                      services.componentsViewModel);
+    return new DateComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
+                                      services.taskStateManager, services.componentsViewModel);
+}
+
+QString DateComponentViewModel::textOf(const ComponentItem &item)
+{
+    const QString text = item.answer ? item.answer->stringAnswer() : QString();
+    return text.isEmpty() ? text : QDate::fromString(text, Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+void DateComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, textOf(m_componentItem), &DateComponentViewModel::answerLiveDataChanged);
 }
 
 void DateComponentViewModel::setAnswerLiveData(const QString &text)

@@ -39,8 +39,11 @@ signals:
 protected:
     /** The pick's road with the text shown: checked, then stored; an emptied text clears the date. */
     void saveShownValue() override { onDatePick(QString(m_answerLiveData), m_answerLiveData.isEmpty()); }
+    void showRecordAnswer() override;
 
 private:
+    /** The date the field shows for the record's answer, as the page writes it. */
+    static QString textOf(const ComponentItem &item);
     void buildAnswer();
 
     QString m_answerLiveData;

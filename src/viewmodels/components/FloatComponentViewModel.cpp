@@ -28,11 +28,15 @@ FloatComponentViewModel::FloatComponentViewModel(const ComponentItem &item, cons
 BaseComponentViewModel *FloatComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                         const ComponentViewModelServices &services)
 {
+    return new FloatComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
+                                       services.componentsViewModel, services.taskStateManager);
+}
+
+QString FloatComponentViewModel::textOf(const ComponentItem &item)
+{
     // Exactly, not with six digits: the next save writes this text back.
     const QSharedPointer<FloatAnswer> answer = item.answer.dynamicCast<FloatAnswer>();
-    const QString text = answer && answer->value ? exactNumberString(*answer->value) : QString();
-    return new FloatComponentViewModel(item, path, text, services.taskProgressInteractor,
-                                       services.componentsViewModel, services.taskStateManager);
+    return answer && answer->value ? exactNumberString(*answer->value) : QString();
 }
 
 void FloatComponentViewModel::setAnswerLiveData(const QString &text)

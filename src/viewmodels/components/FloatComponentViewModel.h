@@ -34,7 +34,10 @@ signals:
 
 protected:
     void buildAnswer(Reading reading) override;
+    QString recordText() const override { return textOf(m_componentItem); }
 
 private:
+    static QString textOf(const ComponentItem &item);
+
     bool m_clearValue = false;
 };

@@ -43,9 +43,18 @@ GeneratorUinComponentViewModel::GeneratorUinComponentViewModel(const ComponentIt
 BaseComponentViewModel *GeneratorUinComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                                const ComponentViewModelServices &services)
 {
-    return new GeneratorUinComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
-                                              services.taskProgressInteractor, services.componentsViewModel,
-                                              services.taskStateManager);
+    return new GeneratorUinComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
+                                              services.componentsViewModel, services.taskStateManager);
+}
+
+QString GeneratorUinComponentViewModel::textOf(const ComponentItem &item)
+{
+    return item.answer ? item.answer->stringAnswer() : QString();
+}
+
+void GeneratorUinComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, textOf(m_componentItem), &GeneratorUinComponentViewModel::answerLiveDataChanged);
 }
 
 void GeneratorUinComponentViewModel::setAnswerLiveData(const QString &text)

@@ -42,7 +42,12 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    void showRecordAnswer() override;
+
 private:
+    /** The text the field shows for the record's answer. */
+    static QString textOf(const ComponentItem &item);
     bool validateAnswer();
     void buildAnswer();
     static int randomNumber(int lowest, int highest);

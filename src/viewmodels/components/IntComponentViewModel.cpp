@@ -36,10 +36,14 @@ IntComponentViewModel::IntComponentViewModel(const ComponentItem &item, const Qu
 BaseComponentViewModel *IntComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                       const ComponentViewModelServices &services)
 {
-    const QSharedPointer<IntAnswer> answer = item.answer.dynamicCast<IntAnswer>();
-    const QString text = answer && answer->value ? QString::number(*answer->value) : QString();
-    return new IntComponentViewModel(item, path, text, services.taskProgressInteractor,
+    return new IntComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
                                      services.componentsViewModel, services.taskStateManager);
+}
+
+QString IntComponentViewModel::textOf(const ComponentItem &item)
+{
+    const QSharedPointer<IntAnswer> answer = item.answer.dynamicCast<IntAnswer>();
+    return answer && answer->value ? QString::number(*answer->value) : QString();
 }
 
 void IntComponentViewModel::onTextChanged(const QString &s)

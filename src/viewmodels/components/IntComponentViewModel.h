@@ -23,4 +23,8 @@ public slots:
 
 protected:
     void buildAnswer(Reading reading) override;
+    QString recordText() const override { return textOf(m_componentItem); }
+
+private:
+    static QString textOf(const ComponentItem &item);
 };

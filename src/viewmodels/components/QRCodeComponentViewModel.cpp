@@ -15,9 +15,18 @@ QRCodeComponentViewModel::QRCodeComponentViewModel(const ComponentItem &item, co
 BaseComponentViewModel *QRCodeComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                          const ComponentViewModelServices &services)
 {
-    return new QRCodeComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
-                                        services.taskProgressInteractor, services.componentsViewModel,
-                                        services.taskStateManager);
+    return new QRCodeComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
+                                        services.componentsViewModel, services.taskStateManager);
+}
+
+QString QRCodeComponentViewModel::textOf(const ComponentItem &item)
+{
+    return item.answer ? item.answer->stringAnswer() : QString();
+}
+
+void QRCodeComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, textOf(m_componentItem), &QRCodeComponentViewModel::answerLiveDataChanged);
 }
 
 void QRCodeComponentViewModel::setAnswerLiveData(const QString &text)

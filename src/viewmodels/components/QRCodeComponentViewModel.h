@@ -28,7 +28,12 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    void showRecordAnswer() override;
+
 private:
+    /** The text the field shows for the record's answer. */
+    static QString textOf(const ComponentItem &item);
     void buildAnswer();
 
     QString m_answerLiveData;

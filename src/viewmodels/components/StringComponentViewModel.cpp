@@ -21,9 +21,18 @@ StringComponentViewModel::StringComponentViewModel(const ComponentItem &item, co
 BaseComponentViewModel *StringComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                          const ComponentViewModelServices &services)
 {
-    return new StringComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
-                                        services.taskProgressInteractor, services.componentsViewModel,
-                                        services.taskStateManager);
+    return new StringComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
+                                        services.componentsViewModel, services.taskStateManager);
+}
+
+QString StringComponentViewModel::textOf(const ComponentItem &item)
+{
+    return item.answer ? item.answer->stringAnswer() : QString();
+}
+
+void StringComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, textOf(m_componentItem), &StringComponentViewModel::answerLiveDataChanged);
 }
 
 void StringComponentViewModel::setAnswerLiveData(const QString &text)

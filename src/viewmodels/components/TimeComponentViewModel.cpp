@@ -17,9 +17,18 @@ TimeComponentViewModel::TimeComponentViewModel(const ComponentItem &item, const 
 BaseComponentViewModel *TimeComponentViewModel::create(const ComponentItem &item, const QuestionPath &path,
                                                        const ComponentViewModelServices &services)
 {
-    return new TimeComponentViewModel(item, path, item.answer ? item.answer->stringAnswer() : QString(),
-                                      services.taskProgressInteractor, services.taskStateManager,
-                                      services.componentsViewModel);
+    return new TimeComponentViewModel(item, path, textOf(item), services.taskProgressInteractor,
+                                      services.taskStateManager, services.componentsViewModel);
+}
+
+QString TimeComponentViewModel::textOf(const ComponentItem &item)
+{
+    return item.answer ? item.answer->stringAnswer() : QString();
+}
+
+void TimeComponentViewModel::showRecordAnswer()
+{
+    showInField(m_answerLiveData, textOf(m_componentItem), &TimeComponentViewModel::answerLiveDataChanged);
 }
 
 void TimeComponentViewModel::setAnswerLiveData(const QString &text)

@@ -33,8 +33,11 @@ signals:
 protected:
     /** The pick's road with the text shown. */
     void saveShownValue() override { onTimePick(QString(m_answerLiveData)); }
+    void showRecordAnswer() override;
 
 private:
+    /** The text the field shows for the record's answer. */
+    static QString textOf(const ComponentItem &item);
     void buildAnswer();
 
     QString m_answerLiveData;
