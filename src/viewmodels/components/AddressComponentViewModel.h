@@ -78,6 +78,9 @@ protected:
      * stored and the field says why: the chosen address is never stored for another text.
      */
     void saveShownValue() override;
+    /** The text shown, and the address chosen when it is not the stored one. */
+    QJsonValue keptValue() const override;
+    void showKept(const QJsonValue &kept) override;
 
 private:
     bool hasField(const char *key) const;

@@ -40,6 +40,8 @@ protected:
 
     /** Puts the kind's answer, read from the text as asked, into the record. */
     virtual void buildAnswer(Reading reading) = 0;
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
 
     QString m_answerLiveData;
 

@@ -30,6 +30,10 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
+
 private:
     bool m_answerLiveData;
 };

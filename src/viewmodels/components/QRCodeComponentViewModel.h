@@ -28,6 +28,10 @@ public slots:
 signals:
     void answerLiveDataChanged();
 
+protected:
+    QJsonValue keptValue() const override { return m_answerLiveData; }
+    void showKept(const QJsonValue &kept) override;
+
 private:
     void buildAnswer();
 
