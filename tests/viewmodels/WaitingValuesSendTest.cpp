@@ -338,7 +338,7 @@ const char *leaveName(Leave leave)
 }
 
 /**
- * Question 101 holds the fields a move or an Add leaves (a text 14, a date 60, ticks 61 and 62), question 70 of the
+ * Question 101 holds the fields a move or an Add leaves (a text 63, a date 60, ticks 61 and 62), question 70 of the
  * produced chain 7 those a walk leaves (the text 700, a date 703, ticks 704 and 705); with refusing, each text takes
  * digits only.
  */
@@ -346,11 +346,12 @@ ReserveData leftFields(bool refusing)
 {
     using namespace ExecutionFixture;
     ReserveData reserve = ChainManagerFixture::managerContent();
-    reserve.components << component(60, ComponentType::Date, 1, 101, 20) << component(61, ComponentType::Confirm, 1, 101, 21)
+    reserve.components << component(63, ComponentType::InputString, 1, 101, 19)
+                       << component(60, ComponentType::Date, 1, 101, 20) << component(61, ComponentType::Confirm, 1, 101, 21)
                        << component(62, ComponentType::Confirm, 1, 101, 22) << component(703, ComponentType::Date, 7, 70, 3)
                        << component(704, ComponentType::Confirm, 7, 70, 4) << component(705, ComponentType::Confirm, 7, 70, 5);
     if (refusing)
-        reserve.componentParams << digitsOnly(14) << digitsOnly(700);
+        reserve.componentParams << digitsOnly(63) << digitsOnly(700);
     return reserve;
 }
 } // namespace
@@ -722,6 +723,8 @@ private slots:
         SendPage::Fixture fixture(leftFields(refusing));
         // Each step out of the question asks the page first, as the program wires it.
         fixture.model.setLeaveStore([&fixture] { return fixture.components.storeBeforeLeaving(); });
+        // The required text before the manager is answered: nothing else holds a move back.
+        QVERIFY(fixture.answerA(QStringLiteral("ответ")));
         const bool walk = road == Leave::WalkBack || road == Leave::WalkNext;
         int chainId = 1;
         int position = 0;
@@ -736,7 +739,7 @@ private slots:
             chainId = 7;
             position = road == Leave::WalkNext ? earlier : added;
         }
-        const QList<int> ids = walk ? QList<int>{700, 703, 704, 705} : QList<int>{14, 60, 61, 62};
+        const QList<int> ids = walk ? QList<int>{700, 703, 704, 705} : QList<int>{63, 60, 61, 62};
         const QString text = refusing ? QStringLiteral("abc") : QStringLiteral("набрано");
         for (int id : ids)
             QVERIFY2(fixture.shown(id), qPrintable(QString::number(id)));
@@ -768,10 +771,11 @@ private slots:
             break;
         }
 
-        const QStringList told = fixture.parts.events.filter(QStringLiteral("не сохранено"));
+        // What the components page tells goes through its own message service.
+        const QStringList told = fixture.messages.filter(QStringLiteral("не сохранено"));
         if (refusing) {
             // The road stays where it was, naming the field; the text still shows, waiting, and the rest is stored.
-            QCOMPARE(told.size(), 1);
+            QVERIFY2(told.size() == 1, qPrintable(fixture.messages.join(QLatin1String(" | "))));
             QVERIFY2(told.first().contains(QStringLiteral("«component %1»").arg(ids.at(0))), qPrintable(told.first()));
             QCOMPARE(fixture.openChain(), before);
             QCOMPARE(fixture.contextInteractor.chainIndex(), chainIndex);
