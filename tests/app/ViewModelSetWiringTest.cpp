@@ -347,9 +347,8 @@ private slots:
             models->currentUserModel()->logout();
             TRY_VERIFY(!fixture.root->settingsStore()->hasAuthHeaders());
         } else if (road == QLatin1String("move")) {
-            QCOMPARE(screen->onGoNext(), TaskProgressViewModel::RefreshComponents);
-            page->reloadAll();
-            QCOMPARE(page->getComponentModel(0)->componentItem().key.chainId, 2);
+            // The question is the execution's last: the step goes on to the chains.
+            QCOMPARE(screen->onGoNext(), TaskProgressViewModel::GoBackToChainsPage);
         } else {
             QSignalSpy sent(screen, &TaskProgressViewModel::sendAnswersIsSuccess);
             screen->sendAnswers();
